@@ -1,0 +1,468 @@
+// Numbers and truth values: the one text form of numbers and the routines
+// built on it.
+//
+// Writing and rounding work on a decimal digit string: the value as a double
+// expanded to 18 significant digits (correctly rounded, locale-free through
+// std::to_chars), then rounded half up in magnitude on that string. This is
+// what keeps floating-point noise out of stored texts (0.1 + 0.2 writes
+// "0.3") and what makes 2.675, stored just below the half, round down.
+#include "core/number.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+#include "core/text.h"
+
+namespace vdo {
+
+namespace {
+
+// A finite value as sign, significant digits and decimal point position:
+// value = (negative ? -1 : 1) * 0.DIGITS * 10^point. Zero has no digits.
+struct Decimal {
+  bool negative = false;
+  std::string digits;  // no leading zeros; trailing zeros dropped
+  int point = 0;
+};
+
+void drop_trailing_zeros(Decimal& d) {
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) d.point = 0;
+}
+
+// The 18-significant-digit expansion of the value as a double; a value a
+// double cannot hold is expanded as the long double. Expects a finite value.
+Decimal expand18(long double value) {
+  Decimal d;
+  char buf[64];
+  std::to_chars_result r;
+  const double as_double = static_cast<double>(value);
+  if (std::isfinite(as_double)) {
+    if (as_double == 0.0) return d;
+    r = std::to_chars(buf, buf + sizeof buf, as_double, std::chars_format::scientific, 17);
+  } else {
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 17);
+  }
+  // buf holds [-]D.DDDDDDDDDDDDDDDDDe(+|-)X...
+  std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+  if (!text.empty() && text.front() == '-') {
+    d.negative = true;
+    text.remove_prefix(1);
+  }
+  const std::size_t e = text.find('e');
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] != '.') d.digits += text[i];
+  int exponent = 0;
+  std::string_view exp_text = text.substr(e + 1);
+  if (!exp_text.empty() && exp_text.front() == '+') exp_text.remove_prefix(1);
+  std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+  d.point = exponent + 1;
+  drop_trailing_zeros(d);
+  return d;
+}
+
+// Keeps the first `keep` digits, rounding half up in magnitude on the digit
+// that follows. A `keep` of 0 or less rounds against the first digit.
+void round_digits(Decimal& d, int keep) {
+  if (keep >= static_cast<int>(d.digits.size())) return;
+  if (keep < 0) {
+    d.digits.clear();
+    d.point = 0;
+    return;
+  }
+  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<std::size_t>(keep));
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+      d.digits[static_cast<std::size_t>(i)] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++d.digits[static_cast<std::size_t>(i)];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    }
+  }
+  drop_trailing_zeros(d);
+}
+
+void round_significant(Decimal& d, int significant) { round_digits(d, significant); }
+
+void round_decimals(Decimal& d, int decimals) {
+  // The digit at decimal N is index point + N - 1 of the digit string.
+  if (d.digits.empty()) return;
+  round_digits(d, d.point + decimals);
+}
+
+// Fixed notation: the integer part, then "." and the decimals when there
+// are any; exactly `decimals` decimals when `decimals` >= 0. No sign for a
+// value whose digits are all zero.
+std::string fixed_text(const Decimal& d, int decimals) {
+  std::string out;
+  if (d.negative && !d.digits.empty()) out += '-';
+  const int size = static_cast<int>(d.digits.size());
+  if (d.point <= 0) {
+    out += '0';
+  } else {
+    for (int i = 0; i < d.point; ++i) out += i < size ? d.digits[static_cast<std::size_t>(i)] : '0';
+  }
+  std::string fraction;
+  for (int i = d.point; i < size; ++i)
+    fraction += i < 0 ? '0' : d.digits[static_cast<std::size_t>(i)];
+  if (decimals >= 0) fraction.resize(static_cast<std::size_t>(decimals), '0');
+  if (!fraction.empty()) out += "." + fraction;
+  return out;
+}
+
+// Exponent notation: "1.5E20", "-2E-7" (never "+" in the exponent, which
+// Is_Num_Text does not accept).
+std::string exponent_text(const Decimal& d) {
+  std::string out;
+  if (d.negative) out += '-';
+  out += d.digits[0];
+  if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+  out += "E" + std::to_string(d.point - 1);
+  return out;
+}
+
+// Truncation toward zero held to the 32-bit range; NaN gives 0.
+int clamp_to_int(long double value) {
+  if (std::isnan(value)) return 0;
+  const long double whole = std::trunc(value);
+  if (whole >= static_cast<long double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (whole <= static_cast<long double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(whole);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// True when `text` is an optional sign, digits with at most one "." (at
+// least one digit in all), and an optional exponent: "E"/"e", an optional
+// sign, one or more digits.
+bool is_float_syntax(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  int mantissa_digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (is_digit(text[i])) {
+      ++mantissa_digits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (mantissa_digits == 0) return false;
+  if (i == text.size()) return true;
+  if (text[i] != 'E' && text[i] != 'e') return false;
+  ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i == text.size()) return false;
+  for (; i < text.size(); ++i)
+    if (!is_digit(text[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+// ---- Truth values ---------------------------------------------------------
+
+T_Logic Bool2Logic(bool value) { return value ? kLogicTrue : kLogicFalse; }
+T_Logic Boolean2Logic(bool value) { return Bool2Logic(value); }
+std::string Bool2Text(bool value) { return std::string(1, Bool2Logic(value)); }
+bool Logic2Bool(T_Logic value) { return value == kLogicTrue; }
+bool Logic2Boolean(T_Logic value) { return Logic2Bool(value); }
+std::string Logic2Text(char value) { return std::string(1, value); }
+T_Logic Num2Logic(long double value) { return value == 0 ? kLogicFalse : kLogicTrue; }
+T_Logic Number2Logic(long double value) { return Num2Logic(value); }
+long double Logic2Num(T_Logic value) { return value == kLogicFalse ? 0 : 1; }
+long double Logic2Number(T_Logic value) { return Logic2Num(value); }
+bool Int2Bool(int value) { return value != 0; }
+
+bool Text2Bool(std::string_view text) {
+  // Text comparison is on unsigned bytes.
+  return !Trim_Text(text).empty() && text > std::string_view("0");
+}
+
+T_Logic Text2Logic(std::string_view text) { return Bool2Logic(Text2Bool(text)); }
+T_Logic Not_Logic(T_Logic value) { return value == kLogicTrue ? kLogicFalse : kLogicTrue; }
+
+T_Logic And_Logic(T_Logic a, T_Logic b) {
+  return Bool2Logic(a == kLogicTrue && b == kLogicTrue);
+}
+
+T_Logic Or_Logic(T_Logic a, T_Logic b) {
+  return Bool2Logic(!(a == kLogicFalse && b == kLogicFalse));
+}
+
+// ---- Number and text ------------------------------------------------------
+
+long double Text2Num(std::string_view text) {
+  const std::string cleaned = Trim_Left_Char(Remove_Blanks(text), "0");
+  if (cleaned.empty() || !is_float_syntax(cleaned)) return 0;
+  std::string_view number = cleaned;
+  if (number.front() == '+') number.remove_prefix(1);
+  long double value = 0;
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), value,
+                                 std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != number.data() + number.size() || !std::isfinite(value))
+    return 0;
+  return value;
+}
+
+long double Text2Float(std::string_view text) { return Text2Num(text); }
+int Text2Int(std::string_view text) { return clamp_to_int(Text2Num(text)); }
+int Text2Integer(std::string_view text) { return Text2Int(text); }
+
+std::string Num2Text(long double value) {
+  if (!std::isfinite(value)) return "0";
+  const Decimal exact = expand18(value);
+  if (exact.digits.empty()) return "0";
+  Decimal general = exact;
+  round_significant(general, 15);
+  if (general.point >= -3 && general.point <= 15) return fixed_text(general, -1);
+  if (general.point > 15) return exponent_text(general);
+  // Below 0.0001: fixed notation with 15 decimals, rounded from the full
+  // expansion so no digit is rounded twice.
+  Decimal fixed = exact;
+  round_decimals(fixed, 15);
+  return fixed_text(fixed, 15);
+}
+
+std::string Float2Text(long double value) { return Num2Text(value); }
+std::string Small_Int2Text(std::int8_t value) { return Num2Text(value); }
+int Num2Int(long double value) { return clamp_to_int(Text2Num(Num2Text(value))); }
+
+long double Round_Num(long double value, int decimals) {
+  if (decimals < 0) return value;
+  if (!std::isfinite(value)) return 0;
+  Decimal d = expand18(value);
+  round_decimals(d, decimals);
+  return Text2Num(fixed_text(d, -1));
+}
+
+long double Round_Nonzero_Num(long double value, int decimals) {
+  return value == 0 ? 0 : Round_Num(value, decimals);
+}
+
+bool Is_Equal_Rounded(long double a, long double b, int decimals) {
+  return Round_Num(a, decimals) == Round_Num(b, decimals);
+}
+
+bool Equal_Num3(long double a, long double b) { return Is_Equal_Rounded(a, b, 3); }
+bool Not_Equal_Num3(long double a, long double b) { return !Equal_Num3(a, b); }
+
+std::string Num2Text_Decimals(long double value, int decimals) {
+  std::string text = Num2Text(Round_Num(value, decimals));
+  const std::size_t point = text.find('.');
+  if (decimals > 0) {
+    if (point == std::string::npos) {
+      text += '.';
+      text.append(static_cast<std::size_t>(decimals), '0');
+    } else {
+      text.resize(point + 1 + static_cast<std::size_t>(decimals), '0');
+    }
+  } else if (point != std::string::npos) {
+    text.resize(point);
+  }
+  return text;
+}
+
+long double Round_Num_By_Text(long double value, int decimals) {
+  return Text2Num(Num2Text_Decimals(value, decimals));
+}
+
+std::string Set_Text_Decimals(std::string_view text, int decimals) {
+  std::string number = Trim_Upper(text);
+  if (number.empty() && decimals > 0) number = "0";
+  const std::size_t point = number.find('.');
+  const std::string whole = number.substr(0, point);
+  std::string fraction = point == std::string::npos ? std::string() : number.substr(point + 1);
+  if (decimals <= 0) return whole;
+  fraction.resize(static_cast<std::size_t>(decimals), '0');
+  return whole + "." + fraction;
+}
+
+std::string Format_Num_Decimals(long double value, int decimals, bool parentheses) {
+  std::string text = Set_Text_Decimals(Num2Text(value), decimals);
+  // The sign of the written text decides: a negative value too small to
+  // show a digit is written without one.
+  if (parentheses && !text.empty() && text.front() == '-') text = "(" + text.substr(1) + ")";
+  return text;
+}
+
+std::string Format_Num_Thousands(long double value, int decimals, bool parentheses) {
+  std::string text = Set_Text_Decimals(Num2Text(value), decimals);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.erase(0, 1);
+  const std::size_t point = text.find('.');
+  std::string whole = text.substr(0, point);
+  std::string groups;
+  while (whole.size() > 3) {
+    groups = "," + whole.substr(whole.size() - 3) + groups;
+    whole.resize(whole.size() - 3);
+  }
+  std::string result = whole + groups;
+  if (point != std::string::npos) result += text.substr(point);
+  if (negative) result = parentheses ? "(" + result + ")" : "-" + result;
+  return result;
+}
+
+std::string Num2Text_Zero_Pad(long double value, int width) {
+  return Pad_Left(Num2Text(value), '0', width);
+}
+
+std::string Int2Text_Zero_Pad(int value, int width) { return Num2Text_Zero_Pad(value, width); }
+std::string Int2Text4(int value) { return Int2Text_Zero_Pad(value, 4); }
+std::string Num2Text3(long double value) { return Num2Text_Zero_Pad(value, 3); }
+std::string Pad3_Text(std::string_view text) { return Pad_Left(text, '0', 3); }
+
+std::string Num_Text_Pad(std::string_view text, T_Logic pad, int width) {
+  const std::string number = Num2Text(Text2Num(text));
+  return pad == kLogicTrue ? Pad_Left(number, '0', width) : number;
+}
+
+std::string Next_Num_Text(std::string_view text, T_Logic pad, int width) {
+  if (width <= 0) width = static_cast<int>(text.size());
+  const std::string number = Num2Text(Text2Num(text) + 1);
+  return pad == kLogicTrue ? Pad_Left(number, '0', width) : number;
+}
+
+std::string Inc_Code_Serial(std::string_view code, int increment) {
+  std::size_t start = code.size();
+  while (start > 0 && is_digit(code[start - 1])) --start;
+  if (start == code.size()) return std::string(code) + Num2Text(increment);
+  const std::string_view run = code.substr(start);
+  const long double sum = Text2Num(run) + increment;
+  return std::string(code.substr(0, start)) + Num2Text_Zero_Pad(sum, static_cast<int>(run.size()));
+}
+
+int Decimal_Count(long double value) {
+  const std::string text = Num2Text(value - std::trunc(value));
+  const std::size_t point = text.find('.');
+  return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+T_Logic Is_Num_Text(std::string_view text) {
+  const std::string number = Trim_Text(text);
+  if (number.empty()) return kLogicFalse;
+  std::size_t i = 0;
+  if (number[0] == '+' || number[0] == '-') ++i;
+  bool point = false;
+  bool exponent = false;
+  for (; i < number.size(); ++i) {
+    const char c = number[i];
+    if (is_digit(c)) continue;
+    if (c == '.' && !point) {
+      point = true;
+    } else if ((c == 'E' || c == 'e') && !exponent) {
+      exponent = true;
+    } else if (c == '-' && exponent) {
+      continue;
+    } else {
+      return kLogicFalse;
+    }
+  }
+  return kLogicTrue;
+}
+
+T_Logic Is_All_Digits(std::string_view text) {
+  if (Trim_Right(text).empty()) return kLogicFalse;
+  for (const char c : text)
+    if (!is_digit(c)) return kLogicFalse;
+  return kLogicTrue;
+}
+
+// ---- Comparison and arithmetic -------------------------------------------
+
+T_Logic Is_Num_Between(long double x, long double low, long double high) {
+  return Bool2Logic(low <= high && low <= x && x <= high);
+}
+
+T_Logic Num_In_Range(long double x, long double low, long double high) {
+  return Is_Num_Between(x, low, high);
+}
+
+long double Max_Num(long double a, long double b) { return a > b ? a : b; }
+long double Min_Num(long double a, long double b) { return a < b ? a : b; }
+int Max_Int(long double a, long double b) { return Num2Int(Max_Num(a, b)); }
+int Min_Int(long double a, long double b) { return Num2Int(Min_Num(a, b)); }
+
+long double Num_Power(long double x, int n) { return Power_Num(x, n); }
+
+long double Power_Num(long double x, int n) {
+  if (n <= 0) return 1;
+  // Repeated multiplication, as the definition reads; very large powers
+  // (never exact in any case) go through pow so the loop stays short.
+  if (n > 1024) return std::pow(x, static_cast<long double>(n));
+  long double result = 1;
+  for (int i = 0; i < n; ++i) result *= x;
+  return result;
+}
+
+long double Calc_Op(std::string_view op, long double a, long double b) {
+  if (op == "+") return a + b;
+  if (op == "-") return a - b;
+  if (op == "*") return a * b;
+  if (op == "/") return b == 0 ? 0 : a / b;
+  return 0;
+}
+
+// ---- Codes in other bases -------------------------------------------------
+
+std::string Num2Base36(long double value) {
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  if (!std::isfinite(value)) return "0";
+  long double rest = std::floor(std::fabs(value));
+  if (rest < 1) return "0";
+  std::string out;
+  while (rest >= 1) {
+    const long double digit = std::fmod(rest, 36.0L);
+    out.insert(out.begin(), kDigits[static_cast<int>(digit)]);
+    rest = std::floor((rest - digit) / 36.0L);
+  }
+  return out;
+}
+
+int Base36_2Int(std::string_view text) {
+  const std::string code = Trim_Upper(text);
+  // Unsigned arithmetic: the sum wraps as a 32-bit integer, never overflows.
+  std::uint32_t sum = 0;
+  std::uint32_t weight = 1;
+  for (std::size_t i = code.size(); i-- > 0;) {
+    const int c = static_cast<unsigned char>(code[i]);
+    const int digit = c < 58 ? c - 48 : c - 55;
+    sum += static_cast<std::uint32_t>(digit) * weight;
+    weight *= 36;
+  }
+  return static_cast<int>(sum);
+}
+
+std::string Base36_Code2(std::string_view text) {
+  return Pad_Left(Num2Base36(Text2Int(text)), '0', 2);
+}
+
+std::string Int2Base_Text(int value, int base) {
+  if (base < 2) return "";
+  std::int64_t rest = value < 0 ? -static_cast<std::int64_t>(value) : value;
+  std::string out;
+  do {
+    const int digit = static_cast<int>(rest % base);
+    out.insert(out.begin(), static_cast<char>(digit <= 50 ? digit + 40 : digit + 72));
+    rest /= base;
+  } while (rest > 0);
+  return out;
+}
+
+std::string Int2Base140_Text(int value) { return Int2Base_Text(value, 140); }
+
+}  // namespace vdo
