@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Builds every test program (Debug, AddressSanitizer + UBSan) and runs them all with CTest.
+# Builds every test program (Debug, AddressSanitizer + UBSan), starts the
+# private MariaDB test server, and runs all tests with CTest.
 # Usage: scripts/test.sh [build-dir]
+#
+# The MariaDB tests reach the server through the VDO_TEST_MYSQL_* variables
+# that scripts/mariadb-test-server.sh writes; when it cannot start, they are
+# skipped, except under CI (CI set), where they fail.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/test}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVDO_SANITIZE=ON -DVDO_BUILD_TESTS=ON
 cmake --build "$build"
+
+trap '"$root/scripts/mariadb-test-server.sh" stop "$build"' EXIT
+if "$root/scripts/mariadb-test-server.sh" start "$build"; then
+  # shellcheck disable=SC1091
+  . "$build/mariadb/env"
+else
+  echo "warning: the MariaDB test server did not start; its tests are skipped (and fail under CI)" >&2
+fi
+
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

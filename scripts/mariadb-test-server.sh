@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# A private MariaDB server for the tests, on 127.0.0.1 with its own data
+# folder and port: cp1256 character set, lower_case_table_names=1, one test
+# database and one test user.
+#
+#   scripts/mariadb-test-server.sh start DIR   creates DIR/mariadb afresh, starts the
+#                                              server, writes DIR/mariadb/env (the
+#                                              VDO_TEST_MYSQL_* exports for the tests)
+#   scripts/mariadb-test-server.sh stop DIR    stops the server started there
+set -euo pipefail
+
+action=${1:-}
+base=${2:-}
+if [ -z "$action" ] || [ -z "$base" ]; then
+  echo "usage: $0 start|stop DIR" >&2
+  exit 2
+fi
+dir=$(mkdir -p "$base" && cd "$base" && pwd)/mariadb
+pid_file=$dir/mariadbd.pid
+# A short socket path: the server refuses one longer than about 100 bytes.
+sock_file=${TMPDIR:-/tmp}/vdo-mariadb-$(printf '%s' "$dir" | cksum | cut -d' ' -f1).sock
+
+stop_server() {
+  [ -f "$pid_file" ] || return 0
+  local pid
+  pid=$(cat "$pid_file")
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    for _ in $(seq 1 150); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.2
+    done
+    kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
+  fi
+  rm -f "$pid_file" "$sock_file"
+}
+
+case "$action" in
+  stop)
+    stop_server
+    ;;
+  start)
+    server=$(command -v mariadbd || command -v mysqld || true)
+    [ -x "$server" ] || server=/usr/sbin/mariadbd
+    [ -x "$server" ] || { echo "mariadb-test-server: mariadbd not found" >&2; exit 1; }
+    install_db=$(command -v mariadb-install-db || command -v mysql_install_db || true)
+    [ -n "$install_db" ] || { echo "mariadb-test-server: mariadb-install-db not found" >&2; exit 1; }
+    client=$(command -v mariadb || command -v mysql)
+
+    stop_server
+    rm -rf "$dir"
+    mkdir -p "$dir/data" "$dir/tmp"
+    user_opt=()
+    [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
+
+    # A free port: the first one from 33306 that nothing listens on.
+    port=${VDO_TEST_MYSQL_PORT:-}
+    if [ -z "$port" ]; then
+      for p in $(seq 33306 33405); do
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then port=$p; break; fi
+      done
+    fi
+    [ -n "$port" ] || { echo "mariadb-test-server: no free port" >&2; exit 1; }
+
+    server_opts=(--no-defaults "${user_opt[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp"
+      --lower-case-table-names=1
+      --character-set-server=cp1256 --collation-server=cp1256_general_ci
+      --default-storage-engine=InnoDB
+      --innodb-buffer-pool-size=32M --innodb-log-file-size=16M
+      --innodb-flush-log-at-trx-commit=2 --skip-log-bin)
+
+    "$install_db" "${server_opts[@]}" --auth-root-authentication-method=normal \
+      --skip-test-db >"$dir/install.log" 2>&1 ||
+      { echo "mariadb-test-server: mariadb-install-db failed:" >&2; cat "$dir/install.log" >&2; exit 1; }
+
+    "$server" "${server_opts[@]}" --bind-address=127.0.0.1 --port="$port" \
+      --socket="$sock_file" --pid-file="$pid_file" --skip-name-resolve \
+      --log-error="$dir/error.log" >/dev/null 2>&1 &
+
+    ready=0
+    for _ in $(seq 1 300); do
+      if "$client" --no-defaults -uroot --socket="$sock_file" -e 'SELECT 1' >/dev/null 2>&1; then
+        ready=1
+        break
+      fi
+      sleep 0.2
+    done
+    if [ "$ready" -ne 1 ]; then
+      echo "mariadb-test-server: the server did not start:" >&2
+      tail -n 30 "$dir/error.log" >&2 || true
+      stop_server
+      exit 1
+    fi
+
+    password="vdo-test-$RANDOM$RANDOM"
+    "$client" --no-defaults -uroot --socket="$sock_file" <<SQL
+CREATE DATABASE vdo_test CHARACTER SET cp1256 COLLATE cp1256_general_ci;
+CREATE USER 'vdo'@'127.0.0.1' IDENTIFIED BY '$password';
+GRANT ALL ON vdo_test.* TO 'vdo'@'127.0.0.1';
+SQL
+    cat >"$dir/env" <<ENV
+export VDO_TEST_MYSQL_HOST=127.0.0.1
+export VDO_TEST_MYSQL_PORT=$port
+export VDO_TEST_MYSQL_USER=vdo
+export VDO_TEST_MYSQL_PASSWORD=$password
+export VDO_TEST_MYSQL_DB=vdo_test
+ENV
+    echo "MariaDB test server on 127.0.0.1:$port (data in $dir)"
+    ;;
+  *)
+    echo "usage: $0 start|stop DIR" >&2
+    exit 2
+    ;;
+esac

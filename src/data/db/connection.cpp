@@ -1,0 +1,130 @@
+// The checks every engine shares, the null connection and the choice of
+// engine by driver name.
+#include "data/db/connection.h"
+
+#include <algorithm>
+
+#include "data/db/engines.h"
+
+namespace vdo {
+namespace {
+
+// Stands in for a driver without an engine: never open, refuses everything.
+class Null_Connection final : public Db_Connection {
+ public:
+  using Db_Connection::Db_Connection;
+  bool is_open() const override { return false; }
+  bool in_transaction() const override { return false; }
+
+ protected:
+  bool fail_not_open() override { return fail(Db_Error_Kind::no_driver, 0, "no connection"); }
+  bool do_open() override { return fail_not_open(); }
+  void do_close() override {}
+  bool do_begin() override { return fail_not_open(); }
+  bool do_commit() override { return fail_not_open(); }
+  bool do_rollback() override { return fail_not_open(); }
+  bool do_table_names(std::vector<std::string>&) override { return fail_not_open(); }
+  bool do_run(const Sql_Statement&, Db_Result*) override { return fail_not_open(); }
+};
+
+}  // namespace
+
+bool Db_Connection::fail(Db_Error_Kind kind, int native_code, std::string message) {
+  const std::string& password = params_.password;
+  if (!password.empty()) {
+    for (std::size_t at = message.find(password); at != std::string::npos;
+         at = message.find(password, at + 4))
+      message.replace(at, password.size(), "****");
+  }
+  error_ = Db_Error{kind, native_code, std::move(message)};
+  return false;
+}
+
+bool Db_Connection::fail_not_open() {
+  return fail(Db_Error_Kind::connection, 0, "the connection is not open");
+}
+
+bool Db_Connection::open() {
+  error_ = {};
+  if (is_open()) return true;
+  return do_open();
+}
+
+void Db_Connection::close() {
+  error_ = {};
+  rows_affected_ = 0;
+  if (is_open()) do_close();
+}
+
+bool Db_Connection::begin() {
+  error_ = {};
+  if (!is_open()) return fail_not_open();
+  if (in_transaction()) return fail(Db_Error_Kind::other, 0, "a transaction is already active");
+  return do_begin();
+}
+
+bool Db_Connection::commit() {
+  error_ = {};
+  if (!is_open()) return fail_not_open();
+  if (!in_transaction()) return fail(Db_Error_Kind::other, 0, "no transaction is active");
+  if (do_commit()) return true;
+  const Db_Error commit_error = error_;
+  if (in_transaction()) do_rollback();
+  error_ = commit_error;
+  return false;
+}
+
+bool Db_Connection::rollback() {
+  error_ = {};
+  if (!is_open()) return fail_not_open();
+  if (!in_transaction()) return fail(Db_Error_Kind::other, 0, "no transaction is active");
+  return do_rollback();
+}
+
+bool Db_Connection::table_names(std::vector<std::string>& names) {
+  error_ = {};
+  names.clear();
+  if (!is_open()) return fail_not_open();
+  if (!do_table_names(names)) {
+    names.clear();
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+bool Db_Connection::check_ready(const Sql_Statement& statement) {
+  if (!is_open()) return fail_not_open();
+  // An engine stops reading a statement text at a NUL byte; values with NUL
+  // bytes travel as parameters.
+  if (statement.engine_text().find('\0') != std::string::npos)
+    return fail(Db_Error_Kind::other, 0, "the statement text holds a NUL byte");
+  if (const std::string name = statement.first_unbound(); !name.empty())
+    return fail(Db_Error_Kind::other, 0, "the parameter :" + name + " has no value");
+  return true;
+}
+
+bool Db_Connection::select(const Sql_Statement& statement, Db_Result& result) {
+  error_ = {};
+  rows_affected_ = 0;
+  result.clear();
+  if (!check_ready(statement)) return false;
+  if (do_run(statement, &result)) return true;
+  result.clear();
+  return false;
+}
+
+bool Db_Connection::execute(const Sql_Statement& statement) {
+  error_ = {};
+  rows_affected_ = 0;
+  if (!check_ready(statement)) return false;
+  return do_run(statement, nullptr);
+}
+
+std::unique_ptr<Db_Connection> make_db_connection(const Connect_Params& params) {
+  if (params.driver == "SQLITE") return make_sqlite_connection(params);
+  if (params.driver == "MYSQL") return make_mariadb_connection(params);
+  return std::make_unique<Null_Connection>(params);
+}
+
+}  // namespace vdo

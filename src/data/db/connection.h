@@ -1,0 +1,132 @@
+// A connection to one database through one engine: the embedded SQLite file
+// ("SQLITE") or a MariaDB server ("MYSQL"); every other driver name gets a
+// null connection that refuses every call with "no connection".
+//
+// Nothing is thrown. Every call says whether it succeeded; a failing call
+// leaves its reason in last_error() (kind, engine code, message) and a
+// succeeding one clears it. Messages never contain the password.
+//
+// Texts are cp1256 on this side. SQLite files hold UTF-8: statement texts
+// and bound texts are converted on the way in, text values and names on the
+// way out; blobs pass untouched. MariaDB sessions use the cp1256 character
+// set, so nothing is converted. Every MariaDB session runs with sql_mode
+// PIPES_AS_CONCAT, NO_BACKSLASH_ESCAPES, STRICT_ALL_TABLES, InnoDB as the
+// default engine, READ UNCOMMITTED isolation (dirty reads), and counts the
+// rows an update matched (as SQLite does), not only the rows it changed.
+//
+// States: closed -> open() -> open -> begin() -> in a transaction ->
+// commit() / rollback() -> open; close() from any state -> closed (an open
+// transaction is rolled back by the engine). open() on an open connection
+// succeeds at once; a closed connection can be opened again with the same
+// parameters.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/db/result.h"
+#include "data/db/statement.h"
+
+namespace vdo {
+
+// Where and as whom to connect, as separate values (never one pasted text).
+struct Connect_Params {
+  std::string driver;    // "SQLITE" or "MYSQL" exactly; any other name: null connection
+  std::string host;      // MYSQL: server host name or address
+  unsigned port = 0;     // MYSQL: TCP port; 0 for the default port
+  std::string database;  // MYSQL: database name; SQLITE: path of the file (created when missing)
+  std::string user;      // MYSQL: login user
+  std::string password;  // MYSQL: login password
+};
+
+enum class Db_Error_Kind {
+  none,        // the last call succeeded
+  refused,     // the database refused the statement (syntax, constraint, missing table, lock)
+  connection,  // cannot connect, the connection is closed or was lost
+  no_driver,   // the driver name has no engine: "no connection"
+  other,       // the call itself was wrong: unbound parameter, NUL byte in the
+               // statement text, no transaction, ...
+};
+
+struct Db_Error {
+  Db_Error_Kind kind = Db_Error_Kind::none;
+  int native_code = 0;   // the engine's own code; 0 when the engine gave none
+  std::string message;   // cp1256
+
+  bool ok() const { return kind == Db_Error_Kind::none; }
+  bool refused() const { return kind == Db_Error_Kind::refused; }
+};
+
+class Db_Connection {
+ public:
+  explicit Db_Connection(Connect_Params params) : params_(std::move(params)) {}
+  virtual ~Db_Connection() = default;
+  Db_Connection(const Db_Connection&) = delete;
+  Db_Connection& operator=(const Db_Connection&) = delete;
+
+  const Connect_Params& params() const { return params_; }
+  const Db_Error& last_error() const { return error_; }
+
+  // Connects with the parameters given at creation. True when connected.
+  bool open();
+  // Disconnects; an open transaction is rolled back. Always succeeds.
+  void close();
+  virtual bool is_open() const = 0;
+
+  // A transaction never nests: begin() in a transaction fails (other), and so
+  // do commit() and rollback() outside one. A failed commit rolls the
+  // transaction back and keeps the commit's error.
+  bool begin();
+  bool commit();
+  bool rollback();
+  // Whether the engine reports an open transaction (a MariaDB DDL statement
+  // commits it implicitly).
+  virtual bool in_transaction() const = 0;
+
+  // Names of the tables and views of the database, sorted, as the engine
+  // spells them (MariaDB with lower_case_table_names=1 gives lower case).
+  // The engine's own internal tables are left out.
+  bool table_names(std::vector<std::string>& names);
+
+  // Runs a statement that returns rows and loads them all into `result`. On
+  // failure the result is cleared (inactive). A statement that returns no
+  // result set is not run at all and reported as an error (other).
+  bool select(const Sql_Statement& statement, Db_Result& result);
+  // Runs a statement; rows_affected() then gives the rows it inserted,
+  // updated (matched) or deleted, 0 for other statements.
+  bool execute(const Sql_Statement& statement);
+  long long rows_affected() const { return rows_affected_; }
+
+ protected:
+  // The engine's side. Each is called only when the checks above passed;
+  // each sets error_ through fail() when it fails, and returns false.
+  virtual bool do_open() = 0;
+  virtual void do_close() = 0;
+  virtual bool do_begin() = 0;
+  virtual bool do_commit() = 0;
+  virtual bool do_rollback() = 0;
+  virtual bool do_table_names(std::vector<std::string>& names) = 0;
+  // Runs the statement; with `result` loads its rows, without it discards
+  // them and sets rows_affected_.
+  virtual bool do_run(const Sql_Statement& statement, Db_Result* result) = 0;
+
+  // Records an error, with the password blotted out of the message; false.
+  bool fail(Db_Error_Kind kind, int native_code, std::string message);
+  // Records why a call needing an open connection cannot run; false.
+  virtual bool fail_not_open();
+
+  long long rows_affected_ = 0;
+
+ private:
+  bool check_ready(const Sql_Statement& statement);
+
+  Connect_Params params_;
+  Db_Error error_;
+};
+
+// A connection for the parameters' driver: SQLITE, MYSQL, or the null one.
+// Not yet open.
+std::unique_ptr<Db_Connection> make_db_connection(const Connect_Params& params);
+
+}  // namespace vdo

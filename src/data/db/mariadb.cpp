@@ -1,0 +1,320 @@
+// The server engine: a MariaDB database reached through MariaDB Connector/C.
+//
+// The session speaks cp1256, like the tables, so texts pass unconverted.
+// Every statement runs as a server-side prepared statement: values travel
+// apart from the text with their lengths, so any byte survives. Results are
+// stored whole on the client at once, which frees the connection for the
+// next statement.
+#include <errmsg.h>
+#include <mysql.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/number.h"
+#include "data/db/engines.h"
+
+namespace vdo {
+namespace {
+
+constexpr unsigned kConnectTimeoutSeconds = 10;
+
+// Session settings every connection runs right after it connects.
+constexpr const char* kSessionSetup[] = {
+    "SET SESSION sql_mode = 'PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES,STRICT_ALL_TABLES,"
+    "NO_ENGINE_SUBSTITUTION', SESSION default_storage_engine = InnoDB",
+    "SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
+};
+
+struct Stmt_Closer {
+  void operator()(MYSQL_STMT* st) const { mysql_stmt_close(st); }
+};
+struct Res_Closer {
+  void operator()(MYSQL_RES* res) const { mysql_free_result(res); }
+};
+
+bool is_blob_type(enum_field_types type) {
+  return type == MYSQL_TYPE_TINY_BLOB || type == MYSQL_TYPE_BLOB ||
+         type == MYSQL_TYPE_MEDIUM_BLOB || type == MYSQL_TYPE_LONG_BLOB;
+}
+
+// How a column's values are fetched: a DOUBLE as a double that Num2Text
+// writes; texts and blobs of any length by their reported length; every
+// other type (numbers, dates, times) as the client library's text of it, in
+// a buffer that holds any such text.
+enum class Fetch { number, long_text, short_text };
+constexpr unsigned long kShortTextSize = 128;
+
+Fetch fetch_of(enum_field_types type) {
+  if (type == MYSQL_TYPE_DOUBLE) return Fetch::number;
+  if (is_blob_type(type) || type == MYSQL_TYPE_STRING || type == MYSQL_TYPE_VAR_STRING ||
+      type == MYSQL_TYPE_VARCHAR || type == MYSQL_TYPE_NEWDECIMAL || type == MYSQL_TYPE_DECIMAL ||
+      type == MYSQL_TYPE_BIT || type == MYSQL_TYPE_GEOMETRY || type == MYSQL_TYPE_JSON ||
+      type == MYSQL_TYPE_ENUM || type == MYSQL_TYPE_SET)
+    return Fetch::long_text;
+  return Fetch::short_text;
+}
+
+constexpr unsigned kBinaryCharset = 63;
+
+Column_Info describe(const MYSQL_FIELD& f) {
+  Column_Info col;
+  col.name.assign(f.name, f.name_length);
+  col.required = (f.flags & NOT_NULL_FLAG) != 0;
+  switch (f.type) {
+    case MYSQL_TYPE_TINY:
+      col.kind = f.length == 1 ? Column_Kind::boolean : Column_Kind::integer;
+      col.declared_type = f.length == 1 ? "BOOLEAN" : "TINYINT";
+      break;
+    case MYSQL_TYPE_SHORT: col.kind = Column_Kind::integer; col.declared_type = "SMALLINT"; break;
+    case MYSQL_TYPE_INT24: col.kind = Column_Kind::integer; col.declared_type = "MEDIUMINT"; break;
+    case MYSQL_TYPE_LONG: col.kind = Column_Kind::integer; col.declared_type = "INT"; break;
+    case MYSQL_TYPE_LONGLONG: col.kind = Column_Kind::integer; col.declared_type = "BIGINT"; break;
+    case MYSQL_TYPE_YEAR: col.kind = Column_Kind::integer; col.declared_type = "YEAR"; break;
+    case MYSQL_TYPE_FLOAT: col.kind = Column_Kind::floating; col.declared_type = "FLOAT"; break;
+    case MYSQL_TYPE_DOUBLE: col.kind = Column_Kind::floating; col.declared_type = "DOUBLE"; break;
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL: col.kind = Column_Kind::floating; col.declared_type = "DECIMAL"; break;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE: col.kind = Column_Kind::date; col.declared_type = "DATE"; break;
+    case MYSQL_TYPE_DATETIME: col.kind = Column_Kind::datetime; col.declared_type = "DATETIME"; break;
+    case MYSQL_TYPE_TIMESTAMP: col.kind = Column_Kind::datetime; col.declared_type = "TIMESTAMP"; break;
+    case MYSQL_TYPE_TIME: col.kind = Column_Kind::time; col.declared_type = "TIME"; break;
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_VARCHAR: {
+      // The server gives the length in bytes of the result character set.
+      const MARIADB_CHARSET_INFO* cs = mariadb_get_charset_by_nr(f.charsetnr);
+      const unsigned per_char = cs && cs->char_maxlen > 0 ? cs->char_maxlen : 1;
+      col.kind = Column_Kind::text;
+      col.size = static_cast<int>(f.length / per_char);
+      col.declared_type = std::string(f.type == MYSQL_TYPE_STRING ? "CHAR(" : "VARCHAR(") +
+                          std::to_string(col.size) + ")";
+      break;
+    }
+    default:
+      if (is_blob_type(f.type)) {
+        const bool binary = f.charsetnr == kBinaryCharset;
+        col.kind = binary ? Column_Kind::blob : Column_Kind::memo;
+        col.declared_type = binary ? "BLOB" : "TEXT";
+      }
+      break;
+  }
+  return col;
+}
+
+class Mariadb_Connection final : public Db_Connection {
+ public:
+  using Db_Connection::Db_Connection;
+  ~Mariadb_Connection() override { do_close(); }
+
+  bool is_open() const override { return db_ != nullptr; }
+  bool in_transaction() const override {
+    unsigned int status = 0;
+    if (!db_ || mariadb_get_infov(db_, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0) return false;
+    return (status & SERVER_STATUS_IN_TRANS) != 0;
+  }
+
+ protected:
+  bool do_open() override;
+  void do_close() override;
+  bool do_begin() override { return query("START TRANSACTION"); }
+  bool do_commit() override { return mysql_commit(db_) == 0 || fail_engine(); }
+  bool do_rollback() override { return mysql_rollback(db_) == 0 || fail_engine(); }
+  bool do_table_names(std::vector<std::string>& names) override;
+  bool do_run(const Sql_Statement& statement, Db_Result* result) override;
+
+ private:
+  // Records an engine error. Server errors are refusals; the client's own
+  // errors are connection failures when the server is unreachable or gone,
+  // and misuse otherwise.
+  bool fail_code(unsigned code, const char* message);
+  bool fail_engine() { return fail_code(mysql_errno(db_), mysql_error(db_)); }
+  bool fail_stmt(MYSQL_STMT* st) { return fail_code(mysql_stmt_errno(st), mysql_stmt_error(st)); }
+  bool query(const char* sql) { return mysql_query(db_, sql) == 0 || fail_engine(); }
+  bool read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Result& result);
+
+  MYSQL* db_ = nullptr;
+};
+
+bool Mariadb_Connection::fail_code(unsigned code, const char* message) {
+  Db_Error_Kind kind = Db_Error_Kind::refused;
+  if (code >= CR_MIN_ERROR && code <= CR_MAX_ERROR) {
+    switch (code) {
+      case CR_CONNECTION_ERROR:
+      case CR_CONN_HOST_ERROR:
+      case CR_UNKNOWN_HOST:
+      case CR_SERVER_GONE_ERROR:
+      case CR_SERVER_LOST:
+      case CR_SERVER_LOST_EXTENDED:
+        kind = Db_Error_Kind::connection;
+        break;
+      default:
+        kind = Db_Error_Kind::other;
+    }
+  }
+  return fail(kind, static_cast<int>(code), message ? message : "");
+}
+
+bool Mariadb_Connection::do_open() {
+  MYSQL* db = mysql_init(nullptr);
+  if (!db) return fail(Db_Error_Kind::connection, 0, "out of memory");
+  mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "cp1256");
+  mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
+  const Connect_Params& p = params();
+  auto or_null = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+  if (!mysql_real_connect(db, or_null(p.host), p.user.c_str(), p.password.c_str(),
+                          or_null(p.database), p.port, nullptr, CLIENT_FOUND_ROWS)) {
+    fail(Db_Error_Kind::connection, static_cast<int>(mysql_errno(db)), mysql_error(db));
+    mysql_close(db);
+    return false;
+  }
+  db_ = db;
+  for (const char* sql : kSessionSetup) {
+    if (!query(sql)) {
+      const Db_Error error = last_error();
+      do_close();
+      return fail(Db_Error_Kind::connection, error.native_code, error.message);
+    }
+  }
+  return true;
+}
+
+void Mariadb_Connection::do_close() {
+  if (db_) mysql_close(db_);
+  db_ = nullptr;
+}
+
+bool Mariadb_Connection::do_table_names(std::vector<std::string>& names) {
+  Db_Result rows;
+  const Sql_Statement list(
+      "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
+  if (!do_run(list, &rows)) return false;
+  for (rows.first(); !rows.eof(); rows.next()) names.push_back(rows.value(0).text);
+  return true;
+}
+
+bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* result) {
+  const std::unique_ptr<MYSQL_STMT, Stmt_Closer> st(mysql_stmt_init(db_));
+  if (!st) return fail_engine();
+  const std::string& sql = statement.engine_text();
+  if (mysql_stmt_prepare(st.get(), sql.data(), sql.size()) != 0) return fail_stmt(st.get());
+
+  const int count = statement.placeholder_count();
+  if (mysql_stmt_param_count(st.get()) != static_cast<unsigned long>(count))
+    return fail(Db_Error_Kind::other, 0, "the statement holds parameters not written as :NAME");
+  std::vector<MYSQL_BIND> params(count);
+  std::vector<unsigned long> lengths(count);
+  for (int i = 0; i < count; ++i) {
+    const Param_Value& v = statement.value_at(i);
+    MYSQL_BIND& b = params[i];
+    b = MYSQL_BIND{};
+    if (v.type == Param_Value::Type::null) {
+      b.buffer_type = MYSQL_TYPE_NULL;
+      continue;
+    }
+    b.buffer_type = v.type == Param_Value::Type::blob ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+    b.buffer = const_cast<char*>(v.bytes.data());
+    b.buffer_length = lengths[i] = v.bytes.size();
+    b.length = &lengths[i];
+  }
+  if (count > 0 && mysql_stmt_bind_param(st.get(), params.data()) != 0) return fail_stmt(st.get());
+
+  const std::unique_ptr<MYSQL_RES, Res_Closer> meta(mysql_stmt_result_metadata(st.get()));
+  if (result && !meta)
+    return fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
+  if (mysql_stmt_execute(st.get()) != 0) return fail_stmt(st.get());
+  if (!meta) {
+    const my_ulonglong affected = mysql_stmt_affected_rows(st.get());
+    rows_affected_ = affected == static_cast<my_ulonglong>(-1) ? 0 : static_cast<long long>(affected);
+    return true;
+  }
+  if (mysql_stmt_store_result(st.get()) != 0) return fail_stmt(st.get());
+  return result ? read_rows(st.get(), meta.get(), *result) : true;
+}
+
+bool Mariadb_Connection::read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Result& result) {
+  const unsigned count = mysql_num_fields(meta);
+  const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+  std::vector<Column_Info> columns;
+  for (unsigned c = 0; c < count; ++c) columns.push_back(describe(fields[c]));
+
+  // A long text is fetched with no room at first; the length the fetch
+  // reports then sizes the one fetch of that column.
+  std::vector<Fetch> how(count);
+  std::vector<MYSQL_BIND> binds(count);
+  std::vector<unsigned long> lengths(count);
+  std::vector<my_bool> nulls(count), errors(count);
+  std::vector<double> numbers(count);
+  std::vector<std::string> short_texts(count);
+  char scratch = 0;
+  for (unsigned c = 0; c < count; ++c) {
+    how[c] = fetch_of(fields[c].type);
+    MYSQL_BIND& b = binds[c];
+    b = MYSQL_BIND{};
+    switch (how[c]) {
+      case Fetch::number:
+        b.buffer_type = MYSQL_TYPE_DOUBLE;
+        b.buffer = &numbers[c];
+        b.buffer_length = sizeof(double);
+        break;
+      case Fetch::short_text:
+        short_texts[c].resize(kShortTextSize);
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = short_texts[c].data();
+        b.buffer_length = kShortTextSize;
+        break;
+      case Fetch::long_text:
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = &scratch;
+        b.buffer_length = 0;
+        break;
+    }
+    b.length = &lengths[c];
+    b.is_null = &nulls[c];
+    b.error = &errors[c];
+  }
+  if (count > 0 && mysql_stmt_bind_result(st, binds.data()) != 0) return fail_stmt(st);
+
+  std::vector<Db_Result::Row> rows;
+  rows.reserve(mysql_stmt_num_rows(st));
+  for (;;) {
+    const int rc = mysql_stmt_fetch(st);
+    if (rc == MYSQL_NO_DATA) break;
+    if (rc != 0 && rc != MYSQL_DATA_TRUNCATED) return fail_stmt(st);
+    Db_Result::Row row(count);
+    for (unsigned c = 0; c < count; ++c) {
+      Column_Value& v = row[c];
+      v.is_null = nulls[c] != 0;
+      if (v.is_null) continue;
+      if (how[c] == Fetch::number) {
+        v.text = Num2Text(numbers[c]);
+      } else if (how[c] == Fetch::short_text) {
+        v.text.assign(short_texts[c].data(), std::min(lengths[c], kShortTextSize));
+      } else if (lengths[c] > 0) {
+        v.text.resize(lengths[c]);
+        unsigned long got = 0;
+        MYSQL_BIND b{};
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = v.text.data();
+        b.buffer_length = lengths[c];
+        b.length = &got;
+        if (mysql_stmt_fetch_column(st, &b, c, 0) != 0) return fail_stmt(st);
+        v.text.resize(std::min(got, lengths[c]));
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  result.load(std::move(columns), std::move(rows));
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Db_Connection> make_mariadb_connection(const Connect_Params& params) {
+  return std::make_unique<Mariadb_Connection>(params);
+}
+
+}  // namespace vdo

@@ -1,0 +1,90 @@
+// The rows of one select, fetched whole, and a cursor over them.
+//
+// A result is active after a select loaded it and inactive when empty-handed
+// (never opened, cleared, or the select failed); an inactive result reads as
+// an empty one: at its end and at its beginning, no rows, no columns.
+//
+// Cursor states and the calls that move between them:
+//   - after load() or first(): on row 0, at the beginning (bof); at the end
+//     (eof) too when there are no rows;
+//   - next(n) moves forward, leaving bof; trying to move past the last row
+//     stays on it and sets eof; next() while at eof does nothing;
+//   - prior(n) moves back, leaving eof; trying to move before row 0 stays on
+//     it and sets bof; prior() while at bof does nothing;
+//   - last() goes to the last row and sets eof;
+//   - locate() and go_to() make a row current and clear both flags.
+// Rows and columns are numbered from 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/column.h"
+
+namespace vdo {
+
+// A row location that stays meaningful only for the load it was taken from.
+struct Db_Bookmark {
+  std::uint64_t load_id = 0;  // 0: no row
+  int row = -1;
+};
+
+class Db_Result {
+ public:
+  using Row = std::vector<Column_Value>;
+
+  // Makes the result active with these columns and rows, on row 0. Every row
+  // must have one value per column.
+  void load(std::vector<Column_Info> columns, std::vector<Row> rows);
+  // Inactive, no columns, no rows; bookmarks taken before become invalid.
+  void clear();
+
+  bool active() const { return load_id_ != 0; }
+  const std::vector<Column_Info>& columns() const { return columns_; }
+  // Index of the column of that name, letters a to z compared without case;
+  // -1 when none.
+  int column_index(const std::string& name) const;
+
+  int record_count() const { return static_cast<int>(rows_.size()); }
+  bool is_empty() const { return rows_.empty(); }
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  // The current row, -1 when there is none (inactive or no rows).
+  int row() const { return rows_.empty() ? -1 : row_; }
+
+  void first();
+  void last();
+  void next(int count = 1);
+  void prior(int count = 1);
+
+  // The value of a column in the current row; a null value when there is no
+  // current row or no such column.
+  const Column_Value& value(int column) const;
+  const Column_Value& value(const std::string& column_name) const;
+
+  // Makes current the first row, from row 0 on, whose columns hold the given
+  // texts (byte for byte; with `partial`, texts that begin with the given
+  // ones). A null value matches nothing. False, and the cursor unchanged,
+  // when no row matches, a column is missing, or the two lists differ in size.
+  bool locate(const std::vector<std::string>& columns, const std::vector<std::string>& values,
+              bool partial);
+
+  Db_Bookmark bookmark() const;
+  bool bookmark_valid(const Db_Bookmark& mark) const;
+  // Makes the bookmarked row current; false, cursor unchanged, when invalid.
+  bool go_to(const Db_Bookmark& mark);
+  static bool same_row(const Db_Bookmark& a, const Db_Bookmark& b) {
+    return a.load_id == b.load_id && a.row == b.row;
+  }
+
+ private:
+  std::vector<Column_Info> columns_;
+  std::vector<Row> rows_;
+  std::uint64_t load_id_ = 0;
+  int row_ = -1;
+  bool eof_ = true;
+  bool bof_ = true;
+};
+
+}  // namespace vdo

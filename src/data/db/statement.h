@@ -1,0 +1,77 @@
+// One SQL statement with named parameters and the values bound to them.
+//
+// A parameter is written ":" followed by a name (a letter or "_", then
+// letters, digits and "_") anywhere outside string literals ('...'),
+// quoted names or literals ("...") and comments ("-- ..." to the end of the
+// line, "/* ... */"). Names match without regard to letter case; one name
+// may occur several times and takes one value. Values travel separately
+// from the text: they are never pasted into it. Nothing here knows a
+// database engine; the engines run `engine_text` with one "?" per
+// occurrence and the value of `value_at` for it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vdo {
+
+// A value bound to a parameter. Texts are cp1256 and converted by the engine
+// as its text columns need; blobs are bytes passed untouched. Both keep every
+// byte, NUL included.
+struct Param_Value {
+  enum class Type { null, text, blob };
+  Type type = Type::null;
+  std::string bytes;
+};
+
+// The parameters found in one SQL text.
+struct Parsed_Sql {
+  std::string engine_text;               // the text with "?" in place of each parameter
+  std::vector<std::string> names;        // distinct names, in order of first occurrence, as written
+  std::vector<int> positions;            // per "?" of engine_text: its index in names
+};
+
+// Finds the parameters of an SQL text. Never fails: an unterminated literal
+// or comment runs to the end of the text (the database then refuses it).
+Parsed_Sql parse_sql_params(const std::string& sql);
+
+class Sql_Statement {
+ public:
+  Sql_Statement() = default;
+  explicit Sql_Statement(const std::string& sql) { set_sql(sql); }
+
+  // Sets the text and finds its parameters; every earlier binding is dropped.
+  void set_sql(const std::string& sql);
+  const std::string& sql() const { return sql_; }
+
+  // The distinct parameter names in order of first occurrence.
+  const std::vector<std::string>& param_names() const { return parsed_.names; }
+  bool has_param(const std::string& name) const { return find(name) >= 0; }
+
+  // Bind a value to every occurrence of a parameter. False, and nothing
+  // bound, when the text has no parameter of that name.
+  bool bind(const std::string& name, Param_Value value);
+  bool bind_text(const std::string& name, const std::string& text);
+  bool bind_blob(const std::string& name, const std::string& bytes);
+  bool bind_null(const std::string& name);
+  void clear_bindings();
+
+  // The first parameter without a value, or empty when all are bound.
+  std::string first_unbound() const;
+
+  // For the engines: the text to prepare, how many "?" it holds, and the
+  // value of the n-th "?" (0-based). Only valid when first_unbound() is empty.
+  const std::string& engine_text() const { return parsed_.engine_text; }
+  int placeholder_count() const { return static_cast<int>(parsed_.positions.size()); }
+  const Param_Value& value_at(int placeholder) const;
+
+ private:
+  int find(const std::string& name) const;
+
+  std::string sql_;
+  Parsed_Sql parsed_;
+  std::vector<std::optional<Param_Value>> values_;  // per name
+};
+
+}  // namespace vdo
