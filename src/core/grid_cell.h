@@ -1,0 +1,173 @@
+// The grid cell model: the cells of an editable grid column, and the values
+// of a detail-row property of a business object, one per row.
+//
+// A cell holds its current value and the value it had when the row was
+// loaded (the old value, used to detect and undo changes), each in a Latin
+// version and, for a bilingual cell, an Arabic version, together with its
+// display state (`O_Cell_Info`: editable, changed, colour, dictionary, mode,
+// code format) and a Latin and Arabic hint. The values are `O_Value`
+// objects, so a cell converts between text, number, date and logic as a
+// field does. A cell list keeps all its cells at its one data type.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/code_format.h"
+#include "core/enums.h"
+#include "core/obj_list.h"
+#include "core/types.h"
+#include "core/value.h"
+
+namespace vdo {
+
+class O_Dict;
+
+// The display state of a cell.
+class O_Cell_Info {
+ public:
+  // init_data.
+  O_Cell_Info();
+  ~O_Cell_Info();
+  O_Cell_Info(const O_Cell_Info&) = delete;
+  O_Cell_Info& operator=(const O_Cell_Info&) = delete;
+
+  // Active '1', Changed '0', no colour of its own, no format, empty text
+  // buffer. Dictionary id, mode, dictionary and session id are left alone.
+  void init_data();
+
+  // '1' = the cell can be edited.
+  T_Logic Active() const { return FActive; }
+  void SetActive(T_Logic v) { FActive = v; }
+  // '1' = the cell was changed.
+  T_Logic Changed() const { return FChanged; }
+  void SetChanged(T_Logic v) { FChanged = v; }
+  // The cell's own colour; kNoColor for none.
+  T_Color Color() const { return FColor; }
+  void SetColor(T_Color v) { FColor = v; }
+  // The dictionary the cell's value is looked up in.
+  const std::string& cell_Dict_Id() const { return FDict_Id; }
+  void Setcell_Dict_Id(const std::string& v) { FDict_Id = v; }
+  T_Control_Mode Cell_Mode() const { return FCell_Mode; }
+  void SetCell_Mode(T_Control_Mode v) { FCell_Mode = v; }
+  // The dictionary entry; not owned.
+  O_Dict* dict() const { return f_dict; }
+  void Setdict(O_Dict* v) { f_dict = v; }
+  const std::string& session_id() const { return f_session_id; }
+  void Setsession_id(const std::string& v) { f_session_id = v; }
+
+  // The cell's own code format, created (one level of width 20) on first use.
+  O_Format& Cell_Format();
+  // Copies the format into the cell's own (O_Format::Assign).
+  void SetCell_Format(const O_Format& v);
+  // True when the cell has a format of its own.
+  bool has_cell_format() const { return FCell_Format != nullptr; }
+
+  const std::string& buffer_astext() const { return f_text_buffer; }
+  void Setbuffer_astext(const std::string& v) { f_text_buffer = v; }
+  // The text buffer read with Text2Float / written with Float2Text.
+  long double buffer_asnum() const;
+  void Setbuffer_asnum(long double v);
+
+  // Copies Active, Changed and Color; the format becomes a copy of the
+  // other's, or is freed when the other has none. Dictionary id, mode,
+  // dictionary, session id and text buffer are not copied.
+  void Assign(const O_Cell_Info& other);
+
+ private:
+  T_Logic FActive = kLogicTrue;
+  T_Logic FChanged = kLogicFalse;
+  T_Color FColor = kNoColor;
+  std::string FDict_Id;
+  T_Control_Mode FCell_Mode = CONTROL_IS_UNKNOWN;
+  std::unique_ptr<O_Format> FCell_Format;
+  O_Dict* f_dict = nullptr;
+  std::string f_session_id;
+  std::string f_text_buffer;
+};
+
+// One cell: current and old value, Latin and (for a bilingual cell) Arabic.
+class O_Cell_Data {
+ public:
+  // A Latin value and old value of type DType; when Single_Value is '0',
+  // also an Arabic value and old value; a new cell info.
+  O_Cell_Data(T_Data_Type DType, T_Logic Single_Value);
+  ~O_Cell_Data();
+  O_Cell_Data(const O_Cell_Data&) = delete;
+  O_Cell_Data& operator=(const O_Cell_Data&) = delete;
+
+  static std::unique_ptr<O_Cell_Data> Create(T_Data_Type DType, T_Logic Single_Value) {
+    return std::make_unique<O_Cell_Data>(DType, Single_Value);
+  }
+
+  // '1' = one value for both languages; '0' = bilingual.
+  T_Logic Single_Value() const { return F_Single_Value; }
+
+  // The Latin value and old value.
+  O_Value& Buffer() const { return *FBuffer_Latin; }
+  O_Value& Buffer_Latin() const { return *FBuffer_Latin; }
+  O_Value& Old_Value() const { return *FOld_value_Latin; }
+  O_Value& Old_value_Latin() const { return *FOld_value_Latin; }
+  // The Arabic ones; the Latin ones for a single-valued cell.
+  O_Value& Buffer_Arab() const { return FBuffer_Arab ? *FBuffer_Arab : *FBuffer_Latin; }
+  O_Value& Old_Value_Arab() const { return FOld_Value_Arab ? *FOld_Value_Arab : *FOld_value_Latin; }
+
+  O_Cell_Info& Cell_Info() const { return *FCell_Info; }
+
+  const std::string& Hint_Arab() const { return FHint_Arab; }
+  void SetHint_Arab(const std::string& v) { FHint_Arab = v; }
+  const std::string& Hint_Latin() const { return FHint_Latin; }
+  void SetHint_Latin(const std::string& v) { FHint_Latin = v; }
+  const std::string& Hint() const { return FHint_Latin; }
+  void SetHint(const std::string& v) { FHint_Latin = v; }
+
+  // O_Value::Clear on every value and old value the cell has.
+  void clear();
+  void init_data() { clear(); }
+  // Gives every value and old value the type (O_Value::SetData_Type).
+  void SetData_Type(T_Data_Type t);
+
+  // Copies the values pairwise where both cells have them (O_Value::Assign:
+  // type and content), then the cell info and both hints.
+  void Assign(const O_Cell_Data& V);
+
+ private:
+  T_Logic F_Single_Value;
+  std::unique_ptr<O_Value> FBuffer_Arab;
+  std::unique_ptr<O_Value> FBuffer_Latin;
+  std::unique_ptr<O_Value> FOld_Value_Arab;
+  std::unique_ptr<O_Value> FOld_value_Latin;
+  std::unique_ptr<O_Cell_Info> FCell_Info;
+  std::string FHint_Arab;
+  std::string FHint_Latin;
+};
+
+// The cells of a column, one per row; owns them and keeps them at one type.
+class O_Cells_Data : public O_List<O_Cell_Data> {
+ public:
+  O_Cells_Data() = default;
+  ~O_Cells_Data() override { clear_data(); }
+
+  T_Data_Type Data_Type() const { return f_data_type; }
+  // Nothing for the current type; otherwise stores it and sets every cell
+  // to it.
+  virtual void SetData_Type(T_Data_Type t);
+
+  // The cell at the index; null at or past the end (and below 0).
+  O_Cell_Data* Get_Cell_Data(int index) const;
+  // Sets the cell to the list's type, then appends / inserts it.
+  void Add(std::unique_ptr<O_Cell_Data> cell);
+  void insert(int index, std::unique_ptr<O_Cell_Data> cell) override;
+  // O_List::Delete takes the entry out and hands the cell back unfreed.
+
+  // Frees its cells, then adds, for each cell of V, a new cell of this
+  // list's type and of that cell's kind filled by O_Cell_Data::Assign.
+  void Assign(const O_Cells_Data& V);
+  // Frees every cell.
+  void Clear() { clear_data(); }
+
+ private:
+  T_Data_Type f_data_type = IS_TEXT;
+};
+
+}  // namespace vdo
