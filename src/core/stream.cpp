@@ -12,37 +12,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/predicates.h"
 #include "core/services.h"
 #include "core/text.h"
 
 namespace vdo {
-
-std::string Stream_Type_Name(t_stream_Type type) {
-  switch (type) {
-    case stico: return "ICO";
-    case stBmp: return "BMP";
-    case stGif: return "GIF";
-    case stjpg: return "JPG";
-    case stPng: return "PNG";
-    case stWord: return "DOC";
-    case stExcel: return "XLS";
-    case stPDF: return "PDF";
-    default: return "ANY";
-  }
-}
-
-t_stream_Type File_Ext2Stream_Type(const std::string& ext) {
-  const std::string e = Upper_Text(ext);
-  if (e == "BMP") return stBmp;
-  if (e == "ICO") return stico;
-  if (e == "PNG") return stPng;
-  if (e == "JPG") return stjpg;
-  if (e == "GIF") return stGif;
-  if (e == "PDF") return stPDF;
-  if (e == "XLS") return stExcel;
-  if (e == "DOC") return stWord;
-  return stAny;
-}
 
 // ---------------------------------------------------------------------------
 // T_Stream
@@ -79,7 +53,7 @@ void T_Stream::Clear() {
 
 void T_Stream::Setfile_ext(const std::string& v) {
   f_file_ext = v;
-  F_stream_Type = File_Ext2Stream_Type(v);
+  F_stream_Type = Text2Stream_Type(v);
 }
 
 void T_Stream::Assign(T_Stream* Obj) {
@@ -109,7 +83,7 @@ int T_Stream::loadfromfile(const std::string& file_name) {
 
 std::string T_Stream::stream2text() {
   SetPosition(0);
-  std::string head = f_file_ext.empty() ? Stream_Type_Name(F_stream_Type) : f_file_ext;
+  std::string head = f_file_ext.empty() ? Stream_Type2Text(F_stream_Type) : f_file_ext;
   return head + "." + Stream_To_Text(0, *this);
 }
 

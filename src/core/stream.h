@@ -24,13 +24,6 @@
 
 namespace vdo {
 
-// The name of a stream type: "ANY", "ICO", "BMP", "GIF", "JPG", "PNG",
-// "DOC", "XLS", "PDF" ("ANY" for stText as for stAny).
-std::string Stream_Type_Name(t_stream_Type type);
-// The type a file extension (without the dot, any case) names: BMP, ICO,
-// PNG, JPG, GIF, PDF, XLS and DOC; stAny for any other.
-t_stream_Type File_Ext2Stream_Type(const std::string& ext);
-
 class T_Stream {
  public:
   // An empty stream of type stAny without extension.

@@ -2,6 +2,8 @@
 // listings and the language items of list dictionaries.
 #include "core/stream.h"
 
+#include "core/predicates.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -68,8 +70,8 @@ TEST(StreamTest, ExtensionSetsTheType) {
   stream.Setfile_ext("Pdf");
   EXPECT_EQ(stream.stream_Type(), stPDF);
   EXPECT_EQ(stream.file_ext(), "Pdf");
-  EXPECT_EQ(Stream_Type_Name(stText), "ANY");
-  EXPECT_EQ(Stream_Type_Name(stWord), "DOC");
+  EXPECT_EQ(Stream_Type2Text(stText), "ANY");
+  EXPECT_EQ(Stream_Type2Text(stWord), "DOC");
 }
 
 TEST(StreamTest, AssignCopiesContentAndExtension) {
