@@ -62,6 +62,12 @@ class O_Fld {
   void SetRequired(T_Logic required) { FRequired = required; }
   T_Update_State Update_Op() const { return FUpdate_Op; }
   void SetUpdate_Op(T_Update_State op) { FUpdate_Op = op; }
+  // The name of a caller's statement parameter this field stands for; ""
+  // when the field carries a value. The statement texts write ":" + this
+  // name in the field's place and bind nothing for it, so the caller binds
+  // it. A field's text is always data, even when it begins with ":".
+  const std::string& Param_Ref() const { return FParam_Ref; }
+  void SetParam_Ref(const std::string& name) { FParam_Ref = name; }
 
   // The value holding the content; null only after `SetValue(nullptr)`.
   O_Value* Value() const { return FBuffer.get(); }
@@ -149,6 +155,7 @@ class O_Fld {
   std::unique_ptr<O_Value> FBuffer;
   T_Logic FRequired = kLogicFalse;
   T_Update_State FUpdate_Op = usReplace;
+  std::string FParam_Ref;
 
   std::string f_upper_name;
   std::uint32_t f_trim_begin = 0;

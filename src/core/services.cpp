@@ -13,7 +13,9 @@
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/stream.h"
+#include "core/predicates.h"
 #include "core/text.h"
+#include "core/trace.h"
 
 namespace vdo {
 
@@ -149,6 +151,11 @@ std::string O_Session_Services::Get_Main_Path() {
 
 int O_Session_Services::Get_Session_Error_No(const std::string&) { return 0; }
 
+void O_Session_Services::Set_Session_Error_No(const std::string&, int) {}
+int O_Session_Services::Session_In_Transaction(const std::string&) { return 0; }
+void O_Session_Services::Set_Session_Trans_Depth(const std::string&, int) {}
+std::vector<O_DB_Info*> O_Session_Services::Get_Session_Trans_DB_Infos(const std::string&) { return {}; }
+
 std::string O_Session_Services::Get_Session_Unique_Id(const std::string& session_id) {
   return New_Unique_Id_For(Get_Session_User_Id(session_id));
 }
@@ -163,9 +170,18 @@ std::string O_Session_Services::Get_Main_Param_Text(const std::string&, const st
   return "";
 }
 
-int O_Session_Services::Write_Err_Log_Entry(const std::string&, const TStringList&) { return 0; }
+int O_Session_Services::Write_Err_Log_Entry(const std::string& session_id, const TStringList& lines) {
+  const std::string folder = Get_Session_Path(session_id);
+  if (folder.empty()) return 0;
+  std::ofstream file(Entry_Name_In(folder, "ERRLog.Log"), std::ios::binary | std::ios::app);
+  if (!file) return -1;
+  file << Err_Log_Entry_Text(session_id, lines);
+  file.flush();
+  return file ? 0 : -1;
+}
 
 std::string O_Session_Services::Code_Text(const std::string& text) { return text; }
+std::string O_Session_Services::Decode_Text(const std::string& text) { return text; }
 std::string O_Session_Services::Code_Data_Text(const std::string& text) { return text; }
 
 std::string O_Session_Services::Stream_To_Text(int mode, T_Stream& stream) {
@@ -247,6 +263,22 @@ std::string Get_Session_Unique_Id(const std::string& session_id) {
 }
 
 // ---------------------------------------------------------------------------
+// Transactions of a session
+
+void Set_Session_Error_No(const std::string& session_id, int error_no) {
+  Session_Services().Set_Session_Error_No(session_id, error_no);
+}
+int Session_In_Transaction(const std::string& session_id) {
+  return Session_Services().Session_In_Transaction(session_id);
+}
+void Set_Session_Trans_Depth(const std::string& session_id, int depth) {
+  Session_Services().Set_Session_Trans_Depth(session_id, depth);
+}
+std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id) {
+  return Session_Services().Get_Session_Trans_DB_Infos(session_id);
+}
+
+// ---------------------------------------------------------------------------
 // System parameters
 
 std::string Get_Main_Param_Text(const std::string& session_id, const std::string& param_id) {
@@ -313,6 +345,16 @@ int Add_Err_Log(const std::string& session_id, const std::string& text) {
   return Write_Err_Log(session_id, text);
 }
 
+std::string Err_Log_Entry_Text(const std::string& session_id, const TStringList& lines) {
+  const T_Clock_Time now = Clock_Now();
+  std::string text = std::string(200, '*') + "\r\n";
+  text += "Company : " + Get_Session_Comp_Id(session_id) + "   User : " + Get_Session_User_Id(session_id) +
+          "   Date : " + Make_Date_Text(now.Year, now.Month, now.Day) + "   Time : " + Time2Text(now) +
+          "   Version : " + Main_Data().Version_No() + "\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text + std::string(200, '=') + "\r\n";
+}
+
 int Add_Session_Error_Text(const std::string&, const std::string&) { return 0; }
 
 TStringList Load_Text_File(const std::string& path) {
@@ -326,6 +368,7 @@ TStringList Load_Text_File(const std::string& path) {
 // Scrambled and packed texts, captions
 
 std::string Code_Text(const std::string& text) { return Session_Services().Code_Text(text); }
+std::string Decode_Text(const std::string& text) { return Session_Services().Decode_Text(text); }
 std::string Code_Data_Text(const std::string& text) { return Session_Services().Code_Data_Text(text); }
 std::string Stream_To_Text(int mode, T_Stream& stream) {
   return Session_Services().Stream_To_Text(mode, stream);

@@ -1,26 +1,32 @@
 // Session services that the core and the database layer need from the
 // session subsystem above them: session values (company, user, site, paths,
 // database driver, error number, unique ids), system parameters, the error
-// log, the scrambling of stored texts and streams, and caption texts.
+// log, the transaction state of a session (its error number, nesting depth
+// and the connections a transaction covers), the scrambling of stored texts
+// and streams, and caption texts.
 //
 // The core cannot depend on the session subsystem, so it declares the few
 // services it uses as one small interface with a registry. The session
 // subsystem registers its implementation at start-up; until then (and in the
 // core's own tests) a default implementation answers what an unknown session
 // answers: empty texts, 0, the driver "MSSQL", the system parameters'
-// defaults. A test may register a fake and must restore the previous one.
+// defaults, no connections. A test may register a fake and must restore the
+// previous one.
 //
 // Callers use the free routines below (`Get_Session_Comp_Id`, ...), which
 // forward to the registered instance.
 #pragma once
 
 #include <string>
+#include <vector>
+
 #include "core/lines.h"
 #include "core/types.h"
 
 namespace vdo {
 
 class T_Stream;
+class O_DB_Info;
 
 // The services of the session subsystem. Every member has a default that
 // answers as for an unknown session; an implementation overrides what it
@@ -57,6 +63,23 @@ class O_Session_Services {
   // the unique-id counter.
   virtual std::string Get_Session_Unique_Id(const std::string& session_id);
 
+  // ---- Transactions of a session
+  // Records the session's error number (0 clears it). An unknown session
+  // keeps nothing.
+  virtual void Set_Session_Error_No(const std::string& session_id, int error_no);
+  // The session's transaction nesting depth; 0 for none or an unknown
+  // session.
+  virtual int Session_In_Transaction(const std::string& session_id);
+  // Sets the depth. An unknown session keeps nothing.
+  virtual void Set_Session_Trans_Depth(const std::string& session_id, int depth);
+  // The connections a transaction of the session covers, in the order they
+  // start and end: the session's forced connection alone when one is set;
+  // else its system connection (its record reloaded from the session's
+  // configuration when its driver or server is empty), then every other
+  // connection of the session. The session keeps them. None for an unknown
+  // session.
+  virtual std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id);
+
   // ---- System parameters
   // The text of the system parameter `param_id` of the session; the
   // application-wide parameters for an unknown session. The default answers
@@ -65,15 +88,21 @@ class O_Session_Services {
   virtual std::string Get_Main_Param_Text(const std::string& session_id, const std::string& param_id);
 
   // ---- Error log
-  // Appends one whole entry (the implementation writes its header, the
-  // lines, and the closing line) to the session's error log. Returns 0 or an
-  // error number. The default keeps nothing and returns 0.
+  // Appends one whole entry (its header, the lines, and the closing line) to
+  // the session's error log. Returns 0 or an error number. The default
+  // appends `Err_Log_Entry_Text` to the file "ERRLog.Log" (found without
+  // regard to case, created when missing) in the session's data folder; an
+  // unknown session has no folder, and nothing is kept. It returns -1 when
+  // the file cannot be written.
   virtual int Write_Err_Log_Entry(const std::string& session_id, const TStringList& lines);
 
   // ---- Scrambled and packed texts
   // The text scrambled by the system's own coding. The default leaves it
   // unchanged (no coding scheme is known below the session subsystem).
   virtual std::string Code_Text(const std::string& text);
+  // The reverse of `Code_Text`: the plain text of a scrambled one. The
+  // default leaves it unchanged, as `Code_Text` does.
+  virtual std::string Decode_Text(const std::string& text);
   // The value of a stored text column when the database holds coded texts.
   // The default leaves it unchanged.
   virtual std::string Code_Data_Text(const std::string& text);
@@ -128,6 +157,13 @@ std::string Get_Main_Path();
 int Get_Session_Error_No(const std::string& session_id);
 std::string Get_Session_Unique_Id(const std::string& session_id);
 
+// ---- Transactions of a session (forward to the registered services)
+
+void Set_Session_Error_No(const std::string& session_id, int error_no);
+int Session_In_Transaction(const std::string& session_id);
+void Set_Session_Trans_Depth(const std::string& session_id, int depth);
+std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id);
+
 // ---- System parameters of a session (the application-wide ones for an
 // unknown session, and for the empty id in the routines that have no
 // session). Each switch is the T_Logic of its parameter text.
@@ -164,6 +200,11 @@ int End_Err_Log();
 // One whole entry holding the text. `Add_Err_Log` is a second name.
 int Write_Err_Log(const std::string& session_id, const std::string& text);
 int Add_Err_Log(const std::string& session_id, const std::string& text);
+// The text of one entry as the log file keeps it, each line ended by CR LF:
+// a line of 200 "*"; a line naming the session's company and user, the
+// date and time of the clock and the program version (`Version_No`); the
+// entry's lines; a line of 200 "=".
+std::string Err_Log_Entry_Text(const std::string& session_id, const TStringList& lines);
 // Does nothing and returns 0.
 int Add_Session_Error_Text(const std::string& session_id, const std::string& text);
 
@@ -174,6 +215,7 @@ TStringList Load_Text_File(const std::string& path);
 // ---- Scrambled and packed texts
 
 std::string Code_Text(const std::string& text);
+std::string Decode_Text(const std::string& text);
 std::string Code_Data_Text(const std::string& text);
 std::string Stream_To_Text(int mode, T_Stream& stream);
 int Text_To_Stream(int mode, const std::string& text, T_Stream& stream);
