@@ -1,0 +1,184 @@
+// Driver transactions of a connection and the nested transactions of a
+// session.
+#include "data/transactions.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/services.h"
+#include "core/text.h"
+#include "data/db_info.h"
+
+namespace vdo {
+
+// ---------------------------------------------------------------------------
+// One connection
+
+int O_DB_Info::note_start_failure(int rc) {
+  const std::string session_id = Getsession_id();
+  if (Session_In_Transaction(session_id) > 0 && Get_Session_Error_No(session_id) == 0)
+    Set_Session_Error_No(session_id, rc);
+  return rc;
+}
+
+int O_DB_Info::Start_Transaction() {
+  if (Is_Sql() == kLogicFalse) return 0;
+  const std::string session_id = Getsession_id();
+  int open_rc = 0;
+  if (!Connected()) open_rc = is_fdac() ? Connect_DB() : -1055;
+  if (!f_FDAC_DB) {
+    Log_DB_Error(session_id, "start trans. Db : Driver =<" + connection_text(), "start trans. for non exist db ");
+    return note_start_failure(-1055);
+  }
+  if (!Connected()) {
+    Log_DB_Error(session_id, "start trans. error - Db  : Driver =<" + connection_text(),
+                 "start trans. for closed db ");
+    return note_start_failure(open_rc != 0 ? open_rc : -1050);
+  }
+  if (In_Transaction()) return 0;
+  if (!f_FDAC_DB->db->begin()) {
+    Log_DB_Error(session_id, "exception error in start trans. Db : Driver =<" + connection_text(),
+                 f_FDAC_DB->db->last_error().message);
+    return note_start_failure(-1052);
+  }
+  return 0;
+}
+
+int O_DB_Info::Commit_DB() {
+  const std::string session_id = Getsession_id();
+  if (!f_FDAC_DB) {
+    Log_DB_Error(session_id, "commit Db : Driver =<" + connection_text(), "commit for non exist db ");
+    return -1055;
+  }
+  if (Is_Sql() == kLogicFalse) return -1052;
+  if (!Connected()) {
+    Log_DB_Error(session_id, "commit Db : Driver =<" + connection_text(), "commit for closed db ");
+    return -1050;
+  }
+  if (!In_Transaction()) {
+    if (DB_Type() == DATA_DB_TYPE)
+      Log_DB_Error(session_id,
+                   "commit Db : db_type =<" + DB_Type2Text(DB_Type()) + "> Driver =<" + connection_text(),
+                   "commit not in trans. db ");
+    return -1052;
+  }
+  const bool committed = f_FDAC_DB->db->commit();
+  const std::string message = f_FDAC_DB->db->last_error().message;
+  int rc = refresh_DB();
+  if (!committed) {
+    rc = -1052;
+    Log_DB_Error(session_id, "commit Db error : Driver =<" + connection_text(), message);
+  }
+  return rc;
+}
+
+int O_DB_Info::Rollback_DB() {
+  const std::string session_id = Getsession_id();
+  if (Is_Sql() == kLogicFalse) return -1054;
+  if (!f_FDAC_DB) {
+    Log_DB_Error(session_id, "rollback Db : Driver =<" + connection_text(), "rollback for non exist db ");
+    return -1055;
+  }
+  if (!Connected()) {
+    Log_DB_Error(session_id, "rollback Db : Driver =<" + connection_text(), "rollback for closed db ");
+    return -1050;
+  }
+  if (!In_Transaction()) {
+    if (DB_Type() == DATA_DB_TYPE)
+      Log_DB_Error(session_id,
+                   "rollback Db : db_type =<" + DB_Type2Text(DB_Type()) + "> Driver =<" + connection_text(),
+                   "rollback not in trans. db ");
+    return -1054;
+  }
+  const bool rolled_back = f_FDAC_DB->db->rollback();
+  const std::string message = f_FDAC_DB->db->last_error().message;
+  int rc = refresh_DB();
+  if (!rolled_back) {
+    rc = -1054;
+    Log_DB_Error(session_id, "rollback Db error : Driver =<" + connection_text(), message);
+  }
+  return rc;
+}
+
+int O_DB_Info::end_Transaction() {
+  if (!In_Transaction()) return 0;
+  return Get_Session_Error_No(Getsession_id()) != 0 ? Rollback_DB() : Commit_DB();
+}
+
+int O_DB_Info::refresh_DB() {
+  if (!f_FDAC_DB) {
+    Log_DB_Error(Getsession_id(), "refresh Db : Driver =<" + connection_text(), "start trans. for non exist db ");
+    return -1055;
+  }
+  int rc = Close_Abs_DB();
+  if (!f_FDAC_DB->db->open()) {
+    rc = -1051;
+    Log_DB_Error(Getsession_id(), "refresh Db error : Driver =<" + connection_text(),
+                 f_FDAC_DB->db->last_error().message);
+  }
+  return rc;
+}
+
+// ---------------------------------------------------------------------------
+// The session
+
+namespace {
+
+// Whether a covered connection lacks the server part of its record and so
+// takes the first connection's record: no driver, or no server (an embedded
+// "SQLITE" file has none and needs none).
+bool lacks_server(const O_DB_Info& info) {
+  if (Trim_Text(info.Driver_Name()).empty()) return true;
+  return Trim_Upper_Text(info.Driver_Name()) != "SQLITE" && Trim_Text(info.Server_Name()).empty();
+}
+
+// Ends the transaction on every covered connection by the error number,
+// then clears it and the depth. The result as `End_Session_Trans` says.
+int end_session(const std::string& session_id, int error_no) {
+  for (O_DB_Info* info : Get_Session_Trans_DB_Infos(session_id)) {
+    if (info == nullptr) continue;
+    const int rc = info->end_Transaction();
+    if (rc != 0 && error_no == 0) {
+      error_no = rc;
+      Set_Session_Error_No(session_id, rc);
+    }
+  }
+  Set_Session_Error_No(session_id, 0);
+  Set_Session_Trans_Depth(session_id, 0);
+  return error_no;
+}
+
+}  // namespace
+
+int Start_Session_Trans(const std::string& session_id) {
+  const int depth = std::max(Session_In_Transaction(session_id), 0);
+  // An error of an enclosing save survives a nested start.
+  if (depth == 0) Set_Session_Error_No(session_id, 0);
+  Set_Session_Trans_Depth(session_id, depth + 1);
+  const std::vector<O_DB_Info*> infos = Get_Session_Trans_DB_Infos(session_id);
+  int result = 0;
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    if (infos[i] == nullptr) continue;
+    if (i > 0 && infos[0] != nullptr && lacks_server(*infos[i])) infos[i]->Assign_DB_Data(*infos[0]);
+    const int rc = infos[i]->Start_Transaction();
+    if (result == 0) result = rc;
+  }
+  return result;
+}
+
+int End_Session_Trans(const std::string& session_id) {
+  const int error_no = Get_Session_Error_No(session_id);
+  const int depth = Session_In_Transaction(session_id) - 1;
+  if (depth > 0) {
+    Set_Session_Trans_Depth(session_id, depth);
+    return error_no;
+  }
+  return end_session(session_id, error_no);
+}
+
+int Close_Session_Trans(const std::string& session_id) {
+  Set_Session_Trans_Depth(session_id, 1);
+  return End_Session_Trans(session_id);
+}
+
+}  // namespace vdo

@@ -1,0 +1,38 @@
+// Transactions: one driver transaction per connection (the operations of
+// `O_DB_Info` in data/db_info.h) and the nesting of a session's saves.
+//
+// A session counts its nesting depth and keeps an error number (both through
+// the session services of core/services.h). States of a session:
+//   depth 0 --Start_Session_Trans--> depth 1: the error number cleared, a
+//     driver transaction started on every connection the session's
+//     transaction covers (`Get_Session_Trans_DB_Infos`);
+//   depth n --Start_Session_Trans--> depth n + 1 (the error number kept);
+//   depth n > 1 --End_Session_Trans--> depth n - 1, nothing ended;
+//   depth 1 --End_Session_Trans / Close_Session_Trans (any depth)--> depth 0:
+//     every connection commits when the error number is 0 and rolls back
+//     otherwise (`end_Transaction`), then the error number is cleared.
+// A step that fails sets the error number (a failed start does so itself),
+// so the whole nested save rolls back at depth 0. A connection opened while
+// the depth is above 0 joins the transaction at once (`Open_DB`).
+#pragma once
+
+#include <string>
+
+namespace vdo {
+
+// Clears the session's error number when no transaction is running, raises
+// the depth, and starts a driver transaction on each connection the session's
+// transaction covers; a connection after the first whose driver or server
+// (for "SQLITE": driver) is empty first takes the first one's record. Returns
+// 0, or the first failed start's status (the error number then holds it).
+int Start_Session_Trans(const std::string& session_id);
+// Lowers the depth; at depth 0 ends the transaction on every covered
+// connection and clears the error number. Returns the error number as it was
+// before the call; when it was 0 and ending a connection failed, that status,
+// which also becomes the error number while the remaining connections end,
+// so that they roll back.
+int End_Session_Trans(const std::string& session_id);
+// `End_Session_Trans` with every nesting level closed at once.
+int Close_Session_Trans(const std::string& session_id);
+
+}  // namespace vdo
