@@ -155,6 +155,11 @@ void O_Session_Services::Set_Session_Error_No(const std::string&, int) {}
 int O_Session_Services::Session_In_Transaction(const std::string&) { return 0; }
 void O_Session_Services::Set_Session_Trans_Depth(const std::string&, int) {}
 std::vector<O_DB_Info*> O_Session_Services::Get_Session_Trans_DB_Infos(const std::string&) { return {}; }
+O_DB_Info* O_Session_Services::Get_DB_Info_By_DB_Data(const std::string&, const T_DB_Data&) { return nullptr; }
+O_DB_Info* O_Session_Services::Get_Session_DB_Info(const std::string&, const std::string&, const std::string&,
+                                                   T_DB_TYPE) {
+  return nullptr;
+}
 
 std::string O_Session_Services::Get_Session_Unique_Id(const std::string& session_id) {
   return New_Unique_Id_For(Get_Session_User_Id(session_id));
@@ -205,6 +210,22 @@ std::string O_Session_Services::Get_Caption_AText(const std::string&, const std:
 }
 std::string O_Session_Services::Get_Caption_LText(const std::string&, const std::string& default_text) {
   return default_text;
+}
+
+std::shared_ptr<O_comp_Dict_List> O_Session_Services::Get_Session_Comp_Dict_List(const std::string&) {
+  return nullptr;
+}
+std::string O_Session_Services::Get_Company_System_Prefix(const std::string&, const std::string&,
+                                                          const std::string&) {
+  return "";
+}
+int O_Session_Services::Get_Periods_Year_Order(const std::string&, const std::string&, const std::string&,
+                                               const std::string&) {
+  return 0;
+}
+int O_Session_Services::Get_Periods_Period_Num(const std::string&, const std::string&, const std::string&,
+                                               const std::string&) {
+  return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -276,6 +297,13 @@ void Set_Session_Trans_Depth(const std::string& session_id, int depth) {
 }
 std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id) {
   return Session_Services().Get_Session_Trans_DB_Infos(session_id);
+}
+O_DB_Info* Get_DB_Info_By_DB_Data(const std::string& session_id, const T_DB_Data& data) {
+  return Session_Services().Get_DB_Info_By_DB_Data(session_id, data);
+}
+O_DB_Info* Get_Session_DB_Info(const std::string& session_id, const std::string& module_id,
+                               const std::string& comp_id, T_DB_TYPE db_type) {
+  return Session_Services().Get_Session_DB_Info(session_id, module_id, comp_id, db_type);
 }
 
 // ---------------------------------------------------------------------------
@@ -382,6 +410,22 @@ std::string Get_Caption_AText(const std::string& key, const std::string& default
 }
 std::string Get_Caption_LText(const std::string& key, const std::string& default_text) {
   return Session_Services().Get_Caption_LText(key, default_text);
+}
+
+std::shared_ptr<O_comp_Dict_List> Get_Session_Comp_Dict_List(const std::string& session_id) {
+  return Session_Services().Get_Session_Comp_Dict_List(session_id);
+}
+std::string Get_Company_System_Prefix(const std::string& session_id, const std::string& module_id,
+                                      const std::string& comp_id) {
+  return Session_Services().Get_Company_System_Prefix(session_id, module_id, comp_id);
+}
+int Get_Periods_Year_Order(const std::string& session_id, const std::string& module_id,
+                           const std::string& comp_id, const std::string& date) {
+  return Session_Services().Get_Periods_Year_Order(session_id, module_id, comp_id, date);
+}
+int Get_Periods_Period_Num(const std::string& session_id, const std::string& module_id,
+                           const std::string& comp_id, const std::string& date) {
+  return Session_Services().Get_Periods_Period_Num(session_id, module_id, comp_id, date);
 }
 
 }  // namespace vdo

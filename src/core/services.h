@@ -3,7 +3,8 @@
 // database driver, error number, unique ids), system parameters, the error
 // log, the transaction state of a session (its error number, nesting depth
 // and the connections a transaction covers), the scrambling of stored texts
-// and streams, and caption texts.
+// and streams, caption texts, and the dictionary entries, company records
+// and fiscal periods a session has loaded.
 //
 // The core cannot depend on the session subsystem, so it declares the few
 // services it uses as one small interface with a registry. The session
@@ -17,9 +18,11 @@
 // forward to the registered instance.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/enums.h"
 #include "core/lines.h"
 #include "core/types.h"
 
@@ -27,6 +30,8 @@ namespace vdo {
 
 class T_Stream;
 class O_DB_Info;
+struct T_DB_Data;
+class O_comp_Dict_List;
 
 // The services of the session subsystem. Every member has a default that
 // answers as for an unknown session; an implementation overrides what it
@@ -80,6 +85,19 @@ class O_Session_Services {
   // session.
   virtual std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id);
 
+  // ---- Connections of a session (the session keeps them; null for an
+  // unknown session, the default)
+  // The session's connection for a connection record, made and kept on
+  // first use.
+  virtual O_DB_Info* Get_DB_Info_By_DB_Data(const std::string& session_id, const T_DB_Data& data);
+  // The session's forced connection when one is set; else the local
+  // connection for LOC_DB_TYPE, the system connection for CONFIG_DB_TYPE and
+  // SYS_DB_TYPE; else the connection of the module and company, made on
+  // first use from their connection data; null when the session has no
+  // connection data for them.
+  virtual O_DB_Info* Get_Session_DB_Info(const std::string& session_id, const std::string& module_id,
+                                         const std::string& comp_id, T_DB_TYPE db_type);
+
   // ---- System parameters
   // The text of the system parameter `param_id` of the session; the
   // application-wide parameters for an unknown session. The default answers
@@ -121,6 +139,22 @@ class O_Session_Services {
   // when the key is unknown (the default implementation knows no key).
   virtual std::string Get_Caption_AText(const std::string& key, const std::string& default_text);
   virtual std::string Get_Caption_LText(const std::string& key, const std::string& default_text);
+
+  // ---- Dictionaries, companies and fiscal periods of a session
+  // A new list sharing the dictionary entries loaded for the session's
+  // company; null for an unknown session (the default).
+  virtual std::shared_ptr<O_comp_Dict_List> Get_Session_Comp_Dict_List(const std::string& session_id);
+  // The system prefix of the company record of the session, module and
+  // company; "" when there is none (the default).
+  virtual std::string Get_Company_System_Prefix(const std::string& session_id, const std::string& module_id,
+                                                const std::string& comp_id);
+  // The 1-based order of the fiscal year / the number of the fiscal period
+  // holding the date, among the fiscal periods of the module and company;
+  // 0 when no period holds it (the default).
+  virtual int Get_Periods_Year_Order(const std::string& session_id, const std::string& module_id,
+                                     const std::string& comp_id, const std::string& date);
+  virtual int Get_Periods_Period_Num(const std::string& session_id, const std::string& module_id,
+                                     const std::string& comp_id, const std::string& date);
 };
 
 // ---- Registry
@@ -163,6 +197,12 @@ void Set_Session_Error_No(const std::string& session_id, int error_no);
 int Session_In_Transaction(const std::string& session_id);
 void Set_Session_Trans_Depth(const std::string& session_id, int depth);
 std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id);
+
+// ---- Connections of a session (forward to the registered services)
+
+O_DB_Info* Get_DB_Info_By_DB_Data(const std::string& session_id, const T_DB_Data& data);
+O_DB_Info* Get_Session_DB_Info(const std::string& session_id, const std::string& module_id,
+                               const std::string& comp_id, T_DB_TYPE db_type);
 
 // ---- System parameters of a session (the application-wide ones for an
 // unknown session, and for the empty id in the routines that have no
@@ -224,5 +264,15 @@ int Text_To_Stream(int mode, const std::string& text, T_Stream& stream);
 
 std::string Get_Caption_AText(const std::string& key, const std::string& default_text);
 std::string Get_Caption_LText(const std::string& key, const std::string& default_text);
+
+// ---- Dictionaries, companies and fiscal periods (forward to the services)
+
+std::shared_ptr<O_comp_Dict_List> Get_Session_Comp_Dict_List(const std::string& session_id);
+std::string Get_Company_System_Prefix(const std::string& session_id, const std::string& module_id,
+                                      const std::string& comp_id);
+int Get_Periods_Year_Order(const std::string& session_id, const std::string& module_id,
+                           const std::string& comp_id, const std::string& date);
+int Get_Periods_Period_Num(const std::string& session_id, const std::string& module_id,
+                           const std::string& comp_id, const std::string& date);
 
 }  // namespace vdo

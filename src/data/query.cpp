@@ -1,0 +1,850 @@
+// The query object (see query.h): preparation of the neutral SQL, running,
+// reading rows and row locations.
+//
+// Preparation of one run, in this order (`Prepare_Sql`):
+//   1. the working lines from `SQL` (`Load_Process_Sql`);
+//   2. the join model's FROM lines at "^JOIN_TABLES" (`Expand_Join_Tables`);
+//   3. "~" and "##" tokens (`Replace_Query_Flds`);
+//   4. report filter lines of `Obj_Where` (`Add_Obj_Where_Filters`);
+//   5. the account and company filters (`Add_Account_Comp_Filters`);
+//   6. table macros, which bind the connection (`Expand_Table_Macros`);
+//   7. selects: access filters of the tables' dictionaries;
+//   8. `Extra_Where`;
+//   9. selects: the site filter and `Extra_Rep_Filter`;
+//  10. the per-line dialect rules and quotes;
+//  11. the statement: the engine's dialect rules on the whole text, then the
+//      parameters bound (`Assign_Dataset_Sql`, `Bind_Params`).
+#include "data/query.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/globals.h"
+#include "core/number.h"
+#include "core/predicates.h"
+#include "core/services.h"
+#include "core/sql_edit.h"
+#include "core/text.h"
+#include "data/db_info.h"
+#include "data/sql_rewrite.h"
+#include "data/table_info.h"
+#include "data/table_names.h"
+
+namespace vdo {
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+static_assert(kQuery_Refused == kSql_Refused_Status, "a statement the dialect rules refuse reads as refused");
+
+bool is_name_char(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
+         u >= 0x80;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool same_name(const std::string& a, const std::string& b) { return Upper_Text(a) == Upper_Text(b); }
+
+// A whole word of the code mask at `pos` (not inside a longer name).
+bool word_at(const std::string& mask, std::size_t pos, std::string_view word) {
+  if (mask.compare(pos, word.size(), word) != 0) return false;
+  if (pos > 0 && is_name_char(mask[pos - 1])) return false;
+  const std::size_t after = pos + word.size();
+  return after >= mask.size() || !is_name_char(mask[after]);
+}
+
+std::size_t find_word(const std::string& mask, std::string_view word, std::size_t from = 0) {
+  for (std::size_t p = mask.find(word, from); p != npos; p = mask.find(word, p + 1))
+    if (word_at(mask, p, word)) return p;
+  return npos;
+}
+
+// The text between `start` and `end` marks (searched with case); the line
+// keeps what follows the end mark. Without an end mark (or an empty one)
+// everything after the start mark is taken. "" when the start mark is absent.
+std::string Cut_Between_Marks(std::string& line, const std::string& start, const std::string& end) {
+  const std::size_t s = line.find(start);
+  if (s == npos) return "";
+  const std::size_t from = s + start.size();
+  const std::size_t e = end.empty() ? npos : line.find(end, from);
+  if (e == npos) {
+    std::string taken = line.substr(from);
+    line.clear();
+    return taken;
+  }
+  std::string taken = line.substr(from, e - from);
+  line = line.substr(e + end.size());
+  return taken;
+}
+
+// Bookmarks of the database result travel as bytes in the row locations.
+std::vector<unsigned char> encode_bookmark(const Db_Bookmark& mark) {
+  std::vector<unsigned char> bytes(sizeof mark.load_id + sizeof mark.row);
+  std::memcpy(bytes.data(), &mark.load_id, sizeof mark.load_id);
+  std::memcpy(bytes.data() + sizeof mark.load_id, &mark.row, sizeof mark.row);
+  return bytes;
+}
+
+Db_Bookmark decode_bookmark(const std::vector<unsigned char>& bytes) {
+  Db_Bookmark mark;
+  if (bytes.size() != sizeof mark.load_id + sizeof mark.row) return mark;
+  std::memcpy(&mark.load_id, bytes.data(), sizeof mark.load_id);
+  std::memcpy(&mark.row, bytes.data() + sizeof mark.load_id, sizeof mark.row);
+  return mark;
+}
+
+O_Query_Dict_Services* g_dict_services = nullptr;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Parameters and dictionary services
+
+void O_Query_Params::Set(const std::string& name, Param_Value value) {
+  for (auto& [n, v] : f_items)
+    if (same_name(n, name)) {
+      v = std::move(value);
+      return;
+    }
+  f_items.emplace_back(name, std::move(value));
+}
+
+void O_Query_Params::Set_Text(const std::string& name, const std::string& text) {
+  Set(name, Param_Value{Param_Value::Type::text, text});
+}
+
+void O_Query_Params::Set_Blob(const std::string& name, const std::string& bytes) {
+  Set(name, Param_Value{Param_Value::Type::blob, bytes});
+}
+
+void O_Query_Params::Set_Null(const std::string& name) { Set(name, Param_Value{}); }
+
+const Param_Value* O_Query_Params::Find(const std::string& name) const {
+  for (const auto& [n, v] : f_items)
+    if (same_name(n, name)) return &v;
+  return nullptr;
+}
+
+Sql_Lines O_Query_Dict_Services::Dict_Filter(const std::string&, const std::string&, const std::string&) {
+  return {};
+}
+
+bool O_Query_Dict_Services::Comp_Dict_Table(const std::string&, const std::string&, Dict_Table&) {
+  return false;
+}
+
+std::string O_Query_Dict_Services::Dict_Link_Fld(const std::string&, const std::string&, const std::string&) {
+  return "";
+}
+
+O_Query_Dict_Services& Query_Dict_Services() {
+  static O_Query_Dict_Services default_services;
+  return g_dict_services != nullptr ? *g_dict_services : default_services;
+}
+
+O_Query_Dict_Services* Register_Query_Dict_Services(O_Query_Dict_Services* services) {
+  O_Query_Dict_Services* previous = g_dict_services;
+  g_dict_services = services;
+  return previous;
+}
+
+// ---------------------------------------------------------------------------
+// Object
+
+O_Query::O_Query() : f_session_id(Default_Session_Id()) {}
+
+O_Query::~O_Query() = default;
+
+void O_Query::SetQuery_Flds(const O_Flds& flds) { F_Query_Flds.Assign(flds); }
+
+void O_Query::Setuse_data_table(T_Logic v) {
+  f_use_data_table = v == kLogicTrue ? kLogicTrue : kLogicFalse;
+  if (f_use_data_table == kLogicTrue) f_data_table = std::make_unique<O_Data_Table>();
+  else f_data_table.reset();
+}
+
+bool O_Query::is_ado() { return O_Table_Info::is_ado(); }
+bool O_Query::is_bde() { return O_Table_Info::is_bde(); }
+bool O_Query::is_fdac() { return O_Table_Info::is_fdac(); }
+bool O_Query::is_express() { return O_Table_Info::is_express(); }
+bool O_Query::is_sqlite() { return O_Table_Info::is_sqlite(); }
+
+std::string O_Query::engine_driver() const {
+  return F_DB_Info != nullptr ? Trim_Upper(F_DB_Info->Driver_Name()) : std::string();
+}
+
+std::string O_Query::own_param(const std::string& stem, Param_Value value) {
+  const std::string name = "QRY_" + stem + "_" + std::to_string(f_own_params.size() + 1);
+  f_own_params.emplace_back(name, std::move(value));
+  return name;
+}
+
+void O_Query::add_own_params(const Sql_Params& params) {
+  for (const Sql_Param& p : params) {
+    Param_Value value;
+    if (!p.is_null) {
+      value.type = p.data_type == IS_IMAGE ? Param_Value::Type::blob : Param_Value::Type::text;
+      value.bytes = p.value;
+    }
+    f_own_params.emplace_back(p.name, std::move(value));
+  }
+}
+
+void O_Query::log_sql(const std::string& text) const {
+  Log_Sql_Error(f_session_id, text, Lines_From_Text(f_statement.sql()));
+}
+
+// ---------------------------------------------------------------------------
+// Preparation
+
+void O_Query::Load_Process_Sql() {
+  if (!F_process_sql.empty()) return;
+  F_process_sql = F_SQL;
+  for (std::string& line : F_process_sql)
+    if (line.find(':') != npos && line.find('"') == npos && line.find('\'') == npos) line = Upper_Text(line);
+}
+
+int O_Query::Prepare_Sql(bool select) {
+  f_own_params.clear();
+  f_prepare_message.clear();
+  Expand_Join_Tables();
+  Replace_Query_Flds();
+  Add_Obj_Where_Filters();
+  Add_Account_Comp_Filters();
+  if (int rc = Expand_Table_Macros(select); rc != 0) return rc;
+  if (select) Add_Dict_Filters();
+  Add_Extra_Where();
+  if (select) {
+    Add_Site_Filter();
+    Add_Rep_Filter();
+  }
+  Adjust_Sql();
+  Adjust_Quotes();
+  if (int rc = Assign_Dataset_Sql(); rc != 0) return rc;
+  Bind_Params();
+  Refresh_Connection();
+  return 0;
+}
+
+void O_Query::Expand_Join_Tables() {
+  f_result.clear();
+  const int at = Find_Line_Containing("^JOIN_TABLES", F_process_sql);
+  if (at < 0) return;
+  std::string& line = F_process_sql[at];
+  line.erase(static_cast<std::size_t>(Pos_Text("^JOIN_TABLES", line) - 1));
+  Insert_Lines_At(F_process_sql, F_Joined_Tables.Get_Join_Sql_Lines(), at + 1);
+}
+
+// "~NAME" becomes the field's trimmed text (a piece of SQL); "##NAME" a
+// parameter holding that text, with its "***" turned into "%" on a LIKE
+// line. A token's name runs to the next blank; when no field has that name,
+// its leading run of letters, digits and "_" is tried. A token naming no
+// field stays as it is (the database then refuses the statement).
+void O_Query::Replace_Query_Flds() {
+  f_result.clear();
+  auto field_of = [this](const std::string& line, std::size_t name_start, std::size_t& name_end) -> O_Fld* {
+    name_end = name_start;
+    while (name_end < line.size() && !is_blank(line[name_end])) ++name_end;
+    if (O_Fld* fld = F_Query_Flds.Fld_Is_Exist(line.substr(name_start, name_end - name_start))) return fld;
+    name_end = name_start;
+    while (name_end < line.size() && is_name_char(line[name_end])) ++name_end;
+    if (name_end == name_start) return nullptr;
+    return F_Query_Flds.Fld_Is_Exist(line.substr(name_start, name_end - name_start));
+  };
+  for (std::string& line : F_process_sql) {
+    // "~" tokens are text: they are replaced wherever they stand.
+    for (std::size_t p = line.find('~'); p != npos; p = line.find('~', p)) {
+      std::size_t end = 0;
+      O_Fld* fld = field_of(line, p + 1, end);
+      if (fld == nullptr) {
+        ++p;
+        continue;
+      }
+      const std::string text = fld->AsText_trim();
+      line.replace(p, end - p, text);
+      p += text.size();
+    }
+    // "##" tokens are values: only outside literals.
+    const bool like = Is_Like_Line(line);
+    std::size_t from = 0;
+    for (;;) {
+      const std::string mask = Sql_Code_Mask(line);
+      const std::size_t p = mask.find("##", from);
+      if (p == npos) break;
+      std::size_t end = 0;
+      O_Fld* fld = field_of(line, p + 2, end);
+      if (fld == nullptr) {
+        from = p + 2;
+        continue;
+      }
+      const std::string text = like ? Like_Pattern_Value(fld->AsText_trim()) : fld->AsText_trim();
+      const std::string param = ":" + own_param("V", Param_Value{Param_Value::Type::text, text});
+      line.replace(p, end - p, param);
+      from = p + param.size();
+    }
+  }
+}
+
+// Report filter lines: a plain condition, or "##" + dictionary id + "%%",
+// optionally "^^" + table name + "@@", then "$$" + condition on the
+// dictionary's table. A dictionary line gives, joined by " And ": the
+// dictionary's access filter on its table, the link of a second table to the
+// dictionary's code, and the condition. All lines together go between "("
+// and ")" after the statement's WHERE.
+void O_Query::Add_Obj_Where_Filters() {
+  if (F_Obj_Where.empty()) return;
+  O_Query_Dict_Services& dict = Query_Dict_Services();
+  TStringList blocks;
+  // The alias of a table in the working lines, or a new one made from its
+  // id, with the table added to the FROM clause.
+  auto alias_of = [this](const std::string& table_name, const std::string& table_id) {
+    int index = -1;
+    std::string alias;
+    if (Find_Sql_Table_Alias(F_process_sql, table_name, index, alias) == 1) return alias;
+    alias = Tbl_Name(table_id, "");
+    Add_Table2From_Sql(F_process_sql, "&" + table_name + " " + alias);
+    return alias;
+  };
+  for (const std::string& entry : F_Obj_Where) {
+    if (entry.find("##") == npos) {
+      blocks.push_back(entry);
+      continue;
+    }
+    std::string rest = entry;
+    const std::string dict_id = Cut_Between_Marks(rest, "##", "%%");
+    O_Query_Dict_Services::Dict_Table table;
+    if (!dict.Comp_Dict_Table(f_session_id, dict_id, table)) continue;
+    const std::string second = rest.find("^^") != npos ? Cut_Between_Marks(rest, "^^", "@@") : "";
+    const std::string condition = rest.find("$$") != npos ? Cut_Between_Marks(rest, "$$", "") : "";
+
+    const std::string a = alias_of(table.table_name, table.table_id);
+    std::string block;
+    auto add_part = [&block](const std::string& part) { block += (block.empty() ? "" : " And ") + part; };
+    const Sql_Lines filter = dict.Dict_Filter(f_session_id, dict_id, a);
+    if (All_Lines_Empty(filter.lines) == kLogicFalse) {
+      add_part("(" + Join_List_Text(filter.lines, " ") + ")");
+      add_own_params(filter.params);
+    }
+    if (!Is_Empty_Text(second)) {
+      const O_Table_Info* info = Get_Table_Info(f_session_id, second);
+      if (info != nullptr) {
+        const std::string b = alias_of(info->Name(), info->GetTable_Id());
+        const std::string link = dict.Dict_Link_Fld(f_session_id, dict_id, info->Name());
+        add_part("(" + a + "." + table.code_fld + "=" + b + "." + link + ")");
+      }
+    }
+    if (!Is_Empty_Text(condition)) add_part("(" + (a.empty() ? condition : a + "." + condition) + ")");
+    if (!block.empty()) blocks.push_back(block);
+  }
+  if (blocks.empty()) return;
+  blocks.insert(blocks.begin(), "(");
+  blocks.push_back(")");
+  Add_Conds2Where_Sql(F_process_sql, blocks);
+}
+
+// The first table macro of a line records its alias; the conditions of the
+// recorded aliases go right after the next WHERE (the former condition put
+// between parentheses, so that an OR in it cannot pass rows of other
+// companies), or, when the select has no WHERE, as a WHERE before its ORDER,
+// GROUP or UNION, or at its end. The values are parameters; the rest of each
+// line stays byte for byte as it was.
+void O_Query::Add_Account_Comp_Filters() {
+  const O_Main_Data& main = Main_Data();
+  if (!main.is_multi_account && !main.is_multi_comp) return;
+  if (F_process_sql.empty() || find_word(Sql_Code_Mask(F_process_sql[0]), "INSERT") != npos) return;
+
+  std::string account_param;
+  std::string company_param;
+  std::vector<std::string> aliases;
+  bool pending = false;
+  auto conditions = [&]() {
+    std::string text;
+    for (const std::string& alias : aliases) {
+      const std::string prefix = alias.empty() ? "" : alias + ".";
+      if (main.is_multi_account) {
+        if (account_param.empty())
+          account_param = own_param("ACC", Param_Value{Param_Value::Type::text,
+                                                       Get_Default_Account_Id(f_session_id)});
+        text = And_Condition(text, prefix + "S_ACC_ID = :" + account_param);
+      }
+      if (main.is_multi_comp) {
+        if (company_param.empty())
+          company_param = own_param("COMP", Param_Value{Param_Value::Type::text,
+                                                        Get_Session_Comp_Id(f_session_id)});
+        text = And_Condition(text, prefix + "COMP_ID = :" + company_param);
+      }
+    }
+    aliases.clear();
+    pending = false;
+    return text;
+  };
+  static const char* const kNo_Alias[] = {"ORDER", "GROUP", "WHERE", "UNION", "SELECT", "DELETE", "UPDATE",
+                                          "SET",   "LEFT",  "RIGHT", "INNER", "OUTER",  "CROSS",  "JOIN",
+                                          "ON",    "FROM",  "HAVING"};
+
+  for (std::size_t i = 0; i < F_process_sql.size(); ++i) {
+    std::string& line = F_process_sql[i];
+    std::string mask = Sql_Code_Mask(line);
+    const std::size_t macro = mask.find('&');
+    if (macro != npos) {
+      std::size_t p = macro;
+      while (p < mask.size() && !is_blank(mask[p]) && std::strchr("#(),:", mask[p]) == nullptr) ++p;
+      auto next_word = [&mask](std::size_t& q) {
+        while (q < mask.size() && is_blank(mask[q])) ++q;
+        const std::size_t start = q;
+        while (q < mask.size() && is_name_char(mask[q])) ++q;
+        return mask.substr(start, q - start);
+      };
+      std::string alias = next_word(p);
+      if (alias == "AS") alias = next_word(p);
+      for (const char* word : kNo_Alias)
+        if (alias == word) alias.clear();
+      aliases.push_back(alias);
+      pending = true;
+    }
+    const std::size_t where = find_word(mask, "WHERE");
+    if (where != npos && !aliases.empty()) {
+      // The former condition runs from WHERE to the GROUP, ORDER, HAVING or
+      // UNION of the same select, or to the ")" closing its sub-select.
+      std::size_t close_line = F_process_sql.size() - 1;
+      std::size_t close_pos = F_process_sql.back().size();
+      int depth = 0;
+      bool found = false;
+      for (std::size_t k = i; k < F_process_sql.size() && !found; ++k) {
+        const std::string m = k == i ? mask : Sql_Code_Mask(F_process_sql[k]);
+        for (std::size_t c = k == i ? where + 5 : 0; c < m.size(); ++c) {
+          if (m[c] == '(') ++depth;
+          else if (m[c] == ')' && depth-- == 0) found = true;
+          else if (depth == 0 && (word_at(m, c, "GROUP") || word_at(m, c, "ORDER") || word_at(m, c, "HAVING") ||
+                                  word_at(m, c, "UNION")))
+            found = true;
+          if (found) {
+            close_line = k;
+            close_pos = c;
+            break;
+          }
+        }
+      }
+      std::string& closing = F_process_sql[close_line];
+      while (close_pos > (close_line == i ? where + 5 : 0) && is_blank(closing[close_pos - 1])) --close_pos;
+      closing.insert(close_pos, ")");
+      if (where + 5 < line.size() && is_blank(line[where + 5])) line.insert(where + 6, conditions() + " and (");
+      else line.insert(where + 5, " " + conditions() + " and (");
+      continue;
+    }
+    if (!pending) continue;
+    std::size_t before = find_word(mask, "ORDER");
+    if (before == npos) before = find_word(mask, "GROUP");
+    if (before == npos) before = find_word(mask, "UNION");
+    if (before != npos) line.insert(before, "where " + conditions() + " ");
+  }
+  if (pending && !aliases.empty()) F_process_sql.push_back("where " + conditions());
+}
+
+void O_Query::Add_Table_Alias(const std::string& table_name, const std::string& dict_id,
+                              const std::string& rest, bool left_join) {
+  for (const O_Table_Alias& a : F_Tables_Alias)
+    if (a.Table_Info_Name == table_name) return;
+  const std::string trimmed = Trim_Text(rest);
+  std::size_t n = 0;
+  while (n < trimmed.size() && is_name_char(trimmed[n])) ++n;
+  O_Table_Alias alias;
+  alias.Alias = trimmed.substr(0, n);
+  alias.Dict_Id = dict_id;
+  alias.Table_Info_Name = table_name;
+  alias.is_left_join = left_join ? kLogicTrue : kLogicFalse;
+  F_Tables_Alias.push_back(std::move(alias));
+}
+
+int O_Query::Expand_Table_Macros(bool select) {
+  f_result.clear();
+  for (std::string& working : F_process_sql) {
+    std::string line = Trim_Right(working);
+    for (std::size_t at = line.find('&'); at != npos; at = line.find('&')) {
+      const std::string head = line.substr(0, at + 1);
+      if (head.find('"') != npos || head.find('\'') != npos) break;
+      const std::size_t blank = line.find(' ', at + 1);
+      const std::size_t dot = line.find('.', at + 1);
+      const std::size_t name_end = std::min(blank, dot) == npos ? line.size() : std::min(blank, dot);
+      const std::string name = line.substr(at + 1, name_end - at - 1);
+
+      O_Table_Info* info = Get_Table_Info(f_session_id, name);
+      if (info == nullptr) return kQuery_No_Table;
+      if (int rc = Check_Table_Info_Exist(f_session_id, info); rc != 0) return rc;
+      const std::string upper_line = Upper_Text(line);
+      Add_Table_Alias(Upper_Text(name), info->Dict_Id(), line.substr(name_end),
+                      upper_line.find("LEFT") != npos && upper_line.find("OUTER") != npos);
+
+      O_DB_Info* db = F_DB_Info != nullptr ? F_DB_Info : Get_Table_Info_DB_Info(f_session_id, info);
+      if (db == nullptr) return kQuery_No_Connection;
+      F_DB_Info = db;
+      if (!db->Connected()) db->Open_DB();
+      if (!db->Connected()) {
+        Write_Err_Log(f_session_id, "Can not open database " + db->SQL_DB_Name());
+        return kQuery_No_Connection;
+      }
+      std::string full = Table_Full_Name(f_session_id, info);
+      F_DB_Drv_Name = db->Native_Driver_Name();
+      if (O_DB_Info* own = Get_Table_Info_DB_Info(f_session_id, info); own != nullptr && own->Is_Sql() == kLogicFalse)
+        full = "\"" + Table_Owner_Name(f_session_id, info) + "\"";
+      line.replace(at, name_end - at, " " + full + " ");
+      if (select && Trim_Upper(db->Driver_Name()) == "MSSQL")
+        line = Add_NoLock_Hint(line, full, static_cast<int>(at));
+      working = line;
+    }
+    working = line;
+  }
+  return 0;
+}
+
+void O_Query::Add_Dict_Filters() {
+  TStringList lines;
+  for (const O_Table_Alias& alias : F_Tables_Alias) {
+    if (alias.Dict_Id.empty() || alias.is_left_join == kLogicTrue) continue;
+    const Sql_Lines filter = Query_Dict_Services().Dict_Filter(f_session_id, alias.Dict_Id, alias.Alias);
+    if (All_Lines_Empty(filter.lines) == kLogicTrue) continue;
+    const std::string text = Join_List_Text(filter.lines, " ");
+    lines.push_back(lines.empty() ? text : "And " + text);
+    add_own_params(filter.params);
+  }
+  if (!lines.empty()) Add_Conds2Union_Sql(F_process_sql, lines);
+}
+
+void O_Query::Add_Extra_Where() {
+  if (F_Extra_Where != nullptr && !F_Extra_Where->empty()) Add_And_Conds2Sql(F_Extra_Where, F_process_sql);
+}
+
+void O_Query::Add_Site_Filter() {
+  if (GetAdd_Site_Field(f_session_id) == kLogicFalse || Is_Empty_Text(F_Site_Alias)) return;
+  Sql_Lines filter;
+  Get_Site_Filter_Lines(f_session_id, Add_Dot_If_None(F_Site_Alias), filter);
+  if (filter.lines.empty()) return;
+  Add_Conds2Union_Sql(F_process_sql, filter.lines);
+  add_own_params(filter.params);
+}
+
+void O_Query::Add_Rep_Filter() {
+  if (F_Extra_Rep_Filter != nullptr && !F_Extra_Rep_Filter->empty())
+    Add_Conds2Union_Sql(F_process_sql, *F_Extra_Rep_Filter);
+}
+
+void O_Query::Adjust_Sql() {
+  for (std::string& line : F_process_sql) line = Adjust_Sql_Line(line, F_DB_Drv_Name);
+}
+
+// Double-quoted literals become single-quoted ones for every engine but
+// MariaDB, which reads both. The engine of the query's connection decides;
+// without one, the session's native driver.
+void O_Query::Adjust_Quotes() {
+  const std::string driver = F_DB_Info != nullptr ? engine_driver() : Get_Session_Native_Driver(f_session_id);
+  if (driver == "MYSQL") return;
+  for (std::string& line : F_process_sql) line = Double2Single_Literals(line);
+}
+
+int O_Query::Assign_Dataset_Sql() {
+  f_result.clear();
+  std::string text;
+  for (std::size_t i = 0; i < F_process_sql.size(); ++i) text += (i == 0 ? "" : "\n") + F_process_sql[i];
+  if (int rc = Rewrite_Sql_For_Engine(engine_driver(), text, f_prepare_message); rc != 0) return rc;
+  f_statement.set_sql(text);
+  return 0;
+}
+
+void O_Query::Bind_Params() {
+  for (const std::string& name : f_statement.param_names()) {
+    const Param_Value* own = nullptr;
+    for (const auto& [n, v] : f_own_params)
+      if (same_name(n, name)) own = &v;
+    if (own != nullptr) {
+      f_statement.bind(name, *own);
+      continue;
+    }
+    if (const O_Fld* fld = F_Query_Flds.Fld_Is_Exist(name); fld != nullptr) {
+      if (fld->Data_Type() == IS_MEMO) {
+        f_statement.bind_text(name, fld->AsText());
+        continue;
+      }
+      if (fld->AsText_trim().rfind(':', 0) != 0) {
+        f_statement.bind_text(name, fld->AsText());
+        continue;
+      }
+    }
+    if (const Param_Value* value = F_Params.Find(name); value != nullptr) f_statement.bind(name, *value);
+  }
+}
+
+void O_Query::Refresh_Connection() {
+  if (F_DB_Info != nullptr && !F_DB_Info->Connected()) F_DB_Info->Open_DB();
+}
+
+// ---------------------------------------------------------------------------
+// Running
+
+int O_Query::Open_Query(const std::string& session_id) {
+  f_session_id = session_id;
+  if (f_use_data_table == kLogicTrue) {
+    First();
+    return 0;
+  }
+  if (Active()) Close();
+  Load_Process_Sql();
+  f_has_row_no = false;
+  f_recordcount = 0;
+  int rc = Prepare_Sql(true);
+  if (rc != 0) {
+    Log_Sql_Error(f_session_id,
+                  f_prepare_message.empty() ? "Error in prepare query" : "Error in prepare query: " + f_prepare_message,
+                  F_process_sql);
+    F_process_sql.clear();
+    return rc;
+  }
+  Db_Connection* connection = F_DB_Info != nullptr ? F_DB_Info->connection() : nullptr;
+  if (connection == nullptr) {
+    rc = kQuery_Open_Failed;
+    log_sql("No connection to open the query on");
+  } else if (!connection->select(f_statement, f_result)) {
+    const Db_Error& error = connection->last_error();
+    const bool database = error.kind == Db_Error_Kind::refused || error.kind == Db_Error_Kind::connection;
+    rc = database ? kQuery_Refused : kQuery_Open_Failed;
+    log_sql(error.message);
+  }
+  f_has_row_no = f_result.column_index("S_ROW_NO") >= 0;
+  if (rc == 0) First();
+  F_process_sql.clear();
+  return rc;
+}
+
+int O_Query::Exec_Query(const std::string& session_id) {
+  if (GetRead_Only(session_id) == kLogicTrue) return 0;
+  f_session_id = session_id;
+  f_rows_affected = 0;
+  if (f_use_data_table == kLogicTrue) return 0;
+  Load_Process_Sql();
+  int rc = Prepare_Sql(false);
+  if (rc != 0) {
+    if (rc == kQuery_Refused) Log_Sql_Error(f_session_id, f_prepare_message, F_process_sql);
+    F_process_sql.clear();
+    return rc;
+  }
+  Db_Connection* connection = F_DB_Info != nullptr ? F_DB_Info->connection() : nullptr;
+  if (connection == nullptr) {
+    rc = kQuery_Exec_Failed;
+    log_sql("No connection to run the statement on");
+  } else if (!connection->execute(f_statement)) {
+    rc = kQuery_Refused;
+    log_sql(connection->last_error().message);
+  } else {
+    f_rows_affected = connection->rows_affected();
+    F_DB_Info->SetDirty_Write_Bit(1);
+  }
+  F_process_sql.clear();
+  return rc;
+}
+
+int O_Query::Close() {
+  if (f_use_data_table == kLogicTrue) {
+    if (f_data_table) f_data_table->Clear();
+  } else {
+    f_result.clear();
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+int O_Query::First() {
+  f_current_row_no = 0;
+  if (f_data_table) f_data_table->First();
+  else if (f_result.active()) f_result.first();
+  return 0;
+}
+
+int O_Query::Last() {
+  if (f_data_table) f_data_table->Last();
+  else if (f_result.active()) f_result.last();
+  return 0;
+}
+
+int O_Query::Next() { return Next(1); }
+
+int O_Query::Next(int count) {
+  if (!Eof()) f_current_row_no += count;
+  if (f_data_table) f_data_table->Next(count);
+  else f_result.next(count);
+  return 0;
+}
+
+int O_Query::Prior() { return Prior(1); }
+
+int O_Query::Prior(int count) {
+  if (!Bof()) f_current_row_no -= count;
+  if (f_data_table) f_data_table->Prior(count);
+  else f_result.prior(count);
+  return 0;
+}
+
+bool O_Query::Eof() const { return f_data_table ? f_data_table->Eof() == kLogicTrue : f_result.eof(); }
+
+bool O_Query::Bof() const { return f_data_table ? f_data_table->Bof() == kLogicTrue : f_result.bof(); }
+
+bool O_Query::Active() const { return f_data_table ? f_data_table->Rows_Count() > 0 : f_result.active(); }
+
+int O_Query::RecordCount() const { return f_data_table ? f_data_table->Rows_Count() : f_result.record_count(); }
+
+bool O_Query::IsEmpty() const { return f_data_table ? f_data_table->Rows_Count() == 0 : f_result.is_empty(); }
+
+T_Logic O_Query::Empty_Query() const { return Eof() && Bof() ? kLogicTrue : kLogicFalse; }
+
+bool O_Query::Locate(const std::string& key_fields, const std::string& key_values, T_Logic partial) {
+  const bool prefix = partial == kLogicTrue;
+  if (f_data_table) {
+    const int row = prefix ? f_data_table->Search_Partially(key_fields, key_values)
+                           : f_data_table->Search(key_fields, key_values);
+    if (row < 0) return false;
+    f_data_table->SetCurrent_Row(row);
+    return true;
+  }
+  const TStringList fields = Split_By_Semicolon(key_fields);
+  // One key column takes the whole value text, ";" included.
+  const TStringList values = fields.size() == 1 ? TStringList{key_values} : Split_By_Semicolon(key_values);
+  return f_result.locate(fields, values, prefix);
+}
+
+bool O_Query::search_fld(const std::string& field, const std::string& value, T_Logic partial) {
+  return Locate(field, value, partial);
+}
+
+// ---------------------------------------------------------------------------
+// The current row
+
+std::unique_ptr<O_Fld> O_Query::Fld_is_Exist(const std::string& name) const {
+  if (f_data_table) return f_data_table->Get_Fld(name);
+  const int column = f_result.column_index(Trim_Text(name));
+  if (column < 0) return nullptr;
+  return Field2Fld(f_result.columns()[column], f_result.value(column));
+}
+
+std::string O_Query::AsText(const std::string& name) const { return vdo::AsText(Fld_is_Exist(name).get()); }
+
+std::string O_Query::AsText_trim(const std::string& name) const {
+  return vdo::AsText_trim(Fld_is_Exist(name).get());
+}
+
+std::string O_Query::AbsText(const std::string& name) const {
+  const std::string text = AsText(name);
+  return Is_Null_Value_Logic(text) == kLogicTrue ? std::string() : text;
+}
+
+long double O_Query::AsNum(const std::string& name) const { return vdo::AsNum(Fld_is_Exist(name).get()); }
+
+int O_Query::AsInt(const std::string& name) const { return Num2Int(AsNum(name)); }
+
+std::string O_Query::AsDate(const std::string& name) const {
+  const std::unique_ptr<O_Fld> fld = Fld_is_Exist(name);
+  return fld ? fld->AsDate() : std::string();
+}
+
+T_Logic O_Query::AsLogic(const std::string& name) const { return vdo::AsLogic(Fld_is_Exist(name).get()); }
+
+void O_Query::Fill_Current_Flds(O_Flds& flds) const {
+  if (f_data_table) {
+    O_Flds row;
+    f_data_table->copy_Row2Flds(f_data_table->Current_Row(), row);
+    flds.Add_Flds(row);
+  } else {
+    const std::vector<Column_Info>& columns = f_result.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      flds.Add(Field2Fld(columns[i], f_result.value(static_cast<int>(i))));
+  }
+  for (int i = 0; i < flds.count(); ++i)
+    if (O_Fld* fld = flds.Get(i); fld != nullptr && fld->Data_Type() == IS_TEXT) fld->SetAsText(fld->AsText_trim());
+}
+
+std::unique_ptr<O_Flds> O_Query::Get_Current_Flds() const {
+  auto flds = std::make_unique<O_Flds>();
+  Fill_Current_Flds(*flds);
+  return flds;
+}
+
+std::unique_ptr<O_Flds> O_Query::GetFlds() const {
+  std::unique_ptr<O_Flds> flds = Get_Current_Flds();
+  flds->SetTable_Name(F_Id);
+  return flds;
+}
+
+int O_Query::fill_Flds(O_Flds& flds) const {
+  flds.clear_data();
+  Fill_Current_Flds(flds);
+  flds.SetTable_Name(F_Id);
+  return 0;
+}
+
+std::unique_ptr<O_Flds> O_Query::FieldDefs2flds() const {
+  auto flds = std::make_unique<O_Flds>();
+  for (const Column_Info& column : f_result.columns())
+    flds->Add_empty_Fld(column.name, Field_Type2Data_Type(column));
+  return flds;
+}
+
+// ---------------------------------------------------------------------------
+// Row locations
+
+std::unique_ptr<O_Rec_Location> O_Query::GetBookmark() const {
+  auto location = std::make_unique<O_Rec_Location>();
+  if (Active() && !IsEmpty()) assign_Bookmark(*location, kLogicTrue);
+  return location;
+}
+
+void O_Query::assign_Bookmark(O_Rec_Location& location, T_Logic with_fields) const {
+  if (f_data_table) {
+    location.Setrow_no(f_data_table->Current_Row());
+  } else {
+    location.bookmark = encode_bookmark(f_result.bookmark());
+    location.Setrow_no(f_result.row());
+  }
+  if (with_fields == kLogicTrue) {
+    location.Flds().clear_data();
+    Fill_Current_Flds(location.Flds());
+  }
+}
+
+bool O_Query::GoToBookMark(const O_Rec_Location& location) {
+  if (!Active()) return true;
+  if (f_data_table) f_data_table->SetCurrent_Row(location.row_no());
+  else f_result.go_to(decode_bookmark(location.bookmark));
+  return true;
+}
+
+bool O_Query::Bookmarkvalid(const O_Rec_Location& location) const {
+  if (f_data_table) return location.row_no() >= 0 && location.row_no() < f_data_table->Rows_Count();
+  return f_result.bookmark_valid(decode_bookmark(location.bookmark));
+}
+
+bool O_Query::compareBookmarks(const O_Rec_Location& a, const O_Rec_Location& b) const {
+  if (f_data_table) return a.row_no() == b.row_no();
+  return Db_Result::same_row(decode_bookmark(a.bookmark), decode_bookmark(b.bookmark));
+}
+
+void O_Query::copy_Bookmark(const O_Rec_Location& from, O_Rec_Location& to) {
+  if (Bookmarkvalid(from)) {
+    if (f_data_table) {
+      to.Setrow_no(from.row_no());
+    } else {
+      const Db_Bookmark current = f_result.bookmark();
+      f_result.go_to(decode_bookmark(from.bookmark));
+      to.bookmark = encode_bookmark(f_result.bookmark());
+      to.Setrow_no(f_result.row());
+      f_result.go_to(current);
+    }
+  }
+  to.Flds().Assign(from.Flds());
+}
+
+void O_Query::freeBookmark(O_Rec_Location& location) const {
+  if (Active()) location.bookmark.clear();
+  location.Flds().clear_data();
+}
+
+}  // namespace vdo

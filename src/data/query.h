@@ -1,0 +1,355 @@
+// The query object: the one statement object of the system. Callers write
+// SQL in the neutral form and never name a physical table, a company, an
+// owner or a dialect; before every run the query turns that text into the
+// text its connection's engine runs, binds the values, runs it, and reads the
+// rows it returns.
+//
+// The neutral form: a list of lines in which a table is "&" + the table
+// info's name, followed by an alias; literals in double quotes; "||" for
+// concatenation; "***" as the LIKE wild card; SUBSTRING(, VARCHAR, NUMERIC;
+// "~" + a field name for the text of a query field pasted into the SQL
+// (a piece of SQL, not a value); "##" + a field name for the value of a
+// query field; ":" + a name for a parameter; "^JOIN_TABLES" where the FROM
+// lines of the join model belong. Callers may use the T-SQL forms
+// SELECT TOP n, UPDATE TOP(n), UPDATE ... FROM, ISNULL and LEN; the dialect
+// rules of data/sql_rewrite.h turn them into each engine's form.
+//
+// Values never become SQL text: "##" tokens, the company and account
+// filters, the site and access filters and LIKE patterns given by "##"
+// tokens are bound as parameters. The parameters of the statement take their
+// values from those first, then from the query field of their name, then
+// from `Params`.
+//
+// States: created (no result) -> Open_Query -> active with rows, or inactive
+// (the statement was refused: it reads as empty and the status says so) ->
+// navigation and reading -> Close, or the next Open_Query (which closes
+// first). Exec_Query runs a statement without a result. Preparation works on
+// the working lines, filled from `SQL` at the start of a run and emptied at
+// its end; aliases, the bound connection and the dialect stay with the
+// object from run to run. The connection is not owned and stays open.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/column.h"
+#include "core/data_table.h"
+#include "core/field.h"
+#include "core/field_list.h"
+#include "core/join.h"
+#include "core/lines.h"
+#include "core/row_state.h"
+#include "core/sql_text.h"
+#include "core/types.h"
+#include "data/db/result.h"
+#include "data/db/statement.h"
+
+namespace vdo {
+
+class O_DB_Info;
+
+// Status codes of the query.
+inline constexpr int kQuery_Open_Failed = -1031;      // no connection to open the select on, or a
+                                                      // failure other than the database's refusal
+inline constexpr int kQuery_No_Connection = -1055;    // no connection serves a table
+inline constexpr int kQuery_Exec_Failed = -1058;      // a statement could not be run (no connection)
+inline constexpr int kQuery_Refused = -1059;          // the database (or the dialect rules) refused
+                                                      // the statement
+inline constexpr int kQuery_No_Table = -1173;         // a table macro names no table, or the physical
+                                                      // table is missing
+
+// The alias of a table seen in a table macro.
+class O_Table_Alias {
+ public:
+  std::string Alias;
+  std::string Dict_Id;          // the table info's dictionary id
+  std::string Table_Info_Name;  // upper-cased
+  T_Logic is_left_join = kLogicFalse;  // the macro's line holds "left" and "outer"
+};
+
+// Parameter values by name (names compared ignoring case).
+class O_Query_Params {
+ public:
+  void Set_Text(const std::string& name, const std::string& text);
+  void Set_Blob(const std::string& name, const std::string& bytes);
+  void Set_Null(const std::string& name);
+  void Set(const std::string& name, Param_Value value);
+  // The value of that name; null when none.
+  const Param_Value* Find(const std::string& name) const;
+  int Count() const { return static_cast<int>(f_items.size()); }
+  void Clear() { f_items.clear(); }
+
+ private:
+  std::vector<std::pair<std::string, Param_Value>> f_items;
+};
+
+// What the query needs of the data dictionary: access filters and the
+// tables of dictionaries named in report filters. The dictionary layer
+// registers its implementation; the default knows no dictionary, so no
+// access filter applies and a report filter line naming a dictionary adds
+// nothing.
+class O_Query_Dict_Services {
+ public:
+  O_Query_Dict_Services() = default;
+  O_Query_Dict_Services(const O_Query_Dict_Services&) = delete;
+  O_Query_Dict_Services& operator=(const O_Query_Dict_Services&) = delete;
+  virtual ~O_Query_Dict_Services() = default;
+
+  // The access-filter condition of the dictionary for rows of the alias
+  // (empty lines when none), its values as parameters beside it.
+  virtual Sql_Lines Dict_Filter(const std::string& session_id, const std::string& dict_id,
+                                const std::string& alias);
+
+  // The dictionary of that id for the session's company: its table's
+  // catalogue name and table id, and its code column. False when there is
+  // no such dictionary.
+  struct Dict_Table {
+    std::string table_name;
+    std::string table_id;
+    std::string code_fld;
+  };
+  virtual bool Comp_Dict_Table(const std::string& session_id, const std::string& dict_id, Dict_Table& table);
+
+  // The column of table `table_name` that holds codes of the dictionary.
+  virtual std::string Dict_Link_Fld(const std::string& session_id, const std::string& dict_id,
+                                    const std::string& table_name);
+};
+
+// The registered dictionary services; the default when none is. Never null.
+O_Query_Dict_Services& Query_Dict_Services();
+// Registers `services` (not owned) and returns the one registered before
+// (null for the default). Null goes back to the default.
+O_Query_Dict_Services* Register_Query_Dict_Services(O_Query_Dict_Services* services);
+
+class O_Query {
+ public:
+  // For the default session; no connection; not in the in-memory mode.
+  O_Query();
+  ~O_Query();
+  O_Query(const O_Query&) = delete;
+  O_Query& operator=(const O_Query&) = delete;
+
+  // ---- Properties
+  const std::string& session_id() const { return f_session_id; }
+  TStringList& SQL() { return F_SQL; }
+  void SetSQL(const TStringList& lines) { F_SQL = lines; }
+  const std::string& Id() const { return F_Id; }
+  void SetId(const std::string& id) { F_Id = id; }
+  // Values of the "~" and "##" tokens and of the ":" parameters. The writer
+  // empties the list and adds copies of the given fields.
+  O_Flds& Query_Flds() { return F_Query_Flds; }
+  void SetQuery_Flds(const O_Flds& flds);
+  // Caller conditions joined with AND; not owned; null by default.
+  TStringList* Extra_Where() const { return F_Extra_Where; }
+  void SetExtra_Where(TStringList* lines) { F_Extra_Where = lines; }
+  // Report filter condition lines; not owned; null by default.
+  TStringList* Extra_Rep_Filter() const { return F_Extra_Rep_Filter; }
+  void SetExtra_Rep_Filter(TStringList* lines) { F_Extra_Rep_Filter = lines; }
+  // Report filter lines that may name dictionaries (see Add_Obj_Where_Filters).
+  TStringList& Obj_Where() { return F_Obj_Where; }
+  O_2Joined_Tables_List& Joined_Tables() { return F_Joined_Tables; }
+  void SetJoined_Tables(const O_2Joined_Tables_List& list) { F_Joined_Tables.Assign(list); }
+  // The query's connection; null until `set_db_info` or the first table
+  // macro sets it. Not owned.
+  O_DB_Info* DB_Info() const { return F_DB_Info; }
+  // Forces the connection used for every table of the query.
+  void set_db_info(O_DB_Info* db_info) { F_DB_Info = db_info; }
+  const std::string& Site_Alias() const { return F_Site_Alias; }
+  void SetSite_Alias(const std::string& alias) { F_Site_Alias = alias; }
+  O_Query_Params& Params() { return F_Params; }
+  void SetParams(const O_Query_Params& params) { F_Params = params; }
+  bool Constrained() const { return F_Constrained; }
+  void SetConstrained(bool v) { F_Constrained = v; }
+  // "1": the query works on its in-memory table instead of a database
+  // result. Writing "1" creates an empty table, "0" frees it.
+  T_Logic use_data_table() const { return f_use_data_table; }
+  void Setuse_data_table(T_Logic v);
+  // The in-memory table; null outside the in-memory mode.
+  O_Data_Table* Data_Table() const { return f_data_table.get(); }
+  // The aliases recorded from table macros, first alias of each table.
+  const std::vector<O_Table_Alias>& Tables_Alias() const { return F_Tables_Alias; }
+
+  // ---- Preparation (each step works on the working lines)
+  // Copies `SQL` into the working lines when they are empty; a line that
+  // holds ":" and no quote is upper-cased whole.
+  void Load_Process_Sql();
+  // All steps in order (see query.cpp); the statement is then ready with
+  // its text and bound values. Returns 0, or the status of the first
+  // failing step (kQuery_No_Table, kQuery_No_Connection, kQuery_Refused).
+  int Prepare_Sql(bool select);
+  // The working lines, and the statement the last preparation made.
+  const TStringList& Process_Sql() const { return F_process_sql; }
+  const Sql_Statement& Statement() const { return f_statement; }
+
+  // ---- Running
+  // In the in-memory mode nothing runs: Open_Query goes to the table's
+  // first row and returns 0.
+  // Prepares and runs a select and goes to its first row. Returns 0; the
+  // preparation's status (logged "Error in prepare query" with the lines as
+  // far as they were prepared); kQuery_Refused when the database or the
+  // dialect rules refused the select; kQuery_Open_Failed when there is no
+  // connection to run it on or the call itself was wrong (an unbound
+  // parameter). Every failure is logged with its reason and the SQL, and
+  // leaves the query inactive: it reads as empty.
+  int Open_Query(const std::string& session_id);
+  int Open_fast_query(const std::string& session_id) { return Open_Query(session_id); }
+  // Prepares and runs a statement without a result. Returns 0 (also when
+  // the installation is read-only: S_READ_ONLY "1" skips every statement);
+  // the preparation's status (logged only when the dialect rules refused
+  // the statement); kQuery_Refused when the database refused it,
+  // kQuery_Exec_Failed when there was no connection to run it on (both
+  // logged with the reason and the SQL). In the in-memory mode nothing runs.
+  int Exec_Query(const std::string& session_id);
+  // Rows the last Exec_Query inserted, updated (matched) or deleted.
+  long long Rows_Affected() const { return f_rows_affected; }
+  // Closes the result (in-memory mode: empties the table). 0.
+  int Close();
+  void Close_Query() { Close(); }
+  void Force_Close_Query() { Close(); }
+  // Nothing: the SQL is prepared at every run.
+  void Copy_Sql() {}
+  static bool is_ado();
+  static bool is_bde();
+  static bool is_fdac();
+  static bool is_express();
+  static bool is_sqlite();
+
+  // ---- Navigation
+  int First();
+  int Last();
+  int Next();
+  int Next(int count);
+  int Prior();
+  int Prior(int count);
+  bool Eof() const;
+  bool not_eof() const { return !Eof(); }
+  bool Bof() const;
+  bool Active() const;
+  int RecordCount() const;
+  bool IsEmpty() const;
+  // "1" when Eof and Bof are both true.
+  T_Logic Empty_Query() const;
+  // The first row whose ";"-separated key columns hold the ";"-separated
+  // values (case counts; partial "1": values that begin with the given
+  // ones) becomes current; false, cursor unchanged, when none.
+  bool Locate(const std::string& key_fields, const std::string& key_values, T_Logic partial);
+  bool search_fld(const std::string& field, const std::string& value, T_Logic partial);
+  // Rows are always fetched whole: "0".
+  T_Logic Getunidirection() const { return kLogicFalse; }
+
+  // ---- The current row
+  // A new field from the column of that name (found ignoring case); null
+  // when the result has no such column.
+  std::unique_ptr<O_Fld> Fld_is_Exist(const std::string& name) const;
+  std::unique_ptr<O_Fld> Fld_Get(const std::string& name) const { return Fld_is_Exist(name); }
+  std::unique_ptr<O_Fld> Get_Fld(const std::string& name) const { return Fld_is_Exist(name); }
+  // Typed reads; a missing column reads as "", 0, "0".
+  std::string AsText(const std::string& name) const;
+  std::string Fld_Get_AsText(const std::string& name) const { return AsText(name); }
+  std::string AsText_trim(const std::string& name) const;
+  // The text, or "" when it is a null value ("0", "0000-00-00", ...).
+  std::string AbsText(const std::string& name) const;
+  long double AsNum(const std::string& name) const;
+  long double Fld_Get_AsNum(const std::string& name) const { return AsNum(name); }
+  int AsInt(const std::string& name) const;
+  int Fld_Get_AsInt(const std::string& name) const { return AsInt(name); }
+  // The date text; "" when the column is missing.
+  std::string AsDate(const std::string& name) const;
+  std::string Fld_Get_AsDate(const std::string& name) const { return AsDate(name); }
+  T_Logic AsLogic(const std::string& name) const;
+  T_Logic Fld_Get_AsLogic(const std::string& name) const { return AsLogic(name); }
+  bool AsBoolean(const std::string& name) const { return AsLogic(name) == kLogicTrue; }
+
+  // A new field list of the current row named after the query (`Id`).
+  std::unique_ptr<O_Flds> GetFlds() const;
+  std::unique_ptr<O_Flds> Flds() const { return GetFlds(); }
+  // The same without the name.
+  std::unique_ptr<O_Flds> Get_Current_Flds() const;
+  // Empties the list, fills it with the current row, names it. 0.
+  int fill_Flds(O_Flds& flds) const;
+  // Appends one field per column in column order; texts of IS_TEXT fields
+  // trimmed.
+  void Fill_Current_Flds(O_Flds& flds) const;
+  // The columns of the result (none in the in-memory mode).
+  const std::vector<Column_Info>& FieldDefs() const { return f_result.columns(); }
+  // A new field list with one empty field per column: its name and type.
+  std::unique_ptr<O_Flds> FieldDefs2flds() const;
+
+  // ---- Row locations
+  // A new location; with an active, non-empty result it holds the current
+  // row's bookmark and a copy of its fields.
+  std::unique_ptr<O_Rec_Location> GetBookmark() const;
+  // Stores the current row's bookmark (and with fields "1" its fields).
+  void assign_Bookmark(O_Rec_Location& location, T_Logic with_fields) const;
+  // Moves to the stored row when the query is active; true.
+  bool GoToBookMark(const O_Rec_Location& location);
+  bool Bookmarkvalid(const O_Rec_Location& location) const;
+  bool compareBookmarks(const O_Rec_Location& a, const O_Rec_Location& b) const;
+  // When `from` is valid: `to` gets its bookmark (the current row stays)
+  // and a copy of its fields.
+  void copy_Bookmark(const O_Rec_Location& from, O_Rec_Location& to);
+  // Forgets the bookmark and empties the location's fields.
+  void freeBookmark(O_Rec_Location& location) const;
+
+ private:
+  // Preparation steps.
+  void Expand_Join_Tables();
+  void Replace_Query_Flds();
+  void Add_Obj_Where_Filters();
+  void Add_Account_Comp_Filters();
+  int Expand_Table_Macros(bool select);
+  void Add_Dict_Filters();
+  void Add_Extra_Where();
+  void Add_Site_Filter();
+  void Add_Rep_Filter();
+  void Adjust_Sql();
+  void Adjust_Quotes();
+  int Assign_Dataset_Sql();
+  void Bind_Params();
+  void Refresh_Connection();
+
+  void Add_Table_Alias(const std::string& table_name, const std::string& dict_id, const std::string& rest,
+                       bool left_join);
+  // A parameter name of the query's own values, unique in this run.
+  std::string own_param(const std::string& stem, Param_Value value);
+  void add_own_params(const Sql_Params& params);
+  // The driver that runs the statement ("" without a connection).
+  std::string engine_driver() const;
+  // The current row's value of a column; null when none.
+  const Column_Value* column_value(const std::string& name, const Column_Info** info) const;
+  void log_sql(const std::string& text) const;
+
+  std::string f_session_id;
+  TStringList F_SQL;
+  std::string F_Id;
+  O_Flds F_Query_Flds;
+  TStringList F_process_sql;
+  TStringList* F_Extra_Where = nullptr;
+  TStringList* F_Extra_Rep_Filter = nullptr;
+  TStringList F_Obj_Where;
+  std::vector<O_Table_Alias> F_Tables_Alias;
+  std::string F_DB_Drv_Name;
+  O_2Joined_Tables_List F_Joined_Tables;
+  O_DB_Info* F_DB_Info = nullptr;
+  std::string F_Site_Alias;
+  O_Query_Params F_Params;
+  bool F_Constrained = false;
+  int f_recordcount = 0;
+  int f_current_row_no = -1;
+  bool f_has_row_no = false;
+  std::unique_ptr<O_Data_Table> f_data_table;
+  T_Logic f_use_data_table = kLogicFalse;
+
+  Sql_Statement f_statement;
+  Db_Result f_result;
+  // Values of the query's own parameters for this run ("##" tokens,
+  // filters), by name.
+  std::vector<std::pair<std::string, Param_Value>> f_own_params;
+  long long f_rows_affected = 0;
+  // Why the dialect rules refused the last prepared statement.
+  std::string f_prepare_message;
+};
+
+}  // namespace vdo

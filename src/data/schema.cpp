@@ -1,0 +1,321 @@
+// The schema registry, the declarations of the system tables, and the
+// statements that create and upgrade tables.
+#include "data/schema.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/obj_list.h"
+#include "core/text.h"
+#include "data/db/connection.h"
+#include "data/db_info.h"
+#include "data/table_info.h"
+#include "data/table_names.h"
+
+namespace vdo {
+namespace {
+
+// ---- Declarations of the system tables
+//
+// One entry per table, with the columns the framework reads and writes.
+// Tables that share one physical table (S_USER_TBL and S_GRP_TBL,
+// S_USER_PERM_TBL and S_GRP_PERM_TBL, ...) are declared under one of their
+// names. Audit columns and S_SERIAL are added to every table.
+
+constexpr int kId = 50;      // user, group, site and other record ids
+constexpr int kName = 100;   // dictionary ids, screen and control names, display names
+constexpr int kCode = 100;   // record codes
+
+std::vector<Table_Schema> system_declarations() {
+  std::vector<Table_Schema> d;
+
+  // The catalogue's run-time entries.
+  d.push_back({"S_SYS_TABLE_TBL",
+               {Text_Col("TABLE_INFO_NAME", kName), Text_Col("DB_TYPE", 2), Text_Col("TABLE_ID", 20),
+                Text_Col("DICT_ID", kName), Logic_Col("IS_VISIBLE"), Logic_Col("IS_CONSOLID"),
+                Text_Col("ANAME", kName), Text_Col("LNAME", kName), Text_Col("DATA_SRVR", kName),
+                Text_Col("DATA_DB", 255), Text_Col("DATA_DRVR", kName), Text_Col("DATA_USER", kId),
+                Text_Col("DATA_PASS", kId)},
+               {"TABLE_INFO_NAME"}});
+
+  // Dictionary rows, per company and for the whole system.
+  std::vector<Schema_Column> dict = {
+      Text_Col("DICT_ID", kName),    Text_Col("OBJ_ANAME", kName),  Text_Col("OBJ_LNAME", kName),
+      Text_Col("ACAPTION", kName),   Text_Col("LCAPTION", kName),   Text_Col("CTRL_TYPE", 2),
+      Text_Col("MASTER_TBL", kName), Text_Col("MAIN_DICT", kName),  Text_Col("AUTO_TYPE", 2),
+      Num_Col("AUTO_NUM"),           Text_Col("AUTO_PRE", 20),      Text_Col("AUTO_POST", 20),
+      Num_Col("START_NUM"),          Logic_Col("PAD_ZERO"),         Text_Col("DB_TYPE", 2),
+      Logic_Col("HAS_FATHER"),       Text_Col("SEPARATOR", 5),      Text_Col("AFLD_NAME", 255),
+      Text_Col("LFLD_NAME", 255),    Text_Col("TRANS_TBLS", kName), Text_Col("DATA_TYPE", 1),
+      Text_Col("CTRL_MODE", 2),      Text_Col("INIT_VALID", kName), Text_Col("SEARCH_ID", kName),
+      Text_Col("FORM_ID", kName),    Logic_Col("VISIBLE"),          Num_Col("MAX_WIDTH"),
+      Num_Col("WIDTH"),              Num_Col("DECIMALS"),           Text_Col("EDIT_MASK", 50),
+      Text_Col("STATUS", 1),         Memo_Col("S_PARAM"),           Text_Col("SHOW_MASK", kName)};
+  for (int n = 1; n <= 9; ++n) {
+    dict.push_back(Text_Col("DICT_LEVEL" + std::to_string(n), kName));
+    dict.push_back(Num_Col("LEVEL" + std::to_string(n)));
+  }
+  d.push_back({"S_DICT_TBL", dict, {"COMP_ID", "DICT_ID"}});
+  std::vector<Schema_Column> sys_dict = dict;
+  sys_dict.push_back(Text_Col("NAME_AFLD_NAME", kName));
+  sys_dict.push_back(Text_Col("NAME_LFLD_NAME", kName));
+  sys_dict.push_back(Logic_Col("IS_DISTRIBUTE"));
+  d.push_back({"S_SYS_DICT_TBL", sys_dict, {"DICT_ID"}});
+
+  // Segment rows of segmented dictionaries (shared with the extra-data set-up).
+  d.push_back({"S_EXTRA_DATA_CONFIG_TBL",
+               {Text_Col("DICT_ID", kName), Text_Col("RELATED_DICT", kName), Text_Col("SHOW_TYPE", 10),
+                Logic_Col("AUTO_SERIAL"), Logic_Col("OBJ_ADD"), Logic_Col("OBJ_SEGMENT"), Num_Col("COUNTER")},
+               {"MODULE_ID", "COMP_ID", "DICT_ID", "RELATED_DICT"}});
+
+  // Users, access rows and permissions.
+  d.push_back({"S_USER_TBL", {Text_Col("USER_ID", kId)}, {"USER_ID"}});
+  d.push_back({"S_USER_GRP_TBL", {Text_Col("GROUP_ID", kId)}, {"COMP_ID", "USER_ID"}});
+  d.push_back({"S_USER_ACCESS_TBL", {Text_Col("DICT_ID", kName), Text_Col("ID_CODE", kCode)},
+               {"COMP_ID", "USER_ID", "DICT_ID"}});
+  d.push_back({"S_DICT_PERM_TBL", {Text_Col("DICT_ID", kName), Text_Col("ACCESSPERM", 20)},
+               {"COMP_ID", "USER_ID", "DICT_ID"}});
+  d.push_back({"S_USER_PERM_TBL", {Text_Col("OBJ_TYPE", 2)}, {"OBJ_TYPE", "USER_ID", "COMP_ID", "MODULE_ID"}});
+  d.push_back({"S_USER_SITE_TBL", {Text_Col("OBJ_TYPE", 2), Num_Col("VIEW_TYPE")},
+               {"USER_ID", "COMP_ID", "OBJ_TYPE"}});
+
+  // Screens and controls.
+  d.push_back({"S_CTRL_ATTR_TBL",
+               {Text_Col("FORM_NAME", kName), Text_Col("CTRL_NAME", kName), Logic_Col("CHANGED"),
+                Memo_Col("CTRL_PROP"), Memo_Col("S_PARAM")},
+               {"COMP_ID", "FORM_NAME"}});
+  d.push_back({"S_FORM_ATTR_TBL", {Text_Col("FORM_NAME", kName), Memo_Col("S_PARAM")}, {"COMP_ID", "FORM_NAME"}});
+  d.push_back({"S_FORM_CTRL_SECURITY_TBL", {Text_Col("FORM_NAME", kName), Text_Col("CTRL_NAME", kName)},
+               {"COMP_ID", "FORM_NAME"}});
+  d.push_back({"S_FORM_VALUES_TBL", {Text_Col("FORM_NAME", kName)}, {"COMP_ID", "FORM_NAME"}});
+  d.push_back({"S_DICT_TABLE_FIELDS_TBL",
+               {Text_Col("FORM_NAME", kName), Text_Col("DICT_ID", kName), Text_Col("CTRL_NAME", kName)},
+               {"MODULE_ID", "FORM_NAME", "DICT_ID"}});
+
+  // Values, close levels, captions, mail.
+  d.push_back({"S_VALUES_TBL",
+               {Text_Col("COMP_NO", 10), Text_Col("DICT_ID", kName), Text_Col("DICT_VAL", kCode),
+                Text_Col("FLD_NAME", kName), Text_Col("FLD_VAL", 255)},
+               {"COMP_NO", "DICT_ID", "DICT_VAL", "FLD_NAME"}});
+  d.push_back({"S_CLOSE_USER_DICT_TBL",
+               {Text_Col("DICT_ID", kName), Num_Col("CLOSE_LEVEL"), Text_Col("APPROVE_TYPE", 20)},
+               {"DICT_ID"}});
+  d.push_back({"S_CLOSE_GRP_DICT_TBL", {Text_Col("DICT_ID", kName), Num_Col("CLOSE_LEVEL")}, {"DICT_ID"}});
+  d.push_back({"S_CAPTION_TEXT_TBL", {Memo_Col("TEXTS")}, {}});
+  d.push_back({"S_BAREED_TBL",
+               {Text_Col("LAST_TIME", 15), Text_Col("LOAD_DATE", 15), Text_Col("LOAD_TIME", 15),
+                Text_Col("SUBJECT_DICT_ID", kName), Text_Col("SUBJECT_DICT_VAL", kName),
+                Text_Col("GRP_DICT_ID", kName), Text_Col("GRP_DICT_VAL", kName)},
+               {}});
+
+  // Configuration of the system database and data locations of the local one.
+  d.push_back({"S_CONFIG_TBL", {Text_Col("VALID_VERSION", 30)}, {"MODULE_ID"}});
+  d.push_back({"S_LOC_TBL", {Text_Col("PATH_CODE", 50), Num_Col("PATH_ORDER"), Text_Col("PATH_PASS", kId)},
+               {"PATH_CODE"}});
+  return d;
+}
+
+// The columns every table carries after its declared ones.
+const std::vector<Schema_Column>& audit_columns() {
+  static const std::vector<Schema_Column> columns = {
+      Text_Col("MODULE_ID", 10), Text_Col("COMP_ID", 10),  Date_Col("LAST_DATE"),
+      Text_Col("USER_ID", kId),  Text_Col("LAST_USER", kId), Logic_Col("SENT"),
+      Text_Col("ADD_TIME", 12),  Date_Col("ADD_DATE"),     Text_Col("SITE_ID", 20),
+      Text_Col("S_ACC_ID", 20)};
+  return columns;
+}
+
+const Schema_Column kSerial = Text_Col("S_SERIAL", 50);
+
+std::vector<Table_Schema>& registry() {
+  static std::vector<Table_Schema> schemas = system_declarations();
+  return schemas;
+}
+
+bool same_name(const std::string& a, const std::string& b) { return compare_no_case(a, b) == 0; }
+
+bool has_column(const std::vector<Schema_Column>& columns, const std::string& name) {
+  return std::any_of(columns.begin(), columns.end(),
+                     [&](const Schema_Column& c) { return same_name(c.name, name); });
+}
+
+std::string quoted(const std::string& name) { return "`" + name + "`"; }
+
+// The engine a connection runs on; empty for one without schema support.
+std::string schema_driver(const Db_Connection& db) {
+  const std::string& driver = db.params().driver;
+  return driver == "SQLITE" || driver == "MYSQL" ? driver : std::string();
+}
+
+std::string column_definition(const Schema_Column& column, const std::string& driver) {
+  std::string text = quoted(column.name) + " " + Schema_Column_Type(column, driver);
+  if (column.required) text += column.type == IS_NUMBER ? " NOT NULL DEFAULT 0" : " NOT NULL DEFAULT ''";
+  return text;
+}
+
+// Runs one schema statement and records it; false when refused.
+bool run(Db_Connection& db, const std::string& sql, std::vector<std::string>* ran) {
+  if (ran) ran->push_back(sql);
+  return db.execute(Sql_Statement(sql));
+}
+
+// Whether the table exists (names compared ignoring case: a MariaDB server
+// keeps them in lower case); `ok` false when the list cannot be read.
+bool table_exists(Db_Connection& db, const std::string& physical_name, bool& ok) {
+  std::vector<std::string> names;
+  ok = db.table_names(names);
+  return ok && std::any_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return same_name(n, physical_name); });
+}
+
+}  // namespace
+
+Schema_Column Text_Col(const std::string& name, int size, bool required) {
+  return {name, IS_TEXT, size, required};
+}
+Schema_Column Num_Col(const std::string& name, bool required) { return {name, IS_NUMBER, 0, required}; }
+Schema_Column Date_Col(const std::string& name, bool required) { return {name, IS_DATE, 0, required}; }
+Schema_Column Logic_Col(const std::string& name, bool required) { return {name, IS_LOGIC, 0, required}; }
+Schema_Column Memo_Col(const std::string& name) { return {name, IS_MEMO, 0, false}; }
+Schema_Column Blob_Col(const std::string& name) { return {name, IS_IMAGE, 0, false}; }
+
+const std::vector<Table_Schema>& Table_Schemas() { return registry(); }
+
+void Register_Table_Schema(Table_Schema schema) {
+  std::vector<Table_Schema>& schemas = registry();
+  for (Table_Schema& existing : schemas) {
+    if (same_name(existing.table, schema.table)) {
+      existing = std::move(schema);
+      return;
+    }
+  }
+  schemas.push_back(std::move(schema));
+}
+
+const Table_Schema* Find_Table_Schema(const std::string& table) {
+  for (const Table_Schema& schema : registry())
+    if (same_name(schema.table, table)) return &schema;
+  return nullptr;
+}
+
+std::vector<Schema_Column> Table_Schema_Columns(const Table_Schema& schema) {
+  std::vector<Schema_Column> columns;
+  if (!has_column(schema.columns, kSerial.name)) columns.push_back(kSerial);
+  for (const Schema_Column& column : schema.columns)
+    if (!has_column(columns, column.name)) columns.push_back(column);
+  for (const Schema_Column& column : audit_columns())
+    if (!has_column(columns, column.name)) columns.push_back(column);
+  return columns;
+}
+
+std::string Schema_Column_Type(const Schema_Column& column, const std::string& driver) {
+  const bool server = driver == "MYSQL";
+  switch (column.type) {
+    case IS_NUMBER:
+      return server ? "DOUBLE" : "REAL";
+    case IS_DATE:
+      return "VARCHAR(10)";
+    case IS_LOGIC:
+      return "VARCHAR(1)";
+    case IS_MEMO:
+      return server ? "LONGTEXT" : "TEXT";
+    case IS_IMAGE:
+      return server ? "LONGBLOB" : "BLOB";
+    default:
+      assert(column.type == IS_TEXT && "a declared column is text, number, date, logic, memo or image");
+      return "VARCHAR(" + std::to_string(column.size > 0 ? column.size : 1) + ")";
+  }
+}
+
+std::vector<Physical_Table_Schema> Group_Table_Schemas(const std::string& session_id,
+                                                       const std::vector<Table_Schema>& schemas,
+                                                       std::vector<std::string>* unresolved) {
+  std::vector<Physical_Table_Schema> tables;
+  for (const Table_Schema& schema : schemas) {
+    const O_Table_Info* info = Find_Table_Info_By_Name(schema.table);
+    const std::string name = Build_Absolute_Table_Name(session_id, info);
+    if (name.empty()) {
+      if (unresolved) unresolved->push_back(schema.table);
+      continue;
+    }
+    auto same = std::find_if(tables.begin(), tables.end(),
+                             [&](const Physical_Table_Schema& t) { return same_name(t.name, name); });
+    if (same == tables.end()) {
+      tables.push_back({name, {info}, Table_Schema_Columns(schema), schema.key});
+      continue;
+    }
+    same->infos.push_back(info);
+    for (const Schema_Column& column : Table_Schema_Columns(schema))
+      if (!has_column(same->columns, column.name)) same->columns.push_back(column);
+  }
+  return tables;
+}
+
+int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::string>* ran) {
+  std::vector<std::string> unresolved;
+  const std::vector<Physical_Table_Schema> tables = Group_Table_Schemas(session_id, Table_Schemas(), &unresolved);
+  int status = unresolved.empty() ? 0 : kSchema_No_Table_Info;
+  std::vector<O_DB_Info*> touched;
+  for (const Physical_Table_Schema& table : tables) {
+    O_DB_Info* db = Get_Table_Info_DB_Info(session_id, table.infos.front());
+    if (db == nullptr) continue;
+    Db_Connection* connection = db->connection();
+    const int rc = connection != nullptr
+                       ? Apply_Table_Schema(*connection, table.name, table.columns, table.key, ran)
+                       : kSchema_No_Connection;
+    if (rc != 0 && status == 0) status = rc;
+    if (std::find(touched.begin(), touched.end(), db) == touched.end()) touched.push_back(db);
+    const O_Tables_Info& catalogue = Tables_Info();
+    for (int i = 0; i < catalogue.count(); ++i) {
+      const O_Table_Info* info = catalogue.Get_table(i);
+      if (info != nullptr && same_name(Build_Absolute_Table_Name(session_id, info), table.name))
+        info->SetTable_Is_Exist(ltNon);
+    }
+  }
+  for (O_DB_Info* db : touched) db->force_Read_Db_Tables();
+  return status;
+}
+
+int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
+                       const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
+                       std::vector<std::string>* ran) {
+  const std::string driver = schema_driver(db);
+  if (driver.empty() || !db.is_open()) return kSchema_No_Connection;
+  if (physical_name.empty() || !Is_Identifier_Text(physical_name)) return kSchema_No_Table_Name;
+  if (db.in_transaction()) return kSchema_In_Transaction;
+
+  bool listed = false;
+  const bool exists = table_exists(db, physical_name, listed);
+  if (!listed) return kSchema_Statement_Refused;
+  const std::string table = quoted(physical_name);
+
+  if (!exists) {
+    std::string sql = "CREATE TABLE " + table + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      sql += (i ? ", " : "") + column_definition(columns[i], driver);
+    sql += ")";
+    if (driver == "MYSQL") sql += " ENGINE=InnoDB DEFAULT CHARSET=cp1256";
+    if (!run(db, sql, ran)) return kSchema_Statement_Refused;
+    if (!key.empty()) {
+      std::string index = "CREATE INDEX " + quoted(physical_name + "_K") + " ON " + table + " (";
+      for (std::size_t i = 0; i < key.size(); ++i) index += (i ? ", " : "") + quoted(key[i]);
+      if (!run(db, index + ")", ran)) return kSchema_Statement_Refused;
+    }
+    return 0;
+  }
+
+  // The columns the table has: those of an empty select.
+  Db_Result probe;
+  if (!db.select(Sql_Statement("SELECT * FROM " + table + " WHERE 1 = 0"), probe))
+    return kSchema_Statement_Refused;
+  for (const Schema_Column& column : columns) {
+    const bool present = std::any_of(probe.columns().begin(), probe.columns().end(),
+                                     [&](const Column_Info& c) { return same_name(c.name, column.name); });
+    if (present) continue;
+    if (!run(db, "ALTER TABLE " + table + " ADD " + column_definition(column, driver), ran))
+      return kSchema_Statement_Refused;
+  }
+  return 0;
+}
+
+}  // namespace vdo

@@ -1,0 +1,146 @@
+// The schema of the system's tables: each table is declared once in code,
+// with its columns and key, and is created or upgraded on the database at
+// start-up, on SQLite files and on MariaDB servers alike.
+//
+// A declaration names the table by its catalogue name (the neutral name of
+// its `O_Table_Info`); the physical table follows from the catalogue entry,
+// the session's company and the naming rules (data/table_names.h). Several
+// names that share one physical table (users and groups) get one table with
+// the columns of all their declarations.
+//
+// Every table carries, besides its declared columns, `S_SERIAL` (the row's
+// unique id) first and the audit columns that the statement builders add
+// (MODULE_ID, COMP_ID, LAST_DATE, USER_ID, LAST_USER, SENT, ADD_TIME,
+// ADD_DATE, SITE_ID, S_ACC_ID); a declaration may declare one of these
+// itself to give it another size.
+//
+// Column types, per engine (the engine reads each back as the same kind):
+//   declared type      SQLite          MariaDB
+//   IS_TEXT, size n    VARCHAR(n)      VARCHAR(n)
+//   IS_NUMBER          REAL            DOUBLE
+//   IS_DATE            VARCHAR(10)     VARCHAR(10)
+//   IS_LOGIC           VARCHAR(1)      VARCHAR(1)
+//   IS_MEMO            TEXT            LONGTEXT
+//   IS_IMAGE           BLOB            LONGBLOB
+// Dates are texts "YYYY-MM-DD" in either calendar ("0000-00-00" when
+// empty), so they are kept as 10-character texts: a server DATE column would
+// refuse Hijri days such as 1445-02-30. On SQLite, VARCHAR(n) is a column of
+// TEXT affinity; plain TEXT is kept for memos, which the database layer
+// reads back as memos. MariaDB tables are InnoDB with the cp1256 character
+// set. A required column is NOT NULL with the empty value of its type as
+// default ('' or 0), so that it can also be added to a table holding rows.
+// The key columns get one (non-unique) index, named after the physical table
+// with "_K" appended, made together with the table.
+//
+// Upgrading adds the declared columns a table lacks, one ALTER TABLE per
+// column (SQLite adds one column per statement). It never drops or changes
+// a column. Schema statements run outside transactions: a MariaDB DDL
+// statement would commit an open transaction implicitly, so a connection
+// inside a transaction is refused.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/enums.h"
+
+namespace vdo {
+
+class Db_Connection;
+class O_Table_Info;
+
+// Statuses of the schema routines.
+inline constexpr int kSchema_Statement_Refused = -1058;  // the database refused a statement
+inline constexpr int kSchema_In_Transaction = -1059;     // the connection is inside a transaction
+inline constexpr int kSchema_No_Connection = -1055;      // the connection is not open / not usable
+inline constexpr int kSchema_No_Table_Info = -1060;      // a declaration names no catalogue entry
+inline constexpr int kSchema_No_Table_Name = -1173;      // an empty physical name, or not a name
+
+struct Schema_Column {
+  std::string name;          // upper case
+  T_Data_Type type = IS_TEXT;  // IS_TEXT, IS_NUMBER, IS_DATE, IS_LOGIC, IS_MEMO or IS_IMAGE
+  int size = 0;              // characters of an IS_TEXT column
+  bool required = false;
+};
+
+// Short ways of writing columns in declarations.
+Schema_Column Text_Col(const std::string& name, int size, bool required = false);
+Schema_Column Num_Col(const std::string& name, bool required = false);
+Schema_Column Date_Col(const std::string& name, bool required = false);
+Schema_Column Logic_Col(const std::string& name, bool required = false);
+Schema_Column Memo_Col(const std::string& name);
+Schema_Column Blob_Col(const std::string& name);
+
+struct Table_Schema {
+  std::string table;                   // catalogue name, e.g. "S_VALUES_TBL"
+  std::vector<Schema_Column> columns;  // the table's own columns
+  std::vector<std::string> key;        // columns that find one row (indexed)
+};
+
+// ---- The registry
+
+// Every declaration in registration order: the system tables' first, then
+// those that modules registered.
+const std::vector<Table_Schema>& Table_Schemas();
+// Adds a declaration. A second declaration of the same name (ignoring case)
+// replaces the first. Modules register theirs at start-up, before
+// `Create_Or_Upgrade_Schema` runs.
+void Register_Table_Schema(Table_Schema schema);
+// The declaration of a name (ignoring case); null when none.
+const Table_Schema* Find_Table_Schema(const std::string& table);
+
+// The columns of a declared table as they are made: S_SERIAL, the declared
+// columns, then the audit columns the declaration does not declare.
+std::vector<Schema_Column> Table_Schema_Columns(const Table_Schema& schema);
+
+// ---- Physical tables
+
+// One physical table to make: its name for the session, the catalogue
+// entries declared on it, and the columns and key of their declarations
+// together (columns in order of first declaration, the first declaration's
+// key).
+struct Physical_Table_Schema {
+  std::string name;
+  std::vector<const O_Table_Info*> infos;
+  std::vector<Schema_Column> columns;
+  std::vector<std::string> key;
+};
+
+// The declarations grouped by physical table for the session, in
+// declaration order. A declaration whose name has no catalogue entry, or
+// whose entry has no physical name, is left out and its name appended to
+// `unresolved` when given.
+std::vector<Physical_Table_Schema> Group_Table_Schemas(const std::string& session_id,
+                                                       const std::vector<Table_Schema>& schemas,
+                                                       std::vector<std::string>* unresolved = nullptr);
+
+// Creates or upgrades every declared table, under its physical name for the
+// session (company tables for the session's company), on the connection
+// that serves it (`Get_Table_Info_DB_Info`); a table that no connection
+// serves (no local database, say) is left alone; one whose connection
+// cannot be opened is a failure (kSchema_No_Connection). The connections' table
+// lists are read again afterwards and the existence caches of the entries
+// on each table made are cleared. Every statement run is appended to `ran`
+// when given. Returns 0, or the first failure: kSchema_No_Table_Info for a
+// declaration without catalogue entry, or a status of `Apply_Table_Schema`;
+// the other tables are still made.
+int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::string>* ran = nullptr);
+
+// ---- Making the tables
+
+// The column type text of a column for a driver ("SQLITE" or "MYSQL").
+std::string Schema_Column_Type(const Schema_Column& column, const std::string& driver);
+
+// Creates the physical table on the open connection when it is missing, or
+// adds the columns it lacks. `columns` and `key` as `Table_Schema_Columns`
+// and the declaration give them. Every statement run is appended to `ran`
+// when given (a table already up to date runs none). Returns 0, or
+// kSchema_No_Connection (not open, or not an SQLite or MariaDB connection),
+// kSchema_No_Table_Name (a name of other characters than letters, digits
+// and "_"), kSchema_In_Transaction, or kSchema_Statement_Refused (the first
+// refused statement ends the call).
+int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
+                       const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
+                       std::vector<std::string>* ran = nullptr);
+
+}  // namespace vdo

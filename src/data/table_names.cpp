@@ -1,0 +1,148 @@
+// Physical table names, owner-qualified names, the connection of a table
+// and the existence check of a table.
+#include "data/table_names.h"
+
+#include "core/db_data.h"
+#include "core/globals.h"
+#include "core/number.h"
+#include "core/predicates.h"
+#include "core/services.h"
+#include "core/sql_text.h"
+#include "core/text.h"
+#include "data/db_info.h"
+#include "data/table_info.h"
+
+namespace vdo {
+namespace {
+
+bool is_system_db_type(T_DB_TYPE type) {
+  return type == LOC_DB_TYPE || type == CONFIG_DB_TYPE || type == SYS_DB_TYPE;
+}
+
+}  // namespace
+
+// ---- Names
+
+std::string Get_Table_Comp_Id(const std::string& session_id, const O_Table_Info* info) {
+  if (info == nullptr) return Get_Session_Comp_Id(session_id);
+  if (is_system_db_type(info->DB_Type())) return "000";
+  if (info->Is_Consolid == kLogicTrue) return Get_Session_Consolid_Comp_Id(session_id);
+  return Get_Session_Comp_Id(session_id);
+}
+
+std::string Get_Table_Name_Comp_Id(const std::string& session_id, const O_Table_Info* info) {
+  if (Main_Data().is_multi_comp)
+    return info != nullptr && is_system_db_type(info->DB_Type()) ? "000" : "001";
+  return Get_Table_Comp_Id(session_id, info);
+}
+
+std::string Table_Name_Head(const std::string& prefix, const std::string& comp_id, T_DB_TYPE db_type) {
+  return "A" + prefix + Base36_Code2(comp_id) + DB_Type2No_Text(db_type);
+}
+
+std::string Compose_Table_Name(const std::string& prefix, const std::string& comp_id, T_DB_TYPE db_type,
+                               const std::string& table_id) {
+  std::string name;
+  if (db_type == NO_DB_TYPE) {
+    name = "A" + comp_id + table_id;
+  } else {
+    if (Is_Empty_Text(table_id) || Is_Empty_Text(prefix) || Is_Empty_Text(comp_id)) return "";
+    name = Table_Name_Head(prefix, comp_id, db_type) + table_id;
+  }
+  return Is_Identifier_Text(name) ? name : std::string();
+}
+
+std::string Build_Absolute_Table_Name(const std::string& session_id, const O_Table_Info* info) {
+  if (info == nullptr) return "";
+  const std::string table_id = info->GetTable_Id();
+  const T_DB_TYPE db_type = info->DB_Type();
+  if (is_system_db_type(db_type)) return Compose_Table_Name("00", "000", db_type, table_id);
+
+  std::string prefix;
+  switch (info->Name_type) {
+    case ntnone:
+      prefix = Table_Module_Id(info->GetModule_Id());
+      break;
+    case ntNoModule:
+      break;
+    case ntDefault_module:
+      prefix = "00";
+      break;
+    case ntGeneric_module:
+      prefix = "XX";
+      break;
+  }
+  return Compose_Table_Name(prefix, Get_Table_Name_Comp_Id(session_id, info), db_type, table_id);
+}
+
+std::string Absolute_Table_Name(const std::string& session_id, const O_Table_Info* info) {
+  return Build_Absolute_Table_Name(session_id, info);
+}
+
+std::string Owner_Qualified_Name(const std::string& session_id, O_DB_Info* db, const std::string& name) {
+  if (db == nullptr) return "";
+  if (!db->Connected() && db->Open_DB() != 0) return "";
+  const O_Table_Info* info = Get_Table_Info(session_id, name);
+  if (info == nullptr) return "";
+  const std::string physical = Build_Absolute_Table_Name(session_id, info);
+  if (db->Driver_Name() == "ORACLE") return db->User_Name().empty() ? physical : db->User_Name() + "." + physical;
+  return db->DB_Owner() + physical;
+}
+
+std::string Table_Owner_Name(const std::string& session_id, const O_Table_Info* info) {
+  if (info == nullptr) return "";
+  return Owner_Qualified_Name(session_id, Get_Table_Info_DB_Info(session_id, info), info->Name());
+}
+
+std::string Table_Full_Name(const std::string& session_id, const O_Table_Info* info) {
+  std::string name = Table_Owner_Name(session_id, info);
+  if (info == nullptr) return name;
+  O_DB_Info* db = Get_Table_Info_DB_Info(session_id, info);
+  if (db != nullptr && db->Driver_Name() == "MSSQL" && !db->DB_Owner().empty())
+    name = db->SQL_DB_Name() + "." + name;
+  return name;
+}
+
+// ---- Connections
+
+O_DB_Info* Get_Table_DB_Info(const std::string& session_id, const O_Table_Info* info) {
+  if (info == nullptr) return nullptr;
+  if (info->Has_Separate_DB == kLogicTrue && Is_Empty_DB_Data(info->DB_Data) == kLogicFalse) {
+    if (O_DB_Info* own = Get_DB_Info_By_DB_Data(session_id, info->DB_Data)) return own;
+  }
+  return Get_Session_DB_Info(session_id, info->GetModule_Id(), Get_Table_Name_Comp_Id(session_id, info),
+                             info->DB_Type());
+}
+
+O_DB_Info* Get_Table_Info_DB_Info(const std::string& session_id, const O_Table_Info* info) {
+  if (info == nullptr) return nullptr;
+  O_DB_Info* db = nullptr;
+  if (info->Has_Separate_DB == kLogicTrue && !Is_Empty_Text(info->DB_Data.Driver_Name))
+    db = Get_DB_Info_By_DB_Data(session_id, info->DB_Data);
+  if (db == nullptr) db = Get_Table_DB_Info(session_id, info);
+  if (db != nullptr && !db->Connected()) db->Open_DB();
+  return db;
+}
+
+// ---- Existence
+
+int Check_Table_Info_Exist(const std::string& session_id, const O_Table_Info* info) {
+  if (info == nullptr) return kNo_Table;
+  if (info->Table_Is_Exist() == ltOn) return 0;
+  if (info->Table_Is_Exist() == ltOff) return kNo_Table;
+  O_DB_Info* db = Get_Table_Info_DB_Info(session_id, info);
+  if (db == nullptr) return kNo_Table;
+  // Only the database's own answer is kept: a connection that cannot be
+  // opened now says nothing about the table.
+  const int rc = db->Table_Exist(Build_Absolute_Table_Name(session_id, info));
+  if (rc == 0 || rc == kNo_Table) info->SetTable_Is_Exist(rc == 0 ? ltOn : ltOff);
+  return rc == 0 ? 0 : kNo_Table;
+}
+
+int Table_Info_Exist(const std::string& session_id, const std::string& name) {
+  const O_Table_Info* info = Get_Table_Info(session_id, name);
+  if (info == nullptr) return kNo_Table_Info;
+  return Check_Table_Info_Exist(session_id, info);
+}
+
+}  // namespace vdo

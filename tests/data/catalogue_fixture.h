@@ -1,0 +1,167 @@
+// What the catalogue, naming and schema tests share: a fake session "C1"
+// (company "001", consolidated company "099") whose tables are all served
+// by one connection of the engine under test, and a plain connection of
+// the test's own to look at the database from outside.
+//
+// Engines: a temporary SQLite file, and the MariaDB test server named by
+// VDO_TEST_MYSQL_HOST, _PORT, _USER, _PASSWORD and _DB (scripts/test.sh
+// starts one). Without that server the MariaDB cases are skipped, except
+// under CI, where they fail. Tests of several processes share the server's
+// database: tables made there carry the test's own table ids.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/predicates.h"
+#include "core/services.h"
+#include "data/db/connection.h"
+#include "data/db_info.h"
+#include "data/table_info.h"
+
+namespace vdo::testing_catalogue {
+
+enum class Engine { sqlite, mariadb };
+
+inline void PrintTo(Engine engine, std::ostream* os) { *os << (engine == Engine::sqlite ? "SQLite" : "MariaDB"); }
+
+inline std::string engine_name(const ::testing::TestParamInfo<Engine>& info) {
+  return info.param == Engine::sqlite ? "SQLite" : "MariaDB";
+}
+
+inline std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// The session "C1"; every other id is unknown.
+class Catalogue_Session : public O_Session_Services {
+ public:
+  static bool known(const std::string& id) { return id == "C1"; }
+  std::string Get_Session_Comp_Id(const std::string& id) override { return known(id) ? comp : ""; }
+  std::string Get_Session_Consolid_Comp_Id(const std::string& id) override { return known(id) ? "099" : ""; }
+  std::string Get_Session_Native_Driver(const std::string& id) override {
+    return known(id) ? driver : O_Session_Services::Get_Session_Native_Driver(id);
+  }
+  O_DB_Info* Get_Session_DB_Info(const std::string& id, const std::string&, const std::string&,
+                                 T_DB_TYPE) override {
+    return known(id) ? db : nullptr;
+  }
+  O_DB_Info* Get_DB_Info_By_DB_Data(const std::string& id, const T_DB_Data&) override {
+    return known(id) ? own_db : nullptr;
+  }
+
+  std::string comp = "001";
+  std::string driver;
+  O_DB_Info* db = nullptr;      // every table's connection
+  O_DB_Info* own_db = nullptr;  // the connection of a table's own record
+};
+
+class Catalogue_Db_Test : public ::testing::TestWithParam<Engine> {
+ protected:
+  static constexpr const char* kSession = "C1";
+
+  void SetUp() override {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string full = std::string(test->test_suite_name()) + "." + test->name();
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(std::hash<std::string>{}(full) & 0xFFFFFFFFu));
+    id_ = std::string("Q") + hex;
+
+    std::string dir = (std::filesystem::temp_directory_path() / "vdo_catalogue_XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    dir_ = dir;
+
+    Connect_Params params;
+    if (GetParam() == Engine::sqlite) {
+      record_.Driver_Name = "SQLITE";
+      record_.Sql_DB_Name = (dir_ / "catalogue.db").string();
+      params = Connect_Params{"SQLITE", "", 0, record_.Sql_DB_Name, "", ""};
+    } else {
+      const std::string host = env("VDO_TEST_MYSQL_HOST");
+      if (host.empty()) {
+        if (!env("CI").empty()) FAIL() << "MariaDB test server missing: VDO_TEST_MYSQL_HOST is not set under CI";
+        GTEST_SKIP() << "MariaDB test server not configured (VDO_TEST_MYSQL_HOST unset); scripts/test.sh starts one";
+      }
+      const std::string port = env("VDO_TEST_MYSQL_PORT");
+      record_.Driver_Name = "MYSQL";
+      record_.Server_Name = port.empty() ? host : host + ":" + port;
+      record_.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
+      record_.User_Name = env("VDO_TEST_MYSQL_USER");
+      record_.Password = env("VDO_TEST_MYSQL_PASSWORD");
+      params = Connect_Params{"MYSQL", host, static_cast<unsigned>(std::atoi(port.c_str())),
+                              record_.Sql_DB_Name, record_.User_Name, record_.Password};
+    }
+    setup_ = make_db_connection(params);
+    ASSERT_TRUE(setup_->open()) << setup_->last_error().message;
+
+    db_ = std::make_unique<O_DB_Info>();
+    db_->Setsession_id(kSession);
+    db_->assign_from_db_data(record_);
+    session_.driver = record_.Driver_Name;
+    session_.db = db_.get();
+    previous_ = Register_Session_Services(&session_);
+    registered_ = true;
+  }
+
+  void TearDown() override {
+    if (registered_) Register_Session_Services(previous_);
+    Main_Data().single_session = true;
+    // Existence answers belong to this test's database.
+    const O_Tables_Info& catalogue = Tables_Info();
+    for (int i = 0; i < catalogue.count(); ++i)
+      if (const O_Table_Info* info = catalogue.Get_table(i)) info->SetTable_Is_Exist(ltNon);
+    if (db_) db_->Close_DB();
+    db_.reset();
+    if (setup_ && setup_->is_open())
+      for (const std::string& name : made_tables_) setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + name));
+    setup_.reset();
+    for (O_Table_Info* info : entries_) Free_Table_Info(info);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  // A catalogue entry of the test's own: a DATA table of module ZQ whose id
+  // carries the test's id (so its physical name is AZQ011 + that id).
+  O_Table_Info* make_entry(const std::string& base) {
+    O_Table_Info* info = Create_Table_Info("T_" + id_ + "_" + base);
+    info->SetModule_Id("ZQ");
+    info->SetDB_Type(DATA_DB_TYPE);
+    info->SetTable_Id(id_ + base);
+    entries_.push_back(info);
+    return info;
+  }
+
+  // Makes a physical table from outside the session's connection.
+  void make_table(const std::string& name) {
+    setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + name));
+    ASSERT_TRUE(setup_->execute(Sql_Statement("CREATE TABLE " + name + " (S_SERIAL VARCHAR(50))")))
+        << setup_->last_error().message;
+    made_tables_.push_back(name);
+  }
+  void run(const std::string& sql) {
+    EXPECT_TRUE(setup_->execute(Sql_Statement(sql))) << sql << ": " << setup_->last_error().message;
+  }
+
+  Catalogue_Session session_;
+  O_Session_Services* previous_ = nullptr;
+  bool registered_ = false;
+  T_DB_Data record_;
+  std::unique_ptr<O_DB_Info> db_;
+  std::unique_ptr<Db_Connection> setup_;
+  std::string id_;
+  std::filesystem::path dir_;
+  std::vector<O_Table_Info*> entries_;
+  std::vector<std::string> made_tables_;
+};
+
+}  // namespace vdo::testing_catalogue
