@@ -1,0 +1,243 @@
+// Inserting rows through the statement builder (`Insert_Table_Rec`: field
+// list, audit columns, row id, neutral SQL, query preparation, bound values)
+// against the same rows inserted through one prepared statement of the bare
+// SQLite API, both inside one transaction on a fresh SQLite file, measured in
+// the same run. Prints both times and their ratio.
+//
+// Usage: insert_bench [rows]   (100000 by default)
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/field_list.h"
+#include "core/globals.h"
+#include "core/number.h"
+#include "core/services.h"
+#include "data/db/connection.h"
+#include "data/db_info.h"
+#include "data/schema.h"
+#include "data/statements.h"
+#include "data/table_info.h"
+#include "data/table_names.h"
+#include "data/transactions.h"
+
+namespace {
+
+using namespace vdo;
+
+constexpr const char* kSession = "BENCH";
+constexpr int kTexts = 10;    // text columns T00..T09
+constexpr int kNumbers = 6;   // number columns N00..N05
+constexpr int kDates = 2;     // date columns D00..D01
+constexpr int kLogics = 2;    // logic columns L00..L01
+
+// One session whose every table lives on one SQLite connection.
+class Bench_Services : public O_Session_Services {
+ public:
+  O_DB_Info* db = nullptr;
+  int error_no = 0;
+  int depth = 0;
+  std::string Get_Session_Comp_Id(const std::string&) override { return "01"; }
+  std::string Get_Session_User_Id(const std::string&) override { return "U1"; }
+  std::string Get_Session_Native_Driver(const std::string&) override { return "SQLITE"; }
+  int Get_Session_Error_No(const std::string&) override { return error_no; }
+  void Set_Session_Error_No(const std::string&, int no) override { error_no = no; }
+  int Session_In_Transaction(const std::string&) override { return depth; }
+  void Set_Session_Trans_Depth(const std::string&, int d) override { depth = d; }
+  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string&) override { return {db}; }
+  O_DB_Info* Get_Session_DB_Info(const std::string&, const std::string&, const std::string&, T_DB_TYPE) override {
+    return db;
+  }
+};
+
+struct Row {
+  std::string texts[kTexts];
+  long double numbers[kNumbers];
+  std::string dates[kDates];
+  char logics[kLogics];
+};
+
+std::string column(char kind, int i) {
+  char name[8];
+  std::snprintf(name, sizeof name, "%c%02d", kind, i);
+  return name;
+}
+
+std::vector<Row> make_rows(int count) {
+  std::vector<Row> rows(count);
+  for (int r = 0; r < count; ++r) {
+    Row& row = rows[r];
+    for (int i = 0; i < kTexts; ++i) row.texts[i] = "text " + std::to_string(r) + "/" + std::to_string(i);
+    for (int i = 0; i < kNumbers; ++i) row.numbers[i] = r * 1.25L + i;
+    for (int i = 0; i < kDates; ++i) row.dates[i] = i == 0 ? "2024-03-15" : "1445-09-05";
+    for (int i = 0; i < kLogics; ++i) row.logics[i] = (r + i) % 2 == 0 ? '1' : '0';
+  }
+  return rows;
+}
+
+template <class F>
+double seconds(F&& body) {
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The table's columns as declared: the caller's 20 (S_SERIAL and the audit
+// columns are added by the schema).
+std::vector<Schema_Column> declared_columns() {
+  std::vector<Schema_Column> cols;
+  for (int i = 0; i < kTexts; ++i) cols.push_back(Text_Col(column('T', i), 40));
+  for (int i = 0; i < kNumbers; ++i) cols.push_back(Num_Col(column('N', i)));
+  for (int i = 0; i < kDates; ++i) cols.push_back(Date_Col(column('D', i)));
+  for (int i = 0; i < kLogics; ++i) cols.push_back(Logic_Col(column('L', i)));
+  return cols;
+}
+
+bool make_table(const std::string& file, const std::string& physical) {
+  std::unique_ptr<Db_Connection> db = make_db_connection(Connect_Params{"SQLITE", "", 0, file, "", ""});
+  if (!db->open()) return false;
+  Table_Schema schema{"BENCH_TBL", declared_columns(), {}};
+  return Apply_Table_Schema(*db, physical, Table_Schema_Columns(schema), {}) == 0;
+}
+
+// The builder: one field list per row, `Insert_Table_Rec` inside one
+// session transaction.
+double run_builder(const std::vector<Row>& rows, const std::string& table) {
+  return seconds([&] {
+    Start_Session_Trans(kSession);
+    for (const Row& row : rows) {
+      O_Flds rec;
+      for (int i = 0; i < kTexts; ++i) rec.Add_Text_Fld(column('T', i), row.texts[i]);
+      for (int i = 0; i < kNumbers; ++i) rec.Add_Num_Fld(column('N', i), row.numbers[i]);
+      for (int i = 0; i < kDates; ++i) rec.Add_Date_Fld(column('D', i), row.dates[i]);
+      for (int i = 0; i < kLogics; ++i) rec.Add_Logic_Fld(column('L', i), row.logics[i]);
+      if (const int rc = Insert_Table_Rec(kSession, "DS", table, rec); rc != 0) {
+        std::fprintf(stderr, "Insert_Table_Rec failed: %d\n", rc);
+        std::exit(1);
+      }
+    }
+    if (const int rc = End_Session_Trans(kSession); rc != 0) {
+      std::fprintf(stderr, "commit failed: %d\n", rc);
+      std::exit(1);
+    }
+  });
+}
+
+// The baseline: the same 29 values per row (the caller's 20, the row id and
+// the audit columns) through one prepared statement of the SQLite API; with
+// `prepare_each_row` the statement is prepared again for every row, as the
+// database layer does, which shows what SQLite's own parsing costs.
+double run_bare(const std::vector<Row>& rows, const std::string& file, const std::string& physical,
+                bool prepare_each_row) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) std::exit(1);
+  // The journal mode the database layer opens its SQLite files with.
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  std::string columns = "S_SERIAL";
+  std::string marks = "?";
+  for (int i = 0; i < kTexts; ++i) columns += "," + column('T', i);
+  for (int i = 0; i < kNumbers; ++i) columns += "," + column('N', i);
+  for (int i = 0; i < kDates; ++i) columns += "," + column('D', i);
+  for (int i = 0; i < kLogics; ++i) columns += "," + column('L', i);
+  columns += ",MODULE_ID,COMP_ID,LAST_DATE,USER_ID,LAST_USER,SENT,ADD_TIME,ADD_DATE";
+  for (int i = 1; i < 1 + kTexts + kNumbers + kDates + kLogics + 8; ++i) marks += ",?";
+  const std::string sql = "INSERT INTO " + physical + " (" + columns + ") VALUES (" + marks + ")";
+  const double elapsed = seconds([&] {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::exit(1);
+    long serial = 0;
+    for (const Row& row : rows) {
+      if (prepare_each_row) {
+        sqlite3_finalize(st);
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::exit(1);
+      }
+      int p = 1;
+      const std::string id = "BARE" + std::to_string(++serial);
+      sqlite3_bind_text(st, p++, id.c_str(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+      for (const std::string& t : row.texts)
+        sqlite3_bind_text(st, p++, t.c_str(), static_cast<int>(t.size()), SQLITE_STATIC);
+      for (long double n : row.numbers) sqlite3_bind_double(st, p++, static_cast<double>(n));
+      for (const std::string& d : row.dates)
+        sqlite3_bind_text(st, p++, d.c_str(), static_cast<int>(d.size()), SQLITE_STATIC);
+      for (char l : row.logics) sqlite3_bind_text(st, p++, &l, 1, SQLITE_TRANSIENT);
+      for (const char* audit : {"DS", "01", "2024-03-15", "U1", "U1", "0", "10:20:30", "2024-03-15"})
+        sqlite3_bind_text(st, p++, audit, -1, SQLITE_STATIC);
+      if (sqlite3_step(st) != SQLITE_DONE) std::exit(1);
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  sqlite3_close(db);
+  return elapsed;
+}
+
+int count_rows(const std::string& file, const std::string& physical) {
+  std::unique_ptr<Db_Connection> db = make_db_connection(Connect_Params{"SQLITE", "", 0, file, "", ""});
+  Db_Result result;
+  if (!db->open() || !db->select(Sql_Statement("SELECT COUNT(*) FROM " + physical), result)) return -1;
+  return std::atoi(result.value(0).text.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+  std::string dir = (std::filesystem::temp_directory_path() / "vdo_insert_bench_XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr) return 1;
+  const std::string builder_file = dir + "/builder.db";
+  const std::string bare_file = dir + "/bare.db";
+  const std::string reparsed_file = dir + "/reparsed.db";
+
+  Bench_Services services;
+  T_DB_Data record;
+  record.Driver_Name = "SQLITE";
+  record.Sql_DB_Name = builder_file;
+  O_DB_Info db;
+  db.Setsession_id(kSession);
+  db.assign_from_db_data(record);
+  db.SetDB_Type(DATA_DB_TYPE);
+  services.db = &db;
+  Register_Session_Services(&services);
+  Set_Default_Session_Id(kSession);
+
+  O_Table_Info* entry = Create_Table_Info("BENCH_TBL");
+  entry->SetModule_Id("DS");
+  entry->SetTable_Id("BENCH");
+  entry->SetDB_Type(DATA_DB_TYPE);
+  const std::string physical = Build_Absolute_Table_Name(kSession, entry);
+  if (!make_table(builder_file, physical) || !make_table(bare_file, physical) ||
+      !make_table(reparsed_file, physical)) {
+    std::fprintf(stderr, "cannot make the tables\n");
+    return 1;
+  }
+
+  const std::vector<Row> rows = make_rows(count);
+  const double bare = run_bare(rows, bare_file, physical, false);
+  const double reparsed = run_bare(rows, reparsed_file, physical, true);
+  const double builder = run_builder(rows, entry->Name());
+  db.Close_DB();
+  const int stored_builder = count_rows(builder_file, physical);
+  const int stored_bare = count_rows(bare_file, physical);
+
+  std::printf("%d rows of %d columns (+ row id and 8 audit columns), one transaction, SQLite file\n", count,
+              kTexts + kNumbers + kDates + kLogics);
+  std::printf("  Insert_Table_Rec:          %8.3f s  (%.1f us/row, %d rows stored)\n", builder,
+              builder * 1e6 / count, stored_builder);
+  std::printf("  bare prepared statement:   %8.3f s  (%.1f us/row, %d rows stored)\n", bare, bare * 1e6 / count,
+              stored_bare);
+  std::printf("  bare, prepared every row:  %8.3f s  (%.1f us/row)\n", reparsed, reparsed * 1e6 / count);
+  std::printf("  ratio builder / bare:      %8.2f\n", builder / bare);
+
+  Register_Session_Services(nullptr);
+  std::filesystem::remove_all(dir);
+  return stored_builder == count && stored_bare == count ? 0 : 1;
+}

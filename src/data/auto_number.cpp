@@ -1,0 +1,146 @@
+// Automatic numbering of codes: prefixes and the next running number.
+#include "data/auto_number.h"
+
+#include <memory>
+#include <utility>
+
+#include "core/date_text.h"
+#include "core/field_list.h"
+#include "core/number.h"
+#include "core/predicates.h"
+#include "core/services.h"
+#include "core/sql_text.h"
+#include "core/text.h"
+#include "data/db_info.h"
+#include "data/dict.h"
+#include "data/query.h"
+#include "data/statements.h"
+#include "data/table_info.h"
+#include "data/table_names.h"
+
+namespace vdo {
+
+std::string Get_Dict_System_Prefix(const O_Dict* entry) {
+  if (entry == nullptr || entry->Use_System_Prefix != kLogicTrue) return "";
+  if (!entry->System_Prefix.empty()) return entry->System_Prefix;
+  return Get_Company_System_Prefix(entry->session_id, entry->Module_Id, entry->Comp_Id);
+}
+
+std::string Get_Dict_Auto_Num_Prefix(const O_Dict* entry) {
+  if (entry == nullptr || entry->prefix_for_auto_num == kLogicFalse) return "";
+  return Get_Dict_System_Prefix(entry);
+}
+
+namespace {
+
+// The part of the prefix that restarts the numbering.
+std::string date_part(const std::string& session_id, const std::string& module_id, const O_Dict& entry,
+                      const std::string& date) {
+  const bool old_prefix = Getold_Date_Prefix(session_id) == kLogicTrue;
+  switch (entry.Auto_Type) {
+    case atYearly:
+      if (!old_prefix) return Date_Year_Prefix(date);
+      return Int2Text_Zero_Pad(Get_Periods_Year_Order(session_id, module_id,
+                                                      Get_Table_Comp_Id(session_id, entry.Table_Info()), date),
+                               Prefix_Length(session_id));
+    case atPeriodically:
+      if (!old_prefix) return Date_Year_Month_Prefix(date);
+      return Int2Text_Zero_Pad(Get_Periods_Period_Num(session_id, module_id,
+                                                      Get_Table_Comp_Id(session_id, entry.Table_Info()), date),
+                               Prefix_Length(session_id));
+    case atDaily:
+      return Date2Compact_Text(Is_Zero_Num(date) ? Today_Gregorian_Text() : date);
+    default:
+      return "";
+  }
+}
+
+bool is_dated(T_Auto_Number_Type type) { return type == atYearly || type == atPeriodically || type == atDaily; }
+
+}  // namespace
+
+std::string Auto_Number_Prefix(const std::string& session_id, const std::string& module_id, O_Dict* entry,
+                               const std::string& date, const std::string& lead_prefix) {
+  if (entry == nullptr) return lead_prefix;
+  return lead_prefix + entry->Format().Prefix() + date_part(session_id, module_id, *entry, date) +
+         entry->get_dict_user_prefix();
+}
+
+int Get_Next_Auto_Number(const std::string& session_id, const std::string& module_id, O_Dict* entry,
+                         const std::string& date, const std::string& lead_prefix, std::string& code) {
+  code.clear();
+  if (entry == nullptr) {
+    Debug_Message("Dict is not defined ..Can not create auto number");
+    return 0;
+  }
+  if (entry->Auto_Type == atNoAuto) return 0;
+  O_Table_Info* info = entry->Table_Info();
+  if (info == nullptr) {
+    Debug_Message("Table info for dict : " + entry->Id() + " is not defined ..Can not create auto number");
+    return 0;
+  }
+  if (Is_Empty_Text(date) && is_dated(entry->Auto_Type)) {
+    Debug_Message("Date value is not defined ..Can not create auto number");
+    return 0;
+  }
+
+  const std::string prefix = Auto_Number_Prefix(session_id, module_id, entry, date, lead_prefix);
+  const int n = Text_Length(prefix);
+  std::unique_ptr<O_Flds> keys = entry->Key_Flds("");
+  if (keys->count() == 0) {
+    Debug_Message("field name for dict : " + entry->Id() + " is not defined ..Can not create auto number");
+    return 0;
+  }
+  const std::string column = keys->Get(keys->count() - 1)->Name();
+
+  // The fixed key columns, equal to their values (empty ones too), and the
+  // code column beginning with the prefix; every value bound.
+  O_Flds conditions;
+  for (int i = 0; i + 1 < keys->count(); ++i)
+    if (const O_Fld* fld = keys->Get(i)) conditions.Add_Force(O_Fld::Create_Text(fld->Name(), fld->AsText()));
+  if (!prefix.empty()) conditions.Add_Force(O_Fld::Create_Text(column, prefix));
+  Sql_Lines where = Flds2Where_Lines("A", conditions, prefix.empty() ? 0 : 1);
+
+  Sql_Lines stmt;
+  stmt.lines = {"Select MAX(" + column + ") As " + column, "From  &" + info->Name() + " A"};
+  if (!where.lines.empty()) {
+    stmt.lines.push_back("Where ");
+    stmt.lines.insert(stmt.lines.end(), where.lines.begin(), where.lines.end());
+    stmt.params = std::move(where.params);
+  }
+  const O_Format& format = entry->Format();
+  if (format.Pad_Zero() == kLogicTrue && entry->Check_Length == kLogicTrue) {
+    O_DB_Info* db = Get_Table_Info_DB_Info(session_id, info);
+    if (db != nullptr && Upper_Text(db->Driver_Name()) == "MSSQL") {
+      stmt.lines.push_back(stmt.lines.size() > 2 ? "And" : "Where ");
+      stmt.lines.push_back("LEN(" + column + ") = " + Num2Text(format.Length()));
+    }
+  }
+
+  O_Query query;
+  if (int rc = run_statement(session_id, std::move(stmt), nullptr, false, &query); rc != 0) return rc;
+  std::string value = query.Active() && !query.Eof() ? query.AsText(column) : "";
+
+  bool increment = true;
+  if (value.empty()) {
+    if (Is_Zero_Num(entry->Start_Number)) {
+      value = "0";
+    } else {
+      value = entry->Start_Number;
+      increment = false;
+    }
+  } else {
+    value = Copy_Text(value, n + 1, -1);
+  }
+  const int width = format.Length() - n;
+  value = increment ? Next_Num_Text(value, format.Pad_Zero(), width) : Num_Text_Pad(value, format.Pad_Zero(), width);
+  code = prefix + value;
+  return 0;
+}
+
+int Get_Dict_Next_Auto_Number(const std::string& session_id, const std::string& module_id, O_Dict* entry,
+                              const std::string& date, std::string& code) {
+  return Get_Next_Auto_Number(session_id, module_id, entry, date, Get_Dict_System_Prefix(entry), code);
+}
+
+}  // namespace vdo

@@ -1,0 +1,49 @@
+// Automatic numbering of codes: the code of a new record of an entity that
+// numbers its codes (Auto_Type other than atNoAuto).
+//
+// A new code is a prefix followed by a running number:
+//   lead prefix + format prefix + date part + user part + running number
+// The date part restarts the numbering every year ("2024", or the fiscal
+// year's order "001" under the old date prefixes), every period ("2403", or
+// the fiscal period's number) or every day ("20240315"); continuous
+// numbering has none. The running number is one above the highest number
+// stored under the same prefix in the entity's master table (its key
+// columns fixed to the entry's init values), zero-padded to the rest of the
+// format length when the format pads; with nothing stored it starts at the
+// entry's start number, or at 1.
+//
+// Nothing is reserved: two sessions asking at the same time get the same
+// code. Cases where no code can be made (no entry, no numbering, no master
+// table, no key column, no date for a dated numbering) answer 0 with an
+// empty code; callers test the code. A failing query answers its status.
+#pragma once
+
+#include <string>
+
+namespace vdo {
+
+class O_Dict;
+
+// The code of a new record: 0 with the code, 0 with an empty code when no
+// code can be made, or the query's status (code empty). The date is a date
+// text "YYYY-MM-DD"; the module is the module of the calling screen.
+int Get_Next_Auto_Number(const std::string& session_id, const std::string& module_id, O_Dict* entry,
+                         const std::string& date, const std::string& lead_prefix, std::string& code);
+// The same with the entry's system prefix (Get_Dict_System_Prefix) as lead
+// prefix.
+int Get_Dict_Next_Auto_Number(const std::string& session_id, const std::string& module_id, O_Dict* entry,
+                              const std::string& date, std::string& code);
+// The whole prefix of a new code: lead prefix, format prefix, date part and
+// user part.
+std::string Auto_Number_Prefix(const std::string& session_id, const std::string& module_id, O_Dict* entry,
+                               const std::string& date, const std::string& lead_prefix);
+// "" for a null entry or when Use_System_Prefix is not "1"; else
+// System_Prefix, or when that is empty the system prefix of the entry's
+// company.
+std::string Get_Dict_System_Prefix(const O_Dict* entry);
+// "" for a null entry or when prefix_for_auto_num is "0"; else
+// Get_Dict_System_Prefix. Screens numbering codes of other entities pass it
+// as lead prefix.
+std::string Get_Dict_Auto_Num_Prefix(const O_Dict* entry);
+
+}  // namespace vdo

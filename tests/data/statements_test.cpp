@@ -1,0 +1,444 @@
+// Statement builders on a real SQLite file and on the MariaDB test server,
+// read back with plain SQL: audit columns, the row id rules, the session's
+// error number, refused unbounded writes, conditions kept whole, row limits,
+// update-or-insert, value lists, and hostile values that must round-trip
+// byte for byte through every builder.
+#include "data/statements.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/number.h"
+#include "core/text.h"
+#include "data/record_reads.h"
+#include "statements_fixture.h"
+
+namespace vdo {
+namespace {
+
+using testing_builders::Builder_Test;
+using testing_builders::Engine;
+
+class Statements_Test : public Builder_Test {
+ protected:
+  // The table of most cases: CODE is its key.
+  O_Table_Info* items() {
+    return make_table("IT", {Text_Col("CODE", 20), Text_Col("NAME", 60), Num_Col("QTY"), Date_Col("DOC_DATE")},
+                      {"CODE"});
+  }
+
+  // Inserts a row with no audit columns, as an older program left it.
+  void put_row(const O_Table_Info* table, const std::string& code, const std::string& name, long double qty) {
+    O_Flds rec;
+    rec.Add_Text_Fld("S_SERIAL", "SER-" + code);
+    rec.Add_Text_Fld("CODE", code);
+    rec.Add_Text_Fld("NAME", name);
+    rec.Add_Num_Fld("QTY", qty);
+    rec.Add_Text_Fld("LAST_USER", "OLD");
+    rec.Add_Text_Fld("LAST_DATE", "2000-01-01");
+    rec.Add_Text_Fld("SENT", "1");
+    ASSERT_EQ(Insert_Table_Flds(kSession, table->Name(), rec), 0) << code;
+  }
+
+  std::string column_of(const O_Table_Info* table, const std::string& column, const std::string& code) {
+    return value_of("SELECT " + column + " FROM " + physical(table) + " WHERE CODE = '" + code + "'");
+  }
+  int rows(const O_Table_Info* table) { return count_of("SELECT COUNT(*) FROM " + physical(table)); }
+};
+
+TEST_P(Statements_Test, InsertAddsAuditColumnsAndKeepsCallerValues) {
+  const O_Table_Info* table = items();
+  O_Flds rec;
+  rec.Add_Text_Fld("CODE", "A1");
+  rec.Add_Text_Fld("NAME", "First");
+  rec.Add_Num_Fld("QTY", 2.5);
+  rec.Add_Text_Fld("MODULE_ID", "ZZ");
+  ASSERT_EQ(Add_Table_Rec(kSession, "DS", table->Name(), rec), 0);
+
+  Db_Result row = select("SELECT * FROM " + physical(table));
+  ASSERT_EQ(row.record_count(), 1);
+  EXPECT_EQ(row.value("MODULE_ID").text, "ZZ");  // the caller's value stays
+  EXPECT_EQ(row.value("COMP_ID").text, "01");
+  EXPECT_EQ(row.value("USER_ID").text, "U7");
+  EXPECT_EQ(row.value("LAST_USER").text, "U7");
+  EXPECT_EQ(row.value("LAST_DATE").text, "2024-03-15");
+  EXPECT_EQ(row.value("ADD_DATE").text, "2024-03-15");
+  EXPECT_EQ(row.value("ADD_TIME").text.substr(0, 6), "10:20:");
+  EXPECT_EQ(row.value("SENT").text, "0");
+  EXPECT_EQ(Text2Num(row.value("QTY").text), 2.5L);
+  // The caller's list keeps what was added; the row id is its first field.
+  ASSERT_NE(rec.Get(0), nullptr);
+  EXPECT_EQ(rec.Get(0)->Name(), "S_SERIAL");
+  EXPECT_FALSE(Is_Empty_Text(row.value("S_SERIAL").text));
+  EXPECT_EQ(row.value("S_SERIAL").text, rec.get_text("S_SERIAL"));
+  EXPECT_EQ(rec.get_text("COMP_ID"), "01");
+}
+
+TEST_P(Statements_Test, RowIdIsAddedFilledOrKept) {
+  const O_Table_Info* table = items();
+  struct Case {
+    const char* code;
+    bool has_field;
+    const char* given;
+  };
+  const std::vector<Case> cases = {
+      {"ABSENT", false, ""}, {"EMPTY", true, ""}, {"BLANK", true, "   "}, {"GIVEN", true, "MY-ID-1"}};
+  std::set<std::string> ids;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    O_Flds rec;
+    rec.Add_Text_Fld("CODE", c.code);
+    if (c.has_field) rec.Add_Text_Fld("S_SERIAL", c.given);
+    ASSERT_EQ(Insert_Table_Rec(kSession, "DS", table->Name(), rec), 0);
+    const std::string stored = column_of(table, "S_SERIAL", c.code);
+    if (std::string(c.code) == "GIVEN") {
+      EXPECT_EQ(stored, "MY-ID-1");
+    } else {
+      EXPECT_FALSE(Is_Empty_Text(stored));
+      EXPECT_EQ(stored, rec.get_text("S_SERIAL"));
+    }
+    if (!c.has_field) {
+      EXPECT_EQ(rec.Get(0)->Name(), "S_SERIAL");
+    }
+    ids.insert(stored);
+  }
+  EXPECT_EQ(ids.size(), cases.size());
+}
+
+TEST_P(Statements_Test, UpdateAddsAuditColumnsToTheKeyedRowOnly) {
+  const O_Table_Info* table = items();
+  put_row(table, "A", "old", 1);
+  put_row(table, "B", "old", 1);
+  O_Flds keys, set;
+  keys.Add_Text_Fld("CODE", "A");
+  set.Add_Text_Fld("NAME", "new");
+  ASSERT_EQ(Update_Table_By_Key_Flds(kSession, table->Name(), &keys, set), 0);
+
+  EXPECT_EQ(column_of(table, "NAME", "A"), "new");
+  EXPECT_EQ(column_of(table, "LAST_USER", "A"), "U7");
+  EXPECT_EQ(column_of(table, "LAST_DATE", "A"), "2024-03-15");
+  EXPECT_EQ(column_of(table, "SENT", "A"), "0");
+  EXPECT_EQ(column_of(table, "NAME", "B"), "old");
+  EXPECT_EQ(column_of(table, "LAST_USER", "B"), "OLD");
+  EXPECT_EQ(set.get_text("LAST_USER"), "U7");  // the caller's list keeps them
+}
+
+TEST_P(Statements_Test, SessionErrorNumberStopsEveryWriteButValueLists) {
+  const O_Table_Info* table = items();
+  put_row(table, "A", "kept", 1);
+  put_row(table, "B", "kept", 1);
+  services_.error_no = -1054;
+
+  O_Flds keys;
+  keys.Add_Text_Fld("CODE", "A");
+  const O_Flds* k = &keys;
+  const std::string name = table->Name();
+  struct Case {
+    const char* what;
+    std::function<int()> run;
+  };
+  const std::vector<Case> cases = {
+      {"Add_Table_Rec", [&] { O_Flds r; r.Add_Text_Fld("CODE", "C"); return Add_Table_Rec(kSession, "DS", name, r); }},
+      {"Insert_Table_Flds", [&] { O_Flds r; r.Add_Text_Fld("CODE", "C"); return Insert_Table_Flds(kSession, name, r); }},
+      {"Update_Table_By_Key_Flds", [&] { O_Flds s; s.Add_Text_Fld("NAME", "x"); return Update_Table_By_Key_Flds(kSession, name, k, s); }},
+      {"Update_Table_Where", [&] { O_Flds s; s.Add_Text_Fld("NAME", "x"); return Update_Table_Where(kSession, name, s, "QTY = 1"); }},
+      {"Delete_Table_Recs", [&] { return Delete_Table_Recs(kSession, name, k, ""); }},
+      {"Delete_All_Table_Recs", [&] { return Delete_All_Table_Recs(kSession, name); }},
+      {"Delete_Rec_By_Serial", [&] { return Delete_Rec_By_Serial(kSession, table, "SER-A"); }},
+      {"Save_Table_Rec", [&] { O_Flds d; d.Add_Text_Fld("NAME", "x"); return Save_Table_Rec(kSession, "DS", name, k, d); }},
+      {"Update_Fld_Op", [&] { return Update_Fld_Op_By_Values(kSession, usAdd, name, "CODE", "A", "QTY", 5); }},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.run(), -1054) << c.what;
+  EXPECT_EQ(rows(table), 2);
+  EXPECT_EQ(column_of(table, "NAME", "A"), "kept");
+  EXPECT_EQ(Text2Num(column_of(table, "QTY", "A")), 1);
+
+  // The value-list statements and the reads run whatever the number.
+  O_Flds row;
+  EXPECT_EQ(Get_Table_Rec(kSession, name, k, &row, ""), 0);
+  EXPECT_EQ(Set_Fld_By_Value_List(kSession, name, "CODE", {"B"}, "NAME", "listed", ""), 0);
+  EXPECT_EQ(column_of(table, "NAME", "B"), "listed");
+  TStringList values = {"A"};
+  EXPECT_EQ(Delete_By_Value_List(kSession, name, "CODE", &values, ""), 0);
+  EXPECT_EQ(rows(table), 1);
+}
+
+TEST_P(Statements_Test, UpdateOrDeleteWithoutKeyOrConditionIsRefused) {
+  const O_Table_Info* table = items();
+  put_row(table, "A", "kept", 1);
+  put_row(table, "B", "kept", 1);
+  const std::string name = table->Name();
+  O_Flds empty_keys, set;
+  set.Add_Text_Fld("NAME", "lost");
+  EXPECT_EQ(Update_Table_Where(kSession, name, set, ""), kStatement_No_Condition);
+  EXPECT_EQ(Update_Table_Where_Top(kSession, name, set, "  ", 1), kStatement_No_Condition);
+  EXPECT_EQ(Update_Table_Recs(kSession, name, &empty_keys, set, ""), kStatement_No_Condition);
+  EXPECT_EQ(Delete_Table_Where(kSession, name, " "), kStatement_No_Condition);
+  EXPECT_EQ(Delete_Table_Recs(kSession, name, &empty_keys, ""), kStatement_No_Condition);
+  EXPECT_EQ(Update_Fld_Op(kSession, usAdd, name, nullptr, *O_Fld::Create_Num("QTY", 1)), kStatement_No_Condition);
+  EXPECT_EQ(rows(table), 2);
+  EXPECT_EQ(column_of(table, "NAME", "A"), "kept");
+
+  // The routine whose purpose is to empty a table does so.
+  EXPECT_EQ(Delete_All_Table_Recs(kSession, name), 0);
+  EXPECT_EQ(rows(table), 0);
+}
+
+TEST_P(Statements_Test, ConditionWithOrCannotWidenTheKey) {
+  const O_Table_Info* table = items();
+  put_row(table, "A", "a", 1);
+  put_row(table, "B", "b", 1);
+  put_row(table, "C", "c", 9);
+  const std::string name = table->Name();
+
+  O_Flds keys, set;
+  keys.Add_Text_Fld("CODE", "C");
+  set.Add_Text_Fld("NAME", "changed");
+  ASSERT_EQ(Update_Table_Recs(kSession, name, &keys, set, "QTY = 9 OR QTY = 1"), 0);
+  EXPECT_EQ(column_of(table, "NAME", "C"), "changed");
+  EXPECT_EQ(column_of(table, "NAME", "A"), "a");
+  EXPECT_EQ(column_of(table, "NAME", "B"), "b");
+
+  O_Flds key_a;
+  key_a.Add_Text_Fld("CODE", "A");
+  ASSERT_EQ(Delete_Table_Recs(kSession, name, &key_a, "QTY < 0 OR QTY = 1"), 0);
+  EXPECT_EQ(rows(table), 2);
+  EXPECT_EQ(column_of(table, "NAME", "B"), "b");
+}
+
+TEST_P(Statements_Test, RowLimitTouchesAtMostNRows) {
+  const O_Table_Info* table = items();
+  for (const char* code : {"A", "B", "C"}) put_row(table, code, "same", 1);
+  const std::string name = table->Name();
+  O_Flds set;
+  set.Add_Text_Fld("NAME", "limited");
+  ASSERT_EQ(Update_Table_Where_Top(kSession, name, set, "QTY = 1", 2), 0);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical(table) + " WHERE NAME = 'limited'"), 2);
+
+  O_Flds one;
+  one.Add_Text_Fld("NAME", "by serial");
+  ASSERT_EQ(Update_Table_Info_Rec_By_Serial(kSession, table, one, "SER-B"), 0);
+  EXPECT_EQ(column_of(table, "NAME", "B"), "by serial");
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical(table) + " WHERE NAME = 'by serial'"), 1);
+
+  // The row an update by serial was meant for is gone: that is no success.
+  O_Flds lost;
+  lost.Add_Text_Fld("NAME", "lost");
+  EXPECT_EQ(Update_Table_Rec_By_Serial(kSession, name, lost, "SER-GONE"), kStatement_No_Row);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical(table) + " WHERE NAME = 'lost'"), 0);
+}
+
+TEST_P(Statements_Test, SaveUpdatesOrInsertsAndNeverInsertsAfterAFailedRead) {
+  const O_Table_Info* table = items();
+  const std::string name = table->Name();
+  O_Flds keys, data;
+  keys.Add_Text_Fld("CODE", "S");
+  data.Add_Text_Fld("NAME", "one");
+  ASSERT_EQ(Save_Table_Rec(kSession, "DS", name, &keys, data), 0);
+  EXPECT_EQ(rows(table), 1);
+  EXPECT_EQ(column_of(table, "USER_ID", "S"), "U7");  // inserted with audit columns
+
+  O_Flds again;
+  again.Add_Text_Fld("NAME", "two");
+  ASSERT_EQ(Save_Table_Info_Rec(kSession, "DS", table, &keys, again), 0);
+  EXPECT_EQ(rows(table), 1);
+  EXPECT_EQ(column_of(table, "NAME", "S"), "two");
+
+  // A lookup the database refuses is no "not found": nothing is inserted.
+  O_Flds other_keys, other;
+  other_keys.Add_Text_Fld("CODE", "T");
+  other.Add_Text_Fld("NAME", "must not appear");
+  const int refused = Save_Table_Rec_No_Std(kSession, "", name, &other_keys, other, "NO_SUCH_COLUMN = 1");
+  EXPECT_NE(refused, 0);
+  EXPECT_NE(refused, kStatement_No_Row);
+  EXPECT_EQ(rows(table), 1);
+  EXPECT_FALSE(Load_Text_File(services_.path + "ERRLog.Log").empty());  // the query logged the refusal
+
+  // A table that is not in the database: its status, nothing written.
+  O_Table_Info* missing = Create_Table_Info(prefix_ + "MISSING");
+  entries_.push_back(missing);
+  missing->SetModule_Id("DS");
+  missing->SetTable_Id(prefix_ + "MISSING");
+  missing->SetDB_Type(DATA_DB_TYPE);
+  EXPECT_EQ(Save_Table_Info_Rec(kSession, "DS", missing, &keys, data), kStatement_No_Table);
+  EXPECT_EQ(Save_Table_Info_Rec(kSession, "DS", nullptr, &keys, data), kStatement_No_Table);
+}
+
+TEST_P(Statements_Test, ValueListStatements) {
+  const O_Table_Info* table = items();
+  put_row(table, "A", "a", 1);
+  put_row(table, "B", "b", 2);
+  put_row(table, "C", "c", 3);
+  put_row(table, "D", "d", 4);
+  const std::string name = table->Name();
+
+  TStringList values = {" A ", "", "B\t"};
+  ASSERT_EQ(Delete_By_Value_List(kSession, name, "CODE", &values, ""), 0);
+  EXPECT_EQ(values, (TStringList{"A", "B"}));  // trimmed in place
+  EXPECT_EQ(rows(table), 2);
+
+  O_Flds set;
+  set.Add_Text_Fld("NAME", "by list");
+  ASSERT_EQ(Update_Table_By_Value_List(kSession, name, "CODE", {"C", "D"}, set, "QTY = 3"), 0);
+  EXPECT_EQ(column_of(table, "NAME", "C"), "by list");
+  EXPECT_EQ(column_of(table, "NAME", "D"), "d");
+
+  ASSERT_EQ(Set_Fld_By_Value_List(kSession, name, "CODE", {"C", "D"}, "NAME", "set", "QTY = 4"), 0);
+  EXPECT_EQ(column_of(table, "NAME", "C"), "by list");
+  EXPECT_EQ(column_of(table, "NAME", "D"), "set");
+
+  TStringList none = {" ", ""};
+  EXPECT_EQ(Delete_By_Value_List(kSession, name, "CODE", &none, ""), 0);
+  EXPECT_EQ(rows(table), 2);
+}
+
+TEST_P(Statements_Test, DeletesByKeySerialAndLines) {
+  const O_Table_Info* table = items();
+  for (const char* code : {"A", "B", "C", "D"}) put_row(table, code, "x", 1);
+  const std::string name = table->Name();
+
+  EXPECT_EQ(Delete_Rec_By_Serial(kSession, table, "  "), 0);  // nothing runs
+  EXPECT_EQ(rows(table), 4);
+  ASSERT_EQ(Delete_Rec_By_Serial(kSession, table, "SER-A"), 0);
+  EXPECT_EQ(column_of(table, "NAME", "A"), "<none>");
+
+  const TStringList lines = {"CODE = \"B\""};
+  ASSERT_EQ(Delete_Table_Where_Lines(kSession, name, &lines), 0);
+  EXPECT_EQ(Delete_Table_Info_Lines(kSession, table, nullptr), 0);
+  EXPECT_EQ(Delete_Table_Where_Lines(kSession, prefix_ + "NO_ENTRY", &lines), kStatement_No_Table);
+  EXPECT_EQ(rows(table), 2);
+
+  ASSERT_EQ(Delete_Table_Info_Where(kSession, table, "CODE = \"C\""), 0);
+  EXPECT_EQ(rows(table), 1);
+  EXPECT_EQ(Delete_Table_Where(kSession, "  ", "CODE = \"D\""), kStatement_No_Table);
+}
+
+// Values that break SQL built by pasting: each must be stored, found by key
+// and changed byte for byte by every builder.
+TEST_P(Statements_Test, HostileValuesRoundTripThroughEveryBuilder) {
+  const O_Table_Info* table = make_table("HV", {Text_Col("CODE", 40), Text_Col("NAME", 80), Memo_Col("NOTE")},
+                                         {"CODE"});
+  const std::string name = table->Name();
+  // Fields keep bytes below 32 only when the application says so.
+  Main_Data().Use_Non_Printable_Char = kLogicTrue;
+  struct Case {
+    const char* what;
+    std::string value;
+  };
+  const std::vector<Case> cases = {
+      {"single quote", "O'Neil"},
+      {"double quote", "12\" pipe"},
+      {"backslashes", "C:\\ERP\\"},
+      {"semicolon", "a;b"},
+      {"colon parameter", ":X"},
+      {"comment", "--"},
+      {"wild cards", "%_"},
+      {"NUL byte", std::string("a\0b", 3)},
+      {"Arabic", "\xC7\xE1\xDA\xD1\xC8\xED\xC9"},
+  };
+  // A value as one item of a ";"-text.
+  auto item = [](const std::string& v) { return "\"" + Replace_All_Text(v, "\"", "\"\"") + "\""; };
+  auto stored = [&](const std::string& serial, const char* column) {
+    Db_Result r = select("SELECT " + std::string(column) + " FROM " + physical(table) + " WHERE S_SERIAL = '" +
+                         serial + "'");
+    return r.is_empty() ? std::string("<none>") : r.value(0).text;
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string& v = c.value;
+    O_Flds rec;
+    rec.Add_Text_Fld("CODE", v);
+    rec.Add_Text_Fld("NAME", v);
+    rec.Add_Memo_text_Fld("NOTE", v);
+    ASSERT_EQ(Add_Table_Rec(kSession, "DS", name, rec), 0);
+    const std::string serial = rec.get_text("S_SERIAL");
+    EXPECT_EQ(stored(serial, "CODE"), v);
+    EXPECT_EQ(stored(serial, "NAME"), v);
+    EXPECT_EQ(stored(serial, "NOTE"), v);
+
+    O_Flds keys;
+    keys.Add_Text_Fld("CODE", v);
+    O_Flds row;
+    ASSERT_EQ(Get_Table_Rec(kSession, name, &keys, &row, ""), 0);
+    EXPECT_EQ(row.get_text("NAME"), v);
+    EXPECT_EQ(row.get_text("S_SERIAL"), serial);
+    EXPECT_EQ(Get_Table_Fld_AsText(kSession, name, "CODE", item(v), "NAME"), v);
+
+    O_Flds set;
+    set.Add_Text_Fld("NAME", v + v);
+    ASSERT_EQ(Update_Table_By_Key_Flds(kSession, name, &keys, set), 0);
+    EXPECT_EQ(stored(serial, "NAME"), v + v);
+
+    ASSERT_EQ(Set_Table_Fld_Value(kSession, name, "CODE", item(v), "NAME", v), 0);
+    EXPECT_EQ(stored(serial, "NAME"), v);
+
+    O_Flds data;
+    data.Add_Text_Fld("NAME", "x" + v);
+    ASSERT_EQ(Save_Table_Rec(kSession, "DS", name, &keys, data), 0);
+    EXPECT_EQ(stored(serial, "NAME"), "x" + v);
+
+    O_Flds by_list;
+    by_list.Add_Text_Fld("NAME", v);
+    ASSERT_EQ(Update_Table_By_Value_List(kSession, name, "CODE", {v}, by_list, ""), 0);
+    EXPECT_EQ(stored(serial, "NAME"), v);
+    ASSERT_EQ(Set_Fld_By_Value_List(kSession, name, "CODE", {v}, "NOTE", v + "!", ""), 0);
+    EXPECT_EQ(stored(serial, "NOTE"), v + "!");
+  }
+
+  TStringList names;
+  ASSERT_EQ(Load_Column_Values(kSession, name, "NAME", "", names), 0);
+  std::multiset<std::string> loaded(names.begin(), names.end()), expected;
+  for (const Case& c : cases) expected.insert(c.value);
+  EXPECT_EQ(loaded, expected);
+
+  // Deleting by key and by listed value finds each row and only it.
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const int before = count_of("SELECT COUNT(*) FROM " + physical(table));
+    if (i % 2 == 0) {
+      O_Flds keys;
+      keys.Add_Text_Fld("CODE", cases[i].value);
+      ASSERT_EQ(Delete_Table_Recs(kSession, name, &keys, ""), 0);
+    } else {
+      TStringList values = {cases[i].value};
+      ASSERT_EQ(Delete_By_Value_List(kSession, name, "CODE", &values, ""), 0);
+    }
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical(table)), before - 1);
+  }
+}
+
+TEST_P(Statements_Test, SelectBuilderReportsNoRowAndOrdersDescending) {
+  const O_Table_Info* table = items();
+  put_row(table, "A", "a", 1);
+  put_row(table, "B", "b", 2);
+  const std::string name = table->Name();
+
+  O_Query query;
+  EXPECT_EQ(Open_Table_Select(kSession, name, "QTY > 5", nullptr, "", "", kLogicFalse, kLogicFalse, query),
+            kStatement_No_Row);
+  EXPECT_TRUE(query.Eof());
+  ASSERT_EQ(Open_Table_Select(kSession, name, "", nullptr, "A.CODE, A.QTY", "A.CODE", kLogicTrue, kLogicFalse, query),
+            0);
+  EXPECT_EQ(query.AsText("CODE"), "B");
+  EXPECT_EQ(query.RecordCount(), 2);
+  ASSERT_EQ(Open_Table_Select(kSession, name, "", nullptr, "", "A.CODE", kLogicTrue, kLogicTrue, query), 0);
+  EXPECT_EQ(query.RecordCount(), 1);  // the first row only, on every engine here
+  EXPECT_EQ(Open_Table_Select(kSession, " ", "", nullptr, "", "", kLogicFalse, kLogicFalse, query),
+            kStatement_No_Table);
+
+  EXPECT_EQ(Descending_Order_Text("DICT_ID,DICT_VAL DESC"), "DICT_ID Desc,DICT_VAL DESC");
+  EXPECT_EQ(Descending_Order_Text("A.CTRL_NAME,,B desc"), "A.CTRL_NAME Desc,B desc");
+  EXPECT_EQ(Add_And_Cond("A = 1 OR B = 2", "C = 3"), "(A = 1 OR B = 2) And (C = 3)");
+  EXPECT_EQ(Add_And_Cond("", "C = 3"), "C = 3");
+  EXPECT_EQ(Add_And_Cond("A = 1", " "), "A = 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Statements_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_builders::engine_name);
+
+}  // namespace
+}  // namespace vdo
