@@ -1,6 +1,8 @@
 // Code-text lists and code balances.
 #include "core/code_list.h"
 
+#include <climits>
+
 #include "core/text.h"
 
 namespace vdo {
@@ -8,14 +10,22 @@ namespace vdo {
 // ---------------------------------------------------------------------------
 // o_code_text, O_Code_text_List
 
+namespace {
+
+// True when the lines can grow until line Index exists: not for a negative
+// index, nor for INT_MAX, past which the count would no longer be an int.
+bool grows_to(int Index) { return Index >= 0 && Index != INT_MAX; }
+
+}  // namespace
+
 std::string o_code_text::Get_Text(int Index) {
-  if (Index < 0) return "";
+  if (!grows_to(Index)) return "";
   if (Index >= static_cast<int>(f_lines.size())) Set_Lines_Count(f_lines, Index + 1);
   return f_lines[Index];
 }
 
 void o_code_text::set_text(int Index, const std::string& V) {
-  if (Index < 0) return;
+  if (!grows_to(Index)) return;
   if (Index >= static_cast<int>(f_lines.size())) Set_Lines_Count(f_lines, Index + 1);
   f_lines[Index] = V;
 }

@@ -35,7 +35,8 @@ class o_code_text {
   const TStringList& Lines() const { return f_lines; }
 
   // Both first append empty lines until line Index exists, then read or
-  // replace it. A negative index reads "" and writes nothing.
+  // replace it. A negative index, and INT_MAX (no count could hold it),
+  // read "" and write nothing.
   std::string Get_Text(int Index);
   void set_text(int Index, const std::string& V);
 

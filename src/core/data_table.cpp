@@ -125,12 +125,16 @@ void O_Data_Value::Set_Asboolean(T_Data_Type t, bool V) { Set_AsLogic(t, V ? kLo
 // ---------------------------------------------------------------------------
 // O_Data_Cell
 
+O_Data_Cell::operator bool() const {
+  return f_table != nullptr && f_table->valid_row(f_row) && f_table->valid_col(f_col);
+}
+
 std::string O_Data_Cell::Value() const {
-  return f_row != nullptr ? std::string(f_row->Get_Value(f_index)) : std::string();
+  return *this ? std::string(f_table->raw_cell(f_row, f_col)) : std::string();
 }
 
 void O_Data_Cell::Set_Value(std::string_view v) {
-  if (f_row != nullptr) f_row->Set_Value(f_index, v);
+  if (*this) f_table->write_cell(f_row, f_col, v);
 }
 
 // ---------------------------------------------------------------------------
@@ -147,6 +151,7 @@ void O_Data_Row::write_u32(std::size_t at, std::uint32_t v) { std::memcpy(f_data
 int O_Data_Row::count() const { return f_data.empty() ? 0 : static_cast<int>(read_u32(0)); }
 
 std::string_view O_Data_Row::cell(int index) const {
+  if (index < 0 || index >= count()) return {};
   const std::size_t i = static_cast<std::size_t>(index);
   const std::uint32_t begin = i == 0 ? 0 : read_u32(4 + 4 * (i - 1));
   const std::uint32_t end = read_u32(4 + 4 * i);
@@ -239,7 +244,11 @@ const O_Data_Row* O_Data_Row_List::Get_Item(int Index) const {
   return &f_rows[Index];
 }
 
-void O_Data_Row_List::Set_Item(int Index, O_Data_Row Row) { *Get_Item(Index) = std::move(Row); }
+void O_Data_Row_List::Set_Item(int Index, O_Data_Row Row) {
+  O_Data_Row* replaced = Get_Item(Index);
+  if (Row.count() != replaced->count()) throw_argument_out_of_range();
+  *replaced = std::move(Row);
+}
 
 void O_Data_Row_List::Add_Col_Data(T_Data_Type Data_Type) {
   const std::string_view text = Default_Cell_Text(Data_Type);
@@ -288,7 +297,7 @@ T_Logic O_Data_Column::empty_col_data() const {
 O_Data_Cell O_Data_Column::Row_Value(int Row_No) const {
   const int c = col_index();
   if (c < 0 || !f_data_table->valid_row(Row_No)) return {};
-  return O_Data_Cell(f_data_table->Rows().Get_Item(Row_No), c);
+  return O_Data_Cell(f_data_table, Row_No, c);
 }
 
 std::string O_Data_Column::Get_asText(int Row_No) const {
@@ -586,7 +595,7 @@ void* O_Data_Table::Get_Row_buffer(int row_no) const {
 O_Data_Cell O_Data_Table::Cell_Value(int Row_No, int Col_No) {
   check_row(Row_No);
   check_col(Col_No);
-  return O_Data_Cell(&F_Rows.rows()[Row_No], Col_No);
+  return O_Data_Cell(this, Row_No, Col_No);
 }
 
 std::string O_Data_Table::Get_Value_astext(int Row_No, int Col_No) const {
@@ -786,7 +795,7 @@ O_Data_Cell O_Data_Table::Get_Data_value(std::string_view Col_Id, int Row_No) {
 
 O_Data_Cell O_Data_Table::Get_Data_value_by_index(int Col_Index, int Row_No) {
   if (!valid_col(Col_Index) || !valid_row(Row_No)) return {};
-  return O_Data_Cell(&F_Rows.rows()[Row_No], Col_Index);
+  return O_Data_Cell(this, Row_No, Col_Index);
 }
 
 void O_Data_Table::Set_Data_value(std::string_view Col_Id, int Row_No, const O_Data_Value& V) {

@@ -23,8 +23,12 @@
 //
 // Storage. Each row keeps its cells packed in one buffer (the cell ends,
 // then the texts), so a table of 200,000 rows by 40 short columns takes
-// about a tenth of a gigabyte. A reference to a cell (`O_Data_Cell`) or a
-// view of its text stays valid until the row is written, moved or deleted.
+// about a tenth of a gigabyte. A view of a cell's text stays valid until the
+// row is written, moved or deleted; a reference to a cell (`O_Data_Cell`)
+// names it by position and never reaches freed memory. Every row holds
+// exactly one cell per column: the table's rows and columns are changed only
+// through the table's own operations (`Rows()` and `Columns()` are read-only
+// views).
 //
 // Navigation, sorting, searching and indexes: core/data_table_index.h and
 // the second group of operations below. Field lists, copies and the table
@@ -124,15 +128,20 @@ std::optional<std::string> cell_from_num(T_Data_Type t, long double v);
 std::optional<std::string> cell_from_date(T_Data_Type t, std::string_view v);
 std::optional<std::string> cell_from_logic(T_Data_Type t, T_Logic v);
 
-// A reference to one cell inside a table row; empty (false) for "no cell".
-// It stays valid until the row is moved or deleted or a column is added or
-// deleted.
+// A reference to one cell of a table: the table, a row number and a column
+// number, looked up again at each access. Rows or columns added, inserted,
+// deleted or sorted afterwards never make it reach freed memory: it names
+// the cell that stands at its position at the time of the access, and when
+// the position is no longer inside the table it is "no cell" (false), reads
+// "" and writes nothing. A default-made reference is no cell. It must not
+// outlive its table.
 class O_Data_Cell {
  public:
   O_Data_Cell() = default;
-  O_Data_Cell(O_Data_Row* row, int index) : f_row(row), f_index(index) {}
+  O_Data_Cell(O_Data_Table* table, int row, int col) : f_table(table), f_row(row), f_col(col) {}
 
-  explicit operator bool() const { return f_row != nullptr; }
+  // True while the position is a cell of the table.
+  explicit operator bool() const;
   // The cell's text; "" for no cell.
   std::string Value() const;
   // Stores the text unchanged; nothing for no cell.
@@ -141,8 +150,9 @@ class O_Data_Cell {
   void Assign(const O_Data_Value& Data_Value) { Set_Value(Data_Value.Value); }
 
  private:
-  O_Data_Row* f_row = nullptr;
-  int f_index = -1;
+  O_Data_Table* f_table = nullptr;
+  int f_row = -1;
+  int f_col = -1;
 };
 
 // The cells of one row, in column order, packed in one buffer.
@@ -167,7 +177,8 @@ class O_Data_Row {
   void append_cell(std::string_view text);
   // Removes the cell at index (0 to count - 1).
   void remove_cell(int index);
-  // The cell's text without an index check.
+  // The cell's text without raising: an index outside 0 to count - 1 reads
+  // as the empty text.
   std::string_view cell(int index) const;
 
  private:
@@ -190,7 +201,10 @@ class O_Data_Row_List {
   // added, removed or sorted.
   O_Data_Row* Get_Item(int Index);
   const O_Data_Row* Get_Item(int Index) const;
-  // Puts the row at Index in place of the row there.
+  // Puts the row at Index in place of the row there. A row whose cell count
+  // differs from that of the row it replaces would break one cell per
+  // column: it is refused like an index outside the list (std::out_of_range
+  // "Argument out of range"), and the list stays unchanged.
   void Set_Item(int Index, O_Data_Row Row);
   // Appends a default cell of the type to every row.
   void Add_Col_Data(T_Data_Type Data_Type);
@@ -237,7 +251,7 @@ class O_Data_Column {
   // The object kept for the caller; never freed by the column (see the
   // table's `free_col_buffer`).
   void* col_buffer() const { return f_col_buffer.get(); }
-  template <class T>
+  template <attachable_buffer T>
   void Setcol_buffer(T* v) {
     f_col_buffer = o_buffer_ref::of(v);
   }
@@ -329,9 +343,10 @@ class O_Data_Table {
 
   int Rows_Count() const { return F_Rows.count(); }
   int Columns_Count() const { return F_Columns.count(); }
-  O_Data_Column_List& Columns() { return F_Columns; }
+  // Read-only views of the columns and rows: rows and columns are added,
+  // removed and reordered through the table's operations only, which keep
+  // one cell per column in every row.
   const O_Data_Column_List& Columns() const { return F_Columns; }
-  O_Data_Row_List& Rows() { return F_Rows; }
   const O_Data_Row_List& Rows() const { return F_Rows; }
 
   // ---- Column lookup
@@ -411,8 +426,9 @@ class O_Data_Table {
   T_Logic Empty_Row(int row_no) const;
   // The row's buffer object; null for an invalid row.
   void* Get_Row_buffer(int row_no) const;
-  // Attaches v to a valid row; an object attached before is not freed.
-  template <class T>
+  // Attaches v to a valid row; an object attached before is not freed. v is
+  // a pointer to its own class (see core/data_table_buffer.h).
+  template <attachable_buffer T>
   void set_Row_buffer(int row_no, T* v) {
     if (valid_row(row_no)) F_Rows.rows()[row_no].row_buffer_ref() = o_buffer_ref::of(v);
   }
@@ -655,12 +671,15 @@ class O_Data_Table {
   // ---- Internal helpers shared by the table's source files
   bool valid_row(int Row_No) const { return Row_No >= 0 && Row_No < Rows_Count(); }
   bool valid_col(int Col_No) const { return Col_No >= 0 && Col_No < Columns_Count(); }
-  // The cell's raw text without checks.
+  // The cell's raw text; Row_No must be a valid row (a column the row lacks
+  // reads as the empty text).
   std::string_view raw_cell(int Row_No, int Col_No) const { return F_Rows.rows()[Row_No].cell(Col_No); }
   // Called by a column whose id, field name or type changed.
   void column_changed();
 
  private:
+  friend class O_Data_Cell;
+
   struct col_key_hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return static_cast<std::size_t>(name_key_hash(s)); }

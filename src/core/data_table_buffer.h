@@ -5,16 +5,27 @@
 // a table frees its row and column buffers only on destruction and only
 // when asked to (`free_row_buffer`, `free_col_buffer`); a row state frees
 // its buffer, which it owns.
+//
+// An object is attached by a pointer to its own class, which says how to
+// free it: a void* (such as one read back with `Get_Row_buffer`) says
+// nothing, and is refused at compile time.
 #pragma once
 
+#include <type_traits>
+
 namespace vdo {
+
+// A class whose objects can be attached: an object type (not void, not a
+// function).
+template <class T>
+concept attachable_buffer = std::is_object_v<T>;
 
 class o_buffer_ref {
  public:
   o_buffer_ref() = default;
 
   // A reference to obj, freed later (if at all) with `delete` as a T.
-  template <class T>
+  template <attachable_buffer T>
   static o_buffer_ref of(T* obj) {
     o_buffer_ref r;
     r.f_obj = obj;

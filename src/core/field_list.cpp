@@ -664,10 +664,11 @@ void O_Flds_list::add_Flds_List(const O_Flds_list& flds_List) {
 void O_Flds_list::Move_Flds_List(O_Flds_list& flds_List) { move_from_list(flds_List); }
 
 void O_Flds_list::Swap(int Loc1, int Loc2) {
-  if (Loc1 == Loc2) {
-    get_obj(Loc1);  // the index check of the base list
-    return;
-  }
+  // Both index checks of the base list come before any row is taken out, so
+  // a refused exchange leaves the list as it was.
+  get_obj(Loc1);
+  get_obj(Loc2);
+  if (Loc1 == Loc2) return;
   std::unique_ptr<O_Flds> first = set_obj(Loc1, nullptr);
   std::unique_ptr<O_Flds> second = set_obj(Loc2, std::move(first));
   set_obj(Loc1, std::move(second));

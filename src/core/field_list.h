@@ -269,7 +269,8 @@ class O_Flds_list : public O_List<O_Flds> {
   // Moves every row of the other list here (the same objects); the other
   // list ends empty.
   void Move_Flds_List(O_Flds_list& flds_List);
-  // Exchanges two rows.
+  // Exchanges two rows. An index outside the list raises "Argument out of
+  // range" and leaves the list unchanged.
   void Swap(int Loc1, int Loc2);
   // Sorts the rows ascending by one field (selection sort, not stable): the
   // field's type in the first row decides (numbers numerically, all other

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -143,6 +144,50 @@ int clamp_to_int(long double value) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool all_digits(std::string_view text) {
+  for (const char c : text)
+    if (!is_digit(c)) return false;
+  return true;
+}
+
+// The number written by `digits` ("0" to "9" only; "" reads as 0) plus n, as
+// decimal digits without leading zeros ("0" for zero). Exact at any length,
+// where a long double keeps only 18 or so digits. nullopt when the sum is
+// negative.
+std::optional<std::string> add_to_digit_text(std::string_view digits, long long n) {
+  const std::size_t first = digits.find_first_not_of('0');
+  std::string sum(first == std::string_view::npos ? std::string_view() : digits.substr(first));
+  if (n >= 0) {
+    unsigned long long carry = static_cast<unsigned long long>(n);
+    for (std::size_t i = sum.size(); i-- > 0 && carry != 0;) {
+      const unsigned long long v = static_cast<unsigned long long>(sum[i] - '0') + carry;
+      sum[i] = static_cast<char>('0' + v % 10);
+      carry = v / 10;
+    }
+    std::string head;
+    for (; carry != 0; carry /= 10) head.insert(head.begin(), static_cast<char>('0' + carry % 10));
+    sum.insert(0, head);
+  } else {
+    unsigned long long borrow = 0ULL - static_cast<unsigned long long>(n);
+    for (std::size_t i = sum.size(); i-- > 0 && borrow != 0;) {
+      const unsigned long long d = static_cast<unsigned long long>(sum[i] - '0');
+      const unsigned long long take = borrow % 10;
+      borrow /= 10;
+      if (d >= take) {
+        sum[i] = static_cast<char>('0' + (d - take));
+      } else {
+        sum[i] = static_cast<char>('0' + (d + 10 - take));
+        ++borrow;
+      }
+    }
+    if (borrow != 0) return std::nullopt;
+    const std::size_t lead = sum.find_first_not_of('0');
+    sum.erase(0, lead == std::string::npos ? sum.size() : lead);
+  }
+  if (sum.empty()) sum = "0";
+  return sum;
+}
 
 // True when `text` is an optional sign, digits with at most one "." (at
 // least one digit in all), and an optional exponent: "E"/"e", an optional
@@ -333,7 +378,11 @@ std::string Num_Text_Pad(std::string_view text, T_Logic pad, int width) {
 
 std::string Next_Num_Text(std::string_view text, T_Logic pad, int width) {
   if (width <= 0) width = static_cast<int>(text.size());
-  const std::string number = Num2Text(Text2Num(text) + 1);
+  // Digits (blanks aside, as Text2Num reads them) count on exactly at any
+  // length; other texts go through the number.
+  const std::string digits = Remove_Blanks(text);
+  const std::string number = !digits.empty() && all_digits(digits) ? *add_to_digit_text(digits, 1)
+                                                                    : Num2Text(Text2Num(text) + 1);
   return pad == kLogicTrue ? Pad_Left(number, '0', width) : number;
 }
 
@@ -342,8 +391,10 @@ std::string Inc_Code_Serial(std::string_view code, int increment) {
   while (start > 0 && is_digit(code[start - 1])) --start;
   if (start == code.size()) return std::string(code) + Num2Text(increment);
   const std::string_view run = code.substr(start);
-  const long double sum = Text2Num(run) + increment;
-  return std::string(code.substr(0, start)) + Num2Text_Zero_Pad(sum, static_cast<int>(run.size()));
+  const int width = static_cast<int>(run.size());
+  if (const std::optional<std::string> sum = add_to_digit_text(run, increment))
+    return std::string(code.substr(0, start)) + Pad_Left(*sum, '0', width);
+  return std::string(code.substr(0, start)) + Num2Text_Zero_Pad(Text2Num(run) + increment, width);
 }
 
 int Decimal_Count(long double value) {

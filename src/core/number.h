@@ -115,12 +115,16 @@ std::string Pad3_Text(std::string_view text);
 // Num2Text(Text2Num(text)), padded with "0" to the width when pad is '1'.
 std::string Num_Text_Pad(std::string_view text, T_Logic pad, int width);
 // Num2Text(Text2Num(text) + 1), padded with "0" to the width when pad is
-// '1'; a width of 0 or less means the length of the given text.
+// '1'; a width of 0 or less means the length of the given text. A text of
+// digits (blanks aside) is counted on as a digit string, so a serial of any
+// length keeps all its digits ("2024000000000001" gives "2024000000000002",
+// never an exponent form).
 std::string Next_Num_Text(std::string_view text, T_Logic pad, int width);
 // Adds increment to the trailing digits of the code, keeping their width
 // (a sum needing more digits widens it): "A009" + 1 = "A010",
-// "A99" + 1 = "A100". A code without trailing digits gets Num2Text of the
-// increment appended: "ABC" + 1 = "ABC1".
+// "A99" + 1 = "A100". The digits are added as a digit string, exact at any
+// length. A code without trailing digits gets Num2Text of the increment
+// appended: "ABC" + 1 = "ABC1".
 std::string Inc_Code_Serial(std::string_view code, int increment);
 // Characters after "." in Num2Text of the fractional part; 0 without ".".
 int Decimal_Count(long double value);

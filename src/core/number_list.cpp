@@ -2,6 +2,7 @@
 #include "core/number_list.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <vector>
 
@@ -19,10 +20,23 @@ std::size_t checked(const TStringList& list, int index) {
 
 void resize_with_zeros(TStringList& list, int n) { list.resize(n < 0 ? 0 : n, "0"); }
 
+// Refuses an index at which a list cannot grow: a negative one, and one
+// past which the count would no longer be an int.
+void check_growth_index(int index) {
+  if (index < 0 || index == INT_MAX) throw_list_index_out_of_bounds(index);
+}
+
+// Grows the list with entries "0" until the index exists (a valid growth
+// index).
+void grow_to(TStringList& list, int index) {
+  check_growth_index(index);
+  if (index >= static_cast<int>(list.size())) resize_with_zeros(list, index + 1);
+}
+
 // Puts the text at index: inserted below the count, otherwise after entries
 // "0" appended up to the index.
 void insert_or_grow(TStringList& list, int index, std::string text) {
-  if (index < 0) throw_list_index_out_of_bounds(index);
+  check_growth_index(index);
   if (index < static_cast<int>(list.size())) {
     list.insert(list.begin() + index, std::move(text));
     return;
@@ -106,14 +120,12 @@ void O_Number_List::Add(long double value) { List.push_back(Num2Text(value)); }
 void O_Number_List::Delete(int index) { List.erase(List.begin() + checked(List, index)); }
 
 long double O_Number_List::get_num(int index) {
-  if (index < 0) throw_list_index_out_of_bounds(index);
-  if (index >= count()) resize_with_zeros(List, index + 1);
+  grow_to(List, index);
   return entry_value(List[index]);
 }
 
 void O_Number_List::set_num(int index, long double value) {
-  if (index < 0) throw_list_index_out_of_bounds(index);
-  if (index >= count()) resize_with_zeros(List, index + 1);
+  grow_to(List, index);
   List[index] = Num2Text(value);
 }
 

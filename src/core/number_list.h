@@ -35,7 +35,7 @@ class O_IntegerList {
   void set_int(int index, int value);
   // Inserts the value at an index below count; at count or beyond, appends
   // entries 0 until the index exists and puts the value there. A negative
-  // index is out of bounds.
+  // index and INT_MAX are out of bounds.
   void Insert(int index, int value);
   // Inserts the value before the first entry greater than it (so after equal
   // entries), or appends; returns the index it took.
@@ -68,7 +68,7 @@ class O_Number_List {
   void Delete(int index);
   // Grows the list with entries 0 until the index exists, then returns the
   // entry, or 0 when it is not a number text (Is_Num_Text). A negative index
-  // is out of bounds.
+  // and INT_MAX (no count could hold it) are out of bounds.
   long double get_num(int index);
   // Grows the list the same way, then replaces the entry.
   void set_num(int index, long double value);

@@ -86,7 +86,7 @@ class O_Row_Info {
   // The object attached by the row's owner; owned by the row state. Setting
   // a new one frees the former (unless it is the same object).
   void* Buffer() const { return FBuffer.get(); }
-  template <class T>
+  template <attachable_buffer T>
   void SetBuffer(std::unique_ptr<T> v) {
     if (v.get() == FBuffer.get()) {
       static_cast<void>(v.release());

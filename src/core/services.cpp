@@ -175,9 +175,13 @@ std::string O_Session_Services::Get_Main_Param_Text(const std::string&, const st
   return "";
 }
 
+// A session without a data folder (every session while no session subsystem
+// is registered) logs into the program folder, so that no entry is lost
+// unseen; -1 when no folder is known or the file cannot be written.
 int O_Session_Services::Write_Err_Log_Entry(const std::string& session_id, const TStringList& lines) {
-  const std::string folder = Get_Session_Path(session_id);
-  if (folder.empty()) return 0;
+  std::string folder = Get_Session_Path(session_id);
+  if (folder.empty()) folder = Get_Main_Path();
+  if (folder.empty()) return -1;
   std::ofstream file(Entry_Name_In(folder, "ERRLog.Log"), std::ios::binary | std::ios::app);
   if (!file) return -1;
   file << Err_Log_Entry_Text(session_id, lines);
@@ -215,6 +219,7 @@ std::string O_Session_Services::Get_Caption_LText(const std::string&, const std:
 std::shared_ptr<O_comp_Dict_List> O_Session_Services::Get_Session_Comp_Dict_List(const std::string&) {
   return nullptr;
 }
+o_comp_dict_lists* O_Session_Services::Get_Session_Dict_Lists(const std::string&) { return nullptr; }
 std::string O_Session_Services::Get_Company_System_Prefix(const std::string&, const std::string&,
                                                           const std::string&) {
   return "";
@@ -227,6 +232,8 @@ int O_Session_Services::Get_Periods_Period_Num(const std::string&, const std::st
                                                const std::string&) {
   return 0;
 }
+T_Logic O_Session_Services::Is_Super(const std::string&, const std::string&) { return kLogicFalse; }
+T_Logic O_Session_Services::Loc_DB_Is_Defined() { return kLogicFalse; }
 
 // ---------------------------------------------------------------------------
 // Registry and default session
@@ -415,6 +422,9 @@ std::string Get_Caption_LText(const std::string& key, const std::string& default
 std::shared_ptr<O_comp_Dict_List> Get_Session_Comp_Dict_List(const std::string& session_id) {
   return Session_Services().Get_Session_Comp_Dict_List(session_id);
 }
+o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& session_id) {
+  return Session_Services().Get_Session_Dict_Lists(session_id);
+}
 std::string Get_Company_System_Prefix(const std::string& session_id, const std::string& module_id,
                                       const std::string& comp_id) {
   return Session_Services().Get_Company_System_Prefix(session_id, module_id, comp_id);
@@ -427,5 +437,10 @@ int Get_Periods_Period_Num(const std::string& session_id, const std::string& mod
                            const std::string& comp_id, const std::string& date) {
   return Session_Services().Get_Periods_Period_Num(session_id, module_id, comp_id, date);
 }
+
+T_Logic Is_Super(const std::string& session_id, const std::string& module_id) {
+  return Session_Services().Is_Super(session_id, module_id);
+}
+T_Logic Loc_DB_Is_Defined() { return Session_Services().Loc_DB_Is_Defined(); }
 
 }  // namespace vdo

@@ -32,6 +32,7 @@ class T_Stream;
 class O_DB_Info;
 struct T_DB_Data;
 class O_comp_Dict_List;
+class o_comp_dict_lists;
 
 // The services of the session subsystem. Every member has a default that
 // answers as for an unknown session; an implementation overrides what it
@@ -109,9 +110,9 @@ class O_Session_Services {
   // Appends one whole entry (its header, the lines, and the closing line) to
   // the session's error log. Returns 0 or an error number. The default
   // appends `Err_Log_Entry_Text` to the file "ERRLog.Log" (found without
-  // regard to case, created when missing) in the session's data folder; an
-  // unknown session has no folder, and nothing is kept. It returns -1 when
-  // the file cannot be written.
+  // regard to case, created when missing) in the session's data folder; a
+  // session without a data folder logs into `Get_Main_Path()`. It returns -1
+  // when no folder is known or the file cannot be written.
   virtual int Write_Err_Log_Entry(const std::string& session_id, const TStringList& lines);
 
   // ---- Scrambled and packed texts
@@ -144,6 +145,10 @@ class O_Session_Services {
   // A new list sharing the dictionary entries loaded for the session's
   // company; null for an unknown session (the default).
   virtual std::shared_ptr<O_comp_Dict_List> Get_Session_Comp_Dict_List(const std::string& session_id);
+  // The session's own company lists of loaded dictionary entries (the
+  // session keeps them; the dictionary layer finds, adds and fills entries
+  // in them); null for an unknown session (the default).
+  virtual o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& session_id);
   // The system prefix of the company record of the session, module and
   // company; "" when there is none (the default).
   virtual std::string Get_Company_System_Prefix(const std::string& session_id, const std::string& module_id,
@@ -155,6 +160,14 @@ class O_Session_Services {
                                      const std::string& comp_id, const std::string& date);
   virtual int Get_Periods_Period_Num(const std::string& session_id, const std::string& module_id,
                                      const std::string& comp_id, const std::string& date);
+
+  // ---- Security and the local database
+  // "1" when the session's user is a super user for the module; "0" for an
+  // unknown session (the default).
+  virtual T_Logic Is_Super(const std::string& session_id, const std::string& module_id);
+  // "1" when the local database's connection names a database; "0" when
+  // none is defined (the default).
+  virtual T_Logic Loc_DB_Is_Defined();
 };
 
 // ---- Registry
@@ -268,11 +281,17 @@ std::string Get_Caption_LText(const std::string& key, const std::string& default
 // ---- Dictionaries, companies and fiscal periods (forward to the services)
 
 std::shared_ptr<O_comp_Dict_List> Get_Session_Comp_Dict_List(const std::string& session_id);
+o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& session_id);
 std::string Get_Company_System_Prefix(const std::string& session_id, const std::string& module_id,
                                       const std::string& comp_id);
 int Get_Periods_Year_Order(const std::string& session_id, const std::string& module_id,
                            const std::string& comp_id, const std::string& date);
 int Get_Periods_Period_Num(const std::string& session_id, const std::string& module_id,
                            const std::string& comp_id, const std::string& date);
+
+// ---- Security and the local database (forward to the services)
+
+T_Logic Is_Super(const std::string& session_id, const std::string& module_id);
+T_Logic Loc_DB_Is_Defined();
 
 }  // namespace vdo

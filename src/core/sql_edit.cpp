@@ -1,9 +1,12 @@
-// SQL text editing on line lists: clause lines found by line-based rules,
-// conditions, columns and tables added in place.
+// SQL text editing on line lists: clause lines found by line-based rules at
+// the top level of the statement, conditions, columns and tables added in
+// place.
 #include "core/sql_edit.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text.h"
 
@@ -17,66 +20,122 @@ bool begins_with_keyword(std::string_view upper, std::string_view keyword) {
   return upper.size() == keyword.size() || !Is_Identifier_Char(upper[keyword.size()]);
 }
 
-bool line_begins_with(const std::string& line, std::string_view keyword) {
-  return begins_with_keyword(Trim_Upper(line), keyword);
-}
-
-// The change of parenthesis depth over one line: "(" and ")" outside string
-// literals ('...', "...") and before a "--" comment.
-int paren_delta(std::string_view line) {
-  int delta = 0;
+// Where a scan of the statement stands between two bytes: the parenthesis
+// depth counted outside quoted texts and comments, and whether it is inside a
+// quoted text ('...' or "...") or a /* */ comment. Quoted texts and block
+// comments may run over several lines; a "--" comment ends with its line.
+struct sql_scan {
+  int depth = 0;
   char quote = 0;
+  bool in_comment = false;
+};
+
+// A byte that stands for text outside the top level in a line's top-level
+// view: no keyword, blank or identifier character. Comments become blanks.
+constexpr char kHidden = '\x01';
+
+// One line as the statement's top level sees it.
+struct sql_line {
+  // The upper-cased line, of the same length, with every comment blanked
+  // and every byte inside a quoted text or inside parentheses opened before
+  // it replaced by kHidden: keywords found in it are the statement's own
+  // clauses.
+  std::string top;
+  // The parenthesis depth after the line.
+  int depth_after = 0;
+};
+
+sql_line scan_line(std::string_view line, sql_scan& scan) {
+  sql_line out{Upper_Text(line), 0};
+  std::string& top = out.top;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
+    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    if (scan.in_comment) {
+      top[i] = ' ';
+      if (c == '*' && next == '/') {
+        top[++i] = ' ';
+        scan.in_comment = false;
+      }
       continue;
     }
-    if (c == '\'' || c == '"') {
-      quote = c;
-    } else if (c == '-' && i + 1 < line.size() && line[i + 1] == '-') {
+    if (scan.quote != 0) {
+      top[i] = kHidden;
+      if (c == scan.quote) scan.quote = 0;
+      continue;
+    }
+    if (c == '-' && next == '-') {
+      for (std::size_t j = i; j < line.size(); ++j) top[j] = ' ';
       break;
+    }
+    if (c == '/' && next == '*') {
+      top[i] = top[i + 1] = ' ';
+      ++i;
+      scan.in_comment = true;
+      continue;
+    }
+    if (scan.depth != 0) top[i] = kHidden;
+    if (c == '\'' || c == '"') {
+      top[i] = kHidden;
+      scan.quote = c;
     } else if (c == '(') {
-      ++delta;
+      ++scan.depth;
     } else if (c == ')') {
-      --delta;
+      --scan.depth;
+      top[i] = kHidden;
     }
   }
-  return delta;
+  out.depth_after = scan.depth;
+  return out;
 }
 
-bool begins_clause_after_where(const std::string& line) {
-  const std::string upper = Trim_Upper(line);
-  return begins_with_keyword(upper, "GROUP BY") || begins_with_keyword(upper, "ORDER BY") ||
-         begins_with_keyword(upper, "HAVING") || begins_with_keyword(upper, "UNION");
+// The top-level views of the first `end` lines, scanned from the first line.
+std::vector<sql_line> scan_lines(const TStrings& lines, int end) {
+  std::vector<sql_line> views;
+  views.reserve(static_cast<std::size_t>(end));
+  sql_scan scan;
+  for (int i = 0; i < end; ++i) views.push_back(scan_line(lines[i], scan));
+  return views;
+}
+
+// True when the line, as its top-level view shows it, begins with the
+// keyword: a clause of the statement itself, not of a nested query.
+bool top_begins_with(const sql_line& line, std::string_view keyword) {
+  return begins_with_keyword(Trim_Text(line.top), keyword);
+}
+
+bool begins_clause_after_where(const sql_line& line) {
+  const std::string top = Trim_Text(line.top);
+  return begins_with_keyword(top, "GROUP BY") || begins_with_keyword(top, "ORDER BY") ||
+         begins_with_keyword(top, "HAVING") || begins_with_keyword(top, "UNION");
 }
 
 // The index of the last line of the condition whose WHERE is on line
-// `where_at`, looking at lines before `end`; -1 when the lines close a
-// parenthesis they did not open (the WHERE belongs to a nested query).
-int condition_end(const TStrings& lines, int where_at, int end) {
-  int depth = 0;
+// `where_at`: the line before the next top-level GROUP BY, ORDER BY, HAVING
+// or UNION line, else the last line before `end`; -1 when the lines close a
+// parenthesis they did not open (an unbalanced text).
+int condition_end(const std::vector<sql_line>& views, int where_at, int end) {
   for (int j = where_at; j < end; ++j) {
-    if (j > where_at && depth == 0 && begins_clause_after_where(lines[j])) return j - 1;
-    depth += paren_delta(lines[j]);
-    if (depth < 0) return -1;
+    if (j > where_at && begins_clause_after_where(views[j])) return j - 1;
+    if (views[j].depth_after < 0) return -1;
   }
   return end - 1;
 }
 
-// Index of the last line before `end` that begins with the keyword; -1.
-int last_line_with(const TStrings& lines, int end, std::string_view keyword) {
+// Index of the last line before `end` that begins with the keyword at the
+// top level; -1.
+int last_top_line_with(const std::vector<sql_line>& views, int end, std::string_view keyword) {
   for (int i = end - 1; i >= 0; --i)
-    if (line_begins_with(lines[i], keyword)) return i;
+    if (top_begins_with(views[i], keyword)) return i;
   return -1;
 }
 
 // Rewrites the WHERE line at `where_at` into " And (" + its condition, closes
 // the condition with a line ")" and inserts "Where " before it. The
-// condition stays unenclosed when it belongs to a nested query.
-void merge_former_condition(TStrings& lines, int where_at, int end) {
+// condition stays unenclosed when the text is unbalanced.
+void merge_former_condition(TStrings& lines, const std::vector<sql_line>& views, int where_at, int end) {
   const std::string condition = Trim_Text(lines[where_at]).substr(5);
-  const int last = condition_end(lines, where_at, end);
+  const int last = condition_end(views, where_at, end);
   if (last >= 0) {
     lines[where_at] = " And (" + condition;
     lines.insert(lines.begin() + last + 1, ")");
@@ -90,14 +149,15 @@ enum class Where_Place { former_condition, inserted, appended };
 
 Where_Place find_where_place(TStrings& lines, int& line_index) {
   const int size = static_cast<int>(lines.size());
-  const int where_at = last_line_with(lines, size, "WHERE");
+  const std::vector<sql_line> views = scan_lines(lines, size);
+  const int where_at = last_top_line_with(views, size, "WHERE");
   if (where_at >= 0) {
-    merge_former_condition(lines, where_at, size);
+    merge_former_condition(lines, views, where_at, size);
     line_index = where_at;
     return Where_Place::former_condition;
   }
-  const int group_at = last_line_with(lines, size, "GROUP BY");
-  const int order_at = last_line_with(lines, size, "ORDER BY");
+  const int group_at = last_top_line_with(views, size, "GROUP BY");
+  const int order_at = last_top_line_with(views, size, "ORDER BY");
   if (group_at >= 0 || order_at >= 0) {
     const int at = group_at < 0 ? order_at : order_at < 0 ? group_at : std::min(group_at, order_at);
     lines.insert(lines.begin() + at, "WHERE ");
@@ -112,16 +172,16 @@ Where_Place find_where_place(TStrings& lines, int& line_index) {
 Where_Place find_union_where_place(TStrings& part, int count, int& line_index) {
   const int size = static_cast<int>(part.size());
   const int end = count < 0 || count > size ? size : count;
-  const int where_at = last_line_with(part, end, "WHERE");
+  const std::vector<sql_line> views = scan_lines(part, end);
+  const int where_at = last_top_line_with(views, end, "WHERE");
   if (where_at >= 0) {
-    merge_former_condition(part, where_at, end);
+    merge_former_condition(part, views, where_at, end);
     line_index = where_at;
     return Where_Place::former_condition;
   }
   for (int i = 0; i < end; ++i) {
-    const std::string upper = Trim_Upper(part[i]);
-    if (begins_with_keyword(upper, "ORDER BY") || begins_with_keyword(upper, "GROUP BY") ||
-        begins_with_keyword(upper, "HAVING")) {
+    if (top_begins_with(views[i], "ORDER BY") || top_begins_with(views[i], "GROUP BY") ||
+        top_begins_with(views[i], "HAVING")) {
       part.insert(part.begin() + i, "WHERE ");
       line_index = i;
       return Where_Place::inserted;
@@ -194,18 +254,19 @@ void Add_Conds2Where_Sql(TStrings& lines, const TStrings& conditions) {
 }
 
 T_Logic Find_From_Line(TStrings& lines, int& line_index) {
+  const std::vector<sql_line> views = scan_lines(lines, static_cast<int>(lines.size()));
   for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
     const std::string& line = lines[i];
-    const std::string upper = Upper_Text(line);
+    const std::string& top = views[i].top;
     std::size_t split = std::string::npos;
-    if (begins_with_keyword(upper, "FROM")) {
+    if (begins_with_keyword(top, "FROM")) {
       split = 4;
     } else {
-      const std::string right = Trim_Right(upper);
+      const std::string right = Trim_Right(top);
       if (right.size() >= 4 && right.compare(right.size() - 4, 4, "FROM") == 0 &&
           (right.size() == 4 || !Is_Identifier_Char(right[right.size() - 5]))) {
         split = right.size();
-      } else if (const std::size_t at = upper.rfind(" FROM "); at != std::string::npos) {
+      } else if (const std::size_t at = top.rfind(" FROM "); at != std::string::npos) {
         split = at + 5;
       }
     }
@@ -240,12 +301,15 @@ void Add_Conds2Sql_Part(TStrings& part, const TStrings& conditions) {
 }
 
 void Add_Conds2Union_Sql(TStrings& lines, const TStrings& conditions) {
+  TStrings trimmed;
+  trimmed.reserve(lines.size());
+  for (const std::string& raw : lines) trimmed.push_back(Trim_Text(raw));
+  const std::vector<sql_line> views = scan_lines(trimmed, static_cast<int>(trimmed.size()));
   std::vector<TStrings> parts(1);
   std::vector<std::string> joints;
-  for (const std::string& raw : lines) {
-    const std::string line = Trim_Text(raw);
-    const std::string upper = Upper_Text(line);
-    if (!begins_with_keyword(upper, "UNION")) {
+  for (std::size_t i = 0; i < trimmed.size(); ++i) {
+    const std::string& line = trimmed[i];
+    if (!top_begins_with(views[i], "UNION")) {
       parts.back().push_back(line);
       continue;
     }

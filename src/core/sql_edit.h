@@ -9,14 +9,21 @@
 // with the keyword and the keyword is not the start of a longer word
 // (WHERE_CODE is no WHERE). Keywords are found ignoring case.
 //
+// Only clauses of the statement itself count, never those of a nested query:
+// the lines are scanned from the first, counting parentheses outside quoted
+// texts ('...' and "...") and comments (-- to the end of the line, /* */),
+// and a clause line is one that begins at depth 0, outside any quoted text or
+// comment. A FROM inside a line is taken only where it stands at depth 0.
+// So a filter added to a statement whose only WHERE belongs to a subquery
+// gets a WHERE of its own instead of narrowing the subquery.
+//
 // Adding conditions to a WHERE clause that already holds one keeps both
 // sides whole: the new conditions go between "(" and ")" lines, and the
 // former condition is enclosed as " And (" ... ")", so that an OR on either
 // side cannot widen the other (an access filter stays a filter). The former
 // condition runs from its WHERE line to the line before the next GROUP BY,
-// ORDER BY, HAVING or UNION line outside parentheses; when a WHERE closes a
-// parenthesis it did not open (a WHERE of a nested query) the former
-// condition is left as it is.
+// ORDER BY, HAVING or UNION line of the statement; in a text that closes a
+// parenthesis it did not open the former condition is left as it is.
 #pragma once
 
 #include <string>
@@ -42,7 +49,8 @@ int Find_Sql_Table_Alias(const TStrings& lines, const std::string& table_name, i
 void Add_Cols2Select_Sql(TStrings& lines, const TStrings& columns);
 
 // Finds or makes the place of new WHERE conditions and gives the index of
-// the line after which they go:
+// the line after which they go (clause lines of the statement itself, see
+// above):
 //   - a WHERE line exists (the last one): a line "Where " is inserted before
 //     it and the former condition becomes " And (" ... ")"; "1";
 //   - else a line "WHERE " is inserted before the earlier of the last
@@ -55,9 +63,9 @@ T_Logic Find_Where_Line(TStrings& lines, int& line_index);
 // condition lines: nothing changes (an empty WHERE would not run).
 void Add_Conds2Where_Sql(TStrings& lines, const TStrings& conditions);
 
-// Finds the FROM line from the last line up: a line beginning with FROM,
-// or, when none is below it, a line ending with the word FROM or holding
-// " FROM ". That line is split into the text up to and including FROM and,
+// Finds the FROM line of the statement itself from the last line up: a line
+// beginning with FROM, or, when none is below it, a line ending with the
+// word FROM or holding " FROM " at depth 0 (the last such FROM of the line). That line is split into the text up to and including FROM and,
 // on a new line after it, the rest. Gives the index of the FROM part and
 // "1"; "0" and nothing changes when no line qualifies.
 T_Logic Find_From_Line(TStrings& lines, int& line_index);
@@ -77,7 +85,8 @@ T_Logic Find_Union_Where_Line(TStrings& part, int count, T_Logic mode, int& line
 void Add_Conds2Sql_Part(TStrings& part, const TStrings& conditions);
 
 // Adds the conditions to the WHERE of every part of a UNION. The lines come
-// back trimmed. A line beginning with UNION ends a part; the text after
+// back trimmed. A line of the statement itself beginning with UNION ends a
+// part (a UNION inside a subquery does not); the text after
 // UNION [ALL] on that line, when any, begins the next part. The parts are
 // joined again by a line "UNION" or "UNION ALL", as each was written.
 void Add_Conds2Union_Sql(TStrings& lines, const TStrings& conditions);

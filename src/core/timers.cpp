@@ -83,20 +83,40 @@ o_notifyevent* o_timer::add_event_stoped(std::string_view event_id, t_event_type
   return e;
 }
 
-o_notifyevent* o_timer::add_event(std::string_view event_id, t_event_type type, TNotifyEvent event, int interval) {
-  o_notifyevent* e = add_event_stoped(event_id, type, std::move(event), interval);
-  f_event_list->run_event_now(*e, nullptr);
-  // The procedure may have removed its event; it was freed only now, so no
-  // other event can have taken its address.
+// Marks the timer busy for its lifetime, so that removing the timer from
+// its list meanwhile only retires it.
+class o_timer::busy {
+ public:
+  explicit busy(o_timer& timer) : f_timer(timer) { ++f_timer.f_busy; }
+  ~busy() { --f_timer.f_busy; }
+  busy(const busy&) = delete;
+  busy& operator=(const busy&) = delete;
+
+ private:
+  o_timer& f_timer;
+};
+
+o_notifyevent* o_timer::run_new_event(o_notifyevent* e) {
+  {
+    busy guard(*this);
+    f_event_list->run_event_now(*e, nullptr);
+  }
+  // The procedure may have removed its event, cleared or removed its timer.
+  // An event removed then was freed only now, and a removed timer is still
+  // alive (retired), so no other object can have taken either address.
+  if (f_removed) return nullptr;
   return f_event_list->indexof(e) >= 0 ? e : nullptr;
+}
+
+o_notifyevent* o_timer::add_event(std::string_view event_id, t_event_type type, TNotifyEvent event, int interval) {
+  return run_new_event(add_event_stoped(event_id, type, std::move(event), interval));
 }
 
 o_notifyevent* o_timer::add_obj_event(std::string_view event_id, t_event_type type, t_object_event event,
                                       int interval) {
   o_notifyevent* e = f_event_list->add_object_event(event_id, type, std::move(event), interval);
   e->set_event_times(f_timer_interval);
-  f_event_list->run_event_now(*e, nullptr);
-  return f_event_list->indexof(e) >= 0 ? e : nullptr;
+  return run_new_event(e);
 }
 
 o_notifyevent* o_timer::add_date_time_event(std::string_view event_id, t_event_type type, TNotifyEvent event,
@@ -128,6 +148,7 @@ void o_timer::clear_timer() {
 
 void o_timer::run_events() {
   if (f_in_processing) return;
+  busy guard(*this);
   f_in_processing = true;
   f_event_list->DoEvents(this);
   f_in_processing = false;
@@ -211,8 +232,9 @@ void o_timer_list::remove_timer(std::string_view id) {
 void o_timer_list::delete_free(int index) {
   free_retired();
   o_timer* t = get_obj(index);
-  if (t != nullptr && t->in_processing()) {
+  if (t != nullptr && t->is_busy()) {
     t->stop_timer();
+    t->f_removed = true;
     f_retired.push_back(Delete(index));
     return;
   }
@@ -220,7 +242,7 @@ void o_timer_list::delete_free(int index) {
 }
 
 void o_timer_list::free_retired() {
-  std::erase_if(f_retired, [](const std::unique_ptr<o_timer>& t) { return !t->in_processing(); });
+  std::erase_if(f_retired, [](const std::unique_ptr<o_timer>& t) { return !t->is_busy(); });
 }
 
 // ---------------------------------------------------------------------------

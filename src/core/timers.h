@@ -94,6 +94,9 @@ class o_timer {
   int timer_interval() const { return f_timer_interval; }
   // A tick is running.
   bool in_processing() const { return f_in_processing; }
+  // A tick, or the call at once of a newly added event, is running: a timer
+  // removed now is only retired (see o_timer_list).
+  bool is_busy() const { return f_busy > 0; }
   // Whether the timer was running when stop_running_timer last stopped it.
   bool last_run_status() const { return f_last_run_status; }
   T_Tick_Source& tick_source() { return *f_timer; }
@@ -114,7 +117,8 @@ class o_timer {
 
   // Adds an interval event, sets its ticks per firing from the timer's
   // interval and calls its procedure once at once with a nil sender. Returns
-  // the event; nil when that first call removed it.
+  // the event; nil when that first call removed it, or removed or cleared
+  // the timer.
   o_notifyevent* add_event(std::string_view event_id, t_event_type type, TNotifyEvent event, int interval);
   // The same without the call at once.
   o_notifyevent* add_event_stoped(std::string_view event_id, t_event_type type, TNotifyEvent event, int interval);
@@ -136,11 +140,19 @@ class o_timer {
 
  private:
   friend class o_timer_list;
+  class busy;
 
   // One tick: DoEvents of the event list, unless a tick is already running.
   void run_events();
+  // The call at once of a newly added event; the event when it is still in
+  // the list of a timer that is still in its list, else nil.
+  o_notifyevent* run_new_event(o_notifyevent* e);
 
   bool f_in_processing = false;
+  // Ticks and calls at once running now (they nest).
+  int f_busy = 0;
+  // Set when the timer's list retires it.
+  bool f_removed = false;
   std::string f_timer_id;
   std::unique_ptr<T_Tick_Source> f_timer;
   bool f_last_run_status = false;
@@ -150,9 +162,9 @@ class o_timer {
 
 // Timers by id; the list owns them. An empty id means the default timer.
 //
-// A timer removed while one of its ticks is running leaves the list and
-// stops at once; it is freed by a later change of the list, once its tick
-// has returned.
+// A timer removed while it is busy (a tick of it is running, or the call at
+// once of an event being added to it) leaves the list and stops at once; it
+// is freed by a later change of the list, once that work has returned.
 class o_timer_list : public O_List<o_timer> {
  public:
   ~o_timer_list() override;

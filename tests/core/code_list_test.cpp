@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ TEST(CodeTextListTest, ReadingAMissingCodeAppendsIt) {
   list.set_text("new", 0, "x");
   EXPECT_EQ(list.count(), 2);
   EXPECT_EQ(list.Get_Item(0)->Get_Text(-1), "");
+  // No count could hold the line after INT_MAX: read as "", written nowhere.
+  EXPECT_EQ(list.Get_Text("AB1", INT_MAX), "");
+  list.set_text("AB1", INT_MAX, "lost");
+  EXPECT_EQ(list.Get_Item(0)->Lines().size(), 4u);
 }
 
 TEST(CodeTextListTest, MatchingAndAdding) {

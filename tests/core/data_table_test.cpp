@@ -8,6 +8,8 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vdo {
@@ -280,6 +282,68 @@ TEST(DataTable, CellValuesAsObjects) {
   EXPECT_EQ(t.Cell_Value(0, 0).Value(), "by index");
 }
 
+TEST(DataTable, CellReferencesNeverReachFreedMemory) {
+  O_Data_Table t;
+  t.Add_text_Column("C");
+  t.Add_Empty_Row();
+  O_Data_Cell c = t.Get_Data_value("C", 0);
+  for (int i = 0; i < 10; ++i) t.Add_Empty_Row();  // the rows move in memory
+  ASSERT_TRUE(c);
+  c.Set_Value("x");
+  EXPECT_EQ(t.Get_Cell_AsText("C", 0), "x");
+  EXPECT_EQ(c.Value(), "x");
+
+  // The reference names its position: after a deletion before it, the cell
+  // now standing there.
+  t.Set_Cell_AsText("C", 1, "next");
+  t.Delete_Record(0);
+  EXPECT_EQ(c.Value(), "next");
+
+  // A position no longer inside the table is no cell.
+  O_Data_Cell last = t.Cell_Value(9, 0);
+  t.Delete_Record(9);
+  EXPECT_FALSE(last);
+  EXPECT_EQ(last.Value(), "");
+  last.Set_Value("lost");
+  EXPECT_EQ(t.Rows_Count(), 9);
+  t.Delete_Column("C");
+  EXPECT_FALSE(c);
+  c.Set_Value("lost");
+  EXPECT_EQ(c.Value(), "");
+  t.Add_text_Column("D");
+  EXPECT_EQ(c.Value(), "") << "a new column's default cell";
+  EXPECT_FALSE(O_Data_Cell());
+}
+
+TEST(DataTable, RowsKeepOneCellPerColumn) {
+  // The table's rows and columns can be read but not changed around it.
+  static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<O_Data_Table&>().Rows())>>);
+  static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<O_Data_Table&>().Columns())>>);
+
+  O_Data_Row two;
+  two.append_cell("a");
+  two.append_cell("b");
+  O_Data_Row one;
+  one.append_cell("c");
+  O_Data_Row_List list;
+  list.rows().push_back(two);
+  EXPECT_THROW(list.Set_Item(0, one), std::out_of_range);
+  EXPECT_THROW(list.Set_Item(0, O_Data_Row()), std::out_of_range);
+  EXPECT_EQ(list.Get_Item(0)->count(), 2);
+  EXPECT_EQ(list.Get_Item(0)->Get_Value(1), "b");
+  O_Data_Row other;
+  other.append_cell("x");
+  other.append_cell("y");
+  list.Set_Item(0, other);
+  EXPECT_EQ(list.Get_Item(0)->Get_Value(1), "y");
+
+  // Raw reads of a cell the row lacks give the empty text.
+  EXPECT_EQ(one.cell(1), "");
+  EXPECT_EQ(one.cell(-1), "");
+  EXPECT_EQ(O_Data_Row().cell(0), "");
+  EXPECT_EQ(one.cell(0), "c");
+}
+
 TEST(DataTable, ParametersInsideACell) {
   O_Data_Table t;
   t.Add_Empty_Row();
@@ -326,7 +390,8 @@ TEST(DataTable, ColumnOperations) {
   no_rows.Add_text_Column("A");
   EXPECT_EQ(no_rows.Delete_Column_by_index(0), 0);
   EXPECT_EQ(no_rows.Columns_Count(), 0);
-  EXPECT_EQ(no_rows.Rows().Remove_Col_Data(0), -1);
+  O_Data_Row_List empty_rows;
+  EXPECT_EQ(empty_rows.Remove_Col_Data(0), -1);
 }
 
 TEST(DataTable, RowOperations) {
@@ -371,6 +436,20 @@ struct counted {
   ~counted() { --live; }
 };
 int counted::live = 0;
+
+// Whether a pointer of type T* can be attached to a row or column.
+template <class T>
+concept row_buffer_settable = requires(O_Data_Table& t, T* v) { t.set_Row_buffer(0, v); };
+template <class T>
+concept col_buffer_settable = requires(O_Data_Column& c, T* v) { c.Setcol_buffer(v); };
+template <class T>
+concept ref_buffer_settable = requires(T* v) { o_buffer_ref::of(v); };
+
+// A void* (what Get_Row_buffer gives back) says nothing of how to free the
+// object, so it cannot be attached: `delete` of a void* is undefined.
+static_assert(row_buffer_settable<counted> && !row_buffer_settable<void>);
+static_assert(col_buffer_settable<counted> && !col_buffer_settable<void>);
+static_assert(ref_buffer_settable<counted> && !ref_buffer_settable<void>);
 
 TEST(DataTable, BuffersAreFreedOnlyOnDestructionUnderTheirFlags) {
   counted* kept_row = new counted;
@@ -450,7 +529,7 @@ TEST(DataTable, PackedRowsKeepEveryCell) {
   // A cell copied from another cell of its own row.
   if (t.Rows_Count() > 0 && t.Columns_Count() > 1) {
     O_Data_Cell from = t.Cell_Value(0, 1);
-    t.Rows().Get_Item(0)->Set_Value(0, t.Rows().Get_Item(0)->Get_Value(1));
+    t.Cell_Value(0, 0).Set_Value(t.Rows().Get_Item(0)->Get_Value(1));
     EXPECT_EQ(t.Get_Value_astext(0, 0), from.Value());
   }
 }

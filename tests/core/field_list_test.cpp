@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -454,6 +455,11 @@ TEST(FieldListTest, SortByTheFirstRowsFieldType) {
   EXPECT_EQ(values_of(texts), (std::vector<std::string>{"b", "9", "B", "10"}));
   texts.Swap(1, 1);
   EXPECT_EQ(texts.Get(1)->get_text("K"), "9");
+  // A refused exchange takes no row out.
+  EXPECT_THROW(texts.Swap(0, 5), std::out_of_range);
+  EXPECT_THROW(texts.Swap(-1, 0), std::out_of_range);
+  EXPECT_THROW(texts.Swap(4, 4), std::out_of_range);
+  EXPECT_EQ(values_of(texts), (std::vector<std::string>{"b", "9", "B", "10"}));
 }
 
 TEST(FieldListTest, NamesAndValuesAsTexts) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -94,6 +95,12 @@ TEST(NumberListTest, ReadingAndWritingPastTheEndGrowTheList) {
   list.List[0] = "abc";
   EXPECT_EQ(list.get_num(0), 0);
   EXPECT_THROW(list.get_num(-1), std::out_of_range);
+  // No count could hold the index after INT_MAX: refused, the list unchanged.
+  EXPECT_THROW(list.get_num(INT_MAX), std::out_of_range);
+  EXPECT_THROW(list.set_num(INT_MAX, 1), std::out_of_range);
+  EXPECT_THROW(list.Op_Num("+", INT_MAX, 1), std::out_of_range);
+  EXPECT_THROW(list.Insert(INT_MAX, 1), std::out_of_range);
+  EXPECT_EQ(list.count(), 6);
   EXPECT_THROW(list.Delete(6), std::out_of_range);
   list.Delete(0);
   EXPECT_EQ(list.count(), 5);

@@ -313,6 +313,13 @@ TEST(Zero_Pad, PadsOnTheLeftAndNeverCuts) {
   EXPECT_EQ(Next_Num_Text("0099", '1', 6), "000100");
   EXPECT_EQ(Next_Num_Text("9", '1', 0), "10");
   EXPECT_EQ(Next_Num_Text("0041", '0', 6), "42");
+  // Serials longer than a number's 15 digits keep every digit.
+  EXPECT_EQ(Next_Num_Text("2024000000000001", '1', 16), "2024000000000002");
+  EXPECT_EQ(Next_Num_Text("0000000000000000099", '1', 0), "0000000000000000100");
+  EXPECT_EQ(Next_Num_Text("99999999999999999999", '0', 0), "100000000000000000000");
+  EXPECT_EQ(Next_Num_Text("", '1', 3), "001");
+  EXPECT_EQ(Next_Num_Text("12 3", '0', 0), "124");
+  EXPECT_EQ(Next_Num_Text("1.5", '0', 0), "2.5");
 }
 
 TEST(Inc_Code_Serial, AddsToTheTrailingDigitsKeepingTheirWidth) {
@@ -324,6 +331,12 @@ TEST(Inc_Code_Serial, AddsToTheTrailingDigitsKeepingTheirWidth) {
   const std::vector<Case> cases = {
       {"A009", 1, "A010"}, {"ABC", 1, "ABC1"}, {"A99", 1, "A100"}, {"X10", -1, "X09"},
       {"", 5, "5"},        {"123", 1, "124"},  {"AB0", 10, "AB10"}, {"1A2", 7, "1A9"},
+      // Runs longer than a number's 15 digits stay exact.
+      {"A1234567890123456", 1, "A1234567890123457"},
+      {"A9999999999999999999", 1, "A10000000000000000000"},
+      {"X10000000000000000000", -1, "X09999999999999999999"},
+      {"B0000000000000000000", 2147483647, "B0000000002147483647"},
+      {"C1000000000000000000", -2147483647 - 1, "C0999999997852516352"},
   };
   for (const auto& c : cases) EXPECT_EQ(Inc_Code_Serial(c.code, c.increment), c.expected) << c.code;
 }

@@ -68,7 +68,6 @@ TEST(ServicesTest, DefaultAnswersAsForAnUnknownSession) {
   EXPECT_EQ(Get_Session_Error_No("S1"), 0);
   EXPECT_EQ(Get_Caption_AText("KEY", "default"), "default");
   EXPECT_EQ(Code_Text("secret"), "secret");
-  EXPECT_EQ(Write_Err_Log("S1", "text"), 0);
   EXPECT_EQ(Add_Session_Error_Text("S1", "text"), 0);
 
   std::string main_path = Get_Main_Path();
@@ -78,6 +77,47 @@ TEST(ServicesTest, DefaultAnswersAsForAnUnknownSession) {
 
   // Unique ids differ from call to call.
   EXPECT_NE(Get_Session_Unique_Id("S1"), Get_Session_Unique_Id("S1"));
+}
+
+// The default services with the program folder pointed at a test folder.
+struct program_folder_services : O_Session_Services {
+  std::string main_path;
+  std::string Get_Main_Path() override { return main_path; }
+};
+
+TEST(ServicesTest, DefaultErrorLogOfASessionWithoutFolderGoesToTheProgramFolder) {
+  char dir[] = "/tmp/vdo_errlog_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string folder = std::string(dir) + "/";
+  program_folder_services services;
+  services.main_path = folder;
+  O_Session_Services* previous = Register_Session_Services(&services);
+
+  EXPECT_EQ(Get_Session_Path("S1"), "");
+  EXPECT_EQ(Write_Err_Log("S1", "CAN NOT OPEN TABLE"), 0);
+  Begin_Err_Log("S1");
+  Write_Err_Log_Line("second entry");
+  EXPECT_EQ(End_Err_Log(), 0);
+  const TStringList log = Load_Text_File(folder + "ERRLog.Log");
+  ASSERT_EQ(log.size(), 8u);
+  EXPECT_EQ(log[0], std::string(200, '*'));
+  EXPECT_EQ(log[1].rfind("Company : ", 0), 0u);
+  EXPECT_EQ(log[2], "CAN NOT OPEN TABLE");
+  EXPECT_EQ(log[3], std::string(200, '='));
+  EXPECT_EQ(log[6], "second entry");
+  EXPECT_EQ(log[7], std::string(200, '='));
+
+  // Nothing written is a failure the caller sees, never a success.
+  services.main_path = "";
+  EXPECT_NE(Write_Err_Log("S1", "lost"), 0);
+  services.main_path = folder + "missing/";
+  EXPECT_NE(Write_Err_Log("S1", "lost"), 0);
+  Begin_Err_Log("S1");
+  EXPECT_NE(End_Err_Log(), 0);
+
+  EXPECT_EQ(Register_Session_Services(previous), &services);
+  std::remove((folder + "ERRLog.Log").c_str());
+  rmdir(dir);
 }
 
 TEST(ServicesTest, DefaultSystemParameters) {

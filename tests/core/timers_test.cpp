@@ -246,6 +246,37 @@ TEST_F(Timers, EventsMayClearOrRemoveTheirOwnTimerDuringATick) {
   Add_Global_Timer("OTHER", 1000);  // a later change of the list frees the removed timer
 }
 
+TEST_F(Timers, AnEventsFirstCallMayClearOrRemoveItsOwnTimer) {
+  o_timer* t1 = Add_Global_Timer("T1", 1000);
+  t1->run_timer();
+  EXPECT_EQ(t1->add_event("E", etany, [](void*) { Remove_Global_Timer("T1"); }, 1000), nullptr);
+  EXPECT_EQ(Global_Timer_List().get_by_id("T1"), nullptr);
+
+  o_timer* t2 = Add_Global_Timer("T2", 1000);
+  EXPECT_EQ(t2->add_obj_event("E", etany, [](void*) { Remove_Global_Timer("T2"); }, 1000), nullptr);
+  EXPECT_EQ(Global_Timer_List().get_by_id("T2"), nullptr);
+
+  Add_Global_Timer("T3", 1000);
+  EXPECT_EQ(Global_Timer_List().add_timer_event("T3", "E", etany, [](void*) { Remove_Global_Timer("T3"); }, 1000),
+            0);
+  EXPECT_EQ(Global_Timer_List().get_by_id("T3"), nullptr);
+
+  o_timer* t4 = Add_Global_Timer("T4", 1000);
+  EXPECT_EQ(t4->add_event("E", etany, [](void*) { Clear_Global_Timer("T4"); }, 1000), nullptr);
+  EXPECT_EQ(t4->event_list().count(), 0);
+
+  // Added from inside a tick of the same timer: still retired, not freed.
+  o_timer* t5 = Running_Timer("T5", 1000);
+  t5->add_event_stoped("TICK", etany, [t5](void*) {
+    EXPECT_EQ(t5->add_event("NOW", etany, [](void*) { Remove_Global_Timer("T5"); }, 1000), nullptr);
+  }, 1000);
+  t5->tick_source().tick();
+  EXPECT_EQ(Global_Timer_List().get_by_id("T5"), nullptr);
+
+  Add_Global_Timer("OTHER", 1000);  // a later change of the list frees the removed timers
+  EXPECT_EQ(Global_Timer_List().count(), 3) << "the default timer, T4 and OTHER";
+}
+
 TEST_F(Timers, NewTimersTakeTheirTickSourceFromTheInstalledFactory) {
   std::vector<Manual_Tick_Source*> made;
   T_Tick_Source_Factory previous = Set_Tick_Source_Factory([&made] {
