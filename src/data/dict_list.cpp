@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/services.h"
 #include "core/text.h"
+#include "data/dict_load.h"
 
 namespace vdo {
 
@@ -278,6 +279,27 @@ std::unique_ptr<O_module_Dict_List> Visible_Dicts_Of_Lists(const std::string& se
   if (module_list != nullptr) Add_Visible_Dicts_Of_List(session_id, *list, *module_list, "", mask);
   if (comp_list != nullptr) Add_Visible_Dicts_Of_List(session_id, *list, *comp_list, "", mask);
   return list;
+}
+
+void Add_Registered_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list,
+                                  T_Dict_Status_Mask mask) {
+  const std::string comp_id = Get_Session_Comp_Id(session_id);
+  for (const std::string& id : Extra_Dict_Ids()) {
+    const O_Dict* dict = Get_Dict_By_Id(session_id, id);
+    if (dict == nullptr || !qualifies(*dict, mask)) continue;
+    auto copy = std::make_shared<O_Dict>();
+    copy->Assign(*dict);
+    copy->Comp_Id = comp_id;
+    put_replacing(list, std::move(copy));
+  }
+}
+
+void Fill_Module_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list, const std::string& module,
+                               T_Dict_Status_Mask mask) {
+  if (std::shared_ptr<O_comp_Dict_List> comp = Get_Session_Comp_Dict_List(session_id))
+    Add_Visible_Dicts_Of_List(session_id, list, *comp, module, mask);
+  Add_Visible_Dicts_Of_List(session_id, list, *Get_Module_Dicts(module), module, mask);
+  Add_Registered_Visible_Dicts(session_id, list, mask);
 }
 
 int Merge_Module_Comp_Dicts(const std::string& session_id, const std::string& module, O_module_Dict_List& list) {

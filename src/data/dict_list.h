@@ -191,6 +191,16 @@ std::unique_ptr<O_module_Dict_List> Visible_Dicts_Of_Lists(const std::string& se
                                                            const O_module_Dict_List* module_list,
                                                            const O_module_Dict_List* comp_list,
                                                            T_Dict_Status_Mask mask);
+// Adds to the list the copies of the qualifying entries named in the
+// application's Extra_Dict_Ids, each looked up with Get_Dict_By_Id (ids
+// not found are skipped).
+void Add_Registered_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list,
+                                  T_Dict_Status_Mask mask);
+// Adds to the list the copies of the qualifying entries of the module: those
+// the session's company has loaded, then the module list's, then those
+// named in Extra_Dict_Ids (`Add_Registered_Visible_Dicts`).
+void Fill_Module_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list, const std::string& module,
+                               T_Dict_Status_Mask mask);
 // Nothing for an empty module; otherwise merges into the list the module's
 // entries (Get_Module_Dicts), then the session company's loaded entries, so
 // that company entries win. 0.
