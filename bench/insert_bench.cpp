@@ -108,16 +108,22 @@ bool make_table(const std::string& file, const std::string& physical) {
 }
 
 // The builder: one field list per row, `Insert_Table_Rec` inside one
-// session transaction.
+// session transaction. The column names are made once, as the baseline
+// writes its column list once.
 double run_builder(const std::vector<Row>& rows, const std::string& table) {
+  std::vector<std::string> texts, numbers, dates, logics;
+  for (int i = 0; i < kTexts; ++i) texts.push_back(column('T', i));
+  for (int i = 0; i < kNumbers; ++i) numbers.push_back(column('N', i));
+  for (int i = 0; i < kDates; ++i) dates.push_back(column('D', i));
+  for (int i = 0; i < kLogics; ++i) logics.push_back(column('L', i));
   return seconds([&] {
     Start_Session_Trans(kSession);
     for (const Row& row : rows) {
       O_Flds rec;
-      for (int i = 0; i < kTexts; ++i) rec.Add_Text_Fld(column('T', i), row.texts[i]);
-      for (int i = 0; i < kNumbers; ++i) rec.Add_Num_Fld(column('N', i), row.numbers[i]);
-      for (int i = 0; i < kDates; ++i) rec.Add_Date_Fld(column('D', i), row.dates[i]);
-      for (int i = 0; i < kLogics; ++i) rec.Add_Logic_Fld(column('L', i), row.logics[i]);
+      for (int i = 0; i < kTexts; ++i) rec.Add_Text_Fld(texts[i], row.texts[i]);
+      for (int i = 0; i < kNumbers; ++i) rec.Add_Num_Fld(numbers[i], row.numbers[i]);
+      for (int i = 0; i < kDates; ++i) rec.Add_Date_Fld(dates[i], row.dates[i]);
+      for (int i = 0; i < kLogics; ++i) rec.Add_Logic_Fld(logics[i], row.logics[i]);
       if (const int rc = Insert_Table_Rec(kSession, "DS", table, rec); rc != 0) {
         std::fprintf(stderr, "Insert_Table_Rec failed: %d\n", rc);
         std::exit(1);

@@ -2,10 +2,15 @@
 #include "core/sql_text.h"
 
 #include <array>
-#include <set>
+#include <cstdint>
+#include <iterator>
+#include <list>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "core/date_text.h"
+#include "core/field.h"
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/predicates.h"
@@ -67,29 +72,55 @@ std::string neutral_text_literal(const std::string& text) {
 // ---- Parameters
 
 // Makes the parameter names of one result unique (see the header comment).
+// The names made and reserved are kept with their hashes; a list has few
+// of them, so a scan of the hashes finds a name already made.
 class Param_Namer {
  public:
-  std::string make(char tag, const std::string& column) {
-    std::string base(1, tag);
+  // Room for `count` names.
+  explicit Param_Namer(int count = 0) {
+    keys_.reserve(count);
+    used_.reserve(count);
+  }
+
+  // `column` is the column name as the lines write it: trimmed and
+  // upper-cased.
+  std::string make(char tag, std::string_view column) {
+    std::string base;
+    base.reserve(column.size() + 2);
+    base += tag;
     base += '_';
-    for (char c : Trim_Upper(column)) {
+    for (char c : column) {
       const bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
       base += plain ? c : '_';
     }
-    std::string name = base;
-    for (int n = 2; used_.count(name) > 0; ++n) name = base + "_" + std::to_string(n);
-    used_.insert(name);
-    return name;
+    if (add(base)) return base;
+    for (int n = 2;; ++n) {
+      std::string name = base + "_" + std::to_string(n);
+      if (add(name)) return name;
+    }
   }
-  void reserve(const std::string& name) { used_.insert(Upper_Text(name)); }
+  void reserve(const std::string& name) { add(Upper_Text(name)); }
 
  private:
-  std::set<std::string> used_;
+  // Records the name; false when it was made or reserved before.
+  bool add(const std::string& name) {
+    const std::uint64_t key = name_key_hash(name);
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+      if (keys_[i] == key && used_[i] == name) return false;
+    keys_.push_back(key);
+    used_.push_back(name);
+    return true;
+  }
+
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::string> used_;
 };
 
 // The parameter of the caller's that a field deliberately refers to, which
 // the caller binds itself; "" when the field carries a value to bind.
-std::string deliberate_param(const O_Fld& fld) { return Trim_Text(fld.Param_Ref()); }
+std::string deliberate_param(const O_Fld& fld) {
+  return fld.Param_Ref().empty() ? std::string() : Trim_Text(fld.Param_Ref());
+}
 
 bool has_name(const O_Fld* fld) { return fld != nullptr && Not_Empty_Text(fld->Name()); }
 
@@ -122,15 +153,16 @@ Sql_Param field_value(O_Fld& fld, bool oracle) {
   return param;
 }
 
-// Writes the field's parameter: records its value under a new name and
-// returns ":" + name.
-std::string bind_field(O_Fld& fld, bool oracle, char tag, Param_Namer& names, Sql_Lines& out) {
+// Writes the parameter of the field whose column is `column` (see
+// column_name): records its value under a new name and returns ":" + name.
+std::string bind_field(O_Fld& fld, const std::string& column, bool oracle, char tag, Param_Namer& names,
+                       Sql_Lines& out) {
   if (const std::string reference = deliberate_param(fld); !reference.empty()) {
     names.reserve(reference);
     return ":" + reference;
   }
   Sql_Param param = field_value(fld, oracle);
-  param.name = names.make(tag, column_name(fld));
+  param.name = names.make(tag, column);
   out.params.push_back(std::move(param));
   return ":" + out.params.back().name;
 }
@@ -159,6 +191,93 @@ std::string prefix_pattern(const std::string& text) {
     out += c;
   }
   return out + "%";
+}
+
+// The lines of an insert made field by field (see Flds2Insert_Lines).
+Sql_Lines insert_lines(const std::string& driver, bool oracle, O_Flds& fields) {
+  Sql_Lines out;
+  Param_Namer names(fields.count());
+  TStringList values;
+  out.lines.reserve(2 * static_cast<std::size_t>(fields.count()) + 4);
+  out.params.reserve(fields.count());
+  values.reserve(2 * static_cast<std::size_t>(fields.count()));
+  for (int i = 0; i < fields.count(); ++i) {
+    O_Fld* fld = fields.Get(i);
+    if (!has_name(fld)) continue;
+    const std::string name = column_name(*fld);
+    out.lines.push_back((out.lines.empty() ? "( " : ",") + Quote_MySQL_Name(driver, name));
+    values.push_back(values.empty() ? "(" : ",");
+    values.push_back(bind_field(*fld, name, oracle, 'I', names, out));
+  }
+  out.lines.push_back(")");
+  out.lines.push_back(" Values ");
+  out.lines.insert(out.lines.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+  out.lines.push_back(")");
+  return out;
+}
+
+// The lines of an insert and its parameter names depend only on the driver
+// and on the names and parameter references of the fields; inserts of one
+// record shape (every row of one table written by one routine) repeat
+// them. The most recently used shapes are kept, kInsert_Shape_Memo_Size at
+// most, so that a repeated insert only takes its values from the fields.
+constexpr std::size_t kInsert_Shape_Memo_Size = 64;
+
+struct Insert_Shape {
+  TStringList lines;
+  // Per field with a name, in list order: its parameter's name, or "" for
+  // a field that refers to a parameter of the caller's.
+  std::vector<std::string> param_names;
+};
+
+class Insert_Shape_Memo {
+ public:
+  // The shape kept for that key, now the most recently used; null when none.
+  const Insert_Shape* find(const std::string& key) {
+    const auto at = index_.find(key);
+    if (at == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, at->second);
+    return &at->second->second;
+  }
+  void keep(std::string key, Insert_Shape shape) {
+    if (order_.size() >= kInsert_Shape_Memo_Size) {
+      index_.erase(order_.back().first);
+      order_.pop_back();
+    }
+    order_.emplace_front(std::move(key), std::move(shape));
+    index_.emplace(order_.front().first, order_.begin());
+  }
+
+ private:
+  using Entry = std::pair<std::string, Insert_Shape>;
+  std::list<Entry> order_;
+  std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+};
+
+Insert_Shape_Memo& insert_shapes() {
+  static Insert_Shape_Memo memo;
+  return memo;
+}
+
+// The key of a record shape: the driver, then each named field's name and
+// parameter reference.
+std::string insert_shape_key(const std::string& driver, const O_Flds& fields) {
+  std::size_t size = driver.size() + 1;
+  for (int i = 0; i < fields.count(); ++i)
+    if (const O_Fld* fld = fields.Get(i)) size += fld->Name().size() + fld->Param_Ref().size() + 2;
+  std::string key;
+  key.reserve(size);
+  key += driver;
+  key += '\x02';
+  for (int i = 0; i < fields.count(); ++i) {
+    const O_Fld* fld = fields.Get(i);
+    if (!has_name(fld)) continue;
+    key += fld->Name();
+    key += '\x01';
+    key += fld->Param_Ref();
+    key += '\x02';
+  }
+  return key;
 }
 
 }  // namespace
@@ -245,15 +364,16 @@ Sql_Lines Flds2Update_Set_Lines(const std::string& driver, O_Flds& fields) {
   for (int i = 0; i < fields.count(); ++i) {
     O_Fld* fld = fields.Get(i);
     if (!has_name(fld)) continue;
-    const std::string column = Quote_MySQL_Name(driver, column_name(*fld));
+    const std::string name = column_name(*fld);
+    const std::string column = Quote_MySQL_Name(driver, name);
     std::string value;
     if (fld->Data_Type() == IS_NUMBER) {
       const char* op = update_operator(fld->Update_Op());
       if (op == nullptr && fld->Update_Op() != usReplace) continue;
-      value = bind_field(*fld, oracle, 'S', names, out);
+      value = bind_field(*fld, name, oracle, 'S', names, out);
       if (op != nullptr) value = column + op + value;
     } else {
-      value = bind_field(*fld, oracle, 'S', names, out);
+      value = bind_field(*fld, name, oracle, 'S', names, out);
     }
     out.lines.push_back((out.lines.empty() ? "" : " , ") + column + " = " + value);
   }
@@ -262,21 +382,32 @@ Sql_Lines Flds2Update_Set_Lines(const std::string& driver, O_Flds& fields) {
 
 Sql_Lines Flds2Insert_Lines(const std::string& driver, O_Flds& fields) {
   const bool oracle = Norm_Driver_Text(driver) == "ORACLE";
-  Sql_Lines out;
-  Param_Namer names;
-  TStringList values;
-  for (int i = 0; i < fields.count(); ++i) {
-    O_Fld* fld = fields.Get(i);
-    if (!has_name(fld)) continue;
-    const std::string column = Quote_MySQL_Name(driver, column_name(*fld));
-    out.lines.push_back((out.lines.empty() ? "( " : ",") + column);
-    values.push_back(values.empty() ? "(" : ",");
-    values.push_back(bind_field(*fld, oracle, 'I', names, out));
+  std::string key = insert_shape_key(driver, fields);
+  if (const Insert_Shape* shape = insert_shapes().find(key)) {
+    Sql_Lines out;
+    out.lines = shape->lines;
+    out.params.reserve(shape->param_names.size());
+    std::size_t named = 0;
+    for (int i = 0; i < fields.count(); ++i) {
+      O_Fld* fld = fields.Get(i);
+      if (!has_name(fld)) continue;
+      const std::string& name = shape->param_names[named++];
+      if (name.empty()) continue;
+      out.params.push_back(field_value(*fld, oracle));
+      out.params.back().name = name;
+    }
+    return out;
   }
-  out.lines.push_back(")");
-  out.lines.push_back(" Values ");
-  out.lines.insert(out.lines.end(), values.begin(), values.end());
-  out.lines.push_back(")");
+  Sql_Lines out = insert_lines(driver, oracle, fields);
+  Insert_Shape shape;
+  shape.lines = out.lines;
+  std::size_t next = 0;
+  for (int i = 0; i < fields.count(); ++i) {
+    const O_Fld* fld = fields.Get(i);
+    if (!has_name(fld)) continue;
+    shape.param_names.push_back(deliberate_param(*fld).empty() ? out.params[next++].name : std::string());
+  }
+  insert_shapes().keep(std::move(key), std::move(shape));
   return out;
 }
 
@@ -289,17 +420,18 @@ Sql_Lines Flds2Where_Lines(const std::string& alias, const O_Flds& fields, int m
     O_Fld* fld = fields.Get(i);
     if (!has_name(fld)) continue;
     const bool like = mode == 1 && i == fields.count() - 1;
-    std::string line = (out.lines.empty() ? "" : " And ") + prefix +
-                       Quote_MySQL_Name(driver, column_name(*fld)) + (like ? " Like " : " = ");
+    const std::string name = column_name(*fld);
+    std::string line = (out.lines.empty() ? "" : " And ") + prefix + Quote_MySQL_Name(driver, name) +
+                       (like ? " Like " : " = ");
     if (like && fld->Data_Type() != IS_NUMBER) {
       Sql_Param param = field_value(*fld, false);
-      param.name = names.make('K', column_name(*fld));
+      param.name = names.make('K', name);
       param.value = prefix_pattern(param.value);
       param.data_type = IS_TEXT;
       line += ":" + param.name + " ESCAPE \"!\"";
       out.params.push_back(std::move(param));
     } else {
-      line += bind_field(*fld, false, 'K', names, out);
+      line += bind_field(*fld, name, false, 'K', names, out);
     }
     out.lines.push_back(line);
   }

@@ -69,7 +69,15 @@ std::string applying_prefix(const O_Dict& entry, const std::string& prefix) {
   return prefix;
 }
 
-// The bound prefix condition for a prefix that applies.
+// Whether the entry's code column may stand in SQL text (logged when not).
+bool code_column_ok(const O_Dict& entry) {
+  O_Flds code;
+  code.Add_Text_Fld(entry.AFld_Name(), "");
+  return entry.Check_Column_Names(code);
+}
+
+// The bound prefix condition for a prefix that applies; the caller checked
+// the code column (`code_column_ok`).
 std::string prefix_line(const O_Dict& entry, const std::string& alias, const std::string& prefix,
                         const std::string& param, Sql_Params& params) {
   bool escaped = false;
@@ -225,6 +233,7 @@ std::string Get_System_Prefix_Filter(const O_Dict* entry, const std::string& ali
   if (entry == nullptr) return "";
   const std::string prefix = applying_prefix(*entry, Get_Dict_System_Prefix(entry));
   if (prefix.empty()) return "";
+  if (!code_column_ok(*entry)) return kDict_No_Row_Condition;
   bool escaped = false;
   const std::string pattern = escaped_prefix(prefix, escaped);
   std::string condition = Add_Dot_If_None(alias) + entry->AFld_Name() + " Like " + dict_sql_literal(pattern + "%");
@@ -236,7 +245,12 @@ Sql_Lines System_Prefix_Filter_Lines(const O_Dict* entry, const std::string& ali
   Sql_Lines lines;
   if (entry == nullptr) return lines;
   const std::string prefix = applying_prefix(*entry, Get_Dict_System_Prefix(entry));
-  if (!prefix.empty()) lines.lines.push_back(prefix_line(*entry, alias, prefix, param, lines.params));
+  if (prefix.empty()) return lines;
+  if (!code_column_ok(*entry)) {
+    lines.lines.push_back(kDict_No_Row_Condition);
+    return lines;
+  }
+  lines.lines.push_back(prefix_line(*entry, alias, prefix, param, lines.params));
   return lines;
 }
 
@@ -249,6 +263,13 @@ Sql_Lines Dict_Filter_Lines(const O_Dict& entry, const std::string& alias, T_Log
     entry.Filter_Flds_Event(added);
     flds->Insert_Flds(0, added);
   }
+  // A column that is not a name makes the filter match no row.
+  auto no_row = [] {
+    Sql_Lines none;
+    none.lines.push_back(std::string("(") + kDict_No_Row_Condition + ")");
+    return none;
+  };
+  if (!entry.Check_Column_Names(*flds)) return no_row();
   const std::string dotted = Add_Dot_If_None(alias);
   std::string filter;
   int n = 0;
@@ -265,12 +286,14 @@ Sql_Lines Dict_Filter_Lines(const O_Dict& entry, const std::string& alias, T_Log
   if (Disable_Prefix == kLogicFalse) {
     const std::string prefix = applying_prefix(entry, entry.Get_dict_System_Prefix());
     if (!prefix.empty()) {
+      if (!code_column_ok(entry)) return no_row();
       const std::string line = prefix_line(entry, alias, prefix, param_stem + "_P", out.params);
       filter = filter.empty() ? line : filter + " And " + line;
     }
   }
+  // The entity's own condition holds also when nothing else applies.
+  if (!entry.Extra_Filter.empty()) filter = filter.empty() ? entry.Extra_Filter : filter + " and " + entry.Extra_Filter;
   if (filter.empty()) return out;
-  if (!entry.Extra_Filter.empty()) filter += " and " + entry.Extra_Filter;
   out.lines.push_back("(" + filter + ")");
   return out;
 }

@@ -84,6 +84,7 @@ int Set_Dict_Rec_Owner(const std::string& session_id, const std::string& Dict_Id
 // empty and the session's _ADD_SITE_FLD is "0"; "" otherwise and for a
 // null entry. A non-empty alias without "." gets one; "%", "_" and "!" in
 // the prefix are escaped by "!" and the condition then ends ' ESCAPE "!"'.
+// kDict_No_Row_Condition when the code column is not a name.
 std::string Get_System_Prefix_Filter(const O_Dict* entry, const std::string& alias);
 // The same condition with the pattern bound (parameter `param`).
 Sql_Lines System_Prefix_Filter_Lines(const O_Dict* entry, const std::string& alias, const std::string& param);
@@ -104,7 +105,9 @@ std::string Table_Dict_Filter(const std::string& session_id, const O_Table_Info*
 // The entry's `Dict_Filter` with its values bound: one line (empty lines
 // when no filter applies) and the parameters, named from `param_stem` so
 // that the filters of several entries and aliases in one statement never
-// share a name.
+// share a name. As `Dict_Filter`, the entry's Extra_Filter is always part
+// of it, and a column that is not a name gives "(" +
+// kDict_No_Row_Condition + ")" without parameters.
 Sql_Lines Dict_Filter_Lines(const O_Dict& entry, const std::string& alias, T_Logic Disable_Prefix,
                             const std::string& param_stem);
 

@@ -91,6 +91,8 @@ int Get_Next_Auto_Number(const std::string& session_id, const std::string& modul
     Debug_Message("field name for dict : " + entry->Id() + " is not defined ..Can not create auto number");
     return 0;
   }
+  // The columns are pasted into the statement: each must be a name.
+  if (!entry->Check_Column_Names(*keys)) return kQuery_Refused;
   const std::string column = keys->Get(keys->count() - 1)->Name();
 
   // The fixed key columns, equal to their values (empty ones too), and the

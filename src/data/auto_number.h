@@ -15,7 +15,9 @@
 // Nothing is reserved: two sessions asking at the same time get the same
 // code. Cases where no code can be made (no entry, no numbering, no master
 // table, no key column, no date for a dated numbering) answer 0 with an
-// empty code; callers test the code. A failing query answers its status.
+// empty code; callers test the code. A failing query answers its status; a
+// key column of the entry that is not a name answers kQuery_Refused (-1059,
+// logged) without a query.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/codec.h"
 #include "core/db_data.h"
 #include "core/globals.h"
 #include "core/services.h"
@@ -35,16 +36,36 @@ Pool& pool() {
   return holder.connections;
 }
 
-// Whether the pooled connection serves this session and these values:
-// driver and server compared without regard to case, everything else
+bool is_sqlite_driver(const Connect_Params& params) { return Trim_Upper_Text(params.driver) == "SQLITE"; }
+
+// The file an "SQLITE" database name reaches: its canonical path (links,
+// "." and ".." resolved; a part that does not exist yet taken as written).
+// The engine opens the UTF-8 form of the name, so the path is resolved in
+// that form.
+std::string sqlite_file_key(const std::string& database) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(Cp1256_To_Utf8(database), error);
+  return error ? Cp1256_To_Utf8(database) : canonical.string();
+}
+
+bool same_params(const Connect_Params& a, const Connect_Params& b) {
+  return a.driver == b.driver && a.host == b.host && a.port == b.port && a.database == b.database &&
+         a.user == b.user && a.password == b.password;
+}
+
+// Whether the pooled connection serves this session and these values. An
+// "SQLITE" file is one database however its path is spelled, and SQLite
+// ignores user, password and server: the file alone counts. Otherwise
+// driver and server are compared without regard to case, everything else
 // exactly (a password in another case must log in on its own).
 bool same_key(const T_Pooled_Connection& pooled, const std::string& session_id,
               const Connect_Params& params) {
   const Connect_Params& held = pooled.db->params();
-  return pooled.session_id == session_id && Upper_Text(held.driver) == Upper_Text(params.driver) &&
-         Upper_Text(held.host) == Upper_Text(params.host) && held.port == params.port &&
-         held.database == params.database && held.user == params.user &&
-         held.password == params.password;
+  if (pooled.session_id != session_id || Upper_Text(held.driver) != Upper_Text(params.driver)) return false;
+  if (is_sqlite_driver(params))
+    return held.database == params.database || pooled.file_key == sqlite_file_key(params.database);
+  return Upper_Text(held.host) == Upper_Text(params.host) && held.port == params.port &&
+         held.database == params.database && held.user == params.user && held.password == params.password;
 }
 
 // The first pooled connection of that key, in use or not; a new one (not yet
@@ -55,6 +76,7 @@ T_Pooled_Connection* find_pooled_connection(const std::string& session_id, const
   auto created = std::make_unique<T_Pooled_Connection>();
   created->session_id = session_id;
   created->db = make_db_connection(params);
+  if (is_sqlite_driver(params)) created->file_key = sqlite_file_key(params.database);
   pool().push_back(std::move(created));
   return pool().back().get();
 }
@@ -236,6 +258,10 @@ bool O_DB_Info::Connected() const { return Has_Connection() && holds_use() && f_
 
 bool O_DB_Info::In_Transaction() const { return Has_Connection() && f_FDAC_DB->db->in_transaction(); }
 
+bool O_DB_Info::Transaction_Lost() const {
+  return Has_Connection() && f_FDAC_DB->trans_begun && !f_FDAC_DB->db->in_transaction();
+}
+
 int O_DB_Info::tag() const { return f_FDAC_DB ? f_FDAC_DB->Tag : 0; }
 
 void O_DB_Info::Settag(int tag) {
@@ -256,8 +282,9 @@ int O_DB_Info::Connect_DB() {
   const std::string session_id = Getsession_id();
   const Connect_Params params = connect_params();
   // A record changed since the last open reaches its own database.
-  if (f_FDAC_DB && !same_key(*f_FDAC_DB, session_id, params)) Close_DB();
+  if (f_FDAC_DB && !same_params(params, f_held_params) && !same_key(*f_FDAC_DB, session_id, params)) Close_DB();
   if (!f_FDAC_DB) f_FDAC_DB = find_pooled_connection(session_id, params);
+  f_held_params = params;
 
   T_Pooled_Connection& pooled = *f_FDAC_DB;
   if (pooled.db->is_open()) {
@@ -313,8 +340,12 @@ int O_DB_Info::Force_Close_DB() {
 
 int O_DB_Info::Close_Abs_DB() {
   // Closing a driver connection cannot fail here: the engine rolls back an
-  // open transaction and lets the connection go.
-  if (f_FDAC_DB) f_FDAC_DB->db->close();
+  // open transaction and lets the connection go. A deliberate close ends
+  // what was begun on it.
+  if (f_FDAC_DB) {
+    f_FDAC_DB->db->close();
+    f_FDAC_DB->trans_begun = false;
+  }
   return 0;
 }
 
@@ -328,14 +359,15 @@ void O_DB_Info::Detect_DB_Owner() {
 
 int O_DB_Info::Read_Db_Tables() {
   if (f_tables_is_read) return 0;
-  const int rc = force_Read_Db_Tables();
-  f_tables_is_read = true;
-  return rc;
+  return force_Read_Db_Tables();
 }
 
 int O_DB_Info::force_Read_Db_Tables() {
   F_Existing_Tables.clear();
   const int rc = Get_Table_Names(F_Existing_Tables);
+  // Only a list the database gave counts as read: an unread list would
+  // answer every table as missing.
+  f_tables_is_read = rc == 0;
   if (F_Existing_Tables.empty())
     Add_Err_Log(Getsession_id(), Server_Name() + " -- " + DataBaseName() + " -- " + User_Name() +
                                      " -- Can not read database tables ");
@@ -354,6 +386,7 @@ int O_DB_Info::Table_Exist(const std::string& table_name) {
     if (!Connected()) return -1055;
   }
   if (Is_Sql() == kLogicTrue) {
+    if (Read_Db_Tables() != 0) return -1055;
     const std::string wanted = Upper_Text(table_name);
     for (const std::string& entry : F_Existing_Tables)
       if (Upper_Text(Table_Name_Part(entry)) == wanted) return 0;

@@ -7,9 +7,12 @@
 // A connection object holds a connection record (`T_DB_Data`) and takes its
 // driver connection from a process-wide pool. Objects of one session whose
 // records name the same driver, server (letter case aside), database, user
-// and password (all three exactly) share one driver connection; two sessions
-// never share one, so one session's transaction never holds another's
-// statements. The pool entry's `Tag` counts the objects using it: each object
+// and password (all three exactly) share one driver connection; for an
+// "SQLITE" file only the file counts (its canonical path: however the path
+// is spelled, and whatever user, password or server the record names, which
+// SQLite ignores), so that one session never holds two connections that
+// would lock each other out of the file. Two sessions never share one, so
+// one session's transaction never holds another's statements. The pool entry's `Tag` counts the objects using it: each object
 // counts once however often it opens, the last `Close_DB` closes it, and
 // `Force_Close_DB` closes it for every user at once. Entries stay in the pool
 // for the next equal record until the program ends.
@@ -46,8 +49,14 @@ namespace vdo {
 struct T_Pooled_Connection {
   std::string session_id;            // the session whose objects share it
   std::unique_ptr<Db_Connection> db;  // its parameters are the pool key
+  std::string file_key;               // "SQLITE": the canonical path of the file
   int Tag = 0;                        // the objects using it
   unsigned generation = 0;            // raised each time it connects from closed
+  // A transaction was begun here (`Start_Transaction`) that no commit,
+  // rollback or close here has ended yet. When the engine no longer reports
+  // it open, the engine ended it by itself (a deadlock rolled it back, a
+  // schema statement committed it, the connection was lost).
+  bool trans_begun = false;
 };
 
 // The number of driver connections created so far in the process.
@@ -161,6 +170,10 @@ class O_DB_Info {
   bool Connected() const;
   // `Has_Connection` and the driver connection is in a transaction.
   bool In_Transaction() const;
+  // A transaction begun on the held driver connection that the engine
+  // ended by itself: begun by `Start_Transaction`, not ended by a commit,
+  // rollback or close here, and no longer reported open by the engine.
+  bool Transaction_Lost() const;
   // The use count of the held driver connection; 0 when none is held.
   // Writing is ignored when none is held.
   int tag() const;
@@ -196,14 +209,16 @@ class O_DB_Info {
   // open.
   int Read_Db_Tables();
   // Reads the table list again; an empty list writes an error-log entry.
-  // 0, or -1055 when the driver connection cannot list its tables.
+  // 0, or -1055 when the driver connection cannot list its tables; the list
+  // then counts as not read, so that the next `Read_Db_Tables` tries again.
   int force_Read_Db_Tables();
   // The driver's table and view names; 0, or -1055 when not open or refused.
   int Get_Table_Names(TStringList& list) const;
   // 0 when the table list read at open holds the name (compared upper-cased
   // with the part after each entry's last "."); for a file database, when a
   // file of that name exists. -1173 when absent; -1055 when the connection
-  // cannot be opened.
+  // cannot be opened or its table list cannot be read (no answer: a list
+  // that was never read says nothing about the table).
   int Table_Exist(const std::string& table_name);
 
   // ---- Transactions (one driver transaction per connection; the session
@@ -213,17 +228,23 @@ class O_DB_Info {
   // connection), the failed open's status or -1050 (not connected), -1052
   // (the database refused to begin); each logged. A failure inside a session
   // transaction sets the session's error number (when not yet set), so that
-  // the session's save rolls back.
+  // the session's save rolls back. When a transaction begun here earlier was
+  // ended by the engine (`Transaction_Lost`), a new one is begun, so that
+  // later statements stay undoable, and the loss is a failure: logged, -1052.
   int Start_Transaction();
   // Commits the active transaction, then `refresh_DB`, whose status is the
   // result; -1052 when the commit fails (the engine rolled it back) or no
-  // transaction is active, or for a file database; -1050 when not connected;
-  // -1055 when no driver connection is held. Logged as the case says.
+  // transaction is active (logged as lost when one begun here was ended by
+  // the engine), or for a file database; -1050 when not connected; -1055
+  // when no driver connection is held. Logged as the case says.
   int Commit_DB();
   // The same for a rollback, with -1054 in place of -1052.
   int Rollback_DB();
-  // 0 when no transaction is active; else `Rollback_DB` when the session's
-  // error number is set, `Commit_DB` when it is 0.
+  // 0 when no transaction is active and none was lost; else `Rollback_DB`
+  // when the session's error number is set, `Commit_DB` when it is 0, so a
+  // lost transaction fails (-1052 or -1054, logged). A failure inside a
+  // session transaction also sets the session's error number when none is
+  // set, so that the connections ended after this one roll back.
   int end_Transaction();
   // Closes the held driver connection and connects it again, use count
   // untouched: every object sharing it sees it reopened. -1055 when none is
@@ -252,7 +273,10 @@ class O_DB_Info {
   std::string connection_text() const;
   // Sets the session's error number to rc inside a session transaction when
   // none is set yet; returns rc.
-  int note_start_failure(int rc);
+  int note_session_failure(int rc);
+  // Logs that the engine ended a transaction begun here; `what` names the
+  // operation that found it ("start trans.", "commit", "rollback").
+  void log_lost_transaction(const std::string& what);
   // Lets go of the held driver connection and its state of this object.
   void let_go();
 
@@ -260,6 +284,7 @@ class O_DB_Info {
   std::string f_module_id;
   TStringList F_Existing_Tables;
   T_Pooled_Connection* f_FDAC_DB = nullptr;
+  Connect_Params f_held_params;   // the values f_FDAC_DB was taken for
   unsigned f_use_generation = 0;  // the generation this object's use counts on
   O_Text F_Logic_Name;
   std::string F_DB_Owner;

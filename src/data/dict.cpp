@@ -96,6 +96,8 @@ std::string dict_sql_literal(const std::string& value) {
   return literal + "\"";
 }
 
+bool Is_Dict_Column_Name(const std::string& name) { return !name.empty() && Is_Identifier_Text(name); }
+
 // ---------------------------------------------------------------------------
 // O_Dict: names, lists and properties
 
@@ -303,6 +305,17 @@ std::unique_ptr<O_Flds> O_Dict::Key_Flds(const std::string& Last_Text) const {
   return flds;
 }
 
+bool O_Dict::Check_Column_Names(const O_Flds& flds) const {
+  for (int i = 0; i < flds.count(); ++i) {
+    const O_Fld* fld = flds.Get(i);
+    if (fld == nullptr || Is_Dict_Column_Name(fld->Name())) continue;
+    Add_Err_Log(session_id, "Dictionary " + Id() + ": the column name <" + fld->Name() +
+                                "> is not a name; no SQL is made with it");
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<O_Flds> O_Dict::Added_Flds() const {
   std::unique_ptr<O_Flds> flds = Key_Flds("");
   if (Filter_Flds_Event) Filter_Flds_Event(*flds);
@@ -344,6 +357,9 @@ std::string O_Dict::Get_dict_Prefix_Filter(const std::string& Alias) const {
   const std::string prefix = Get_dict_System_Prefix();
   if (Use_System_Prefix != kLogicTrue || prefix.empty() || GetAdd_Site_Field(session_id) != kLogicFalse)
     return "";
+  O_Flds code;
+  code.Add_Text_Fld(AFld_Name(), "");
+  if (!Check_Column_Names(code)) return kDict_No_Row_Condition;
   return prefix_like_condition(Alias, AFld_Name(), prefix);
 }
 
@@ -370,20 +386,25 @@ std::string O_Dict::Dict_Filter(const std::string& Table_Alias, T_Logic Disable_
     Filter_Flds_Event(added);
     flds->Insert_Flds(0, added);
   }
+  if (!Check_Column_Names(*flds)) return std::string("(") + kDict_No_Row_Condition + ")";
   std::string filter = key_conditions(*flds, Table_Alias, true, true);
   if (Disable_Prefix == kLogicFalse) {
     const std::string prefix = Get_dict_Prefix_Filter(Table_Alias);
+    if (prefix == kDict_No_Row_Condition) return "(" + prefix + ")";
     if (!prefix.empty()) filter = filter.empty() ? prefix : filter + " And " + prefix;
   }
+  // The entity's own condition holds also when nothing else applies.
+  if (!Extra_Filter.empty()) filter = filter.empty() ? Extra_Filter : filter + " and " + Extra_Filter;
   if (filter.empty()) return filter;
-  if (!Extra_Filter.empty()) filter += " and " + Extra_Filter;
   return "(" + filter + ")";
 }
 
 std::string O_Dict::Dict_Valid_Filter(const std::string& Last_Key, const std::string& Table_Alias,
                                       T_Logic Disable_Prefix) const {
   std::string filter = Dict_Filter(Table_Alias, Disable_Prefix);
-  const std::string keys = key_conditions(*Key_Flds(Last_Key), Table_Alias, false, false);
+  const std::unique_ptr<O_Flds> key = Key_Flds(Last_Key);
+  if (!Check_Column_Names(*key)) return std::string("(") + kDict_No_Row_Condition + ")";
+  const std::string keys = key_conditions(*key, Table_Alias, false, false);
   if (keys.empty()) return filter;
   return filter.empty() ? keys : filter + " AND " + keys;
 }
@@ -572,6 +593,9 @@ void O_Dict::Assign_From_Module_Dict(const O_Dict& D) {
   Adjust_Text_Event = D.Adjust_Text_Event;
   Filter_Flds_Event = D.Filter_Flds_Event;
   Add_Flds_Event = D.Add_Flds_Event;
+  // The entity's own condition goes with its filter fields: a company copy
+  // without it would show the rows the entity excludes.
+  Extra_Filter = D.Extra_Filter;
   F_User_Secured_Codes = D.F_User_Secured_Codes;
   User_Secured_Access_Type = D.User_Secured_Access_Type;
   Caption_Id = D.Caption_Id;

@@ -163,6 +163,15 @@ using T_Adjust_Text_Event = std::function<void(std::string& text)>;
 // quote inside doubled.
 std::string dict_sql_literal(const std::string& value);
 
+// Whether a column name taken from a dictionary entry (its key columns,
+// filter fields) may stand in SQL text: not empty, and only letters, digits
+// and "_" (`Is_Identifier_Text`).
+bool Is_Dict_Column_Name(const std::string& name);
+// What a dictionary filter becomes when a column it would name is not such a
+// name: a condition that matches no row, so that a damaged entry shows
+// nothing rather than every row.
+inline constexpr const char* kDict_No_Row_Condition = "1 = 0";
+
 class O_Dict {
  public:
   // Status dtBasic, control mode unknown, no numbering, format type ftNone,
@@ -314,6 +323,10 @@ class O_Dict {
   // fixed column), then the code column holding Last_Text; for a
   // user-defined entry a text field COMP_ID holding Comp_Id in front.
   std::unique_ptr<O_Flds> Key_Flds(const std::string& Last_Text) const;
+  // Whether every name of the list may stand in SQL text
+  // (`Is_Dict_Column_Name`); when one may not, an entry in the session's
+  // error log names it and the entry.
+  bool Check_Column_Names(const O_Flds& flds) const;
   // Key_Flds("") after passing it to Filter_Flds_Event when that is set.
   std::unique_ptr<O_Flds> Added_Flds() const;
   // Appends the Added_Flds to the list when there are any.
@@ -324,17 +337,20 @@ class O_Dict {
   // the prefix is not empty and the session's _ADD_SITE_FLD is "0"; else
   // "". A non-empty alias without "." gets one. A prefix holding "%", "_"
   // or "!" has them escaped by "!" and the condition ends ' ESCAPE "!"'.
+  // kDict_No_Row_Condition in place of the condition when the code column
+  // is not a name (`Check_Column_Names`).
   std::string Get_dict_Prefix_Filter(const std::string& Alias) const;
   // The condition that keeps a search of the master table within this
   // entity: the fixed key columns that have values (and the filter fields
   // of Filter_Flds_Event, in front) as alias.column = "value" joined by
-  // " AND ", then (Disable_Prefix "0") the prefix filter after " And ";
-  // when not empty, " and " + Extra_Filter appended and the whole put
-  // between parentheses. Empty when nothing applies.
+  // " AND ", then (Disable_Prefix "0") the prefix filter after " And ",
+  // then Extra_Filter after " and " (always, also alone), the whole put
+  // between parentheses. Empty when nothing applies. "(" +
+  // kDict_No_Row_Condition + ")" when a column it would name is not a name.
   std::string Dict_Filter(const std::string& Table_Alias, T_Logic Disable_Prefix) const;
   // Dict_Filter followed by alias.column = "value" for every field of
   // Key_Flds(Last_Key), the code column and empty values included, all
-  // joined by " AND ".
+  // joined by " AND "; "(" + kDict_No_Row_Condition + ")" as Dict_Filter.
   std::string Dict_Valid_Filter(const std::string& Last_Key, const std::string& Table_Alias,
                                 T_Logic Disable_Prefix) const;
 
@@ -393,7 +409,8 @@ class O_Dict {
   // The company copy of a module entry: Assign_From_Module_Dict, then the
   // definition proper. Sets the assigned flag.
   void Assign(const O_Dict& D);
-  // From the module entry; sets the assigned-from-module flag.
+  // From the module entry (its Extra_Filter included); sets the
+  // assigned-from-module flag.
   void Assign_From_Module_Dict(const O_Dict& D);
   // From the entry this one follows (Master_Dict_Id): columns, screens,
   // master table and events.
@@ -470,7 +487,8 @@ class O_Dict {
   // Format settings, level table, data type, segments and adjust flag.
   void copy_format(const O_Format& from);
   // Alias + column + " = " + literal for each field, joined by " AND ";
-  // `skip_last` leaves the code column out, `skip_empty` empty values.
+  // `skip_last` leaves the code column out, `skip_empty` empty values. The
+  // caller checks the names first (`Check_Column_Names`).
   static std::string key_conditions(const O_Flds& flds, const std::string& alias, bool skip_last,
                                     bool skip_empty);
 

@@ -16,15 +16,20 @@
 //      parameters bound (`Assign_Dataset_Sql`, `Bind_Params`).
 #include "data/query.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
+#include "core/field.h"
 #include "core/globals.h"
 #include "core/number.h"
+#include "core/obj_list.h"
 #include "core/predicates.h"
 #include "core/services.h"
 #include "core/sql_edit.h"
 #include "core/text.h"
+#include "data/db/recent_cache.h"
 #include "data/db_info.h"
 #include "data/sql_rewrite.h"
 #include "data/table_info.h"
@@ -44,7 +49,11 @@ bool is_name_char(char c) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool same_name(const std::string& a, const std::string& b) { return Upper_Text(a) == Upper_Text(b); }
+// Names match ignoring the case of a to z; compared in place, without
+// making upper-cased copies.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && compare_no_case(a, b) == 0;
+}
 
 // A whole word of the code mask at `pos` (not inside a longer name).
 bool word_at(const std::string& mask, std::size_t pos, std::string_view word) {
@@ -96,18 +105,76 @@ Db_Bookmark decode_bookmark(const std::vector<unsigned char>& bytes) {
 
 O_Query_Dict_Services* g_dict_services = nullptr;
 
+// The statement a prepared text becomes on an engine: the engine's dialect
+// rules applied and its parameters found, or the status and reason of the
+// rules' refusal.
+struct Engine_Text {
+  int status = 0;
+  std::string message;
+  Sql_Statement statement;
+};
+
+// Both steps are plain functions of the driver and the text, and the same
+// statements run again and again (every insert into one table with the
+// same columns, say): the results for the most recently used texts are
+// kept, at most kEngine_Text_Memo_Size of them, in one process-wide memo.
+constexpr std::size_t kEngine_Text_Memo_Size = 128;
+
+const Engine_Text& engine_text_of(const std::string& driver, const std::string& text) {
+  static Recent_Cache<Engine_Text> memo(kEngine_Text_Memo_Size);
+  std::string key;
+  key.reserve(driver.size() + 1 + text.size());
+  key += driver;
+  key += '\x01';
+  key += text;
+  if (const Engine_Text* known = memo.find(key)) return *known;
+  Engine_Text engine;
+  std::string rewritten = text;
+  engine.status = Rewrite_Sql_For_Engine(driver, rewritten, engine.message);
+  if (engine.status == 0) engine.statement.set_sql(rewritten);
+  return memo.keep(std::move(key), std::move(engine));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Parameters and dictionary services
 
+int O_Query_Params::index_of(const std::string& name, std::uint64_t key) const {
+  const std::uint64_t* const keys = f_keys.data();
+  const std::size_t count = f_keys.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (keys[i] == key && same_name(f_items[i].first, name)) return static_cast<int>(i);
+  return -1;
+}
+
 void O_Query_Params::Set(const std::string& name, Param_Value value) {
-  for (auto& [n, v] : f_items)
-    if (same_name(n, name)) {
-      v = std::move(value);
-      return;
-    }
+  const std::uint64_t key = name_key_hash(name);
+  if (const int i = index_of(name, key); i >= 0) {
+    f_items[i].second = std::move(value);
+    return;
+  }
   f_items.emplace_back(name, std::move(value));
+  f_keys.push_back(key);
+}
+
+void O_Query_Params::Set_All(Sql_Params&& values) {
+  f_items.reserve(f_items.size() + values.size());
+  f_keys.reserve(f_keys.size() + values.size());
+  for (Sql_Param& p : values) {
+    Param_Value value;
+    if (!p.is_null) {
+      value.type = p.data_type == IS_IMAGE ? Param_Value::Type::blob : Param_Value::Type::text;
+      value.bytes = std::move(p.value);
+    }
+    const std::uint64_t key = name_key_hash(p.name);
+    if (const int i = index_of(p.name, key); i >= 0) {
+      f_items[i].second = std::move(value);
+      continue;
+    }
+    f_items.emplace_back(std::move(p.name), std::move(value));
+    f_keys.push_back(key);
+  }
 }
 
 void O_Query_Params::Set_Text(const std::string& name, const std::string& text) {
@@ -121,9 +188,16 @@ void O_Query_Params::Set_Blob(const std::string& name, const std::string& bytes)
 void O_Query_Params::Set_Null(const std::string& name) { Set(name, Param_Value{}); }
 
 const Param_Value* O_Query_Params::Find(const std::string& name) const {
-  for (const auto& [n, v] : f_items)
-    if (same_name(n, name)) return &v;
-  return nullptr;
+  const int i = index_of(name, name_key_hash(name));
+  return i >= 0 ? &f_items[i].second : nullptr;
+}
+
+const Param_Value* O_Query_Params::find_hinted(const std::string& name, int& hint) const {
+  int i = hint >= 0 && hint < Count() && same_name(f_items[hint].first, name) ? hint
+                                                                               : index_of(name, name_key_hash(name));
+  if (i < 0) return nullptr;
+  hint = i + 1;
+  return &f_items[i].second;
 }
 
 Sql_Lines O_Query_Dict_Services::Dict_Filter(const std::string&, const std::string&, const std::string&) {
@@ -229,6 +303,10 @@ int O_Query::Prepare_Sql(bool select) {
 
 void O_Query::Expand_Join_Tables() {
   f_result.clear();
+  // The mark begins with "^": lines without one cannot hold it.
+  if (std::none_of(F_process_sql.begin(), F_process_sql.end(),
+                   [](const std::string& line) { return line.find('^') != npos; }))
+    return;
   const int at = Find_Line_Containing("^JOIN_TABLES", F_process_sql);
   if (at < 0) return;
   std::string& line = F_process_sql[at];
@@ -243,6 +321,8 @@ void O_Query::Expand_Join_Tables() {
 // field stays as it is (the database then refuses the statement).
 void O_Query::Replace_Query_Flds() {
   f_result.clear();
+  // Without query fields no token names a field: every line stays.
+  if (F_Query_Flds.count() == 0) return;
   auto field_of = [this](const std::string& line, std::size_t name_start, std::size_t& name_end) -> O_Fld* {
     name_end = name_start;
     while (name_end < line.size() && !is_blank(line[name_end])) ++name_end;
@@ -253,6 +333,7 @@ void O_Query::Replace_Query_Flds() {
     return F_Query_Flds.Fld_Is_Exist(line.substr(name_start, name_end - name_start));
   };
   for (std::string& line : F_process_sql) {
+    if (line.find('~') == npos && line.find("##") == npos) continue;
     // "~" tokens are text: they are replaced wherever they stand.
     for (std::size_t p = line.find('~'); p != npos; p = line.find('~', p)) {
       std::size_t end = 0;
@@ -460,6 +541,10 @@ void O_Query::Add_Table_Alias(const std::string& table_name, const std::string& 
 int O_Query::Expand_Table_Macros(bool select) {
   f_result.clear();
   for (std::string& working : F_process_sql) {
+    if (working.find('&') == npos) {
+      if (!working.empty() && is_blank(working.back())) working = Trim_Right(working);
+      continue;
+    }
     std::string line = Trim_Right(working);
     for (std::size_t at = line.find('&'); at != npos; at = line.find('&')) {
       const std::string head = line.substr(0, at + 1);
@@ -530,7 +615,11 @@ void O_Query::Add_Rep_Filter() {
 }
 
 void O_Query::Adjust_Sql() {
-  for (std::string& line : F_process_sql) line = Adjust_Sql_Line(line, F_DB_Drv_Name);
+  // For the other drivers the per-line rules only turn the "***" wild card
+  // of a LIKE line into "%": a line without one stays as it is.
+  const bool product_rules = F_DB_Drv_Name == "MSSQL" || F_DB_Drv_Name == "ORACLE" || F_DB_Drv_Name == "MSACCESS";
+  for (std::string& line : F_process_sql)
+    if (product_rules || line.find("***") != npos) line = Adjust_Sql_Line(line, F_DB_Drv_Name);
 }
 
 // Double-quoted literals become single-quoted ones for every engine but
@@ -539,38 +628,51 @@ void O_Query::Adjust_Sql() {
 void O_Query::Adjust_Quotes() {
   const std::string driver = F_DB_Info != nullptr ? engine_driver() : Get_Session_Native_Driver(f_session_id);
   if (driver == "MYSQL") return;
-  for (std::string& line : F_process_sql) line = Double2Single_Literals(line);
+  for (std::string& line : F_process_sql)
+    if (line.find('"') != npos) line = Double2Single_Literals(line);
 }
 
 int O_Query::Assign_Dataset_Sql() {
   f_result.clear();
+  std::size_t size = 0;
+  for (const std::string& line : F_process_sql) size += line.size() + 1;
   std::string text;
-  for (std::size_t i = 0; i < F_process_sql.size(); ++i) text += (i == 0 ? "" : "\n") + F_process_sql[i];
-  if (int rc = Rewrite_Sql_For_Engine(engine_driver(), text, f_prepare_message); rc != 0) return rc;
-  f_statement.set_sql(text);
+  text.reserve(size);
+  for (std::size_t i = 0; i < F_process_sql.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += F_process_sql[i];
+  }
+  const Engine_Text& engine = engine_text_of(engine_driver(), text);
+  if (engine.status != 0) {
+    f_prepare_message = engine.message;
+    return engine.status;
+  }
+  f_statement = engine.statement;
   return 0;
 }
 
 void O_Query::Bind_Params() {
-  for (const std::string& name : f_statement.param_names()) {
+  const std::vector<std::string>& names = f_statement.param_names();
+  int hint = 0;
+  for (int k = 0; k < static_cast<int>(names.size()); ++k) {
+    const std::string& name = names[k];
+    // The last own value of that name wins.
     const Param_Value* own = nullptr;
-    for (const auto& [n, v] : f_own_params)
-      if (same_name(n, name)) own = &v;
+    for (auto it = f_own_params.rbegin(); it != f_own_params.rend() && own == nullptr; ++it)
+      if (same_name(it->first, name)) own = &it->second;
     if (own != nullptr) {
-      f_statement.bind(name, *own);
+      f_statement.bind_at(k, *own);
       continue;
     }
-    if (const O_Fld* fld = F_Query_Flds.Fld_Is_Exist(name); fld != nullptr) {
-      if (fld->Data_Type() == IS_MEMO) {
-        f_statement.bind_text(name, fld->AsText());
-        continue;
-      }
-      if (fld->AsText_trim().rfind(':', 0) != 0) {
-        f_statement.bind_text(name, fld->AsText());
-        continue;
+    if (F_Query_Flds.count() > 0) {
+      if (const O_Fld* fld = F_Query_Flds.Fld_Is_Exist(name); fld != nullptr) {
+        if (fld->Data_Type() == IS_MEMO || fld->AsText_trim().rfind(':', 0) != 0) {
+          f_statement.bind_at(k, Param_Value{Param_Value::Type::text, fld->AsText()});
+          continue;
+        }
       }
     }
-    if (const Param_Value* value = F_Params.Find(name); value != nullptr) f_statement.bind(name, *value);
+    if (const Param_Value* value = F_Params.find_hinted(name, hint); value != nullptr) f_statement.bind_at(k, *value);
   }
 }
 

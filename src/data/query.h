@@ -29,6 +29,7 @@
 // object from run to run. The connection is not owned and stays open.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,13 +77,29 @@ class O_Query_Params {
   void Set_Blob(const std::string& name, const std::string& bytes);
   void Set_Null(const std::string& name);
   void Set(const std::string& name, Param_Value value);
+  // Sets each of the values in order, as Set does (a null one, an image's
+  // bytes as a blob, every other value as text), taking their names and
+  // bytes.
+  void Set_All(Sql_Params&& values);
   // The value of that name; null when none.
   const Param_Value* Find(const std::string& name) const;
+  // The same, looking first at the value at index `hint` and setting `hint`
+  // to the index after the value found: names asked in the order the
+  // values were set are found at once.
+  const Param_Value* find_hinted(const std::string& name, int& hint) const;
   int Count() const { return static_cast<int>(f_items.size()); }
-  void Clear() { f_items.clear(); }
+  void Clear() {
+    f_items.clear();
+    f_keys.clear();
+  }
 
  private:
+  // The index of the value of that name, whose case-blind hash is `key`;
+  // -1 when none.
+  int index_of(const std::string& name, std::uint64_t key) const;
+
   std::vector<std::pair<std::string, Param_Value>> f_items;
+  std::vector<std::uint64_t> f_keys;  // per item: the case-blind hash of its name
 };
 
 // What the query needs of the data dictionary: access filters and the
@@ -160,6 +177,7 @@ class O_Query {
   void SetSite_Alias(const std::string& alias) { F_Site_Alias = alias; }
   O_Query_Params& Params() { return F_Params; }
   void SetParams(const O_Query_Params& params) { F_Params = params; }
+  void SetParams(O_Query_Params&& params) { F_Params = std::move(params); }
   bool Constrained() const { return F_Constrained; }
   void SetConstrained(bool v) { F_Constrained = v; }
   // "1": the query works on its in-memory table instead of a database

@@ -147,9 +147,18 @@ std::string schema_driver(const Db_Connection& db) {
   return driver == "SQLITE" || driver == "MYSQL" ? driver : std::string();
 }
 
+// The collation of MariaDB tables and their text columns: bytes compared
+// as they are, trailing blanks included (NO PAD), as SQLite compares texts,
+// so that a keyed read, a duplicate check and MAX(code) answer alike on
+// both engines.
+constexpr const char* kMariadb_Collation = "cp1256_nopad_bin";
+
 std::string column_definition(const Schema_Column& column, const std::string& driver) {
   std::string text = quoted(column.name) + " " + Schema_Column_Type(column, driver);
-  if (column.required) text += column.type == IS_NUMBER ? " NOT NULL DEFAULT 0" : " NOT NULL DEFAULT ''";
+  const bool number = column.type == IS_NUMBER;
+  if (driver == "MYSQL" && !number && column.type != IS_IMAGE)
+    text += std::string(" CHARACTER SET cp1256 COLLATE ") + kMariadb_Collation;
+  if (column.required) text += number ? " NOT NULL DEFAULT 0" : " NOT NULL DEFAULT ''";
   return text;
 }
 
@@ -294,7 +303,7 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
     for (std::size_t i = 0; i < columns.size(); ++i)
       sql += (i ? ", " : "") + column_definition(columns[i], driver);
     sql += ")";
-    if (driver == "MYSQL") sql += " ENGINE=InnoDB DEFAULT CHARSET=cp1256";
+    if (driver == "MYSQL") sql += std::string(" ENGINE=InnoDB DEFAULT CHARSET=cp1256 COLLATE=") + kMariadb_Collation;
     if (!run(db, sql, ran)) return kSchema_Statement_Refused;
     if (!key.empty()) {
       std::string index = "CREATE INDEX " + quoted(physical_name + "_K") + " ON " + table + " (";

@@ -27,8 +27,14 @@
 // refuse Hijri days such as 1445-02-30. On SQLite, VARCHAR(n) is a column of
 // TEXT affinity; plain TEXT is kept for memos, which the database layer
 // reads back as memos. MariaDB tables are InnoDB with the cp1256 character
-// set. A required column is NOT NULL with the empty value of its type as
-// default ('' or 0), so that it can also be added to a table holding rows.
+// set and its collation cp1256_nopad_bin (table default and every text
+// column): texts compare byte for byte with trailing blanks counting, as on
+// SQLite, so keyed reads, duplicate checks and MAX(code) answer alike on both
+// engines. SQLite number columns accept only numbers and NULL (a CHECK on
+// the stored type), as MariaDB's DOUBLE does: a text that reads as no number
+// ('' included) is refused on both. A required column is NOT NULL with the
+// empty value of its type as default ('' or 0), so that it can also be added
+// to a table holding rows.
 // The key columns get one (non-unique) index, named after the physical table
 // with "_K" appended, made together with the table.
 //

@@ -2,14 +2,17 @@
 // built from field lists, and the runner that hands them to a query.
 #include "data/statements.h"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/date_text.h"
 #include "core/globals.h"
 #include "core/services.h"
 #include "core/text.h"
+#include "data/db/recent_cache.h"
 #include "data/record_reads.h"
 #include "data/table_info.h"
 
@@ -25,16 +28,113 @@ void append(Sql_Lines& to, Sql_Lines&& from) {
                    std::make_move_iterator(from.params.end()));
 }
 
-// The caller's parameters, then the statement's own values.
-O_Query_Params merged_params(const Sql_Params& own, const O_Query_Params* caller) {
+// The caller's parameters, then the statement's own values (taken from
+// `own`).
+O_Query_Params merged_params(Sql_Params&& own, const O_Query_Params* caller) {
   O_Query_Params out;
   if (caller != nullptr) out = *caller;
-  for (const Sql_Param& p : own) {
-    if (p.is_null) out.Set_Null(p.name);
-    else if (p.data_type == IS_IMAGE) out.Set_Blob(p.name, p.value);
-    else out.Set_Text(p.name, p.value);
-  }
+  out.Set_All(std::move(own));
   return out;
+}
+
+// How the query's preparation treats a line that none of its per-line
+// rules changes but for upper-casing: a line holding ":" and no quote is
+// upper-cased whole. "Plain" lines hold none of the characters the rules
+// look for (table macros, tokens, wild cards, quotes, comments, the join
+// mark), no unbalanced back-quote, and end in no blank (which the
+// preparation trims off each line).
+enum class Line_Case { none, upper, lower };  // upper-casing changes nothing; a ":" line; letters a-z, no ":"
+
+// What a byte is to plain_line.
+enum Byte_Kind : unsigned char { other_byte, special_byte, colon_byte, lower_byte, back_quote_byte };
+
+constexpr std::array<Byte_Kind, 256> kByte_Kinds = [] {
+  std::array<Byte_Kind, 256> kinds{};
+  for (const char c : std::string_view("&~#^*\"'-/")) kinds[static_cast<unsigned char>(c)] = special_byte;
+  for (char c = 'a'; c <= 'z'; ++c) kinds[static_cast<unsigned char>(c)] = lower_byte;
+  kinds[':'] = colon_byte;
+  kinds['`'] = back_quote_byte;
+  return kinds;
+}();
+
+bool plain_line(const std::string& line, Line_Case& kind) {
+  if (line.empty() || line.back() == ' ' || line.back() == '\t' || line.back() == '\r' || line.back() == '\n')
+    return false;
+  bool colon = false;
+  bool lower = false;
+  int back_quotes = 0;
+  for (const char c : line) {
+    switch (kByte_Kinds[static_cast<unsigned char>(c)]) {
+      case other_byte: break;
+      case special_byte: return false;
+      case colon_byte: colon = true; break;
+      case lower_byte: lower = true; break;
+      case back_quote_byte: ++back_quotes; break;
+    }
+  }
+  if (back_quotes % 2 != 0) return false;
+  kind = colon ? Line_Case::upper : lower ? Line_Case::lower : Line_Case::none;
+  return true;
+}
+
+// Appends `lines` to `to`, joining runs of plain lines into one line with
+// line breaks between them. The statement text the query prepares from the
+// lines stays the same byte for byte (it joins lines with line breaks too),
+// while it has far fewer lines to work through: a wide record's insert has
+// two lines per column. Two plain lines join only when upper-casing the
+// joined line changes each as upper-casing each alone would.
+void join_plain_runs(TStringList& to, TStringList&& lines) {
+  std::string run;
+  Line_Case run_case = Line_Case::none;
+  bool in_run = false;
+  auto flush = [&] {
+    if (in_run) to.push_back(std::move(run));
+    run.clear();
+    run_case = Line_Case::none;
+    in_run = false;
+  };
+  for (std::string& line : lines) {
+    Line_Case kind = Line_Case::none;
+    if (!plain_line(line, kind)) {
+      flush();
+      to.push_back(std::move(line));
+      continue;
+    }
+    if (in_run && kind != Line_Case::none && run_case != Line_Case::none && kind != run_case) flush();
+    if (in_run) {
+      run += '\n';
+      run += line;
+    } else {
+      run = std::move(line);
+      in_run = true;
+    }
+    if (kind != Line_Case::none) run_case = kind;
+  }
+  flush();
+}
+
+// The same, remembering the joined lines of the most recently seen line
+// lists (the inserts of one record shape repeat theirs row after row), at
+// most kJoined_Memo_Size of them.
+constexpr std::size_t kJoined_Memo_Size = 64;
+
+void append_joined(TStringList& to, TStringList&& lines) {
+  static Recent_Cache<TStringList> memo(kJoined_Memo_Size);
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 1;
+  std::string key;
+  key.reserve(size);
+  for (const std::string& line : lines) {
+    key += line;
+    key += '\n';
+  }
+  const TStringList* joined = memo.find(key);
+  if (joined == nullptr) {
+    TStringList made;
+    join_plain_runs(made, std::move(lines));
+    joined = &memo.keep(std::move(key), std::move(made));
+  }
+  to.insert(to.end(), joined->begin(), joined->end());
 }
 
 // A value-list term's parameter: "V_" + its 1-based number.
@@ -92,7 +192,7 @@ int run_statement(const std::string& session_id, Sql_Lines&& stmt, const O_Query
   } else {
     q->Close();
   }
-  q->SetParams(merged_params(stmt.params, params));
+  q->SetParams(merged_params(std::move(stmt.params), params));
   q->SQL() = std::move(stmt.lines);
   const int rc = execute ? q->Exec_Query(session_id) : q->Open_Query(session_id);
   if (rows_affected != nullptr) *rows_affected = q->Rows_Affected();
@@ -166,7 +266,9 @@ int Insert_Table_Flds_Params(const std::string& session_id, const std::string& t
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   Sql_Lines stmt;
   stmt.lines.push_back("Insert into &" + name);
-  append(stmt, Flds2Insert_Lines(statement_driver(session_id), rec));
+  Sql_Lines insert = Flds2Insert_Lines(statement_driver(session_id), rec);
+  append_joined(stmt.lines, std::move(insert.lines));
+  stmt.params = std::move(insert.params);
   return run_statement(session_id, std::move(stmt), params, true, nullptr);
 }
 

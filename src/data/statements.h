@@ -36,8 +36,10 @@
 //     (data/query.h). The builders log nothing themselves and never set the
 //     session's error number.
 //
-// Nothing here keeps state; everything runs on the user-interface thread,
-// inside whatever transaction the caller opened (data/transactions.h).
+// Nothing here keeps state but a bounded memo of the joined lines of the
+// most recent insert shapes (the statement text is the same either way);
+// everything runs on the user-interface thread, inside whatever transaction
+// the caller opened (data/transactions.h).
 #pragma once
 
 #include <memory>

@@ -149,8 +149,12 @@ O_Table_Info* TSystem_Tables::Table(const std::string& name) const {
 }
 
 TSystem_Tables& System_Tables() {
-  // The catalogue's first use makes the data module (and so comes back
-  // here); whichever of the two is asked first, the module is made once.
+  // The module's entries live in the catalogue, and the catalogue's first
+  // use makes the module (coming back here, with the catalogue ready). So
+  // the catalogue is asked first: made from here, the module would reach
+  // the catalogue from its own constructor, whose first use would ask for
+  // the module again while it is still being made. Either way round, the
+  // module is made once, by the catalogue.
   Tables_Info();
   static TSystem_Tables instance;
   return instance;

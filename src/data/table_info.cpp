@@ -175,7 +175,9 @@ O_Table_Info* Find_Table_Info_By_Name(const std::string& name) {
   const O_Tables_Info& list = catalogue();
   for (int i = 0; i < list.count(); ++i) {
     O_Table_Info* info = list.get_obj(i);
-    if (info != nullptr && compare_no_case(info->Name(), name) == 0) return info;
+    // Most names differ in length: those need no comparison of letters.
+    if (info != nullptr && info->Name().size() == name.size() && compare_no_case(info->Name(), name) == 0)
+      return info;
   }
   return nullptr;
 }

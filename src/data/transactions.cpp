@@ -14,11 +14,16 @@ namespace vdo {
 // ---------------------------------------------------------------------------
 // One connection
 
-int O_DB_Info::note_start_failure(int rc) {
+int O_DB_Info::note_session_failure(int rc) {
   const std::string session_id = Getsession_id();
   if (Session_In_Transaction(session_id) > 0 && Get_Session_Error_No(session_id) == 0)
     Set_Session_Error_No(session_id, rc);
   return rc;
+}
+
+void O_DB_Info::log_lost_transaction(const std::string& what) {
+  Log_DB_Error(Getsession_id(), what + " Db : Driver =<" + connection_text(),
+               "transaction ended by the database before its end: its changes may be committed or lost ");
 }
 
 int O_DB_Info::Start_Transaction() {
@@ -28,20 +33,26 @@ int O_DB_Info::Start_Transaction() {
   if (!Connected()) open_rc = is_fdac() ? Connect_DB() : -1055;
   if (!f_FDAC_DB) {
     Log_DB_Error(session_id, "start trans. Db : Driver =<" + connection_text(), "start trans. for non exist db ");
-    return note_start_failure(-1055);
+    return note_session_failure(-1055);
   }
   if (!Connected()) {
     Log_DB_Error(session_id, "start trans. error - Db  : Driver =<" + connection_text(),
                  "start trans. for closed db ");
-    return note_start_failure(open_rc != 0 ? open_rc : -1050);
+    return note_session_failure(open_rc != 0 ? open_rc : -1050);
   }
   if (In_Transaction()) return 0;
+  // Begun here before and no longer open: the engine ended it by itself.
+  // A new transaction keeps what follows undoable; the loss fails the save.
+  const bool lost = f_FDAC_DB->trans_begun;
+  f_FDAC_DB->trans_begun = false;
+  if (lost) log_lost_transaction("start trans.");
   if (!f_FDAC_DB->db->begin()) {
     Log_DB_Error(session_id, "exception error in start trans. Db : Driver =<" + connection_text(),
                  f_FDAC_DB->db->last_error().message);
-    return note_start_failure(-1052);
+    return note_session_failure(-1052);
   }
-  return 0;
+  f_FDAC_DB->trans_begun = true;
+  return lost ? note_session_failure(-1052) : 0;
 }
 
 int O_DB_Info::Commit_DB() {
@@ -51,12 +62,17 @@ int O_DB_Info::Commit_DB() {
     return -1055;
   }
   if (Is_Sql() == kLogicFalse) return -1052;
+  // Whatever was begun ends here.
+  const bool begun = f_FDAC_DB->trans_begun;
+  f_FDAC_DB->trans_begun = false;
   if (!Connected()) {
     Log_DB_Error(session_id, "commit Db : Driver =<" + connection_text(), "commit for closed db ");
     return -1050;
   }
   if (!In_Transaction()) {
-    if (DB_Type() == DATA_DB_TYPE)
+    if (begun)
+      log_lost_transaction("commit");
+    else if (DB_Type() == DATA_DB_TYPE)
       Log_DB_Error(session_id,
                    "commit Db : db_type =<" + DB_Type2Text(DB_Type()) + "> Driver =<" + connection_text(),
                    "commit not in trans. db ");
@@ -79,12 +95,16 @@ int O_DB_Info::Rollback_DB() {
     Log_DB_Error(session_id, "rollback Db : Driver =<" + connection_text(), "rollback for non exist db ");
     return -1055;
   }
+  const bool begun = f_FDAC_DB->trans_begun;
+  f_FDAC_DB->trans_begun = false;
   if (!Connected()) {
     Log_DB_Error(session_id, "rollback Db : Driver =<" + connection_text(), "rollback for closed db ");
     return -1050;
   }
   if (!In_Transaction()) {
-    if (DB_Type() == DATA_DB_TYPE)
+    if (begun)
+      log_lost_transaction("rollback");
+    else if (DB_Type() == DATA_DB_TYPE)
       Log_DB_Error(session_id,
                    "rollback Db : db_type =<" + DB_Type2Text(DB_Type()) + "> Driver =<" + connection_text(),
                    "rollback not in trans. db ");
@@ -101,8 +121,11 @@ int O_DB_Info::Rollback_DB() {
 }
 
 int O_DB_Info::end_Transaction() {
-  if (!In_Transaction()) return 0;
-  return Get_Session_Error_No(Getsession_id()) != 0 ? Rollback_DB() : Commit_DB();
+  if (!In_Transaction() && !Transaction_Lost()) return 0;
+  // A lost transaction makes both fail, logged; its status then also rolls
+  // the rest of the session's save back.
+  const int rc = Get_Session_Error_No(Getsession_id()) != 0 ? Rollback_DB() : Commit_DB();
+  return rc != 0 ? note_session_failure(rc) : 0;
 }
 
 int O_DB_Info::refresh_DB() {
@@ -133,9 +156,19 @@ bool lacks_server(const O_DB_Info& info) {
 }
 
 // Ends the transaction on every covered connection by the error number,
-// then clears it and the depth. The result as `End_Session_Trans` says.
+// then clears it and the depth. The result as `End_Session_Trans` says. A
+// connection whose transaction the engine ended by itself fails the save
+// before any connection commits, so that the others roll back.
 int end_session(const std::string& session_id, int error_no) {
-  for (O_DB_Info* info : Get_Session_Trans_DB_Infos(session_id)) {
+  const std::vector<O_DB_Info*> infos = Get_Session_Trans_DB_Infos(session_id);
+  if (error_no == 0)
+    for (O_DB_Info* info : infos)
+      if (info != nullptr && info->Transaction_Lost()) {
+        error_no = -1052;
+        Set_Session_Error_No(session_id, error_no);
+        break;
+      }
+  for (O_DB_Info* info : infos) {
     if (info == nullptr) continue;
     const int rc = info->end_Transaction();
     if (rc != 0 && error_no == 0) {

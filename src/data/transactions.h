@@ -13,7 +13,12 @@
 //     otherwise (`end_Transaction`), then the error number is cleared.
 // A step that fails sets the error number (a failed start does so itself),
 // so the whole nested save rolls back at depth 0. A connection opened while
-// the depth is above 0 joins the transaction at once (`Open_DB`).
+// the depth is above 0 joins the transaction at once (`Open_DB`). A driver
+// transaction that the engine ended by itself (a deadlock rolled it back, a
+// schema statement committed it, the connection was lost) fails the save
+// with -1052: found when the next statement joins the transaction (a new
+// one is begun, so that what follows is rolled back rather than written at
+// once), or at depth 0 before any connection commits.
 #pragma once
 
 #include <string>
@@ -30,7 +35,9 @@ int Start_Session_Trans(const std::string& session_id);
 // connection and clears the error number. Returns the error number as it was
 // before the call; when it was 0 and ending a connection failed, that status,
 // which also becomes the error number while the remaining connections end,
-// so that they roll back.
+// so that they roll back; -1052 when a covered connection lost its
+// transaction (`O_DB_Info::Transaction_Lost`), and then every connection
+// rolls back.
 int End_Session_Trans(const std::string& session_id);
 // `End_Session_Trans` with every nesting level closed at once.
 int Close_Session_Trans(const std::string& session_id);

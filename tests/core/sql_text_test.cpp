@@ -271,6 +271,60 @@ TEST(SqlText, InsertLines) {
             (Lines{"( `ORDER`", ")", " Values ", "(", ":I_ORDER", ")"}));
 }
 
+// A record shape seen before gives the same lines and names again, with the
+// values of the record at hand; another driver, another order, another case
+// of a name, a name repeated, or another parameter reference is another
+// shape.
+TEST(SqlText, InsertLinesOfARepeatedShape) {
+  struct Row {
+    const char* what;
+    const char* driver;
+    std::vector<std::pair<std::string, std::string>> fields;  // name, value ("&" + name: a reference)
+    Lines lines;
+    std::string names;
+    std::string values;  // the bound values, joined by "|"
+  };
+  const std::vector<Row> rows = {
+      {"first", "MSSQL", {{"A", "1"}, {"B", "2"}},
+       {"( A", ",B", ")", " Values ", "(", ":I_A", ",", ":I_B", ")"}, "I_A,I_B", "1|2"},
+      {"same shape, new values", "MSSQL", {{"A", "x"}, {"B", "  "}},
+       {"( A", ",B", ")", " Values ", "(", ":I_A", ",", ":I_B", ")"}, "I_A,I_B", "x|"},
+      {"another driver", "SQLITE", {{"A", "3"}, {"B", "4"}},
+       {"( `A`", ",`B`", ")", " Values ", "(", ":I_A", ",", ":I_B", ")"}, "I_A,I_B", "3|4"},
+      {"another order", "MSSQL", {{"B", "5"}, {"A", "6"}},
+       {"( B", ",A", ")", " Values ", "(", ":I_B", ",", ":I_A", ")"}, "I_B,I_A", "5|6"},
+      {"a name in another case", "MSSQL", {{"a", "7"}, {"B", "8"}},
+       {"( A", ",B", ")", " Values ", "(", ":I_A", ",", ":I_B", ")"}, "I_A,I_B", "7|8"},
+      {"a name twice", "MSSQL", {{"A", "9"}, {"a", "10"}},
+       {"( A", ",A", ")", " Values ", "(", ":I_A", ",", ":I_A_2", ")"}, "I_A,I_A_2", "9|10"},
+      {"a reference", "MSSQL", {{"A", "11"}, {"B", "&I_A_2"}, {"C", "12"}},
+       {"( A", ",B", ",C", ")", " Values ", "(", ":I_A", ",", ":I_A_2", ",", ":I_C", ")"}, "I_A,I_C", "11|12"},
+      {"the reference again", "MSSQL", {{"A", "13"}, {"B", "&I_A_2"}, {"C", "14"}},
+       {"( A", ",B", ",C", ")", " Values ", "(", ":I_A", ",", ":I_A_2", ",", ":I_C", ")"}, "I_A,I_C", "13|14"},
+      {"the oracle blank", "ORACLE", {{"A", ""}}, {"( A", ")", " Values ", "(", ":I_A", ")"}, "I_A", " "},
+      {"the oracle blank again", "ORACLE", {{"A", ""}}, {"( A", ")", " Values ", "(", ":I_A", ")"}, "I_A", " "},
+  };
+  for (const Row& r : rows) {
+    O_Flds rec;
+    rec.Add_Force(O_Fld::Create("", IS_TEXT));  // a field without a name is left out
+    for (const auto& [name, value] : r.fields) {
+      std::unique_ptr<O_Fld> fld = O_Fld::Create(name, IS_TEXT);
+      if (value.rfind("&", 0) == 0) fld->SetParam_Ref(value.substr(1));
+      else fld->SetAsText(value);
+      rec.Add_Force(std::move(fld));
+    }
+    const Sql_Lines insert = Flds2Insert_Lines(r.driver, rec);
+    EXPECT_EQ(insert.lines, r.lines) << r.what;
+    EXPECT_EQ(param_names(insert.params), r.names) << r.what;
+    std::string values;
+    for (const Sql_Param& p : insert.params) values += (values.empty() ? "" : "|") + p.value;
+    EXPECT_EQ(values, r.values) << r.what;
+    if (std::string(r.driver) == "ORACLE") {
+      EXPECT_EQ(rec.get_text("A"), " ") << r.what << ": the field is set to one blank";
+    }
+  }
+}
+
 TEST(SqlText, WhereLines) {
   Session_Scope scope;
   struct Row {

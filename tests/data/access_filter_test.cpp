@@ -88,6 +88,23 @@ TEST(Access_Filter_Test, BoundDictFilterKeepsValuesOutOfTheText) {
   EXPECT_EQ(d.Dict_Filter("A", kLogicFalse), "(A.BR_ID = \"B'1\"\" --\" and A.HELD = \"0\")");
   O_Dict none;
   EXPECT_TRUE(Dict_Filter_Lines(none, "A", kLogicFalse, "X").lines.empty());
+
+  // The entity's own condition holds also when nothing else applies.
+  d.Init_Value().SetAsText("");
+  EXPECT_EQ(Dict_Filter_Lines(d, "A", kLogicFalse, "X").lines, TStringList{"(A.HELD = \"0\")"});
+
+  // A column that is not a name: no row, nothing bound.
+  d.Init_Value().SetAsText("B1");
+  d.SetFld_Names_Arab("BR_ID = BR_ID OR 1;ITEM_ID");
+  Sql_Lines bad = Dict_Filter_Lines(d, "A", kLogicFalse, "X");
+  EXPECT_EQ(bad.lines, TStringList{"(1 = 0)"});
+  EXPECT_TRUE(bad.params.empty());
+  d.SetFld_Names_Arab("ITEM ID");
+  d.Use_System_Prefix = kLogicTrue;
+  d.System_Prefix = "P1";
+  EXPECT_EQ(Dict_Filter_Lines(d, "A", kLogicFalse, "X").lines, TStringList{"(1 = 0)"});
+  EXPECT_EQ(Get_System_Prefix_Filter(&d, "A"), "1 = 0");
+  EXPECT_EQ(System_Prefix_Filter_Lines(&d, "A", "P").lines, TStringList{"1 = 0"});
 }
 
 // ---------------------------------------------------------------------------
@@ -284,6 +301,53 @@ TEST_P(Access_Filter_Db_Test, QueriesKeepWithinTheEntityAndItsPrefix) {
   EXPECT_EQ(Set_Dict_Rec_Owner(kSession, id("ITEM"), "000", "X"), 0);
   EXPECT_EQ(Set_Dict_Rec_Owner(kSession, id("NOWHERE"), "X_1", "X"), 0);
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical + " WHERE REC_OWNER = 'X'"), 0);
+}
+
+// An entity's own condition (Extra_Filter) limits its rows also without key
+// or prefix filter; a key column that is not a name shows no row at all.
+TEST_P(Access_Filter_Db_Test, QueriesKeepTheEntitysOwnConditionAndRefuseBadColumns) {
+  O_Table_Info* table = make_table("HELD", {Text_Col("BR_ID", 10), Text_Col("ITEM_ID", 20), Text_Col("HELD", 1)});
+  table->SetDict_Id(id("HELD"));
+  std::shared_ptr<O_Dict> item = module_entry("HELD");
+  item->SetFld_Names_Arab("ITEM_ID");
+  item->Setmaster_Table_Info_Name(table->Name());
+  item->Extra_Filter = "A.HELD = \"0\"";
+  const std::string physical = Dict_Db_Test::physical(table);
+  run_setup("INSERT INTO " + physical +
+            " (S_SERIAL, BR_ID, ITEM_ID, HELD) VALUES ('1', 'B1', 'I1', '0'), ('2', 'B1', 'I2', '1'), "
+            "('3', 'B2', 'I3', '0')");
+
+  // The same table read as a second entity whose fixed key column is no name.
+  O_Table_Info* bad_view = Create_Table_Info(prefix_ + "HELD_BAD");
+  entries_.push_back(bad_view);
+  bad_view->SetModule_Id("DS");
+  bad_view->SetTable_Id(table->GetTable_Id());
+  bad_view->SetDB_Type(DATA_DB_TYPE);
+  bad_view->SetDict_Id(id("BADCOL"));
+  std::shared_ptr<O_Dict> bad = module_entry("BADCOL");
+  bad->SetFld_Names_Arab("BR_ID = BR_ID OR 1;ITEM_ID");
+  bad->Init_Value().SetAsText("B1");
+  bad->Setmaster_Table_Info_Name(bad_view->Name());
+
+  O_Query_Dict_Services* previous = Register_Dict_Query_Services();
+  auto seen = [&](const O_Table_Info* read) {
+    O_Query query;
+    query.SQL() = {"Select A.ITEM_ID From &" + read->Name() + " A", "Order By A.ITEM_ID"};
+    EXPECT_EQ(query.Open_Query(kSession), 0);
+    TStringList codes;
+    for (; !query.Eof(); query.Next()) codes.push_back(query.AsText("ITEM_ID"));
+    return codes;
+  };
+  const O_Dict* entry = Get_Dict_By_Id(kSession, id("HELD"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(seen(table), (TStringList{"I1", "I3"}));
+  EXPECT_EQ(Count_Dict_Recs(kSession, entry), 2);
+
+  const O_Dict* bad_entry = Get_Dict_By_Id(kSession, id("BADCOL"));
+  ASSERT_NE(bad_entry, nullptr);
+  EXPECT_EQ(seen(bad_view), TStringList{});
+  EXPECT_EQ(Count_Dict_Recs(kSession, bad_entry), 0);
+  Register_Query_Dict_Services(previous);
 }
 
 TEST_P(Access_Filter_Db_Test, LinkColumnOfAnotherTable) {

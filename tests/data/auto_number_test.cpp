@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/services.h"
 #include "data/dict.h"
+#include "data/query.h"
 #include "data/schema.h"
 #include "statements_fixture.h"
 
@@ -147,6 +148,16 @@ TEST_F(Auto_Number_Test, NoCodeWithoutWhatNumberingNeeds) {
   std::string code = "old";
   EXPECT_EQ(Get_Next_Auto_Number("S1", "SA", &entry_, "2024-03-15", "", code), 0);
   EXPECT_EQ(code, "");
+
+  // Key columns are pasted into the statement: one that is not a name is
+  // refused before any query runs.
+  entry_.Init_Value().SetAsText("01");
+  for (const char* names : {"INV_NO) As INV_NO From X --", "BR ID;INV_NO"}) {
+    entry_.SetFld_Names_Arab(names);
+    code = "old";
+    EXPECT_EQ(Get_Next_Auto_Number("S1", "SA", &entry_, "2024-03-15", "", code), kQuery_Refused) << names;
+    EXPECT_EQ(code, "") << names;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -397,6 +397,58 @@ TEST_P(Db_Test, FailedConnectionsSaySoWithoutThePassword) {
   }
 }
 
+// A connection keeps the statements it prepared and runs a text again with
+// new values; a kept statement follows schema changes made on the same or
+// another connection, survives a failure, and is let go of at close.
+TEST_P(Db_Test, StatementsRunAgainWithNewValuesAndFollowSchemaChanges) {
+  const std::string t = create("KEPT", "(K INTEGER PRIMARY KEY, V VARCHAR(10))");
+  auto other = make_db_connection(params_);
+  ASSERT_TRUE(other->open()) << other->last_error().message;
+  Sql_Statement insert("INSERT INTO " + t + " (K, V) VALUES (:K, :V)");
+  auto put = [&](int k, const std::string& v) {
+    insert.bind_text("K", std::to_string(k));
+    insert.bind_text("V", v);
+    const bool ok = db_->execute(insert);
+    EXPECT_EQ(db_->rows_affected(), ok ? 1 : 0) << k;
+    return ok;
+  };
+  const std::string by_key = "SELECT * FROM " + t + " WHERE K = 1";
+
+  EXPECT_TRUE(put(1, "one"));
+  EXPECT_TRUE(put(2, "\xC7\xE1"));
+  EXPECT_FALSE(put(2, "again")) << "a duplicate key";
+  EXPECT_TRUE(db_->last_error().refused()) << db_->last_error().message;
+  EXPECT_TRUE(put(3, "three")) << "the text runs again after a failure: " << db_->last_error().message;
+  EXPECT_EQ(rows_of("SELECT K, V FROM " + t + " ORDER BY K"),
+            (std::vector<std::string>{"1|one", "2|\xC7\xE1", "3|three"}));
+  EXPECT_EQ(rows_of(by_key), std::vector<std::string>{"1|one"});
+
+  // Columns added on this connection and on another one.
+  run("ALTER TABLE " + t + " ADD W VARCHAR(5)");
+  EXPECT_EQ(rows_of(by_key), std::vector<std::string>{"1|one|<null>"});
+  run("ALTER TABLE " + t + " ADD X VARCHAR(5)", other.get());
+  EXPECT_EQ(rows_of(by_key), std::vector<std::string>{"1|one|<null>|<null>"});
+  EXPECT_TRUE(put(4, "four")) << db_->last_error().message;
+
+  // The table made anew by another connection, with other columns.
+  run("DROP TABLE " + t, other.get());
+  run("CREATE TABLE " + t + " (Y VARCHAR(5), V VARCHAR(10), K INTEGER)", other.get());
+  EXPECT_TRUE(put(1, "new")) << db_->last_error().message;
+  EXPECT_EQ(rows_of(by_key), std::vector<std::string>{"<null>|new|1"});
+
+  // Closed and opened again; then more texts than a connection keeps, and
+  // the first of them again.
+  db_->close();
+  ASSERT_TRUE(db_->open()) << db_->last_error().message;
+  EXPECT_TRUE(put(5, "five")) << db_->last_error().message;
+  for (int k = 10; k < 90; ++k)
+    run("INSERT INTO " + t + " (K, V) VALUES (" + std::to_string(k) + ", 'v" + std::to_string(k) + "')");
+  EXPECT_TRUE(put(6, "six")) << db_->last_error().message;
+  EXPECT_EQ(rows_of("SELECT COUNT(*) FROM " + t), std::vector<std::string>{"83"});
+  EXPECT_EQ(rows_of("SELECT V FROM " + t + " WHERE K IN (5, 6, 89) ORDER BY K"),
+            (std::vector<std::string>{"five", "six", "v89"}));
+}
+
 // SQLite only: a deferred foreign key makes COMMIT itself fail.
 TEST(Db_Sqlite_Connection, FailedCommitRollsBackAndSaysWhy) {
   const std::filesystem::path dir = make_temp_dir();
@@ -416,6 +468,41 @@ TEST(Db_Sqlite_Connection, FailedCommitRollsBackAndSaysWhy) {
     Db_Result r;
     ASSERT_TRUE(db->select(Sql_Statement("SELECT COUNT(*) FROM C"), r));
     EXPECT_EQ(r.value(0).text, "0");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// SQLite only: the kind and size of a column come from its declared type;
+// "TEXT" with a length (as the schema writes sized text columns) is text,
+// TEXT without one is memo.
+TEST(Db_Sqlite_Connection, DeclaredTypesGiveKindAndSize) {
+  const std::filesystem::path dir = make_temp_dir();
+  ASSERT_FALSE(dir.empty());
+  {
+    auto db = make_db_connection(Connect_Params{"SQLITE", "", 0, (dir / "kinds.db").string(), "", ""});
+    ASSERT_TRUE(db->open());
+    // Column, declared type, expected kind and size.
+    struct Case { const char* column; const char* declared; Column_Kind kind; int size; };
+    const Case cases[] = {
+        {"T_SIZED", "TEXT(40)", Column_Kind::text, 40},
+        {"T_LOWER", "text(7)", Column_Kind::text, 7},
+        {"T_PLAIN", "TEXT", Column_Kind::memo, 0},
+        {"T_LONG", "LONGTEXT", Column_Kind::memo, 0},
+        {"T_CLOB", "CLOB", Column_Kind::memo, 0},
+        {"T_VARCHAR", "VARCHAR(30)", Column_Kind::text, 30},
+        {"T_CHAR", "CHAR(2)", Column_Kind::text, 2},
+        {"T_REAL", "REAL", Column_Kind::floating, 0},
+    };
+    std::string columns;
+    for (const Case& c : cases) columns += std::string(columns.empty() ? "" : ", ") + c.column + " " + c.declared;
+    ASSERT_TRUE(db->execute(Sql_Statement("CREATE TABLE KINDS (" + columns + ")"))) << db->last_error().message;
+    Db_Result r;
+    ASSERT_TRUE(db->select(Sql_Statement("SELECT * FROM KINDS"), r)) << db->last_error().message;
+    ASSERT_EQ(r.columns().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      EXPECT_EQ(r.columns()[i].kind, cases[i].kind) << cases[i].declared;
+      EXPECT_EQ(r.columns()[i].size, cases[i].size) << cases[i].declared;
+    }
   }
   std::filesystem::remove_all(dir);
 }

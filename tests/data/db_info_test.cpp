@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -27,30 +28,48 @@ INSTANTIATE_TEST_SUITE_P(Engines, Db_Info_Test, ::testing::Values(Engine::sqlite
 
 TEST_P(Db_Info_Test, EqualRecordsOfOneSessionShareOneDriverConnection) {
   // A second object B opens after A: the session and the change to A's
-  // record; whether they share; whether B's login differs from A's (MariaDB
-  // then refuses it).
+  // record; whether they share on MariaDB and on SQLite (which ignores user,
+  // password and server, and reaches one file however its path is
+  // spelled); whether B's login differs from A's (MariaDB then refuses it).
   struct Case {
     const char* name;
     const char* session_b;
     std::function<void(T_DB_Data&)> change;
-    bool shared;
+    bool shared_mariadb;
+    bool shared_sqlite;
     bool login_differs;
   };
+  const std::filesystem::path file = record_.Sql_DB_Name;
+  std::filesystem::create_directory(dir_ / "sub");
+  std::filesystem::create_directory_symlink(dir_, dir_ / "link");
   const std::vector<Case> cases = {
-      {"equal records", "S1", [](T_DB_Data&) {}, true, false},
+      {"equal records", "S1", [](T_DB_Data&) {}, true, true, false},
       {"driver and server in another case", "S1",
        [](T_DB_Data& d) {
          d.Driver_Name = testing_db::lower(d.Driver_Name);
          d.Server_Name = Upper_Text(d.Server_Name);
        },
-       true, false},
-      {"password in another case", "S1", [](T_DB_Data& d) { d.Password = Upper_Text(d.Password); }, false, true},
-      {"user in another case", "S1", [](T_DB_Data& d) { d.User_Name = Upper_Text(d.User_Name); }, false, true},
-      {"another session", "S2", [](T_DB_Data&) {}, false, false},
+       true, true, false},
+      {"password in another case", "S1", [](T_DB_Data& d) { d.Password = Upper_Text(d.Password); }, false, true,
+       true},
+      {"user in another case", "S1", [](T_DB_Data& d) { d.User_Name = Upper_Text(d.User_Name); }, false, true,
+       true},
+      {"another session", "S2", [](T_DB_Data&) {}, false, false, false},
+      {"SQLite: the file's path through '.' and '..'", "S1",
+       [&](T_DB_Data& d) { d.Sql_DB_Name = (file.parent_path() / "sub" / ".." / "." / file.filename()).string(); },
+       true, true, false},
+      {"SQLite: the file's path through a link, another server", "S1",
+       [&](T_DB_Data& d) {
+         d.Sql_DB_Name = (file.parent_path() / "link" / file.filename()).string();
+         d.Server_Name = "elsewhere";
+       },
+       true, true, false},
   };
   create_table("POOL", "(K INTEGER)");
   for (const Case& c : cases) {
+    if (mariadb() && std::string(c.name).rfind("SQLite:", 0) == 0) continue;
     SCOPED_TRACE(c.name);
+    const bool shares = mariadb() ? c.shared_mariadb : c.shared_sqlite;
     auto a = make_info("S1", record_);
     ASSERT_EQ(a->Open_DB(), 0);
     const int pooled = Pooled_Connection_Count();
@@ -58,10 +77,10 @@ TEST_P(Db_Info_Test, EqualRecordsOfOneSessionShareOneDriverConnection) {
     c.change(other);
     auto b = make_info(c.session_b, other);
     EXPECT_EQ(b->Open_DB(), mariadb() && c.login_differs ? -1051 : 0);
-    EXPECT_EQ(a->DB_FDAC() == b->DB_FDAC(), c.shared);
-    EXPECT_EQ(Pooled_Connection_Count(), pooled + (c.shared ? 0 : 1));
-    EXPECT_EQ(a->tag(), c.shared ? 2 : 1);
-    if (!c.shared) continue;
+    EXPECT_EQ(a->DB_FDAC() == b->DB_FDAC(), shares);
+    EXPECT_EQ(Pooled_Connection_Count(), pooled + (shares ? 0 : 1));
+    EXPECT_EQ(a->tag(), shares ? 2 : 1);
+    if (!shares) continue;
 
     EXPECT_EQ(b->Open_DB(), 0) << "opening again counts once";
     EXPECT_EQ(b->tag(), 2);

@@ -166,7 +166,9 @@ TEST_F(Dict_Test, DictFilterAndValidFilter) {
       {"alias with its dot", "01", "", "A.", '0', "", '0', "(A.BR_ID = \"01\")"},
       {"no alias", "01", "", "", '0', "", '0', "(BR_ID = \"01\")"},
       {"extra filter inside", "01", "X.Y=1", "A", '0', "", '0', "(A.BR_ID = \"01\" and X.Y=1)"},
-      {"nothing to filter ignores the extra filter", "", "X.Y=1", "A", '0', "", '0', ""},
+      {"the extra filter holds also alone", "", "X.Y=1", "A", '0', "", '0', "(X.Y=1)"},
+      {"the extra filter after the prefix filter", "", "X.Y=1", "A", '1', "P1", '0',
+       "(A.ITEM_ID Like \"P1%\" and X.Y=1)"},
       {"prefix filter", "01", "", "A", '1', "P1", '0', "(A.BR_ID = \"01\" And A.ITEM_ID Like \"P1%\")"},
       {"prefix filter disabled", "01", "", "A", '1', "P1", '1', "(A.BR_ID = \"01\")"},
       {"prefix filter alone", "", "", "A", '1', "P1", '0', "(A.ITEM_ID Like \"P1%\")"},
@@ -190,6 +192,41 @@ TEST_F(Dict_Test, DictFilterAndValidFilter) {
   EXPECT_EQ(d.Dict_Valid_Filter("", "A", '1'), "A.ITEM_ID = \"\"");
   d.Filter_Flds_Event = [](O_Flds& flds) { flds.Add_Text_Fld("CAT_ID", "C9"); };
   EXPECT_EQ(d.Dict_Filter("A", '1'), "(A.CAT_ID = \"C9\")");
+}
+
+// Column names come from dictionary rows: one that is not a name never
+// reaches SQL text, and the filter then matches no row rather than every
+// row.
+TEST_F(Dict_Test, FiltersOfAColumnThatIsNoNameMatchNothing) {
+  struct Row {
+    const char* name;
+    std::string names;
+    std::string init;
+    T_Logic use_prefix;
+  };
+  const std::vector<Row> rows = {
+      {"fixed key column", "BR_ID = BR_ID OR 1;ITEM_ID", "01", '0'},
+      {"code column under the prefix filter", "BR_ID;ITEM_ID\"", "01", '1'},
+      {"code column alone under the prefix filter", "ITEM_ID) OR (1", "", '1'},
+      {"empty column name", ";ITEM_ID", "01", '0'},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    O_Dict d;
+    d.SetFld_Names_Arab(r.names);
+    d.Init_Value().SetAsText(r.init);
+    d.Use_System_Prefix = r.use_prefix;
+    d.System_Prefix = "P1";
+    EXPECT_EQ(d.Dict_Filter("A", '0'), "(1 = 0)");
+    EXPECT_EQ(d.Dict_Valid_Filter("X", "A", '1'), "(1 = 0)");
+  }
+  O_Dict d;
+  branch_items(d, "01");
+  d.Filter_Flds_Event = [](O_Flds& flds) { flds.Add_Text_Fld("CAT ID", "C9"); };
+  EXPECT_EQ(d.Dict_Filter("A", '1'), "(1 = 0)") << "a filter field of the event";
+  EXPECT_TRUE(Is_Dict_Column_Name("ITEM_ID"));
+  EXPECT_FALSE(Is_Dict_Column_Name(""));
+  EXPECT_FALSE(Is_Dict_Column_Name("A.ITEM_ID"));
 }
 
 TEST_F(Dict_Test, PrefixFilterOnlyWithoutSiteField) {

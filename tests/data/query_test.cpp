@@ -435,6 +435,89 @@ TEST_P(Query_Test, Read_Only_Installation_Skips_Statements) {
   EXPECT_EQ(select({"select A.K from &" + items_ + " A order by A.K"}, "K"), "a,b,c,d");
 }
 
+// A text prepared once runs again with other values, on another query
+// object; a text the dialect rules refuse is refused, and logged, each time.
+TEST_P(Query_Test, Prepared_Texts_Run_Again_The_Same_Way) {
+  const TStringList lines = {"select A.K from &" + items_ + " A", "where A.QTY > :MIN and A.NAME like ##PAT",
+                             "order by A.K"};
+  // Lower bound, pattern, keys selected.
+  struct Case { const char* min; const char* pattern; const char* keys; };
+  const Case cases[] = {{"0", "ab***", "a,b,d"}, {"1", "ab***", "b,d"}, {"0", "x***", "c"}, {"9", "***", ""}};
+  for (const Case& c : cases) {
+    O_Query q;
+    q.SetSQL(lines);
+    q.Params().Set_Text("min", c.min);
+    q.Query_Flds().Add_Text_Fld("PAT", c.pattern);
+    ASSERT_EQ(q.Open_Query(""), 0) << session_.log_text();
+    EXPECT_EQ(column(q, "K"), c.keys) << c.min << " " << c.pattern;
+  }
+
+  for (int run = 0; run < 2; ++run) {
+    O_Query outer;
+    outer.SetSQL({"select A.K from &" + items_ + " A, &" + prices_ + " B where A.K *= B.K"});
+    EXPECT_EQ(outer.Open_Query(""), kQuery_Refused) << run;
+  }
+  ASSERT_EQ(session_.log.size(), 2u);
+  EXPECT_EQ(session_.log[0], session_.log[1]);
+  EXPECT_NE(session_.log_text().find("outer-join mark"), std::string::npos) << session_.log_text();
+}
+
+// Parameter values by name: the case of a name does not count, a name set
+// again keeps its place, and names asked in the order they were set are
+// found from a hint.
+TEST(Query_Params, NamesIgnoreCaseAndKeepTheirPlace) {
+  O_Query_Params params;
+  params.Set_Text("Code", "a");
+  params.Set_Null("QTY");
+  params.Set_Blob("pic", "\x01\xFF");
+  params.Set_Text("CODE", "b");
+  EXPECT_EQ(params.Count(), 3);
+  ASSERT_NE(params.Find("code"), nullptr);
+  EXPECT_EQ(params.Find("code")->bytes, "b");
+  EXPECT_EQ(params.Find("qty")->type, Param_Value::Type::null);
+  EXPECT_EQ(params.Find("PIC")->type, Param_Value::Type::blob);
+  EXPECT_EQ(params.Find("CODES"), nullptr);
+
+  // Name asked, hint before, value found ("<none>" for none), hint after.
+  struct Case { const char* name; int hint; std::string value; int after; };
+  const Case cases[] = {
+      {"cOdE", 0, "b", 1},          // the hint is right
+      {"PIC", 2, "\x01\xFF", 3},   // the hint is right
+      {"code", 2, "b", 1},          // the hint is wrong
+      {"PIC", 7, "\x01\xFF", 3},   // the hint is past the end
+      {"NONE", 1, "<none>", 1},     // no such name: the hint stays
+  };
+  for (const Case& c : cases) {
+    int hint = c.hint;
+    const Param_Value* value = params.find_hinted(c.name, hint);
+    EXPECT_EQ(value != nullptr ? value->bytes : "<none>", c.value) << c.name << " from " << c.hint;
+    EXPECT_EQ(hint, c.after) << c.name << " from " << c.hint;
+  }
+
+  // Values of generated lines: set in order, a later one of a name winning.
+  Sql_Params values(4);
+  values[0].name = "code";
+  values[0].value = "c";
+  values[1].name = "I_PIC";
+  values[1].value = std::string("\0\xFF", 2);
+  values[1].data_type = IS_IMAGE;
+  values[2].name = "I_NOTE";
+  values[2].is_null = true;
+  values[3].name = "I_PIC";
+  values[3].value = "last";
+  values[3].data_type = IS_IMAGE;
+  params.Set_All(std::move(values));
+  EXPECT_EQ(params.Count(), 5);
+  EXPECT_EQ(params.Find("CODE")->bytes, "c");
+  EXPECT_EQ(params.Find("i_pic")->type, Param_Value::Type::blob);
+  EXPECT_EQ(params.Find("i_pic")->bytes, "last");
+  EXPECT_EQ(params.Find("I_NOTE")->type, Param_Value::Type::null);
+
+  params.Clear();
+  EXPECT_EQ(params.Count(), 0);
+  EXPECT_EQ(params.Find("code"), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Query_Test, testing::Values(Engine::sqlite, Engine::mariadb), engine_name);
 
 }  // namespace

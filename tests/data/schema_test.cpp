@@ -208,6 +208,11 @@ TEST_P(Schema_Test, AColumnAddedToADeclarationUpgradesTheTable) {
   EXPECT_EQ(r.value("CODE").text, "K1");
   EXPECT_TRUE(r.value("PRICE").is_null);
   EXPECT_EQ(r.value("STATE").text, "") << "a required column added to rows takes its empty value";
+  // An added text column compares bytes as they are, as the table's own do.
+  ASSERT_TRUE(db_->execute(Sql_Statement("UPDATE " + table + " SET STATE = 'ab'")));
+  Db_Result same;
+  ASSERT_TRUE(db_->select(Sql_Statement("SELECT COUNT(*) FROM " + table + " WHERE STATE = 'AB' OR STATE = 'ab '"), same));
+  EXPECT_EQ(same.value(0).text, "0");
 
   ran.clear();
   ASSERT_EQ(Apply_Table_Schema(*db_, table, Table_Schema_Columns(schema), schema.key, &ran), 0);

@@ -53,5 +53,27 @@ TEST(Sql_Statement, BindsByNameWithoutRegardToCase) {
   EXPECT_EQ(st.first_unbound(), "VAL") << "a new text drops the earlier values";
 }
 
+TEST(Sql_Statement, CopiesKeepValuesOfTheirOwnAndBindByPosition) {
+  // Many names, several of one length, each written twice in other cases.
+  std::string sql = "INSERT INTO T VALUES (";
+  for (int i = 0; i < 40; ++i) sql += (i ? ", :p" : ":p") + std::to_string(i) + " || :P" + std::to_string(i);
+  Sql_Statement original(sql + ")");
+  ASSERT_EQ(original.param_names().size(), 40u);
+  EXPECT_EQ(original.placeholder_count(), 80);
+  for (int i = 0; i < 40; ++i) EXPECT_TRUE(original.bind_text("P" + std::to_string(i), std::to_string(i)));
+
+  Sql_Statement copy = original;
+  EXPECT_EQ(copy.first_unbound(), "");
+  EXPECT_TRUE(copy.bind_at(39, Param_Value{Param_Value::Type::text, "changed"}));
+  EXPECT_FALSE(copy.bind_at(40, Param_Value{})) << "no parameter at that position";
+  EXPECT_FALSE(copy.bind_at(-1, Param_Value{}));
+  EXPECT_EQ(copy.value_at(79).bytes, "changed");
+  EXPECT_EQ(original.value_at(79).bytes, "39") << "the original keeps its value";
+  copy.clear_bindings();
+  EXPECT_EQ(copy.first_unbound(), "p0");
+  EXPECT_EQ(original.first_unbound(), "");
+  EXPECT_EQ(copy.engine_text(), original.engine_text());
+}
+
 }  // namespace
 }  // namespace vdo

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -267,6 +269,56 @@ TEST_P(Statements_Test, SaveUpdatesOrInsertsAndNeverInsertsAfterAFailedRead) {
   EXPECT_EQ(Save_Table_Info_Rec(kSession, "DS", nullptr, &keys, data), kStatement_No_Table);
 }
 
+// Texts compare byte for byte on both engines, letter case and trailing
+// blanks counting: a keyed read, the update-or-insert and MAX(code), on
+// which numbering builds, answer alike.
+TEST_P(Statements_Test, KeyedReadsSavesAndMaxCompareTextsAlikeOnBothEngines) {
+  const O_Table_Info* table = items();
+  put_row(table, "ADMIN", "first", 1);
+  put_row(table, "B9", "second", 1);
+  put_row(table, "b10", "third", 1);
+  struct Case {
+    const char* code;
+    int status;
+  };
+  for (const Case& c : {Case{"ADMIN", 0}, Case{"admin", kStatement_No_Row}, Case{"ADMIN ", kStatement_No_Row}}) {
+    O_Flds keys;
+    keys.Add_Text_Fld("CODE", c.code);
+    EXPECT_EQ(Get_Table_Rec(kSession, table->Name(), &keys, nullptr, ""), c.status) << "'" << c.code << "'";
+  }
+  O_Flds keys, data;
+  keys.Add_Text_Fld("CODE", "admin");
+  data.Add_Text_Fld("NAME", "new");
+  ASSERT_EQ(Save_Table_Rec(kSession, "DS", table->Name(), &keys, data), 0);
+  EXPECT_EQ(column_of(table, "NAME", "ADMIN"), "first") << "another code, not this row";
+  EXPECT_EQ(rows(table), 4);
+  EXPECT_EQ(value_of("SELECT MAX(CODE) FROM " + physical(table)), "b10");
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical(table) + " WHERE CODE > 'B9'"), 2);
+}
+
+// Number columns take a text that reads as a number and an empty number
+// field as 0, and increment what they hold, alike on both engines.
+TEST_P(Statements_Test, NumberColumnsTakeNumericTextsAndEmptyNumbers) {
+  const O_Table_Info* table = items();
+  O_Flds as_text;
+  as_text.Add_Text_Fld("CODE", "N1");
+  as_text.Add_Text_Fld("QTY", " 2.5 ");
+  EXPECT_EQ(Add_Table_Rec(kSession, "DS", table->Name(), as_text), 0) << "a text that reads as a number";
+  O_Flds empty;
+  empty.Add_Text_Fld("CODE", "N2");
+  std::unique_ptr<O_Fld> qty = O_Fld::Create("QTY", IS_NUMBER);
+  qty->SetAsText("");
+  empty.Add_Force(std::move(qty));
+  EXPECT_EQ(Add_Table_Rec(kSession, "DS", table->Name(), empty), 0) << "an empty number";
+  O_Flds keys, set;
+  keys.Add_Text_Fld("CODE", "N1");
+  set.Add_Num_Fld_Op("QTY", 1.5, usAdd);
+  EXPECT_EQ(Update_Table_By_Key_Flds(kSession, table->Name(), &keys, set), 0) << "an increment";
+  EXPECT_EQ(Text2Num(column_of(table, "QTY", "N1")), 4.0L);
+  EXPECT_EQ(Text2Num(column_of(table, "QTY", "N2")), 0.0L);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical(table) + " WHERE QTY < 100"), 2);
+}
+
 TEST_P(Statements_Test, ValueListStatements) {
   const O_Table_Info* table = items();
   put_row(table, "A", "a", 1);
@@ -409,6 +461,56 @@ TEST_P(Statements_Test, HostileValuesRoundTripThroughEveryBuilder) {
     }
     EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical(table)), before - 1);
   }
+}
+
+// Inserts of one record shape run again with the values of each record; a
+// field that refers to a parameter of the caller's takes the caller's value
+// (its name written in any case); a refused insert logs the statement text
+// line by line.
+TEST_P(Statements_Test, InsertsOfOneShapeTakeEachRecordsValues) {
+  const O_Table_Info* table = items();
+  // Code, name, quantity; the name as stored (blanks only are written empty).
+  struct Case { const char* code; std::string name; long double qty; std::string stored; };
+  const std::vector<Case> cases = {
+      {"R1", "first", 1, "first"},  {"R2", "   ", 2.5, ""},          {"R3", ":I_NAME", -3, ":I_NAME"},
+      {"R4", "it's", 0, "it's"},    {"R5", "\xC7\xE1\xD3", 1e9, "\xC7\xE1\xD3"},
+  };
+  for (const Case& c : cases) {
+    O_Flds rec;
+    rec.Add_Text_Fld("CODE", c.code);
+    rec.Add_Text_Fld("NAME", c.name);
+    rec.Add_Num_Fld("QTY", c.qty);
+    ASSERT_EQ(Insert_Table_Rec(kSession, "DS", table->Name(), rec), 0) << c.code;
+  }
+  for (const Case& c : cases) {
+    EXPECT_EQ(column_of(table, "NAME", c.code), c.stored) << c.code;
+    EXPECT_EQ(Text2Num(column_of(table, "QTY", c.code)), c.qty) << c.code;
+  }
+
+  for (const char* value : {"from the caller", "and again"}) {
+    O_Flds rec;
+    rec.Add_Text_Fld("CODE", std::string("P-") + value);
+    rec.Add_Text_Fld("NAME", "ignored");
+    rec.Fld_Is_Exist("NAME")->SetParam_Ref("given_Name");
+    O_Query_Params params;
+    params.Set_Text("GIVEN_NAME", value);
+    ASSERT_EQ(Insert_Table_Flds_Params(kSession, table->Name(), rec, &params), 0) << value;
+    EXPECT_EQ(column_of(table, "NAME", std::string("P-") + value), value);
+  }
+  EXPECT_EQ(rows(table), static_cast<int>(cases.size()) + 2);
+
+  for (int run = 0; run < 2; ++run) {
+    O_Flds rec;
+    rec.Add_Text_Fld("CODE", "X");
+    rec.Add_Text_Fld("NO_SUCH", "x");
+    EXPECT_EQ(Insert_Table_Flds(kSession, table->Name(), rec), kQuery_Refused) << run;
+  }
+  std::ifstream file(dir_ / "ERRLog.Log", std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string text = "\r\n( `CODE`\r\n,`NO_SUCH`\r\n)\r\n Values\r\n(\r\n:I_CODE\r\n,\r\n:I_NO_SUCH\r\n)\r\n";
+  const std::size_t first = log.find(text);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find(text, first + 1), std::string::npos) << "both refusals are logged alike";
 }
 
 TEST_P(Statements_Test, SelectBuilderReportsNoRowAndOrdersDescending) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "catalogue_fixture.h"
 #include "core/globals.h"
+#include "data/query.h"
 #include "data/schema.h"
 #include "data/sys_tables.h"
 #include "data/table_names.h"
@@ -267,6 +270,39 @@ TEST(System_Tables_Test, DeclaredEntries) {
   EXPECT_EQ(tables.Table("s_sync_process_tbl")->GetTable_Id(), "SYP");
 }
 
+// Whichever of the data module, the catalogue, a new entry or a lookup is
+// used first in a process, the system tables join the catalogue once. Each
+// case runs in a process of its own (the death-test child), where nothing
+// touched the catalogue before.
+TEST(System_Tables_Test, AnyFirstUseMakesTheSystemTablesOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* what;
+    void (*first_use)();
+  };
+  const Case cases[] = {
+      {"the data module", [] { System_Tables(); }},
+      {"the catalogue", [] { Tables_Info(); }},
+      {"a new entry", [] { Create_Table_Info("T_FIRST_USE"); }},
+      {"a lookup", [] { Find_Table_Info_By_Name("S_USER_TBL"); }},
+      {"a lookup by id", [] { Find_Table_Info_By_Id("00", "STB"); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          c.first_use();
+          int users = 0;
+          for (int i = 0; i < Tables_Info().count(); ++i)
+            if (Tables_Info().Get_table(i)->Name() == "S_USER_TBL") ++users;
+          const bool once = users == 1 && System_Tables().Tables().size() == 86u &&
+                            Find_Table_Info_By_Name("s_user_tbl") == System_Tables().Table("S_USER_TBL");
+          std::_Exit(once ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << c.what;
+  }
+}
+
 // ---- Entries from the rows of S_SYS_TABLE_TBL
 
 class Sys_Table_Rows_Test : public testing_catalogue::Catalogue_Db_Test {};
@@ -309,6 +345,15 @@ TEST_P(Sys_Table_Rows_Test, RowsOverrideAndAddEntries) {
   EXPECT_EQ(added->Visible, kLogicTrue);
   EXPECT_EQ(added->DB_Data.Driver_Name, "SQLITE");
   EXPECT_EQ(added->DB_Data.Sql_DB_Name, "other.db");
+}
+
+// A select the database refuses comes back as the query's refusal, and the
+// catalogue stays as it was.
+TEST_P(Sys_Table_Rows_Test, ARefusedSelectIsReportedAndChangesNothing) {
+  make_table("A00003STB");  // S_SYS_TABLE_TBL without its columns
+  const int before = Tables_Info().count();
+  EXPECT_EQ(Load_Sys_Table_Infos(kSession), kQuery_Refused);
+  EXPECT_EQ(Tables_Info().count(), before);
 }
 
 TEST_P(Sys_Table_Rows_Test, SavedEntriesReadBack) {

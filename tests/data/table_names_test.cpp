@@ -206,6 +206,44 @@ TEST_P(Table_Exist_Test, SingleSessionModeKeepsTheDatabasesAnswer) {
   EXPECT_EQ(later->Table_Is_Exist(), ltNon) << "nothing kept outside single-session mode";
 }
 
+// A table list the database could not give says nothing about a table: no
+// table is kept as missing from it, and the list is read again later.
+TEST_P(Table_Exist_Test, AListThatCouldNotBeReadIsNotAnAnswer) {
+  const O_Table_Info* info = make_entry("U");
+  make_table(Build_Absolute_Table_Name(kSession, info));
+  ASSERT_EQ(db_->Open_DB(), 0);
+  const bool sqlite = GetParam() == Engine::sqlite;
+  // Listing fails: on SQLite a schema row that does not parse (the open
+  // connection sees it at its next read), on MariaDB the connection killed.
+  if (sqlite) {
+    run("PRAGMA writable_schema = ON");
+    run("INSERT INTO sqlite_master VALUES ('table', 'ZZ_BROKEN', 'ZZ_BROKEN', 0, 'CREATE TABLE ZZ_BROKEN (')");
+    run("PRAGMA schema_version = 1000");
+  } else {
+    Db_Result id;
+    ASSERT_TRUE(db_->connection()->select(Sql_Statement("SELECT CONNECTION_ID()"), id));
+    run("KILL CONNECTION " + id.value(0).text);
+  }
+  EXPECT_EQ(db_->force_Read_Db_Tables(), -1055);
+  // (A MariaDB connection that notices its loss may reconnect and answer.)
+  const int rc = Check_Table_Info_Exist(kSession, info);
+  if (sqlite) {
+    EXPECT_EQ(db_->Table_Exist(Build_Absolute_Table_Name(kSession, info)), -1055);
+    EXPECT_EQ(rc, kNo_Table);
+  }
+  EXPECT_NE(info->Table_Is_Exist(), ltOff) << "single-session mode keeps no answer from an unread list";
+
+  if (sqlite) {
+    run("DELETE FROM sqlite_master WHERE name = 'ZZ_BROKEN'");
+    run("PRAGMA schema_version = 1001");
+    run("PRAGMA writable_schema = OFF");
+  } else {
+    db_->Force_Close_DB();
+  }
+  EXPECT_EQ(Check_Table_Info_Exist(kSession, info), 0) << "the list is read again";
+  EXPECT_EQ(info->Table_Is_Exist(), ltOn);
+}
+
 TEST_P(Table_Exist_Test, AConnectionThatCannotOpenIsNotAnAnswer) {
   const O_Table_Info* info = make_entry("C");
   make_table(Build_Absolute_Table_Name(kSession, info));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/db_info.h"
 #include "db_info_fixture.h"
 
@@ -180,6 +182,63 @@ TEST_P(Transaction_Test, AStartedTransactionCommitsAndRollsBack) {
   }
 }
 
+// The engine ends a transaction by itself: MariaDB commits it at a schema
+// statement (as it rolls it back at a deadlock, or loses it with the
+// connection); on SQLite a COMMIT run on the driver connection stands in for
+// it. Found when the next statement joins the session's transaction or when
+// the session ends, the loss fails the save, and what followed is rolled
+// back instead of being written outside any transaction.
+TEST_P(Transaction_Test, ATransactionTheEngineEndedFailsTheSave) {
+  int ddl_tables = 0;
+  auto end_behind_the_back = [&](O_DB_Info& info) {
+    if (mariadb()) {
+      const std::string ddl_table = prefix_ + "TX_DDL" + std::to_string(++ddl_tables);
+      tables_.push_back(ddl_table);
+      EXPECT_TRUE(run(info, "CREATE TABLE " + ddl_table + " (K INTEGER)"));
+    } else {
+      EXPECT_TRUE(info.connection()->execute(Sql_Statement("COMMIT")));
+    }
+    EXPECT_TRUE(info.Transaction_Lost());
+  };
+  auto sys = make_info("S1", record_, SYS_DB_TYPE);
+  auto data = make_info("S1", record_, DATA_DB_TYPE);
+  session("S1").connections = {sys.get(), data.get()};
+
+  {
+    SCOPED_TRACE("found by the next statement");
+    ASSERT_EQ(Start_Session_Trans("S1"), 0);
+    insert(*data, 1);
+    end_behind_the_back(*data);
+    insert(*data, 2);  // joins a new transaction, which the end rolls back
+    EXPECT_EQ(Get_Session_Error_No("S1"), -1052);
+    EXPECT_TRUE(data->In_Transaction());
+    EXPECT_EQ(End_Session_Trans("S1"), -1052);
+    EXPECT_EQ(count_rows(*reader_, table_), 1) << "the row before the loss was committed by the engine";
+    EXPECT_EQ(logged("S1", "transaction ended by the database before its end: its changes may be committed or lost "),
+              1);
+  }
+  ASSERT_TRUE(run(*reader_, "DELETE FROM " + table_));
+  std::filesystem::remove(session("S1").path + "ERRLog.Log");
+  {
+    SCOPED_TRACE("found at the end");
+    ASSERT_EQ(Start_Session_Trans("S1"), 0);
+    insert(*sys, 1);
+    end_behind_the_back(*sys);
+    EXPECT_EQ(End_Session_Trans("S1"), -1052);
+    EXPECT_EQ(Get_Session_Error_No("S1"), 0);
+    EXPECT_FALSE(data->Transaction_Lost());
+    EXPECT_EQ(logged("S1", "transaction ended by the database before its end: its changes may be committed or lost "),
+              1);
+  }
+  {
+    SCOPED_TRACE("the next save is sound again");
+    ASSERT_EQ(Start_Session_Trans("S1"), 0);
+    insert(*data, 3);
+    EXPECT_EQ(End_Session_Trans("S1"), 0);
+    EXPECT_EQ(count_rows(*reader_, table_), 2);
+  }
+}
+
 // SQLite only: a deferred foreign key makes the commit itself fail.
 class Transaction_Sqlite_Test : public Transaction_Test {};
 
@@ -200,6 +259,46 @@ TEST_P(Transaction_Sqlite_Test, AFailedCommitStillReopensAndSaysSo) {
   const TStringList lines = log_lines("S1");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[2].rfind("commit Db error : Driver =<SQLITE>", 0), 0u) << lines[2];
+}
+
+// SQLite: two records of one session that reach one file by different
+// paths, users and servers share its driver connection, so a save writing
+// through both is one transaction and never waits for its own lock.
+TEST_P(Transaction_Sqlite_Test, RecordsOfOneFileShareOneTransaction) {
+  T_DB_Data other = record_;
+  const std::filesystem::path file = record_.Sql_DB_Name;
+  std::filesystem::create_directory(dir_ / "sub");
+  other.Sql_DB_Name = (file.parent_path() / "sub" / ".." / file.filename()).string();
+  other.User_Name = "another";
+  other.Password = "";
+  other.Server_Name = "somewhere";
+  auto sys = make_info("S1", record_, SYS_DB_TYPE);
+  auto data = make_info("S1", other, DATA_DB_TYPE);
+  session("S1").connections = {sys.get(), data.get()};
+  ASSERT_EQ(Start_Session_Trans("S1"), 0);
+  EXPECT_EQ(sys->DB_FDAC(), data->DB_FDAC());
+  insert(*sys, 1);
+  insert(*data, 2);
+  EXPECT_EQ(End_Session_Trans("S1"), 0);
+  EXPECT_EQ(count_rows(*reader_, table_), 2);
+}
+
+// SQLite: a connection whose transaction the engine ended makes the whole
+// save roll back, also on the connections ended before it.
+TEST_P(Transaction_Sqlite_Test, ALossFoundAtTheEndRollsTheOtherConnectionsBack) {
+  T_DB_Data second = record_;
+  second.Sql_DB_Name = (dir_ / "second.db").string();
+  auto sys = make_info("S1", record_, SYS_DB_TYPE);
+  auto data = make_info("S1", second, DATA_DB_TYPE);
+  ASSERT_TRUE(run(*data, "CREATE TABLE " + table_ + " (K INTEGER)"));
+  session("S1").connections = {sys.get(), data.get()};
+  ASSERT_EQ(Start_Session_Trans("S1"), 0);
+  ASSERT_NE(sys->DB_FDAC(), data->DB_FDAC());
+  insert(*sys, 1);
+  insert(*data, 2);
+  EXPECT_TRUE(data->connection()->execute(Sql_Statement("ROLLBACK")));
+  EXPECT_EQ(End_Session_Trans("S1"), -1052);
+  EXPECT_EQ(count_rows(*reader_, table_), 0) << "the first connection rolled back too";
 }
 
 }  // namespace

@@ -5,16 +5,28 @@
 // apart from the text with their lengths, so any byte survives. Results are
 // stored whole on the client at once, which frees the connection for the
 // next statement.
+//
+// Prepared inserts, updates and deletes are kept per connection by their
+// text (kStatement_Cache_Size at most) and executed again with new values,
+// which saves the server a parse and the connection a round trip; the server
+// prepares a kept statement again by itself when a table it names changed.
+// Selects are prepared for each run: a kept select would keep the column
+// names it was prepared with. The cache is emptied when the connection
+// closes and when any other statement (a schema change) runs; a kept
+// statement that fails is dropped.
 #include <errmsg.h>
 #include <mysql.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/number.h"
+#include "core/obj_list.h"
 #include "data/db/engines.h"
+#include "data/db/recent_cache.h"
 
 namespace vdo {
 namespace {
@@ -34,6 +46,25 @@ struct Stmt_Closer {
 struct Res_Closer {
   void operator()(MYSQL_RES* res) const { mysql_free_result(res); }
 };
+
+using Stmt_Ptr = std::unique_ptr<MYSQL_STMT, Stmt_Closer>;
+// How many prepared statements one connection keeps at most.
+constexpr std::size_t kStatement_Cache_Size = 64;
+using Stmt_Cache = Recent_Cache<Stmt_Ptr>;
+
+// The statements a connection keeps: inserts, updates and deletes.
+bool is_cacheable(const std::string& sql) {
+  const std::string_view word = statement_word(sql);
+  for (const char* kept : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
+    if (compare_no_case(word, kept) == 0) return true;
+  return false;
+}
+
+// Whether a statement is a select, which leaves the schema as it is.
+bool is_select(const std::string& sql) {
+  const std::string_view word = statement_word(sql);
+  return compare_no_case(word, "SELECT") == 0 || compare_no_case(word, "WITH") == 0;
+}
 
 bool is_blob_type(enum_field_types type) {
   return type == MYSQL_TYPE_TINY_BLOB || type == MYSQL_TYPE_BLOB ||
@@ -135,8 +166,14 @@ class Mariadb_Connection final : public Db_Connection {
   bool fail_stmt(MYSQL_STMT* st) { return fail_code(mysql_stmt_errno(st), mysql_stmt_error(st)); }
   bool query(const char* sql) { return mysql_query(db_, sql) == 0 || fail_engine(); }
   bool read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Result& result);
+  // Prepares the statement's text and checks its parameters are all
+  // ":NAME" ones. Null, with the error recorded, when it cannot.
+  Stmt_Ptr prepare(const Sql_Statement& statement);
+  // Binds the values and runs the prepared statement (see do_run).
+  bool run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Result* result);
 
   MYSQL* db_ = nullptr;
+  Stmt_Cache cache_{kStatement_Cache_Size};
 };
 
 bool Mariadb_Connection::fail_code(unsigned code, const char* message) {
@@ -183,6 +220,7 @@ bool Mariadb_Connection::do_open() {
 }
 
 void Mariadb_Connection::do_close() {
+  cache_.clear();
   if (db_) mysql_close(db_);
   db_ = nullptr;
 }
@@ -196,15 +234,48 @@ bool Mariadb_Connection::do_table_names(std::vector<std::string>& names) {
   return true;
 }
 
-bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* result) {
-  const std::unique_ptr<MYSQL_STMT, Stmt_Closer> st(mysql_stmt_init(db_));
-  if (!st) return fail_engine();
+Stmt_Ptr Mariadb_Connection::prepare(const Sql_Statement& statement) {
+  Stmt_Ptr st(mysql_stmt_init(db_));
+  if (!st) {
+    fail_engine();
+    return nullptr;
+  }
   const std::string& sql = statement.engine_text();
-  if (mysql_stmt_prepare(st.get(), sql.data(), sql.size()) != 0) return fail_stmt(st.get());
+  if (mysql_stmt_prepare(st.get(), sql.data(), sql.size()) != 0) {
+    fail_stmt(st.get());
+    return nullptr;
+  }
+  if (mysql_stmt_param_count(st.get()) != static_cast<unsigned long>(statement.placeholder_count())) {
+    fail(Db_Error_Kind::other, 0, "the statement holds parameters not written as :NAME");
+    return nullptr;
+  }
+  return st;
+}
 
+bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* result) {
+  const std::string& text = statement.engine_text();
+  if (!is_cacheable(text)) {
+    const Stmt_Ptr st = prepare(statement);
+    const bool ok = st && run_prepared(st.get(), statement, result);
+    // Anything but a select may have changed the schema the kept
+    // statements were prepared on.
+    if (!is_select(text)) cache_.clear();
+    return ok;
+  }
+  Stmt_Ptr* kept = cache_.find(text);
+  if (kept == nullptr) {
+    Stmt_Ptr fresh = prepare(statement);
+    if (!fresh) return false;
+    kept = &cache_.keep(text, std::move(fresh));
+  }
+  MYSQL_STMT* const st = kept->get();
+  const bool ok = run_prepared(st, statement, result);
+  if (!ok) cache_.drop(text);
+  return ok;
+}
+
+bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Result* result) {
   const int count = statement.placeholder_count();
-  if (mysql_stmt_param_count(st.get()) != static_cast<unsigned long>(count))
-    return fail(Db_Error_Kind::other, 0, "the statement holds parameters not written as :NAME");
   std::vector<MYSQL_BIND> params(count);
   std::vector<unsigned long> lengths(count);
   for (int i = 0; i < count; ++i) {
@@ -220,19 +291,21 @@ bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* resul
     b.buffer_length = lengths[i] = v.bytes.size();
     b.length = &lengths[i];
   }
-  if (count > 0 && mysql_stmt_bind_param(st.get(), params.data()) != 0) return fail_stmt(st.get());
+  if (count > 0 && mysql_stmt_bind_param(st, params.data()) != 0) return fail_stmt(st);
 
-  const std::unique_ptr<MYSQL_RES, Res_Closer> meta(mysql_stmt_result_metadata(st.get()));
+  const std::unique_ptr<MYSQL_RES, Res_Closer> meta(mysql_stmt_result_metadata(st));
   if (result && !meta)
     return fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
-  if (mysql_stmt_execute(st.get()) != 0) return fail_stmt(st.get());
+  if (mysql_stmt_execute(st) != 0) return fail_stmt(st);
   if (!meta) {
-    const my_ulonglong affected = mysql_stmt_affected_rows(st.get());
+    const my_ulonglong affected = mysql_stmt_affected_rows(st);
     rows_affected_ = affected == static_cast<my_ulonglong>(-1) ? 0 : static_cast<long long>(affected);
     return true;
   }
-  if (mysql_stmt_store_result(st.get()) != 0) return fail_stmt(st.get());
-  return result ? read_rows(st.get(), meta.get(), *result) : true;
+  if (mysql_stmt_store_result(st) != 0) return fail_stmt(st);
+  const bool ok = result ? read_rows(st, meta.get(), *result) : true;
+  mysql_stmt_free_result(st);
+  return ok;
 }
 
 bool Mariadb_Connection::read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Result& result) {

@@ -10,16 +10,27 @@
 // sees the last committed state and never blocks a writer, so several
 // connections of one program to one file can hold transactions side by side.
 // A connection waits up to five seconds for a lock another process holds.
+//
+// Prepared statements are kept per connection, keyed by their text, and run
+// again after a reset with new values: the text of a statement that runs
+// again is not parsed again. The cache holds the most recently used selects,
+// inserts, updates and deletes (kStatement_Cache_Size at most); it is emptied
+// when the connection closes and when any other statement (a schema change)
+// runs. A schema change made elsewhere is caught by SQLite itself, which
+// prepares a kept statement again before it runs.
 #include <sqlite3.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/codec.h"
 #include "core/number.h"
+#include "core/obj_list.h"
 #include "core/text.h"
 #include "data/db/engines.h"
+#include "data/db/recent_cache.h"
 
 namespace vdo {
 namespace {
@@ -31,9 +42,33 @@ struct Stmt_Closer {
 };
 using Stmt_Ptr = std::unique_ptr<sqlite3_stmt, Stmt_Closer>;
 
+// Whether the cache keeps a statement: a select, insert, update or delete.
+bool is_cacheable(const std::string& sql) {
+  const std::string_view word = statement_word(sql);
+  for (const char* kept : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH"})
+    if (compare_no_case(word, kept) == 0) return true;
+  return false;
+}
+
+// How many prepared statements one connection keeps at most.
+constexpr std::size_t kStatement_Cache_Size = 64;
+using Stmt_Cache = Recent_Cache<Stmt_Ptr>;
+
+// The length in "VARCHAR(30)"; 0 when the declared type has none.
+int declared_size(const std::string& declared) {
+  const std::size_t open = declared.find('(');
+  if (open == std::string::npos) return 0;
+  int size = 0;
+  for (std::size_t i = open + 1; i < declared.size() && declared[i] >= '0' && declared[i] <= '9'; ++i)
+    size = size * 10 + (declared[i] - '0');
+  return size;
+}
+
 // The kind of a column from its declared type, by the same rules SQLite
 // uses for affinity (a type naming "INT" is an integer type, and so on),
-// refined for the kinds SQLite does not tell apart.
+// refined for the kinds SQLite does not tell apart. "TEXT" with a length,
+// as the schema declares sized text columns ("TEXT(40)"), is text; TEXT
+// without one is memo.
 Column_Kind kind_of_declared(const std::string& declared) {
   const std::string t = Upper_Text(declared);
   auto has = [&t](const char* part) { return t.find(part) != std::string::npos; };
@@ -43,6 +78,7 @@ Column_Kind kind_of_declared(const std::string& declared) {
   if (has("TIME")) return Column_Kind::time;
   if (has("INT")) return Column_Kind::integer;
   if (has("CHAR")) return Column_Kind::text;
+  if (Trim_Text(t.substr(0, t.find('('))) == "TEXT" && declared_size(t) > 0) return Column_Kind::text;
   if (has("CLOB") || has("TEXT") || has("MEMO")) return Column_Kind::memo;
   if (has("BLOB") || has("BINARY") || has("IMAGE")) return Column_Kind::blob;
   if (has("REAL") || has("FLOA") || has("DOUB") || has("NUM") || has("DEC") || has("MONEY"))
@@ -61,14 +97,10 @@ Column_Kind kind_of_storage(int storage_class) {
   }
 }
 
-// The length in "VARCHAR(30)"; 0 when the declared type has none.
-int declared_size(const std::string& declared) {
-  const std::size_t open = declared.find('(');
-  if (open == std::string::npos) return 0;
-  int size = 0;
-  for (std::size_t i = open + 1; i < declared.size() && declared[i] >= '0' && declared[i] <= '9'; ++i)
-    size = size * 10 + (declared[i] - '0');
-  return size;
+bool is_ascii(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
 std::string utf8_text(const char* text) { return text ? Utf8_To_Cp1256(text) : std::string(); }
@@ -95,10 +127,17 @@ class Sqlite_Connection final : public Db_Connection {
   // file is a connection failure; everything else the engine refused.
   bool fail_engine(int rc);
   bool exec(const char* sql);
+  // Prepares the statement's text, checking that it is one statement whose
+  // parameters are all ":NAME" ones. Null, with the error recorded, when
+  // it cannot.
+  Stmt_Ptr prepare(const Sql_Statement& statement);
   bool bind(sqlite3_stmt* st, const Sql_Statement& statement);
+  // Steps the prepared statement to its end (see do_run).
+  bool run_prepared(sqlite3_stmt* st, const Sql_Statement& statement, Db_Result* result);
   std::vector<Column_Info> describe(sqlite3_stmt* st, const std::vector<int>& first_types);
 
   sqlite3* db_ = nullptr;
+  Stmt_Cache cache_{kStatement_Cache_Size};
 };
 
 bool Sqlite_Connection::fail_engine(int rc) {
@@ -140,6 +179,7 @@ bool Sqlite_Connection::do_open() {
 }
 
 void Sqlite_Connection::do_close() {
+  cache_.clear();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -159,6 +199,9 @@ bool Sqlite_Connection::do_table_names(std::vector<std::string>& names) {
   return true;
 }
 
+// Values are bound where the statement holds them (SQLITE_STATIC): the
+// statement outlives the run, and a kept statement lets go of its values
+// (sqlite3_clear_bindings) before do_run returns.
 bool Sqlite_Connection::bind(sqlite3_stmt* st, const Sql_Statement& statement) {
   for (int i = 0; i < statement.placeholder_count(); ++i) {
     const Param_Value& v = statement.value_at(i);
@@ -168,15 +211,20 @@ bool Sqlite_Connection::bind(sqlite3_stmt* st, const Sql_Statement& statement) {
         rc = sqlite3_bind_null(st, i + 1);
         break;
       case Param_Value::Type::text: {
-        const std::string utf8 = Cp1256_To_Utf8(v.bytes);
-        rc = sqlite3_bind_text64(st, i + 1, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        // A text of ASCII bytes is the same in UTF-8: SQLite reads it where
+        // it is, for as long as the statement runs.
+        if (is_ascii(v.bytes)) {
+          rc = sqlite3_bind_text64(st, i + 1, v.bytes.data(), v.bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
+        } else {
+          const std::string utf8 = Cp1256_To_Utf8(v.bytes);
+          rc = sqlite3_bind_text64(st, i + 1, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
         break;
       }
       case Param_Value::Type::blob:
         // An empty blob needs zeroblob: a blob bound from no bytes reads as null.
         rc = v.bytes.empty() ? sqlite3_bind_zeroblob(st, i + 1, 0)
-                             : sqlite3_bind_blob64(st, i + 1, v.bytes.data(), v.bytes.size(),
-                                                   SQLITE_TRANSIENT);
+                             : sqlite3_bind_blob64(st, i + 1, v.bytes.data(), v.bytes.size(), SQLITE_STATIC);
         break;
     }
     if (rc != SQLITE_OK) return fail_engine(rc);
@@ -208,53 +256,97 @@ std::vector<Column_Info> Sqlite_Connection::describe(sqlite3_stmt* st,
   return columns;
 }
 
-bool Sqlite_Connection::do_run(const Sql_Statement& statement, Db_Result* result) {
+Stmt_Ptr Sqlite_Connection::prepare(const Sql_Statement& statement) {
   const std::string sql = Cp1256_To_Utf8(statement.engine_text());
   const char* const end = sql.data() + sql.size();
   const char* tail = nullptr;
   sqlite3_stmt* raw = nullptr;
   if (int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
-      rc != SQLITE_OK)
-    return fail_engine(rc);
-  const Stmt_Ptr st(raw);
-  if (!st) return fail(Db_Error_Kind::other, 0, "the statement text is empty");
+      rc != SQLITE_OK) {
+    fail_engine(rc);
+    return nullptr;
+  }
+  Stmt_Ptr st(raw);
+  if (!st) {
+    fail(Db_Error_Kind::other, 0, "the statement text is empty");
+    return nullptr;
+  }
   if (tail && tail < end) {
     // Only blanks and comments may follow the statement.
     sqlite3_stmt* extra = nullptr;
     const int rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &extra, nullptr);
     const Stmt_Ptr extra_guard(extra);
-    if (rc != SQLITE_OK) return fail_engine(rc);
-    if (extra) return fail(Db_Error_Kind::refused, SQLITE_ERROR, "more than one statement in one text");
+    if (rc != SQLITE_OK) {
+      fail_engine(rc);
+      return nullptr;
+    }
+    if (extra) {
+      fail(Db_Error_Kind::refused, SQLITE_ERROR, "more than one statement in one text");
+      return nullptr;
+    }
   }
-  if (sqlite3_bind_parameter_count(st.get()) != statement.placeholder_count())
-    return fail(Db_Error_Kind::other, 0, "the statement holds parameters not written as :NAME");
-  if (!bind(st.get(), statement)) return false;
+  if (sqlite3_bind_parameter_count(st.get()) != statement.placeholder_count()) {
+    fail(Db_Error_Kind::other, 0, "the statement holds parameters not written as :NAME");
+    return nullptr;
+  }
+  return st;
+}
 
-  const int count = sqlite3_column_count(st.get());
-  if (result && count == 0)
+bool Sqlite_Connection::do_run(const Sql_Statement& statement, Db_Result* result) {
+  const std::string& text = statement.engine_text();
+  if (!is_cacheable(text)) {
+    // A schema change, a pragma, a transaction statement: run once, and
+    // forget every kept statement after it.
+    const Stmt_Ptr st = prepare(statement);
+    const bool ok = st && run_prepared(st.get(), statement, result);
+    cache_.clear();
+    return ok;
+  }
+  Stmt_Ptr* kept = cache_.find(text);
+  if (kept == nullptr) {
+    Stmt_Ptr fresh = prepare(statement);
+    if (!fresh) return false;
+    kept = &cache_.keep(text, std::move(fresh));
+  }
+  sqlite3_stmt* const st = kept->get();
+  const bool ok = run_prepared(st, statement, result);
+  // The kept statement goes back to its start and lets go of its values.
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  if (!ok) cache_.drop(text);
+  return ok;
+}
+
+bool Sqlite_Connection::run_prepared(sqlite3_stmt* st, const Sql_Statement& statement, Db_Result* result) {
+  if (!bind(st, statement)) return false;
+  if (result && sqlite3_column_count(st) == 0)
     return fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
 
   const sqlite3_int64 changes_before = sqlite3_total_changes64(db_);
   std::vector<Db_Result::Row> rows;
   std::vector<int> first_types;
+  int count = 0;
   int rc;
-  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     if (!result) continue;
+    // Counted after the first step: a kept statement that SQLite prepared
+    // again for a changed schema may have other columns than before.
+    if (rows.empty()) count = sqlite3_column_count(st);
     Db_Result::Row row(count);
     for (int c = 0; c < count; ++c) {
-      const int type = sqlite3_column_type(st.get(), c);
+      const int type = sqlite3_column_type(st, c);
       if (rows.empty()) first_types.push_back(type);
       Column_Value& v = row[c];
       v.is_null = type == SQLITE_NULL;
       if (type == SQLITE_FLOAT) {
-        v.text = Num2Text(sqlite3_column_double(st.get(), c));
+        v.text = Num2Text(sqlite3_column_double(st, c));
       } else if (type == SQLITE_BLOB) {
-        const void* bytes = sqlite3_column_blob(st.get(), c);
-        const int size = sqlite3_column_bytes(st.get(), c);
+        const void* bytes = sqlite3_column_blob(st, c);
+        const int size = sqlite3_column_bytes(st, c);
         if (bytes) v.text.assign(static_cast<const char*>(bytes), size);
       } else if (type != SQLITE_NULL) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), c));
-        const int size = sqlite3_column_bytes(st.get(), c);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        const int size = sqlite3_column_bytes(st, c);
         if (text) v.text = type == SQLITE_TEXT ? Utf8_To_Cp1256(std::string(text, size))
                                                : std::string(text, size);
       }
@@ -264,7 +356,7 @@ bool Sqlite_Connection::do_run(const Sql_Statement& statement, Db_Result* result
   if (rc != SQLITE_DONE) return fail_engine(rc);
 
   if (result) {
-    result->load(describe(st.get(), first_types), std::move(rows));
+    result->load(describe(st, first_types), std::move(rows));
   } else {
     // changes() keeps the count of the last data change; only trust it when
     // this statement changed something.

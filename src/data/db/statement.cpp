@@ -3,7 +3,8 @@
 
 #include <cassert>
 
-#include "core/text.h"
+#include "core/field.h"
+#include "core/obj_list.h"
 
 namespace vdo {
 namespace {
@@ -14,14 +15,27 @@ bool is_name_start(char c) {
 
 bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
 
-bool same_name(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && Upper_Text(a) == Upper_Text(b);
+// Names match ignoring the case of a to z; compared in place, without
+// making upper-cased copies.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && compare_no_case(a, b) == 0;
+}
+
+// The index of the name among `names` whose case-blind hash `keys` holds
+// at the same index; -1 when none.
+int find_name(const std::vector<std::string>& names, const std::vector<std::uint64_t>& keys,
+              std::string_view name) {
+  const std::uint64_t key = name_key_hash(name);
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    if (keys[k] == key && same_name(names[k], name)) return static_cast<int>(k);
+  return -1;
 }
 
 }  // namespace
 
 Parsed_Sql parse_sql_params(const std::string& sql) {
   Parsed_Sql out;
+  std::vector<std::uint64_t> keys;
   out.engine_text.reserve(sql.size());
   const std::size_t n = sql.size();
   std::size_t i = 0;
@@ -47,13 +61,12 @@ Parsed_Sql parse_sql_params(const std::string& sql) {
     } else if (c == ':' && i + 1 < n && is_name_start(sql[i + 1])) {
       std::size_t end = i + 1;
       while (end < n && is_name_char(sql[end])) ++end;
-      const std::string name = sql.substr(i + 1, end - i - 1);
-      int index = -1;
-      for (std::size_t k = 0; k < out.names.size(); ++k)
-        if (same_name(out.names[k], name)) index = static_cast<int>(k);
+      const std::string_view name(sql.data() + i + 1, end - i - 1);
+      int index = find_name(out.names, keys, name);
       if (index < 0) {
         index = static_cast<int>(out.names.size());
-        out.names.push_back(name);
+        out.names.emplace_back(name);
+        keys.push_back(name_key_hash(name));
       }
       out.positions.push_back(index);
       out.engine_text += '?';
@@ -69,22 +82,30 @@ Parsed_Sql parse_sql_params(const std::string& sql) {
   return out;
 }
 
+const std::shared_ptr<const Sql_Statement::Parse>& Sql_Statement::empty_parse() {
+  static const std::shared_ptr<const Parse> empty = std::make_shared<const Parse>();
+  return empty;
+}
+
 void Sql_Statement::set_sql(const std::string& sql) {
-  sql_ = sql;
-  parsed_ = parse_sql_params(sql);
-  values_.assign(parsed_.names.size(), std::nullopt);
+  auto parse = std::make_shared<Parse>();
+  parse->sql = sql;
+  parse->parsed = parse_sql_params(sql);
+  parse->keys.reserve(parse->parsed.names.size());
+  for (const std::string& name : parse->parsed.names) parse->keys.push_back(name_key_hash(name));
+  values_.assign(parse->parsed.names.size(), std::nullopt);
+  parse_ = std::move(parse);
 }
 
 int Sql_Statement::find(const std::string& name) const {
-  for (std::size_t k = 0; k < parsed_.names.size(); ++k)
-    if (same_name(parsed_.names[k], name)) return static_cast<int>(k);
-  return -1;
+  return find_name(parse().parsed.names, parse().keys, name);
 }
 
-bool Sql_Statement::bind(const std::string& name, Param_Value value) {
-  const int k = find(name);
-  if (k < 0) return false;
-  values_[k] = std::move(value);
+bool Sql_Statement::bind(const std::string& name, Param_Value value) { return bind_at(find(name), std::move(value)); }
+
+bool Sql_Statement::bind_at(int index, Param_Value value) {
+  if (index < 0 || index >= static_cast<int>(values_.size())) return false;
+  values_[index] = std::move(value);
   return true;
 }
 
@@ -98,17 +119,17 @@ bool Sql_Statement::bind_blob(const std::string& name, const std::string& bytes)
 
 bool Sql_Statement::bind_null(const std::string& name) { return bind(name, Param_Value{}); }
 
-void Sql_Statement::clear_bindings() { values_.assign(parsed_.names.size(), std::nullopt); }
+void Sql_Statement::clear_bindings() { values_.assign(parse().parsed.names.size(), std::nullopt); }
 
 std::string Sql_Statement::first_unbound() const {
   for (std::size_t k = 0; k < values_.size(); ++k)
-    if (!values_[k]) return parsed_.names[k];
+    if (!values_[k]) return parse().parsed.names[k];
   return {};
 }
 
 const Param_Value& Sql_Statement::value_at(int placeholder) const {
   assert(placeholder >= 0 && placeholder < placeholder_count());
-  const auto& v = values_[parsed_.positions[placeholder]];
+  const auto& v = values_[parse().parsed.positions[placeholder]];
   assert(v.has_value());
   return *v;
 }

@@ -10,6 +10,8 @@
 // occurrence and the value of `value_at` for it.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,10 +45,10 @@ class Sql_Statement {
 
   // Sets the text and finds its parameters; every earlier binding is dropped.
   void set_sql(const std::string& sql);
-  const std::string& sql() const { return sql_; }
+  const std::string& sql() const { return parse().sql; }
 
   // The distinct parameter names in order of first occurrence.
-  const std::vector<std::string>& param_names() const { return parsed_.names; }
+  const std::vector<std::string>& param_names() const { return parse().parsed.names; }
   bool has_param(const std::string& name) const { return find(name) >= 0; }
 
   // Bind a value to every occurrence of a parameter. False, and nothing
@@ -55,6 +57,9 @@ class Sql_Statement {
   bool bind_text(const std::string& name, const std::string& text);
   bool bind_blob(const std::string& name, const std::string& bytes);
   bool bind_null(const std::string& name);
+  // Binds the value to the parameter param_names()[index]. False, and
+  // nothing bound, when there is no such parameter.
+  bool bind_at(int index, Param_Value value);
   void clear_bindings();
 
   // The first parameter without a value, or empty when all are bound.
@@ -62,15 +67,25 @@ class Sql_Statement {
 
   // For the engines: the text to prepare, how many "?" it holds, and the
   // value of the n-th "?" (0-based). Only valid when first_unbound() is empty.
-  const std::string& engine_text() const { return parsed_.engine_text; }
-  int placeholder_count() const { return static_cast<int>(parsed_.positions.size()); }
+  const std::string& engine_text() const { return parse().parsed.engine_text; }
+  int placeholder_count() const { return static_cast<int>(parse().parsed.positions.size()); }
   const Param_Value& value_at(int placeholder) const;
 
  private:
+  // The text and its parameters; shared by the copies of a statement,
+  // which differ in their values only.
+  struct Parse {
+    std::string sql;
+    Parsed_Sql parsed;
+    std::vector<std::uint64_t> keys;  // per name: its case-blind hash
+  };
+  static const std::shared_ptr<const Parse>& empty_parse();
+  // The parse of the text (a moved-from statement has the empty one).
+  const Parse& parse() const { return parse_ ? *parse_ : *empty_parse(); }
+
   int find(const std::string& name) const;
 
-  std::string sql_;
-  Parsed_Sql parsed_;
+  std::shared_ptr<const Parse> parse_ = empty_parse();
   std::vector<std::optional<Param_Value>> values_;  // per name
 };
 
