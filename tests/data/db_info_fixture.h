@@ -24,21 +24,13 @@
 #include "core/services.h"
 #include "data/db/connection.h"
 #include "data/db_info.h"
+#include "test_engines.h"
 
 namespace vdo::testing_db {
 
-enum class Engine { sqlite, mariadb };
-
-inline void PrintTo(Engine engine, std::ostream* os) { *os << (engine == Engine::sqlite ? "SQLite" : "MariaDB"); }
-
-inline std::string engine_name(const ::testing::TestParamInfo<Engine>& info) {
-  return info.param == Engine::sqlite ? "SQLite" : "MariaDB";
-}
-
-inline std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using test_engines::Engine;
+using test_engines::engine_name;
+using test_engines::env;
 
 // The text with A to Z lower-cased (tests spell names in another case).
 inline std::string lower(std::string text) {
@@ -149,19 +141,8 @@ class Engine_Test : public Session_Test_Base, public ::testing::WithParamInterfa
       record_.Password = "Pw-Secret";
       params_ = Connect_Params{"SQLITE", "", 0, record_.Sql_DB_Name, "", ""};
     } else {
-      const std::string host = env("VDO_TEST_MYSQL_HOST");
-      if (host.empty()) {
-        if (!env("CI").empty()) FAIL() << "MariaDB test server missing: VDO_TEST_MYSQL_HOST is not set under CI";
-        GTEST_SKIP() << "MariaDB test server not configured (VDO_TEST_MYSQL_HOST unset); scripts/test.sh starts one";
-      }
-      const std::string port = env("VDO_TEST_MYSQL_PORT");
-      record_.Driver_Name = "MYSQL";
-      record_.Server_Name = port.empty() ? host : host + ":" + port;
-      record_.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
-      record_.User_Name = env("VDO_TEST_MYSQL_USER");
-      record_.Password = env("VDO_TEST_MYSQL_PASSWORD");
-      params_ = Connect_Params{"MYSQL", host, static_cast<unsigned>(std::atoi(port.c_str())), record_.Sql_DB_Name,
-                               record_.User_Name, record_.Password};
+      VDO_SKIP_WITHOUT_MARIADB();
+      test_engines::Fill_Mariadb_Record(record_, params_);
     }
     setup_ = make_db_connection(params_);
     ASSERT_TRUE(setup_->open()) << setup_->last_error().message;

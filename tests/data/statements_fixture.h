@@ -29,24 +29,16 @@
 #include "core/services.h"
 #include "data/db/connection.h"
 #include "data/db_info.h"
+#include "test_engines.h"
 #include "data/schema.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
 
 namespace vdo::testing_builders {
 
-enum class Engine { sqlite, mariadb };
-
-inline void PrintTo(Engine engine, std::ostream* os) { *os << (engine == Engine::sqlite ? "SQLite" : "MariaDB"); }
-
-inline std::string engine_name(const ::testing::TestParamInfo<Engine>& info) {
-  return info.param == Engine::sqlite ? "SQLite" : "MariaDB";
-}
-
-inline std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using test_engines::Engine;
+using test_engines::engine_name;
+using test_engines::env;
 
 // The session "S1"; every other id is unknown.
 class Builder_Session_Services : public O_Session_Services {
@@ -128,19 +120,8 @@ class Builder_Test : public ::testing::TestWithParam<Engine> {
       record.Sql_DB_Name = (dir_ / "builders.db").string();
       params = Connect_Params{"SQLITE", "", 0, record.Sql_DB_Name, "", ""};
     } else {
-      const std::string host = env("VDO_TEST_MYSQL_HOST");
-      if (host.empty()) {
-        if (!env("CI").empty()) FAIL() << "MariaDB test server missing: VDO_TEST_MYSQL_HOST is not set under CI";
-        GTEST_SKIP() << "MariaDB test server not configured (VDO_TEST_MYSQL_HOST unset); scripts/test.sh starts one";
-      }
-      const std::string port = env("VDO_TEST_MYSQL_PORT");
-      record.Driver_Name = "MYSQL";
-      record.Server_Name = port.empty() ? host : host + ":" + port;
-      record.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
-      record.User_Name = env("VDO_TEST_MYSQL_USER");
-      record.Password = env("VDO_TEST_MYSQL_PASSWORD");
-      params = Connect_Params{"MYSQL", host, static_cast<unsigned>(std::atoi(port.c_str())), record.Sql_DB_Name,
-                              record.User_Name, record.Password};
+      VDO_SKIP_WITHOUT_MARIADB();
+      test_engines::Fill_Mariadb_Record(record, params);
     }
     services_.driver = record.Driver_Name;
     setup_ = make_db_connection(params);
