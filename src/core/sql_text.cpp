@@ -126,6 +126,14 @@ bool has_name(const O_Fld* fld) { return fld != nullptr && Not_Empty_Text(fld->N
 
 std::string column_name(const O_Fld& fld) { return Trim_Upper(fld.Name()); }
 
+// The column as the statement writes it. A name that is not a plain name
+// never goes into the text as it is: it is written back-quoted (its
+// backquotes doubled), so it stays one name, which the database refuses as
+// an unknown column (or a syntax error) and the caller fails with a status.
+std::string column_text(const std::string& driver, const std::string& name) {
+  return Quote_MySQL_Name(Is_Identifier_Text(name) ? driver : std::string("MYSQL"), name);
+}
+
 // The value a field gives its parameter. Texts of blanks only are written
 // empty; on ORACLE an empty text is first set to one blank on the field.
 Sql_Param field_value(O_Fld& fld, bool oracle) {
@@ -205,7 +213,7 @@ Sql_Lines insert_lines(const std::string& driver, bool oracle, O_Flds& fields) {
     O_Fld* fld = fields.Get(i);
     if (!has_name(fld)) continue;
     const std::string name = column_name(*fld);
-    out.lines.push_back((out.lines.empty() ? "( " : ",") + Quote_MySQL_Name(driver, name));
+    out.lines.push_back((out.lines.empty() ? "( " : ",") + column_text(driver, name));
     values.push_back(values.empty() ? "(" : ",");
     values.push_back(bind_field(*fld, name, oracle, 'I', names, out));
   }
@@ -353,8 +361,24 @@ TStringList Get_Create_Table_Col_Lines(const TStringList& col_defs, const std::s
 }
 
 std::string Quote_MySQL_Name(const std::string& driver, const std::string& name) {
-  if (name.empty() || name.front() == '`' || (driver != "MYSQL" && driver != "SQLITE")) return name;
-  return "`" + name + "`";
+  if (name.empty() || (driver != "MYSQL" && driver != "SQLITE")) return name;
+  // A name already quoted whole (every backquote inside doubled) stays.
+  if (name.size() >= 2 && name.front() == '`' && name.back() == '`') {
+    bool whole = true;
+    for (std::size_t i = 1; i + 1 < name.size() && whole; ++i) {
+      if (name[i] != '`') continue;
+      if (i + 2 < name.size() && name[i + 1] == '`') ++i;
+      else whole = false;
+    }
+    if (whole) return name;
+  }
+  // Otherwise every backquote is doubled, so the name stays one name.
+  std::string quoted = "`";
+  for (const char c : name) {
+    quoted += c;
+    if (c == '`') quoted += '`';
+  }
+  return quoted + "`";
 }
 
 Sql_Lines Flds2Update_Set_Lines(const std::string& driver, O_Flds& fields) {
@@ -365,7 +389,7 @@ Sql_Lines Flds2Update_Set_Lines(const std::string& driver, O_Flds& fields) {
     O_Fld* fld = fields.Get(i);
     if (!has_name(fld)) continue;
     const std::string name = column_name(*fld);
-    const std::string column = Quote_MySQL_Name(driver, name);
+    const std::string column = column_text(driver, name);
     std::string value;
     if (fld->Data_Type() == IS_NUMBER) {
       const char* op = update_operator(fld->Update_Op());
@@ -421,7 +445,7 @@ Sql_Lines Flds2Where_Lines(const std::string& alias, const O_Flds& fields, int m
     if (!has_name(fld)) continue;
     const bool like = mode == 1 && i == fields.count() - 1;
     const std::string name = column_name(*fld);
-    std::string line = (out.lines.empty() ? "" : " And ") + prefix + Quote_MySQL_Name(driver, name) +
+    std::string line = (out.lines.empty() ? "" : " And ") + prefix + column_text(driver, name) +
                        (like ? " Like " : " = ");
     if (like && fld->Data_Type() != IS_NUMBER) {
       Sql_Param param = field_value(*fld, false);

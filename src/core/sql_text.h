@@ -83,8 +83,9 @@ std::string Get_DB_Col_Type_Text(T_Data_Type data_type, const std::string& drive
 // (none for memo columns). An embedded SQLITE database adds one column per
 // ALTER statement: its callers pass one definition per call.
 TStringList Get_Create_Table_Col_Lines(const TStringList& col_defs, const std::string& driver);
-// The name enclosed in backquotes for "MYSQL" and "SQLITE" (exactly), unless
-// it is empty or already begins with one; otherwise the name unchanged.
+// The name enclosed in backquotes for "MYSQL" and "SQLITE" (exactly), with
+// any backquote inside it doubled, unless it is empty or already one
+// well-formed back-quoted name; otherwise the name unchanged.
 std::string Quote_MySQL_Name(const std::string& driver, const std::string& name);
 
 // Lines of an UPDATE's SET clause, one per field with a name, in list order:

@@ -63,12 +63,6 @@ bool word_at(const std::string& mask, std::size_t pos, std::string_view word) {
   return after >= mask.size() || !is_name_char(mask[after]);
 }
 
-std::size_t find_word(const std::string& mask, std::string_view word, std::size_t from = 0) {
-  for (std::size_t p = mask.find(word, from); p != npos; p = mask.find(word, p + 1))
-    if (word_at(mask, p, word)) return p;
-  return npos;
-}
-
 // The text between `start` and `end` marks (searched with case); the line
 // keeps what follows the end mark. Without an end mark (or an empty one)
 // everything after the start mark is taken. "" when the start mark is absent.
@@ -133,6 +127,39 @@ const Engine_Text& engine_text_of(const std::string& driver, const std::string& 
   engine.status = Rewrite_Sql_For_Engine(driver, rewritten, engine.message);
   if (engine.status == 0) engine.statement.set_sql(rewritten);
   return memo.keep(std::move(key), std::move(engine));
+}
+
+// The quote character of the literal ('...' or "...") that holds position
+// `pos` of the line, or 0 when `pos` is outside every literal (in code, a
+// back-quoted name or a comment).
+char literal_quote_at(std::string_view line, std::size_t pos) {
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i < n && i <= pos;) {
+    const char c = line[i];
+    if (c == '\'' || c == '"' || c == '`') {
+      std::size_t j = i + 1;
+      for (; j < n; ++j) {
+        if (line[j] != c) continue;
+        if (j + 1 < n && line[j + 1] == c) {
+          ++j;
+          continue;
+        }
+        break;
+      }
+      if (pos > i && pos < j) return c == '`' ? 0 : c;  // an unclosed literal runs to the end
+      i = j + 1;
+      continue;
+    }
+    if (c == '-' && i + 1 < n && line[i + 1] == '-') return 0;  // a comment to the end of the line
+    if (c == '/' && i + 1 < n && line[i + 1] == '*') {
+      const std::size_t close = line.find("*/", i + 2);
+      if (close == std::string_view::npos || pos < close + 2) return 0;
+      i = close + 2;
+      continue;
+    }
+    ++i;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -314,7 +341,8 @@ void O_Query::Expand_Join_Tables() {
   Insert_Lines_At(F_process_sql, F_Joined_Tables.Get_Join_Sql_Lines(), at + 1);
 }
 
-// "~NAME" becomes the field's trimmed text (a piece of SQL); "##NAME" a
+// "~NAME" becomes the field's trimmed text (a piece of SQL; inside a
+// quoted literal, the text with that literal's quote doubled); "##NAME" a
 // parameter holding that text, with its "***" turned into "%" on a LIKE
 // line. A token's name runs to the next blank; when no field has that name,
 // its leading run of letters, digits and "_" is tried. A token naming no
@@ -342,7 +370,18 @@ void O_Query::Replace_Query_Flds() {
         ++p;
         continue;
       }
-      const std::string text = fld->AsText_trim();
+      std::string text = fld->AsText_trim();
+      // Inside a literal the text stays part of that literal: its own
+      // quote character is doubled, so the text cannot close it.
+      if (const char quote = literal_quote_at(line, p); quote != 0) {
+        std::string doubled;
+        doubled.reserve(text.size());
+        for (const char c : text) {
+          doubled += c;
+          if (c == quote) doubled += c;
+        }
+        text = std::move(doubled);
+      }
       line.replace(p, end - p, text);
       p += text.size();
     }
@@ -412,7 +451,13 @@ void O_Query::Add_Obj_Where_Filters() {
       if (info != nullptr) {
         const std::string b = alias_of(info->Name(), info->GetTable_Id());
         const std::string link = dict.Dict_Link_Fld(f_session_id, dict_id, info->Name());
-        add_part("(" + a + "." + table.code_fld + "=" + b + "." + link + ")");
+        // Column names go into the text: anything but a plain name matches
+        // no row rather than dropping the link (which would widen the report).
+        if (!table.code_fld.empty() && !link.empty() && Is_Identifier_Text(table.code_fld) &&
+            Is_Identifier_Text(link))
+          add_part("(" + a + "." + table.code_fld + "=" + b + "." + link + ")");
+        else
+          add_part("(1 = 0)");
       }
     }
     if (!Is_Empty_Text(condition)) add_part("(" + (a.empty() ? condition : a + "." + condition) + ")");
@@ -424,21 +469,35 @@ void O_Query::Add_Obj_Where_Filters() {
   Add_Conds2Where_Sql(F_process_sql, blocks);
 }
 
-// The first table macro of a line records its alias; the conditions of the
-// recorded aliases go right after the next WHERE (the former condition put
-// between parentheses, so that an OR in it cannot pass rows of other
-// companies), or, when the select has no WHERE, as a WHERE before its ORDER,
-// GROUP or UNION, or at its end. The values are parameters; the rest of each
+// Each table macro records its alias in the select that holds it (the
+// statement itself or a sub-select, told apart by parentheses); the
+// conditions of a select's aliases go right after that select's own WHERE
+// (the former condition put between parentheses, so that an OR in it cannot
+// pass rows of other companies), or, when it has no WHERE, as a WHERE before
+// its ORDER, GROUP, HAVING or UNION, or before its closing ")" or at the end. The values are parameters; the rest of each
 // line stays byte for byte as it was.
 void O_Query::Add_Account_Comp_Filters() {
   const O_Main_Data& main = Main_Data();
   if (!main.is_multi_account && !main.is_multi_comp) return;
-  if (F_process_sql.empty() || find_word(Sql_Code_Mask(F_process_sql[0]), "INSERT") != npos) return;
+  // Only reads and changes of rows are filtered: an INSERT names its row's
+  // company itself, and other statements (ALTER TABLE, CREATE ...) take no
+  // WHERE at all.
+  std::string verb;
+  for (const std::string& text : F_process_sql) {
+    const std::string mask = Sql_Code_Mask(text);
+    std::size_t start = 0;
+    while (start < mask.size() && (is_blank(mask[start]) || mask[start] == '(' || mask[start] == '\x01')) ++start;
+    if (start == mask.size()) continue;
+    std::size_t end = start;
+    while (end < mask.size() && is_name_char(mask[end])) ++end;
+    verb = mask.substr(start, end - start);
+    break;
+  }
+  if (verb != "SELECT" && verb != "UPDATE" && verb != "DELETE") return;
 
   std::string account_param;
   std::string company_param;
   std::vector<std::string> aliases;
-  bool pending = false;
   auto conditions = [&]() {
     std::string text;
     for (const std::string& alias : aliases) {
@@ -457,70 +516,100 @@ void O_Query::Add_Account_Comp_Filters() {
       }
     }
     aliases.clear();
-    pending = false;
     return text;
   };
   static const char* const kNo_Alias[] = {"ORDER", "GROUP", "WHERE", "UNION", "SELECT", "DELETE", "UPDATE",
                                           "SET",   "LEFT",  "RIGHT", "INNER", "OUTER",  "CROSS",  "JOIN",
                                           "ON",    "FROM",  "HAVING"};
 
-  for (std::size_t i = 0; i < F_process_sql.size(); ++i) {
-    std::string& line = F_process_sql[i];
-    std::string mask = Sql_Code_Mask(line);
-    const std::size_t macro = mask.find('&');
-    if (macro != npos) {
-      std::size_t p = macro;
+  // The lines are scanned as one text (joined by line breaks, which no line
+  // holds) so that a select spread over lines keeps its parentheses.
+  std::string text;
+  for (std::size_t i = 0; i < F_process_sql.size(); ++i) text += (i == 0 ? "" : "\n") + F_process_sql[i];
+  const std::string mask = Sql_Code_Mask(text);
+  // One select (or the statement itself) at one parenthesis depth: the
+  // aliases of its table macros, its WHERE and its first GROUP, ORDER or
+  // HAVING.
+  struct Scope {
+    std::vector<std::string> aliases;
+    std::size_t where = npos;
+    std::size_t clause = npos;
+  };
+  std::vector<std::pair<std::size_t, std::string>> edits;  // insertions, in the order made
+  // Ends a scope at `end` (its closing ")", its UNION or the end of the text).
+  auto close_scope = [&](Scope& scope, std::size_t end) {
+    if (scope.aliases.empty()) return;
+    aliases = std::move(scope.aliases);
+    if (scope.where != npos) {
+      // The former condition runs from WHERE to the clause or the end.
+      std::size_t last = scope.clause != npos && scope.clause > scope.where ? scope.clause : end;
+      while (last > scope.where + 5 && is_blank(text[last - 1])) --last;
+      const std::string cond = conditions();
+      if (scope.where + 5 < text.size() && is_blank(text[scope.where + 5]))
+        edits.emplace_back(scope.where + 6, cond + " and (");
+      else
+        edits.emplace_back(scope.where + 5, " " + cond + " and (");
+      edits.emplace_back(last, ")");
+    } else if (scope.clause != npos) {
+      edits.emplace_back(scope.clause, "where " + conditions() + " ");
+    } else {
+      edits.emplace_back(end, " where " + conditions());
+    }
+  };
+  std::vector<Scope> scopes(1);
+  for (std::size_t c = 0; c < mask.size(); ++c) {
+    const char m = mask[c];
+    if (m == '(') {
+      scopes.emplace_back();
+    } else if (m == ')') {
+      if (scopes.size() > 1) {
+        close_scope(scopes.back(), c);
+        scopes.pop_back();
+      }
+    } else if (m == '&') {
+      std::size_t p = c;
       while (p < mask.size() && !is_blank(mask[p]) && std::strchr("#(),:", mask[p]) == nullptr) ++p;
       auto next_word = [&mask](std::size_t& q) {
         while (q < mask.size() && is_blank(mask[q])) ++q;
-        const std::size_t start = q;
+        const std::size_t from = q;
         while (q < mask.size() && is_name_char(mask[q])) ++q;
-        return mask.substr(start, q - start);
+        return mask.substr(from, q - from);
       };
       std::string alias = next_word(p);
       if (alias == "AS") alias = next_word(p);
       for (const char* word : kNo_Alias)
         if (alias == word) alias.clear();
-      aliases.push_back(alias);
-      pending = true;
+      scopes.back().aliases.push_back(alias);
+    } else if (word_at(mask, c, "WHERE")) {
+      if (scopes.back().where == npos) scopes.back().where = c;
+    } else if (word_at(mask, c, "GROUP") || word_at(mask, c, "ORDER") || word_at(mask, c, "HAVING")) {
+      if (scopes.back().clause == npos) scopes.back().clause = c;
+    } else if (word_at(mask, c, "UNION")) {
+      Scope& scope = scopes.back();
+      if (scope.clause == npos) scope.clause = c;
+      close_scope(scope, c);
+      scope = Scope{};
     }
-    const std::size_t where = find_word(mask, "WHERE");
-    if (where != npos && !aliases.empty()) {
-      // The former condition runs from WHERE to the GROUP, ORDER, HAVING or
-      // UNION of the same select, or to the ")" closing its sub-select.
-      std::size_t close_line = F_process_sql.size() - 1;
-      std::size_t close_pos = F_process_sql.back().size();
-      int depth = 0;
-      bool found = false;
-      for (std::size_t k = i; k < F_process_sql.size() && !found; ++k) {
-        const std::string m = k == i ? mask : Sql_Code_Mask(F_process_sql[k]);
-        for (std::size_t c = k == i ? where + 5 : 0; c < m.size(); ++c) {
-          if (m[c] == '(') ++depth;
-          else if (m[c] == ')' && depth-- == 0) found = true;
-          else if (depth == 0 && (word_at(m, c, "GROUP") || word_at(m, c, "ORDER") || word_at(m, c, "HAVING") ||
-                                  word_at(m, c, "UNION")))
-            found = true;
-          if (found) {
-            close_line = k;
-            close_pos = c;
-            break;
-          }
-        }
-      }
-      std::string& closing = F_process_sql[close_line];
-      while (close_pos > (close_line == i ? where + 5 : 0) && is_blank(closing[close_pos - 1])) --close_pos;
-      closing.insert(close_pos, ")");
-      if (where + 5 < line.size() && is_blank(line[where + 5])) line.insert(where + 6, conditions() + " and (");
-      else line.insert(where + 5, " " + conditions() + " and (");
-      continue;
-    }
-    if (!pending) continue;
-    std::size_t before = find_word(mask, "ORDER");
-    if (before == npos) before = find_word(mask, "GROUP");
-    if (before == npos) before = find_word(mask, "UNION");
-    if (before != npos) line.insert(before, "where " + conditions() + " ");
   }
-  if (pending && !aliases.empty()) F_process_sql.push_back("where " + conditions());
+  while (!scopes.empty()) {
+    close_scope(scopes.back(), text.size());
+    scopes.pop_back();
+  }
+  if (edits.empty()) return;
+  // The last insertion first; at one place the one made later goes in first.
+  std::vector<std::size_t> order(edits.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return edits[a].first != edits[b].first ? edits[a].first > edits[b].first : a > b;
+  });
+  for (const std::size_t k : order) text.insert(edits[k].first, edits[k].second);
+  F_process_sql.clear();
+  std::size_t from = 0;
+  for (std::size_t br = text.find('\n'); br != npos; br = text.find('\n', from)) {
+    F_process_sql.push_back(text.substr(from, br - from));
+    from = br + 1;
+  }
+  F_process_sql.push_back(text.substr(from));
 }
 
 void O_Query::Add_Table_Alias(const std::string& table_name, const std::string& dict_id,
@@ -717,6 +806,11 @@ int O_Query::Open_Query(const std::string& session_id) {
   return rc;
 }
 
+void mark_session_write_failed(const std::string& session_id, int error_no) {
+  if (error_no == 0 || Session_In_Transaction(session_id) <= 0) return;
+  if (Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, error_no);
+}
+
 int O_Query::Exec_Query(const std::string& session_id) {
   if (GetRead_Only(session_id) == kLogicTrue) return 0;
   f_session_id = session_id;
@@ -727,6 +821,7 @@ int O_Query::Exec_Query(const std::string& session_id) {
   if (rc != 0) {
     if (rc == kQuery_Refused) Log_Sql_Error(f_session_id, f_prepare_message, F_process_sql);
     F_process_sql.clear();
+    mark_session_write_failed(f_session_id, rc);
     return rc;
   }
   Db_Connection* connection = F_DB_Info != nullptr ? F_DB_Info->connection() : nullptr;
@@ -741,6 +836,7 @@ int O_Query::Exec_Query(const std::string& session_id) {
     F_DB_Info->SetDirty_Write_Bit(1);
   }
   F_process_sql.clear();
+  mark_session_write_failed(f_session_id, rc);
   return rc;
 }
 

@@ -219,6 +219,8 @@ class O_Query {
   // the statement); kQuery_Refused when the database refused it,
   // kQuery_Exec_Failed when there was no connection to run it on (both
   // logged with the reason and the SQL). In the in-memory mode nothing runs.
+  // A failure inside a session transaction marks the session failed (see
+  // `mark_session_write_failed`), so that transaction ends in a rollback.
   int Exec_Query(const std::string& session_id);
   // Rows the last Exec_Query inserted, updated (matched) or deleted.
   long long Rows_Affected() const { return f_rows_affected; }
@@ -369,5 +371,11 @@ class O_Query {
   // Why the dialect rules refused the last prepared statement.
   std::string f_prepare_message;
 };
+
+// A write of the session failed with `error_no` (negative): inside a session
+// transaction the session's error number becomes `error_no` unless it
+// already holds one, so the transaction ends in a rollback and later
+// writes of the save stop. Outside a transaction nothing changes.
+void mark_session_write_failed(const std::string& session_id, int error_no);
 
 }  // namespace vdo

@@ -368,7 +368,12 @@ int update_statement(const std::string& session_id, const std::string& table, co
   }
   long long rows = 0;
   const int rc = run_statement(session_id, std::move(stmt), params, true, nullptr, &rows);
-  return rc == 0 && expect_row && rows == 0 ? kStatement_No_Row : rc;
+  if (rc == 0 && expect_row && rows == 0) {
+    // The row the save was meant for is gone: the save must not half succeed.
+    mark_session_write_failed(session_id, kStatement_No_Row);
+    return kStatement_No_Row;
+  }
+  return rc;
 }
 
 // Key S_SERIAL = serial.

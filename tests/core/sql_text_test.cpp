@@ -168,6 +168,11 @@ TEST(SqlText, QuoteMySqlName) {
   EXPECT_EQ(Quote_MySQL_Name("MYSQL", "ORDER"), "`ORDER`");
   EXPECT_EQ(Quote_MySQL_Name("SQLITE", "ORDER"), "`ORDER`");
   EXPECT_EQ(Quote_MySQL_Name("MYSQL", "`ORDER`"), "`ORDER`");
+  // A backquote cannot end the quoted name early.
+  EXPECT_EQ(Quote_MySQL_Name("MYSQL", "A` = 1 OR `B"), "`A`` = 1 OR ``B`");
+  EXPECT_EQ(Quote_MySQL_Name("MYSQL", "`A` = 1 OR `B`"), "```A`` = 1 OR ``B```");
+  EXPECT_EQ(Quote_MySQL_Name("SQLITE", "`A``B`"), "`A``B`");
+  EXPECT_EQ(Quote_MySQL_Name("SQLITE", "`"), "````");
   EXPECT_EQ(Quote_MySQL_Name("MYSQL", ""), "");
   EXPECT_EQ(Quote_MySQL_Name("mysql", "ORDER"), "ORDER");
   EXPECT_EQ(Quote_MySQL_Name("MSSQL", "ORDER"), "ORDER");
@@ -368,6 +373,19 @@ TEST(SqlText, WhereLines) {
   // Columns are quoted for the default native driver, the alias stays apart.
   scope.services.native_driver = "MYSQL";
   EXPECT_EQ(Flds2Where_Lines("T", like, 0).lines, (Lines{"T.`CODE` = :K_CODE", " And T.`NAME` = :K_NAME"}));
+
+  // A name that is no plain name stays one back-quoted name on every
+  // driver: the database refuses it instead of reading it as SQL.
+  O_Flds hostile;
+  hostile.Add_Text_Fld("K = K OR 1", "x");
+  hostile.Add_Text_Fld("A`B", "y");
+  for (const char* driver : {"MYSQL", "MSSQL"}) {
+    scope.services.native_driver = driver;
+    EXPECT_EQ(Flds2Where_Lines("", hostile, 0).lines[0].rfind("`K = K OR 1` = :K_", 0), 0u) << driver;
+    EXPECT_EQ(Flds2Where_Lines("", hostile, 0).lines[1].rfind(" And `A``B` = :K_", 0), 0u) << driver;
+    EXPECT_EQ(Flds2Update_Set_Lines(driver, hostile).lines[0].rfind("`K = K OR 1` = :S_", 0), 0u) << driver;
+    EXPECT_EQ(Flds2Insert_Lines(driver, hostile).lines[0], "( `K = K OR 1`") << driver;
+  }
 }
 
 TEST(SqlText, ParameterNamesAreUnique) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "core/text.h"
 
@@ -258,6 +259,18 @@ TEST_P(Db_Test, ColonsInLiteralsAndCommentsReachTheDatabaseUntouched) {
   EXPECT_EQ(r.value("P").text, "d");
 }
 
+// LIKE tells letter cases apart on both engines (MariaDB columns made by the
+// schema layer compare byte for byte; this raw table keeps the server's
+// default, so its column is checked on SQLite only).
+TEST_P(Db_Test, LikeRespectsLetterCase) {
+  EXPECT_EQ(rows_of("SELECT COUNT(*) WHERE 'abc' LIKE 'A%'"), std::vector<std::string>{"0"});
+  EXPECT_EQ(rows_of("SELECT COUNT(*) WHERE 'Abc' LIKE 'A%'"), std::vector<std::string>{"1"});
+  if (GetParam() != Engine::sqlite) return;
+  const std::string t = create("LK", "(V VARCHAR(10))");
+  run("INSERT INTO " + t + " VALUES ('abc'), ('Abc')");
+  EXPECT_EQ(rows_of("SELECT V FROM " + t + " WHERE V LIKE 'A%'"), std::vector<std::string>{"Abc"});
+}
+
 TEST_P(Db_Test, NullIsNotEmptyText) {
   const std::string t = create("NE", "(ID INTEGER, V VARCHAR(10), B BLOB)");
   Sql_Statement insert("INSERT INTO " + t + " VALUES (:ID, :V, :B)");
@@ -301,6 +314,39 @@ TEST_P(Db_Test, CommittedRowsAreSeenByAnotherConnectionRolledBackOnesNot) {
   EXPECT_FALSE(db_->commit()) << "no transaction to commit";
   EXPECT_EQ(db_->last_error().kind, Db_Error_Kind::other);
   EXPECT_FALSE(db_->rollback()) << "no transaction to roll back";
+}
+
+// A failed statement keeps its own error; whether a transaction is still
+// open is then what the server says, not its last OK reply: a refused insert
+// leaves it open, a deadlock (which the server rolled back) does not.
+TEST_P(Db_Test, FailedStatementInATransactionSaysWhetherItStillRuns) {
+  if (GetParam() != Engine::mariadb) GTEST_SKIP() << "deadlocks are the server's";
+  const std::string t = create("TXE", "(K INTEGER PRIMARY KEY, V INTEGER)");
+  run("INSERT INTO " + t + " VALUES (1, 0), (2, 0)");
+  ASSERT_TRUE(db_->begin()) << db_->last_error().message;
+  EXPECT_FALSE(db_->execute(Sql_Statement("INSERT INTO " + t + " VALUES (1, 0)")));
+  EXPECT_EQ(db_->last_error().native_code, 1062);
+  EXPECT_TRUE(db_->in_transaction());
+
+  // Each connection locks one row, then wants the other's.
+  auto other = make_db_connection(params_);
+  ASSERT_TRUE(other->open());
+  ASSERT_TRUE(other->begin());
+  run("UPDATE " + t + " SET V = 1 WHERE K = 1");
+  ASSERT_TRUE(other->execute(Sql_Statement("UPDATE " + t + " SET V = 2 WHERE K = 2")));
+  bool other_ok = true;
+  std::thread waiting([&] { other_ok = other->execute(Sql_Statement("UPDATE " + t + " SET V = 2 WHERE K = 1")); });
+  // Whichever of the two asks second closes the cycle: the server picks a
+  // victim at once.
+  const bool mine_ok = db_->execute(Sql_Statement("UPDATE " + t + " SET V = 1 WHERE K = 2"));
+  waiting.join();
+  ASSERT_NE(mine_ok, other_ok) << "one of the two is the deadlock's victim";
+  Db_Connection* victim = mine_ok ? other.get() : db_.get();
+  Db_Connection* survivor = mine_ok ? db_.get() : other.get();
+  EXPECT_EQ(victim->last_error().native_code, 1213) << victim->last_error().message;
+  EXPECT_FALSE(victim->in_transaction());
+  EXPECT_TRUE(survivor->in_transaction());
+  EXPECT_TRUE(survivor->rollback());
 }
 
 TEST_P(Db_Test, RefusedStatementsSayTheDatabaseRefused) {

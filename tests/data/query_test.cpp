@@ -100,11 +100,11 @@ class Query_Test : public testing::TestWithParam<Engine> {
 
     items_ = add_table("ITEMS", "I",
                        "(K VARCHAR(10), NAME VARCHAR(60), QTY DOUBLE, NOTE VARCHAR(20), COMP_ID VARCHAR(3))");
-    prices_ = add_table("PRICES", "P", "(K VARCHAR(10), QTY DOUBLE)");
+    prices_ = add_table("PRICES", "P", "(K VARCHAR(10), QTY DOUBLE, COMP_ID VARCHAR(3))");
     run("insert into " + items_phys_ +
         " (K, NAME, QTY, NOTE, COMP_ID) values ('a', 'abc', 1, NULL, '001'), ('b', 'abd', 2, 'n', '001'),"
         " ('c', 'xyz', 3, NULL, '002'), ('d', 'ab''d', 4, 'm', '001')");
-    run("insert into " + prices_phys_ + " (K, QTY) values ('a', 10), ('b', 20)");
+    run("insert into " + prices_phys_ + " (K, QTY, COMP_ID) values ('a', 10, '001'), ('b', 20, '002')");
     db_->force_Read_Db_Tables();
     session_.log.clear();
   }
@@ -259,6 +259,25 @@ TEST_P(Query_Test, Tokens_And_Parameters_Bind_Values) {
   EXPECT_EQ(column(p, "K"), "d,b");
 }
 
+// A "~" token inside a quoted literal stays inside it: a value that closes
+// the literal and adds a condition neither widens a delete nor a select.
+TEST_P(Query_Test, Text_Token_Inside_A_Literal_Stays_In_It) {
+  const std::string t = "&" + items_;
+  {
+    O_Query del;
+    del.SetSQL({"Delete From " + t + " Where K = \"~CODE\""});
+    del.Query_Flds().Add_Text_Fld("CODE", "Z\" Or \"1\"=\"1");
+    ASSERT_EQ(del.Exec_Query(""), 0) << session_.log_text();
+    EXPECT_EQ(del.Rows_Affected(), 0);
+  }
+  EXPECT_EQ(select({"select A.K from " + t + " A order by A.K"}, "K"), "a,b,c,d");
+  O_Query q;
+  q.SetSQL({"select A.K from " + t + " A where A.NAME = '~N' or A.NAME = \"~N\" order by A.K"});
+  q.Query_Flds().Add_Text_Fld("N", "ab'd");
+  ASSERT_EQ(q.Open_Query(""), 0) << session_.log_text();
+  EXPECT_EQ(column(q, "K"), "d");
+}
+
 TEST_P(Query_Test, Company_Filter_Is_Spliced_In_Place) {
   Main_Data().is_multi_comp = true;
   struct Case {
@@ -308,8 +327,27 @@ TEST_P(Query_Test, Company_Filter_Is_Spliced_In_Place) {
   O_Query insert;
   insert.SetSQL({"insert into " + t + " (K, COMP_ID) values (\"z\", \"002\")"});
   ASSERT_EQ(insert.Exec_Query(""), 0) << session_.log_text();
+  // A sub-select gets its own table's filter; the statement keeps its own.
+  for (const char* code : {"c", "a"}) {
+    O_Query update;
+    update.SetSQL({"Update " + t + " Set QTY = (Select Count(*) From &" + prices_ + " Where QTY > 0)",
+                   "Where K = ##CODE"});
+    update.Query_Flds().Add_Text_Fld("CODE", code);
+    ASSERT_EQ(update.Exec_Query(""), 0) << session_.log_text();
+    EXPECT_EQ(update.Rows_Affected(), code[0] == 'a' ? 1 : 0) << code;
+  }
+  EXPECT_EQ(select({"select A.QTY from " + t + " A where A.K = \"a\" or A.K = \"c\""}, "QTY"), "1");
+  // Nor does a change of the table's shape; a delete does.
+  O_Query alter;
+  alter.SetSQL({"alter table " + t + " add EXTRA varchar(5)"});
+  ASSERT_EQ(alter.Exec_Query(""), 0) << session_.log_text();
+  O_Query del;
+  del.SetSQL({"delete from " + t + " where K = \"c\""});
+  ASSERT_EQ(del.Exec_Query(""), 0) << session_.log_text();
+  EXPECT_EQ(del.Rows_Affected(), 0);
   Main_Data().is_multi_comp = false;
-  EXPECT_EQ(select({"select A.K from " + t + " A where A.COMP_ID = \"002\" order by A.K"}, "K"), "c,z");
+  EXPECT_EQ(select({"select A.K, A.EXTRA from " + t + " A where A.COMP_ID = \"002\" order by A.K"}, "K"), "c,z");
+  EXPECT_EQ(select({"select A.QTY from " + t + " A where A.K = \"c\""}, "QTY"), "3");
 }
 
 TEST_P(Query_Test, Report_Filter_Lines_Are_Added) {
@@ -318,6 +356,43 @@ TEST_P(Query_Test, Report_Filter_Lines_Are_Added) {
   q.Obj_Where() = {"A.K <> \"a\""};
   ASSERT_EQ(q.Open_Query(""), 0) << session_.log_text();
   EXPECT_EQ(column(q, "K"), "b,c");
+}
+
+// A dictionary line links a second table by column names; a name that is
+// no plain name matches no row instead of reaching the text or being left
+// out (which would widen the report).
+TEST_P(Query_Test, Report_Filter_Link_Takes_Plain_Names_Only) {
+  struct Dict : O_Query_Dict_Services {
+    std::string table_name, table_id, code_fld, link;
+    Sql_Lines Dict_Filter(const std::string&, const std::string&, const std::string&) override { return {}; }
+    bool Comp_Dict_Table(const std::string&, const std::string&, Dict_Table& table) override {
+      table = Dict_Table{table_name, table_id, code_fld};
+      return true;
+    }
+    std::string Dict_Link_Fld(const std::string&, const std::string&, const std::string&) override { return link; }
+  } dict;
+  dict.table_name = items_;
+  dict.table_id = "I" + tag_;
+  O_Query_Dict_Services* previous = Register_Query_Dict_Services(&dict);
+  struct Case {
+    const char* name;
+    std::string code_fld, link, expected;
+  };
+  const Case cases[] = {
+      {"plain names", "K", "K", "a,b"},
+      {"link with a condition", "K", "K) or (1=1", ""},
+      {"empty code column", "", "K", ""},
+  };
+  for (const Case& c : cases) {
+    dict.code_fld = c.code_fld;
+    dict.link = c.link;
+    O_Query q;
+    q.SetSQL({"select A.K from &" + items_ + " A, &" + prices_ + " B", "order by A.K"});
+    q.Obj_Where() = {"##D1%%^^" + prices_ + "@@"};
+    EXPECT_EQ(q.Open_Query(""), 0) << c.name << "\n" << session_.log_text();
+    EXPECT_EQ(column(q, "K"), c.expected) << c.name;
+  }
+  Register_Query_Dict_Services(previous);
 }
 
 TEST_P(Query_Test, Join_Model_Expands_At_Its_Mark) {

@@ -16,6 +16,7 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "data/record_reads.h"
+#include "data/transactions.h"
 #include "statements_fixture.h"
 
 namespace vdo {
@@ -166,6 +167,42 @@ TEST_P(Statements_Test, SessionErrorNumberStopsEveryWriteButValueLists) {
   TStringList values = {"A"};
   EXPECT_EQ(Delete_By_Value_List(kSession, name, "CODE", &values, ""), 0);
   EXPECT_EQ(rows(table), 1);
+}
+
+// A write that fails inside a session transaction makes the whole save roll
+// back: a refused insert, or an update of a row that is gone.
+TEST_P(Statements_Test, FailedWriteInsideASaveRollsItBack) {
+  const O_Table_Info* table = items();
+  const std::string name = table->Name();
+  struct Case {
+    const char* what;
+    std::function<int()> fail;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"refused insert",
+       [&] { O_Flds r; r.Add_Text_Fld("NO_SUCH_COLUMN", "x"); return Insert_Table_Flds(kSession, name, r); },
+       kQuery_Refused},
+      {"update of a gone row",
+       [&] { O_Flds s; s.Add_Text_Fld("NAME", "x"); return Update_Table_Rec_By_Serial(kSession, name, s, "GONE"); },
+       kStatement_No_Row},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Start_Session_Trans(kSession), 0) << c.what;
+    O_Flds good;
+    good.Add_Text_Fld("CODE", "G");
+    EXPECT_EQ(Insert_Table_Flds(kSession, name, good), 0) << c.what;
+    EXPECT_EQ(c.fail(), c.status) << c.what;
+    EXPECT_EQ(services_.error_no, c.status) << c.what;
+    EXPECT_EQ(End_Session_Trans(kSession), c.status) << c.what;
+    EXPECT_EQ(rows(table), 0) << c.what;
+    services_.error_no = 0;
+  }
+  // Outside a transaction a failure leaves the session's number alone.
+  O_Flds s;
+  s.Add_Text_Fld("NAME", "x");
+  EXPECT_EQ(Update_Table_Rec_By_Serial(kSession, name, s, "GONE"), kStatement_No_Row);
+  EXPECT_EQ(services_.error_no, 0);
 }
 
 TEST_P(Statements_Test, UpdateOrDeleteWithoutKeyOrConditionIsRefused) {

@@ -38,6 +38,8 @@ constexpr const char* kSessionSetup[] = {
     "SET SESSION sql_mode = 'PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES,STRICT_ALL_TABLES,"
     "NO_ENGINE_SUBSTITUTION', SESSION default_storage_engine = InnoDB",
     "SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED",
+    // Texts written in the statement compare byte for byte, as the columns do.
+    "SET SESSION collation_connection = 'cp1256_nopad_bin'",
 };
 
 struct Stmt_Closer {
@@ -142,18 +144,30 @@ class Mariadb_Connection final : public Db_Connection {
   ~Mariadb_Connection() override { do_close(); }
 
   bool is_open() const override { return db_ != nullptr; }
+  // The server's status of the last reply; after a failed statement the
+  // answer asked of the server then (a deadlock or a lost connection ends the
+  // transaction although the last OK reply said otherwise).
   bool in_transaction() const override {
-    unsigned int status = 0;
-    if (!db_ || mariadb_get_infov(db_, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0) return false;
-    return (status & SERVER_STATUS_IN_TRANS) != 0;
+    if (!db_) return false;
+    if (trans_after_error_ >= 0) return trans_after_error_ == 1;
+    return status_in_transaction();
   }
 
  protected:
   bool do_open() override;
   void do_close() override;
-  bool do_begin() override { return query("START TRANSACTION"); }
-  bool do_commit() override { return mysql_commit(db_) == 0 || fail_engine(); }
-  bool do_rollback() override { return mysql_rollback(db_) == 0 || fail_engine(); }
+  bool do_begin() override {
+    trans_after_error_ = -1;
+    return query("START TRANSACTION");
+  }
+  bool do_commit() override {
+    trans_after_error_ = -1;
+    return mysql_commit(db_) == 0 || fail_engine();
+  }
+  bool do_rollback() override {
+    trans_after_error_ = -1;
+    return mysql_rollback(db_) == 0 || fail_engine();
+  }
   bool do_table_names(std::vector<std::string>& names) override;
   bool do_run(const Sql_Statement& statement, Db_Result* result) override;
 
@@ -172,8 +186,18 @@ class Mariadb_Connection final : public Db_Connection {
   // Binds the values and runs the prepared statement (see do_run).
   bool run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Result* result);
 
+  bool status_in_transaction() const {
+    unsigned int status = 0;
+    if (!db_ || mariadb_get_infov(db_, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0) return false;
+    return (status & SERVER_STATUS_IN_TRANS) != 0;
+  }
+  // After a failed statement: whether the server still holds a transaction
+  // (1), not (0); -1 while the last reply's status holds.
+  void check_transaction_after_error(Db_Error_Kind kind);
+
   MYSQL* db_ = nullptr;
   Stmt_Cache cache_{kStatement_Cache_Size};
+  int trans_after_error_ = -1;
 };
 
 bool Mariadb_Connection::fail_code(unsigned code, const char* message) {
@@ -192,7 +216,26 @@ bool Mariadb_Connection::fail_code(unsigned code, const char* message) {
         kind = Db_Error_Kind::other;
     }
   }
-  return fail(kind, static_cast<int>(code), message ? message : "");
+  // The message may live in the connection, which the check below reuses.
+  const std::string text = message ? message : "";
+  check_transaction_after_error(kind);
+  return fail(kind, static_cast<int>(code), text);
+}
+
+void Mariadb_Connection::check_transaction_after_error(Db_Error_Kind kind) {
+  if (!db_) return;
+  if (kind == Db_Error_Kind::connection) {
+    trans_after_error_ = 0;
+    return;
+  }
+  if (trans_after_error_ >= 0 || !status_in_transaction()) return;
+  trans_after_error_ = 0;  // unless the server says it still holds one
+  if (mysql_query(db_, "SELECT @@in_transaction") != 0) return;
+  MYSQL_RES* res = mysql_store_result(db_);
+  if (res == nullptr) return;
+  if (MYSQL_ROW row = mysql_fetch_row(res); row != nullptr && row[0] != nullptr)
+    trans_after_error_ = std::string(row[0]) == "1" ? 1 : 0;
+  mysql_free_result(res);
 }
 
 bool Mariadb_Connection::do_open() {
@@ -223,6 +266,7 @@ void Mariadb_Connection::do_close() {
   cache_.clear();
   if (db_) mysql_close(db_);
   db_ = nullptr;
+  trans_after_error_ = -1;
 }
 
 bool Mariadb_Connection::do_table_names(std::vector<std::string>& names) {
@@ -253,6 +297,7 @@ Stmt_Ptr Mariadb_Connection::prepare(const Sql_Statement& statement) {
 }
 
 bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* result) {
+  trans_after_error_ = -1;
   const std::string& text = statement.engine_text();
   if (!is_cacheable(text)) {
     const Stmt_Ptr st = prepare(statement);

@@ -175,6 +175,13 @@ bool Sqlite_Connection::do_open() {
     do_close();
     return fail(Db_Error_Kind::connection, error.native_code, error.message + ": " + file);
   }
+  // LIKE compares letters with their case, as the MariaDB columns' byte-exact
+  // collation does, so a pattern selects the same rows on both engines.
+  if (!exec("PRAGMA case_sensitive_like = ON")) {
+    const Db_Error error = last_error();
+    do_close();
+    return fail(Db_Error_Kind::connection, error.native_code, error.message + ": " + file);
+  }
   return true;
 }
 
