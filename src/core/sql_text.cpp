@@ -190,17 +190,6 @@ const char* update_operator(T_Update_State op) {
   }
 }
 
-// A prefix pattern matching the text literally: "!", "%" and "_" escaped
-// by "!", then "%".
-std::string prefix_pattern(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '!' || c == '%' || c == '_') out += '!';
-    out += c;
-  }
-  return out + "%";
-}
-
 // The lines of an insert made field by field (see Flds2Insert_Lines).
 Sql_Lines insert_lines(const std::string& driver, bool oracle, O_Flds& fields) {
   Sql_Lines out;
@@ -360,6 +349,20 @@ TStringList Get_Create_Table_Col_Lines(const TStringList& col_defs, const std::s
   return lines;
 }
 
+std::string Like_Prefix_Pattern(const std::string& text, bool* escaped) {
+  std::string out;
+  bool any = false;
+  for (char c : text) {
+    if (c == '!' || c == '%' || c == '_') {
+      out += '!';
+      any = true;
+    }
+    out += c;
+  }
+  if (escaped != nullptr) *escaped = any;
+  return out + "%";
+}
+
 std::string Quote_MySQL_Name(const std::string& driver, const std::string& name) {
   if (name.empty() || (driver != "MYSQL" && driver != "SQLITE")) return name;
   // A name already quoted whole (every backquote inside doubled) stays.
@@ -450,7 +453,7 @@ Sql_Lines Flds2Where_Lines(const std::string& alias, const O_Flds& fields, int m
     if (like && fld->Data_Type() != IS_NUMBER) {
       Sql_Param param = field_value(*fld, false);
       param.name = names.make('K', name);
-      param.value = prefix_pattern(param.value);
+      param.value = Like_Prefix_Pattern(param.value);
       param.data_type = IS_TEXT;
       line += ":" + param.name + " ESCAPE \"!\"";
       out.params.push_back(std::move(param));

@@ -83,6 +83,11 @@ std::string Get_DB_Col_Type_Text(T_Data_Type data_type, const std::string& drive
 // (none for memo columns). An embedded SQLITE database adds one column per
 // ALTER statement: its callers pass one definition per call.
 TStringList Get_Create_Table_Col_Lines(const TStringList& col_defs, const std::string& driver);
+// A LIKE pattern matching texts that begin with `text` literally: "!", "%"
+// and "_" of the text escaped by "!", then "%". The condition using it ends
+// ' ESCAPE "!"'; `escaped`, when given, tells whether anything was escaped.
+std::string Like_Prefix_Pattern(const std::string& text, bool* escaped = nullptr);
+
 // The name enclosed in backquotes for "MYSQL" and "SQLITE" (exactly), with
 // any backquote inside it doubled, unless it is empty or already one
 // well-formed back-quoted name; otherwise the name unchanged.

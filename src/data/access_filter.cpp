@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/services.h"
+#include "core/sql_text.h"
 #include "core/text.h"
 #include "data/auto_number.h"
 #include "data/dict.h"
@@ -46,20 +47,6 @@ void add_secured_dict(const std::string& dict_id) {
   if (Index_Of_No_Case(dict_id, ids) < 0) ids.push_back(dict_id);
 }
 
-// The prefix pattern with "%", "_" and "!" escaped by "!"; `escaped` tells
-// whether there was one.
-std::string escaped_prefix(const std::string& prefix, bool& escaped) {
-  std::string pattern;
-  escaped = false;
-  for (char c : prefix) {
-    if (c == '%' || c == '_' || c == '!') {
-      pattern += '!';
-      escaped = true;
-    }
-    pattern += c;
-  }
-  return pattern;
-}
 
 // The prefix when its filter applies to the entry: Use_System_Prefix "1", a
 // prefix and the session's _ADD_SITE_FLD "0". "" otherwise.
@@ -81,7 +68,7 @@ bool code_column_ok(const O_Dict& entry) {
 std::string prefix_line(const O_Dict& entry, const std::string& alias, const std::string& prefix,
                         const std::string& param, Sql_Params& params) {
   bool escaped = false;
-  const std::string pattern = escaped_prefix(prefix, escaped) + "%";
+  const std::string pattern = Like_Prefix_Pattern(prefix, &escaped);
   params.push_back({param, pattern, IS_TEXT, false});
   std::string line = Add_Dot_If_None(alias) + entry.AFld_Name() + " Like :" + param;
   if (escaped) line += " ESCAPE \"!\"";
@@ -235,8 +222,8 @@ std::string Get_System_Prefix_Filter(const O_Dict* entry, const std::string& ali
   if (prefix.empty()) return "";
   if (!code_column_ok(*entry)) return kDict_No_Row_Condition;
   bool escaped = false;
-  const std::string pattern = escaped_prefix(prefix, escaped);
-  std::string condition = Add_Dot_If_None(alias) + entry->AFld_Name() + " Like " + dict_sql_literal(pattern + "%");
+  const std::string pattern = Like_Prefix_Pattern(prefix, &escaped);
+  std::string condition = Add_Dot_If_None(alias) + entry->AFld_Name() + " Like " + dict_sql_literal(pattern);
   if (escaped) condition += " ESCAPE \"!\"";
   return condition;
 }

@@ -6,6 +6,7 @@
 
 #include "core/number.h"
 #include "core/services.h"
+#include "core/sql_text.h"
 #include "core/text.h"
 
 namespace vdo {
@@ -337,16 +338,9 @@ namespace {
 // the prefix escaped by "!" (with an ESCAPE clause) so that they match
 // themselves.
 std::string prefix_like_condition(const std::string& alias, const std::string& column, const std::string& prefix) {
-  std::string pattern;
   bool escaped = false;
-  for (char c : prefix) {
-    if (c == '%' || c == '_' || c == '!') {
-      pattern += '!';
-      escaped = true;
-    }
-    pattern += c;
-  }
-  std::string condition = Add_Dot_If_None(alias) + column + " Like " + dict_sql_literal(pattern + "%");
+  const std::string pattern = Like_Prefix_Pattern(prefix, &escaped);
+  std::string condition = Add_Dot_If_None(alias) + column + " Like " + dict_sql_literal(pattern);
   if (escaped) condition += " ESCAPE \"!\"";
   return condition;
 }
