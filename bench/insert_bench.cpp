@@ -19,7 +19,6 @@
 #include "core/field_list.h"
 #include "core/globals.h"
 #include "core/number.h"
-#include "core/services.h"
 #include "data/db/connection.h"
 #include "data/db_info.h"
 #include "data/schema.h"
@@ -27,6 +26,7 @@
 #include "data/table_info.h"
 #include "data/table_names.h"
 #include "data/transactions.h"
+#include "kit/test_services.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ constexpr int kDates = 2;     // date columns D00..D01
 constexpr int kLogics = 2;    // logic columns L00..L01
 
 // One session whose every table lives on one SQLite connection.
-class Bench_Services : public O_Session_Services {
+class Bench_Services : public Test_Services {
  public:
   O_DB_Info* db = nullptr;
   int error_no = 0;
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
   db.assign_from_db_data(record);
   db.SetDB_Type(DATA_DB_TYPE);
   services.db = &db;
-  Register_Session_Services(&services);
+  Register_Test_Services(&services);
   Set_Default_Session_Id(kSession);
 
   O_Table_Info* entry = Create_Table_Info("BENCH_TBL");
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
   std::printf("  bare, prepared every row:  %8.3f s  (%.1f us/row)\n", reparsed, reparsed * 1e6 / count);
   std::printf("  ratio builder / bare:      %8.2f\n", builder / bare);
 
-  Register_Session_Services(nullptr);
+  Register_Test_Services(nullptr);
   std::filesystem::remove_all(dir);
   return stored_builder == count && stored_bare == count ? 0 : 1;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/number.h"
-#include "core/services.h"
+#include "core/session_info.h"
 #include "core/text.h"
 
 namespace vdo {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/services.h"
+#include "core/text_coding.h"
 #include "core/sql_text.h"
 #include "core/text.h"
 
@@ -12,7 +12,7 @@ namespace vdo {
 namespace {
 
 // The password kept in SYS_PASS (written there by `Code_Text`), unscrambled.
-std::string sys_password(const O_Flds& flds) { return Decode_Text(flds.Name_AsText("SYS_PASS")); }
+std::string sys_password(const O_Flds& flds) { return Text_Coding().Decode_Text(flds.Name_AsText("SYS_PASS")); }
 
 // The field names of one kind of connection setting.
 struct Setting_Names {
@@ -114,7 +114,7 @@ std::unique_ptr<O_Flds> DB_Data2Sys_Flds(const T_DB_Data& data) {
   flds->Add_Text_Fld("SYS_DB",
                      Is_Sql_Driver(data.Driver_Name) == kLogicTrue ? data.Sql_DB_Name : data.DB_Path);
   flds->Add_Text_Fld("SYS_USER", data.User_Name);
-  flds->Add_Text_Fld("SYS_PASS", Code_Text(data.Password));
+  flds->Add_Text_Fld("SYS_PASS", Text_Coding().Code_Text(data.Password));
   return flds;
 }
 

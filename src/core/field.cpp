@@ -8,7 +8,8 @@
 #include "core/lines.h"
 #include "core/number.h"
 #include "core/param_list.h"
-#include "core/services.h"
+#include "core/session_info.h"
+#include "core/text_coding.h"
 #include "core/text.h"
 
 namespace vdo {
@@ -282,7 +283,7 @@ std::unique_ptr<O_Fld> Field2Fld(const Column_Info& column, const Column_Value& 
     case Column_Kind::text:
     case Column_Kind::unknown:
       if (GetCoded_Data("") == kLogicTrue)
-        fld->SetAsText(Code_Data_Text(value.text));
+        fld->SetAsText(Text_Coding().Code_Data_Text(value.text));
       else
         fld->SetAsText(Printable_Text(value.text));
       break;

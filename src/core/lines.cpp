@@ -1,6 +1,8 @@
 // Line lists: splitting, joining, tokenising, cleaning and searching.
 #include "core/lines.h"
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "core/text.h"
@@ -245,6 +247,13 @@ int Find_Line_Containing_From(std::string_view text, const TStrings& list, int f
 
 int Find_Line_Containing(std::string_view text, const TStrings& list) {
   return Find_Line_Containing_From(text, list, 0, -1);
+}
+
+TStringList Load_Text_File(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {};
+  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return Lines_From_Text(content);
 }
 
 }  // namespace vdo

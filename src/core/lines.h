@@ -37,6 +37,9 @@ class o_obj_list;
 // The text's lines, broken at CR LF, LF or CR. A line break at the very end
 // does not start a further line; "" gives no line.
 TStringList Lines_From_Text(std::string_view text);
+// The lines of a text file (broken at CR LF, LF or CR); no line when the
+// file is missing or cannot be read.
+TStringList Load_Text_File(const std::string& path);
 
 // Clears `list` and fills it with the items of the trimmed text split at
 // every `delimiter` (blanks do not split and stay in the items). A text with

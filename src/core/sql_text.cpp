@@ -14,7 +14,7 @@
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/predicates.h"
-#include "core/services.h"
+#include "core/session_info.h"
 #include "core/stream.h"
 #include "core/text.h"
 

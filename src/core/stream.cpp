@@ -13,7 +13,8 @@
 #include <iterator>
 
 #include "core/predicates.h"
-#include "core/services.h"
+#include "core/session_info.h"
+#include "core/text_coding.h"
 #include "core/text.h"
 
 namespace vdo {
@@ -84,17 +85,26 @@ int T_Stream::loadfromfile(const std::string& file_name) {
 std::string T_Stream::stream2text() {
   SetPosition(0);
   std::string head = f_file_ext.empty() ? Stream_Type2Text(F_stream_Type) : f_file_ext;
-  return head + "." + Stream_To_Text(0, *this);
+  std::string text = head + "." + Text_Coding().Bytes_To_Text(0, f_data);
+  SetPosition(Size());
+  return text;
+}
+
+void T_Stream::load_content_text(const std::string& text) {
+  std::string bytes;
+  Text_Coding().Text_To_Bytes(0, text, bytes);
+  Clear();
+  Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
 void T_Stream::load_from_text(const std::string& t) {
   std::size_t dot = t.find('.');
   if (dot == std::string::npos) {
     Setfile_ext("");
-    Text_To_Stream(0, t, *this);
+    load_content_text(t);
   } else {
     Setfile_ext(t.substr(0, dot));
-    Text_To_Stream(0, t.substr(dot + 1), *this);
+    load_content_text(t.substr(dot + 1));
   }
   SetPosition(0);
 }

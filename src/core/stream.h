@@ -63,12 +63,12 @@ class T_Stream {
   // Returns 0, or -1 when the file cannot be read (the stream is unchanged).
   int loadfromfile(const std::string& file_name);
   // The extension (the type's name when it is empty), ".", then the whole
-  // content in the packed text form (`Stream_To_Text` mode 0); the stream is
-  // rewound first.
+  // content in the packed text form (the text coding's mode 0); the stream
+  // is left at its end.
   std::string stream2text();
   // The part of t before its first "." becomes the extension (none without a
   // "."), the rest (the whole of t without a ".") the content, read back by
-  // `Text_To_Stream` mode 0; the stream is left at position 0.
+  // the text coding's mode 0; the stream is left at position 0.
   void load_from_text(const std::string& t);
   // Writes `stream2text` into the file (created or overwritten), with no
   // line end. Returns 0, or -1 when the file cannot be written.
@@ -77,6 +77,8 @@ class T_Stream {
   void load_from_text_file(const std::string& file_name);
 
  private:
+  // Replaces the content with the bytes a packed text describes.
+  void load_content_text(const std::string& text);
   std::string f_data;
   std::int64_t f_position = 0;
   t_stream_Type F_stream_Type = stAny;

@@ -6,7 +6,8 @@
 
 #include "core/globals.h"
 #include "core/number.h"
-#include "core/services.h"
+#include "core/session_info.h"
+#include "data/session_records.h"
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "data/auto_number.h"
@@ -100,7 +101,7 @@ T_Logic Is_Dict_Code_Secured(const std::string& session_id, const std::string& D
   if (id.empty()) return kLogicFalse;
   O_Dict* entry = Get_Dict_By_Id(session_id, id);
   if (entry == nullptr) return kLogicFalse;
-  if (Is_Super(session_id, entry->Module_Id) == kLogicTrue) return kLogicFalse;
+  if (Session_Records().Is_Super(session_id, entry->Module_Id) == kLogicTrue) return kLogicFalse;
   return Code_Is_Secured(*entry, Code);
 }
 

@@ -8,7 +8,8 @@
 #include "core/field_list.h"
 #include "core/number.h"
 #include "core/predicates.h"
-#include "core/services.h"
+#include "core/session_info.h"
+#include "data/session_records.h"
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "data/db_info.h"
@@ -23,7 +24,7 @@ namespace vdo {
 std::string Get_Dict_System_Prefix(const O_Dict* entry) {
   if (entry == nullptr || entry->Use_System_Prefix != kLogicTrue) return "";
   if (!entry->System_Prefix.empty()) return entry->System_Prefix;
-  return Get_Company_System_Prefix(entry->session_id, entry->Module_Id, entry->Comp_Id);
+  return Session_Records().Get_Company_System_Prefix(entry->session_id, entry->Module_Id, entry->Comp_Id);
 }
 
 std::string Get_Dict_Auto_Num_Prefix(const O_Dict* entry) {
@@ -40,12 +41,12 @@ std::string date_part(const std::string& session_id, const std::string& module_i
   switch (entry.Auto_Type) {
     case atYearly:
       if (!old_prefix) return Date_Year_Prefix(date);
-      return Int2Text_Zero_Pad(Get_Periods_Year_Order(session_id, module_id,
+      return Int2Text_Zero_Pad(Session_Records().Get_Periods_Year_Order(session_id, module_id,
                                                       Get_Table_Comp_Id(session_id, entry.Table_Info()), date),
                                Prefix_Length(session_id));
     case atPeriodically:
       if (!old_prefix) return Date_Year_Month_Prefix(date);
-      return Int2Text_Zero_Pad(Get_Periods_Period_Num(session_id, module_id,
+      return Int2Text_Zero_Pad(Session_Records().Get_Periods_Period_Num(session_id, module_id,
                                                       Get_Table_Comp_Id(session_id, entry.Table_Info()), date),
                                Prefix_Length(session_id));
     case atDaily:

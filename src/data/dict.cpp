@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "core/number.h"
-#include "core/services.h"
+#include "core/session_info.h"
+#include "core/err_log.h"
+#include "data/session_records.h"
 #include "core/sql_text.h"
 #include "core/text.h"
 
@@ -281,11 +283,11 @@ std::string O_Dict::Module_Search_Form_Id(const std::string& Module_Id) const {
 void O_Dict::Set_Dict_Captions() {
   if (GetUse_Caption_Text(session_id) == kLogicFalse) return;
   if (!Caption_Id.empty())
-    FCaption.Assign(Get_Caption_AText(Caption_Id, FCaption.AText()),
-                    Get_Caption_LText(Caption_Id, FCaption.LText()));
+    FCaption.Assign(Session_Records().Get_Caption_AText(Caption_Id, FCaption.AText()),
+                    Session_Records().Get_Caption_LText(Caption_Id, FCaption.LText()));
   if (!Caption_Obj_Id.empty())
-    FObj_Name.Assign(Get_Caption_AText(Caption_Obj_Id, FObj_Name.AText()),
-                     Get_Caption_LText(Caption_Obj_Id, FObj_Name.LText()));
+    FObj_Name.Assign(Session_Records().Get_Caption_AText(Caption_Obj_Id, FObj_Name.AText()),
+                     Session_Records().Get_Caption_LText(Caption_Obj_Id, FObj_Name.LText()));
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "core/code_format.h"
 #include "core/number.h"
 #include "core/predicates.h"
-#include "core/services.h"
+#include "core/session_info.h"
 #include "core/stream.h"
 #include "core/text.h"
 #include "data/access_filter.h"

@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "core/globals.h"
-#include "core/services.h"
+#include "core/session_info.h"
+#include "data/session_records.h"
 #include "core/text.h"
 #include "data/dict_load.h"
 
@@ -296,7 +297,7 @@ void Add_Registered_Visible_Dicts(const std::string& session_id, O_module_Dict_L
 
 void Fill_Module_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list, const std::string& module,
                                T_Dict_Status_Mask mask) {
-  if (std::shared_ptr<O_comp_Dict_List> comp = Get_Session_Comp_Dict_List(session_id))
+  if (std::shared_ptr<O_comp_Dict_List> comp = Session_Records().Get_Session_Comp_Dict_List(session_id))
     Add_Visible_Dicts_Of_List(session_id, list, *comp, module, mask);
   Add_Visible_Dicts_Of_List(session_id, list, *Get_Module_Dicts(module), module, mask);
   Add_Registered_Visible_Dicts(session_id, list, mask);
@@ -305,7 +306,7 @@ void Fill_Module_Visible_Dicts(const std::string& session_id, O_module_Dict_List
 int Merge_Module_Comp_Dicts(const std::string& session_id, const std::string& module, O_module_Dict_List& list) {
   if (module.empty()) return 0;
   list.Merge_Dicts(*Get_Module_Dicts(module));
-  if (std::shared_ptr<O_comp_Dict_List> comp = Get_Session_Comp_Dict_List(session_id)) list.Merge_Dicts(*comp);
+  if (std::shared_ptr<O_comp_Dict_List> comp = Session_Records().Get_Session_Comp_Dict_List(session_id)) list.Merge_Dicts(*comp);
   return 0;
 }
 

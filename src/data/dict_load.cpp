@@ -9,7 +9,8 @@
 #include "core/number.h"
 #include "core/param_list.h"
 #include "core/predicates.h"
-#include "core/services.h"
+#include "core/session_info.h"
+#include "data/session_records.h"
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "data/dict_list.h"
@@ -354,7 +355,7 @@ void copy_flds2client_dict(O_Dict& entry, const O_Flds& flds) {
 // A session's loaded entries
 
 O_Dict* Find_Comp_Dict(const std::string& session_id, const std::string& Comp_Id, const std::string& Dict_Id) {
-  o_comp_dict_lists* lists = Get_Session_Dict_Lists(session_id);
+  o_comp_dict_lists* lists = Session_Records().Get_Session_Dict_Lists(session_id);
   if (lists == nullptr || Is_Empty_Text(Dict_Id)) return nullptr;
   return lists->get_comp_dict(Comp_Id, Dict_Id);
 }
@@ -378,7 +379,7 @@ int load_sys_dict(const std::string& session_id, O_Dict& entry) {
 }  // namespace
 
 O_Dict* Get_Comp_Dict(const std::string& session_id, const std::string& Comp_Id, const std::string& Dict_Id) {
-  o_comp_dict_lists* lists = Get_Session_Dict_Lists(session_id);
+  o_comp_dict_lists* lists = Session_Records().Get_Session_Dict_Lists(session_id);
   if (lists == nullptr || Is_Empty_Text(Dict_Id)) return nullptr;
   const O_Dict* module_entry = Get_Module_Dict_List().Get_By_Id(Dict_Id);
   if (O_Dict* found = lists->get_comp_dict(Comp_Id, Dict_Id)) {
@@ -416,7 +417,7 @@ O_Dict* Get_Comp_Dict(const std::string& session_id, const std::string& Comp_Id,
 }
 
 O_Dict* Add_Comp_Dict(const std::string& session_id, const std::string& Comp_Id, std::shared_ptr<O_Dict> entry) {
-  o_comp_dict_lists* lists = Get_Session_Dict_Lists(session_id);
+  o_comp_dict_lists* lists = Session_Records().Get_Session_Dict_Lists(session_id);
   if (lists == nullptr || !entry) return nullptr;
   return lists->add_comp_dict(Comp_Id, std::move(entry));
 }
@@ -566,7 +567,7 @@ int Load_Module_Comp_Dicts(const std::string& session_id, const std::string& mod
 }
 
 void Load_Comp_Dict_Row(const std::string& session_id, const std::string& Comp_Id, const O_Flds& row) {
-  o_comp_dict_lists* lists = Get_Session_Dict_Lists(session_id);
+  o_comp_dict_lists* lists = Session_Records().Get_Session_Dict_Lists(session_id);
   const std::string dict_id = row.get_text("DICT_ID");
   if (lists == nullptr || Is_Empty_Text(dict_id)) return;
   O_Dict* entry = lists->get_comp_dict(Comp_Id, dict_id);

@@ -3,7 +3,8 @@
 
 #include "core/globals.h"
 #include "core/lines.h"
-#include "core/services.h"
+#include "core/session_info.h"
+#include "core/lines.h"
 #include "core/text.h"
 #include "core/trace.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/services.h"
+#include "core/session_info.h"
 #include "core/text.h"
 #include "data/query.h"
 #include "data/record_reads.h"

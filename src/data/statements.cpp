@@ -10,7 +10,7 @@
 
 #include "core/date_text.h"
 #include "core/globals.h"
-#include "core/services.h"
+#include "core/session_info.h"
 #include "core/text.h"
 #include "data/db/recent_cache.h"
 #include "data/record_reads.h"

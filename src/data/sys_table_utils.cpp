@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "core/globals.h"
-#include "core/services.h"
+#include "core/session_info.h"
+#include "data/session_connections.h"
+#include "data/session_records.h"
 #include "core/text.h"
 #include "data/query.h"
 #include "data/query_tables.h"
@@ -98,7 +100,7 @@ int Check_DB_Valid_Version(const std::string& session_id) {
 int Loc_Table_Exist() { return Table_Info_Exist(Default_Session_Id(), "S_LOC_TBL"); }
 
 int Has_Loc_Path_Pass(const std::string& session_id) {
-  if (Loc_DB_Is_Defined() == kLogicFalse) return -1;
+  if (Session_Connections().Loc_DB_Is_Defined() == kLogicFalse) return -1;
   O_Query query;
   query.SQL() = {"Select Count(A.PATH_PASS) As PATH_COUNT", "From &S_LOC_TBL A", "Where A.PATH_PASS >\"\""};
   query.Open_Query(session_id);
@@ -107,7 +109,7 @@ int Has_Loc_Path_Pass(const std::string& session_id) {
 
 void Fill_Visible_Dicts(const std::string& session_id, O_module_Dict_List& target, const std::string& Module_Id,
                         const std::string&, T_Dict_Status_Mask mask) {
-  if (std::shared_ptr<O_comp_Dict_List> comp = Get_Session_Comp_Dict_List(session_id))
+  if (std::shared_ptr<O_comp_Dict_List> comp = Session_Records().Get_Session_Comp_Dict_List(session_id))
     Add_Visible_Dicts_Of_List(session_id, target, *comp, "", mask);
   Add_Visible_Dicts_Of_List(session_id, target, *Get_Module_Dicts(Module_Id), "", mask);
   Add_Registered_Visible_Dicts(session_id, target, mask);

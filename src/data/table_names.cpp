@@ -6,7 +6,8 @@
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/predicates.h"
-#include "core/services.h"
+#include "core/session_info.h"
+#include "data/session_connections.h"
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "data/db_info.h"
@@ -108,9 +109,9 @@ std::string Table_Full_Name(const std::string& session_id, const O_Table_Info* i
 O_DB_Info* Get_Table_DB_Info(const std::string& session_id, const O_Table_Info* info) {
   if (info == nullptr) return nullptr;
   if (info->Has_Separate_DB == kLogicTrue && Is_Empty_DB_Data(info->DB_Data) == kLogicFalse) {
-    if (O_DB_Info* own = Get_DB_Info_By_DB_Data(session_id, info->DB_Data)) return own;
+    if (O_DB_Info* own = Session_Connections().Get_DB_Info_By_DB_Data(session_id, info->DB_Data)) return own;
   }
-  return Get_Session_DB_Info(session_id, info->GetModule_Id(), Get_Table_Name_Comp_Id(session_id, info),
+  return Session_Connections().Get_Session_DB_Info(session_id, info->GetModule_Id(), Get_Table_Name_Comp_Id(session_id, info),
                              info->DB_Type());
 }
 
@@ -118,7 +119,7 @@ O_DB_Info* Get_Table_Info_DB_Info(const std::string& session_id, const O_Table_I
   if (info == nullptr) return nullptr;
   O_DB_Info* db = nullptr;
   if (info->Has_Separate_DB == kLogicTrue && !Is_Empty_Text(info->DB_Data.Driver_Name))
-    db = Get_DB_Info_By_DB_Data(session_id, info->DB_Data);
+    db = Session_Connections().Get_DB_Info_By_DB_Data(session_id, info->DB_Data);
   if (db == nullptr) db = Get_Table_DB_Info(session_id, info);
   if (db != nullptr && !db->Connected()) db->Open_DB();
   return db;

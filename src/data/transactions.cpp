@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/services.h"
+#include "core/session_info.h"
+#include "data/session_trans.h"
 #include "core/text.h"
 #include "data/db_info.h"
 

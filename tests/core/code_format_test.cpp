@@ -2,6 +2,7 @@
 // hierarchy, next ids, search patterns, emptiness, segments, level tables and
 // the flat form.
 #include "core/code_format.h"
+#include "kit/core_test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/services.h"
 
 namespace vdo {
 namespace {
@@ -308,11 +308,11 @@ TEST(CodeFormatTest, SearchPatterns) {
   EXPECT_EQ(Get_Format_Sons_Like_Text(make_format({{6}, "", kLogicTrue}).get(), "000012"), "000012");
 }
 
-struct access_services : O_Session_Services {
+struct access_services : Core_Test_Services {
   std::string Get_Session_Native_Driver(const std::string&) override { return "MSACCESS"; }
   std::string Get_Main_Param_Text(const std::string& id, const std::string& param) override {
     if (param == "_OLD_DATE_PREFIX") return "1";
-    return O_Session_Services::Get_Main_Param_Text(id, param);
+    return O_Session_Info::Get_Main_Param_Text(id, param);
   }
 };
 
@@ -321,10 +321,10 @@ TEST(CodeFormatTest, SessionDriverAndPrefixLengthComeFromTheServices) {
   EXPECT_EQ(f->Get_Text_Prefix("", "S", "S20240000001"), "2024");
 
   access_services fake;
-  O_Session_Services* previous = Register_Session_Services(&fake);
+  Saved_Core_Services previous = Register_Core_Test_Services(&fake);
   EXPECT_EQ(Get_Format_Sons_Like_Text(f.get(), "01-02-000"), "01-02-*");
   EXPECT_EQ(f->Get_Text_Prefix("", "S", "S0240000001"), "024");
-  EXPECT_EQ(Register_Session_Services(previous), &fake);
+  Restore_Core_Test_Services(previous);
 }
 
 TEST(CodeFormatTest, EmptinessAndEquality) {

@@ -1,5 +1,6 @@
 // Connection records from and to field lists, and file names kept in parts.
 #include "core/db_data.h"
+#include "kit/core_test_services.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/services.h"
 
 namespace vdo {
 namespace {
@@ -100,7 +100,7 @@ TEST(DbData, DataFieldsFillTheRecord) {
 }
 
 // Scrambles by reversing the text, so a plain password is easy to spot.
-class Reversing_Services : public O_Session_Services {
+class Reversing_Services : public Core_Test_Services {
  public:
   std::string Code_Text(const std::string& text) override { return std::string(text.rbegin(), text.rend()); }
   std::string Decode_Text(const std::string& text) override { return std::string(text.rbegin(), text.rend()); }
@@ -117,11 +117,11 @@ TEST(DbData, SysFieldsKeepThePasswordScrambled) {
   data.Password = "secret";
 
   Reversing_Services reversing;
-  O_Session_Services* previous = Register_Session_Services(&reversing);
+  Saved_Core_Services previous = Register_Core_Test_Services(&reversing);
   const std::unique_ptr<O_Flds> scrambled = DB_Data2Sys_Flds(data);
   T_DB_Data unscrambled;
   Sys_Flds2DB_Data(*scrambled, unscrambled);
-  Register_Session_Services(previous);
+  Restore_Core_Test_Services(previous);
   EXPECT_EQ(unscrambled.Password, "secret");
   ASSERT_EQ(scrambled->count(), 5);
   EXPECT_EQ(Get_Flds_Names_Text(scrambled.get()), "SYS_SRVR,SYS_DRVR,SYS_DB,SYS_USER,SYS_PASS");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/services.h"
+#include "kit/core_test_services.h"
 
 namespace vdo {
 namespace {
@@ -193,15 +193,15 @@ TEST(FieldTest, TextColumnsKeepControlCharactersOrDecodeWhenAsked) {
   EXPECT_EQ(Field2Fld(column, tabbed)->AsText(), "a\tb");
   Main_Data().Use_Non_Printable_Char = before;
 
-  struct coded_services : O_Session_Services {
+  struct coded_services : Core_Test_Services {
     std::string Get_Main_Param_Text(const std::string& session_id, const std::string& id) override {
-      return id == "S_CODED_DATA" ? "1" : O_Session_Services::Get_Main_Param_Text(session_id, id);
+      return id == "S_CODED_DATA" ? "1" : Core_Test_Services::Get_Main_Param_Text(session_id, id);
     }
     std::string Code_Data_Text(const std::string& text) override { return "<" + text + ">"; }
   } services;
-  O_Session_Services* previous = Register_Session_Services(&services);
+  Saved_Core_Services previous = Register_Core_Test_Services(&services);
   EXPECT_EQ(Field2Fld(column, tabbed)->AsText(), "<a\tb>");
-  Register_Session_Services(previous);
+  Restore_Core_Test_Services(previous);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Session services: what the core answers while no session subsystem is
 // registered, a registered fake, the system-parameter switches, the error
 // log entries, the stream text form, and text files.
-#include "core/services.h"
+#include "core/session_info.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,14 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "core/err_log.h"
+#include "core/lines.h"
 #include "core/stream.h"
+#include "core/text_coding.h"
+#include "kit/core_test_services.h"
 
 namespace vdo {
 namespace {
 
 // A fake session subsystem: one known session "S1", and a recorder of
 // error-log entries.
-struct fake_services : O_Session_Services {
+struct fake_services : Core_Test_Services {
   std::string Get_Session_Comp_Id(const std::string& id) override { return id == "S1" ? "01" : ""; }
   std::string Get_Session_User_Id(const std::string& id) override { return id == "S1" ? "1234567" : ""; }
   std::string Get_Session_Native_Driver(const std::string& id) override {
@@ -28,14 +32,11 @@ struct fake_services : O_Session_Services {
   std::string Get_Main_Param_Text(const std::string& id, const std::string& param) override {
     if (id == "S1" && param == "_OLD_DATE_PREFIX") return "1";
     if (id == "S1" && param == "_ADD_SITE_FLD") return "1";
-    return O_Session_Services::Get_Main_Param_Text(id, param);
+    return O_Session_Info::Get_Main_Param_Text(id, param);
   }
   int Write_Err_Log_Entry(const std::string& id, const TStringList& lines) override {
     entries.push_back({id, lines});
     return 0;
-  }
-  std::string Get_Caption_LText(const std::string& key, const std::string& fallback) override {
-    return key == "K" ? "Known" : fallback;
   }
   struct entry {
     std::string session;
@@ -47,14 +48,17 @@ struct fake_services : O_Session_Services {
 // Registers a fake for the test and puts the previous services back.
 class ServicesFakeTest : public ::testing::Test {
  protected:
-  void SetUp() override { previous = Register_Session_Services(&fake); }
-  void TearDown() override { EXPECT_EQ(Register_Session_Services(previous), &fake); }
+  void SetUp() override { previous = Register_Core_Test_Services(&fake); }
+  void TearDown() override { Restore_Core_Test_Services(previous); }
   fake_services fake;
-  O_Session_Services* previous = nullptr;
+  Saved_Core_Services previous;
 };
 
 TEST(ServicesTest, DefaultAnswersAsForAnUnknownSession) {
-  ASSERT_EQ(Register_Session_Services(nullptr), nullptr);
+  const Saved_Core_Services before = Register_Core_Test_Services(nullptr);
+  ASSERT_EQ(before.info, nullptr);
+  ASSERT_EQ(before.err_log, nullptr);
+  ASSERT_EQ(before.coding, nullptr);
   EXPECT_EQ(Get_Session_Comp_Id("S1"), "");
   EXPECT_EQ(Get_Session_User_Id("S1"), "");
   EXPECT_EQ(Get_Session_Consolid_Comp_Id("S1"), "");
@@ -66,8 +70,7 @@ TEST(ServicesTest, DefaultAnswersAsForAnUnknownSession) {
   EXPECT_FALSE(Session_Driver_Is_Oracle("S1"));
   EXPECT_EQ(Get_Session_Path("S1"), "");
   EXPECT_EQ(Get_Session_Error_No("S1"), 0);
-  EXPECT_EQ(Get_Caption_AText("KEY", "default"), "default");
-  EXPECT_EQ(Code_Text("secret"), "secret");
+  EXPECT_EQ(Text_Coding().Code_Text("secret"), "secret");
   EXPECT_EQ(Add_Session_Error_Text("S1", "text"), 0);
 
   std::string main_path = Get_Main_Path();
@@ -80,7 +83,7 @@ TEST(ServicesTest, DefaultAnswersAsForAnUnknownSession) {
 }
 
 // The default services with the program folder pointed at a test folder.
-struct program_folder_services : O_Session_Services {
+struct program_folder_services : Core_Test_Services {
   std::string main_path;
   std::string Get_Main_Path() override { return main_path; }
 };
@@ -91,7 +94,7 @@ TEST(ServicesTest, DefaultErrorLogOfASessionWithoutFolderGoesToTheProgramFolder)
   const std::string folder = std::string(dir) + "/";
   program_folder_services services;
   services.main_path = folder;
-  O_Session_Services* previous = Register_Session_Services(&services);
+  Saved_Core_Services previous = Register_Core_Test_Services(&services);
 
   EXPECT_EQ(Get_Session_Path("S1"), "");
   EXPECT_EQ(Write_Err_Log("S1", "CAN NOT OPEN TABLE"), 0);
@@ -115,7 +118,7 @@ TEST(ServicesTest, DefaultErrorLogOfASessionWithoutFolderGoesToTheProgramFolder)
   Begin_Err_Log("S1");
   EXPECT_NE(End_Err_Log(), 0);
 
-  EXPECT_EQ(Register_Session_Services(previous), &services);
+  Restore_Core_Test_Services(previous);
   std::remove((folder + "ERRLog.Log").c_str());
   rmdir(dir);
 }
@@ -144,7 +147,8 @@ TEST(ServicesTest, DefaultSystemParameters) {
 }
 
 TEST_F(ServicesFakeTest, RegisteredServicesAnswer) {
-  EXPECT_EQ(&Session_Services(), &fake);
+  EXPECT_EQ(&Session_Info(), static_cast<O_Session_Info*>(&fake));
+  EXPECT_EQ(&Err_Log_Writer(), static_cast<O_Err_Log_Writer*>(&fake));
   EXPECT_EQ(Get_Session_Comp_Id("S1"), "01");
   EXPECT_EQ(Get_Session_Comp_Id("S2"), "");
   EXPECT_TRUE(Session_Driver_Is_Oracle("S1"));
@@ -153,8 +157,6 @@ TEST_F(ServicesFakeTest, RegisteredServicesAnswer) {
   EXPECT_EQ(GetAdd_Site_Field("S1"), '1');
   EXPECT_EQ(Prefix_Length("S1"), 3);
   EXPECT_EQ(Prefix_Length("S2"), 4);
-  EXPECT_EQ(Get_Caption_LText("K", "x"), "Known");
-  EXPECT_EQ(Get_Caption_AText("K", "x"), "x");
 
   std::string previous_default = Default_Session_Id();
   Set_Default_Session_Id("S1");
@@ -196,26 +198,22 @@ TEST_F(ServicesFakeTest, ErrorLogEntriesArriveWhole) {
 TEST(ServicesTest, DefaultStreamTextsRoundTrip) {
   std::string bytes;
   for (int i = 0; i < 200; ++i) bytes += static_cast<char>(i * 7);
-  T_Stream stream;
-  stream.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 
-  std::string base64 = Stream_To_Text(1, stream);
+  std::string base64 = Text_Coding().Bytes_To_Text(1, bytes);
   EXPECT_NE(base64.find("\r\n"), std::string::npos);
   EXPECT_EQ(base64.find("\r\n"), 76u);
-  std::string packed = Stream_To_Text(0, stream);
+  std::string packed = Text_Coding().Bytes_To_Text(0, bytes);
   EXPECT_EQ(packed.find('\n'), std::string::npos);
   EXPECT_EQ(packed.find('.'), std::string::npos);
 
   for (int mode : {0, 1}) {
-    T_Stream back;
-    EXPECT_EQ(Text_To_Stream(mode, Stream_To_Text(mode, stream), back), 0);
-    EXPECT_EQ(back.Bytes(), bytes);
-    EXPECT_EQ(back.Position(), 0);
+    std::string back;
+    EXPECT_EQ(Text_Coding().Text_To_Bytes(mode, Text_Coding().Bytes_To_Text(mode, bytes), back), 0);
+    EXPECT_EQ(back, bytes);
   }
-  T_Stream bad;
-  EXPECT_EQ(Text_To_Stream(0, "ab$cd", bad), -1);
-  T_Stream empty;
-  EXPECT_EQ(Stream_To_Text(0, empty), "");
+  std::string bad;
+  EXPECT_EQ(Text_Coding().Text_To_Bytes(0, "ab$cd", bad), -1);
+  EXPECT_EQ(Text_Coding().Bytes_To_Text(0, ""), "");
 }
 
 TEST(ServicesTest, LoadTextFile) {

@@ -17,8 +17,8 @@
 #include "core/globals.h"
 #include "core/join.h"
 #include "core/number.h"
-#include "core/services.h"
 #include "core/stream.h"
+#include "kit/core_test_services.h"
 #include "pinned_clock.h"
 
 namespace vdo {
@@ -28,7 +28,7 @@ using Lines = TStringList;
 
 // ---- Session services and application data of the tests
 
-class Test_Services : public O_Session_Services {
+class Test_Services : public Core_Test_Services {
  public:
   std::string add_site = "0";
   std::string native_driver = "MSSQL";
@@ -39,7 +39,7 @@ class Test_Services : public O_Session_Services {
   std::string Get_Session_Native_Driver(const std::string&) override { return native_driver; }
   std::string Get_Main_Param_Text(const std::string& session_id, const std::string& param_id) override {
     if (param_id == "_ADD_SITE_FLD") return add_site;
-    return O_Session_Services::Get_Main_Param_Text(session_id, param_id);
+    return O_Session_Info::Get_Main_Param_Text(session_id, param_id);
   }
 };
 
@@ -48,12 +48,12 @@ class Test_Services : public O_Session_Services {
 class Session_Scope {
  public:
   Session_Scope()
-      : previous_(Register_Session_Services(&services)),
+      : previous_(Register_Core_Test_Services(&services)),
         sites_(Main_Data().User_Site_Show),
         module_(Main_Data().main_module_id),
         multi_account_(Main_Data().is_multi_account) {}
   ~Session_Scope() {
-    Register_Session_Services(previous_);
+    Restore_Core_Test_Services(previous_);
     Main_Data().User_Site_Show = sites_;
     Main_Data().main_module_id = module_;
     Main_Data().is_multi_account = multi_account_;
@@ -64,7 +64,7 @@ class Session_Scope {
   Test_Services services;
 
  private:
-  O_Session_Services* previous_;
+  Saved_Core_Services previous_;
   TStringList sites_;
   std::string module_;
   bool multi_account_;

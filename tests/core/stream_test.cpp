@@ -3,6 +3,7 @@
 #include "core/stream.h"
 
 #include "core/predicates.h"
+#include "kit/core_test_services.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "core/services.h"
 
 namespace vdo {
 namespace {
@@ -127,7 +127,7 @@ TEST(StreamTest, TextFormRoundTrips) {
   // Without a "." the whole text is content and the extension is empty.
   T_Stream no_dot;
   no_dot.Setfile_ext("png");
-  no_dot.load_from_text(Stream_To_Text(0, back));
+  no_dot.load_from_text(Text_Coding().Bytes_To_Text(0, back.Bytes()));
   EXPECT_EQ(no_dot.file_ext(), "");
   EXPECT_EQ(no_dot.Bytes(), bytes);
 }
@@ -161,12 +161,12 @@ TEST_F(StreamFilesTest, FolderFilesMatchTheMaskAndSkipFolders) {
 }
 
 TEST(StreamTest, CompanyIdFallsBackOnTheDefaultSession) {
-  struct company_services : O_Session_Services {
+  struct company_services : Core_Test_Services {
     std::string Get_Session_Comp_Id(const std::string& session_id) override {
       return session_id == "MAIN" ? "07" : "";
     }
   } services;
-  O_Session_Services* previous = Register_Session_Services(&services);
+  Saved_Core_Services previous = Register_Core_Test_Services(&services);
   std::string previous_id = Default_Session_Id();
   Set_Default_Session_Id("MAIN");
 
@@ -185,7 +185,7 @@ TEST(StreamTest, CompanyIdFallsBackOnTheDefaultSession) {
   EXPECT_EQ(copy.Empty_Module_Id(), '0');
 
   Set_Default_Session_Id(previous_id);
-  Register_Session_Services(previous);
+  Restore_Core_Test_Services(previous);
 }
 
 TEST(StreamTest, SettingsObjectsStartValues) {

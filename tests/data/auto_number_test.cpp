@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/services.h"
 #include "data/dict.h"
 #include "data/query.h"
 #include "data/schema.h"
+#include "kit/test_services.h"
 #include "statements_fixture.h"
 
 namespace vdo {
@@ -21,7 +21,7 @@ namespace {
 
 // Session "S1" (company "05", user "7") with parameters, a company prefix
 // and fiscal periods that put every date in year 2 and period 5.
-class Number_Services : public O_Session_Services {
+class Number_Services : public Test_Services {
  public:
   std::map<std::string, std::string> params;
   std::string company_prefix;
@@ -30,7 +30,7 @@ class Number_Services : public O_Session_Services {
   std::string Get_Session_User_Id(const std::string& id) override { return id == "S1" ? "7" : ""; }
   std::string Get_Main_Param_Text(const std::string& id, const std::string& param_id) override {
     auto it = params.find(param_id);
-    return it != params.end() ? it->second : O_Session_Services::Get_Main_Param_Text(id, param_id);
+    return it != params.end() ? it->second : Test_Services::Get_Main_Param_Text(id, param_id);
   }
   std::string Get_Company_System_Prefix(const std::string& id, const std::string& module,
                                         const std::string& comp) override {
@@ -49,7 +49,7 @@ class Number_Services : public O_Session_Services {
 class Auto_Number_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = Register_Session_Services(&services_);
+    previous_ = Register_Test_Services(&services_);
     previous_clock_ = Set_Clock_Source([] {
       T_Clock_Time t;
       t.Year = 2025;
@@ -68,11 +68,11 @@ class Auto_Number_Test : public ::testing::Test {
   }
   void TearDown() override {
     Set_Clock_Source(previous_clock_);
-    Register_Session_Services(previous_);
+    Restore_Test_Services(previous_);
   }
 
   Number_Services services_;
-  O_Session_Services* previous_ = nullptr;
+  Saved_Services previous_;
   T_Clock_Source previous_clock_;
   O_Dict entry_;
 };

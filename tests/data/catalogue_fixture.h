@@ -24,11 +24,11 @@
 
 #include "core/globals.h"
 #include "core/predicates.h"
-#include "core/services.h"
 #include "data/db/connection.h"
 #include "data/db_info.h"
 #include "test_engines.h"
 #include "data/table_info.h"
+#include "kit/test_services.h"
 
 namespace vdo::testing_catalogue {
 
@@ -37,13 +37,13 @@ using test_engines::engine_name;
 using test_engines::env;
 
 // The session "C1"; every other id is unknown.
-class Catalogue_Session : public O_Session_Services {
+class Catalogue_Session : public Test_Services {
  public:
   static bool known(const std::string& id) { return id == "C1"; }
   std::string Get_Session_Comp_Id(const std::string& id) override { return known(id) ? comp : ""; }
   std::string Get_Session_Consolid_Comp_Id(const std::string& id) override { return known(id) ? "099" : ""; }
   std::string Get_Session_Native_Driver(const std::string& id) override {
-    return known(id) ? driver : O_Session_Services::Get_Session_Native_Driver(id);
+    return known(id) ? driver : Test_Services::Get_Session_Native_Driver(id);
   }
   O_DB_Info* Get_Session_DB_Info(const std::string& id, const std::string&, const std::string&,
                                  T_DB_TYPE) override {
@@ -91,12 +91,12 @@ class Catalogue_Db_Test : public ::testing::TestWithParam<Engine> {
     db_->assign_from_db_data(record_);
     session_.driver = record_.Driver_Name;
     session_.db = db_.get();
-    previous_ = Register_Session_Services(&session_);
+    previous_ = Register_Test_Services(&session_);
     registered_ = true;
   }
 
   void TearDown() override {
-    if (registered_) Register_Session_Services(previous_);
+    if (registered_) Restore_Test_Services(previous_);
     Main_Data().single_session = true;
     // Existence answers belong to this test's database.
     const O_Tables_Info& catalogue = Tables_Info();
@@ -134,7 +134,7 @@ class Catalogue_Db_Test : public ::testing::TestWithParam<Engine> {
   }
 
   Catalogue_Session session_;
-  O_Session_Services* previous_ = nullptr;
+  Saved_Services previous_;
   bool registered_ = false;
   T_DB_Data record_;
   std::unique_ptr<O_DB_Info> db_;

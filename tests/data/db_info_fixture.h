@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/services.h"
+#include "core/lines.h"
 #include "data/db/connection.h"
 #include "data/db_info.h"
+#include "kit/test_services.h"
 #include "test_engines.h"
 
 namespace vdo::testing_db {
@@ -46,7 +47,7 @@ struct Fake_Session {
   std::vector<O_DB_Info*> connections;
 };
 
-class Fake_Session_Services : public O_Session_Services {
+class Fake_Session_Services : public Test_Services {
  public:
   std::map<std::string, Fake_Session> sessions;
   std::string main_path;
@@ -59,7 +60,7 @@ class Fake_Session_Services : public O_Session_Services {
   std::string Get_Session_User_Id(const std::string& id) override { return find(id) ? "U1" : ""; }
   std::string Get_Session_Path(const std::string& id) override { return find(id) ? find(id)->path : ""; }
   std::string Get_Main_Path() override {
-    return main_path.empty() ? O_Session_Services::Get_Main_Path() : main_path;
+    return main_path.empty() ? O_Session_Info::Get_Main_Path() : main_path;
   }
   int Get_Session_Error_No(const std::string& id) override { return find(id) ? find(id)->error_no : 0; }
   void Set_Session_Error_No(const std::string& id, int no) override {
@@ -86,7 +87,7 @@ class Session_Test_Base : public ::testing::Test {
       std::filesystem::create_directory(dir_ / id);
       services_.sessions[id].path = (dir_ / id).string() + "/";
     }
-    previous_services_ = Register_Session_Services(&services_);
+    previous_services_ = Register_Test_Services(&services_);
     previous_single_session_ = Main_Data().single_session;
     Main_Data().single_session = false;
     Main_Data().Set_DBE(dbeFDAC);
@@ -95,7 +96,7 @@ class Session_Test_Base : public ::testing::Test {
   void TearDown() override {
     Main_Data().Set_DBE(dbeFDAC);
     Main_Data().single_session = previous_single_session_;
-    Register_Session_Services(previous_services_);
+    Restore_Test_Services(previous_services_);
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
@@ -116,7 +117,7 @@ class Session_Test_Base : public ::testing::Test {
 
   Fake_Session_Services services_;
   std::filesystem::path dir_;
-  O_Session_Services* previous_services_ = nullptr;
+  Saved_Services previous_services_;
   bool previous_single_session_ = true;
 };
 

@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "core/globals.h"
-#include "core/services.h"
 #include "data/engine_file.h"
 #include "db_info_fixture.h"
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/number.h"
-#include "core/services.h"
 #include "data/dict.h"
 #include "data/dict_list.h"
 #include "data/dict_load.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/services.h"
+#include "kit/test_services.h"
 
 namespace vdo {
 namespace {
@@ -31,7 +31,7 @@ std::vector<std::string> ids(const O_module_Dict_List& list) {
 }
 
 // Session "S1" of company "05" whose loaded company list is `comp`.
-class List_Services : public O_Session_Services {
+class List_Services : public Test_Services {
  public:
   std::shared_ptr<O_comp_Dict_List> comp = std::make_shared<O_comp_Dict_List>();
 
@@ -48,10 +48,10 @@ class List_Services : public O_Session_Services {
 // again afterwards.
 class Dict_List_Test : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = Register_Session_Services(&services_); }
+  void SetUp() override { previous_ = Register_Test_Services(&services_); }
   void TearDown() override {
     for (const auto& d : declared_) Get_Module_Dict_List().Delete_Dict(d.get());
-    Register_Session_Services(previous_);
+    Restore_Test_Services(previous_);
   }
   std::shared_ptr<O_Dict> declare(std::shared_ptr<O_Dict> d) {
     EXPECT_TRUE(Get_Module_Dict_List().Add(d));
@@ -60,7 +60,7 @@ class Dict_List_Test : public ::testing::Test {
   }
 
   List_Services services_;
-  O_Session_Services* previous_ = nullptr;
+  Saved_Services previous_;
   std::vector<std::shared_ptr<O_Dict>> declared_;
 };
 

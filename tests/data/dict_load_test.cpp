@@ -16,6 +16,8 @@
 #include "data/dict.h"
 #include "data/dict_list.h"
 #include "data/field_map.h"
+#include "data/session_connections.h"
+#include "data/session_records.h"
 #include "dict_session_fixture.h"
 
 namespace vdo {
@@ -104,9 +106,9 @@ TEST(Dict_Load_Test, GeneralPropertiesWrittenAndReadBack) {
 
 TEST(Dict_Load_Test, UnknownSessionKeepsNoEntries) {
   // The default services: no lists, no super user, no local database.
-  EXPECT_EQ(Get_Session_Dict_Lists("no session"), nullptr);
-  EXPECT_EQ(Is_Super("no session", "ST"), kLogicFalse);
-  EXPECT_EQ(Loc_DB_Is_Defined(), kLogicFalse);
+  EXPECT_EQ(Session_Records().Get_Session_Dict_Lists("no session"), nullptr);
+  EXPECT_EQ(Session_Records().Is_Super("no session", "ST"), kLogicFalse);
+  EXPECT_EQ(Session_Connections().Loc_DB_Is_Defined(), kLogicFalse);
   EXPECT_EQ(Find_Comp_Dict("no session", "01", "ST_ITEM"), nullptr);
   EXPECT_EQ(Add_Session_Dict("no session", std::make_shared<O_Dict>()), nullptr);
 }

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "core/services.h"
 #include "data/dict.h"
 #include "data/dict_list.h"
 #include "data/dict_load.h"
 #include "data/schema.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
+#include "kit/test_services.h"
 #include "statements_fixture.h"
 
 namespace vdo::testing_dict {
@@ -72,7 +72,7 @@ class Dict_Db_Test : public Builder_Test {
     dict_services_.path = services_.path;
     dict_services_.db = services_.db;
     dict_services_.user = prefix_ + "U";
-    Register_Session_Services(&dict_services_);
+    Register_Test_Services(&dict_services_);
     Forget_Disk_Dict_Ids();
     dict_registered_ = true;
   }
@@ -82,7 +82,7 @@ class Dict_Db_Test : public Builder_Test {
       if (setup_ && setup_->is_open()) setup_->execute(Sql_Statement("DELETE FROM " + table + " WHERE " + where));
     for (const std::shared_ptr<O_Dict>& entry : module_entries_) Get_Module_Dict_List().Delete_Dict(entry.get());
     Forget_Disk_Dict_Ids();
-    if (dict_registered_) Register_Session_Services(&services_);
+    if (dict_registered_) Register_Test_Services(&services_);
     Builder_Test::TearDown();
   }
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "core/number.h"
-#include "core/services.h"
 #include "data/table_info.h"
+#include "kit/test_services.h"
 
 namespace vdo {
 namespace {
 
 // A session "S1" with user "7", a parameter map and a caption table.
-class Dict_Services : public O_Session_Services {
+class Dict_Services : public Test_Services {
  public:
   std::string user = "7";
   std::map<std::string, std::string> params;
@@ -25,7 +25,7 @@ class Dict_Services : public O_Session_Services {
   std::string Get_Session_User_Id(const std::string& id) override { return id == "S1" ? user : ""; }
   std::string Get_Main_Param_Text(const std::string& id, const std::string& param_id) override {
     auto it = params.find(param_id);
-    return it != params.end() ? it->second : O_Session_Services::Get_Main_Param_Text(id, param_id);
+    return it != params.end() ? it->second : Test_Services::Get_Main_Param_Text(id, param_id);
   }
   std::string Get_Caption_AText(const std::string& key, const std::string& def) override {
     auto it = captions.find(key);
@@ -39,8 +39,8 @@ class Dict_Services : public O_Session_Services {
 
 class Dict_Test : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = Register_Session_Services(&services_); }
-  void TearDown() override { Register_Session_Services(previous_); }
+  void SetUp() override { previous_ = Register_Test_Services(&services_); }
+  void TearDown() override { Restore_Test_Services(previous_); }
 
   // An entry with key columns BR_ID;ITEM_ID and the init value given.
   static void branch_items(O_Dict& d, const std::string& init) {
@@ -57,7 +57,7 @@ class Dict_Test : public ::testing::Test {
   }
 
   Dict_Services services_;
-  O_Session_Services* previous_ = nullptr;
+  Saved_Services previous_;
 };
 
 TEST_F(Dict_Test, IdsAreUpperCasedAndCleaned) {

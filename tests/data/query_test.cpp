@@ -14,11 +14,11 @@
 #include <functional>
 
 #include "core/globals.h"
-#include "core/services.h"
 #include "core/text.h"
 #include "data/db_info.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
+#include "kit/test_services.h"
 
 namespace vdo {
 namespace {
@@ -36,7 +36,7 @@ std::string engine_name(const testing::TestParamInfo<Engine>& info) {
 
 // The session of the tests: company "001", every table on the test
 // connection, the error log kept in memory.
-class Test_Session : public O_Session_Services {
+class Test_Session : public Test_Services {
  public:
   O_DB_Info* db = nullptr;
   std::string read_only = "0";
@@ -47,7 +47,7 @@ class Test_Session : public O_Session_Services {
   std::string Get_Session_Native_Driver(const std::string&) override { return native_driver; }
   std::string Get_Main_Param_Text(const std::string& session_id, const std::string& param_id) override {
     if (param_id == "S_READ_ONLY") return read_only;
-    return O_Session_Services::Get_Main_Param_Text(session_id, param_id);
+    return O_Session_Info::Get_Main_Param_Text(session_id, param_id);
   }
   int Write_Err_Log_Entry(const std::string&, const TStringList& lines) override {
     log.push_back(lines);
@@ -95,7 +95,8 @@ class Query_Test : public testing::TestWithParam<Engine> {
       db_->SetPassword(env("VDO_TEST_MYSQL_PASSWORD"));
     }
     session_.db = db_.get();
-    previous_ = Register_Session_Services(&session_);
+    previous_ = Register_Test_Services(&session_);
+    registered_ = true;
     ASSERT_EQ(db_->Open_DB(), 0);
 
     items_ = add_table("ITEMS", "I",
@@ -117,7 +118,7 @@ class Query_Test : public testing::TestWithParam<Engine> {
     for (O_Table_Info* info : infos_) Free_Table_Info(info);
     Main_Data().is_multi_comp = false;
     Main_Data().is_multi_account = false;
-    if (previous_ != &session_) Register_Session_Services(previous_);
+    if (registered_) Restore_Test_Services(previous_);
     db_.reset();
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
@@ -164,7 +165,8 @@ class Query_Test : public testing::TestWithParam<Engine> {
   std::filesystem::path dir_;
   std::unique_ptr<O_DB_Info> db_;
   Test_Session session_;
-  O_Session_Services* previous_ = &session_;
+  Saved_Services previous_;
+  bool registered_ = false;
   std::vector<O_Table_Info*> infos_;
   std::string items_;
   std::string prices_;

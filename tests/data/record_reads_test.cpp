@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/number.h"
-#include "core/services.h"
+#include "core/lines.h"
 #include "core/text.h"
 #include "data/statements.h"
 #include "statements_fixture.h"

@@ -26,13 +26,13 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/services.h"
 #include "data/db/connection.h"
 #include "data/db_info.h"
 #include "test_engines.h"
 #include "data/schema.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
+#include "kit/test_services.h"
 
 namespace vdo::testing_builders {
 
@@ -41,7 +41,7 @@ using test_engines::engine_name;
 using test_engines::env;
 
 // The session "S1"; every other id is unknown.
-class Builder_Session_Services : public O_Session_Services {
+class Builder_Session_Services : public Test_Services {
  public:
   std::string driver;
   std::string path;
@@ -55,7 +55,7 @@ class Builder_Session_Services : public O_Session_Services {
   std::string Get_Session_Comp_Id(const std::string& id) override { return known(id) ? "01" : ""; }
   std::string Get_Session_User_Id(const std::string& id) override { return known(id) ? "U7" : ""; }
   std::string Get_Session_Native_Driver(const std::string& id) override {
-    return known(id) ? driver : O_Session_Services::Get_Session_Native_Driver(id);
+    return known(id) ? driver : Test_Services::Get_Session_Native_Driver(id);
   }
   std::string Get_Session_Path(const std::string& id) override { return known(id) ? path : ""; }
   int Get_Session_Error_No(const std::string& id) override { return known(id) ? error_no : 0; }
@@ -75,7 +75,7 @@ class Builder_Session_Services : public O_Session_Services {
   }
   std::string Get_Main_Param_Text(const std::string& id, const std::string& param_id) override {
     auto it = params.find(param_id);
-    return it != params.end() ? it->second : O_Session_Services::Get_Main_Param_Text(id, param_id);
+    return it != params.end() ? it->second : Test_Services::Get_Main_Param_Text(id, param_id);
   }
 };
 
@@ -133,7 +133,7 @@ class Builder_Test : public ::testing::TestWithParam<Engine> {
     db_->SetDB_Type(DATA_DB_TYPE);
     services_.db = db_.get();
 
-    previous_services_ = Register_Session_Services(&services_);
+    previous_services_ = Register_Test_Services(&services_);
     previous_default_session_ = Default_Session_Id();
     Set_Default_Session_Id(kSession);
     previous_clock_ = Set_Clock_Source(pinned_clock());
@@ -150,7 +150,7 @@ class Builder_Test : public ::testing::TestWithParam<Engine> {
       Main_Data().Use_Non_Printable_Char = previous_printable_;
       Set_Clock_Source(previous_clock_);
       Set_Default_Session_Id(previous_default_session_);
-      Register_Session_Services(previous_services_);
+      Restore_Test_Services(previous_services_);
     }
     if (db_) db_->Close_DB();
     db_.reset();
@@ -213,7 +213,7 @@ class Builder_Test : public ::testing::TestWithParam<Engine> {
   std::unique_ptr<O_DB_Info> db_;
   std::vector<O_Table_Info*> entries_;
   std::vector<std::string> physical_;
-  O_Session_Services* previous_services_ = nullptr;
+  Saved_Services previous_services_;
   std::string previous_default_session_;
   T_Clock_Source previous_clock_;
   T_Logic previous_printable_ = kLogicFalse;

@@ -8,16 +8,16 @@
 
 #include "catalogue_fixture.h"
 #include "core/globals.h"
-#include "core/services.h"
 #include "data/db_info.h"
 #include "data/sys_tables.h"
 #include "data/table_info.h"
+#include "kit/test_services.h"
 
 namespace vdo {
 namespace {
 
 // A session whose company and consolidated company the test sets.
-class Company_Session : public O_Session_Services {
+class Company_Session : public Test_Services {
  public:
   std::string Get_Session_Comp_Id(const std::string&) override { return comp; }
   std::string Get_Session_Consolid_Comp_Id(const std::string&) override { return consolid; }
@@ -27,9 +27,9 @@ class Company_Session : public O_Session_Services {
 
 class Table_Names_Test : public testing::Test {
  protected:
-  void SetUp() override { previous_ = Register_Session_Services(&session_); }
+  void SetUp() override { previous_ = Register_Test_Services(&session_); }
   void TearDown() override {
-    Register_Session_Services(previous_);
+    Restore_Test_Services(previous_);
     Main_Data().is_multi_comp = false;
     for (O_Table_Info* info : made_) Free_Table_Info(info);
   }
@@ -47,7 +47,7 @@ class Table_Names_Test : public testing::Test {
   }
 
   Company_Session session_;
-  O_Session_Services* previous_ = nullptr;
+  Saved_Services previous_;
   std::vector<O_Table_Info*> made_;
 };
 
@@ -143,7 +143,7 @@ TEST_F(Table_Names_Test, ConnectionOfATable) {
     O_DB_Info session_db, own_db;
     std::string asked;
   } connections;
-  Register_Session_Services(&connections);
+  Register_Test_Services(&connections);
 
   session_.comp = "005";
   O_Table_Info* info = make("DS", HISTORY_DB_TYPE, "1");
@@ -158,7 +158,7 @@ TEST_F(Table_Names_Test, ConnectionOfATable) {
   EXPECT_EQ(Get_Table_DB_Info("S1", info), &connections.session_db) << "the record is not complete";
   info->DB_Data.Sql_DB_Name = "own.db";
   EXPECT_EQ(Get_Table_DB_Info("S1", info), &connections.own_db);
-  Register_Session_Services(&session_);
+  Register_Test_Services(&session_);
 }
 
 // ---- Existence checks on a real database
