@@ -98,4 +98,78 @@ std::string Utf8_To_Cp1256(const std::string& text) {
   return out;
 }
 
+// ---------------------------------------------------------------------------
+// Base64
+
+namespace {
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int base64_digit(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+}  // namespace
+
+std::string Base64_Encode(const std::string& bytes, int line_length) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4 + bytes.size() / 38 + 2);
+  int on_line = 0;
+  auto put = [&](char c) {
+    if (line_length > 0 && on_line == line_length) {
+      out += "\r\n";
+      on_line = 0;
+    }
+    out += c;
+    ++on_line;
+  };
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                       (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+    put(kBase64Alphabet[(v >> 18) & 63]);
+    put(kBase64Alphabet[(v >> 12) & 63]);
+    put(kBase64Alphabet[(v >> 6) & 63]);
+    put(kBase64Alphabet[v & 63]);
+  }
+  const std::size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (rest == 2) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    put(kBase64Alphabet[(v >> 18) & 63]);
+    put(kBase64Alphabet[(v >> 12) & 63]);
+    put(rest == 2 ? kBase64Alphabet[(v >> 6) & 63] : '=');
+    put('=');
+  }
+  return out;
+}
+
+bool Base64_Decode(const std::string& text, std::string& bytes) {
+  bytes.clear();
+  unsigned acc = 0;
+  int bits = 0;
+  bool padding = false;
+  for (const unsigned char c : text) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (c == '=') {
+      padding = true;
+      continue;
+    }
+    const int d = base64_digit(c);
+    if (d < 0 || padding) return false;
+    acc = ((acc << 6) | static_cast<unsigned>(d)) & 0xFFFFFF;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes += static_cast<char>((acc >> bits) & 0xFF);
+    }
+  }
+  return bits < 6;
+}
+
 }  // namespace vdo

@@ -118,12 +118,39 @@ int Log_DB_Error(const std::string& session_id, const std::string& text, const s
   return -1057;
 }
 
-int Log_Sql_Error(const std::string& session_id, const std::string& text, const TStringList& sql_lines) {
+int Log_Sql_Error(const std::string& session_id, const std::string& text, const TStringList& sql_lines,
+                  const std::vector<std::string>& secrets) {
+  std::vector<std::string> blots;
+  for (const std::string& secret : secrets)
+    if (!secret.empty()) blots.push_back(secret);
+  std::sort(blots.begin(), blots.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  auto blotted = [&blots](std::string line) {
+    for (const std::string& secret : blots)
+      for (std::size_t at = line.find(secret); at != std::string::npos; at = line.find(secret, at + 3))
+        line.replace(at, secret.size(), "***");
+    return line;
+  };
   Begin_Err_Log(session_id);
-  Write_Err_Log_Line(text);
-  Write_Err_Log_Lines(sql_lines);
+  Write_Err_Log_Line(blotted(text));
+  for (const std::string& line : sql_lines) Write_Err_Log_Line(blotted(line));
   End_Err_Log();
   return -1057;
+}
+
+bool Is_Secret_Name(std::string_view name) {
+  std::string upper = Upper_Text(Trim_Text(name));
+  // A repeat suffix "_2", "_3" ... of a generated parameter name.
+  const std::size_t last = upper.find_last_not_of("0123456789");
+  if (last != std::string::npos && last + 1 < upper.size() && upper[last] == '_') upper.erase(last);
+  for (const char* secret : {"USER_WORD", "DATA_PASS", "PASSWORD", "PARAM_VAL", "S_PARAM"}) {
+    const std::string column = secret;
+    if (upper == column) return true;
+    if (upper.size() > column.size() && upper.compare(upper.size() - column.size(), column.size(), column) == 0 &&
+        upper[upper.size() - column.size() - 1] == '_')
+      return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------

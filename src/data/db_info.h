@@ -33,6 +33,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/enums.h"
@@ -66,8 +67,17 @@ int Pooled_Connection_Count();
 // One entry in the session's error log: the text line, then the detail line
 // when the detail is not empty. Returns -1057, which callers here ignore.
 int Log_DB_Error(const std::string& session_id, const std::string& text, const std::string& detail);
-// The same with every SQL line in place of the detail line.
-int Log_Sql_Error(const std::string& session_id, const std::string& text, const TStringList& sql_lines);
+// The same with every SQL line in place of the detail line. Every
+// occurrence of a secret value (the values bound to the statement under a
+// secret name, see `Is_Secret_Name`) in the text and the lines is written
+// "***", longer secrets first, so no password reaches the log through an
+// engine's message or a value pasted into the SQL.
+int Log_Sql_Error(const std::string& session_id, const std::string& text, const TStringList& sql_lines,
+                  const std::vector<std::string>& secrets = {});
+// True for the names whose values the error log never shows: USER_WORD,
+// DATA_PASS, PASSWORD, PARAM_VAL and S_PARAM, ignoring case, alone or as the
+// column of a generated parameter name ("I_USER_WORD", "K_PARAM_VAL_2").
+bool Is_Secret_Name(std::string_view name);
 
 // ---- Table names
 // The text after the last "." of a qualified name; the name itself without

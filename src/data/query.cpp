@@ -131,39 +131,6 @@ const Engine_Text& engine_text_of(const std::string& driver, const std::string& 
   return memo.keep(std::move(key), std::move(engine));
 }
 
-// The quote character of the literal ('...' or "...") that holds position
-// `pos` of the line, or 0 when `pos` is outside every literal (in code, a
-// back-quoted name or a comment).
-char literal_quote_at(std::string_view line, std::size_t pos) {
-  const std::size_t n = line.size();
-  for (std::size_t i = 0; i < n && i <= pos;) {
-    const char c = line[i];
-    if (c == '\'' || c == '"' || c == '`') {
-      std::size_t j = i + 1;
-      for (; j < n; ++j) {
-        if (line[j] != c) continue;
-        if (j + 1 < n && line[j + 1] == c) {
-          ++j;
-          continue;
-        }
-        break;
-      }
-      if (pos > i && pos < j) return c == '`' ? 0 : c;  // an unclosed literal runs to the end
-      i = j + 1;
-      continue;
-    }
-    if (c == '-' && i + 1 < n && line[i + 1] == '-') return 0;  // a comment to the end of the line
-    if (c == '/' && i + 1 < n && line[i + 1] == '*') {
-      const std::size_t close = line.find("*/", i + 2);
-      if (close == std::string_view::npos || pos < close + 2) return 0;
-      i = close + 2;
-      continue;
-    }
-    ++i;
-  }
-  return 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -294,8 +261,18 @@ void O_Query::add_own_params(const Sql_Params& params) {
   }
 }
 
-void O_Query::log_sql(const std::string& text) const {
-  Log_Sql_Error(f_session_id, text, Lines_From_Text(f_statement.sql()));
+void O_Query::log_sql(const std::string& text) const { log_sql(text, Lines_From_Text(f_statement.sql())); }
+
+void O_Query::log_sql(const std::string& text, const TStringList& lines) const {
+  std::vector<std::string> secrets;
+  for (const auto& [name, value] : F_Params.Items())
+    if (Is_Secret_Name(name)) secrets.push_back(value.bytes);
+  for (int i = 0; i < F_Query_Flds.count(); ++i)
+    if (const O_Fld* fld = F_Query_Flds.Get(i); fld != nullptr && Is_Secret_Name(fld->Name())) {
+      secrets.push_back(fld->AsText());
+      secrets.push_back(fld->AsText_trim());
+    }
+  Log_Sql_Error(f_session_id, text, lines, secrets);
 }
 
 // ---------------------------------------------------------------------------
@@ -375,7 +352,7 @@ void O_Query::Replace_Query_Flds() {
       std::string text = fld->AsText_trim();
       // Inside a literal the text stays part of that literal: its own
       // quote character is doubled, so the text cannot close it.
-      if (const char quote = literal_quote_at(line, p); quote != 0) {
+      if (const char quote = Sql_Literal_Quote_At(line, p); quote != 0) {
         std::string doubled;
         doubled.reserve(text.size());
         for (const char c : text) {
@@ -786,9 +763,8 @@ int O_Query::Open_Query(const std::string& session_id) {
   f_recordcount = 0;
   int rc = Prepare_Sql(true);
   if (rc != 0) {
-    Log_Sql_Error(f_session_id,
-                  f_prepare_message.empty() ? "Error in prepare query" : "Error in prepare query: " + f_prepare_message,
-                  F_process_sql);
+    log_sql(f_prepare_message.empty() ? "Error in prepare query" : "Error in prepare query: " + f_prepare_message,
+            F_process_sql);
     F_process_sql.clear();
     return rc;
   }
@@ -821,7 +797,7 @@ int O_Query::Exec_Query(const std::string& session_id) {
   Load_Process_Sql();
   int rc = Prepare_Sql(false);
   if (rc != 0) {
-    if (rc == kQuery_Refused) Log_Sql_Error(f_session_id, f_prepare_message, F_process_sql);
+    if (rc == kQuery_Refused) log_sql(f_prepare_message, F_process_sql);
     F_process_sql.clear();
     mark_session_write_failed(f_session_id, rc);
     return rc;

@@ -88,6 +88,8 @@ class O_Query_Params {
   // values were set are found at once.
   const Param_Value* find_hinted(const std::string& name, int& hint) const;
   int Count() const { return static_cast<int>(f_items.size()); }
+  // The values in the order they were set, with their names.
+  const std::vector<std::pair<std::string, Param_Value>>& Items() const { return f_items; }
   void Clear() {
     f_items.clear();
     f_keys.clear();
@@ -339,7 +341,11 @@ class O_Query {
   std::string engine_driver() const;
   // The current row's value of a column; null when none.
   const Column_Value* column_value(const std::string& name, const Column_Info** info) const;
+  // One error-log entry: the text, then the lines (the statement's own
+  // lines when none are given), the values of secret fields and
+  // parameters written "***".
   void log_sql(const std::string& text) const;
+  void log_sql(const std::string& text, const TStringList& lines) const;
 
   std::string f_session_id;
   TStringList F_SQL;

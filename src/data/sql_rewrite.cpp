@@ -377,6 +377,36 @@ int rewrite_update(const std::string& driver, std::string& text, std::string& me
 
 }  // namespace
 
+char Sql_Literal_Quote_At(std::string_view line, std::size_t pos) {
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i < n && i <= pos;) {
+    const char c = line[i];
+    if (c == '\'' || c == '"' || c == '`') {
+      std::size_t j = i + 1;
+      for (; j < n; ++j) {
+        if (line[j] != c) continue;
+        if (j + 1 < n && line[j + 1] == c) {
+          ++j;
+          continue;
+        }
+        break;
+      }
+      if (pos > i && pos < j) return c == '`' ? 0 : c;  // an unclosed literal runs to the end
+      i = j + 1;
+      continue;
+    }
+    if (c == '-' && i + 1 < n && line[i + 1] == '-') return 0;  // a comment to the end of the line
+    if (c == '/' && i + 1 < n && line[i + 1] == '*') {
+      const std::size_t close = line.find("*/", i + 2);
+      if (close == std::string_view::npos || pos < close + 2) return 0;
+      i = close + 2;
+      continue;
+    }
+    ++i;
+  }
+  return 0;
+}
+
 std::string Sql_Code_Mask(std::string_view text) {
   std::string mask(text.size(), kMasked);
   for (std::size_t i = 0; i < text.size();) {

@@ -47,6 +47,13 @@ inline constexpr int kSql_Refused_Status = -1059;
 // An unterminated literal or comment runs to the end of the text.
 std::string Sql_Code_Mask(std::string_view text);
 
+// The quote character of the literal ('...' or "...") that holds position
+// `pos` of the line, or 0 when `pos` is outside every literal (in code, a
+// back-quoted name or a comment). An unclosed literal runs to the end of the
+// line. A text put at `pos` stays inside that literal when its own quote
+// characters are doubled.
+char Sql_Literal_Quote_At(std::string_view line, std::size_t pos);
+
 // The per-line rules for a driver (upper-case product word; empty when the
 // query has no dialect yet), every replacement of all occurrences ignoring
 // case:
