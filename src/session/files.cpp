@@ -267,6 +267,32 @@ std::string Load_File_Bytes(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+int Replace_File_Text(const std::string& path, const std::string& text) {
+  if (Is_Empty_Text(path)) return kFile_Not_Named;
+  Force_File_Dir(path);
+  const std::string target = Find_Path_No_Case(path);
+  const std::string folder = Get_File_Dir(target);
+  std::string temp = (folder.empty() ? std::string() : folder == "/" ? folder : folder + "/") + ".vdo_XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info {};
+  mode_t mode = 0;
+  if (stat(target.c_str(), &info) == 0) {
+    mode = info.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int status = write_all(fd, text);
+  if (status == 0 && fchmod(fd, mode) != 0) status = errno;
+  if (status == 0 && fsync(fd) != 0) status = errno;
+  status = close_file(fd, status);
+  if (status == 0 && rename(temp.c_str(), target.c_str()) != 0) status = errno;
+  if (status != 0) unlink(temp.c_str());
+  return status;
+}
+
 // ---------------------------------------------------------------------------
 // The error log
 

@@ -95,6 +95,12 @@ int Append_Line_To_File(const std::string& path, const std::string& line);
 // The whole file as one text, byte for byte; "" when it is missing or
 // cannot be read.
 std::string Load_File_Bytes(const std::string& path);
+// Replaces the file's content by the text in one step: the text goes to a
+// new file in the same folder, flushed to the disk, which is then renamed
+// over the file (the folder is made when missing; an existing file keeps its
+// permissions). A failure at any step leaves the old file whole and no new
+// file behind. 0 or the failing step's status.
+int Replace_File_Text(const std::string& path, const std::string& text);
 
 // ---------------------------------------------------------------------------
 // The error log: the file "ERRLog.Log" in the session's data path (the
