@@ -259,8 +259,11 @@ long double Text2Num(std::string_view text) {
   long double value = 0;
   const auto r = std::from_chars(number.data(), number.data() + number.size(), value,
                                  std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != number.data() + number.size() || !std::isfinite(value))
-    return 0;
+  if (r.ec != std::errc() || r.ptr != number.data() + number.size()) return 0;
+  // Numbers are stored and computed as doubles: a value that would become
+  // infinite, subnormal or zero as a double lies outside the range and is a
+  // failed read, not a huge or vanishing number.
+  if (value != 0 && !std::isnormal(static_cast<double>(value))) return 0;
   return value;
 }
 

@@ -56,8 +56,10 @@ T_Logic Or_Logic(T_Logic a, T_Logic b);
 // Reads a number text: blanks anywhere are ignored, leading zeros dropped,
 // then an optional sign, digits with at most one ".", and an optional
 // exponent ("E"/"e", optional sign, digits) must make up the whole text.
-// Anything else (grouping commas, letters, two points, a lone sign, a value
-// out of range) reads as 0. Never fails.
+// Anything else (grouping commas, letters, two points, a lone sign) reads
+// as 0, and so does a value outside the range of a double: a magnitude
+// above its largest value, or nonzero below its smallest normal value
+// ("1e400" and "1e-400" both read as 0). Never fails.
 long double Text2Num(std::string_view text);
 long double Text2Float(std::string_view text);
 // The whole part of Text2Num, truncated toward zero and held to the 32-bit

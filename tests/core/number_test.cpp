@@ -75,6 +75,7 @@ struct ReadCase {
 };
 
 TEST(Text2Num, ReadsPlainNumbersAndGivesZeroForAnythingElse) {
+  const std::string digits400(400, '9');
   const std::vector<ReadCase> cases = {
       {"leading zeros", "00012", 12},
       {"leading zero of a fraction", "0.75", 0.75L},
@@ -105,6 +106,15 @@ TEST(Text2Num, ReadsPlainNumbersAndGivesZeroForAnythingElse) {
       {"nan word", "nan", 0},
       {"hexadecimal", "0x10", 0},
       {"out of range", "1e5000", 0},
+      // The range is that of a double, in which numbers are stored.
+      {"above the double range", "1e400", 0},
+      {"just above the largest double", "2e308", 0},
+      {"negative above the double range", "-2e308", 0},
+      {"400 digits", digits400.c_str(), 0},
+      {"below the double range", "1e-400", 0},
+      {"subnormal as a double", "1e-310", 0},
+      {"largest double", "1.7976931348623157e308", 1.7976931348623157e308L},
+      {"smallest normal double", "2.2250738585072014e-308", 2.2250738585072014e-308L},
   };
   for (const auto& c : cases) EXPECT_EQ(Text2Num(c.text), c.expected) << c.name;
   EXPECT_EQ(Text2Float("2.5"), 2.5L);
