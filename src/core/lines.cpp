@@ -73,17 +73,19 @@ TStringList Semicolon_Text2List(std::string_view text) { return Split_By_Semicol
 void Split_Text_By(std::string_view text, std::string_view separator, TStringList& list) {
   list.clear();
   if (Is_Empty_Text(text)) return;
-  std::string rest = Trim_Text(text);
-  // Counted occurrences may overlap, so fewer separators may be found than
-  // counted; the loop stops at the first miss.
-  const int n = Count_Occurrences(rest, separator);
-  for (int k = 0; k < n; ++k) {
-    const int pos = Pos_Text(separator, rest);
-    if (pos == 0) break;
-    list.push_back(Copy_Text(rest, 1, pos - 1));
-    rest = Copy_Text(rest, pos + Text_Length(separator), -1);
+  const std::string trimmed = Trim_Text(text);
+  // Separators are found left to right in one pass over an upper-cased copy,
+  // whose bytes stand where the original's do.
+  const std::string upper = Upper_Text(trimmed);
+  const std::string sought = Upper_Text(separator);
+  std::size_t from = 0;
+  if (!sought.empty()) {
+    for (std::size_t at = upper.find(sought); at != std::string::npos; at = upper.find(sought, from)) {
+      list.emplace_back(trimmed, from, at - from);
+      from = at + sought.size();
+    }
   }
-  list.push_back(std::move(rest));
+  list.emplace_back(trimmed, from);
 }
 
 void Split_Text_Into(std::string_view text, std::string_view separator, TStringList& list) {

@@ -84,6 +84,12 @@ TEST(Lines, SplitTextBy) {
       {"blank text", "  ", "--", {}},
       // "aaa" counts "aa" twice (overlapping) but holds only one to split at.
       {"overlapping count", "aaa", "aa", {"", "a"}},
+      {"occurrences taken left to right", "aaaaa", "aa", {"", "", "a"}},
+      {"separators at both ends", "--a--", "--", {"", "a", ""}},
+      {"separator only", "--", "--", {"", ""}},
+      {"separator longer than the text", "ab", "abc", {"ab"}},
+      {"empty separator splits nothing", "a b", "", {"a b"}},
+      {"bytes above 127 compared as they are", "\xC7\xE1x\xC7\xE1y", "\xC7\xE1", {"", "x", "y"}},
   };
   for (const Row& r : rows) {
     Lines list = {"old"};
@@ -93,6 +99,18 @@ TEST(Lines, SplitTextBy) {
   }
   // One-character separators split strictly, with quoted items.
   EXPECT_EQ(Split_Text2List("\"a,b\",c", ","), (Lines{"a,b", "c"}));
+}
+
+TEST(Lines, SplitTextByKeepsEveryPartOfALongText) {
+  // 400,000 separators in letter cases that vary, between numbered parts.
+  constexpr int kParts = 400001;
+  std::string text = "0";
+  for (int i = 1; i < kParts; ++i) text.append(i % 2 == 0 ? "aB" : "Ab").append(std::to_string(i));
+  Lines list;
+  Split_Text_By(text, "ab", list);
+  ASSERT_EQ(list.size(), static_cast<std::size_t>(kParts));
+  for (int i = 0; i < kParts; ++i)
+    if (list[i] != std::to_string(i)) FAIL() << "part " << i << " is [" << list[i] << "]";
 }
 
 TEST(Lines, AddSemicolonItemsAppends) {
