@@ -111,22 +111,4 @@ std::string Table_Dict_Filter(const std::string& session_id, const O_Table_Info*
 Sql_Lines Dict_Filter_Lines(const O_Dict& entry, const std::string& alias, T_Logic Disable_Prefix,
                             const std::string& param_stem);
 
-// ---------------------------------------------------------------------------
-// The dictionary services of the query object
-
-// What the query asks of the dictionary layer: the access filter of a
-// table's dictionary (bound), a dictionary's table and code column, and the
-// column linking another table to a dictionary.
-class O_Dict_Query_Services : public O_Query_Dict_Services {
- public:
-  Sql_Lines Dict_Filter(const std::string& session_id, const std::string& dict_id, const std::string& alias) override;
-  bool Comp_Dict_Table(const std::string& session_id, const std::string& dict_id, Dict_Table& table) override;
-  std::string Dict_Link_Fld(const std::string& session_id, const std::string& dict_id,
-                            const std::string& table_name) override;
-};
-
-// Registers the dictionary layer's services with the query object (the
-// program's start-up calls it once); returns the services registered before.
-O_Query_Dict_Services* Register_Dict_Query_Services();
-
 }  // namespace vdo

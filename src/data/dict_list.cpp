@@ -9,7 +9,6 @@
 #include "core/session_info.h"
 #include "data/session_records.h"
 #include "core/text.h"
-#include "data/dict_load.h"
 
 namespace vdo {
 
@@ -257,18 +256,23 @@ std::unique_ptr<O_module_Dict_List> Get_Module_Dicts(const std::string& module) 
   return list;
 }
 
+void Add_Visible_Dict(const std::string& session_id, O_module_Dict_List& list, const O_Dict& dict,
+                      T_Dict_Status_Mask mask) {
+  if (!qualifies(dict, mask)) return;
+  auto copy = std::make_shared<O_Dict>();
+  copy->Assign(dict);
+  copy->Comp_Id = Get_Session_Comp_Id(session_id);
+  put_replacing(list, std::move(copy));
+}
+
 void Add_Visible_Dicts_Of_List(const std::string& session_id, O_module_Dict_List& list,
                                const O_module_Dict_List& from, const std::string& module,
                                T_Dict_Status_Mask mask) {
-  const std::string comp_id = Get_Session_Comp_Id(session_id);
   for (int i = 0; i < from.count(); ++i) {
     const O_Dict* dict = from.Get_Item(i);
-    if (dict == nullptr || !qualifies(*dict, mask)) continue;
+    if (dict == nullptr) continue;
     if (!module.empty() && dict->Module_Id != module) continue;
-    auto copy = std::make_shared<O_Dict>();
-    copy->Assign(*dict);
-    copy->Comp_Id = comp_id;
-    put_replacing(list, std::move(copy));
+    Add_Visible_Dict(session_id, list, *dict, mask);
   }
 }
 
@@ -280,27 +284,6 @@ std::unique_ptr<O_module_Dict_List> Visible_Dicts_Of_Lists(const std::string& se
   if (module_list != nullptr) Add_Visible_Dicts_Of_List(session_id, *list, *module_list, "", mask);
   if (comp_list != nullptr) Add_Visible_Dicts_Of_List(session_id, *list, *comp_list, "", mask);
   return list;
-}
-
-void Add_Registered_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list,
-                                  T_Dict_Status_Mask mask) {
-  const std::string comp_id = Get_Session_Comp_Id(session_id);
-  for (const std::string& id : Extra_Dict_Ids()) {
-    const O_Dict* dict = Get_Dict_By_Id(session_id, id);
-    if (dict == nullptr || !qualifies(*dict, mask)) continue;
-    auto copy = std::make_shared<O_Dict>();
-    copy->Assign(*dict);
-    copy->Comp_Id = comp_id;
-    put_replacing(list, std::move(copy));
-  }
-}
-
-void Fill_Module_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list, const std::string& module,
-                               T_Dict_Status_Mask mask) {
-  if (std::shared_ptr<O_comp_Dict_List> comp = Session_Records().Get_Session_Comp_Dict_List(session_id))
-    Add_Visible_Dicts_Of_List(session_id, list, *comp, module, mask);
-  Add_Visible_Dicts_Of_List(session_id, list, *Get_Module_Dicts(module), module, mask);
-  Add_Registered_Visible_Dicts(session_id, list, mask);
 }
 
 int Merge_Module_Comp_Dicts(const std::string& session_id, const std::string& module, O_module_Dict_List& list) {

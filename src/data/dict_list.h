@@ -180,6 +180,9 @@ constexpr T_Dict_Status_Mask Dict_Status_Bit(T_Dict_Status status) { return 1u <
 // A new list of the module list's entries of the module, of no module or of
 // module "00" (every entry for an empty module); the entries are shared.
 std::unique_ptr<O_module_Dict_List> Get_Module_Dicts(const std::string& module);
+// Adds to the list a copy of the entry when it qualifies.
+void Add_Visible_Dict(const std::string& session_id, O_module_Dict_List& list, const O_Dict& dict,
+                      T_Dict_Status_Mask mask);
 // Adds to the list the copies of the qualifying entries of `from` (only
 // those whose Module_Id is the module, when a module is given).
 void Add_Visible_Dicts_Of_List(const std::string& session_id, O_module_Dict_List& list,
@@ -191,16 +194,6 @@ std::unique_ptr<O_module_Dict_List> Visible_Dicts_Of_Lists(const std::string& se
                                                            const O_module_Dict_List* module_list,
                                                            const O_module_Dict_List* comp_list,
                                                            T_Dict_Status_Mask mask);
-// Adds to the list the copies of the qualifying entries named in the
-// application's Extra_Dict_Ids, each looked up with Get_Dict_By_Id (ids
-// not found are skipped).
-void Add_Registered_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list,
-                                  T_Dict_Status_Mask mask);
-// Adds to the list the copies of the qualifying entries of the module: those
-// the session's company has loaded, then the module list's, then those
-// named in Extra_Dict_Ids (`Add_Registered_Visible_Dicts`).
-void Fill_Module_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list, const std::string& module,
-                               T_Dict_Status_Mask mask);
 // Nothing for an empty module; otherwise merges into the list the module's
 // entries (Get_Module_Dicts), then the session company's loaded entries, so
 // that company entries win. 0.

@@ -18,8 +18,10 @@
 #include "data/query.h"
 #include "data/query_tables.h"
 #include "data/record_reads.h"
+#include "data/record_save.h"
 #include "data/statements.h"
 #include "data/table_info.h"
+#include "data/table_info_load.h"
 
 namespace vdo {
 namespace {

@@ -13,7 +13,6 @@
 #include "core/session_info.h"
 #include "core/text.h"
 #include "data/db/recent_cache.h"
-#include "data/record_reads.h"
 #include "data/table_info.h"
 
 namespace vdo {
@@ -154,13 +153,6 @@ void add_value_terms(Sql_Lines& stmt, const std::string& fld_name, const TString
     param.value = values[i];
     stmt.params.push_back(std::move(param));
   }
-}
-
-// A list holding copies of the key fields, then of the data fields whose
-// names are not among them.
-void keys_and_data(const O_Flds* keys, const O_Flds& data, O_Flds& rec) {
-  if (keys != nullptr) rec.Add_Flds(*keys);
-  rec.Add_Flds(data);
 }
 
 }  // namespace
@@ -430,6 +422,11 @@ int Update_Table_Rec_By_Serial_Top1(const std::string& session_id, const std::st
   return update_statement(session_id, table, serial_key(serial).get(), "", set, nullptr, 1, true, true);
 }
 
+int update_found_row(const std::string& session_id, const std::string& table, const O_Flds* keys,
+                     const std::string& condition, O_Flds& set) {
+  return update_statement(session_id, table, keys, condition, set, nullptr, 0, true, true);
+}
+
 int Update_Table_Info_Recs(const std::string& session_id, const O_Table_Info* entry, const O_Flds* keys,
                            O_Flds& set) {
   if (entry == nullptr) return kStatement_No_Table;
@@ -549,41 +546,6 @@ int Delete_By_Value_List(const std::string& session_id, const std::string& table
   stmt.lines.push_back(")");
   if (!Is_Empty_Text(condition)) stmt.lines.push_back("and " + enclosed_condition(condition));
   return run_statement(session_id, std::move(stmt), nullptr, true, nullptr);
-}
-
-// ---------------------------------------------------------------------------
-// Update or insert
-
-int Save_Table_Rec(const std::string& session_id, const std::string& module_id, const std::string& table,
-                   const O_Flds* keys, O_Flds& data) {
-  const int found = Get_Table_Rec(session_id, table, keys, nullptr, "");
-  if (found == 0) return update_statement(session_id, table, keys, "", data, nullptr, 0, true, true);
-  if (found != kStatement_No_Row) return found;
-  O_Flds rec;
-  keys_and_data(keys, data, rec);
-  return Add_Table_Rec(session_id, module_id, table, rec);
-}
-
-int Save_Table_Info_Rec(const std::string& session_id, const std::string& module_id,
-                        const O_Table_Info* entry, const O_Flds* keys, O_Flds& data) {
-  if (entry == nullptr) return kStatement_No_Table;
-  return Save_Table_Rec(session_id, module_id, entry->Name(), keys, data);
-}
-
-int Store_Table_Info_Rec(const std::string& session_id, const std::string& module_id,
-                         const O_Table_Info* entry, const O_Flds* keys, O_Flds& data) {
-  return Save_Table_Info_Rec(session_id, module_id, entry, keys, data);
-}
-
-int Save_Table_Rec_No_Std(const std::string& session_id, const std::string& /*unused*/,
-                          const std::string& table, const O_Flds* keys, O_Flds& data,
-                          const std::string& condition) {
-  const int found = Get_Table_Rec(session_id, table, keys, nullptr, condition);
-  if (found == 0) return update_statement(session_id, table, keys, condition, data, nullptr, 0, true, true);
-  if (found != kStatement_No_Row) return found;
-  O_Flds rec;
-  keys_and_data(keys, data, rec);
-  return Insert_Table_Rec_Serial(session_id, table, rec, nullptr);
 }
 
 // ---------------------------------------------------------------------------

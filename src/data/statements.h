@@ -199,30 +199,6 @@ int Delete_Table_Where_Lines(const std::string& session_id, const std::string& t
 int Delete_By_Value_List(const std::string& session_id, const std::string& table,
                          const std::string& fld_name, TStringList* values, const std::string& condition);
 
-// ---- Update or insert
-
-// Looks the row up by the key fields: found, `Update_Table_By_Key_Flds`
-// with the data fields (kStatement_No_Row when the row is gone by the time
-// it is updated); not found (kStatement_No_Row), `Add_Table_Rec` of a
-// new list holding copies of the key fields and then of the data fields not
-// yet named. Any other outcome of the lookup (a missing table, a refused
-// select) is returned and nothing is written.
-int Save_Table_Rec(const std::string& session_id, const std::string& module_id, const std::string& table,
-                   const O_Flds* keys, O_Flds& data);
-// The same for a catalogue entry (kStatement_No_Table for a null entry). Two
-// names.
-int Save_Table_Info_Rec(const std::string& session_id, const std::string& module_id,
-                        const O_Table_Info* entry, const O_Flds* keys, O_Flds& data);
-int Store_Table_Info_Rec(const std::string& session_id, const std::string& module_id,
-                         const O_Table_Info* entry, const O_Flds* keys, O_Flds& data);
-// Lookup by key fields and condition; found: `Update_Table_Flds_Std` (key
-// fields, condition, data fields, no limit); not found:
-// `Insert_Table_Rec_Serial` of keys and data, without audit columns. The
-// second argument is not used.
-int Save_Table_Rec_No_Std(const std::string& session_id, const std::string& unused,
-                          const std::string& table, const O_Flds* keys, O_Flds& data,
-                          const std::string& condition);
-
 // ---- Value lists (run whatever the session's error number)
 
 // Updates the set fields on the rows whose key field equals any listed
@@ -266,7 +242,7 @@ std::string Add_And_Cond(const std::string& first, const std::string& second);
 // " DESC" (any case); empty items dropped.
 std::string Descending_Order_Text(const std::string& order);
 
-// ---- Parts shared by the builders and the record reads
+// ---- Parts shared by the builders, the record reads and the record save
 
 // The session's native driver, upper-cased ("ORA" read as "ORACLE").
 std::string statement_driver(const std::string& session_id);
@@ -284,5 +260,10 @@ std::string enclosed_condition(const std::string& condition);
 // executed statement touched go to `rows_affected` when given.
 int run_statement(const std::string& session_id, Sql_Lines&& stmt, const O_Query_Params* params,
                   bool execute, O_Query* query, long long* rows_affected = nullptr);
+// `Update_Table_Flds_Std` with no limit, for the row a save found: a
+// statement that matched no row (the row is gone) marks the session's
+// write failed and returns kStatement_No_Row.
+int update_found_row(const std::string& session_id, const std::string& table, const O_Flds* keys,
+                     const std::string& condition, O_Flds& set);
 
 }  // namespace vdo

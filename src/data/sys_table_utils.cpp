@@ -10,9 +10,11 @@
 #include "data/session_connections.h"
 #include "data/session_records.h"
 #include "core/text.h"
+#include "data/dict_load.h"
 #include "data/query.h"
 #include "data/query_tables.h"
 #include "data/record_reads.h"
+#include "data/record_save.h"
 #include "data/statements.h"
 #include "data/table_names.h"
 
@@ -113,6 +115,20 @@ void Fill_Visible_Dicts(const std::string& session_id, O_module_Dict_List& targe
     Add_Visible_Dicts_Of_List(session_id, target, *comp, "", mask);
   Add_Visible_Dicts_Of_List(session_id, target, *Get_Module_Dicts(Module_Id), "", mask);
   Add_Registered_Visible_Dicts(session_id, target, mask);
+}
+
+void Add_Registered_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list,
+                                  T_Dict_Status_Mask mask) {
+  for (const std::string& id : Extra_Dict_Ids())
+    if (const O_Dict* dict = Get_Dict_By_Id(session_id, id)) Add_Visible_Dict(session_id, list, *dict, mask);
+}
+
+void Fill_Module_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list, const std::string& module,
+                               T_Dict_Status_Mask mask) {
+  if (std::shared_ptr<O_comp_Dict_List> comp = Session_Records().Get_Session_Comp_Dict_List(session_id))
+    Add_Visible_Dicts_Of_List(session_id, list, *comp, module, mask);
+  Add_Visible_Dicts_Of_List(session_id, list, *Get_Module_Dicts(module), module, mask);
+  Add_Registered_Visible_Dicts(session_id, list, mask);
 }
 
 }  // namespace vdo

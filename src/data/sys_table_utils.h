@@ -70,5 +70,15 @@ int Has_Loc_Path_Pass(const std::string& session_id);
 // the earlier one. The fourth argument is not used.
 void Fill_Visible_Dicts(const std::string& session_id, O_module_Dict_List& target, const std::string& Module_Id,
                         const std::string& unused, T_Dict_Status_Mask mask);
+// Adds to the list the copies of the qualifying entries (see data/dict_list.h)
+// named in the application's Extra_Dict_Ids, each looked up with
+// Get_Dict_By_Id (ids not found are skipped).
+void Add_Registered_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list,
+                                  T_Dict_Status_Mask mask);
+// Adds to the list the copies of the qualifying entries of the module: those
+// the session's company has loaded, then the module list's, then those
+// named in Extra_Dict_Ids (`Add_Registered_Visible_Dicts`).
+void Fill_Module_Visible_Dicts(const std::string& session_id, O_module_Dict_List& list, const std::string& module,
+                               T_Dict_Status_Mask mask);
 
 }  // namespace vdo

@@ -3,7 +3,7 @@
 
 #include "core/codec.h"
 #include "core/obj_list.h"
-#include "data/table_info.h"
+#include "data/table_info_entry.h"
 
 namespace vdo {
 namespace {
@@ -125,7 +125,7 @@ TSystem_Tables::TSystem_Tables() {
   System_Comp.Get_Comp_Event = System_CompGet_Comp_Event;
 
   for (const System_Table_Def& def : System_Table_Defs()) {
-    O_Table_Info* info = Create_Table_Info(def.name);
+    O_Table_Info* info = Add_Catalogue_Entry(def.name);
     info->SetComp_Info(&System_Comp);
     info->SetDB_Type(def.db_type);
     info->SetTable_Id(def.id);
@@ -149,13 +149,7 @@ O_Table_Info* TSystem_Tables::Table(const std::string& name) const {
 }
 
 TSystem_Tables& System_Tables() {
-  // The module's entries live in the catalogue, and the catalogue's first
-  // use makes the module (coming back here, with the catalogue ready). So
-  // the catalogue is asked first: made from here, the module would reach
-  // the catalogue from its own constructor, whose first use would ask for
-  // the module again while it is still being made. Either way round, the
-  // module is made once, by the catalogue.
-  Tables_Info();
+  // Made once, on first use; its entries join the catalogue's store then.
   static TSystem_Tables instance;
   return instance;
 }

@@ -16,6 +16,7 @@
 #include "data/dict.h"
 #include "data/dict_list.h"
 #include "data/dict_load.h"
+#include "data/dict_query_services.h"
 #include "data/field_map.h"
 #include "data/query.h"
 #include "dict_session_fixture.h"

@@ -16,6 +16,7 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "data/record_reads.h"
+#include "data/record_save.h"
 #include "data/transactions.h"
 #include "statements_fixture.h"
 

@@ -12,6 +12,7 @@
 #include "data/query.h"
 #include "data/schema.h"
 #include "data/sys_tables.h"
+#include "data/table_info_load.h"
 #include "data/table_names.h"
 
 namespace vdo {
