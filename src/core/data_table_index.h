@@ -1,6 +1,7 @@
-// Finding rows of an in-memory table: the search marks of column entries,
-// the conditions of a multi-column scan, and the named indexes a table keeps
-// as sorted snapshots of its rows.
+// Finding rows of an in-memory table: the search marks of column entries and
+// the text comparisons they ask for (`Match_Text`), the conditions of a
+// multi-column scan, and the named indexes a table keeps as sorted snapshots
+// of its rows.
 //
 // One comparison serves scans and indexes. A cell and a sought value are
 // equal when their texts agree after `Norm_Value_Text` (letter case ignored,
@@ -32,6 +33,14 @@ struct t_search_col_id {
   t_search_compare_type compare_type = sctExact;
 };
 t_search_col_id Parse_Search_Col_Id(std::string_view col_entry);
+
+// Compares a searched text `b` with a cell text `a`, both through
+// Norm_Value_Text (so "0" finds an empty cell or "0000-00-00"): sctExact
+// a equals b; sctMatchFirst a begins with b; sctMatchNear b occurs in a;
+// sctMatchAny b occurs in a or a in b. An empty text occurs nowhere, so
+// only sctExact matches an empty (or null-valued) searched text. Any other
+// mode gives false.
+bool Match_Text(std::string_view a, std::string_view b, t_search_compare_type mode);
 
 // One condition of a multi-column scan.
 class o_data_table_search {

@@ -98,6 +98,22 @@ t_search_col_id Parse_Search_Col_Id(std::string_view col_entry) {
   return r;
 }
 
+bool Match_Text(std::string_view a, std::string_view b, t_search_compare_type mode) {
+  const std::string cell = Norm_Value_Text(a);
+  const std::string searched = Norm_Value_Text(b);
+  switch (mode) {
+    case sctExact:
+      return cell == searched;
+    case sctMatchFirst:
+      return Pos_Text(searched, cell) == 1;
+    case sctMatchNear:
+      return Pos_Text(searched, cell) > 0;
+    case sctMatchAny:
+      return Pos_Text(searched, cell) > 0 || Pos_Text(cell, searched) > 0;
+  }
+  return false;
+}
+
 void o_data_table_search_list::fill_data(const O_Data_Table& table, std::string_view cols_id, std::string_view values) {
   clear_data();
   const TStringList cols = Split_By_Semicolon(cols_id);

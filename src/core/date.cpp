@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/codec.h"
-#include "core/date_text.h"
+#include "core/date_parts.h"
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/text.h"

@@ -19,8 +19,8 @@
 
 #include "core/enums.h"
 #include "core/lines.h"
+#include "core/persistent.h"
 #include "core/types.h"
-#include "core/value.h"
 
 namespace vdo {
 

@@ -350,21 +350,6 @@ T_Logic Text_In_Range(std::string_view text, std::string_view low, std::string_v
   return Is_Text_Between(text, low, high);
 }
 
-bool Match_Text(std::string_view a, std::string_view b, t_search_compare_type mode) {
-  const std::string cell = Norm_Value_Text(a);
-  const std::string searched = Norm_Value_Text(b);
-  switch (mode) {
-    case sctExact:
-      return cell == searched;
-    case sctMatchFirst:
-      return Pos_Text(searched, cell) == 1;
-    case sctMatchNear:
-      return Pos_Text(searched, cell) > 0;
-    case sctMatchAny:
-      return Pos_Text(searched, cell) > 0 || Pos_Text(cell, searched) > 0;
-  }
-  return false;
-}
 
 // ---------------------------------------------------------------------------
 // Pads, repeats, replacements and removals

@@ -22,7 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/enums.h"
 #include "core/types.h"
 
 namespace vdo {
@@ -172,13 +171,6 @@ int Delete_First_Text(std::string& text, std::string_view searched);
 // order). Two names of one routine.
 T_Logic Is_Text_Between(std::string_view text, std::string_view low, std::string_view high);
 T_Logic Text_In_Range(std::string_view text, std::string_view low, std::string_view high);
-// Compares a searched text `b` with a cell text `a`, both through
-// Norm_Value_Text (so "0" finds an empty cell or "0000-00-00"): sctExact
-// a equals b; sctMatchFirst a begins with b; sctMatchNear b occurs in a;
-// sctMatchAny b occurs in a or a in b. An empty text occurs nowhere, so
-// only sctExact matches an empty (or null-valued) searched text. Any other
-// mode gives false.
-bool Match_Text(std::string_view a, std::string_view b, t_search_compare_type mode);
 
 // ---------------------------------------------------------------------------
 // Pads, repeats, replacements and removals

@@ -44,13 +44,6 @@ int truncate_to_int(long double x) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// O_Persistent
-
-void O_Persistent::Do_Change() {
-  if (OnChange) OnChange(this);
-}
-
-// ---------------------------------------------------------------------------
 // Construction
 
 O_Value::O_Value(T_Data_Type DType) : F_Data_Type(DType) {

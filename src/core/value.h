@@ -29,30 +29,12 @@
 #include "core/enums.h"
 #include "core/lines.h"
 #include "core/obj_list.h"
+#include "core/persistent.h"
 #include "core/types.h"
 
 namespace vdo {
 
 class T_Stream;
-
-// Base of the objects that announce their changes (values, texts, code
-// formats, settings objects) to one handler, synchronously, with the
-// changed object as sender.
-class O_Persistent {
- public:
-  using T_Notify_Event = std::function<void(O_Persistent* sender)>;
-
-  O_Persistent() = default;
-  O_Persistent(const O_Persistent&) = delete;
-  O_Persistent& operator=(const O_Persistent&) = delete;
-  virtual ~O_Persistent() = default;
-
-  // The one change handler; empty for none.
-  T_Notify_Event OnChange;
-
-  // Calls `OnChange` with this object when it is set; else does nothing.
-  virtual void Do_Change();
-};
 
 class O_Value : public O_Persistent {
  public:

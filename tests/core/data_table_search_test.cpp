@@ -15,6 +15,32 @@
 namespace vdo {
 namespace {
 
+TEST(Data_Table_Search, MatchText) {
+  struct Row {
+    const char* name;
+    std::string cell, searched;
+    t_search_compare_type mode;
+    bool match;
+  };
+  const std::vector<Row> rows = {
+      {"exact: zero finds an empty date", "0000-00-00", "0", sctExact, true},
+      {"exact: zero finds an empty cell", "", "0", sctExact, true},
+      {"exact ignores case", "Abc", "aBC", sctExact, true},
+      {"exact needs the whole text", "abcd", "abc", sctExact, false},
+      {"first: at the start", "abcd", "AB", sctMatchFirst, true},
+      {"first: not at the start", "xabc", "ab", sctMatchFirst, false},
+      {"near: anywhere", "xabc", "BC", sctMatchNear, true},
+      {"near: absent", "xabc", "bd", sctMatchNear, false},
+      {"near: empty searched text finds nothing", "abc", "", sctMatchNear, false},
+      {"any: searched inside cell", "xabc", "ab", sctMatchAny, true},
+      {"any: cell inside searched", "ab", "xabc", sctMatchAny, true},
+      {"any: neither", "ab", "cd", sctMatchAny, false},
+      {"arabic", "\xC7\xE1\xE3", "\xE1", sctMatchNear, true},
+  };
+  for (const Row& r : rows) EXPECT_EQ(Match_Text(r.cell, r.searched, r.mode), r.match) << r.name;
+  EXPECT_FALSE(Match_Text("a", "a", static_cast<t_search_compare_type>(99)));
+}
+
 // A table with the given columns (id:type letter, "N" number, anything else
 // text) and rows of raw texts.
 std::unique_ptr<O_Data_Table> make_table(const std::vector<std::pair<std::string, T_Data_Type>>& cols,
