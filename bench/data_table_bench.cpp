@@ -1,8 +1,8 @@
 // The in-memory table at the size of the monthly bonus run: builds a table
-// of 200,000 rows by 30 columns, sorts it on two columns, indexes one column
-// and runs 200,000 searches through the index, and measures each step
-// against the same work done with plain standard-library containers on the
-// same data in the same run. Prints times, their ratios and the heap each
+// of 200,000 rows by 30 columns, sorts it on two columns, reads every cell
+// back, indexes one column and runs 200,000 searches through the index, and
+// measures each step against the same work done with plain standard-library
+// containers on the same data in the same run. Prints times, their ratios and the heap each
 // side holds. Run a Release build without sanitizers.
 #include <malloc.h>
 
@@ -149,6 +149,25 @@ int main() {
   bool same_order = true;
   for (int r = 0; r < kRows && same_order; ++r) same_order = table.Get_Value_astext(r, 0) == plain[r][0];
 
+  // ---- Every cell read back: by column id at the current row, and by index
+  t0 = std::chrono::steady_clock::now();
+  std::size_t read_by_id = 0;
+  for (table.First(); table.Eof() == kLogicFalse; table.Next())
+    for (int c = 0; c < kCols; ++c) read_by_id += table.Get_AsText(ids[c]).size();
+  const double read_id_ours = seconds_since(t0);
+
+  t0 = std::chrono::steady_clock::now();
+  std::size_t read_by_index = 0;
+  for (int r = 0; r < table.Rows_Count(); ++r)
+    for (int c = 0; c < table.Columns_Count(); ++c) read_by_index += table.Get_Value_astext(r, c).size();
+  const double read_index_ours = seconds_since(t0);
+
+  t0 = std::chrono::steady_clock::now();
+  std::size_t read_plain = 0;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) read_plain += std::string(plain[r][c]).size();
+  const double read_plain_time = seconds_since(t0);
+
   // ---- Index on CODE
   t0 = std::chrono::steady_clock::now();
   table.create_index("BY_CODE", "CODE");
@@ -193,11 +212,15 @@ int main() {
   std::printf("data_table_bench: %d rows x %d columns, %d indexed searches\n", kRows, kCols, kSearches);
   report("build (Set_Cell_AsText by id)", build_ours, build_plain);
   report("sort on NAME;AMOUNT (stable)", sort_ours, sort_plain);
+  report("read every cell by id (Get_AsText)", read_id_ours, read_plain_time);
+  report("read every cell by index", read_index_ours, read_plain_time);
   report("create index on CODE", index_ours, index_plain);
   report("200,000 indexed searches", search_ours, search_plain);
-  std::printf("same order after sort: %s; found %lld / %lld\n", same_order ? "yes" : "NO", found_ours, found_plain);
+  std::printf("same order after sort: %s; found %lld / %lld; bytes read %zu / %zu / %zu\n", same_order ? "yes" : "NO",
+              found_ours, found_plain, read_by_id, read_by_index, read_plain);
   std::printf("heap: table %.1f MB, plain vector<vector<string>> %.1f MB (ratio %.2f)\n", heap_table / 1e6,
               heap_plain / 1e6, static_cast<double>(heap_table) / static_cast<double>(heap_plain));
   std::printf("heap of 200,000 rows x 40 columns: %.1f MB\n", heap40 / 1e6);
-  return same_order && found_ours == found_plain ? 0 : 1;
+  const bool same_reads = read_by_id == read_plain && read_by_index == read_plain;
+  return same_order && found_ours == found_plain && same_reads ? 0 : 1;
 }

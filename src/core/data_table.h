@@ -30,9 +30,15 @@
 // through the table's own operations (`Rows()` and `Columns()` are read-only
 // views).
 //
-// Navigation, sorting, searching and indexes: core/data_table_index.h and
-// the second group of operations below. Field lists, copies and the table
-// list: the third group, and core/data_table_list.h.
+// Navigation, sorting, searching and indexes: the second group of operations
+// below, and core/data_table_index.h for the index objects themselves. Field
+// lists, copies and the table list: the third group, and
+// core/data_table_list.h.
+//
+// The table's working parts (indexes, column lookup, properties and their
+// routines) sit behind a private implementation that only the table's own
+// sources see (core/data_table_impl.h); the columns, rows and current row,
+// which the interface shows anyway, are reached inline by the readers.
 #pragma once
 
 #include <cstdint>
@@ -40,11 +46,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/data_table_buffer.h"
-#include "core/data_table_index.h"
 #include "core/enums.h"
 #include "core/field.h"
 #include "core/field_list.h"
@@ -57,6 +61,9 @@ namespace vdo {
 
 class O_Data_Table;
 class O_Data_Row;
+class o_data_index;
+class o_data_index_list;
+struct data_table_impl;
 
 // ---------------------------------------------------------------------------
 // Cells
@@ -316,9 +323,18 @@ class O_Data_Column_List : public O_List<O_Data_Column> {
 // ---------------------------------------------------------------------------
 // The table
 
+// The part of a table's working parts that its inline readers reach: the
+// columns, the rows and the current row. The rest extends it in the table's
+// own sources (core/data_table_impl.h).
+struct data_table_store {
+  O_Data_Column_List columns;
+  O_Data_Row_List rows;
+  int current_row = 0;
+};
+
 class O_Data_Table {
  public:
-  O_Data_Table() = default;
+  O_Data_Table();
   O_Data_Table(const O_Data_Table&) = delete;
   O_Data_Table& operator=(const O_Data_Table&) = delete;
   // Frees the indexes; the row buffers when `free_row_buffer`; the column
@@ -326,28 +342,35 @@ class O_Data_Table {
   ~O_Data_Table();
 
   // ---- Properties
-  const std::string& Id() const { return F_Id; }
-  void SetId(std::string_view v) { F_Id = v; }
-  const std::string& comp_Id() const { return F_comp_Id; }
-  void Setcomp_Id(std::string_view v) { F_comp_Id = v; }
-  bool free_row_buffer() const { return f_free_row_buffer; }
-  void Setfree_row_buffer(bool v) { f_free_row_buffer = v; }
-  bool free_col_buffer() const { return f_free_col_buffer; }
-  void Setfree_col_buffer(bool v) { f_free_col_buffer = v; }
+  const std::string& Id() const;
+  void SetId(std::string_view v);
+  const std::string& comp_Id() const;
+  void Setcomp_Id(std::string_view v);
+  bool free_row_buffer() const;
+  void Setfree_row_buffer(bool v);
+  bool free_col_buffer() const;
+  void Setfree_col_buffer(bool v);
 
   // The current row: 0 at creation. Only a valid row number (0 to
   // Rows_Count - 1) is accepted; any other is ignored. No row or column
   // operation moves it, so after deletions it may name a row that is gone.
-  int Current_Row() const { return F_Current_Row; }
+  int Current_Row() const { return f_impl->current_row; }
   void SetCurrent_Row(int v);
 
-  int Rows_Count() const { return F_Rows.count(); }
-  int Columns_Count() const { return F_Columns.count(); }
+  int Rows_Count() const { return f_impl->rows.count(); }
+  int Columns_Count() const { return f_impl->columns.count(); }
   // Read-only views of the columns and rows: rows and columns are added,
   // removed and reordered through the table's operations only, which keep
   // one cell per column in every row.
-  const O_Data_Column_List& Columns() const { return F_Columns; }
-  const O_Data_Row_List& Rows() const { return F_Rows; }
+  const O_Data_Column_List& Columns() const { return f_impl->columns; }
+  const O_Data_Row_List& Rows() const { return f_impl->rows; }
+  // Whether the number is a row / a column of the table.
+  bool valid_row(int Row_No) const { return Row_No >= 0 && Row_No < Rows_Count(); }
+  bool valid_col(int Col_No) const { return Col_No >= 0 && Col_No < Columns_Count(); }
+  // The cell's stored text, unconverted; Row_No must be a valid row (a
+  // column the row lacks reads as the empty text). The view lasts until the
+  // row is next written.
+  std::string_view raw_cell(int Row_No, int Col_No) const { return f_impl->rows.rows()[Row_No].cell(Col_No); }
 
   // ---- Column lookup
   // Index of the first column whose id or field name equals Col_Id
@@ -357,7 +380,7 @@ class O_Data_Table {
   // The column found by `Get_Col_Index`; null when none.
   O_Data_Column* Column(std::string_view Col_Id) const;
   // The column at an index (raises outside the table).
-  O_Data_Column* Get_Column_Item(int Index) const { return F_Columns.Get_Item(Index); }
+  O_Data_Column* Get_Column_Item(int Index) const { return f_impl->columns.Get_Item(Index); }
 
   // ---- Columns
   // A column that `Get_Col_Index` finds for Col_Id is returned untouched.
@@ -414,7 +437,7 @@ class O_Data_Table {
   O_Data_Row New_Empty_Row() const;
   // Removes a valid row (an invalid number changes nothing).
   void Delete_Record(int Row_No);
-  void Delete_Current_Record() { Delete_Record(F_Current_Row); }
+  void Delete_Current_Record() { Delete_Record(Current_Row()); }
   // Exchanges two rows (raises for an invalid index).
   void Swap_Rows(int Index1, int Index2);
   // Frees all rows; the columns stay.
@@ -430,7 +453,7 @@ class O_Data_Table {
   // a pointer to its own class (see core/data_table_buffer.h).
   template <attachable_buffer T>
   void set_Row_buffer(int row_no, T* v) {
-    if (valid_row(row_no)) F_Rows.rows()[row_no].row_buffer_ref() = o_buffer_ref::of(v);
+    attach_row_buffer(row_no, o_buffer_ref::of(v));
   }
 
   // ---- Cells by row and column index (raise for invalid indexes)
@@ -477,20 +500,20 @@ class O_Data_Table {
   long double subtract_Num(std::string_view Col_Id, int Row_No, long double val);
 
   // ---- Cells at the current row (the by-id accessors with Current_Row)
-  std::string Get_AsText(std::string_view Col_Id) const { return Get_Cell_AsText(Col_Id, F_Current_Row); }
-  std::string Get_Asmemo(std::string_view Col_Id) const { return Get_Cell_AsText(Col_Id, F_Current_Row); }
-  long double Get_AsNum(std::string_view Col_Id) const { return Get_Cell_AsNum(Col_Id, F_Current_Row); }
-  int Get_AsInt(std::string_view Col_Id) const { return Get_Cell_AsInt(Col_Id, F_Current_Row); }
-  std::string Get_AsDate(std::string_view Col_Id) const { return Get_Cell_AsDate(Col_Id, F_Current_Row); }
-  T_Logic Get_AsLogic(std::string_view Col_Id) const { return Get_Cell_AsLogic(Col_Id, F_Current_Row); }
-  bool Get_Asboolean(std::string_view Col_Id) const { return Get_Cell_Asboolean(Col_Id, F_Current_Row); }
-  void Set_AsText(std::string_view Col_Id, std::string_view V) { Set_Cell_AsText(Col_Id, F_Current_Row, V); }
-  void Set_Asmemo(std::string_view Col_Id, std::string_view V) { Set_Cell_AsText(Col_Id, F_Current_Row, V); }
-  void Set_AsNum(std::string_view Col_Id, long double V) { Set_Cell_AsNum(Col_Id, F_Current_Row, V); }
-  void Set_AsInt(std::string_view Col_Id, int V) { Set_Cell_AsInt(Col_Id, F_Current_Row, V); }
-  void Set_AsDate(std::string_view Col_Id, std::string_view V) { Set_Cell_AsDate(Col_Id, F_Current_Row, V); }
-  void Set_AsLogic(std::string_view Col_Id, T_Logic V) { Set_Cell_AsLogic(Col_Id, F_Current_Row, V); }
-  void Set_Asboolean(std::string_view Col_Id, bool V) { Set_Cell_Asboolean(Col_Id, F_Current_Row, V); }
+  std::string Get_AsText(std::string_view Col_Id) const { return Get_Cell_AsText(Col_Id, Current_Row()); }
+  std::string Get_Asmemo(std::string_view Col_Id) const { return Get_Cell_AsText(Col_Id, Current_Row()); }
+  long double Get_AsNum(std::string_view Col_Id) const { return Get_Cell_AsNum(Col_Id, Current_Row()); }
+  int Get_AsInt(std::string_view Col_Id) const { return Get_Cell_AsInt(Col_Id, Current_Row()); }
+  std::string Get_AsDate(std::string_view Col_Id) const { return Get_Cell_AsDate(Col_Id, Current_Row()); }
+  T_Logic Get_AsLogic(std::string_view Col_Id) const { return Get_Cell_AsLogic(Col_Id, Current_Row()); }
+  bool Get_Asboolean(std::string_view Col_Id) const { return Get_Cell_Asboolean(Col_Id, Current_Row()); }
+  void Set_AsText(std::string_view Col_Id, std::string_view V) { Set_Cell_AsText(Col_Id, Current_Row(), V); }
+  void Set_Asmemo(std::string_view Col_Id, std::string_view V) { Set_Cell_AsText(Col_Id, Current_Row(), V); }
+  void Set_AsNum(std::string_view Col_Id, long double V) { Set_Cell_AsNum(Col_Id, Current_Row(), V); }
+  void Set_AsInt(std::string_view Col_Id, int V) { Set_Cell_AsInt(Col_Id, Current_Row(), V); }
+  void Set_AsDate(std::string_view Col_Id, std::string_view V) { Set_Cell_AsDate(Col_Id, Current_Row(), V); }
+  void Set_AsLogic(std::string_view Col_Id, T_Logic V) { Set_Cell_AsLogic(Col_Id, Current_Row(), V); }
+  void Set_Asboolean(std::string_view Col_Id, bool V) { Set_Cell_Asboolean(Col_Id, Current_Row(), V); }
 
   // ---- Cells as objects
   // The cell itself; no cell for a missing column or an invalid row.
@@ -589,10 +612,11 @@ class O_Data_Table {
   int create_index(std::string_view index_name, std::string_view index_flds);
   // Frees the index on that column list when there is one; 0.
   int free_index_by_flds(std::string_view index_flds);
-  // The index at a position (raises outside the list).
-  o_data_index* get_index(int ref) const { return f_index_list.get_item(ref); }
-  int index_count() const { return f_index_list.count(); }
-  o_data_index_list& index_list() { return f_index_list; }
+  // The index at a position (raises outside the list). The index classes:
+  // core/data_table_index.h.
+  o_data_index* get_index(int ref) const;
+  int index_count() const;
+  o_data_index_list& index_list();
 
   // =========================================================================
   // Field lists and copies
@@ -606,7 +630,7 @@ class O_Data_Table {
   std::unique_ptr<O_Flds> Row_As_saved_Flds(int Row_No) const { return new_Row_Flds(Row_No, kLogicTrue); }
   void copy_Row2Flds(int Row_No, O_Flds& flds) const { fill_Row_Flds(Row_No, kLogicFalse, flds); }
   // The current row as a new field list.
-  std::unique_ptr<O_Flds> Flds() const { return Row_As_Flds(F_Current_Row); }
+  std::unique_ptr<O_Flds> Flds() const { return Row_As_Flds(Current_Row()); }
   // A new field named Fld_Name as given, of the column's type, holding the
   // cell at the current row; null when no column answers to the name.
   std::unique_ptr<O_Fld> Get_Fld(std::string_view Fld_Name) const;
@@ -668,52 +692,20 @@ class O_Data_Table {
   int col_data2unique_text_list(std::string_view Col_Id, TStringList& list) const;
   TStringList col_data_as_unique_text_list(std::string_view Col_Id) const;
 
-  // ---- Internal helpers shared by the table's source files
-  bool valid_row(int Row_No) const { return Row_No >= 0 && Row_No < Rows_Count(); }
-  bool valid_col(int Col_No) const { return Col_No >= 0 && Col_No < Columns_Count(); }
-  // The cell's raw text; Row_No must be a valid row (a column the row lacks
-  // reads as the empty text).
-  std::string_view raw_cell(int Row_No, int Col_No) const { return F_Rows.rows()[Row_No].cell(Col_No); }
-  // Called by a column whose id, field name or type changed.
-  void column_changed();
-
  private:
-  friend class O_Data_Cell;
+  friend struct data_table_impl;
 
-  struct col_key_hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return static_cast<std::size_t>(name_key_hash(s)); }
-  };
-  struct col_key_equal {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return compare_no_case(a, b) == 0; }
+  // Frees the whole implementation behind its store.
+  struct impl_deleter {
+    void operator()(data_table_store* store) const;
   };
 
-  void check_row(int Row_No) const;
-  void check_col(int Col_No) const;
-  void write_cell(int Row_No, int Col_No, std::string_view text);
-  // The answer of an index on exactly the column list, when one applies.
-  std::optional<int> Search_By_Index(std::string_view Columns_Id, const TStringList& values, bool single) const;
-  int Search_Col_Scan(std::string_view Col_Id, std::string_view Value);
-  int Search_Scan(std::string_view Columns_Id, std::string_view Values);
-  void apply_row_order(const std::vector<int>& order);
-  void rebuild_col_map() const;
+  // Attaches the object to a valid row (see set_Row_buffer).
+  void attach_row_buffer(int row_no, o_buffer_ref buffer);
 
-  O_Data_Column_List F_Columns;
-  O_Data_Row_List F_Rows;
-  int F_Current_Row = 0;
-  std::string F_Id;
-  std::string F_comp_Id;
-  bool f_free_row_buffer = false;
-  bool f_free_col_buffer = false;
-  o_data_index_list f_index_list;
-
-  // Column lookup: upper-cased id or field name -> lowest column index.
-  mutable std::unordered_map<std::string, int, col_key_hash, col_key_equal> f_col_map;
-  mutable bool f_col_map_valid = false;
-  // The packed cells of a new row, kept for the current columns.
-  mutable std::string f_empty_row;
-  mutable bool f_empty_row_valid = false;
+  // The working parts: a data_table_impl (core/data_table_impl.h), seen here
+  // as the store it extends.
+  std::unique_ptr<data_table_store, impl_deleter> f_impl;
 };
 
 // The sort key of a number for `Sort_By_Columns`: "1" for zero and positive

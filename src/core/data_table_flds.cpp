@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "core/data_table.h"
+#include "core/data_table_impl.h"
 #include "core/number.h"
 #include "core/text.h"
 
@@ -16,16 +17,17 @@ namespace vdo {
 // Rows and field lists
 
 void O_Data_Table::fill_Row_Flds(int Row_No, T_Logic mode, O_Flds& flds) const {
+  const data_table_impl& d = data_table_impl::of(*this);
   flds.clear_data();
   if (mode != kLogicFalse && mode != kLogicTrue) return;
-  const bool valid = valid_row(Row_No);
-  for (int c = 0; c < Columns_Count(); ++c) {
-    const O_Data_Column* col = F_Columns.Get_Item(c);
+  const bool valid = d.valid_row(Row_No);
+  for (int c = 0; c < d.col_count(); ++c) {
+    const O_Data_Column* col = d.columns.Get_Item(c);
     if (mode == kLogicTrue && col->saved() != kLogicTrue) continue;
     const T_Data_Type t = col->Data_Type();
     auto fld = O_Fld::Create(col->Id(), t);
     if (valid) {
-      const std::string_view cell = raw_cell(Row_No, c);
+      const std::string_view cell = d.raw_cell(Row_No, c);
       switch (t) {
         case IS_TEXT:
         case IS_MEMO:
@@ -55,18 +57,20 @@ std::unique_ptr<O_Flds> O_Data_Table::new_Row_Flds(int Row_No, T_Logic mode) con
 }
 
 std::unique_ptr<O_Fld> O_Data_Table::Get_Fld(std::string_view Fld_Name) const {
-  const int c = Get_Col_Index(Fld_Name);
+  const data_table_impl& d = data_table_impl::of(*this);
+  const int c = d.col_index(Fld_Name);
   if (c < 0) return nullptr;
-  const T_Data_Type t = F_Columns.Get_Item(c)->Data_Type();
+  const T_Data_Type t = d.col_type(c);
   auto fld = O_Fld::Create(std::string(Fld_Name), t);
-  if (valid_row(F_Current_Row)) fld->SetAsText(cell_text(raw_cell(F_Current_Row, c), t));
+  if (d.valid_row(d.current_row)) fld->SetAsText(cell_text(d.raw_cell(d.current_row, c), t));
   return fld;
 }
 
 std::unique_ptr<O_Flds> O_Data_Table::columns_as_flds() const {
+  const data_table_impl& d = data_table_impl::of(*this);
   auto flds = std::make_unique<O_Flds>();
-  for (int c = 0; c < Columns_Count(); ++c) {
-    const O_Data_Column* col = F_Columns.Get_Item(c);
+  for (int c = 0; c < d.col_count(); ++c) {
+    const O_Data_Column* col = d.columns.Get_Item(c);
     flds->Add_Force(O_Fld::Create(col->Id(), col->Data_Type()));
   }
   return flds;
@@ -84,7 +88,8 @@ int O_Data_Table::Add_Row_From_Flds(const O_Flds& Rec_Flds) {
 }
 
 void O_Data_Table::Update_Row_With_Flds(int Row_No, const O_Flds& Rec_Flds) {
-  if (!valid_row(Row_No)) return;
+  data_table_impl& d = data_table_impl::of(*this);
+  if (!d.valid_row(Row_No)) return;
   for (int i = 0; i < Rec_Flds.count(); ++i) {
     const O_Fld* f = Rec_Flds.Get(i);
     if (f != nullptr && f->Value() != nullptr) Set_Cell_Value(f->Name(), Row_No, *f->Value());
@@ -103,7 +108,8 @@ int O_Data_Table::fill_row_from_flds(const O_Flds& flds, int row_no) {
 }
 
 void O_Data_Table::fill_data_table2flds_list(std::string_view fld_id_prefix, O_Flds_list& v) const {
-  for (int r = 0; r < Rows_Count(); ++r) {
+  const data_table_impl& d = data_table_impl::of(*this);
+  for (int r = 0; r < d.row_count(); ++r) {
     auto flds = Row_As_Flds(r);
     if (flds->count() < 1) continue;
     if (!fld_id_prefix.empty()) flds->Setid(std::string(fld_id_prefix) + "_" + Float2Text(r + 1));
@@ -142,21 +148,23 @@ int O_Data_Table::copy_structure_from_table(const O_Data_Table& data_table) {
 }
 
 int O_Data_Table::copy_data_from_table(const O_Data_Table& data_table) {
+  data_table_impl& d = data_table_impl::of(*this);
   const int from_cols = data_table.Columns_Count();
-  if (Columns_Count() < from_cols) throw_argument_out_of_range();
-  const int n = data_table.Rows_Count();
+  if (d.col_count() < from_cols) throw_argument_out_of_range();
+  const data_table_impl& from = data_table_impl::of(data_table);
+  const int n = from.row_count();
   std::vector<O_Data_Row> copies;
   copies.reserve(n);
   for (int r = 0; r < n; ++r) {
     O_Data_Row row;
-    row.f_data = data_table.F_Rows.rows()[r].f_data;
+    row.f_data = from.rows.rows()[r].f_data;
     // Columns this table has beyond the other's get default cells, so every
     // row keeps one cell per column.
-    for (int c = from_cols; c < Columns_Count(); ++c)
-      row.append_cell(Default_Cell_Text(F_Columns.Get_Item(c)->Data_Type()));
+    for (int c = from_cols; c < d.col_count(); ++c)
+      row.append_cell(Default_Cell_Text(d.col_type(c)));
     copies.push_back(std::move(row));
   }
-  std::vector<O_Data_Row>& rows = F_Rows.rows();
+  std::vector<O_Data_Row>& rows = d.rows.rows();
   rows.insert(rows.end(), std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
   return 0;
 }
@@ -168,34 +176,39 @@ int O_Data_Table::copy_from_table(const O_Data_Table& data_table) {
 }
 
 void O_Data_Table::update_structure_from_table(const O_Data_Table& from_Data_Table) {
+  data_table_impl& d = data_table_impl::of(*this);
   for (int c = 0; c < from_Data_Table.Columns_Count(); ++c) {
     const O_Data_Column* col = from_Data_Table.Get_Column_Item(c);
-    if (Get_Col_Index(col->Id()) < 0) Add_Column(col->Id(), col->Data_Type(), col->Fld_Name());
+    if (d.col_index(col->Id()) < 0) Add_Column(col->Id(), col->Data_Type(), col->Fld_Name());
   }
 }
 
 // A row outside the other table has no cells to copy: nothing is added.
 int O_Data_Table::Append_row_from_Data_Table(const O_Data_Table& from_Data_Table, int from_row) {
-  if (!from_Data_Table.valid_row(from_row)) return -1;
+  data_table_impl& d = data_table_impl::of(*this);
+  const data_table_impl& from = data_table_impl::of(from_Data_Table);
+  if (!from.valid_row(from_row)) return -1;
   const int row = Add_Empty_Row() - 1;
-  for (int c = 0; c < Columns_Count(); ++c) {
-    const int from_col = from_Data_Table.Get_Col_Index(F_Columns.Get_Item(c)->Id());
-    if (from_col >= 0) write_cell(row, c, from_Data_Table.raw_cell(from_row, from_col));
+  for (int c = 0; c < d.col_count(); ++c) {
+    const int from_col = from.col_index(d.columns.Get_Item(c)->Id());
+    if (from_col >= 0) d.write_cell(row, c, from.raw_cell(from_row, from_col));
   }
   return row;
 }
 
 void O_Data_Table::Append_from_Table(const O_Data_Table& Data_Table) {
+  data_table_impl& d = data_table_impl::of(*this);
   create_structure_from_table(Data_Table);
   std::vector<std::pair<int, int>> pairs;  // (other column, this column)
   for (int c = 0; c < Data_Table.Columns_Count(); ++c) {
-    const int here = Get_Col_Index(Data_Table.Get_Column_Item(c)->Id());
+    const int here = d.col_index(Data_Table.Get_Column_Item(c)->Id());
     if (here >= 0) pairs.emplace_back(c, here);
   }
-  const int n = Data_Table.Rows_Count();
+  const data_table_impl& from = data_table_impl::of(Data_Table);
+  const int n = from.row_count();
   for (int r = 0; r < n; ++r) {
     const int row = Add_Empty_Row() - 1;
-    for (const auto& [from_col, here] : pairs) write_cell(row, here, Data_Table.raw_cell(r, from_col));
+    for (const auto& [from_col, here] : pairs) d.write_cell(row, here, from.raw_cell(r, from_col));
   }
 }
 
@@ -206,24 +219,25 @@ void O_Data_Table::Assign2table(O_Data_Table& Data_Table) const {
 }
 
 void O_Data_Table::Append_Data_Table(O_Data_Table& Data_Table) {
+  data_table_impl& d = data_table_impl::of(*this);
   if (&Data_Table == this) {
     // Walking the table while appending to it would never reach its end:
     // append a copy of the rows as they stand.
     O_Data_Table copy;
     copy.copy_from_table(*this);
     Append_Data_Table(copy);
-    F_Current_Row = Rows_Count();
+    d.current_row = d.row_count();
     return;
   }
   std::vector<std::pair<int, int>> pairs;  // (other column, this column)
   for (int c = 0; c < Data_Table.Columns_Count(); ++c) {
-    const int here = Get_Col_Index(Data_Table.Get_Column_Item(c)->Id());
+    const int here = d.col_index(Data_Table.Get_Column_Item(c)->Id());
     if (here >= 0) pairs.emplace_back(c, here);
   }
   for (Data_Table.First(); Data_Table.Eof() == kLogicFalse; Data_Table.Next()) {
     const int row = Add_Empty_Row() - 1;
     for (const auto& [from_col, here] : pairs)
-      write_cell(row, here, Data_Table.raw_cell(Data_Table.Current_Row(), from_col));
+      d.write_cell(row, here, data_table_impl::of(Data_Table).raw_cell(Data_Table.Current_Row(), from_col));
   }
 }
 
@@ -231,12 +245,13 @@ void O_Data_Table::Append_Data_Table(O_Data_Table& Data_Table) {
 // A column's texts as a list
 
 int O_Data_Table::col_data2text_list(std::string_view Col_Id, TStringList& list) const {
-  const int c = Get_Col_Index(Col_Id);
+  const data_table_impl& d = data_table_impl::of(*this);
+  const int c = d.col_index(Col_Id);
   if (c < 0) return 0;
-  const T_Data_Type t = F_Columns.Get_Item(c)->Data_Type();
+  const T_Data_Type t = d.col_type(c);
   list.clear();
-  list.reserve(Rows_Count());
-  for (int r = 0; r < Rows_Count(); ++r) list.push_back(cell_text(raw_cell(r, c), t));
+  list.reserve(d.row_count());
+  for (int r = 0; r < d.row_count(); ++r) list.push_back(cell_text(d.raw_cell(r, c), t));
   return 0;
 }
 
@@ -247,13 +262,14 @@ TStringList O_Data_Table::col_data_as_text_list(std::string_view Col_Id) const {
 }
 
 int O_Data_Table::col_data2unique_text_list(std::string_view Col_Id, TStringList& list) const {
-  const int c = Get_Col_Index(Col_Id);
+  const data_table_impl& d = data_table_impl::of(*this);
+  const int c = d.col_index(Col_Id);
   if (c < 0) return 0;
-  const T_Data_Type t = F_Columns.Get_Item(c)->Data_Type();
+  const T_Data_Type t = d.col_type(c);
   list.clear();
   std::unordered_set<std::string> seen;  // upper-cased texts already listed
-  for (int r = 0; r < Rows_Count(); ++r) {
-    std::string text = cell_text(raw_cell(r, c), t);
+  for (int r = 0; r < d.row_count(); ++r) {
+    std::string text = cell_text(d.raw_cell(r, c), t);
     if (seen.insert(Upper_Text(text)).second) list.push_back(std::move(text));
   }
   return 0;

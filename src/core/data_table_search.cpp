@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "core/data_table.h"
+#include "core/data_table_impl.h"
 #include "core/number.h"
 #include "core/text.h"
 
@@ -49,7 +50,7 @@ std::vector<scan_condition> scan_conditions(const o_data_table_search_list& list
   return out;
 }
 
-bool conditions_hold(const O_Data_Table& table, const std::vector<scan_condition>& conds, int row) {
+bool conditions_hold(const data_table_impl& table, const std::vector<scan_condition>& conds, int row) {
   for (const scan_condition& c : conds)
     if (!Match_Text(cell_text(table.raw_cell(row, c.col), c.type), c.search->search_value, c.search->compare_type))
       return false;
@@ -137,29 +138,34 @@ void o_data_table_search_list::fill_data(const O_Data_Table& table, std::string_
 }
 
 bool o_data_table_search_list::row_matches(const O_Data_Table& table, int row_no) const {
-  return conditions_hold(table, scan_conditions(*this), row_no);
+  return conditions_hold(data_table_impl::of(table), scan_conditions(*this), row_no);
 }
 
 // ---------------------------------------------------------------------------
 // Navigation
 
-void O_Data_Table::First() { F_Current_Row = Rows_Count() > 0 ? 0 : -1; }
+void O_Data_Table::First() { f_impl->current_row = Rows_Count() > 0 ? 0 : -1; }
 
-void O_Data_Table::Last() { F_Current_Row = Rows_Count() > 0 ? Rows_Count() - 1 : 0; }
+void O_Data_Table::Last() { f_impl->current_row = Rows_Count() > 0 ? Rows_Count() - 1 : 0; }
 
 void O_Data_Table::Next(int count) {
-  if (F_Current_Row < Rows_Count()) F_Current_Row += count;
-  if (F_Current_Row > Rows_Count() - 1) F_Current_Row = Rows_Count();
+  data_table_impl& d = data_table_impl::of(*this);
+  if (d.current_row < d.row_count()) d.current_row += count;
+  if (d.current_row > d.row_count() - 1) d.current_row = d.row_count();
 }
 
 void O_Data_Table::Prior(int count) {
-  if (F_Current_Row >= 0) F_Current_Row -= count;
-  if (F_Current_Row < 0) F_Current_Row = 0;
+  data_table_impl& d = data_table_impl::of(*this);
+  if (d.current_row >= 0) d.current_row -= count;
+  if (d.current_row < 0) d.current_row = 0;
 }
 
-T_Logic O_Data_Table::Eof() const { return Bool2Logic(Rows_Count() == 0 || F_Current_Row >= Rows_Count()); }
+T_Logic O_Data_Table::Eof() const {
+  const data_table_impl& d = data_table_impl::of(*this);
+  return Bool2Logic(d.row_count() == 0 || d.current_row >= d.row_count());
+}
 
-T_Logic O_Data_Table::Bof() const { return Bool2Logic(Rows_Count() == 0 || F_Current_Row < 0); }
+T_Logic O_Data_Table::Bof() const { return Bool2Logic(Rows_Count() == 0 || f_impl->current_row < 0); }
 
 T_Logic O_Data_Table::isEmpty() const { return Bool2Logic(Rows_Count() == 0); }
 
@@ -167,8 +173,8 @@ T_Logic O_Data_Table::isEmpty() const { return Bool2Logic(Rows_Count() == 0); }
 // Sorting
 
 // Puts row order[i] at position i, in place, cycle by cycle.
-void O_Data_Table::apply_row_order(const std::vector<int>& order) {
-  std::vector<O_Data_Row>& rows = F_Rows.rows();
+void data_table_impl::apply_row_order(const std::vector<int>& order) {
+  std::vector<O_Data_Row>& rows = this->rows.rows();
   std::vector<bool> placed(rows.size(), false);
   for (std::size_t start = 0; start < rows.size(); ++start) {
     if (placed[start]) continue;
@@ -185,11 +191,12 @@ void O_Data_Table::apply_row_order(const std::vector<int>& order) {
 }
 
 void O_Data_Table::Sort_By_Column(std::string_view Col_Id, bool Asc) {
-  if (Columns_Count() == 0 || Rows_Count() == 0) return;
-  const int c = Get_Col_Index(Col_Id);
+  data_table_impl& d = data_table_impl::of(*this);
+  if (d.col_count() == 0 || d.row_count() == 0) return;
+  const int c = d.col_index(Col_Id);
   if (c < 0) return;
-  const T_Data_Type t = F_Columns.Get_Item(c)->Data_Type();
-  const int n = Rows_Count();
+  const T_Data_Type t = d.col_type(c);
+  const int n = d.row_count();
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
   auto sort_by = [&](const auto& keys) {
@@ -200,43 +207,44 @@ void O_Data_Table::Sort_By_Column(std::string_view Col_Id, bool Asc) {
   };
   if (t == IS_NUMBER) {
     std::vector<long double> keys(n);
-    for (int r = 0; r < n; ++r) keys[r] = cell_num(raw_cell(r, c), t);
+    for (int r = 0; r < n; ++r) keys[r] = cell_num(d.raw_cell(r, c), t);
     sort_by(keys);
   } else if (cell_text_is_raw(t)) {
     std::vector<std::string_view> keys(n);  // byte order: string_view compares as unsigned bytes
-    for (int r = 0; r < n; ++r) keys[r] = raw_cell(r, c);
+    for (int r = 0; r < n; ++r) keys[r] = d.raw_cell(r, c);
     sort_by(keys);
   } else {
     std::vector<std::string> keys(n);
-    for (int r = 0; r < n; ++r) keys[r] = cell_text(raw_cell(r, c), t);
+    for (int r = 0; r < n; ++r) keys[r] = cell_text(d.raw_cell(r, c), t);
     sort_by(keys);
   }
-  apply_row_order(order);
+  d.apply_row_order(order);
 }
 
 void O_Data_Table::Sort_By_Columns(std::string_view Columns_Id) {
-  if (Columns_Count() == 0 || Rows_Count() == 0) return;
+  data_table_impl& d = data_table_impl::of(*this);
+  if (d.col_count() == 0 || d.row_count() == 0) return;
   std::vector<int> cols;
   for (const std::string& entry : Split_By_Semicolon(Columns_Id)) {
-    const int c = Get_Col_Index(entry);
+    const int c = d.col_index(entry);
     if (c < 0) return;
     cols.push_back(c);
   }
   // All keys in one buffer, upper-cased at once.
-  const int n = Rows_Count();
+  const int n = d.row_count();
   std::string arena;
   arena.reserve(static_cast<std::size_t>(n) * (17 * cols.size() + 1));
   std::vector<std::size_t> ends(n);
   for (int r = 0; r < n; ++r) {
     for (std::size_t j = 0; j < cols.size(); ++j) {
       if (j > 0) arena += ';';
-      const T_Data_Type t = F_Columns.Get_Item(cols[j])->Data_Type();
+      const T_Data_Type t = d.col_type(cols[j]);
       if (t == IS_NUMBER)
-        append_number_key(arena, cell_num(raw_cell(r, cols[j]), t));
+        append_number_key(arena, cell_num(d.raw_cell(r, cols[j]), t));
       else if (cell_text_is_raw(t))
-        arena += raw_cell(r, cols[j]);
+        arena += d.raw_cell(r, cols[j]);
       else
-        arena += cell_text(raw_cell(r, cols[j]), t);
+        arena += cell_text(d.raw_cell(r, cols[j]), t);
     }
     ends[r] = arena.size();
   }
@@ -249,7 +257,7 @@ void O_Data_Table::Sort_By_Columns(std::string_view Columns_Id) {
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
-  apply_row_order(order);
+  d.apply_row_order(order);
 }
 
 std::string Num_Sort_Key(long double x) {
@@ -266,45 +274,30 @@ std::string Num_Sort_Key(long double x) {
 // ---------------------------------------------------------------------------
 // Searching
 
-std::optional<int> O_Data_Table::Search_By_Index(std::string_view Columns_Id, const TStringList& values,
-                                                 bool single) const {
+std::optional<int> data_table_impl::search_by_index(std::string_view columns_id, const TStringList& values,
+                                                    bool single) const {
   // Marked entries ask for other comparisons than the index's equality.
-  if (Columns_Id.find('%') != std::string_view::npos) return std::nullopt;
-  const o_data_index* index = f_index_list.get_index_by_flds(Columns_Id);
+  if (columns_id.find('%') != std::string_view::npos) return std::nullopt;
+  const o_data_index* index = index_list.get_index_by_flds(columns_id);
   if (index == nullptr) return std::nullopt;
   // A missing column finds nothing, as in a scan.
   if (single) {
-    if (Get_Col_Index(Columns_Id) < 0) return -1;
+    if (col_index(columns_id) < 0) return -1;
   } else {
     for (const std::string& col : index->columns())
-      if (Get_Col_Index(col) < 0) return -1;
+      if (col_index(col) < 0) return -1;
   }
   return index->search_values(values);
 }
 
-int O_Data_Table::Search_Col_Scan(std::string_view Col_Id, std::string_view Value) {
-  const t_search_col_id parsed = Parse_Search_Col_Id(Col_Id);
-  const int c = Get_Col_Index(parsed.col_id);
+int data_table_impl::search_col_scan(std::string_view col_id, std::string_view value) {
+  const t_search_col_id parsed = Parse_Search_Col_Id(col_id);
+  const int c = col_index(parsed.col_id);
   if (c < 0) return -1;
-  const T_Data_Type t = F_Columns.Get_Item(c)->Data_Type();
-  for (int r = 0; r < Rows_Count(); ++r) {
-    if (Match_Text(cell_text(raw_cell(r, c), t), Value, parsed.compare_type)) {
-      F_Current_Row = r;
-      return r;
-    }
-  }
-  return -1;
-}
-
-int O_Data_Table::Search_Scan(std::string_view Columns_Id, std::string_view Values) {
-  if (Rows_Count() == 0) return -1;
-  o_data_table_search_list conditions;
-  conditions.fill_data(*this, Columns_Id, Values);
-  if (conditions.count() == 0) return -1;
-  const std::vector<scan_condition> conds = scan_conditions(conditions);
-  for (int r = 0; r < Rows_Count(); ++r) {
-    if (conditions_hold(*this, conds, r)) {
-      F_Current_Row = r;
+  const T_Data_Type t = col_type(c);
+  for (int r = 0; r < row_count(); ++r) {
+    if (Match_Text(cell_text(raw_cell(r, c), t), value, parsed.compare_type)) {
+      current_row = r;
       return r;
     }
   }
@@ -312,22 +305,36 @@ int O_Data_Table::Search_Scan(std::string_view Columns_Id, std::string_view Valu
 }
 
 int O_Data_Table::Search_Single(std::string_view Col_Id, std::string_view Value) {
-  if (auto found = Search_By_Index(Col_Id, TStringList{std::string(Value)}, true)) return *found;
-  return Search_Col_Scan(Col_Id, Value);
+  data_table_impl& d = data_table_impl::of(*this);
+  if (auto found = d.search_by_index(Col_Id, TStringList{std::string(Value)}, true)) return *found;
+  return d.search_col_scan(Col_Id, Value);
 }
 
 int O_Data_Table::Search(std::string_view Columns_Id, std::string_view Values) {
-  if (auto found = Search_By_Index(Columns_Id, Split_By_Semicolon(Values), false)) return *found;
-  return Search_Scan(Columns_Id, Values);
+  data_table_impl& d = data_table_impl::of(*this);
+  if (auto found = d.search_by_index(Columns_Id, Split_By_Semicolon(Values), false)) return *found;
+  if (d.row_count() == 0) return -1;
+  o_data_table_search_list conditions;
+  conditions.fill_data(*this, Columns_Id, Values);
+  if (conditions.count() == 0) return -1;
+  const std::vector<scan_condition> conds = scan_conditions(conditions);
+  for (int r = 0; r < d.row_count(); ++r) {
+    if (conditions_hold(d, conds, r)) {
+      d.current_row = r;
+      return r;
+    }
+  }
+  return -1;
 }
 
 int O_Data_Table::Search_like(std::string_view Col_Id, std::string_view Value) {
-  const int c = Get_Col_Index(Col_Id);
+  data_table_impl& d = data_table_impl::of(*this);
+  const int c = d.col_index(Col_Id);
   if (c < 0) return -1;
   const std::string v = Trim_Upper(Value);
-  for (int r = 0; r < Rows_Count(); ++r) {
+  for (int r = 0; r < d.row_count(); ++r) {
     if (Match_Text(Trim_Upper(Get_Value_astext(r, c)), v, sctMatchAny)) {
-      F_Current_Row = r;
+      d.current_row = r;
       return r;
     }
   }
@@ -335,13 +342,14 @@ int O_Data_Table::Search_like(std::string_view Col_Id, std::string_view Value) {
 }
 
 int O_Data_Table::Search_Partially(std::string_view Col_Id, std::string_view Value) {
-  const int c = Get_Col_Index(Col_Id);
+  data_table_impl& d = data_table_impl::of(*this);
+  const int c = d.col_index(Col_Id);
   if (c < 0) return -1;
   const std::string v = Trim_Upper(Value);
-  for (int r = 0; r < Rows_Count(); ++r) {
+  for (int r = 0; r < d.row_count(); ++r) {
     const std::string cell = Trim_Upper(Get_Value_astext(r, c));
     if (Match_Text(cell, v, sctMatchFirst) || Match_Text(v, cell, sctMatchFirst)) {
-      F_Current_Row = r;
+      d.current_row = r;
       return r;
     }
   }
@@ -352,12 +360,13 @@ int O_Data_Table::Search_Partially(std::string_view Col_Id, std::string_view Val
 // Row tests and filtered copies
 
 T_Logic O_Data_Table::Is_Row_Matched(int Row_No, std::string_view Fld_Names, std::string_view Values) const {
+  const data_table_impl& d = data_table_impl::of(*this);
   if (Fld_Names.empty()) return kLogicTrue;
   const TStringList names = Split_By_Semicolon(Fld_Names);
   const TStringList values = Split_By_Semicolon(Values);
   if (names.size() != values.size()) return kLogicTrue;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (Get_Col_Index(names[i]) < 0) continue;
+    if (d.col_index(names[i]) < 0) continue;
     if (Get_Cell_AsText(names[i], Row_No) != values[i]) return kLogicFalse;
   }
   return kLogicTrue;
@@ -366,14 +375,15 @@ T_Logic O_Data_Table::Is_Row_Matched(int Row_No, std::string_view Fld_Names, std
 int O_Data_Table::copy2table_by_filter(std::string_view cols_id, std::string_view values,
                                        [[maybe_unused]] t_search_compare_type compare_type,
                                        O_Data_Table& result_data_table) const {
+  const data_table_impl& d = data_table_impl::of(*this);
   if (&result_data_table == this) return 0;
   result_data_table.copy_structure_from_table(*this);
   o_data_table_search_list conditions;
   conditions.fill_data(*this, cols_id, values);
   if (conditions.count() == 0) return 0;
   const std::vector<scan_condition> conds = scan_conditions(conditions);
-  for (int r = 0; r < Rows_Count(); ++r)
-    if (conditions_hold(*this, conds, r)) result_data_table.Append_row_from_Data_Table(*this, r);
+  for (int r = 0; r < d.row_count(); ++r)
+    if (conditions_hold(data_table_impl::of(*this), conds, r)) result_data_table.Append_row_from_Data_Table(*this, r);
   return 0;
 }
 
@@ -439,20 +449,22 @@ bool row_matches_filter(const O_Data_Table& table, int row, const O_Flds& filter
 }  // namespace
 
 int O_Data_Table::copy2table_by_flds_filter(const O_Flds& filter_flds, O_Data_Table& result_data_table) const {
+  const data_table_impl& d = data_table_impl::of(*this);
   if (&result_data_table == this) return 0;
   result_data_table.copy_structure_from_table(*this);
-  for (int r = 0; r < Rows_Count(); ++r)
+  for (int r = 0; r < d.row_count(); ++r)
     if (row_matches_filter(*this, r, filter_flds)) result_data_table.Append_row_from_Data_Table(*this, r);
   return 0;
 }
 
 void O_Data_Table::get_subset_data(std::string_view Col_Id, std::string_view Value, int intersection_type,
                                    O_Data_Table& to_data_table) const {
+  const data_table_impl& d = data_table_impl::of(*this);
   if (&to_data_table == this) return;
   to_data_table.Clear();
   to_data_table.Create_Struct_From_Table(*this);
   const std::string v = Upper_Text(Value);
-  for (int r = 0; r < Rows_Count(); ++r) {
+  for (int r = 0; r < d.row_count(); ++r) {
     const std::string cell = Trim_Upper(Get_Cell_AsText(Col_Id, r));
     bool take;
     switch (intersection_type) {
@@ -489,9 +501,10 @@ TStringList Strip_Alias_List(const TStringList& list) {
 }
 
 void O_Data_Table::Remove_Duplication(std::string_view Cols_Id) {
+  data_table_impl& d = data_table_impl::of(*this);
   TStringList entries = Strip_Alias_List(Split_By_Semicolon(Cols_Id));
   for (std::size_t i = entries.size(); i-- > 0;)
-    if (Get_Col_Index(entries[i]) < 0) entries.erase(entries.begin() + i);
+    if (d.col_index(entries[i]) < 0) entries.erase(entries.begin() + i);
   if (entries.empty()) return;
 
   // The key of a row as the values `Get_Cell_Value` gives.
@@ -540,7 +553,7 @@ void O_Data_Table::Remove_Duplication(std::string_view Cols_Id) {
     return h;
   };
 
-  const int n = Rows_Count();
+  const int n = d.row_count();
   std::unordered_map<std::size_t, std::vector<int>> kept;  // hash -> rows kept so far
   std::unordered_map<int, std::unique_ptr<O_Flds>> kept_flds;
   std::vector<char> drop(n, 0);
@@ -560,7 +573,7 @@ void O_Data_Table::Remove_Duplication(std::string_view Cols_Id) {
     }
     if (!drop[r]) bucket.push_back(r);
   }
-  std::vector<O_Data_Row>& rows = F_Rows.rows();
+  std::vector<O_Data_Row>& rows = d.rows.rows();
   std::size_t out = 0;
   for (int r = 0; r < n; ++r)
     if (!drop[r]) {
@@ -582,16 +595,16 @@ o_data_index::o_data_index(O_Data_Table* table, std::string_view index_name, std
 void o_data_index::sort() {
   f_entries.clear();
   if (f_data_table == nullptr) return;
-  const O_Data_Table& table = *f_data_table;
+  const data_table_impl& table = data_table_impl::of(*f_data_table);
   std::vector<int> cols;
-  for (const std::string& c : f_columns) cols.push_back(table.Get_Col_Index(c));
-  const int n = table.Rows_Count();
+  for (const std::string& c : f_columns) cols.push_back(table.col_index(c));
+  const int n = table.row_count();
   f_entries.reserve(n);
   for (int r = 0; r < n; ++r) {
     std::string key;
     for (int c : cols) {
       const std::string text =
-          c < 0 ? std::string() : cell_text(table.raw_cell(r, c), table.Get_Column_Item(c)->Data_Type());
+          c < 0 ? std::string() : cell_text(table.raw_cell(r, c), table.col_type(c));
       append_key_part(key, Norm_Value_Text(text));
     }
     f_entries.push_back({std::move(key), r});
@@ -637,18 +650,24 @@ o_data_index* o_data_index_list::get_index_by_flds(std::string_view fld_names) c
 }
 
 int O_Data_Table::create_index(std::string_view index_name, std::string_view index_flds) {
-  o_data_index* index = f_index_list.get_index_by_flds(index_flds);
+  data_table_impl& d = data_table_impl::of(*this);
+  o_data_index* index = d.index_list.get_index_by_flds(index_flds);
   if (index == nullptr) {
-    f_index_list.add(std::make_unique<o_data_index>(this, index_name, index_flds));
-    index = f_index_list.last();
+    d.index_list.add(std::make_unique<o_data_index>(this, index_name, index_flds));
+    index = d.index_list.last();
   }
   index->sort();
-  return f_index_list.indexof(index);
+  return d.index_list.indexof(index);
 }
 
+o_data_index* O_Data_Table::get_index(int ref) const { return data_table_impl::of(*this).index_list.get_item(ref); }
+int O_Data_Table::index_count() const { return data_table_impl::of(*this).index_list.count(); }
+o_data_index_list& O_Data_Table::index_list() { return data_table_impl::of(*this).index_list; }
+
 int O_Data_Table::free_index_by_flds(std::string_view index_flds) {
-  if (o_data_index* index = f_index_list.get_index_by_flds(index_flds))
-    f_index_list.delete_free(f_index_list.indexof(index));
+  data_table_impl& d = data_table_impl::of(*this);
+  if (o_data_index* index = d.index_list.get_index_by_flds(index_flds))
+    d.index_list.delete_free(d.index_list.indexof(index));
   return 0;
 }
 

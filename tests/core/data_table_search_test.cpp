@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/data_table.h"
+#include "core/data_table_index.h"
 #include "core/text.h"
 
 namespace vdo {
