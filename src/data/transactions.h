@@ -1,8 +1,8 @@
 // Transactions: one driver transaction per connection (the operations of
 // `O_DB_Info` in data/db_info.h) and the nesting of a session's saves.
 //
-// A session counts its nesting depth and keeps an error number (both through
-// the session services of core/services.h). States of a session:
+// A session counts its nesting depth (data/session_trans.h) and keeps an
+// error number (core/session_info.h). States of a session:
 //   depth 0 --Start_Session_Trans--> depth 1: the error number cleared, a
 //     driver transaction started on every connection the session's
 //     transaction covers (`Get_Session_Trans_DB_Infos`);
