@@ -18,6 +18,9 @@ O_Session_Trans_State* g_registered = nullptr;
 int O_Session_Trans_State::Session_In_Transaction(const std::string&) { return 0; }
 void O_Session_Trans_State::Set_Session_Trans_Depth(const std::string&, int) {}
 std::vector<O_DB_Info*> O_Session_Trans_State::Get_Session_Trans_DB_Infos(const std::string&) { return {}; }
+bool O_Session_Trans_State::Session_Trans_Is_Forced(const std::string&) { return false; }
+void O_Session_Trans_State::Lock_Session_Trans() {}
+void O_Session_Trans_State::Unlock_Session_Trans() {}
 
 O_Session_Trans_State& Session_Trans_State() { return g_registered != nullptr ? *g_registered : default_state(); }
 
@@ -35,6 +38,10 @@ void Set_Session_Trans_Depth(const std::string& session_id, int depth) {
 }
 std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id) {
   return Session_Trans_State().Get_Session_Trans_DB_Infos(session_id);
+}
+
+bool Session_Trans_Is_Forced(const std::string& session_id) {
+  return Session_Trans_State().Session_Trans_Is_Forced(session_id);
 }
 
 }  // namespace vdo

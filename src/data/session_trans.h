@@ -34,6 +34,16 @@ class O_Session_Trans_State {
   // connection of the session. The session keeps them. None for an unknown
   // session.
   virtual std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id);
+  // True while the session's forced connection is set: its transaction then
+  // covers that connection alone, and the end leaves the error number to
+  // the save that forced it. False for an unknown session (the default).
+  virtual bool Session_Trans_Is_Forced(const std::string& session_id);
+  // Taken for a whole start and for the ending part of an end (after the
+  // error number is read), so that no lookup of the session's connections
+  // runs in between. Re-entrant: the calls made inside take it again. The
+  // default takes nothing.
+  virtual void Lock_Session_Trans();
+  virtual void Unlock_Session_Trans();
 };
 
 // The registered implementation; the default one when none is. Never null.
@@ -46,5 +56,6 @@ O_Session_Trans_State* Register_Session_Trans_State(O_Session_Trans_State* state
 int Session_In_Transaction(const std::string& session_id);
 void Set_Session_Trans_Depth(const std::string& session_id, int depth);
 std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id);
+bool Session_Trans_Is_Forced(const std::string& session_id);
 
 }  // namespace vdo

@@ -156,11 +156,26 @@ bool lacks_server(const O_DB_Info& info) {
   return Trim_Upper_Text(info.Driver_Name()) != "SQLITE" && Trim_Text(info.Server_Name()).empty();
 }
 
+// Holds the session services' transaction lock for a scope.
+class trans_lock {
+ public:
+  trans_lock() : f_state(Session_Trans_State()) { f_state.Lock_Session_Trans(); }
+  ~trans_lock() { f_state.Unlock_Session_Trans(); }
+  trans_lock(const trans_lock&) = delete;
+  trans_lock& operator=(const trans_lock&) = delete;
+
+ private:
+  O_Session_Trans_State& f_state;
+};
+
 // Ends the transaction on every covered connection by the error number,
-// then clears it and the depth. The result as `End_Session_Trans` says. A
-// connection whose transaction the engine ended by itself fails the save
-// before any connection commits, so that the others roll back.
+// then clears the depth and, unless a forced connection was ended (whose
+// save reads the number itself), the error number. The result as
+// `End_Session_Trans` says. A connection whose transaction the engine ended
+// by itself fails the save before any connection commits, so that the
+// others roll back.
 int end_session(const std::string& session_id, int error_no) {
+  const bool forced = Session_Trans_Is_Forced(session_id);
   const std::vector<O_DB_Info*> infos = Get_Session_Trans_DB_Infos(session_id);
   if (error_no == 0)
     for (O_DB_Info* info : infos)
@@ -177,7 +192,7 @@ int end_session(const std::string& session_id, int error_no) {
       Set_Session_Error_No(session_id, rc);
     }
   }
-  Set_Session_Error_No(session_id, 0);
+  if (!forced) Set_Session_Error_No(session_id, 0);
   Set_Session_Trans_Depth(session_id, 0);
   return error_no;
 }
@@ -185,6 +200,7 @@ int end_session(const std::string& session_id, int error_no) {
 }  // namespace
 
 int Start_Session_Trans(const std::string& session_id) {
+  trans_lock lock;
   const int depth = std::max(Session_In_Transaction(session_id), 0);
   // An error of an enclosing save survives a nested start.
   if (depth == 0) Set_Session_Error_No(session_id, 0);
@@ -202,6 +218,7 @@ int Start_Session_Trans(const std::string& session_id) {
 
 int End_Session_Trans(const std::string& session_id) {
   const int error_no = Get_Session_Error_No(session_id);
+  trans_lock lock;
   const int depth = Session_In_Transaction(session_id) - 1;
   if (depth > 0) {
     Set_Session_Trans_Depth(session_id, depth);
@@ -211,6 +228,7 @@ int End_Session_Trans(const std::string& session_id) {
 }
 
 int Close_Session_Trans(const std::string& session_id) {
+  trans_lock lock;
   Set_Session_Trans_Depth(session_id, 1);
   return End_Session_Trans(session_id);
 }

@@ -10,7 +10,12 @@
 //   depth n > 1 --End_Session_Trans--> depth n - 1, nothing ended;
 //   depth 1 --End_Session_Trans / Close_Session_Trans (any depth)--> depth 0:
 //     every connection commits when the error number is 0 and rolls back
-//     otherwise (`end_Transaction`), then the error number is cleared.
+//     otherwise (`end_Transaction`), then the error number is cleared
+//     unless the session's forced connection was the one ended (the save
+//     that forced it reads the number).
+// Each connection commits on its own: a commit over several connections is
+// not atomic, and a failure after the first commit leaves the earlier ones
+// committed (the failure is still reported and the rest roll back).
 // A step that fails sets the error number (a failed start does so itself),
 // so the whole nested save rolls back at depth 0. A connection opened while
 // the depth is above 0 joins the transaction at once (`Open_DB`). A driver
@@ -32,12 +37,12 @@ namespace vdo {
 // 0, or the first failed start's status (the error number then holds it).
 int Start_Session_Trans(const std::string& session_id);
 // Lowers the depth; at depth 0 ends the transaction on every covered
-// connection and clears the error number. Returns the error number as it was
-// before the call; when it was 0 and ending a connection failed, that status,
-// which also becomes the error number while the remaining connections end,
-// so that they roll back; -1052 when a covered connection lost its
-// transaction (`O_DB_Info::Transaction_Lost`), and then every connection
-// rolls back.
+// connection and clears the error number (kept after ending a forced
+// connection). Returns the error number as it was before the call; when it
+// was 0 and ending a connection failed, that status, which also becomes the
+// error number while the remaining connections end, so that they roll back;
+// -1052 when a covered connection lost its transaction
+// (`O_DB_Info::Transaction_Lost`), and then every connection rolls back.
 int End_Session_Trans(const std::string& session_id);
 // `End_Session_Trans` with every nesting level closed at once.
 int Close_Session_Trans(const std::string& session_id);
