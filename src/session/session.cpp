@@ -1,0 +1,213 @@
+// The session context, the global session list and the session lock.
+#include "session/session.h"
+
+#include "core/globals.h"
+#include "core/text.h"
+#include "data/dict.h"
+
+namespace vdo {
+
+namespace {
+
+o_session_list* g_sessions = nullptr;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// One session
+
+o_session::o_session(const std::string& s_id) : o_session_state(s_id), f_sys_db_info(std::make_unique<O_Sys_DB_Info>()) {
+  f_sys_db_info->Setsession_id(session_id());
+}
+
+o_session::~o_session() {
+  f_sys_db_info.reset();
+  f_db_info_list.clear();
+}
+
+void o_session::Setcomp_id(const std::string& comp_id) {
+  o_session_state::Setcomp_id(comp_id);
+  for (const auto& info : f_db_info_list) info->Setcomp_id(comp_id);
+}
+
+void o_session::reset_db_infos() {
+  f_sys_db_info->Force_Close_DB();
+  f_sys_db_info->init_db_data();
+  for (const auto& info : f_db_info_list) {
+    info->Force_Close_DB();
+    info->init_db_data();
+  }
+}
+
+O_DB_Info* o_session::get_db_info_item(int index) const {
+  return index >= 0 && index < db_info_count() ? f_db_info_list[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+O_DB_Info* o_session::add_db_info(std::unique_ptr<O_DB_Info> db_info) {
+  if (!db_info) return nullptr;
+  f_db_info_list.push_back(std::move(db_info));
+  return f_db_info_list.back().get();
+}
+
+O_DB_Info* o_session::find_db_info(const std::string& server_name, const std::string& sql_db_name) const {
+  for (const auto& info : f_db_info_list)
+    if (info->Server_Name() == server_name && info->SQL_DB_Name() == sql_db_name) return info.get();
+  return nullptr;
+}
+
+O_DB_Info* o_session::db_info_for(const T_DB_Data& data) {
+  if (O_DB_Info* listed = find_db_info(data.Server_Name, Trim_Text(data.Sql_DB_Name))) return listed;
+  auto info = std::make_unique<O_DB_Info>();
+  info->Setsession_id(session_id());
+  info->Setcomp_id(comp_id());
+  info->assign_from_db_data(data);
+  return add_db_info(std::move(info));
+}
+
+std::vector<O_DB_Info*> o_session::trans_db_infos() const {
+  if (f_force_db_info != nullptr) return {f_force_db_info};
+  std::vector<O_DB_Info*> infos;
+  infos.reserve(f_db_info_list.size() + 1);
+  infos.push_back(f_sys_db_info.get());
+  for (const auto& info : f_db_info_list)
+    if (info.get() != f_sys_db_info.get()) infos.push_back(info.get());
+  return infos;
+}
+
+void o_session::copy_from_session(const o_session& from) {
+  if (&from == this) return;
+  if (f_basic_session != nullptr && from.f_basic_session != nullptr)
+    f_basic_session->copy_from_session(*from.f_basic_session);
+  f_sys_db_info->Assign(*from.f_sys_db_info);
+  if (f_force_db_info != nullptr && from.f_force_db_info != nullptr) f_force_db_info->Assign(*from.f_force_db_info);
+  f_db_info_list.clear();
+  for (const auto& info : from.f_db_info_list) {
+    auto copy = std::make_unique<O_DB_Info>();
+    copy->Setsession_id(session_id());
+    copy->Assign(*info);
+    add_db_info(std::move(copy));
+  }
+  f_dict_list.clear_dict_lists();
+  const o_comp_dict_lists& from_dicts = from.f_dict_list;
+  for (int i = 0; i < from_dicts.count(); ++i) {
+    const O_comp_Dict_List* from_list = from_dicts.get_obj(i);
+    if (from_list == nullptr) continue;
+    O_comp_Dict_List* list = f_dict_list.get_comp_list(from_list->Comp_Id);
+    for (int j = 0; j < from_list->count(); ++j) {
+      const O_Dict* entry = from_list->Get_Item(j);
+      if (entry == nullptr) continue;
+      auto copy = std::make_shared<O_Dict>();
+      copy->Assign(*entry);
+      list->Add(std::move(copy));
+    }
+  }
+  f_in_transaction = from.f_in_transaction;
+  f_params_list = from.f_params_list;
+}
+
+// ---------------------------------------------------------------------------
+// The list
+
+o_session_list::o_session_list() : o_session_state_list(Session_Lock()) {}
+
+o_session_list::~o_session_list() {
+  // The sessions go before the local connection and the lock's users.
+  std::lock_guard<std::recursive_mutex> guard(f_lock);
+  while (!f_items.empty()) f_items.pop_back();
+  f_default = nullptr;
+}
+
+std::unique_ptr<o_session_state> o_session_list::new_session(const std::string& session_id) {
+  return std::make_unique<o_session>(session_id);
+}
+
+o_session* o_session_list::get_session_by_comp(const std::string& comp_id) const {
+  for (int i = count() - 1; i >= 0; --i)
+    if (o_session* session = get_item(i); session->comp_id() == comp_id) return session;
+  return nullptr;
+}
+
+void o_session_list::set_force_db_info(const std::string& session_id, O_DB_Info* db_info) {
+  if (o_session* session = get_session(session_id)) session->set_force_db_info(db_info);
+}
+
+void o_session_list::clear_force_db_info(const std::string& session_id) {
+  if (o_session* session = get_session(session_id)) session->clear_force_db_info();
+}
+
+O_DB_Info* o_session_list::get_db_info(const std::string& session_id, const std::string&, const std::string&,
+                                       T_DB_TYPE db_type) {
+  std::lock_guard<std::recursive_mutex> guard(f_lock);
+  o_session* session = get_session(session_id);
+  if (session == nullptr) return nullptr;
+  if (O_DB_Info* forced = session->force_db_info()) return forced;
+  O_DB_Info* sys = session->sys_db_info();
+  switch (db_type) {
+    case LOC_DB_TYPE:
+      return &f_loc_db_info;
+    case CONFIG_DB_TYPE:
+      return sys;
+    case SYS_DB_TYPE:
+      if (o_basic_session* record = session->basic_session()) {
+        std::string driver = sys->Native_Driver_Name();
+        if (record->session_native_driver != driver) record->session_native_driver = std::move(driver);
+      }
+      return sys;
+    default: {
+      // The module and company have the system connection's data until
+      // their company rows are read.
+      if (O_DB_Info* listed = session->find_db_info(sys->Server_Name(), sys->SQL_DB_Name())) return listed;
+      T_DB_Data data;
+      sys->assign_to_db_data(data);
+      return session->db_info_for(data);
+    }
+  }
+}
+
+O_DB_Info* o_session_list::get_db_info_by_db_data(const std::string& session_id, const T_DB_Data& data) {
+  std::lock_guard<std::recursive_mutex> guard(f_lock);
+  o_session* session = get_session(session_id);
+  if (session == nullptr) return nullptr;
+  if (O_DB_Info* forced = session->force_db_info()) return forced;
+  return session->db_info_for(data);
+}
+
+// ---------------------------------------------------------------------------
+// Free routines
+
+std::recursive_mutex& Session_Lock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+o_session_list* Session_List() { return g_sessions; }
+
+o_session_list* Set_Session_List(o_session_list* list) {
+  o_session_list* previous = g_sessions;
+  g_sessions = list;
+  return previous;
+}
+
+o_session* Get_Session(const std::string& session_id) {
+  if (g_sessions == nullptr) return nullptr;
+  o_session* session = g_sessions->get_session(session_id);
+  if (session != nullptr && session->basic_session() != nullptr && !session->basic_session()->main_params_loaded)
+    session->load_main_params();
+  return session;
+}
+
+o_session* Default_Session() { return g_sessions != nullptr ? g_sessions->default_session() : nullptr; }
+
+o_session* Create_Default_Session() {
+  return g_sessions != nullptr ? static_cast<o_session*>(g_sessions->create_default(true)) : nullptr;
+}
+
+void Set_Session_Force_DB_Info(const std::string& session_id, O_DB_Info* db_info) {
+  if (g_sessions != nullptr) g_sessions->set_force_db_info(session_id, db_info);
+}
+
+void Clear_Session_Force_DB_Info(const std::string& session_id) {
+  if (g_sessions != nullptr) g_sessions->clear_force_db_info(session_id);
+}
+
+}  // namespace vdo

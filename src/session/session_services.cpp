@@ -1,0 +1,144 @@
+// The session services: implementations of the interfaces of the core and
+// the database layer over the basic records and the session list.
+#include "session/session_services.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/session_info.h"
+#include "data/session_connections.h"
+#include "data/session_trans.h"
+#include "session/basic_session.h"
+#include "session/session.h"
+
+namespace vdo {
+
+namespace {
+
+o_basic_session* record_of(const std::string& session_id) { return Get_Basic_Session(session_id); }
+
+// The session of the id under the session lock; null when none.
+o_session* session_of(const std::string& session_id) {
+  o_session_list* list = Session_List();
+  return list != nullptr ? list->get_session(session_id) : nullptr;
+}
+
+class Session_Services final : public O_Session_Info, public O_Session_Trans_State, public O_Session_Connections {
+ public:
+  // ---- Session values
+  std::string Get_Session_Comp_Id(const std::string& session_id) override {
+    const o_basic_session* r = record_of(session_id);
+    return r != nullptr ? r->Comp_Id : std::string();
+  }
+  std::string Get_Session_User_Id(const std::string& session_id) override {
+    const o_basic_session* r = record_of(session_id);
+    return r != nullptr ? r->User_Id : std::string();
+  }
+  std::string Get_Session_Consolid_Comp_Id(const std::string& session_id) override {
+    const o_basic_session* r = record_of(session_id);
+    return r != nullptr ? r->consolid_comp_id : std::string();
+  }
+  std::string Get_Session_Site_Id_Prefix(const std::string& session_id) override {
+    const o_basic_session* r = record_of(session_id);
+    return r != nullptr ? r->site_id_prefix() : std::string();
+  }
+  std::string Get_Default_Account_Id(const std::string&) override {
+    const o_basic_session* r = record_of(Default_Session_Id());
+    return r != nullptr ? r->account_id : std::string();
+  }
+  std::string Get_Session_Native_Driver(const std::string& session_id) override {
+    const o_basic_session* r = record_of(session_id);
+    return r != nullptr ? r->session_native_driver : std::string("MSSQL");
+  }
+  std::string Get_Session_Path(const std::string& session_id) override {
+    const o_basic_session* r = record_of(session_id);
+    return r != nullptr ? r->Path() : std::string();
+  }
+  std::string Get_Main_Path() override {
+    const o_basic_session_list* list = Basic_Session_List();
+    return list != nullptr ? list->main_path() : O_Session_Info::Get_Main_Path();
+  }
+  std::string Get_Session_Unique_Id(const std::string& session_id) override {
+    const o_basic_session* r = record_of(session_id);
+    return New_Unique_Id_For(r != nullptr ? std::string_view(r->User_Id) : std::string_view());
+  }
+  int Get_Session_Error_No(const std::string& session_id) override {
+    const o_basic_session* r = record_of(session_id);
+    return r != nullptr ? r->error_no : 0;
+  }
+  void Set_Session_Error_No(const std::string& session_id, int error_no) override {
+    if (o_basic_session* r = record_of(session_id)) r->error_no = error_no;
+  }
+  std::string Get_Main_Param_Text(const std::string& session_id, const std::string& param_id) override {
+    return Get_Session_Main_Params(session_id).get_param_text(param_id);
+  }
+
+  // ---- Transaction state
+  int Session_In_Transaction(const std::string& session_id) override {
+    std::lock_guard<std::recursive_mutex> guard(Session_Lock());
+    const o_session* session = session_of(session_id);
+    return session != nullptr ? session->in_transaction() : 0;
+  }
+  void Set_Session_Trans_Depth(const std::string& session_id, int depth) override {
+    std::lock_guard<std::recursive_mutex> guard(Session_Lock());
+    if (o_session* session = session_of(session_id)) session->Setin_transaction(depth);
+  }
+  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id) override {
+    std::lock_guard<std::recursive_mutex> guard(Session_Lock());
+    const o_session* session = session_of(session_id);
+    return session != nullptr ? session->trans_db_infos() : std::vector<O_DB_Info*>{};
+  }
+  bool Session_Trans_Is_Forced(const std::string& session_id) override {
+    std::lock_guard<std::recursive_mutex> guard(Session_Lock());
+    const o_session* session = session_of(session_id);
+    return session != nullptr && session->force_db_info() != nullptr;
+  }
+  void Lock_Session_Trans() override { Session_Lock().lock(); }
+  void Unlock_Session_Trans() override { Session_Lock().unlock(); }
+
+  // ---- Connections
+  O_DB_Info* Get_DB_Info_By_DB_Data(const std::string& session_id, const T_DB_Data& data) override {
+    o_session_list* list = Session_List();
+    return list != nullptr ? list->get_db_info_by_db_data(session_id, data) : nullptr;
+  }
+  O_DB_Info* Get_Session_DB_Info(const std::string& session_id, const std::string& module_id,
+                                 const std::string& comp_id, T_DB_TYPE db_type) override {
+    o_session_list* list = Session_List();
+    return list != nullptr ? list->get_db_info(session_id, module_id, comp_id, db_type) : nullptr;
+  }
+  T_Logic Loc_DB_Is_Defined() override {
+    o_session_list* list = Session_List();
+    return list != nullptr && !list->loc_db_info().SQL_DB_Name().empty() ? kLogicTrue : kLogicFalse;
+  }
+};
+
+Session_Services g_services;
+
+struct Previous_Services {
+  bool registered = false;
+  O_Session_Info* info = nullptr;
+  O_Session_Trans_State* trans = nullptr;
+  O_Session_Connections* connections = nullptr;
+};
+
+Previous_Services g_previous;
+
+}  // namespace
+
+void Register_Session_Services() {
+  if (g_previous.registered) return;
+  g_previous = {true, Register_Session_Info(&g_services), Register_Session_Trans_State(&g_services),
+                Register_Session_Connections(&g_services)};
+}
+
+void Unregister_Session_Services() {
+  if (!g_previous.registered) return;
+  Register_Session_Info(g_previous.info);
+  Register_Session_Trans_State(g_previous.trans);
+  Register_Session_Connections(g_previous.connections);
+  g_previous = {};
+}
+
+}  // namespace vdo

@@ -1,0 +1,37 @@
+// The session subsystem's answers to what the core and the database layer
+// ask of a session, and their registration.
+//
+// Answered from the basic records and the session list:
+//   - session values (core/session_info.h): company, user, consolidated
+//     company, site prefix, default account, native driver, data path,
+//     program folder, unique ids, error number and system parameters;
+//   - transaction state (data/session_trans.h): depth, the connections a
+//     transaction covers, whether a forced connection is set, and the
+//     session lock around a start and an end;
+//   - connections (data/session_connections.h): the forced, system and
+//     listed connections of a session and the local connection (see
+//     `o_session_list::get_db_info`).
+// Not read yet: the configuration files, so a transaction starts on the
+// system connection's record as it stands, and the company rows, so every
+// module and company is served by a connection of the system connection's
+// data; the local connection's data is empty (`Loc_DB_Is_Defined` "0").
+// Still answered by the defaults, until their own subsystems land: the
+// session records of data/session_records.h (dictionary lists, captions,
+// company prefixes, fiscal periods, super users), the text coding of
+// core/text_coding.h and the error log writer of core/err_log.h (whose
+// default writes into `Get_Session_Path`).
+//
+// The values the database layer asks on every statement (company, error
+// number, depth, driver, unique id) go to the remembered default record in
+// single-session mode: no scan, and no allocation beyond the short texts
+// themselves.
+#pragma once
+
+namespace vdo {
+
+// Registers the session services, remembering the ones registered before.
+void Register_Session_Services();
+// Puts back the services registered before `Register_Session_Services`.
+void Unregister_Session_Services();
+
+}  // namespace vdo

@@ -1,0 +1,37 @@
+// The start-up and shutdown of the session subsystem.
+//
+// `Start_Session_Subsystem` makes, in this order: the global system
+// parameters (with their defaults), the basic record list, the session list
+// with its default session (`Create_Default_Session`: a new "S" id, the
+// program folder as its data path, company "001"; its id becomes the
+// default session id), the light session list with its default light
+// session (`Create_Default_Session_Class`, which in single-session mode
+// shares the default session's record), and then registers the session
+// services (session/session_services.h). The session locks are static and
+// outlive both lists.
+//
+// `Stop_Session_Subsystem` undoes it in reverse order: the services
+// registered before come back, the light list, the session list (closing
+// every session's connections), the record list and the system parameters
+// are freed, and the default session id is put back as it was.
+//
+// Steps that need later parts of the subsystem are not run yet: the
+// configuration files, the stored parameters and the user's security are
+// read by the subsystems that provide them.
+#pragma once
+
+#include <string>
+
+namespace vdo {
+
+// Starts the subsystem with `program_folder` as the program folder (the
+// folder of the running program when empty); it is the default session's
+// data path and the folder `Get_Main_Path` answers. Returns 0; -1 when the
+// subsystem is already started (nothing changes).
+int Start_Session_Subsystem(const std::string& program_folder = "");
+// Stops a started subsystem; nothing when it is not started.
+void Stop_Session_Subsystem();
+// Whether the subsystem is started.
+bool Session_Subsystem_Started();
+
+}  // namespace vdo
