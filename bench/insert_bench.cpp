@@ -2,7 +2,11 @@
 // list, audit columns, row id, neutral SQL, query preparation, bound values)
 // against the same rows inserted through one prepared statement of the bare
 // SQLite API, both inside one transaction on a fresh SQLite file, measured in
-// the same run. Prints both times and their ratio.
+// the same run. The builder runs twice: under the test kit's fake session
+// (fixed answers, no lookups) and under the started session subsystem (the
+// default session's records, its system connection and the listed
+// connection of the module's tables), so that the cost of the session
+// lookups shows. Prints the times and the ratios.
 //
 // Usage: insert_bench [rows]   (100000 by default)
 #include <sqlite3.h>
@@ -25,8 +29,11 @@
 #include "data/statements.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
+#include "data/session_connections.h"
 #include "data/transactions.h"
 #include "kit/test_services.h"
+#include "session/session.h"
+#include "session/startup.h"
 
 namespace {
 
@@ -110,26 +117,26 @@ bool make_table(const std::string& file, const std::string& physical) {
 // The builder: one field list per row, `Insert_Table_Rec` inside one
 // session transaction. The column names are made once, as the baseline
 // writes its column list once.
-double run_builder(const std::vector<Row>& rows, const std::string& table) {
+double run_builder(const std::vector<Row>& rows, const std::string& table, const std::string& session_id) {
   std::vector<std::string> texts, numbers, dates, logics;
   for (int i = 0; i < kTexts; ++i) texts.push_back(column('T', i));
   for (int i = 0; i < kNumbers; ++i) numbers.push_back(column('N', i));
   for (int i = 0; i < kDates; ++i) dates.push_back(column('D', i));
   for (int i = 0; i < kLogics; ++i) logics.push_back(column('L', i));
   return seconds([&] {
-    Start_Session_Trans(kSession);
+    Start_Session_Trans(session_id);
     for (const Row& row : rows) {
       O_Flds rec;
       for (int i = 0; i < kTexts; ++i) rec.Add_Text_Fld(texts[i], row.texts[i]);
       for (int i = 0; i < kNumbers; ++i) rec.Add_Num_Fld(numbers[i], row.numbers[i]);
       for (int i = 0; i < kDates; ++i) rec.Add_Date_Fld(dates[i], row.dates[i]);
       for (int i = 0; i < kLogics; ++i) rec.Add_Logic_Fld(logics[i], row.logics[i]);
-      if (const int rc = Insert_Table_Rec(kSession, "DS", table, rec); rc != 0) {
+      if (const int rc = Insert_Table_Rec(session_id, "DS", table, rec); rc != 0) {
         std::fprintf(stderr, "Insert_Table_Rec failed: %d\n", rc);
         std::exit(1);
       }
     }
-    if (const int rc = End_Session_Trans(kSession); rc != 0) {
+    if (const int rc = End_Session_Trans(session_id); rc != 0) {
       std::fprintf(stderr, "commit failed: %d\n", rc);
       std::exit(1);
     }
@@ -200,6 +207,7 @@ int main(int argc, char** argv) {
   std::string dir = (std::filesystem::temp_directory_path() / "vdo_insert_bench_XXXXXX").string();
   if (mkdtemp(dir.data()) == nullptr) return 1;
   const std::string builder_file = dir + "/builder.db";
+  const std::string session_file = dir + "/session.db";
   const std::string bare_file = dir + "/bare.db";
   const std::string reparsed_file = dir + "/reparsed.db";
 
@@ -229,21 +237,44 @@ int main(int argc, char** argv) {
   const std::vector<Row> rows = make_rows(count);
   const double bare = run_bare(rows, bare_file, physical, false);
   const double reparsed = run_bare(rows, reparsed_file, physical, true);
-  const double builder = run_builder(rows, entry->Name());
+  const double builder = run_builder(rows, entry->Name(), kSession);
   db.Close_DB();
   const int stored_builder = count_rows(builder_file, physical);
   const int stored_bare = count_rows(bare_file, physical);
+
+  // The same under the session subsystem: the default session's system
+  // connection names the file, and the module's tables go to its listed
+  // connection of the same data.
+  Register_Test_Services(nullptr);
+  if (Start_Session_Subsystem(dir + "/") != 0) return 1;
+  const std::string session_id = Default_Session_Id();
+  T_DB_Data session_record;
+  session_record.Driver_Name = "SQLITE";
+  session_record.Sql_DB_Name = session_file;
+  Default_Session()->sys_db_info()->assign_from_db_data(session_record);
+  Session_Connections().Get_Session_DB_Info(session_id, "00", "000", SYS_DB_TYPE);
+  const std::string session_physical = Build_Absolute_Table_Name(session_id, entry);
+  if (!make_table(session_file, session_physical)) {
+    std::fprintf(stderr, "cannot make the session's table\n");
+    return 1;
+  }
+  const double session_builder = run_builder(rows, entry->Name(), session_id);
+  Stop_Session_Subsystem();
+  const int stored_session = count_rows(session_file, session_physical);
 
   std::printf("%d rows of %d columns (+ row id and 8 audit columns), one transaction, SQLite file\n", count,
               kTexts + kNumbers + kDates + kLogics);
   std::printf("  Insert_Table_Rec:          %8.3f s  (%.1f us/row, %d rows stored)\n", builder,
               builder * 1e6 / count, stored_builder);
+  std::printf("  ... under the session:     %8.3f s  (%.1f us/row, %d rows stored)\n", session_builder,
+              session_builder * 1e6 / count, stored_session);
   std::printf("  bare prepared statement:   %8.3f s  (%.1f us/row, %d rows stored)\n", bare, bare * 1e6 / count,
               stored_bare);
   std::printf("  bare, prepared every row:  %8.3f s  (%.1f us/row)\n", reparsed, reparsed * 1e6 / count);
   std::printf("  ratio builder / bare:      %8.2f\n", builder / bare);
+  std::printf("  ratio under the session:   %8.2f  (%+.1f%% against the fake session)\n", session_builder / bare,
+              (session_builder / builder - 1) * 100);
 
-  Register_Test_Services(nullptr);
   std::filesystem::remove_all(dir);
-  return stored_builder == count && stored_bare == count ? 0 : 1;
+  return stored_builder == count && stored_bare == count && stored_session == count ? 0 : 1;
 }
