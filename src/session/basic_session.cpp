@@ -38,19 +38,6 @@ long double screen_ratio(int size, int design) {
 
 }  // namespace
 
-std::string Join_Path(std::string_view folder, std::string_view name) {
-  std::string joined(folder);
-  if (!joined.empty() && joined.back() != '/') joined += '/';
-  joined += name;
-  return joined;
-}
-
-std::string Folder_Path(std::string_view folder) {
-  std::string path(folder);
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path;
-}
-
 // ---------------------------------------------------------------------------
 // The record
 

@@ -17,7 +17,7 @@
 // database layer makes on every statement neither scan nor allocate.
 //
 // Folders: the data path always ends in "/" (a path given without one gets
-// it), and the folders below it are joined by `Join_Path`.
+// it), and the folders below it are joined by `Join_Path` (session/files.h).
 //
 // The readers that the core and the database layer ask as well
 // (`Get_Session_Comp_Id`, `Get_Session_User_Id`, `Get_Session_Path`,
@@ -43,15 +43,10 @@
 #include "core/session_info.h"
 #include "core/stream.h"
 #include "core/types.h"
+#include "session/files.h"
 #include "session/sys_params.h"
 
 namespace vdo {
-
-// `folder` and `name` joined by exactly one "/" (none added to an empty
-// folder).
-std::string Join_Path(std::string_view folder, std::string_view name);
-// The folder with a trailing "/" (the empty text stays empty).
-std::string Folder_Path(std::string_view folder);
 
 class o_basic_session {
  public:

@@ -243,6 +243,19 @@ T_Logic PrePrn_Ini_Is_Exist(const std::string& session_id, const std::string& na
 
 std::string Make_Valid_Name(const std::string& text) { return Identifier_Text(text); }
 
+std::string Join_Path(std::string_view folder, std::string_view name) {
+  std::string joined(folder);
+  if (!joined.empty() && joined.back() != '/') joined += '/';
+  joined += name;
+  return joined;
+}
+
+std::string Folder_Path(std::string_view folder) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
 std::string Sys_Connection_File_Name(const std::string& folder) { return folder + "OrvaneINI.CFG"; }
 std::string Local_Connection_File_Name(const std::string& folder) { return folder + "OrvaneLOC.CFG"; }
 std::string Prog_Settings_File_Name() { return Get_Main_Path() + "OrvanePROG.CFG"; }

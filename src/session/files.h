@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/err_log.h"
 #include "core/lines.h"
@@ -37,6 +38,12 @@ std::string Find_Path_No_Case(const std::string& path);
 // File names and folders. The name part of a path is what follows its last
 // "/"; the extension rules look at the name part only, so a folder holding
 // a dot ("/home/u/.cache/") does not count.
+
+// `folder` and `name` joined by exactly one "/" (none added to an empty
+// folder).
+std::string Join_Path(std::string_view folder, std::string_view name);
+// The folder with a trailing "/" (the empty text stays empty).
+std::string Folder_Path(std::string_view folder);
 
 // The text after the last "." of the name; "" when it has none.
 std::string Get_File_Ext(const std::string& name);

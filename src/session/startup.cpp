@@ -4,11 +4,16 @@
 
 #include <memory>
 
+#include "core/err_log.h"
 #include "core/globals.h"
 #include "core/session_info.h"
+#include "core/text_coding.h"
 #include "session/basic_session.h"
+#include "session/config_files.h"
+#include "session/files.h"
 #include "session/light_session.h"
 #include "session/session.h"
+#include "session/scramble.h"
 #include "session/session_services.h"
 #include "session/sys_params.h"
 
@@ -22,6 +27,9 @@ struct Subsystem {
   std::unique_ptr<o_session_list> sessions;
   std::unique_ptr<o_session_class_list> light_sessions;
   std::string previous_default_id;
+  O_Text_Coding* previous_coding = nullptr;
+  O_Err_Log_Writer* previous_err_log = nullptr;
+  T_Session_Comp_Id_Writer previous_comp_id_writer;
 };
 
 std::unique_ptr<Subsystem> g_subsystem;
@@ -46,6 +54,11 @@ int Start_Session_Subsystem(const std::string& program_folder) {
   Set_Session_Class_List(s->light_sessions.get());
   Create_Default_Session_Class();
   Register_Session_Services();
+  s->previous_coding = Register_Scrambling_Services();
+  s->previous_err_log = Register_Session_Err_Log_Writer();
+  s->previous_comp_id_writer = Set_Session_Comp_Id_Writer([](const std::string& session_id, const std::string& comp_id) {
+    if (o_session* session = Get_Session(session_id)) session->Setcomp_id(comp_id);
+  });
 
   g_subsystem = std::move(s);
   return 0;
@@ -54,6 +67,9 @@ int Start_Session_Subsystem(const std::string& program_folder) {
 void Stop_Session_Subsystem() {
   if (!g_subsystem) return;
   std::unique_ptr<Subsystem> s = std::move(g_subsystem);
+  Set_Session_Comp_Id_Writer(std::move(s->previous_comp_id_writer));
+  Register_Err_Log_Writer(s->previous_err_log);
+  Register_Text_Coding(s->previous_coding);
   Unregister_Session_Services();
   Set_Session_Class_List(nullptr);
   s->light_sessions.reset();

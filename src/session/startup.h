@@ -6,18 +6,20 @@
 // program folder as its data path, company "001"; its id becomes the
 // default session id), the light session list with its default light
 // session (`Create_Default_Session_Class`, which in single-session mode
-// shares the default session's record), and then registers the session
-// services (session/session_services.h). The session locks are static and
-// outlive both lists.
+// shares the default session's record), and then registers what the lower
+// layers ask of sessions: the session services (session/session_services.h),
+// the text scrambling (session/scramble.h), the error-log writer
+// (session/files.h) and the writer of a session's company that the start-up
+// settings file uses (session/config_files.h). The session locks are static
+// and outlive both lists.
 //
-// `Stop_Session_Subsystem` undoes it in reverse order: the services
-// registered before come back, the light list, the session list (closing
-// every session's connections), the record list and the system parameters
-// are freed, and the default session id is put back as it was.
+// `Stop_Session_Subsystem` undoes it in reverse order: the registrations
+// made before come back, the light list, the session list (closing every
+// session's connections), the record list and the system parameters are
+// freed, and the default session id is put back as it was.
 //
-// Steps that need later parts of the subsystem are not run yet: the
-// configuration files, the stored parameters and the user's security are
-// read by the subsystems that provide them.
+// Not run here: reading the configuration files, the stored parameters and
+// the user's security, which log-in and the later start-up steps do.
 #pragma once
 
 #include <string>

@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/err_log.h"
 #include "core/field_list.h"
 #include "core/globals.h"
+#include "core/lines.h"
 #include "core/session_info.h"
+#include "core/text_coding.h"
 #include "data/session_connections.h"
 #include "data/session_trans.h"
+#include "session/config_files.h"
+#include "session/files.h"
 #include "session/light_session.h"
 #include "session_fixture.h"
 
@@ -48,6 +53,27 @@ TEST_F(Session_Test, StartUpSharesTheDefaultRecordWithTheLightList) {
 
   EXPECT_EQ(Start_Session_Subsystem(folder_), -1) << "already started";
   EXPECT_EQ(Default_Session(), session);
+}
+
+TEST_F(Session_Test, StartUpRegistersWhatTheLowerLayersAskOfSessions) {
+  Set_Session_User_Id("", "U5");
+  EXPECT_EQ(Write_Err_Log("", "refused"), 0);
+  const TStringList log = Load_Text_File(folder_ + "ERRLog.Log");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_NE(log[1].find("Comp Id : <001>  User Id : <U5>"), std::string::npos) << log[1];
+  EXPECT_EQ(log[2], "refused");
+
+  EXPECT_NE(Text_Coding().Code_Text("abc"), "abc") << "the scrambling is registered";
+
+  ASSERT_EQ(Save_Lines_To_File(folder_ + "OrvanePROG.CFG", {"[MAIN]", "FORCED_COMP_ID=009"}), 0);
+  O_DB_Info* listed = Default_Session()->db_info_for(record_of("MYSQL", "H2", "D2"));
+  Read_Prog_Settings("", "");
+  EXPECT_EQ(Get_Session_Comp_Id(""), "009");
+  EXPECT_EQ(listed->comp_id(), "009") << "through the session's company writer";
+
+  Stop_Session_Subsystem();
+  EXPECT_EQ(Text_Coding().Code_Text("abc"), "abc");
+  ASSERT_EQ(Start_Session_Subsystem(folder_), 0);
 }
 
 TEST_F(Session_Test, InMultiSessionModeTheDefaultIdStaysTheSessionContexts) {
