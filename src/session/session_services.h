@@ -15,11 +15,11 @@
 // system connection's record as it stands, and the company rows, so every
 // module and company is served by a connection of the system connection's
 // data; the local connection's data is empty (`Loc_DB_Is_Defined` "0").
-// Still answered by the defaults, until their own subsystems land: the
-// session records of data/session_records.h (dictionary lists, captions,
-// company prefixes, fiscal periods, super users), the text coding of
-// core/text_coding.h and the error log writer of core/err_log.h (whose
-// default writes into `Get_Session_Path`).
+// Still answered by the default: the session records of
+// data/session_records.h (dictionary lists, captions, company prefixes,
+// fiscal periods, super users), until their parts of the subsystem land.
+// The text scrambling and the error-log writer are registered by the
+// start-up as well (session/startup.h).
 //
 // The values the database layer asks on every statement (company, error
 // number, depth, driver, unique id) go to the remembered default record in
