@@ -277,7 +277,7 @@ bool O_DB_Info::is_fdac() const { return DBE_Is_FDAC(); }
 bool O_DB_Info::is_express() const { return DBE_Is_Express(); }
 bool O_DB_Info::is_sqlite() const { return DBE_Is_Sqlite(); }
 
-bool O_DB_Info::Has_Connection() const { return is_fdac() && f_FDAC_DB != nullptr; }
+bool O_DB_Info::Has_Connection() const { return DBE_Has_Connections() && f_FDAC_DB != nullptr; }
 
 bool O_DB_Info::holds_use() const {
   return f_FDAC_DB != nullptr && f_use_generation != 0 && f_use_generation == f_FDAC_DB->generation;
@@ -301,7 +301,7 @@ void O_DB_Info::Settag(int tag) {
 // Opening and closing
 
 int O_DB_Info::Open_DB() {
-  int rc = is_fdac() ? Connect_DB() : -1055;
+  int rc = DBE_Has_Connections() ? Connect_DB() : -1055;
   if (rc == 0 && Session_In_Transaction(Getsession_id()) > 0 && !In_Transaction()) rc = Start_Transaction();
   return rc;
 }

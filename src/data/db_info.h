@@ -174,7 +174,8 @@ class O_DB_Info {
   bool is_fdac() const;
   bool is_express() const;
   bool is_sqlite() const;
-  // The engine is dbeFDAC and a driver connection is held.
+  // The engine has connections (`DBE_Has_Connections`) and a driver
+  // connection is held.
   bool Has_Connection() const;
   // `Has_Connection`, this object's use is counted on it, and it is open.
   bool Connected() const;
@@ -192,7 +193,8 @@ class O_DB_Info {
   T_Pooled_Connection* DB_FDAC() const { return f_FDAC_DB; }
 
   // ---- Opening and closing
-  // -1055 unless the engine is dbeFDAC, else `Connect_DB`. Inside a session
+  // -1055 unless the engine has connections (`DBE_Has_Connections`), else
+  // `Connect_DB`. Inside a session
   // transaction (depth above 0) the open connection joins it at once
   // (`Start_Transaction`), whose failure is then the status.
   int Open_DB();

@@ -26,5 +26,6 @@ bool DBE_Is_ADO() { return Main_Data().DBE() == dbeADO; }
 bool DBE_Is_BDE() { return Main_Data().DBE() == dbeBDE; }
 bool DBE_Is_Express() { return Main_Data().DBE() == dbeExpress; }
 bool DBE_Is_Sqlite() { return Main_Data().DBE() == dbeSqlite; }
+bool DBE_Has_Connections() { return DBE_Is_FDAC() || DBE_Is_Sqlite(); }
 
 }  // namespace vdo

@@ -1,6 +1,8 @@
 // The database engine of the whole process, chosen from the engine file
-// "OrvaneDBE.Cfg" in the program folder. Only the engine dbeFDAC has
-// connections: under any other engine every open fails with "no database".
+// "OrvaneDBE.Cfg" in the program folder. The engines dbeFDAC and dbeSqlite
+// have connections (both reach the drivers of the database layer; a
+// connection file naming the driver SQLITE chooses dbeSqlite): under any
+// other engine every open fails with "no database".
 #pragma once
 
 #include "core/enums.h"
@@ -24,5 +26,7 @@ bool DBE_Is_ADO();
 bool DBE_Is_BDE();
 bool DBE_Is_Express();
 bool DBE_Is_Sqlite();
+// Whether the process engine opens connections: dbeFDAC or dbeSqlite.
+bool DBE_Has_Connections();
 
 }  // namespace vdo

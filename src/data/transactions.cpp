@@ -9,6 +9,7 @@
 #include "data/session_trans.h"
 #include "core/text.h"
 #include "data/db_info.h"
+#include "data/engine_file.h"
 
 namespace vdo {
 
@@ -31,7 +32,7 @@ int O_DB_Info::Start_Transaction() {
   if (Is_Sql() == kLogicFalse) return 0;
   const std::string session_id = Getsession_id();
   int open_rc = 0;
-  if (!Connected()) open_rc = is_fdac() ? Connect_DB() : -1055;
+  if (!Connected()) open_rc = DBE_Has_Connections() ? Connect_DB() : -1055;
   if (!f_FDAC_DB) {
     Log_DB_Error(session_id, "start trans. Db : Driver =<" + connection_text(), "start trans. for non exist db ");
     return note_session_failure(-1055);

@@ -34,7 +34,12 @@ bool Read_Sys_Connection_File(const std::string& data_path, T_DB_Data& data) {
 }
 
 bool Read_Sys_Connection_If_Empty(const std::string& data_path, O_DB_Info& sys_db_info) {
-  if (Not_Empty_Text(sys_db_info.Driver_Name()) && Not_Empty_Text(sys_db_info.Server_Name())) return false;
+  // An embedded SQLite database is a file and names no server: its record
+  // is whole with a driver and a database name.
+  const bool file_database = Trim_Text(sys_db_info.Driver_Name()) == "SQLITE";
+  if (Not_Empty_Text(sys_db_info.Driver_Name()) &&
+      Not_Empty_Text(file_database ? sys_db_info.SQL_DB_Name() : sys_db_info.Server_Name()))
+    return false;
   T_DB_Data data;
   sys_db_info.assign_to_db_data(data);
   if (!Read_Sys_Connection_File(data_path, data)) return false;

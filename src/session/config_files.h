@@ -29,8 +29,8 @@ class O_DB_Info;
 // exists. True when it exists. `data_path` ends in "/".
 bool Read_Sys_Connection_File(const std::string& data_path, T_DB_Data& data);
 // What a session transaction does first with the session's system
-// connection: when its driver name or its server name is empty after
-// trimming, the connection file of the session's data path is read into its
+// connection: when its driver name or its server name (the database name
+// for the file database SQLITE) is empty after trimming, the connection file of the session's data path is read into its
 // record (`Read_Sys_Connection_File`). True when the file was read.
 bool Read_Sys_Connection_If_Empty(const std::string& data_path, O_DB_Info& sys_db_info);
 // Reads a connection file: -1 and the record untouched when the file does

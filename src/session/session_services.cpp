@@ -11,6 +11,7 @@
 #include "data/session_connections.h"
 #include "data/session_trans.h"
 #include "session/basic_session.h"
+#include "session/config_files.h"
 #include "session/session.h"
 
 namespace vdo {
@@ -88,7 +89,12 @@ class Session_Services final : public O_Session_Info, public O_Session_Trans_Sta
   std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& session_id) override {
     std::lock_guard<std::recursive_mutex> guard(Session_Lock());
     const o_session* session = session_of(session_id);
-    return session != nullptr ? session->trans_db_infos() : std::vector<O_DB_Info*>{};
+    if (session == nullptr) return {};
+    // A system connection without its record reads the data path's
+    // connection file first.
+    if (session->force_db_info() == nullptr && session->sys_db_info() != nullptr)
+      Read_Sys_Connection_If_Empty(Get_Session_Path(session_id), *session->sys_db_info());
+    return session->trans_db_infos();
   }
   bool Session_Trans_Is_Forced(const std::string& session_id) override {
     std::lock_guard<std::recursive_mutex> guard(Session_Lock());

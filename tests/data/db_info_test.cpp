@@ -205,6 +205,20 @@ TEST_F(Db_Info_No_Db_Test, NoDriverOrAnotherEngineGivesNoConnection) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "x.db")) << "no engine touched the file";
 }
 
+// A connection file naming the driver SQLITE switches the process to the
+// engine dbeSqlite; its connections open like those of dbeFDAC.
+TEST_F(Db_Info_No_Db_Test, TheSqliteEngineOpensConnections) {
+  T_DB_Data record;
+  record.Driver_Name = "SQLITE";
+  record.Sql_DB_Name = (dir_ / "engine.db").string();
+  Main_Data().Set_DBE(dbeSqlite);
+  auto info = make_info("S1", record);
+  EXPECT_EQ(info->Open_DB(), 0);
+  EXPECT_TRUE(info->Connected());
+  info->Close_DB();
+  Main_Data().Set_DBE(dbeFDAC);
+}
+
 TEST_F(Db_Info_No_Db_Test, RelativeDatabaseNamesLieInTheSessionFolder) {
   // Driver, configured name; expected database name and path.
   struct Case {

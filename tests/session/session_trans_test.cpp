@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "core/field_list.h"
+#include "core/globals.h"
 #include "core/session_info.h"
 #include "data/db/connection.h"
 #include "data/db_info.h"
@@ -206,6 +209,28 @@ TEST_P(Session_Trans_Test, CloseEndsEveryLevelAndAConnectionWithoutDriverTakesTh
   EXPECT_EQ(Close_Session_Trans(id_), -1054);
   EXPECT_EQ(Get_Session_Error_No(id_), 0);
   EXPECT_EQ(committed(), std::vector<int>{3});
+}
+
+// A session whose system connection has no record reads the connection
+// file of its data path when a transaction starts: a file naming SQLITE
+// switches to the SQLite engine, whose connections open.
+using Session_Config_Test = testing_session::Session_Test;
+
+TEST_F(Session_Config_Test, ATransactionStartReadsTheConnectionFileOfAnEmptySystemConnection) {
+  {
+    std::ofstream file(folder_ + "orvaneini.cfg", std::ios::binary);
+    file << "[MAIN]\r\nDRIVER=SQLITE\r\nDATABASE=" << folder_ << "config.db\r\n";
+  }
+  const std::string id = Default_Session_Id();
+  o_session* session = Default_Session();
+  session->sys_db_info()->assign_from_db_data(T_DB_Data{});
+
+  EXPECT_EQ(Start_Session_Trans(id), 0);
+  EXPECT_EQ(session->sys_db_info()->Driver_Name(), "SQLITE");
+  EXPECT_TRUE(session->sys_db_info()->In_Transaction());
+  EXPECT_EQ(End_Session_Trans(id), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "config.db"));
+  Main_Data().Set_DBE(dbeFDAC);
 }
 
 }  // namespace
