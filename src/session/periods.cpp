@@ -13,6 +13,7 @@
 #include "core/session_info.h"
 #include "core/text.h"
 #include "data/record_reads.h"
+#include "data/record_save.h"
 #include "data/schema.h"
 #include "data/statements.h"
 
