@@ -207,6 +207,19 @@ const Table_Schema* Find_Table_Schema(const std::string& table) {
   return nullptr;
 }
 
+void Add_Table_Schema_Columns(const std::string& table, const std::vector<Schema_Column>& columns,
+                              const std::vector<std::string>& key) {
+  const Table_Schema* existing = Find_Table_Schema(table);
+  Table_Schema schema = existing != nullptr ? *existing : Table_Schema{table, {}, key};
+  for (const Schema_Column& column : columns) {
+    const bool declared = std::any_of(schema.columns.begin(), schema.columns.end(), [&](const Schema_Column& c) {
+      return compare_no_case(c.name, column.name) == 0;
+    });
+    if (!declared) schema.columns.push_back(column);
+  }
+  Register_Table_Schema(std::move(schema));
+}
+
 std::vector<Schema_Column> Table_Schema_Columns(const Table_Schema& schema) {
   std::vector<Schema_Column> columns;
   if (!has_column(schema.columns, kSerial.name)) columns.push_back(kSerial);

@@ -92,6 +92,12 @@ const std::vector<Table_Schema>& Table_Schemas();
 // replaces the first. Modules register theirs at start-up, before
 // `Create_Or_Upgrade_Schema` runs.
 void Register_Table_Schema(Table_Schema schema);
+// Adds the columns a subsystem uses to the table's declaration, leaving
+// those it declares already (compared ignoring case) and its key; a table
+// not declared yet is declared with these columns and `key`. Subsystems that
+// share a table each add their columns this way, in any order.
+void Add_Table_Schema_Columns(const std::string& table, const std::vector<Schema_Column>& columns,
+                              const std::vector<std::string>& key);
 // The declaration of a name (ignoring case); null when none.
 const Table_Schema* Find_Table_Schema(const std::string& table);
 

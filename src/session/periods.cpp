@@ -320,31 +320,13 @@ void Free_Session_Periods(const std::string& session_id) { periods_by_session().
 // ---------------------------------------------------------------------------
 // Schema
 
-namespace {
-
-// Adds the columns to the table's declaration (made with the key when the
-// table has none yet), leaving the columns it declares already.
-void add_declared_columns(const std::string& table, const std::vector<Schema_Column>& columns,
-                          const std::vector<std::string>& key) {
-  const Table_Schema* existing = Find_Table_Schema(table);
-  Table_Schema schema = existing != nullptr ? *existing : Table_Schema{table, {}, key};
-  for (const Schema_Column& column : columns) {
-    const bool declared = std::any_of(schema.columns.begin(), schema.columns.end(), [&](const Schema_Column& c) {
-      return compare_no_case(c.name, column.name) == 0;
-    });
-    if (!declared) schema.columns.push_back(column);
-  }
-  Register_Table_Schema(std::move(schema));
-}
-
-}  // namespace
 
 void Register_Periods_Schema() {
   const std::vector<Schema_Column> columns = {Date_Col("YEAR_START"), Num_Col("START_OPEN"), Num_Col("FIRST_OPEN"),
                                               Num_Col("LAST_OPEN"),   Num_Col("PER_LEN"),    Num_Col("SHIFTS"),
                                               Num_Col("DATE_TYPE")};
-  add_declared_columns(kMaster_Comp_Tbl, columns, {"COMP_ID"});
-  add_declared_columns(kModule_Comp_Tbl, columns, {"MODULE_ID", "COMP_ID"});
+  Add_Table_Schema_Columns(kMaster_Comp_Tbl, columns, {"COMP_ID"});
+  Add_Table_Schema_Columns(kModule_Comp_Tbl, columns, {"MODULE_ID", "COMP_ID"});
 }
 
 }  // namespace vdo

@@ -213,19 +213,19 @@ int Load_User_Security(const std::string& session_id, o_security& sec) {
 void Register_Security_Schema() {
   // Users and groups share one table, told apart by OBJ_TYPE; so do their
   // module rows and their permission rows.
-  Register_Table_Schema({"S_USER_TBL",
-                         {Text_Col("OBJ_TYPE", 2), Text_Col("USER_ID", kId), Text_Col("USER_TYPE", 2),
-                          Logic_Col("GROUPS")},
-                         {"OBJ_TYPE", "USER_ID"}});
-  Register_Table_Schema({"S_MODULE_USER_TBL",
-                         {Text_Col("MODULE_ID", 10), Text_Col("COMP_ID", 10), Text_Col("OBJ_TYPE", 2),
-                          Text_Col("USER_ID", kId), Text_Col("USER_TYPE", 2)},
-                         {"MODULE_ID", "COMP_ID", "OBJ_TYPE", "USER_ID"}});
-  Register_Table_Schema({"S_USER_PERM_TBL",
-                         {Text_Col("OBJ_TYPE", 2), Text_Col("USER_ID", kId), Text_Col("COMP_ID", 10),
-                          Text_Col("MODULE_ID", 10), Text_Col("MENU_ID", kName), Text_Col("ACCESSTYPE", 20),
-                          Text_Col("PERMISSION", 20), Text_Col("MAIN_ID", kId)},
-                         {"OBJ_TYPE", "USER_ID", "COMP_ID", "MODULE_ID"}});
+  Add_Table_Schema_Columns(
+      "S_USER_TBL",
+      {Text_Col("OBJ_TYPE", 2), Text_Col("USER_ID", kId), Text_Col("USER_TYPE", 2), Logic_Col("GROUPS")},
+      {"OBJ_TYPE", "USER_ID"});
+  Add_Table_Schema_Columns("S_MODULE_USER_TBL",
+                           {Text_Col("MODULE_ID", 10), Text_Col("COMP_ID", 10), Text_Col("OBJ_TYPE", 2),
+                            Text_Col("USER_ID", kId), Text_Col("USER_TYPE", 2)},
+                           {"MODULE_ID", "COMP_ID", "OBJ_TYPE", "USER_ID"});
+  Add_Table_Schema_Columns("S_USER_PERM_TBL",
+                           {Text_Col("OBJ_TYPE", 2), Text_Col("USER_ID", kId), Text_Col("COMP_ID", 10),
+                            Text_Col("MODULE_ID", 10), Text_Col("MENU_ID", kName), Text_Col("ACCESSTYPE", 20),
+                            Text_Col("PERMISSION", 20), Text_Col("MAIN_ID", kId)},
+                           {"OBJ_TYPE", "USER_ID", "COMP_ID", "MODULE_ID"});
 }
 
 }  // namespace vdo
