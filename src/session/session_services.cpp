@@ -9,9 +9,11 @@
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "data/session_connections.h"
+#include "data/session_records.h"
 #include "data/session_trans.h"
 #include "session/basic_session.h"
 #include "session/config_files.h"
+#include "session/periods.h"
 #include "session/session.h"
 
 namespace vdo {
@@ -26,8 +28,28 @@ o_session* session_of(const std::string& session_id) {
   return list != nullptr ? list->get_session(session_id) : nullptr;
 }
 
-class Session_Services final : public O_Session_Info, public O_Session_Trans_State, public O_Session_Connections {
+class Session_Services final : public O_Session_Info,
+                               public O_Session_Trans_State,
+                               public O_Session_Connections,
+                               public O_Session_Records {
  public:
+  // ---- Records of a session: the dictionary cache and the fiscal periods.
+  // Captions, company records and the user's security still answer as for
+  // an unknown session.
+  o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& session_id) override {
+    std::lock_guard<std::recursive_mutex> guard(Session_Lock());
+    o_session* session = session_of(session_id);
+    return session != nullptr ? &session->dict_list() : nullptr;
+  }
+  int Get_Periods_Year_Order(const std::string& session_id, const std::string& module_id,
+                             const std::string& comp_id, const std::string& date) override {
+    return ::vdo::Get_Periods_Year_Order(session_id, module_id, comp_id, date);
+  }
+  int Get_Periods_Period_Num(const std::string& session_id, const std::string& module_id,
+                             const std::string& comp_id, const std::string& date) override {
+    return ::vdo::Get_Periods_Period_Num(session_id, module_id, comp_id, date);
+  }
+
   // ---- Session values
   std::string Get_Session_Comp_Id(const std::string& session_id) override {
     const o_basic_session* r = record_of(session_id);
@@ -127,6 +149,7 @@ struct Previous_Services {
   O_Session_Info* info = nullptr;
   O_Session_Trans_State* trans = nullptr;
   O_Session_Connections* connections = nullptr;
+  O_Session_Records* records = nullptr;
 };
 
 Previous_Services g_previous;
@@ -136,7 +159,7 @@ Previous_Services g_previous;
 void Register_Session_Services() {
   if (g_previous.registered) return;
   g_previous = {true, Register_Session_Info(&g_services), Register_Session_Trans_State(&g_services),
-                Register_Session_Connections(&g_services)};
+                Register_Session_Connections(&g_services), Register_Session_Records(&g_services)};
 }
 
 void Unregister_Session_Services() {
@@ -144,6 +167,7 @@ void Unregister_Session_Services() {
   Register_Session_Info(g_previous.info);
   Register_Session_Trans_State(g_previous.trans);
   Register_Session_Connections(g_previous.connections);
+  Register_Session_Records(g_previous.records);
   g_previous = {};
 }
 

@@ -11,13 +11,14 @@
 //   - connections (data/session_connections.h): the forced, system and
 //     listed connections of a session and the local connection (see
 //     `o_session_list::get_db_info`).
-// Not read yet: the configuration files, so a transaction starts on the
-// system connection's record as it stands, and the company rows, so every
-// module and company is served by a connection of the system connection's
-// data; the local connection's data is empty (`Loc_DB_Is_Defined` "0").
-// Still answered by the default: the session records of
-// data/session_records.h (dictionary lists, captions, company prefixes,
-// fiscal periods, super users), until their parts of the subsystem land.
+//   - session records (data/session_records.h): the session's dictionary
+//     cache and its fiscal periods (session/periods.h).
+// A transaction start reads the data path's connection file into an empty
+// system connection. Not read yet: the company rows, so every module and
+// company is served by a connection of the system connection's data; the
+// local connection's data is empty (`Loc_DB_Is_Defined` "0").
+// Still answered by the default: captions, company prefixes and super users
+// of the session records, until their parts of the subsystem are connected.
 // The text scrambling and the error-log writer are registered by the
 // start-up as well (session/startup.h).
 //
