@@ -12,10 +12,13 @@
 #include "session/config_files.h"
 #include "session/files.h"
 #include "session/light_session.h"
+#include "session/periods.h"
+#include "session/security.h"
 #include "session/session.h"
 #include "session/scramble.h"
 #include "session/session_services.h"
 #include "session/sys_params.h"
+#include "session/trans_log.h"
 
 namespace vdo {
 
@@ -36,6 +39,12 @@ std::unique_ptr<Subsystem> g_subsystem;
 
 }  // namespace
 
+void Register_Session_Schema() {
+  Register_Security_Schema();
+  Register_Periods_Schema();
+  Register_Trans_Log_Schema();
+}
+
 int Start_Session_Subsystem(const std::string& program_folder) {
   if (g_subsystem) return -1;
   const std::string folder = Folder_Path(program_folder.empty() ? Exe_Folder() : program_folder);
@@ -53,6 +62,7 @@ int Start_Session_Subsystem(const std::string& program_folder) {
   s->light_sessions = std::make_unique<o_session_class_list>();
   Set_Session_Class_List(s->light_sessions.get());
   Create_Default_Session_Class();
+  Register_Session_Schema();
   Register_Session_Services();
   s->previous_coding = Register_Scrambling_Services();
   s->previous_err_log = Register_Session_Err_Log_Writer();

@@ -6,7 +6,9 @@
 // program folder as its data path, company "001"; its id becomes the
 // default session id), the light session list with its default light
 // session (`Create_Default_Session_Class`, which in single-session mode
-// shares the default session's record), and then registers what the lower
+// shares the default session's record), declares the columns of the tables
+// the subsystem reads and writes (`Register_Session_Schema`), and then
+// registers what the lower
 // layers ask of sessions: the session services (session/session_services.h),
 // the text scrambling (session/scramble.h), the error-log writer
 // (session/files.h) and the writer of a session's company that the start-up
@@ -33,6 +35,11 @@ namespace vdo {
 int Start_Session_Subsystem(const std::string& program_folder = "");
 // Stops a started subsystem; nothing when it is not started.
 void Stop_Session_Subsystem();
+// Declares in the schema registry the columns the session subsystem's rows
+// use (users and their permissions, company periods, the operation log), so
+// that `Create_Or_Upgrade_Schema` makes them. Calling it again changes
+// nothing.
+void Register_Session_Schema();
 // Whether the subsystem is started.
 bool Session_Subsystem_Started();
 
