@@ -908,6 +908,13 @@ std::string O_Query::AsText_trim(const std::string& name) const {
   return vdo::AsText_trim(Fld_is_Exist(name).get());
 }
 
+std::string O_Query::Stored_Text(const std::string& name) const {
+  if (f_data_table) return f_data_table->Get_Cell_AsText(Trim_Text(name), f_data_table->Current_Row());
+  const int column = f_result.column_index(Trim_Text(name));
+  if (column < 0) return {};
+  return f_result.value(column).text;
+}
+
 std::string O_Query::AbsText(const std::string& name) const {
   const std::string text = AsText(name);
   return Is_Null_Value_Logic(text) == kLogicTrue ? std::string() : text;

@@ -271,6 +271,11 @@ class O_Query {
   std::string AsText(const std::string& name) const;
   std::string Fld_Get_AsText(const std::string& name) const { return AsText(name); }
   std::string AsText_trim(const std::string& name) const;
+  // The stored text of the column byte for byte: not trimmed, no byte
+  // removed, a memo not broken into lines (so a long text written to a memo
+  // column reads back exactly). "" for a missing or null column. In the
+  // in-memory mode, the cell's text.
+  std::string Stored_Text(const std::string& name) const;
   // The text, or "" when it is a null value ("0", "0000-00-00", ...).
   std::string AbsText(const std::string& name) const;
   long double AsNum(const std::string& name) const;

@@ -471,6 +471,18 @@ TEST_P(Query_Test, Typed_Reads_And_Field_Lists) {
   EXPECT_EQ(none->Table_Name(), "Q2");
 }
 
+TEST_P(Query_Test, Stored_Text_Is_The_Column_Byte_For_Byte) {
+  run("update " + items_phys_ + " set NOTE = ' a\tb\r\n' where K = 'b'");
+  O_Query q;
+  q.SetSQL({"select A.K, A.NOTE from &" + items_ + " A order by A.K"});
+  ASSERT_EQ(q.Open_Query(""), 0);
+  EXPECT_EQ(q.Stored_Text("NOTE"), "");  // null
+  q.Next();
+  EXPECT_EQ(q.Stored_Text("note"), " a\tb\r\n");
+  EXPECT_EQ(q.AsText_trim("NOTE"), "ab");
+  EXPECT_EQ(q.Stored_Text("MISSING"), "");
+}
+
 TEST_P(Query_Test, Locate_And_Bookmarks) {
   O_Query q;
   q.SetSQL({"select A.K, A.NAME, A.COMP_ID from &" + items_ + " A order by A.K"});
