@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/text.h"
 #include "data/dict.h"
+#include "session/stored_params.h"
 
 namespace vdo {
 
@@ -37,6 +38,15 @@ void o_session::reset_db_infos() {
     info->Force_Close_DB();
     info->init_db_data();
   }
+}
+
+int o_session::load_main_params() {
+  o_basic_session* record = basic_session();
+  if (record == nullptr) return -1;
+  if (record->main_params_loaded) return 0;
+  if (Main_Data().single_session) return -1;
+  record->main_params_loaded = true;
+  return Load_Main_Params(session_id(), record->main_params) == 0 ? 0 : -1;
 }
 
 O_DB_Info* o_session::get_db_info_item(int index) const {

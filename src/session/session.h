@@ -55,6 +55,12 @@ class o_session : public o_session_state {
   // Closes every connection of the session and clears its connection data,
   // so that the next use reads the data of the new path.
   void reset_db_infos() override;
+  // 0 when the record's parameters are loaded. Single-session mode reads
+  // nothing (the global system parameters serve): -1. Otherwise the record
+  // is marked loaded and its system parameters are read from the stored
+  // parameters (`Load_Main_Params`): 0, or -1 when that failed (not
+  // retried).
+  int load_main_params() override;
 
   // ---- Connections
   O_DB_Info* sys_db_info() const { return f_sys_db_info.get(); }

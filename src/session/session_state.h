@@ -106,8 +106,8 @@ class o_session_state {
   // ---- Parameters and security
   // 0 when the record's parameters are loaded; otherwise -1, and in
   // multi-session mode the record is marked loaded (a failed load is not
-  // retried). Reading them from the database comes with the stored
-  // parameters.
+  // retried). Reads nothing: the session context reads the stored
+  // parameters (session/session.h).
   virtual int load_main_params();
   // Called after the path changed.
   virtual void reset_db_infos() {}

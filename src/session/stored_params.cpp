@@ -13,6 +13,7 @@
 #include "data/query_tables.h"
 #include "data/record_save.h"
 #include "data/schema.h"
+#include "session/basic_session.h"
 #include "session/platform.h"
 #include "session/user_type.h"
 
@@ -86,15 +87,6 @@ bool choose_value(const std::string& machine, const std::string& user, const std
     return false;
   }
   return true;
-}
-
-T_Session_Param_Writer& session_param_writer() {
-  static T_Session_Param_Writer writer;
-  return writer;
-}
-
-void set_session_param(const std::string& session_id, const std::string& name, const std::string& text) {
-  if (const T_Session_Param_Writer& writer = session_param_writer()) writer(session_id, name, text);
 }
 
 }  // namespace
@@ -362,21 +354,17 @@ bool Get_Param_Bool(const std::string& session_id, const std::string& param_id) 
 
 std::string Get_Session_Param_Text(const std::string& session_id, const std::string& param_id) {
   std::string text = Read_Param_Text(session_id, "", param_id);
-  set_session_param(session_id, param_id, text);
+  Set_Session_Data_Text(session_id, param_id, text);
   return text;
 }
 
 T_Logic Get_Session_Param_Logic(const std::string& session_id, const std::string& param_id) {
   const T_Logic value = Get_Param_Logic(session_id, "", param_id);
-  set_session_param(session_id, param_id, std::string(1, value));
+  Set_Session_Data_Logic(session_id, param_id, value);
   return value;
 }
 
-T_Session_Param_Writer Set_Session_Param_Writer(T_Session_Param_Writer writer) {
-  return std::exchange(session_param_writer(), std::move(writer));
-}
-
-int Load_Main_Params(const std::string& session_id, o_param_list& params) {
+int Load_Main_Params(const std::string& session_id, o_main_sys_params& params) {
   TStringList ids;
   for (int i = 0; i < params.Count(); ++i) {
     const std::string name = Param_Line_Name(params.Strings(i));

@@ -37,14 +37,13 @@
 // every write and list delete removes the ids it touches.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "core/data_table.h"
 #include "core/lines.h"
-#include "core/param_list.h"
 #include "core/types.h"
 #include "session/param_data.h"
+#include "session/sys_params.h"
 
 namespace vdo {
 
@@ -152,21 +151,16 @@ int Get_Param_Int(const std::string& session_id, const std::string& param_id);
 bool Get_Param_Bool(const std::string& session_id, const std::string& param_id);
 
 // The value with a blank user, also set under the id in the session's
-// parameter list (through the writer the session installs).
+// parameter list (`Set_Session_Data_Text` / `Set_Session_Data_Logic`).
 std::string Get_Session_Param_Text(const std::string& session_id, const std::string& param_id);
 T_Logic Get_Session_Param_Logic(const std::string& session_id, const std::string& param_id);
 
-// What sets a value in a session's parameter list. Until the session
-// subsystem installs one, nothing is kept. Returns the previous writer; an
-// empty one puts the do-nothing writer back.
-using T_Session_Param_Writer =
-    std::function<void(const std::string& session_id, const std::string& name, const std::string& text)>;
-T_Session_Param_Writer Set_Session_Param_Writer(T_Session_Param_Writer writer);
-
-// Loads the system parameters: every key name of `params`, in its order,
+// Loads system parameters (the global ones at log-in, a session record's
+// own in multi-session mode): every key name of `params`, in its order,
 // read for this computer (`Get_Computer_Name`), the session's user and all
-// users; each key found takes the value read, the others keep theirs.
-// Returns the read's status (-1 when `params` has no key).
-int Load_Main_Params(const std::string& session_id, o_param_list& params);
+// users; each key found takes the value read, the others keep theirs (a
+// key the object lacks is never added). Returns the read's status (-1 when
+// `params` has no key).
+int Load_Main_Params(const std::string& session_id, o_main_sys_params& params);
 
 }  // namespace vdo

@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "core/codec.h"
+#include "core/globals.h"
 #include "core/text.h"
+#include "session/basic_session.h"
 #include "session/platform.h"
+#include "session/session.h"
+#include "session/sys_params.h"
 #include "params_fixture.h"
 
 namespace vdo {
@@ -109,15 +113,6 @@ TEST_P(Stored_Params_Test, ParamTextOfOneUser) {
   EXPECT_TRUE(Get_Param_Bool(kSession, "T_FLAG"));
   EXPECT_EQ(Get_Param_Logic(kSession, "U1", "T_FLAG"), kLogicFalse);
 
-  std::map<std::string, std::string> kept;
-  const T_Session_Param_Writer previous =
-      Set_Session_Param_Writer([&](const std::string& id, const std::string& name, const std::string& text) {
-        kept[id + ":" + name] = text;
-      });
-  EXPECT_EQ(Get_Session_Param_Text(kSession, "T_ALL"), "7");
-  EXPECT_EQ(Get_Session_Param_Logic(kSession, "T_FLAG"), kLogicTrue);
-  Set_Session_Param_Writer(previous);
-  EXPECT_EQ(kept, (std::map<std::string, std::string>{{"P1:T_ALL", "7"}, {"P1:T_FLAG", "1"}}));
 }
 
 TEST_P(Stored_Params_Test, LoadingAListForAUserOrForAll) {
@@ -156,27 +151,58 @@ TEST_P(Stored_Params_Test, LoadingAListForAUserOrForAll) {
 TEST_P(Stored_Params_Test, SystemParametersLoadedFromRows) {
   const std::string pc = Get_Computer_Name();
   session_.user = "U9";
-  o_param_list params;
-  params.Add("S_LANG1=0");
-  params.Add("S_Lang1_Direction=0");
-  params.Add("S_PASSWORD_DAYS=0");
-  params.Add("S_SMTP_PORT_NO=0");
-  params.Add("S_WHATS_TOKEN=");
-  params.Add("S_USE_SITE=1");
+  o_main_sys_params params(session_.path);
+  const int keys = params.Count();
   put("001", "U9", "S_LANG1", "1");
   put("001", pc, "S_LANG1_DIRECTION", "1");
   put("001", "NO", "S_LANG1_DIRECTION", "0");
   put("NO", "NO", "S_PASSWORD_DAYS", "30");
-  put("002", "NO", "S_SMTP_PORT_NO", "25");
+  put("002", "NO", "S_SMTP_PORT_NO", "25");  // another company
   put("001", "NO", "S_WHATS_TOKEN", kParam_Memo_Marker, "t0k3n");
+  put("001", "NO", "_IMAGE_BACKGROUND_PATH", "/bg/");  // no key of the object
   ASSERT_EQ(Load_Main_Params(kSession, params), 0);
-  EXPECT_EQ(params.get_param_text("S_LANG1="), "1");
-  EXPECT_EQ(params.get_param_text("S_Lang1_Direction"), "1");
-  EXPECT_EQ(params.get_param_text("S_PASSWORD_DAYS"), "30");
-  EXPECT_EQ(params.get_param_text("S_SMTP_PORT_NO"), "0");  // another company's row
-  EXPECT_EQ(params.get_param_text("S_WHATS_TOKEN"), "t0k3n");
-  EXPECT_EQ(params.get_param_text("S_USE_SITE"), "1");  // no row: the default stays
-  EXPECT_EQ(params.Count(), 6);
+  EXPECT_EQ(params.Lang1(), LATIN);
+  EXPECT_EQ(params.Lang1_Direction(), 1);
+  EXPECT_EQ(params.assign_asint("S_PASSWORD_DAYS", -1), 30);
+  EXPECT_EQ(params.whats_token(), "t0k3n");
+  // Keys without rows keep their defaults.
+  EXPECT_EQ(params.smtp_mail_port(), 0);
+  EXPECT_EQ(params.Lang2(), LATIN);
+  EXPECT_EQ(params.Use_Site_ID(), kLogicTrue);
+  EXPECT_EQ(params.background_Images_Path(), "");
+  EXPECT_EQ(params.Count(), keys);
+}
+
+TEST_P(Stored_Params_Test, SessionRecordsLoadTheirOwnParametersOnce) {
+  o_basic_session_list records(session_.path);
+  o_basic_session_list* previous_records = Set_Basic_Session_List(&records);
+  const bool single = Main_Data().single_session;
+  put("001", "NO", "S_SMTP_SERVER_NAME", "mail.example");
+  put("001", "NO", "T_FLAG", "1");
+  {
+    Main_Data().single_session = false;
+    o_session session(kSession);
+    o_basic_session* record = session.basic_session();
+    ASSERT_NE(record, nullptr);
+    Main_Data().single_session = true;
+    EXPECT_EQ(session.load_main_params(), -1);  // the global parameters serve
+    EXPECT_FALSE(record->main_params_loaded);
+    Main_Data().single_session = false;
+    EXPECT_EQ(session.load_main_params(), 0);
+    EXPECT_TRUE(record->main_params_loaded);
+    EXPECT_EQ(record->main_params.smtp_mail_server(), "mail.example");
+    ASSERT_EQ(Save_Param(kSession, "DS", "001", "NO", "S_SMTP_SERVER_NAME", "other"), 0);
+    EXPECT_EQ(session.load_main_params(), 0);
+    EXPECT_EQ(record->main_params.smtp_mail_server(), "mail.example");
+
+    // Values read for the session are kept in its parameter list.
+    EXPECT_EQ(Get_Session_Param_Text(kSession, "S_SMTP_SERVER_NAME"), "other");
+    EXPECT_EQ(Get_Session_Param_Logic(kSession, "T_FLAG"), kLogicTrue);
+    EXPECT_EQ(record->f_session_param.get_param_text("S_SMTP_SERVER_NAME"), "other");
+    EXPECT_EQ(Get_Session_Data_Logic(kSession, "T_FLAG"), kLogicTrue);
+  }
+  Main_Data().single_session = single;
+  Set_Basic_Session_List(previous_records);
 }
 
 TEST_P(Stored_Params_Test, MemoValuesRoundTrip) {
