@@ -92,10 +92,10 @@ bool choose_value(const std::string& machine, const std::string& user, const std
 }  // namespace
 
 void Register_Params_Schema() {
-  Register_Table_Schema({kTable,
-                         {Text_Col("COMP_NO", 10), Text_Col("USER_NO", 100), Text_Col("PARAM_ID", 100),
-                          Text_Col("PARAM_VAL", kParam_Val_Size), Memo_Col("S_PARAM"), Text_Col("MODULE_ID", 10)},
-                         {"COMP_NO", "USER_NO", "PARAM_ID"}});
+  Add_Table_Schema_Columns(kTable,
+                           {Text_Col("COMP_NO", 10), Text_Col("USER_NO", 100), Text_Col("PARAM_ID", 100),
+                            Text_Col("PARAM_VAL", kParam_Val_Size), Memo_Col("S_PARAM"), Text_Col("MODULE_ID", 10)},
+                           {"COMP_NO", "USER_NO", "PARAM_ID"});
 }
 
 // ---------------------------------------------------------------------------
