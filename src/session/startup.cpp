@@ -17,6 +17,7 @@
 #include "session/session.h"
 #include "session/scramble.h"
 #include "session/session_services.h"
+#include "session/stored_params.h"
 #include "session/sys_params.h"
 #include "session/trans_log.h"
 
@@ -43,6 +44,7 @@ void Register_Session_Schema() {
   Register_Security_Schema();
   Register_Periods_Schema();
   Register_Trans_Log_Schema();
+  Register_Params_Schema();
 }
 
 int Start_Session_Subsystem(const std::string& program_folder) {
