@@ -14,33 +14,6 @@
 namespace vdo {
 
 // ---------------------------------------------------------------------------
-// Language texts
-
-void o_language_text_list::set_language_text(int language, const std::string& text) {
-  for (auto& [lang, value] : f_texts)
-    if (lang == language) {
-      value = text;
-      return;
-    }
-  f_texts.emplace_back(language, text);
-}
-
-std::string o_language_text_list::get_language_text(int language) const {
-  for (const auto& [lang, value] : f_texts)
-    if (lang == language) return value;
-  return "";
-}
-
-void o_list_language_text_list::assign_from(const o_list_language_text_list& other) {
-  clear_data();
-  for (int i = 0; i < other.count(); ++i) {
-    auto copy = std::make_unique<o_language_text_list>();
-    if (const o_language_text_list* from = other.get_obj(i)) copy->assign_from(*from);
-    add(std::move(copy));
-  }
-}
-
-// ---------------------------------------------------------------------------
 // Permissions
 
 namespace {
@@ -122,15 +95,15 @@ namespace {
 
 // Copies each non-empty text of the pair into the language list.
 void texts_into_list(const O_Text& text, o_language_text_list& list) {
-  if (!text.AText().empty()) list.set_language_text(Language2Int(ARABIC), text.AText());
-  if (!text.LText().empty()) list.set_language_text(Language2Int(LATIN), text.LText());
+  if (!text.AText().empty()) list.set_language_text(ARABIC, text.AText());
+  if (!text.LText().empty()) list.set_language_text(LATIN, text.LText());
 }
 
 // Copies each non-empty first- and second-language text of the list into
 // the pair.
 void list_into_texts(const o_language_text_list& list, O_Text& text) {
-  const std::string a = list.get_language_text(Language2Int(ARABIC));
-  const std::string l = list.get_language_text(Language2Int(LATIN));
+  const std::string a = list.get_language_text(ARABIC);
+  const std::string l = list.get_language_text(LATIN);
   if (!a.empty()) text.SetAText(a);
   if (!l.empty()) text.SetLText(l);
 }

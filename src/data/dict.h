@@ -42,6 +42,7 @@
 #include "core/code_format.h"
 #include "core/enums.h"
 #include "core/field_list.h"
+#include "core/language_texts.h"
 #include "core/lines.h"
 #include "core/obj_list.h"
 #include "core/types.h"
@@ -52,31 +53,6 @@
 namespace vdo {
 
 class O_Dict;
-
-// ---------------------------------------------------------------------------
-// Texts per language: 0 the first (Arabic) language, 1 the second (Latin).
-
-class o_language_text_list {
- public:
-  // Copies every language text of the other list (its own are dropped).
-  void assign_from(const o_language_text_list& other) { f_texts = other.f_texts; }
-  // Sets the language's text, adding the language when it is not there.
-  void set_language_text(int language, const std::string& text);
-  // The language's text; "" when the list has none.
-  std::string get_language_text(int language) const;
-  int count() const { return static_cast<int>(f_texts.size()); }
-
- private:
-  std::vector<std::pair<int, std::string>> f_texts;
-};
-
-// Several language-text lists (the key-column captions of an entry).
-class o_list_language_text_list : public O_List<o_language_text_list> {
- public:
-  ~o_list_language_text_list() override { clear_data(); }
-  // Frees its lists, then appends a copy of each list of the other.
-  void assign_from(const o_list_language_text_list& other);
-};
 
 // ---------------------------------------------------------------------------
 // Permission letters of a user on an entity.

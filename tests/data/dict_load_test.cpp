@@ -271,7 +271,7 @@ TEST(Dict_Load_Test, ExchangeFormForClients) {
   EXPECT_EQ(back.Detailed_Fld_Name, "DET");
   EXPECT_EQ(back.Date_Fld_Name, "DOC_DATE");
   EXPECT_EQ(back.is_distr, kLogicTrue);
-  EXPECT_EQ(back.lang_captions().get_language_text(1), "Item's caption");
+  EXPECT_EQ(back.lang_captions().get_language_text(LATIN), "Item's caption");
   flds->put_text("STATUS", "");
   copy_flds2dict(back, *flds);
   EXPECT_EQ(back.Status, dtNoStatus);

@@ -410,10 +410,10 @@ TEST_F(Dict_Test, CaptionsFromTheCaptionTable) {
 TEST_F(Dict_Test, LanguageListsFollowTheTexts) {
   O_Dict d;
   d.Caption().Assign("ar", "");
-  EXPECT_EQ(d.lang_captions().get_language_text(0), "ar");
+  EXPECT_EQ(d.lang_captions().get_language_text(ARABIC), "ar");
   EXPECT_EQ(d.lang_captions().count(), 1);
   o_language_text_list names;
-  names.set_language_text(1, "Items");
+  names.set_language_text(LATIN, "Items");
   d.Setlang_obj_names(names);
   EXPECT_EQ(d.Obj_Name().LText(), "Items");
   EXPECT_EQ(d.Obj_Name().AText(), "");
