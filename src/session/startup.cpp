@@ -12,6 +12,7 @@
 #include "session/config_files.h"
 #include "session/files.h"
 #include "session/light_session.h"
+#include "session/messages.h"
 #include "session/periods.h"
 #include "session/security.h"
 #include "session/session.h"
@@ -45,6 +46,7 @@ void Register_Session_Schema() {
   Register_Periods_Schema();
   Register_Trans_Log_Schema();
   Register_Params_Schema();
+  Register_Messages_Schema();
 }
 
 int Start_Session_Subsystem(const std::string& program_folder) {
