@@ -1,0 +1,213 @@
+// Caption components, their collections and the global caption store.
+#include "session/captions.h"
+
+#include "core/lines.h"
+#include "core/session_info.h"
+#include "core/text.h"
+
+namespace vdo {
+namespace {
+
+template <class T>
+T* item_at(const std::vector<std::unique_ptr<T>>& items, int index) {
+  if (index < 0 || index >= static_cast<int>(items.size())) throw_list_index_out_of_bounds(index);
+  return items[index].get();
+}
+
+char upper_byte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The caption text of an entry: its non-empty lines joined by ";".
+std::string caption_text(const o_list_language_text& entry) {
+  const TStringList& lines = entry.texts();
+  if (lines.size() == 1) return lines.front();
+  return Join_List_Text(lines, ";");
+}
+
+// A system language parameter; `fallback` when it is not set.
+T_Language language_param(const char* id, T_Language fallback) {
+  const std::string code = Get_Main_Param_Text(Default_Session_Id(), id);
+  return Is_Empty_Text(code) ? fallback : Text2Language(code);
+}
+
+T_Language first_language() { return language_param("S_LANG1", ARABIC); }
+T_Language second_language() { return language_param("S_LANG2", LATIN); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Texts under an id
+
+void O_language_text_Item::Settext_ID(std::string_view id) { F_text_ID = Upper_Text(id); }
+
+std::string O_language_text_Item::GetDisplayName() const {
+  std::string name = F_text_ID;
+  if (F_text.count() > 0) name += " " + F_text.get_item(0)->text();
+  return name;
+}
+
+O_language_text_Item& O_language_text_Collection::Add() {
+  f_items.push_back(std::make_unique<O_language_text_Item>(F_texts));
+  return *f_items.back();
+}
+
+O_language_text_Item* O_language_text_Collection::GetItem(int index) const { return item_at(f_items, index); }
+
+void O_language_text_Collection::SetItem(int index, const O_language_text_Item& item) {
+  GetItem(index)->Assign(item);
+}
+
+O_language_text_Item* O_language_text_Collection::Get_text(std::string_view id) const {
+  const std::string key = Upper_Text(id);
+  for (const auto& item : f_items)
+    if (item->text_ID() == key) return item.get();
+  return nullptr;
+}
+
+std::string O_language_text_Collection::Get_Lang_Text(T_Language language, std::string_view id) const {
+  const O_language_text_Item* item = Get_text(id);
+  return item == nullptr ? std::string() : item->text().get_language_text(language);
+}
+
+// ---------------------------------------------------------------------------
+// Captions
+
+std::string O_language_Caption_Item::GetDisplayName() const {
+  std::string name = caption_ID();
+  if (F_caption.count() > 0) name += " " + Join_List_Text(F_caption.get_item(0)->texts(), ";");
+  return name;
+}
+
+std::size_t O_language_Caption_Collection::Id_Hash::operator()(std::string_view id) const {
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the upper-cased bytes
+  for (char c : id) {
+    h ^= static_cast<unsigned char>(upper_byte(c));
+    h *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h);
+}
+
+bool O_language_Caption_Collection::Id_Equal::operator()(const std::string& stored, Asked_Id asked) const {
+  if (stored.size() != asked.id.size()) return false;
+  for (std::size_t i = 0; i < stored.size(); ++i)
+    if (stored[i] != upper_byte(asked.id[i])) return false;
+  return true;
+}
+
+O_language_Caption_Item& O_language_Caption_Collection::Add() {
+  f_items.push_back(std::make_unique<O_language_Caption_Item>());
+  O_language_Caption_Item* item = f_items.back().get();
+  item->caption().Setid_watch([this, item](const std::string& old_id) { id_changed(item, old_id); });
+  if (!f_index_stale) f_index.try_emplace(item->caption_ID(), count() - 1);
+  return *item;
+}
+
+O_language_Caption_Item* O_language_Caption_Collection::GetItem(int index) const { return item_at(f_items, index); }
+
+void O_language_Caption_Collection::SetItem(int index, const O_language_Caption_Item& item) {
+  GetItem(index)->Assign(item);
+}
+
+// Keeps the index without a rebuild when the item is the last one (an item
+// is given its id right after it is added); any other change of an id
+// leaves the index to be rebuilt at the next lookup.
+void O_language_Caption_Collection::id_changed(const O_language_Caption_Item* item, const std::string& old_id) {
+  if (f_index_stale) return;
+  if (f_items.empty() || f_items.back().get() != item) {
+    f_index_stale = true;
+    return;
+  }
+  const int last = count() - 1;
+  if (auto it = f_index.find(old_id); it != f_index.end() && it->second == last) f_index.erase(it);
+  f_index.try_emplace(item->caption_ID(), last);
+}
+
+void O_language_Caption_Collection::rebuild_index() const {
+  f_index.clear();
+  for (std::size_t i = 0; i < f_items.size(); ++i) f_index.try_emplace(f_items[i]->caption_ID(), static_cast<int>(i));
+  f_index_stale = false;
+}
+
+O_language_Caption_Item* O_language_Caption_Collection::Get_caption(std::string_view id) const {
+  if (f_index_stale) rebuild_index();
+  auto it = f_index.find(Asked_Id{id});
+  return it == f_index.end() ? nullptr : f_items[it->second].get();
+}
+
+std::string O_language_Caption_Collection::Get_Lang_Text(T_Language language, std::string_view id) const {
+  const O_language_Caption_Item* item = Get_caption(id);
+  if (item == nullptr) return "";
+  const o_list_language_text* entry = item->caption().get_list_language(language);
+  return entry == nullptr ? std::string() : caption_text(*entry);
+}
+
+// ---------------------------------------------------------------------------
+// The caption store
+
+O_language_Captions& Caption_Store() {
+  static O_language_Captions store;
+  return store;
+}
+
+int Add_Caption_Text(const std::string& id, const std::string& arabic_text, const std::string& latin_text) {
+  O_language_Caption_Collection& captions = Caption_Store().Captions();
+  if (captions.Get_caption(id) != nullptr) return kCaption_Exists;
+  O_language_Caption_Item& item = captions.Add();
+  item.Setcaption_ID(Upper_Text(id));
+  item.caption().add_language_text(ARABIC, arabic_text);
+  item.caption().add_language_text(LATIN, latin_text);
+  return 0;
+}
+
+void Add_Caption_From_Text_Item(const O_language_text_Item& item) {
+  O_language_Caption_Item& caption = Caption_Store().Captions().Add();
+  caption.Setcaption_ID(Upper_Text(item.text_ID()));
+  const o_language_text_list& texts = item.text();
+  for (int i = 0; i < texts.count(); ++i) {
+    const o_language_text* text = texts.get_item(i);
+    caption.caption().add_language_text(text->language(), text->text());
+  }
+}
+
+void Add_Caption_From_Caption_Item(const O_language_Caption_Item& item) {
+  O_language_Caption_Item& caption = Caption_Store().Captions().Add();
+  caption.Setcaption_ID(Upper_Text(item.caption_ID()));
+  caption.Assign(item);
+}
+
+std::string Get_Caption_Lang_Text(T_Language language, const std::string& id, const std::string& default_text) {
+  if (Is_Empty_Text(id)) return default_text;
+  O_language_Caption_Collection& captions = Caption_Store().Captions();
+  O_language_Caption_Item* item = captions.Get_caption(id);
+  if (item == nullptr) {
+    item = &captions.Add();
+    item->Setcaption_ID(Upper_Text(id));
+  }
+  const o_list_language_text* entry = item->caption().get_list_language(language);
+  if (entry == nullptr) entry = &item->caption().add_language_text(language, default_text);
+  std::string text = caption_text(*entry);
+  return text.empty() ? default_text : text;
+}
+
+void Get_Caption_Texts(const std::string& id, std::string& first_text, std::string& second_text,
+                       const std::string& first_default, const std::string& second_default) {
+  if (GetUse_Caption_Text(Default_Session_Id()) == kLogicFalse) {
+    first_text = first_default;
+    second_text = second_default;
+    return;
+  }
+  const O_language_Captions& store = Caption_Store();
+  first_text = store.Get_Lang_Text(first_language(), id);
+  if (first_text.empty()) first_text = first_default;
+  second_text = store.Get_Lang_Text(second_language(), id);
+  if (second_text.empty()) second_text = second_default;
+}
+
+std::string Get_Caption_AText(const std::string& id, const std::string& default_text) {
+  return Get_Caption_Lang_Text(first_language(), id, default_text);
+}
+
+std::string Get_Caption_LText(const std::string& id, const std::string& default_text) {
+  return Get_Caption_Lang_Text(second_language(), id, default_text);
+}
+
+}  // namespace vdo
