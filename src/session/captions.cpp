@@ -77,27 +77,11 @@ std::string O_language_Caption_Item::GetDisplayName() const {
   return name;
 }
 
-std::size_t O_language_Caption_Collection::Id_Hash::operator()(std::string_view id) const {
-  std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the upper-cased bytes
-  for (char c : id) {
-    h ^= static_cast<unsigned char>(upper_byte(c));
-    h *= 1099511628211ull;
-  }
-  return static_cast<std::size_t>(h);
-}
-
-bool O_language_Caption_Collection::Id_Equal::operator()(const std::string& stored, Asked_Id asked) const {
-  if (stored.size() != asked.id.size()) return false;
-  for (std::size_t i = 0; i < stored.size(); ++i)
-    if (stored[i] != upper_byte(asked.id[i])) return false;
-  return true;
-}
-
 O_language_Caption_Item& O_language_Caption_Collection::Add() {
   f_items.push_back(std::make_unique<O_language_Caption_Item>());
   O_language_Caption_Item* item = f_items.back().get();
   item->caption().Setid_watch([this, item](const std::string& old_id) { id_changed(item, old_id); });
-  if (!f_index_stale) f_index.try_emplace(item->caption_ID(), count() - 1);
+  if (!f_index_stale) f_index.try_emplace(item->caption_ID(), item);
   return *item;
 }
 
@@ -116,21 +100,31 @@ void O_language_Caption_Collection::id_changed(const O_language_Caption_Item* it
     f_index_stale = true;
     return;
   }
-  const int last = count() - 1;
-  if (auto it = f_index.find(old_id); it != f_index.end() && it->second == last) f_index.erase(it);
-  f_index.try_emplace(item->caption_ID(), last);
+  if (auto it = f_index.find(old_id); it != f_index.end() && it->second == item) f_index.erase(it);
+  f_index.try_emplace(item->caption_ID(), const_cast<O_language_Caption_Item*>(item));
 }
 
 void O_language_Caption_Collection::rebuild_index() const {
   f_index.clear();
-  for (std::size_t i = 0; i < f_items.size(); ++i) f_index.try_emplace(f_items[i]->caption_ID(), static_cast<int>(i));
+  for (const auto& item : f_items) f_index.try_emplace(item->caption_ID(), item.get());
   f_index_stale = false;
 }
 
 O_language_Caption_Item* O_language_Caption_Collection::Get_caption(std::string_view id) const {
   if (f_index_stale) rebuild_index();
-  auto it = f_index.find(Asked_Id{id});
-  return it == f_index.end() ? nullptr : f_items[it->second].get();
+  // Ids are short: the upper-cased id goes on the stack.
+  char buffer[128];
+  std::string long_key;
+  std::string_view key;
+  if (id.size() <= sizeof buffer) {
+    for (std::size_t i = 0; i < id.size(); ++i) buffer[i] = upper_byte(id[i]);
+    key = std::string_view(buffer, id.size());
+  } else {
+    long_key = Upper_Text(id);
+    key = long_key;
+  }
+  auto it = f_index.find(key);
+  return it == f_index.end() ? nullptr : it->second;
 }
 
 std::string O_language_Caption_Collection::Get_Lang_Text(T_Language language, std::string_view id) const {

@@ -14,10 +14,9 @@
 // upper-cased, so s_msg_no and S_MSG_NO are one caption, while an item whose
 // `caption_ID` was set directly in lower case is never found. The first
 // caption of an id wins: one appended later under the same id is never
-// found. The caption collection keeps a hash index of its ids that follows
-// these rules (first match, exact stored id), updated as items are added
-// and as their ids change, so a lookup costs the same for 10 captions as
-// for 10,000.
+// found. The caption collection keeps a hash index from each stored id to
+// its first item, updated as items are added and as their ids change, so a
+// lookup costs the same for 10 captions as for 10,000.
 //
 // A caption text is the non-empty lines of the caption's entry for one
 // language joined by ";".
@@ -29,7 +28,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -168,23 +167,11 @@ class O_language_Caption_Collection {
   std::string Get_Lang_Text(T_Language language, std::string_view id) const;
 
  private:
-  // Ids hashed and compared as the lookups match them (see the header
-  // comment): a stored id equals an asked id when it is the asked id
-  // upper-cased; the hash of both is that of the upper-cased bytes.
-  struct Asked_Id {
-    std::string_view id;
-  };
+  // Hashing of stored ids that also takes the asked id, upper-cased, as a
+  // string_view.
   struct Id_Hash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view id) const;
-    std::size_t operator()(const std::string& id) const { return (*this)(std::string_view(id)); }
-    std::size_t operator()(Asked_Id asked) const { return (*this)(asked.id); }
-  };
-  struct Id_Equal {
-    using is_transparent = void;
-    bool operator()(const std::string& a, const std::string& b) const { return a == b; }
-    bool operator()(const std::string& stored, Asked_Id asked) const;
-    bool operator()(Asked_Id asked, const std::string& stored) const { return (*this)(stored, asked); }
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
   };
 
   // The id of the item changed from `old_id`.
@@ -193,8 +180,8 @@ class O_language_Caption_Collection {
 
   O_language_Captions* F_Captions;
   std::vector<std::unique_ptr<O_language_Caption_Item>> f_items;
-  // Stored id -> index of the first item holding it.
-  mutable std::unordered_map<std::string, int, Id_Hash, Id_Equal> f_index;
+  // Stored id -> the first item holding it.
+  mutable std::unordered_map<std::string, O_language_Caption_Item*, Id_Hash, std::equal_to<>> f_index;
   mutable bool f_index_stale = false;
 };
 

@@ -94,16 +94,16 @@ Stored load_stored_message(const std::string& session_id, int number) {
 void O_Message_Text_List::rebuild_index() const {
   f_index.clear();
   for (int i = 0; i < count(); ++i)
-    if (const O_Message_Text* entry = get_obj(i)) f_index.try_emplace(entry->Id(), i);
+    if (O_Message_Text* entry = get_obj(i)) f_index.try_emplace(entry->Id(), entry);
   f_index_stale = false;
 }
 
 void O_Message_Text_List::add(item_ptr obj) {
-  const O_Message_Text* entry = obj.get();
+  O_Message_Text* entry = obj.get();
   const int before = count();
   O_List<O_Message_Text>::add(std::move(obj));
   if (count() == before || f_index_stale || entry == nullptr) return;
-  f_index.try_emplace(entry->Id(), count() - 1);
+  f_index.try_emplace(entry->Id(), entry);
 }
 
 void O_Message_Text_List::insert(int index, item_ptr obj) {
@@ -155,9 +155,8 @@ O_Message_Text* O_Message_Text_List::Get_Message_text(int number) const {
   if (f_index_stale) rebuild_index();
   auto it = f_index.find(number);
   if (it == f_index.end()) return nullptr;
-  O_Message_Text* entry = get_obj(it->second);
-  assert(entry != nullptr && entry->Id() == number && "a listed entry keeps its number");
-  return entry;
+  assert(it->second->Id() == number && "a listed entry keeps its number");
+  return it->second;
 }
 
 void O_Message_Text_List::Add_Message(int number, const std::string& first_text, const std::string& second_text) {

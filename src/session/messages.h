@@ -85,8 +85,8 @@ class O_Message_Text_List : public O_List<O_Message_Text> {
  private:
   void rebuild_index() const;
 
-  // Number -> index of its first entry.
-  mutable std::unordered_map<int, int> f_index;
+  // Number -> its first entry.
+  mutable std::unordered_map<int, O_Message_Text*> f_index;
   mutable bool f_index_stale = false;
 };
 
