@@ -3,13 +3,13 @@
 //   - 1,000,000 `Get_Caption_AText` lookups in a store of 5,000 captions,
 //     against a map from the upper-cased id to the text; and the same
 //     lookups through `Get_Caption_Lang_Text` with the language given, which
-//     leaves out reading the first language from the system parameters;
+//     leaves out asking the system parameters for the first language;
 //   - 1,000,000 `Get_Message_No_AText` lookups of the built-in and module
 //     numbers, against a map from the number to the text.
 // Both sides return the text as a new std::string; the map side upper-cases
 // a copy of the asked caption id, as the store matches ids. The first
-// language comes from the system parameters of an unknown session (the
-// defaults). Each figure is the best of five runs.
+// language comes from the global system parameters (`Get_First_Language`,
+// their defaults here). Each figure is the best of five runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

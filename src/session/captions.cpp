@@ -2,8 +2,8 @@
 #include "session/captions.h"
 
 #include "core/lines.h"
-#include "core/session_info.h"
 #include "core/text.h"
+#include "session/sys_params.h"
 
 namespace vdo {
 namespace {
@@ -22,15 +22,6 @@ std::string caption_text(const o_list_language_text& entry) {
   if (lines.size() == 1) return lines.front();
   return Join_List_Text(lines, ";");
 }
-
-// A system language parameter; `fallback` when it is not set.
-T_Language language_param(const char* id, T_Language fallback) {
-  const std::string code = Get_Main_Param_Text(Default_Session_Id(), id);
-  return Is_Empty_Text(code) ? fallback : Text2Language(code);
-}
-
-T_Language first_language() { return language_param("S_LANG1", ARABIC); }
-T_Language second_language() { return language_param("S_LANG2", LATIN); }
 
 }  // namespace
 
@@ -184,24 +175,24 @@ std::string Get_Caption_Lang_Text(T_Language language, const std::string& id, co
 
 void Get_Caption_Texts(const std::string& id, std::string& first_text, std::string& second_text,
                        const std::string& first_default, const std::string& second_default) {
-  if (GetUse_Caption_Text(Default_Session_Id()) == kLogicFalse) {
+  if (Main_Sys_Params().Use_Caption_Text() == kLogicFalse) {
     first_text = first_default;
     second_text = second_default;
     return;
   }
   const O_language_Captions& store = Caption_Store();
-  first_text = store.Get_Lang_Text(first_language(), id);
+  first_text = store.Get_Lang_Text(Get_First_Language(), id);
   if (first_text.empty()) first_text = first_default;
-  second_text = store.Get_Lang_Text(second_language(), id);
+  second_text = store.Get_Lang_Text(Get_Second_Language(), id);
   if (second_text.empty()) second_text = second_default;
 }
 
 std::string Get_Caption_AText(const std::string& id, const std::string& default_text) {
-  return Get_Caption_Lang_Text(first_language(), id, default_text);
+  return Get_Caption_Lang_Text(Get_First_Language(), id, default_text);
 }
 
 std::string Get_Caption_LText(const std::string& id, const std::string& default_text) {
-  return Get_Caption_Lang_Text(second_language(), id, default_text);
+  return Get_Caption_Lang_Text(Get_Second_Language(), id, default_text);
 }
 
 }  // namespace vdo

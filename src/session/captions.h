@@ -21,8 +21,8 @@
 // A caption text is the non-empty lines of the caption's entry for one
 // language joined by ";".
 //
-// The first and second languages are the system parameters S_LANG1 and
-// S_LANG2 (ARABIC and LATIN when not set).
+// The first and second languages are those of the global system parameters
+// (`Get_First_Language`, `Get_Second_Language`).
 //
 // Only the user-interface thread registers and looks up captions.
 #pragma once
@@ -228,9 +228,9 @@ void Add_Caption_From_Caption_Item(const O_language_Caption_Item& item);
 // the default.
 std::string Get_Caption_Lang_Text(T_Language language, const std::string& id, const std::string& default_text);
 
-// Both texts without registering anything: the defaults when the system
-// parameter S_USE_CAPTION_TEXT is "0"; otherwise the caption texts of the
-// first and second language, each replaced by its default when empty.
+// Both texts without registering anything: the defaults when the global
+// system parameter S_USE_CAPTION_TEXT is "0"; otherwise the caption texts of
+// the first and second language, each replaced by its default when empty.
 void Get_Caption_Texts(const std::string& id, std::string& first_text, std::string& second_text,
                        const std::string& first_default, const std::string& second_default);
 

@@ -8,31 +8,27 @@
 #include <string>
 
 #include "core/codec.h"
-#include "kit/core_test_services.h"
+#include "session/sys_params.h"
 
 namespace vdo {
 namespace {
 
-// System parameters the caption store reads; unknown ones answer as an
-// unknown session does.
-class Param_Services : public Core_Test_Services {
- public:
-  std::string Get_Main_Param_Text(const std::string& session_id, const std::string& id) override {
-    auto it = params.find(id);
-    return it != params.end() ? it->second : O_Session_Info::Get_Main_Param_Text(session_id, id);
-  }
-  std::map<std::string, std::string> params;
-};
-
+// The global system parameters are the test's own, with their defaults.
 class Caption_Store_Test : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = Register_Core_Test_Services(&services_); }
-  void TearDown() override { Restore_Core_Test_Services(previous_); }
+  void SetUp() override { previous_ = Set_Main_Sys_Params(&params_); }
+  void TearDown() override { Set_Main_Sys_Params(previous_); }
+
+  // Fresh defaults, then the given parameters.
+  void set_params(const std::map<std::string, std::string>& values) {
+    params_.assign_from(o_main_sys_params());
+    for (const auto& [id, value] : values) params_.add_param_text(id, value);
+  }
 
   static int store_count() { return Caption_Store().Captions().count(); }
 
-  Param_Services services_;
-  Saved_Core_Services previous_;
+  o_main_sys_params params_;
+  o_main_sys_params* previous_ = nullptr;
 };
 
 TEST_F(Caption_Store_Test, FirstDefaultWinsWhateverTheCaseOfTheId) {
@@ -118,7 +114,7 @@ TEST_F(Caption_Store_Test, CaptionTextsFollowTheParameters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    services_.params = c.params;
+    set_params(c.params);
     const int count = store_count();
     std::string first = "?", second = "?";
     Get_Caption_Texts(c.id, first, second, "d1", "d2");
@@ -127,9 +123,9 @@ TEST_F(Caption_Store_Test, CaptionTextsFollowTheParameters) {
     EXPECT_EQ(store_count(), count) << "nothing registered";
   }
 
-  services_.params = {{"S_USE_CAPTION_TEXT", "0"}};
+  set_params({{"S_USE_CAPTION_TEXT", "0"}});
   EXPECT_EQ(Get_Caption_AText("T_PARAMS", "d1"), "\xE1") << "lookups do not read the switch";
-  services_.params = {{"S_LANG1", "1"}, {"S_LANG2", "0"}};
+  set_params({{"S_LANG1", "1"}, {"S_LANG2", "0"}});
   EXPECT_EQ(Get_Caption_AText("T_PARAMS", "d1"), "Latin");
   EXPECT_EQ(Get_Caption_LText("T_PARAMS", "d2"), "\xE1");
 }
