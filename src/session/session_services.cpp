@@ -12,6 +12,7 @@
 #include "data/session_records.h"
 #include "data/session_trans.h"
 #include "session/basic_session.h"
+#include "session/captions.h"
 #include "session/config_files.h"
 #include "session/periods.h"
 #include "session/session.h"
@@ -33,13 +34,19 @@ class Session_Services final : public O_Session_Info,
                                public O_Session_Connections,
                                public O_Session_Records {
  public:
-  // ---- Records of a session: the dictionary cache and the fiscal periods.
-  // Captions, company records and the user's security still answer as for
-  // an unknown session.
+  // ---- Records of a session: the dictionary cache, the caption store and
+  // the fiscal periods. Company records and the user's security still answer
+  // as for an unknown session.
   o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& session_id) override {
     std::lock_guard<std::recursive_mutex> guard(Session_Lock());
     o_session* session = session_of(session_id);
     return session != nullptr ? &session->dict_list() : nullptr;
+  }
+  std::string Get_Caption_AText(const std::string& key, const std::string& default_text) override {
+    return ::vdo::Get_Caption_AText(key, default_text);
+  }
+  std::string Get_Caption_LText(const std::string& key, const std::string& default_text) override {
+    return ::vdo::Get_Caption_LText(key, default_text);
   }
   int Get_Periods_Year_Order(const std::string& session_id, const std::string& module_id,
                              const std::string& comp_id, const std::string& date) override {

@@ -24,12 +24,14 @@
 #include "data/db_info.h"
 #include "data/schema.h"
 #include "data/session_connections.h"
+#include "data/session_records.h"
 #include "data/session_trans.h"
 #include "data/statements.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
 #include "data/test_engines.h"
 #include "data/transactions.h"
+#include "session/captions.h"
 #include "session/session.h"
 #include "session_fixture.h"
 
@@ -231,6 +233,13 @@ TEST_F(Session_Config_Test, ATransactionStartReadsTheConnectionFileOfAnEmptySyst
   EXPECT_EQ(End_Session_Trans(id), 0);
   EXPECT_TRUE(std::filesystem::exists(folder_ + "config.db"));
   Main_Data().Set_DBE(dbeFDAC);
+}
+
+// The lower layers' caption questions reach the caption store once the
+// subsystem is started: the first default registered is what they read.
+TEST_F(Session_Config_Test, CaptionQuestionsOfTheLowerLayersReachTheCaptionStore) {
+  EXPECT_EQ(Get_Caption_AText("S_TEST_WIRED_CAPTION", "first"), "first");
+  EXPECT_EQ(Session_Records().Get_Caption_AText("S_TEST_WIRED_CAPTION", "second"), "first");
 }
 
 }  // namespace
