@@ -22,7 +22,9 @@
 #include "data/table_info.h"
 #include "data/table_names.h"
 #include "data/test_engines.h"
+#include "kit/message_recorder.h"
 #include "kit/test_services.h"
+#include "session/message_boxes.h"
 #include "session/messages.h"
 
 namespace vdo {
@@ -196,6 +198,21 @@ TEST_P(Stored_Messages, FailedLookupIsNotRemembered) {
   session_.db = db_.get();
   EXPECT_EQ(Find_Message_No_Texts(number, a, l), 0);
   EXPECT_EQ(l, "Found once connected");
+}
+
+// A box of a number's text alone reads the table only; a numbered error box
+// loads the stored row first.
+TEST_P(Stored_Messages, ErrorBoxLoadsTheStoredTextThatAPlainBoxDoesNot) {
+  const int number = base_ + 41;
+  store(number, base_, 41, "", "Stored for the box");
+  Message_Recorder recorder;
+  EXPECT_EQ(Show_Message_No(LATIN, number), '0');
+  EXPECT_EQ(Show_Error_No(LATIN, number), '0');
+  ASSERT_EQ(recorder.boxes.size(), 2u);
+  EXPECT_EQ(recorder.boxes[0].text, "");
+  EXPECT_NE(recorder.boxes[1].text.find(" :" + std::to_string(number) + " Stored for the box"), std::string::npos)
+      << recorder.boxes[1].text;
+  EXPECT_EQ(recorder.beeps, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Stored_Messages, ::testing::Values(Engine::sqlite, Engine::mariadb),
