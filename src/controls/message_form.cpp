@@ -57,7 +57,7 @@ class Message_Form_Service : public O_Message_Service {
 
 TMessageForm::TMessageForm(QWidget* owner, T_Language language) : QDialog(owner), L(language) {
   // The style's message-box font when it names one, else the application's.
-  setFont(QApplication::font("QMessageBoxLabel"));
+  setFont(QApplication::font("QMessageBox"));
   CreateParams();
 }
 
