@@ -8,27 +8,31 @@
 #include <string_view>
 #include <vector>
 
+#include "core/sql_lexer.h"
 #include "core/text.h"
 
 namespace vdo {
 namespace {
 
 // True when the upper-cased, trimmed text starts with the keyword as a whole
-// word (the keyword is not followed by an identifier character).
+// word (the keyword is not followed by an identifier character); the words
+// of a keyword of two ("GROUP BY") may stand apart by several blanks.
 bool begins_with_keyword(std::string_view upper, std::string_view keyword) {
-  if (upper.substr(0, keyword.size()) != keyword) return false;
-  return upper.size() == keyword.size() || !Is_Identifier_Char(upper[keyword.size()]);
+  std::size_t at = 0;
+  for (std::size_t from = 0; from <= keyword.size();) {
+    const std::size_t space = std::min(keyword.find(' ', from), keyword.size());
+    const std::string_view word = keyword.substr(from, space - from);
+    if (from > 0) {
+      const std::size_t blanks = at;
+      while (at < upper.size() && (upper[at] == ' ' || upper[at] == '\t')) ++at;
+      if (at == blanks) return false;
+    }
+    if (upper.substr(at, word.size()) != word) return false;
+    at += word.size();
+    from = space + 1;
+  }
+  return upper.size() == at || !Is_Identifier_Char(upper[at]);
 }
-
-// Where a scan of the statement stands between two bytes: the parenthesis
-// depth counted outside quoted texts and comments, and whether it is inside a
-// quoted text ('...' or "...") or a /* */ comment. Quoted texts and block
-// comments may run over several lines; a "--" comment ends with its line.
-struct sql_scan {
-  int depth = 0;
-  char quote = 0;
-  bool in_comment = false;
-};
 
 // A byte that stands for text outside the top level in a line's top-level
 // view: no keyword, blank or identifier character. Comments become blanks.
@@ -37,64 +41,55 @@ constexpr char kHidden = '\x01';
 // One line as the statement's top level sees it.
 struct sql_line {
   // The upper-cased line, of the same length, with every comment blanked
-  // and every byte inside a quoted text or inside parentheses opened before
-  // it replaced by kHidden: keywords found in it are the statement's own
-  // clauses.
+  // and every byte inside a literal or quoted name or inside parentheses
+  // opened before it replaced by kHidden: keywords found in it are the
+  // statement's own clauses.
   std::string top;
   // The parenthesis depth after the line.
   int depth_after = 0;
 };
 
-sql_line scan_line(std::string_view line, sql_scan& scan) {
-  sql_line out{Upper_Text(line), 0};
-  std::string& top = out.top;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
-    if (scan.in_comment) {
-      top[i] = ' ';
-      if (c == '*' && next == '/') {
-        top[++i] = ' ';
-        scan.in_comment = false;
+// The top-level views of the first `end` lines. The lines are read as one
+// text joined by line breaks, through the SQL lexer, so that literals and
+// block comments may run over several lines and a "--" comment ends with
+// its line.
+std::vector<sql_line> scan_lines(const TStrings& lines, int end) {
+  std::string text;
+  std::vector<std::size_t> starts;
+  starts.reserve(static_cast<std::size_t>(end));
+  for (int i = 0; i < end; ++i) {
+    if (i > 0) text += '\n';
+    starts.push_back(text.size());
+    text += lines[i];
+  }
+  std::string top(text.size(), ' ');
+  // depth_before[k]: the parenthesis depth before byte k.
+  std::vector<int> depth_before(text.size() + 1, 0);
+  int depth = 0;
+  Sql_Lexer lexer(text);
+  Sql_Token token;
+  while (lexer.next(token)) {
+    const bool code = !token.is_opaque();
+    for (std::size_t k = token.pos; k < token.end(); ++k) {
+      depth_before[k] = depth;
+      const char c = text[k];
+      if (token.is_comment()) continue;
+      if (!code) {
+        top[k] = kHidden;
+        continue;
       }
-      continue;
-    }
-    if (scan.quote != 0) {
-      top[i] = kHidden;
-      if (c == scan.quote) scan.quote = 0;
-      continue;
-    }
-    if (c == '-' && next == '-') {
-      for (std::size_t j = i; j < line.size(); ++j) top[j] = ' ';
-      break;
-    }
-    if (c == '/' && next == '*') {
-      top[i] = top[i + 1] = ' ';
-      ++i;
-      scan.in_comment = true;
-      continue;
-    }
-    if (scan.depth != 0) top[i] = kHidden;
-    if (c == '\'' || c == '"') {
-      top[i] = kHidden;
-      scan.quote = c;
-    } else if (c == '(') {
-      ++scan.depth;
-    } else if (c == ')') {
-      --scan.depth;
-      top[i] = kHidden;
+      top[k] = depth == 0 && c != ')' ? (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) : kHidden;
+      if (c == '(') ++depth;
+      else if (c == ')') --depth;
     }
   }
-  out.depth_after = scan.depth;
-  return out;
-}
-
-// The top-level views of the first `end` lines, scanned from the first line.
-std::vector<sql_line> scan_lines(const TStrings& lines, int end) {
+  depth_before[text.size()] = depth;
   std::vector<sql_line> views;
   views.reserve(static_cast<std::size_t>(end));
-  sql_scan scan;
-  for (int i = 0; i < end; ++i) views.push_back(scan_line(lines[i], scan));
+  for (int i = 0; i < end; ++i) {
+    const std::size_t line_end = starts[i] + lines[i].size();
+    views.push_back(sql_line{top.substr(starts[i], lines[i].size()), depth_before[line_end]});
+  }
   return views;
 }
 
@@ -120,6 +115,56 @@ int condition_end(const std::vector<sql_line>& views, int where_at, int end) {
     if (views[j].depth_after < 0) return -1;
   }
   return end - 1;
+}
+
+// The length of the clause keyword of the statement at `pos` of a top-level
+// view (WHERE, HAVING, UNION, or GROUP or ORDER followed by BY), as whole
+// words; 0 when none begins there.
+std::size_t clause_keyword_at(std::string_view top, std::size_t pos) {
+  if (pos > 0 && (Is_Identifier_Char(top[pos - 1]) || top[pos - 1] == '.')) return 0;
+  const auto whole = [&top](std::size_t at, std::string_view word) {
+    return top.substr(at, word.size()) == word &&
+           (at + word.size() == top.size() || !Is_Identifier_Char(top[at + word.size()]));
+  };
+  for (std::string_view word : {"WHERE", "HAVING", "UNION"})
+    if (whole(pos, word)) return word.size();
+  for (std::string_view word : {"GROUP", "ORDER"}) {
+    if (!whole(pos, word)) continue;
+    std::size_t by = pos + word.size();
+    while (by < top.size() && (top[by] == ' ' || top[by] == '\t')) ++by;
+    if (by > pos + word.size() && whole(by, "BY")) return by + 2 - pos;
+  }
+  return 0;
+}
+
+// Puts each clause keyword of the statement itself that follows other text
+// on its line (a statement written on one line, say) at the start of a line
+// of its own: the line is cut before the keyword and the part before it
+// trimmed at its right end. Only the first `end` lines are looked at; `end`
+// grows by the lines added.
+void split_clause_lines(TStrings& lines, int& end) {
+  const std::vector<sql_line> views = scan_lines(lines, end);
+  TStrings out;
+  out.reserve(lines.size() + 4);
+  int added = 0;
+  for (int i = 0; i < end; ++i) {
+    const std::string& top = views[i].top;
+    const std::size_t first = top.find_first_not_of(" \t\r\n");
+    std::size_t from = 0;
+    for (std::size_t p = first == std::string::npos ? top.size() : first + 1; p < top.size(); ++p) {
+      const std::size_t length = clause_keyword_at(top, p);
+      if (length == 0) continue;
+      out.push_back(Trim_Right(std::string_view(lines[i]).substr(from, p - from)));
+      ++added;
+      from = p;
+      p += length - 1;
+    }
+    out.push_back(lines[i].substr(from));
+  }
+  if (added == 0) return;
+  out.insert(out.end(), lines.begin() + end, lines.end());
+  lines = std::move(out);
+  end += added;
 }
 
 // Index of the last line before `end` that begins with the keyword at the
@@ -148,7 +193,8 @@ void merge_former_condition(TStrings& lines, const std::vector<sql_line>& views,
 enum class Where_Place { former_condition, inserted, appended };
 
 Where_Place find_where_place(TStrings& lines, int& line_index) {
-  const int size = static_cast<int>(lines.size());
+  int size = static_cast<int>(lines.size());
+  split_clause_lines(lines, size);
   const std::vector<sql_line> views = scan_lines(lines, size);
   const int where_at = last_top_line_with(views, size, "WHERE");
   if (where_at >= 0) {
@@ -171,7 +217,8 @@ Where_Place find_where_place(TStrings& lines, int& line_index) {
 
 Where_Place find_union_where_place(TStrings& part, int count, int& line_index) {
   const int size = static_cast<int>(part.size());
-  const int end = count < 0 || count > size ? size : count;
+  int end = count < 0 || count > size ? size : count;
+  split_clause_lines(part, end);
   const std::vector<sql_line> views = scan_lines(part, end);
   const int where_at = last_top_line_with(views, end, "WHERE");
   if (where_at >= 0) {
@@ -227,19 +274,70 @@ int Find_Sql_Table_Alias(const TStrings& lines, const std::string& table_name, i
 }
 
 void Add_Cols2Select_Sql(TStrings& lines, const TStrings& columns) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int pos = Pos_Text("SELECT ", lines[i]);
-    if (pos == 0) continue;
-    const std::string line = lines[i];
-    TStrings block;
-    block.push_back(line.substr(0, pos - 1) + " SELECT ");
-    for (const std::string& column : columns)
-      if (Not_Empty_Text(column)) block.push_back(column + ",");
-    block.push_back(line.substr(pos - 1 + 7));
-    lines.erase(lines.begin() + i);
-    lines.insert(lines.begin() + i, block.begin(), block.end());
-    return;
+  // The statement's SELECT: the first one outside parentheses, else the
+  // first one at all (a statement written between parentheses).
+  const std::string text = Join_List_Text(lines, "\n");
+  std::size_t select = std::string::npos;
+  std::size_t nested = std::string::npos;
+  int depth = 0;
+  Sql_Lexer lexer(text);
+  Sql_Token token;
+  while (select == std::string::npos && lexer.next(token)) {
+    if (token.kind == Sql_Token_Kind::symbol) {
+      if (text[token.pos] == '(') ++depth;
+      else if (text[token.pos] == ')') --depth;
+    } else if (Sql_Word(text, token) == "SELECT") {
+      if (depth == 0) select = token.pos;
+      else if (nested == std::string::npos) nested = token.pos;
+    }
   }
+  if (select == std::string::npos) select = nested;
+  if (select == std::string::npos) return;
+  std::size_t index = 0;
+  std::size_t start = 0;
+  while (start + lines[index].size() < select) start += lines[index++].size() + 1;
+  const std::string line = lines[index];
+  const std::size_t at = select - start;
+
+  // DISTINCT or ALL, and a TOP clause, on the same line stay before the
+  // new columns.
+  const std::string_view after(std::string_view(line).substr(at + 6));
+  const std::vector<Sql_Token> tokens = Sql_Tokens(after);
+  std::size_t k = 0;
+  std::size_t kept = 0;  // bytes of `after` that stay with SELECT
+  const auto skip_blank = [&]() {
+    if (k < tokens.size() && tokens[k].kind == Sql_Token_Kind::blank) ++k;
+  };
+  skip_blank();
+  if (k < tokens.size() && (Sql_Word(after, tokens[k]) == "DISTINCT" || Sql_Word(after, tokens[k]) == "ALL"))
+    kept = tokens[k++].end();
+  skip_blank();
+  if (k < tokens.size() && Sql_Word(after, tokens[k]) == "TOP") {
+    ++k;
+    skip_blank();
+    if (k < tokens.size() && (tokens[k].kind == Sql_Token_Kind::word || tokens[k].kind == Sql_Token_Kind::param)) {
+      kept = tokens[k].end();
+    } else if (k < tokens.size() && after[tokens[k].pos] == '(') {
+      for (int open = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != Sql_Token_Kind::symbol) continue;
+        if (after[tokens[k].pos] == '(') ++open;
+        else if (after[tokens[k].pos] == ')' && --open == 0) {
+          kept = tokens[k].end();
+          break;
+        }
+      }
+    }
+  }
+  const std::string modifiers = Trim_Text(after.substr(0, kept));
+  TStrings block;
+  block.push_back(line.substr(0, at) + " SELECT " + (modifiers.empty() ? "" : modifiers + " "));
+  for (const std::string& column : columns)
+    if (Not_Empty_Text(column)) block.push_back(column + ",");
+  const std::string_view rest = after.substr(kept);
+  const std::size_t rest_from = rest.find_first_not_of(" \t");
+  block.push_back(rest_from == std::string_view::npos ? std::string() : std::string(rest.substr(rest_from)));
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), block.begin(), block.end());
 }
 
 T_Logic Find_Where_Line(TStrings& lines, int& line_index) {
@@ -304,6 +402,8 @@ void Add_Conds2Union_Sql(TStrings& lines, const TStrings& conditions) {
   TStrings trimmed;
   trimmed.reserve(lines.size());
   for (const std::string& raw : lines) trimmed.push_back(Trim_Text(raw));
+  int count = static_cast<int>(trimmed.size());
+  split_clause_lines(trimmed, count);
   const std::vector<sql_line> views = scan_lines(trimmed, static_cast<int>(trimmed.size()));
   std::vector<TStrings> parts(1);
   std::vector<std::string> joints;

@@ -2,20 +2,20 @@
 // lines and adding to it conditions, select columns, FROM tables and the same
 // conditions to every part of a UNION.
 //
-// The rules are line-based and rely on the layout of the system's own SQL
-// texts: each clause keyword (SELECT, FROM, WHERE, GROUP BY, HAVING,
-// ORDER BY, UNION) begins a line of its own. A line "begins with" a keyword
-// when its text, trimmed of blanks, tabs, CR and LF and upper-cased, starts
-// with the keyword and the keyword is not the start of a longer word
-// (WHERE_CODE is no WHERE). Keywords are found ignoring case.
-//
-// Only clauses of the statement itself count, never those of a nested query:
-// the lines are scanned from the first, counting parentheses outside quoted
-// texts ('...' and "...") and comments (-- to the end of the line, /* */),
-// and a clause line is one that begins at depth 0, outside any quoted text or
-// comment. A FROM inside a line is taken only where it stands at depth 0.
-// So a filter added to a statement whose only WHERE belongs to a subquery
-// gets a WHERE of its own instead of narrowing the subquery.
+// The lines are read as one text through the SQL lexer (core/sql_lexer.h):
+// literals, quoted names and comments never hold a clause, and parentheses
+// count only outside them. Only clauses of the statement itself count, never
+// those of a nested query: a clause keyword (WHERE, GROUP BY, ORDER BY,
+// HAVING, UNION) counts where it stands at depth 0. The edits work on lines:
+// a clause keyword that follows other text on its line (a statement written
+// on one line) is first put at the start of a line of its own, the line cut
+// before it. A line "begins with" a keyword when its text, with comments
+// blanked, trimmed of blanks, tabs, CR and LF and upper-cased, starts with
+// the keyword and the keyword is not the start of a longer word (WHERE_CODE
+// is no WHERE). Keywords are found ignoring case. So a filter added to a
+// statement whose only WHERE belongs to a subquery gets a WHERE of its own
+// instead of narrowing the subquery, and one added to a one-line statement
+// with a WHERE joins that WHERE.
 //
 // Adding conditions to a WHERE clause that already holds one keeps both
 // sides whole: the new conditions go between "(" and ")" lines, and the
@@ -42,10 +42,13 @@ namespace vdo {
 int Find_Sql_Table_Alias(const TStrings& lines, const std::string& table_name, int& line_index,
                          std::string& alias);
 
-// Puts the non-blank column lines first in the select list of the first line
-// holding "SELECT " (ignoring case): that line becomes the text before
-// SELECT + " SELECT ", then one line per column ended by ",", then a line
-// with the rest of the former line. Nothing changes without such a line.
+// Puts the non-blank column lines first in the select list of the
+// statement's SELECT (the first SELECT keyword outside literals, comments
+// and parentheses; else the first one inside parentheses): its line becomes
+// the text before SELECT + " SELECT " (followed by a DISTINCT or ALL and a
+// TOP clause written after SELECT on that line, and a blank), then one line
+// per column ended by ",", then a line with the rest of the former line,
+// its leading blanks dropped. Nothing changes without a SELECT.
 void Add_Cols2Select_Sql(TStrings& lines, const TStrings& columns);
 
 // Finds or makes the place of new WHERE conditions and gives the index of

@@ -14,38 +14,9 @@
 namespace vdo {
 namespace {
 
-constexpr char kMasked = '\x01';
 constexpr std::size_t npos = std::string::npos;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// When a literal ('...', "..." or `...`, a doubled delimiter standing for
-// one) or a comment begins at `i`: the position after it (the end of the
-// text when it is not closed). Otherwise `i`.
-std::size_t skip_literal(std::string_view text, std::size_t i) {
-  const std::size_t n = text.size();
-  const char c = text[i];
-  if (c == '\'' || c == '"' || c == '`') {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (text[j] != c) continue;
-      if (j + 1 < n && text[j + 1] == c) {
-        ++j;
-        continue;
-      }
-      return j + 1;
-    }
-    return n;
-  }
-  if (c == '-' && i + 1 < n && text[i + 1] == '-') {
-    while (i < n && text[i] != '\n' && text[i] != '\r') ++i;
-    return i;
-  }
-  if (c == '/' && i + 1 < n && text[i + 1] == '*') {
-    const std::size_t close = text.find("*/", i + 2);
-    return close == npos ? n : close + 2;
-  }
-  return i;
-}
 
 // Letters, digits, "_" and the bytes of Arabic letters make up names.
 bool is_name_char(char c) {
@@ -377,51 +348,6 @@ int rewrite_update(const std::string& driver, std::string& text, std::string& me
 
 }  // namespace
 
-char Sql_Literal_Quote_At(std::string_view line, std::size_t pos) {
-  const std::size_t n = line.size();
-  for (std::size_t i = 0; i < n && i <= pos;) {
-    const char c = line[i];
-    if (c == '\'' || c == '"' || c == '`') {
-      std::size_t j = i + 1;
-      for (; j < n; ++j) {
-        if (line[j] != c) continue;
-        if (j + 1 < n && line[j + 1] == c) {
-          ++j;
-          continue;
-        }
-        break;
-      }
-      if (pos > i && pos < j) return c == '`' ? 0 : c;  // an unclosed literal runs to the end
-      i = j + 1;
-      continue;
-    }
-    if (c == '-' && i + 1 < n && line[i + 1] == '-') return 0;  // a comment to the end of the line
-    if (c == '/' && i + 1 < n && line[i + 1] == '*') {
-      const std::size_t close = line.find("*/", i + 2);
-      if (close == std::string_view::npos || pos < close + 2) return 0;
-      i = close + 2;
-      continue;
-    }
-    ++i;
-  }
-  return 0;
-}
-
-std::string Sql_Code_Mask(std::string_view text) {
-  std::string mask(text.size(), kMasked);
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t end = skip_literal(text, i);
-    if (end != i) {
-      i = end;
-      continue;
-    }
-    const char c = text[i];
-    mask[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    ++i;
-  }
-  return mask;
-}
-
 bool Is_Like_Line(std::string_view line) { return Upper_Text(line).find(" LIKE ") != npos; }
 
 std::string Like_Pattern_Value(std::string_view value) {
@@ -449,36 +375,24 @@ std::string Adjust_Sql_Line(const std::string& line, const std::string& driver) 
 std::string Double2Single_Literals(std::string_view line) {
   std::string out;
   out.reserve(line.size() + 8);
-  const std::size_t n = line.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const char c = line[i];
-    if (c == '"') {
-      out += '\'';
-      std::size_t j = i + 1;
-      while (j < n) {
-        if (line[j] == '"') {
-          if (j + 1 < n && line[j + 1] == '"') {
-            out += '"';
-            j += 2;
-            continue;
-          }
-          out += '\'';
-          ++j;
-          break;
-        }
-        if (line[j] == '\'') out += '\'';
-        out += line[j++];
-      }
-      i = j;
+  Sql_Lexer lexer(line);
+  Sql_Token token;
+  while (lexer.next(token)) {
+    const std::string_view text = line.substr(token.pos, token.len);
+    if (token.kind != Sql_Token_Kind::quoted) {
+      out.append(text);
       continue;
     }
-    // Single-quoted literals, back-quoted names and comments are copied
-    // whole.
-    const std::size_t end = skip_literal(line, i);
-    const std::size_t j = end != i ? end : i + 1;
-    out.append(line.substr(i, j - i));
-    i = j;
+    // The value between the quotes: "" stands for ", and each ' is doubled.
+    const std::size_t inner_end = token.unterminated ? text.size() : text.size() - 1;
+    out += '\'';
+    for (std::size_t j = 1; j < inner_end; ++j) {
+      const char c = text[j];
+      if (c == '"') ++j;  // the first of a doubled pair
+      if (c == '\'') out += '\'';
+      out += c;
+    }
+    if (!token.unterminated) out += '\'';
   }
   return out;
 }

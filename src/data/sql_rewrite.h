@@ -34,25 +34,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/sql_lexer.h"
+
 namespace vdo {
 
 // Status of a statement whose dialect rules refuse it: the database layer
 // cannot run it, as when the database itself refuses a statement.
 inline constexpr int kSql_Refused_Status = -1059;
-
-// A copy of the text of the same length in which every byte of a literal, a
-// back-quoted name or a comment (delimiters included) is the byte 0x01 and
-// every other byte is upper-cased (a to z only). Searches on the mask find
-// keywords of the statement only, at the positions they have in the text.
-// An unterminated literal or comment runs to the end of the text.
-std::string Sql_Code_Mask(std::string_view text);
-
-// The quote character of the literal ('...' or "...") that holds position
-// `pos` of the line, or 0 when `pos` is outside every literal (in code, a
-// back-quoted name or a comment). An unclosed literal runs to the end of the
-// line. A text put at `pos` stays inside that literal when its own quote
-// characters are doubled.
-char Sql_Literal_Quote_At(std::string_view line, std::size_t pos);
 
 // The per-line rules for a driver (upper-case product word; empty when the
 // query has no dialect yet), every replacement of all occurrences ignoring

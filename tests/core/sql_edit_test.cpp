@@ -56,6 +56,72 @@ TEST(SqlEdit, AddColsToSelectPutsNewColumnsFirst) {
   EXPECT_EQ(none, (Lines{"UPDATE &T SET X = 1"}));
 }
 
+TEST(SqlEdit, AddColsToSelectReadsTheStatementThroughTheLexer) {
+  struct Row {
+    const char* name;
+    Lines sql;
+    Lines expected;
+  };
+  const std::vector<Row> rows = {
+      {"a comment line naming SELECT is passed over",
+       {"-- SELECT note", "SELECT A.ID", "FROM &T A"},
+       {"-- SELECT note", " SELECT ", "B.X,", "A.ID", "FROM &T A"}},
+      {"SELECT inside a block comment and a literal is no SELECT",
+       {"/* SELECT old */ Select 'SELECT ' AS L, A.ID FROM &T A"},
+       {"/* SELECT old */  SELECT ", "B.X,", "'SELECT ' AS L, A.ID FROM &T A"}},
+      {"columns go after DISTINCT", {"SELECT DISTINCT A.ID", "FROM &T A"},
+       {" SELECT DISTINCT ", "B.X,", "A.ID", "FROM &T A"}},
+      {"and after a TOP clause", {"select distinct top (5) A.ID from &T A"},
+       {" SELECT distinct top (5) ", "B.X,", "A.ID from &T A"}},
+      {"the statement's SELECT, not the one of a common table expression",
+       {"WITH X AS (SELECT A.ID FROM &T A)", "SELECT X.ID FROM X"},
+       {"WITH X AS (SELECT A.ID FROM &T A)", " SELECT ", "B.X,", "X.ID FROM X"}},
+      {"a column named SELECTED is no SELECT", {"UPDATE &T SET SELECTED = 1"}, {"UPDATE &T SET SELECTED = 1"}},
+  };
+  for (const Row& r : rows) {
+    Lines sql = r.sql;
+    Add_Cols2Select_Sql(sql, {"B.X"});
+    EXPECT_EQ(sql, r.expected) << r.name;
+  }
+}
+
+TEST(SqlEdit, ClausesWrittenInsideALineAreFound) {
+  // The WHERE editor and the UNION editor on statements whose clauses do
+  // not begin lines.
+  struct Row {
+    const char* name;
+    Lines sql;
+    bool union_editor;
+    Lines expected;
+  };
+  const std::vector<Row> rows = {
+      {"one-line statement: the condition joins its WHERE",
+       {"SELECT A.X FROM &T A WHERE A.Y = 1 OR A.Y = 2"}, false,
+       {"SELECT A.X FROM &T A", "Where ", "(", "C=1", ")", " And ( A.Y = 1 OR A.Y = 2", ")"}},
+      {"one line with WHERE and ORDER BY",
+       {"select A.X from &T A where A.Y = 1 order  by A.X"}, false,
+       {"select A.X from &T A", "Where ", "(", "C=1", ")", " And ( A.Y = 1", ")", "order  by A.X"}},
+      {"one line without WHERE: before GROUP BY",
+       {"SELECT A.X, COUNT(*) FROM &T A GROUP BY A.X HAVING COUNT(*) > 1"}, false,
+       {"SELECT A.X, COUNT(*) FROM &T A", "WHERE ", "C=1", "GROUP BY A.X", "HAVING COUNT(*) > 1"}},
+      {"keywords in literals, comments, names and sub-selects stay",
+       {"SELECT A.X FROM &T A /* WHERE */ JOIN (SELECT Y FROM &U WHERE Z = 1) U ON U.Y = A.X AND 'WHERE' <> `WHERE`"},
+       false,
+       {"SELECT A.X FROM &T A /* WHERE */ JOIN (SELECT Y FROM &U WHERE Z = 1) U ON U.Y = A.X AND 'WHERE' <> `WHERE`",
+        "WHERE ", "C=1"}},
+      {"one-line UNION: both parts get the condition",
+       {"SELECT A.X FROM &T A WHERE A.Y = 1 UNION ALL SELECT B.X FROM &U B"}, true,
+       {"SELECT A.X FROM &T A", "Where ", "(", "C=1", ")", " And ( A.Y = 1", ")", "UNION ALL",
+        "SELECT B.X FROM &U B", "WHERE ", "C=1"}},
+  };
+  for (const Row& r : rows) {
+    Lines sql = r.sql;
+    if (r.union_editor) Add_Conds2Union_Sql(sql, {"C=1"});
+    else Add_Conds2Where_Sql(sql, {"C=1"});
+    EXPECT_EQ(sql, r.expected) << r.name;
+  }
+}
+
 TEST(SqlEdit, AddCondsToWhere) {
   struct Row {
     const char* name;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/sql_edit.h"
+#include "core/sql_lexer.h"
+#include "data/sql_rewrite.h"
+
 namespace vdo {
 namespace {
 
@@ -33,6 +37,57 @@ TEST(Sql_Params, FoundOnlyOutsideLiteralsAndComments) {
     EXPECT_EQ(parsed.engine_text, c.engine_text) << c.name;
     EXPECT_EQ(parsed.names, c.names) << c.name;
   }
+}
+
+// One table of statements whose names, literals and comments hold the marks
+// of other tokens, read by every routine that scans SQL: the parameters the
+// database layer binds, the code the dialect rules search, and the clauses
+// the WHERE editor finds all come from the same tokens.
+TEST(Sql_Params, EveryReaderSeesTheSameTokens) {
+  struct Case {
+    const char* name;
+    std::string sql;
+    std::vector<std::string> params;
+    std::string code;  // the bytes outside literals, quoted names and comments, upper-cased
+  };
+  const Case cases[] = {
+      {"back-quoted name holding a colon", "SELECT `A:B` FROM T WHERE X = :P", {"P"},
+       "SELECT  FROM T WHERE X = :P"},
+      {"bracketed name holding a colon and ?", "SELECT [C:D ?] FROM T WHERE X = :Q", {"Q"},
+       "SELECT  FROM T WHERE X = :Q"},
+      {"literals holding quotes, colons, comment marks and ?",
+       "SELECT 'it''s :A -- ?', \"say \"\"/*:B\"\"\" FROM T WHERE Y = :C", {"C"},
+       "SELECT ,  FROM T WHERE Y = :C"},
+      {"comments holding quotes and parameters", "SELECT X /* 'a :D */ FROM T -- \"b :E\n WHERE Z = :F", {"F"},
+       "SELECT X  FROM T \n WHERE Z = :F"},
+      {"back quotes doubled inside a name", "SELECT `a``:G` FROM T WHERE X = :H", {"H"},
+       "SELECT  FROM T WHERE X = :H"},
+  };
+  for (const Case& c : cases) {
+    const Sql_Statement statement(c.sql);
+    EXPECT_EQ(statement.param_names(), c.params) << c.name;
+    EXPECT_EQ(statement.refusal(), "") << c.name;
+    std::string visible;
+    for (const char ch : Sql_Code_Mask(c.sql))
+      if (ch != '\x01') visible += ch;
+    EXPECT_EQ(visible, c.code) << c.name;
+    // The statement's own WHERE is the one the editor joins: it finds no
+    // other inside a name, literal or comment.
+    TStringList lines = {c.sql};
+    Add_Conds2Where_Sql(lines, {"K=1"});
+    ASSERT_GE(lines.size(), 4u) << c.name;
+    EXPECT_EQ(lines[1], "Where ") << c.name;
+  }
+}
+
+TEST(Sql_Params, TextsEnginesReadDifferentlyAreRefused) {
+  // An unterminated comment would swallow what follows it on one engine.
+  const Sql_Statement open_comment("DELETE FROM T WHERE 1=1 /* AND K = :K");
+  EXPECT_NE(open_comment.refusal(), "");
+  const Sql_Statement executable("SELECT /*! 1, */ X FROM T");
+  EXPECT_NE(executable.refusal(), "");
+  const Sql_Statement plain("SELECT X FROM T -- done");
+  EXPECT_EQ(plain.refusal(), "");
 }
 
 TEST(Sql_Statement, BindsByNameWithoutRegardToCase) {

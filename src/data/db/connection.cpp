@@ -71,6 +71,10 @@ bool Db_Connection::table_names(std::vector<std::string>& names) {
 
 bool Db_Connection::check_ready(const Sql_Statement& statement) {
   if (!is_open()) return fail_not_open();
+  // A text that an engine would read otherwise than the lexer (an open
+  // comment swallowing what follows, say) never reaches it.
+  if (!statement.refusal().empty())
+    return fail(Db_Error_Kind::refused, 0, "the statement is refused: " + statement.refusal());
   // An engine stops reading a statement text at a NUL byte; values with NUL
   // bytes travel as parameters.
   if (statement.engine_text().find('\0') != std::string::npos)

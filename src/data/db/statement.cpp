@@ -5,15 +5,10 @@
 
 #include "core/field.h"
 #include "core/obj_list.h"
+#include "core/sql_lexer.h"
 
 namespace vdo {
 namespace {
-
-bool is_name_start(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
 
 // Names match ignoring the case of a to z; compared in place, without
 // making upper-cased copies.
@@ -37,47 +32,23 @@ Parsed_Sql parse_sql_params(const std::string& sql) {
   Parsed_Sql out;
   std::vector<std::uint64_t> keys;
   out.engine_text.reserve(sql.size());
-  const std::size_t n = sql.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const char c = sql[i];
-    if (c == '\'' || c == '"') {
-      // A literal or quoted name; a doubled quote inside it closes and
-      // reopens it, which copies the same bytes.
-      std::size_t end = sql.find(c, i + 1);
-      end = end == std::string::npos ? n : end + 1;
-      out.engine_text.append(sql, i, end - i);
-      i = end;
-    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-      std::size_t end = sql.find('\n', i);
-      end = end == std::string::npos ? n : end;
-      out.engine_text.append(sql, i, end - i);
-      i = end;
-    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-      std::size_t end = sql.find("*/", i + 2);
-      end = end == std::string::npos ? n : end + 2;
-      out.engine_text.append(sql, i, end - i);
-      i = end;
-    } else if (c == ':' && i + 1 < n && is_name_start(sql[i + 1])) {
-      std::size_t end = i + 1;
-      while (end < n && is_name_char(sql[end])) ++end;
-      const std::string_view name(sql.data() + i + 1, end - i - 1);
-      int index = find_name(out.names, keys, name);
-      if (index < 0) {
-        index = static_cast<int>(out.names.size());
-        out.names.emplace_back(name);
-        keys.push_back(name_key_hash(name));
-      }
-      out.positions.push_back(index);
-      out.engine_text += '?';
-      i = end;
-    } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
-      out.engine_text += "::";
-      i += 2;
-    } else {
-      out.engine_text += c;
-      ++i;
+  Check_Sql_For_Engines(sql, out.refusal);
+  Sql_Lexer lexer(sql);
+  Sql_Token token;
+  while (lexer.next(token)) {
+    if (token.kind != Sql_Token_Kind::param) {
+      out.engine_text.append(sql, token.pos, token.len);
+      continue;
     }
+    const std::string_view name(sql.data() + token.pos + 1, token.len - 1);
+    int index = find_name(out.names, keys, name);
+    if (index < 0) {
+      index = static_cast<int>(out.names.size());
+      out.names.emplace_back(name);
+      keys.push_back(name_key_hash(name));
+    }
+    out.positions.push_back(index);
+    out.engine_text += '?';
   }
   return out;
 }

@@ -1,9 +1,8 @@
 // One SQL statement with named parameters and the values bound to them.
 //
 // A parameter is written ":" followed by a name (a letter or "_", then
-// letters, digits and "_") anywhere outside string literals ('...'),
-// quoted names or literals ("...") and comments ("-- ..." to the end of the
-// line, "/* ... */"). Names match without regard to letter case; one name
+// letters, digits and "_") anywhere outside literals, quoted names and
+// comments, as the SQL lexer reads them (core/sql_lexer.h). Names match without regard to letter case; one name
 // may occur several times and takes one value. Values travel separately
 // from the text: they are never pasted into it. Nothing here knows a
 // database engine; the engines run `engine_text` with one "?" per
@@ -32,10 +31,13 @@ struct Parsed_Sql {
   std::string engine_text;               // the text with "?" in place of each parameter
   std::vector<std::string> names;        // distinct names, in order of first occurrence, as written
   std::vector<int> positions;            // per "?" of engine_text: its index in names
+  // Why no engine may run the text (`Check_Sql_For_Engines`: an
+  // unterminated literal or comment, a text engines read differently);
+  // empty when it may. Connections refuse to run such a text.
+  std::string refusal;
 };
 
-// Finds the parameters of an SQL text. Never fails: an unterminated literal
-// or comment runs to the end of the text (the database then refuses it).
+// Finds the parameters of an SQL text, or the reason it is refused.
 Parsed_Sql parse_sql_params(const std::string& sql);
 
 class Sql_Statement {
@@ -46,6 +48,8 @@ class Sql_Statement {
   // Sets the text and finds its parameters; every earlier binding is dropped.
   void set_sql(const std::string& sql);
   const std::string& sql() const { return parse().sql; }
+  // Why no engine may run the text; empty when it may (see Parsed_Sql).
+  const std::string& refusal() const { return parse().parsed.refusal; }
 
   // The distinct parameter names in order of first occurrence.
   const std::vector<std::string>& param_names() const { return parse().parsed.names; }
