@@ -2,6 +2,7 @@
 // reading rows and row locations.
 //
 // Preparation of one run, in this order (`Prepare_Sql`):
+//   0. the caller's condition lists checked (`Check_Caller_Conditions`);
 //   1. the working lines from `SQL` (`Load_Process_Sql`);
 //   2. the join model's FROM lines at "^JOIN_TABLES" (`Expand_Join_Tables`);
 //   3. "~" and "##" tokens (`Replace_Query_Flds`);
@@ -33,6 +34,7 @@
 #include "core/text.h"
 #include "data/db/recent_cache.h"
 #include "data/db_info.h"
+#include "core/sql_lexer.h"
 #include "data/sql_rewrite.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
@@ -97,6 +99,37 @@ Db_Bookmark decode_bookmark(const std::vector<unsigned char>& bytes) {
   std::memcpy(&mark.load_id, bytes.data(), sizeof mark.load_id);
   std::memcpy(&mark.row, bytes.data() + sizeof mark.load_id, sizeof mark.row);
   return mark;
+}
+
+// The verb of the statement the lines make: its first word outside
+// literals, comments and opening parentheses, upper-cased; for a statement
+// beginning with WITH, the first SELECT, INSERT, UPDATE or DELETE outside
+// parentheses. "" when there is none.
+std::string statement_verb(const TStringList& lines) {
+  const std::string text = Join_List_Text(lines, "\n");
+  Sql_Lexer lexer(text);
+  Sql_Token token;
+  bool with = false;
+  int depth = 0;
+  while (lexer.next(token)) {
+    if (token.kind == Sql_Token_Kind::symbol) {
+      const char c = text[token.pos];
+      if (c == '(') ++depth;
+      else if (!with) return "";
+      else if (c == ')') --depth;
+      continue;
+    }
+    if (token.kind == Sql_Token_Kind::blank || token.is_opaque()) continue;
+    const std::string word = Sql_Word(text, token);
+    if (!with) {
+      if (word != "WITH") return word;
+      with = true;
+      depth = 0;
+    } else if (depth == 0 && (word == "SELECT" || word == "INSERT" || word == "UPDATE" || word == "DELETE")) {
+      return word;
+    }
+  }
+  return "";
 }
 
 O_Query_Dict_Services* g_dict_services = nullptr;
@@ -288,6 +321,7 @@ void O_Query::Load_Process_Sql() {
 int O_Query::Prepare_Sql(bool select) {
   f_own_params.clear();
   f_prepare_message.clear();
+  if (int rc = Check_Caller_Conditions(); rc != 0) return rc;
   Expand_Join_Tables();
   Replace_Query_Flds();
   Add_Obj_Where_Filters();
@@ -305,6 +339,20 @@ int O_Query::Prepare_Sql(bool select) {
   Bind_Params();
   Refresh_Connection();
   return 0;
+}
+
+// Each caller's condition list goes between parentheses of its own; one
+// whose parentheses do not balance would close them and widen the statement
+// (an OR after a ")" passes every row), so it is refused.
+int O_Query::Check_Caller_Conditions() {
+  const auto balanced = [](const TStringList* lines) {
+    return lines == nullptr || Sql_Parens_Balanced(Join_List_Text(*lines, "\n"));
+  };
+  bool ok = balanced(F_Extra_Where) && balanced(F_Extra_Rep_Filter);
+  for (const std::string& entry : F_Obj_Where) ok = ok && Sql_Parens_Balanced(entry);
+  if (ok) return 0;
+  f_prepare_message = "a condition whose parentheses do not balance";
+  return kQuery_Refused;
 }
 
 void O_Query::Expand_Join_Tables() {
@@ -460,19 +508,12 @@ void O_Query::Add_Account_Comp_Filters() {
   if (!main.is_multi_account && !main.is_multi_comp) return;
   // Only reads and changes of rows are filtered: an INSERT names its row's
   // company itself, and other statements (ALTER TABLE, CREATE ...) take no
-  // WHERE at all.
-  std::string verb;
-  for (const std::string& text : F_process_sql) {
-    const std::string mask = Sql_Code_Mask(text);
-    std::size_t start = 0;
-    while (start < mask.size() && (is_blank(mask[start]) || mask[start] == '(' || mask[start] == '\x01')) ++start;
-    if (start == mask.size()) continue;
-    std::size_t end = start;
-    while (end < mask.size() && is_name_char(mask[end])) ++end;
-    verb = mask.substr(start, end - start);
-    break;
-  }
-  if (verb != "SELECT" && verb != "UPDATE" && verb != "DELETE") return;
+  // WHERE at all. A statement beginning with WITH is the statement after its
+  // common table expressions: the first SELECT, INSERT, UPDATE or DELETE
+  // outside parentheses.
+  if (const std::string verb = statement_verb(F_process_sql);
+      verb != "SELECT" && verb != "UPDATE" && verb != "DELETE")
+    return;
 
   std::string account_param;
   std::string company_param;

@@ -197,7 +197,9 @@ class O_Query {
   void Load_Process_Sql();
   // All steps in order (see query.cpp); the statement is then ready with
   // its text and bound values. Returns 0, or the status of the first
-  // failing step (kQuery_No_Table, kQuery_No_Connection, kQuery_Refused).
+  // failing step (kQuery_No_Table, kQuery_No_Connection, kQuery_Refused,
+  // also for a caller's condition list whose parentheses do not balance
+  // outside literals and comments).
   int Prepare_Sql(bool select);
   // The working lines, and the statement the last preparation made.
   const TStringList& Process_Sql() const { return F_process_sql; }
@@ -322,6 +324,7 @@ class O_Query {
 
  private:
   // Preparation steps.
+  int Check_Caller_Conditions();
   void Expand_Join_Tables();
   void Replace_Query_Flds();
   void Add_Obj_Where_Filters();

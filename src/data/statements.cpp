@@ -11,6 +11,7 @@
 #include "core/date_text.h"
 #include "core/globals.h"
 #include "core/session_info.h"
+#include "core/sql_lexer.h"
 #include "core/text.h"
 #include "data/db/recent_cache.h"
 #include "data/table_info.h"
@@ -174,6 +175,11 @@ Sql_Lines statement_key_lines(const O_Flds* keys) {
 
 std::string enclosed_condition(const std::string& condition) { return "(" + condition + ")"; }
 
+// A caller's condition goes between parentheses; one whose own parentheses
+// do not balance outside literals and comments would close them and widen
+// the statement ("1=1) OR (1=1" passes every row), so it is refused.
+bool unbalanced_condition(const std::string& condition) { return !Sql_Parens_Balanced(condition); }
+
 int run_statement(const std::string& session_id, Sql_Lines&& stmt, const O_Query_Params* params,
                   bool execute, O_Query* query, long long* rows_affected) {
   std::unique_ptr<O_Query> own;
@@ -332,6 +338,7 @@ int update_statement(const std::string& session_id, const std::string& table, co
   Sql_Lines keyed = statement_key_lines(keys);
   const bool has_condition = !Is_Empty_Text(condition);
   if (!has_condition && keyed.lines.empty()) return kStatement_No_Condition;
+  if (unbalanced_condition(condition)) return kQuery_Refused;
   if (audit) {
     set.Add_Text_Fld("LAST_DATE", Today_Gregorian_Text());
     set.Add_Text_Fld("LAST_USER", Get_Session_User_Id(session_id));
@@ -456,6 +463,7 @@ int Delete_Table_Flds(const std::string& session_id, const std::string& table, c
   Sql_Lines keyed = statement_key_lines(keys);
   const bool has_condition = !Is_Empty_Text(condition);
   if (!has_condition && keyed.lines.empty()) return kStatement_No_Condition;
+  if (unbalanced_condition(condition)) return kQuery_Refused;
 
   Sql_Lines stmt;
   stmt.lines.push_back(" Delete From &" + name);
@@ -539,6 +547,7 @@ int Delete_By_Value_List(const std::string& session_id, const std::string& table
   if (name.empty() || field.empty() || values == nullptr) return 0;
   Trim_Lines(values);
   if (values->empty()) return 0;
+  if (unbalanced_condition(condition)) return kQuery_Refused;
   Sql_Lines stmt;
   stmt.lines.push_back("Delete From &" + name);
   stmt.lines.push_back("Where (");
@@ -557,6 +566,7 @@ int Update_Table_By_Value_List(const std::string& session_id, const std::string&
   if (values.empty()) return 0;
   const std::string name = Trim_Text(table);
   if (name.empty()) return kStatement_No_Table;
+  if (unbalanced_condition(condition)) return kQuery_Refused;
   Sql_Lines stmt;
   stmt.lines.push_back("update &" + name);
   stmt.lines.push_back("set");
@@ -577,6 +587,7 @@ int Set_Fld_By_Value_List(const std::string& session_id, const std::string& tabl
   if (values.empty() && !has_condition) return 0;
   const std::string name = Trim_Text(table);
   if (name.empty()) return kStatement_No_Table;
+  if (unbalanced_condition(condition)) return kQuery_Refused;
   Sql_Lines stmt;
   stmt.lines.push_back("update &" + name);
   stmt.lines.push_back("set  " + Trim_Text(fld_name) + "=:V_SET");
@@ -603,6 +614,9 @@ int Open_Table_Select(const std::string& session_id, const std::string& table, c
                       T_Logic descending, T_Logic first_row_only, O_Query& query) {
   const std::string name = Trim_Text(table);
   if (name.empty()) return kStatement_No_Table;
+  if (unbalanced_condition(condition) ||
+      (cond_lines != nullptr && unbalanced_condition(Join_List_Text(cond_lines->lines, "\n"))))
+    return kQuery_Refused;
   const bool first_only = first_row_only == kLogicTrue && Main_Data().query_select_top_one;
   const std::string cols = Is_Empty_Text(columns) ? std::string("A.*") : columns;
 
@@ -632,6 +646,8 @@ int Open_Table_Select(const std::string& session_id, const std::string& table, c
 }
 
 std::string Add_And_Cond(const std::string& first, const std::string& second) {
+  if (unbalanced_condition(first)) return first;
+  if (unbalanced_condition(second)) return second;
   if (Is_Empty_Text(second)) return first;
   if (Is_Empty_Text(first)) return second;
   return enclosed_condition(first) + " And " + enclosed_condition(second);

@@ -29,7 +29,9 @@
 //     added fields.
 //   - A caller's condition is neutral SQL without the word WHERE; it is put
 //     between parentheses, so that an OR inside it cannot widen the key or
-//     another filter.
+//     another filter. A condition whose parentheses do not balance outside
+//     literals and comments would escape them: the call is refused with
+//     kQuery_Refused and nothing runs.
 //   - Statuses: 0 success; kStatement_No_Table (-1173) for an empty table
 //     name or a missing catalogue entry; kStatement_No_Row (-1225) when a
 //     select finds no row; the query layer's statuses otherwise
@@ -235,7 +237,9 @@ int Open_Table_Select(const std::string& session_id, const std::string& table, c
                       T_Logic descending, T_Logic first_row_only, O_Query& query);
 
 // The first condition, " And ", the second; either alone when the other is
-// blank. Each side is put between parentheses when both are given.
+// blank. Each side is put between parentheses when both are given. A side
+// whose parentheses do not balance comes back alone, so that the builder
+// given the result refuses it.
 std::string Add_And_Cond(const std::string& first, const std::string& second);
 
 // The order text with " Desc" appended to every ","-item that does not hold

@@ -352,6 +352,60 @@ TEST_P(Query_Test, Company_Filter_Is_Spliced_In_Place) {
   EXPECT_EQ(select({"select A.QTY from " + t + " A where A.K = \"c\""}, "QTY"), "3");
 }
 
+TEST_P(Query_Test, Company_Filter_Reaches_Common_Table_Expressions) {
+  Main_Data().is_multi_comp = true;
+  const std::string t = "&" + items_;
+  struct Case {
+    const char* name;
+    TStringList lines;
+    std::string expected;  // K of the rows
+  };
+  const Case cases[] = {
+      {"the table of a common table expression",
+       {"with X as (select B.K, B.COMP_ID from " + t + " B)", "select K, COMP_ID from X order by K"}, "a,b,d"},
+      {"one line: the expression's table and the statement's, each at its own depth",
+       {"with X as (select B.K from " + t + " B where B.QTY > 1) select A.K from " + t +
+        " A where A.K in (select K from X) order by A.K"},
+       "b,d"},
+      {"two expressions, a parenthesis in a literal",
+       {"WITH X AS (SELECT B.K FROM " + t + " B WHERE B.NAME <> ')'),", "Y AS (SELECT C.K FROM " + t + " C)",
+        "SELECT X.K FROM X JOIN Y ON Y.K = X.K ORDER BY X.K"},
+       "a,b,d"},
+  };
+  for (const Case& c : cases) {
+    O_Query q;
+    q.SetSQL(c.lines);
+    ASSERT_EQ(q.Open_Query(""), 0) << c.name << "\n" << session_.log_text();
+    EXPECT_EQ(column(q, "K"), c.expected) << c.name;
+  }
+}
+
+TEST_P(Query_Test, Caller_Condition_With_Unbalanced_Parentheses_Is_Refused) {
+  // Each of the caller's condition lists goes between parentheses of its
+  // own; one that closes them would pass every row.
+  TStringList escapes = {"A.K = \"a\") OR (1=1"};
+  TStringList balanced = {"A.K = \"a\" OR A.NAME = \")\""};
+  for (const bool report : {false, true}) {
+    O_Query q;
+    q.SetSQL({"select A.K from &" + items_ + " A where A.QTY > 0 order by A.K"});
+    if (report) q.SetExtra_Rep_Filter(&escapes);
+    else q.SetExtra_Where(&escapes);
+    EXPECT_EQ(q.Open_Query(""), kQuery_Refused) << report;
+    EXPECT_FALSE(q.Active()) << report;
+  }
+  O_Query q;
+  q.SetSQL({"select A.K from &" + items_ + " A where A.QTY > 1 order by A.K"});
+  q.SetExtra_Where(&balanced);
+  ASSERT_EQ(q.Open_Query(""), 0) << session_.log_text();
+  EXPECT_EQ(column(q, "K"), "");
+
+  // A statement left open by a comment never reaches the engine.
+  O_Query open_comment;
+  open_comment.SetSQL({"delete from &" + items_ + " where 1=1 /*", "and K = \"none\""});
+  EXPECT_EQ(open_comment.Exec_Query(""), kQuery_Refused);
+  EXPECT_EQ(select({"select A.K from &" + items_ + " A order by A.K"}, "K"), "a,b,c,d");
+}
+
 TEST_P(Query_Test, Report_Filter_Lines_Are_Added) {
   O_Query q;
   q.SetSQL({"select A.K from &" + items_ + " A", "where A.QTY < 4", "order by A.K"});

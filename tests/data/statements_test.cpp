@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -246,6 +247,43 @@ TEST_P(Statements_Test, ConditionWithOrCannotWidenTheKey) {
   key_a.Add_Text_Fld("CODE", "A");
   ASSERT_EQ(Delete_Table_Recs(kSession, name, &key_a, "QTY < 0 OR QTY = 1"), 0);
   EXPECT_EQ(rows(table), 2);
+  EXPECT_EQ(column_of(table, "NAME", "B"), "b");
+}
+
+TEST_P(Statements_Test, ConditionWhoseParenthesesDoNotBalanceIsRefused) {
+  const O_Table_Info* table = items();
+  put_row(table, "A", "a", 1);
+  put_row(table, "B", "b", 1);
+  const std::string name = table->Name();
+  O_Flds key_a, set;
+  key_a.Add_Text_Fld("CODE", "A");
+  set.Add_Text_Fld("NAME", "changed");
+  TStringList codes = {"A"};
+  const std::string escapes = "1=1) OR (1=1";
+  // Each builder that puts a caller's condition between parentheses.
+  const std::vector<std::pair<const char*, std::function<int()>>> calls = {
+      {"update by key", [&] { return Update_Table_Recs(kSession, name, &key_a, set, escapes); }},
+      {"update where", [&] { return Update_Table_Where(kSession, name, set, escapes); }},
+      {"delete by key", [&] { return Delete_Table_Recs(kSession, name, &key_a, escapes); }},
+      {"delete where", [&] { return Delete_Table_Where(kSession, name, "CODE = 'A')"); }},
+      {"delete by value list", [&] { return Delete_By_Value_List(kSession, name, "CODE", &codes, escapes); }},
+      {"update by value list",
+       [&] { return Update_Table_By_Value_List(kSession, name, "CODE", {"A"}, set, escapes); }},
+      {"set by value list", [&] { return Set_Fld_By_Value_List(kSession, name, "CODE", {"A"}, "NAME", "x", escapes); }},
+      {"and-joined condition",
+       [&] { return Update_Table_Where(kSession, name, set, Add_And_Cond("CODE = 'A'", escapes)); }},
+  };
+  for (const auto& [what, call] : calls) EXPECT_EQ(call(), kQuery_Refused) << what;
+  O_Query q;
+  EXPECT_EQ(Open_Table_Select(kSession, name, escapes, nullptr, "", "", kLogicFalse, kLogicFalse, q),
+            kQuery_Refused);
+  EXPECT_EQ(rows(table), 2);
+  EXPECT_EQ(column_of(table, "NAME", "A"), "a");
+  EXPECT_EQ(column_of(table, "NAME", "B"), "b");
+
+  // Parentheses inside literals do not count.
+  EXPECT_EQ(Update_Table_Recs(kSession, name, &key_a, set, "NAME <> ')' OR NAME = '('"), 0);
+  EXPECT_EQ(column_of(table, "NAME", "A"), "changed");
   EXPECT_EQ(column_of(table, "NAME", "B"), "b");
 }
 
