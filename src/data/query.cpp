@@ -33,6 +33,7 @@
 #include "core/sql_edit.h"
 #include "core/text.h"
 #include "data/db/recent_cache.h"
+#include "data/db/result.h"
 #include "data/db_info.h"
 #include "core/sql_lexer.h"
 #include "data/sql_rewrite.h"
@@ -167,6 +168,75 @@ const Engine_Text& engine_text_of(const std::string& driver, const std::string& 
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The working parts
+
+// Everything a query keeps between its calls: the caller's lines and
+// settings, the working lines and the steps that prepare them, the
+// statement with its bound values, and the database result or in-memory
+// table with the cursor over it. Only the query's own source sees it.
+struct query_impl {
+  // Preparation steps.
+  int Check_Caller_Conditions();
+  void Expand_Join_Tables();
+  void Replace_Query_Flds();
+  void Add_Obj_Where_Filters();
+  void Add_Account_Comp_Filters();
+  int Expand_Table_Macros(bool select);
+  void Add_Dict_Filters();
+  void Add_Extra_Where();
+  void Add_Site_Filter();
+  void Add_Rep_Filter();
+  void Adjust_Sql();
+  void Adjust_Quotes();
+  int Assign_Dataset_Sql();
+  void Bind_Params();
+  void Refresh_Connection();
+
+  void Add_Table_Alias(const std::string& table_name, const std::string& dict_id, const std::string& rest,
+                       bool left_join);
+  // A parameter name of the query's own values, unique in this run.
+  std::string own_param(const std::string& stem, Param_Value value);
+  void add_own_params(const Sql_Params& params);
+  // The driver that runs the statement ("" without a connection).
+  std::string engine_driver() const;
+  // One error-log entry: the text, then the lines (the statement's own
+  // lines when none are given), the values of secret fields and
+  // parameters written "***".
+  void log_sql(const std::string& text) const;
+  void log_sql(const std::string& text, const TStringList& lines) const;
+
+  std::string f_session_id;
+  TStringList F_SQL;
+  std::string F_Id;
+  O_Flds F_Query_Flds;
+  TStringList F_process_sql;
+  TStringList* F_Extra_Where = nullptr;
+  TStringList* F_Extra_Rep_Filter = nullptr;
+  TStringList F_Obj_Where;
+  std::vector<O_Table_Alias> F_Tables_Alias;
+  std::string F_DB_Drv_Name;
+  O_2Joined_Tables_List F_Joined_Tables;
+  O_DB_Info* F_DB_Info = nullptr;
+  std::string F_Site_Alias;
+  O_Query_Params F_Params;
+  bool F_Constrained = false;
+  int f_recordcount = 0;
+  int f_current_row_no = -1;
+  bool f_has_row_no = false;
+  std::unique_ptr<O_Data_Table> f_data_table;
+  T_Logic f_use_data_table = kLogicFalse;
+
+  Sql_Statement f_statement;
+  Db_Result f_result;
+  // Values of the query's own parameters for this run ("##" tokens,
+  // filters), by name.
+  std::vector<std::pair<std::string, Param_Value>> f_own_params;
+  long long f_rows_affected = 0;
+  // Why the dialect rules refused the last prepared statement.
+  std::string f_prepare_message;
+};
+
+// ---------------------------------------------------------------------------
 // Parameters and dictionary services
 
 int O_Query_Params::index_of(const std::string& name, std::uint64_t key) const {
@@ -255,16 +325,46 @@ O_Query_Dict_Services* Register_Query_Dict_Services(O_Query_Dict_Services* servi
 // ---------------------------------------------------------------------------
 // Object
 
-O_Query::O_Query() : f_session_id(Default_Session_Id()) {}
+O_Query::O_Query() : f_impl(std::make_unique<query_impl>()) { f_impl->f_session_id = Default_Session_Id(); }
 
 O_Query::~O_Query() = default;
 
-void O_Query::SetQuery_Flds(const O_Flds& flds) { F_Query_Flds.Assign(flds); }
+const std::string& O_Query::session_id() const { return f_impl->f_session_id; }
+TStringList& O_Query::SQL() { return f_impl->F_SQL; }
+void O_Query::SetSQL(const TStringList& lines) { f_impl->F_SQL = lines; }
+const std::string& O_Query::Id() const { return f_impl->F_Id; }
+void O_Query::SetId(const std::string& id) { f_impl->F_Id = id; }
+O_Flds& O_Query::Query_Flds() { return f_impl->F_Query_Flds; }
+TStringList* O_Query::Extra_Where() const { return f_impl->F_Extra_Where; }
+void O_Query::SetExtra_Where(TStringList* lines) { f_impl->F_Extra_Where = lines; }
+TStringList* O_Query::Extra_Rep_Filter() const { return f_impl->F_Extra_Rep_Filter; }
+void O_Query::SetExtra_Rep_Filter(TStringList* lines) { f_impl->F_Extra_Rep_Filter = lines; }
+TStringList& O_Query::Obj_Where() { return f_impl->F_Obj_Where; }
+O_2Joined_Tables_List& O_Query::Joined_Tables() { return f_impl->F_Joined_Tables; }
+void O_Query::SetJoined_Tables(const O_2Joined_Tables_List& list) { f_impl->F_Joined_Tables.Assign(list); }
+O_DB_Info* O_Query::DB_Info() const { return f_impl->F_DB_Info; }
+void O_Query::set_db_info(O_DB_Info* db_info) { f_impl->F_DB_Info = db_info; }
+const std::string& O_Query::Site_Alias() const { return f_impl->F_Site_Alias; }
+void O_Query::SetSite_Alias(const std::string& alias) { f_impl->F_Site_Alias = alias; }
+O_Query_Params& O_Query::Params() { return f_impl->F_Params; }
+void O_Query::SetParams(const O_Query_Params& params) { f_impl->F_Params = params; }
+void O_Query::SetParams(O_Query_Params&& params) { f_impl->F_Params = std::move(params); }
+bool O_Query::Constrained() const { return f_impl->F_Constrained; }
+void O_Query::SetConstrained(bool v) { f_impl->F_Constrained = v; }
+T_Logic O_Query::use_data_table() const { return f_impl->f_use_data_table; }
+O_Data_Table* O_Query::Data_Table() const { return f_impl->f_data_table.get(); }
+const std::vector<O_Table_Alias>& O_Query::Tables_Alias() const { return f_impl->F_Tables_Alias; }
+const TStringList& O_Query::Process_Sql() const { return f_impl->F_process_sql; }
+const Sql_Statement& O_Query::Statement() const { return f_impl->f_statement; }
+long long O_Query::Rows_Affected() const { return f_impl->f_rows_affected; }
+const std::vector<Column_Info>& O_Query::FieldDefs() const { return f_impl->f_result.columns(); }
+
+void O_Query::SetQuery_Flds(const O_Flds& flds) { f_impl->F_Query_Flds.Assign(flds); }
 
 void O_Query::Setuse_data_table(T_Logic v) {
-  f_use_data_table = v == kLogicTrue ? kLogicTrue : kLogicFalse;
-  if (f_use_data_table == kLogicTrue) f_data_table = std::make_unique<O_Data_Table>();
-  else f_data_table.reset();
+  f_impl->f_use_data_table = v == kLogicTrue ? kLogicTrue : kLogicFalse;
+  if (f_impl->f_use_data_table == kLogicTrue) f_impl->f_data_table = std::make_unique<O_Data_Table>();
+  else f_impl->f_data_table.reset();
 }
 
 bool O_Query::is_ado() { return O_Table_Info::is_ado(); }
@@ -273,17 +373,17 @@ bool O_Query::is_fdac() { return O_Table_Info::is_fdac(); }
 bool O_Query::is_express() { return O_Table_Info::is_express(); }
 bool O_Query::is_sqlite() { return O_Table_Info::is_sqlite(); }
 
-std::string O_Query::engine_driver() const {
+std::string query_impl::engine_driver() const {
   return F_DB_Info != nullptr ? Trim_Upper(F_DB_Info->Driver_Name()) : std::string();
 }
 
-std::string O_Query::own_param(const std::string& stem, Param_Value value) {
+std::string query_impl::own_param(const std::string& stem, Param_Value value) {
   const std::string name = "QRY_" + stem + "_" + std::to_string(f_own_params.size() + 1);
   f_own_params.emplace_back(name, std::move(value));
   return name;
 }
 
-void O_Query::add_own_params(const Sql_Params& params) {
+void query_impl::add_own_params(const Sql_Params& params) {
   for (const Sql_Param& p : params) {
     Param_Value value;
     if (!p.is_null) {
@@ -294,9 +394,9 @@ void O_Query::add_own_params(const Sql_Params& params) {
   }
 }
 
-void O_Query::log_sql(const std::string& text) const { log_sql(text, Lines_From_Text(f_statement.sql())); }
+void query_impl::log_sql(const std::string& text) const { log_sql(text, Lines_From_Text(f_statement.sql())); }
 
-void O_Query::log_sql(const std::string& text, const TStringList& lines) const {
+void query_impl::log_sql(const std::string& text, const TStringList& lines) const {
   std::vector<std::string> secrets;
   for (const auto& [name, value] : F_Params.Items())
     if (Is_Secret_Name(name)) secrets.push_back(value.bytes);
@@ -312,39 +412,39 @@ void O_Query::log_sql(const std::string& text, const TStringList& lines) const {
 // Preparation
 
 void O_Query::Load_Process_Sql() {
-  if (!F_process_sql.empty()) return;
-  F_process_sql = F_SQL;
-  for (std::string& line : F_process_sql)
+  if (!f_impl->F_process_sql.empty()) return;
+  f_impl->F_process_sql = f_impl->F_SQL;
+  for (std::string& line : f_impl->F_process_sql)
     if (line.find(':') != npos && line.find('"') == npos && line.find('\'') == npos) line = Upper_Text(line);
 }
 
 int O_Query::Prepare_Sql(bool select) {
-  f_own_params.clear();
-  f_prepare_message.clear();
-  if (int rc = Check_Caller_Conditions(); rc != 0) return rc;
-  Expand_Join_Tables();
-  Replace_Query_Flds();
-  Add_Obj_Where_Filters();
-  Add_Account_Comp_Filters();
-  if (int rc = Expand_Table_Macros(select); rc != 0) return rc;
-  if (select) Add_Dict_Filters();
-  Add_Extra_Where();
+  f_impl->f_own_params.clear();
+  f_impl->f_prepare_message.clear();
+  if (int rc = f_impl->Check_Caller_Conditions(); rc != 0) return rc;
+  f_impl->Expand_Join_Tables();
+  f_impl->Replace_Query_Flds();
+  f_impl->Add_Obj_Where_Filters();
+  f_impl->Add_Account_Comp_Filters();
+  if (int rc = f_impl->Expand_Table_Macros(select); rc != 0) return rc;
+  if (select) f_impl->Add_Dict_Filters();
+  f_impl->Add_Extra_Where();
   if (select) {
-    Add_Site_Filter();
-    Add_Rep_Filter();
+    f_impl->Add_Site_Filter();
+    f_impl->Add_Rep_Filter();
   }
-  Adjust_Sql();
-  Adjust_Quotes();
-  if (int rc = Assign_Dataset_Sql(); rc != 0) return rc;
-  Bind_Params();
-  Refresh_Connection();
+  f_impl->Adjust_Sql();
+  f_impl->Adjust_Quotes();
+  if (int rc = f_impl->Assign_Dataset_Sql(); rc != 0) return rc;
+  f_impl->Bind_Params();
+  f_impl->Refresh_Connection();
   return 0;
 }
 
 // Each caller's condition list goes between parentheses of its own; one
 // whose parentheses do not balance would close them and widen the statement
 // (an OR after a ")" passes every row), so it is refused.
-int O_Query::Check_Caller_Conditions() {
+int query_impl::Check_Caller_Conditions() {
   const auto balanced = [](const TStringList* lines) {
     return lines == nullptr || Sql_Parens_Balanced(Join_List_Text(*lines, "\n"));
   };
@@ -355,7 +455,7 @@ int O_Query::Check_Caller_Conditions() {
   return kQuery_Refused;
 }
 
-void O_Query::Expand_Join_Tables() {
+void query_impl::Expand_Join_Tables() {
   f_result.clear();
   // The mark begins with "^": lines without one cannot hold it.
   if (std::none_of(F_process_sql.begin(), F_process_sql.end(),
@@ -374,7 +474,7 @@ void O_Query::Expand_Join_Tables() {
 // line. A token's name runs to the next blank; when no field has that name,
 // its leading run of letters, digits and "_" is tried. A token naming no
 // field stays as it is (the database then refuses the statement).
-void O_Query::Replace_Query_Flds() {
+void query_impl::Replace_Query_Flds() {
   f_result.clear();
   // Without query fields no token names a field: every line stays.
   if (F_Query_Flds.count() == 0) return;
@@ -439,7 +539,7 @@ void O_Query::Replace_Query_Flds() {
 // dictionary's access filter on its table, the link of a second table to the
 // dictionary's code, and the condition. All lines together go between "("
 // and ")" after the statement's WHERE.
-void O_Query::Add_Obj_Where_Filters() {
+void query_impl::Add_Obj_Where_Filters() {
   if (F_Obj_Where.empty()) return;
   O_Query_Dict_Services& dict = Query_Dict_Services();
   TStringList blocks;
@@ -503,7 +603,7 @@ void O_Query::Add_Obj_Where_Filters() {
 // pass rows of other companies), or, when it has no WHERE, as a WHERE before
 // its ORDER, GROUP, HAVING or UNION, or before its closing ")" or at the end. The values are parameters; the rest of each
 // line stays byte for byte as it was.
-void O_Query::Add_Account_Comp_Filters() {
+void query_impl::Add_Account_Comp_Filters() {
   const O_Main_Data& main = Main_Data();
   if (!main.is_multi_account && !main.is_multi_comp) return;
   // Only reads and changes of rows are filtered: an INSERT names its row's
@@ -632,7 +732,7 @@ void O_Query::Add_Account_Comp_Filters() {
   F_process_sql.push_back(text.substr(from));
 }
 
-void O_Query::Add_Table_Alias(const std::string& table_name, const std::string& dict_id,
+void query_impl::Add_Table_Alias(const std::string& table_name, const std::string& dict_id,
                               const std::string& rest, bool left_join) {
   for (const O_Table_Alias& a : F_Tables_Alias)
     if (a.Table_Info_Name == table_name) return;
@@ -647,7 +747,7 @@ void O_Query::Add_Table_Alias(const std::string& table_name, const std::string& 
   F_Tables_Alias.push_back(std::move(alias));
 }
 
-int O_Query::Expand_Table_Macros(bool select) {
+int query_impl::Expand_Table_Macros(bool select) {
   f_result.clear();
   for (std::string& working : F_process_sql) {
     if (working.find('&') == npos) {
@@ -692,7 +792,7 @@ int O_Query::Expand_Table_Macros(bool select) {
   return 0;
 }
 
-void O_Query::Add_Dict_Filters() {
+void query_impl::Add_Dict_Filters() {
   TStringList lines;
   for (const O_Table_Alias& alias : F_Tables_Alias) {
     if (alias.Dict_Id.empty() || alias.is_left_join == kLogicTrue) continue;
@@ -705,11 +805,11 @@ void O_Query::Add_Dict_Filters() {
   if (!lines.empty()) Add_Conds2Union_Sql(F_process_sql, lines);
 }
 
-void O_Query::Add_Extra_Where() {
+void query_impl::Add_Extra_Where() {
   if (F_Extra_Where != nullptr && !F_Extra_Where->empty()) Add_And_Conds2Sql(F_Extra_Where, F_process_sql);
 }
 
-void O_Query::Add_Site_Filter() {
+void query_impl::Add_Site_Filter() {
   if (GetAdd_Site_Field(f_session_id) == kLogicFalse || Is_Empty_Text(F_Site_Alias)) return;
   Sql_Lines filter;
   Get_Site_Filter_Lines(f_session_id, Add_Dot_If_None(F_Site_Alias), filter);
@@ -718,12 +818,12 @@ void O_Query::Add_Site_Filter() {
   add_own_params(filter.params);
 }
 
-void O_Query::Add_Rep_Filter() {
+void query_impl::Add_Rep_Filter() {
   if (F_Extra_Rep_Filter != nullptr && !F_Extra_Rep_Filter->empty())
     Add_Conds2Union_Sql(F_process_sql, *F_Extra_Rep_Filter);
 }
 
-void O_Query::Adjust_Sql() {
+void query_impl::Adjust_Sql() {
   // For the other drivers the per-line rules only turn the "***" wild card
   // of a LIKE line into "%": a line without one stays as it is.
   const bool product_rules = F_DB_Drv_Name == "MSSQL" || F_DB_Drv_Name == "ORACLE" || F_DB_Drv_Name == "MSACCESS";
@@ -734,14 +834,14 @@ void O_Query::Adjust_Sql() {
 // Double-quoted literals become single-quoted ones for every engine but
 // MariaDB, which reads both. The engine of the query's connection decides;
 // without one, the session's native driver.
-void O_Query::Adjust_Quotes() {
+void query_impl::Adjust_Quotes() {
   const std::string driver = F_DB_Info != nullptr ? engine_driver() : Get_Session_Native_Driver(f_session_id);
   if (driver == "MYSQL") return;
   for (std::string& line : F_process_sql)
     if (line.find('"') != npos) line = Double2Single_Literals(line);
 }
 
-int O_Query::Assign_Dataset_Sql() {
+int query_impl::Assign_Dataset_Sql() {
   f_result.clear();
   std::size_t size = 0;
   for (const std::string& line : F_process_sql) size += line.size() + 1;
@@ -760,7 +860,7 @@ int O_Query::Assign_Dataset_Sql() {
   return 0;
 }
 
-void O_Query::Bind_Params() {
+void query_impl::Bind_Params() {
   const std::vector<std::string>& names = f_statement.param_names();
   int hint = 0;
   for (int k = 0; k < static_cast<int>(names.size()); ++k) {
@@ -785,7 +885,7 @@ void O_Query::Bind_Params() {
   }
 }
 
-void O_Query::Refresh_Connection() {
+void query_impl::Refresh_Connection() {
   if (F_DB_Info != nullptr && !F_DB_Info->Connected()) F_DB_Info->Open_DB();
 }
 
@@ -793,35 +893,35 @@ void O_Query::Refresh_Connection() {
 // Running
 
 int O_Query::Open_Query(const std::string& session_id) {
-  f_session_id = session_id;
-  if (f_use_data_table == kLogicTrue) {
+  f_impl->f_session_id = session_id;
+  if (f_impl->f_use_data_table == kLogicTrue) {
     First();
     return 0;
   }
   if (Active()) Close();
   Load_Process_Sql();
-  f_has_row_no = false;
-  f_recordcount = 0;
+  f_impl->f_has_row_no = false;
+  f_impl->f_recordcount = 0;
   int rc = Prepare_Sql(true);
   if (rc != 0) {
-    log_sql(f_prepare_message.empty() ? "Error in prepare query" : "Error in prepare query: " + f_prepare_message,
-            F_process_sql);
-    F_process_sql.clear();
+    f_impl->log_sql(f_impl->f_prepare_message.empty() ? "Error in prepare query" : "Error in prepare query: " + f_impl->f_prepare_message,
+            f_impl->F_process_sql);
+    f_impl->F_process_sql.clear();
     return rc;
   }
-  Db_Connection* connection = F_DB_Info != nullptr ? F_DB_Info->connection() : nullptr;
+  Db_Connection* connection = f_impl->F_DB_Info != nullptr ? f_impl->F_DB_Info->connection() : nullptr;
   if (connection == nullptr) {
     rc = kQuery_Open_Failed;
-    log_sql("No connection to open the query on");
-  } else if (!connection->select(f_statement, f_result)) {
+    f_impl->log_sql("No connection to open the query on");
+  } else if (!connection->select(f_impl->f_statement, f_impl->f_result)) {
     const Db_Error& error = connection->last_error();
     const bool database = error.kind == Db_Error_Kind::refused || error.kind == Db_Error_Kind::connection;
     rc = database ? kQuery_Refused : kQuery_Open_Failed;
-    log_sql(error.message);
+    f_impl->log_sql(error.message);
   }
-  f_has_row_no = f_result.column_index("S_ROW_NO") >= 0;
+  f_impl->f_has_row_no = f_impl->f_result.column_index("S_ROW_NO") >= 0;
   if (rc == 0) First();
-  F_process_sql.clear();
+  f_impl->F_process_sql.clear();
   return rc;
 }
 
@@ -832,38 +932,38 @@ void mark_session_write_failed(const std::string& session_id, int error_no) {
 
 int O_Query::Exec_Query(const std::string& session_id) {
   if (GetRead_Only(session_id) == kLogicTrue) return 0;
-  f_session_id = session_id;
-  f_rows_affected = 0;
-  if (f_use_data_table == kLogicTrue) return 0;
+  f_impl->f_session_id = session_id;
+  f_impl->f_rows_affected = 0;
+  if (f_impl->f_use_data_table == kLogicTrue) return 0;
   Load_Process_Sql();
   int rc = Prepare_Sql(false);
   if (rc != 0) {
-    if (rc == kQuery_Refused) log_sql(f_prepare_message, F_process_sql);
-    F_process_sql.clear();
-    mark_session_write_failed(f_session_id, rc);
+    if (rc == kQuery_Refused) f_impl->log_sql(f_impl->f_prepare_message, f_impl->F_process_sql);
+    f_impl->F_process_sql.clear();
+    mark_session_write_failed(f_impl->f_session_id, rc);
     return rc;
   }
-  Db_Connection* connection = F_DB_Info != nullptr ? F_DB_Info->connection() : nullptr;
+  Db_Connection* connection = f_impl->F_DB_Info != nullptr ? f_impl->F_DB_Info->connection() : nullptr;
   if (connection == nullptr) {
     rc = kQuery_Exec_Failed;
-    log_sql("No connection to run the statement on");
-  } else if (!connection->execute(f_statement)) {
+    f_impl->log_sql("No connection to run the statement on");
+  } else if (!connection->execute(f_impl->f_statement)) {
     rc = kQuery_Refused;
-    log_sql(connection->last_error().message);
+    f_impl->log_sql(connection->last_error().message);
   } else {
-    f_rows_affected = connection->rows_affected();
-    F_DB_Info->SetDirty_Write_Bit(1);
+    f_impl->f_rows_affected = connection->rows_affected();
+    f_impl->F_DB_Info->SetDirty_Write_Bit(1);
   }
-  F_process_sql.clear();
-  mark_session_write_failed(f_session_id, rc);
+  f_impl->F_process_sql.clear();
+  mark_session_write_failed(f_impl->f_session_id, rc);
   return rc;
 }
 
 int O_Query::Close() {
-  if (f_use_data_table == kLogicTrue) {
-    if (f_data_table) f_data_table->Clear();
+  if (f_impl->f_use_data_table == kLogicTrue) {
+    if (f_impl->f_data_table) f_impl->f_data_table->Clear();
   } else {
-    f_result.clear();
+    f_impl->f_result.clear();
   }
   return 0;
 }
@@ -872,61 +972,61 @@ int O_Query::Close() {
 // Navigation
 
 int O_Query::First() {
-  f_current_row_no = 0;
-  if (f_data_table) f_data_table->First();
-  else if (f_result.active()) f_result.first();
+  f_impl->f_current_row_no = 0;
+  if (f_impl->f_data_table) f_impl->f_data_table->First();
+  else if (f_impl->f_result.active()) f_impl->f_result.first();
   return 0;
 }
 
 int O_Query::Last() {
-  if (f_data_table) f_data_table->Last();
-  else if (f_result.active()) f_result.last();
+  if (f_impl->f_data_table) f_impl->f_data_table->Last();
+  else if (f_impl->f_result.active()) f_impl->f_result.last();
   return 0;
 }
 
 int O_Query::Next() { return Next(1); }
 
 int O_Query::Next(int count) {
-  if (!Eof()) f_current_row_no += count;
-  if (f_data_table) f_data_table->Next(count);
-  else f_result.next(count);
+  if (!Eof()) f_impl->f_current_row_no += count;
+  if (f_impl->f_data_table) f_impl->f_data_table->Next(count);
+  else f_impl->f_result.next(count);
   return 0;
 }
 
 int O_Query::Prior() { return Prior(1); }
 
 int O_Query::Prior(int count) {
-  if (!Bof()) f_current_row_no -= count;
-  if (f_data_table) f_data_table->Prior(count);
-  else f_result.prior(count);
+  if (!Bof()) f_impl->f_current_row_no -= count;
+  if (f_impl->f_data_table) f_impl->f_data_table->Prior(count);
+  else f_impl->f_result.prior(count);
   return 0;
 }
 
-bool O_Query::Eof() const { return f_data_table ? f_data_table->Eof() == kLogicTrue : f_result.eof(); }
+bool O_Query::Eof() const { return f_impl->f_data_table ? f_impl->f_data_table->Eof() == kLogicTrue : f_impl->f_result.eof(); }
 
-bool O_Query::Bof() const { return f_data_table ? f_data_table->Bof() == kLogicTrue : f_result.bof(); }
+bool O_Query::Bof() const { return f_impl->f_data_table ? f_impl->f_data_table->Bof() == kLogicTrue : f_impl->f_result.bof(); }
 
-bool O_Query::Active() const { return f_data_table ? f_data_table->Rows_Count() > 0 : f_result.active(); }
+bool O_Query::Active() const { return f_impl->f_data_table ? f_impl->f_data_table->Rows_Count() > 0 : f_impl->f_result.active(); }
 
-int O_Query::RecordCount() const { return f_data_table ? f_data_table->Rows_Count() : f_result.record_count(); }
+int O_Query::RecordCount() const { return f_impl->f_data_table ? f_impl->f_data_table->Rows_Count() : f_impl->f_result.record_count(); }
 
-bool O_Query::IsEmpty() const { return f_data_table ? f_data_table->Rows_Count() == 0 : f_result.is_empty(); }
+bool O_Query::IsEmpty() const { return f_impl->f_data_table ? f_impl->f_data_table->Rows_Count() == 0 : f_impl->f_result.is_empty(); }
 
 T_Logic O_Query::Empty_Query() const { return Eof() && Bof() ? kLogicTrue : kLogicFalse; }
 
 bool O_Query::Locate(const std::string& key_fields, const std::string& key_values, T_Logic partial) {
   const bool prefix = partial == kLogicTrue;
-  if (f_data_table) {
-    const int row = prefix ? f_data_table->Search_Partially(key_fields, key_values)
-                           : f_data_table->Search(key_fields, key_values);
+  if (f_impl->f_data_table) {
+    const int row = prefix ? f_impl->f_data_table->Search_Partially(key_fields, key_values)
+                           : f_impl->f_data_table->Search(key_fields, key_values);
     if (row < 0) return false;
-    f_data_table->SetCurrent_Row(row);
+    f_impl->f_data_table->SetCurrent_Row(row);
     return true;
   }
   const TStringList fields = Split_By_Semicolon(key_fields);
   // One key column takes the whole value text, ";" included.
   const TStringList values = fields.size() == 1 ? TStringList{key_values} : Split_By_Semicolon(key_values);
-  return f_result.locate(fields, values, prefix);
+  return f_impl->f_result.locate(fields, values, prefix);
 }
 
 bool O_Query::search_fld(const std::string& field, const std::string& value, T_Logic partial) {
@@ -937,10 +1037,10 @@ bool O_Query::search_fld(const std::string& field, const std::string& value, T_L
 // The current row
 
 std::unique_ptr<O_Fld> O_Query::Fld_is_Exist(const std::string& name) const {
-  if (f_data_table) return f_data_table->Get_Fld(name);
-  const int column = f_result.column_index(Trim_Text(name));
+  if (f_impl->f_data_table) return f_impl->f_data_table->Get_Fld(name);
+  const int column = f_impl->f_result.column_index(Trim_Text(name));
   if (column < 0) return nullptr;
-  return Field2Fld(f_result.columns()[column], f_result.value(column));
+  return Field2Fld(f_impl->f_result.columns()[column], f_impl->f_result.value(column));
 }
 
 std::string O_Query::AsText(const std::string& name) const { return vdo::AsText(Fld_is_Exist(name).get()); }
@@ -950,10 +1050,10 @@ std::string O_Query::AsText_trim(const std::string& name) const {
 }
 
 std::string O_Query::Stored_Text(const std::string& name) const {
-  if (f_data_table) return f_data_table->Get_Cell_AsText(Trim_Text(name), f_data_table->Current_Row());
-  const int column = f_result.column_index(Trim_Text(name));
+  if (f_impl->f_data_table) return f_impl->f_data_table->Get_Cell_AsText(Trim_Text(name), f_impl->f_data_table->Current_Row());
+  const int column = f_impl->f_result.column_index(Trim_Text(name));
   if (column < 0) return {};
-  return f_result.value(column).text;
+  return f_impl->f_result.value(column).text;
 }
 
 std::string O_Query::AbsText(const std::string& name) const {
@@ -973,14 +1073,14 @@ std::string O_Query::AsDate(const std::string& name) const {
 T_Logic O_Query::AsLogic(const std::string& name) const { return vdo::AsLogic(Fld_is_Exist(name).get()); }
 
 void O_Query::Fill_Current_Flds(O_Flds& flds) const {
-  if (f_data_table) {
+  if (f_impl->f_data_table) {
     O_Flds row;
-    f_data_table->copy_Row2Flds(f_data_table->Current_Row(), row);
+    f_impl->f_data_table->copy_Row2Flds(f_impl->f_data_table->Current_Row(), row);
     flds.Add_Flds(row);
   } else {
-    const std::vector<Column_Info>& columns = f_result.columns();
+    const std::vector<Column_Info>& columns = f_impl->f_result.columns();
     for (std::size_t i = 0; i < columns.size(); ++i)
-      flds.Add(Field2Fld(columns[i], f_result.value(static_cast<int>(i))));
+      flds.Add(Field2Fld(columns[i], f_impl->f_result.value(static_cast<int>(i))));
   }
   for (int i = 0; i < flds.count(); ++i)
     if (O_Fld* fld = flds.Get(i); fld != nullptr && fld->Data_Type() == IS_TEXT) fld->SetAsText(fld->AsText_trim());
@@ -994,20 +1094,20 @@ std::unique_ptr<O_Flds> O_Query::Get_Current_Flds() const {
 
 std::unique_ptr<O_Flds> O_Query::GetFlds() const {
   std::unique_ptr<O_Flds> flds = Get_Current_Flds();
-  flds->SetTable_Name(F_Id);
+  flds->SetTable_Name(f_impl->F_Id);
   return flds;
 }
 
 int O_Query::fill_Flds(O_Flds& flds) const {
   flds.clear_data();
   Fill_Current_Flds(flds);
-  flds.SetTable_Name(F_Id);
+  flds.SetTable_Name(f_impl->F_Id);
   return 0;
 }
 
 std::unique_ptr<O_Flds> O_Query::FieldDefs2flds() const {
   auto flds = std::make_unique<O_Flds>();
-  for (const Column_Info& column : f_result.columns())
+  for (const Column_Info& column : f_impl->f_result.columns())
     flds->Add_empty_Fld(column.name, Field_Type2Data_Type(column));
   return flds;
 }
@@ -1022,11 +1122,11 @@ std::unique_ptr<O_Rec_Location> O_Query::GetBookmark() const {
 }
 
 void O_Query::assign_Bookmark(O_Rec_Location& location, T_Logic with_fields) const {
-  if (f_data_table) {
-    location.Setrow_no(f_data_table->Current_Row());
+  if (f_impl->f_data_table) {
+    location.Setrow_no(f_impl->f_data_table->Current_Row());
   } else {
-    location.bookmark = encode_bookmark(f_result.bookmark());
-    location.Setrow_no(f_result.row());
+    location.bookmark = encode_bookmark(f_impl->f_result.bookmark());
+    location.Setrow_no(f_impl->f_result.row());
   }
   if (with_fields == kLogicTrue) {
     location.Flds().clear_data();
@@ -1036,31 +1136,31 @@ void O_Query::assign_Bookmark(O_Rec_Location& location, T_Logic with_fields) con
 
 bool O_Query::GoToBookMark(const O_Rec_Location& location) {
   if (!Active()) return true;
-  if (f_data_table) f_data_table->SetCurrent_Row(location.row_no());
-  else f_result.go_to(decode_bookmark(location.bookmark));
+  if (f_impl->f_data_table) f_impl->f_data_table->SetCurrent_Row(location.row_no());
+  else f_impl->f_result.go_to(decode_bookmark(location.bookmark));
   return true;
 }
 
 bool O_Query::Bookmarkvalid(const O_Rec_Location& location) const {
-  if (f_data_table) return location.row_no() >= 0 && location.row_no() < f_data_table->Rows_Count();
-  return f_result.bookmark_valid(decode_bookmark(location.bookmark));
+  if (f_impl->f_data_table) return location.row_no() >= 0 && location.row_no() < f_impl->f_data_table->Rows_Count();
+  return f_impl->f_result.bookmark_valid(decode_bookmark(location.bookmark));
 }
 
 bool O_Query::compareBookmarks(const O_Rec_Location& a, const O_Rec_Location& b) const {
-  if (f_data_table) return a.row_no() == b.row_no();
+  if (f_impl->f_data_table) return a.row_no() == b.row_no();
   return Db_Result::same_row(decode_bookmark(a.bookmark), decode_bookmark(b.bookmark));
 }
 
 void O_Query::copy_Bookmark(const O_Rec_Location& from, O_Rec_Location& to) {
   if (Bookmarkvalid(from)) {
-    if (f_data_table) {
+    if (f_impl->f_data_table) {
       to.Setrow_no(from.row_no());
     } else {
-      const Db_Bookmark current = f_result.bookmark();
-      f_result.go_to(decode_bookmark(from.bookmark));
-      to.bookmark = encode_bookmark(f_result.bookmark());
-      to.Setrow_no(f_result.row());
-      f_result.go_to(current);
+      const Db_Bookmark current = f_impl->f_result.bookmark();
+      f_impl->f_result.go_to(decode_bookmark(from.bookmark));
+      to.bookmark = encode_bookmark(f_impl->f_result.bookmark());
+      to.Setrow_no(f_impl->f_result.row());
+      f_impl->f_result.go_to(current);
     }
   }
   to.Flds().Assign(from.Flds());

@@ -27,6 +27,10 @@
 // the working lines, filled from `SQL` at the start of a run and emptied at
 // its end; aliases, the bound connection and the dialect stay with the
 // object from run to run. The connection is not owned and stays open.
+//
+// The header shows the interface only; the working parts (the lines being
+// prepared, the steps of preparation, the statement, the result and the
+// cursor) live behind a private implementation in query.cpp.
 #pragma once
 
 #include <cstdint>
@@ -44,12 +48,12 @@
 #include "core/row_state.h"
 #include "core/sql_text.h"
 #include "core/types.h"
-#include "data/db/result.h"
 #include "data/db/statement.h"
 
 namespace vdo {
 
 class O_DB_Info;
+struct query_impl;
 
 // Status codes of the query.
 inline constexpr int kQuery_Open_Failed = -1031;      // no connection to open the select on, or a
@@ -151,45 +155,45 @@ class O_Query {
   O_Query& operator=(const O_Query&) = delete;
 
   // ---- Properties
-  const std::string& session_id() const { return f_session_id; }
-  TStringList& SQL() { return F_SQL; }
-  void SetSQL(const TStringList& lines) { F_SQL = lines; }
-  const std::string& Id() const { return F_Id; }
-  void SetId(const std::string& id) { F_Id = id; }
+  const std::string& session_id() const;
+  TStringList& SQL();
+  void SetSQL(const TStringList& lines);
+  const std::string& Id() const;
+  void SetId(const std::string& id);
   // Values of the "~" and "##" tokens and of the ":" parameters. The writer
   // empties the list and adds copies of the given fields.
-  O_Flds& Query_Flds() { return F_Query_Flds; }
+  O_Flds& Query_Flds();
   void SetQuery_Flds(const O_Flds& flds);
   // Caller conditions joined with AND; not owned; null by default.
-  TStringList* Extra_Where() const { return F_Extra_Where; }
-  void SetExtra_Where(TStringList* lines) { F_Extra_Where = lines; }
+  TStringList* Extra_Where() const;
+  void SetExtra_Where(TStringList* lines);
   // Report filter condition lines; not owned; null by default.
-  TStringList* Extra_Rep_Filter() const { return F_Extra_Rep_Filter; }
-  void SetExtra_Rep_Filter(TStringList* lines) { F_Extra_Rep_Filter = lines; }
+  TStringList* Extra_Rep_Filter() const;
+  void SetExtra_Rep_Filter(TStringList* lines);
   // Report filter lines that may name dictionaries (see Add_Obj_Where_Filters).
-  TStringList& Obj_Where() { return F_Obj_Where; }
-  O_2Joined_Tables_List& Joined_Tables() { return F_Joined_Tables; }
-  void SetJoined_Tables(const O_2Joined_Tables_List& list) { F_Joined_Tables.Assign(list); }
+  TStringList& Obj_Where();
+  O_2Joined_Tables_List& Joined_Tables();
+  void SetJoined_Tables(const O_2Joined_Tables_List& list);
   // The query's connection; null until `set_db_info` or the first table
   // macro sets it. Not owned.
-  O_DB_Info* DB_Info() const { return F_DB_Info; }
+  O_DB_Info* DB_Info() const;
   // Forces the connection used for every table of the query.
-  void set_db_info(O_DB_Info* db_info) { F_DB_Info = db_info; }
-  const std::string& Site_Alias() const { return F_Site_Alias; }
-  void SetSite_Alias(const std::string& alias) { F_Site_Alias = alias; }
-  O_Query_Params& Params() { return F_Params; }
-  void SetParams(const O_Query_Params& params) { F_Params = params; }
-  void SetParams(O_Query_Params&& params) { F_Params = std::move(params); }
-  bool Constrained() const { return F_Constrained; }
-  void SetConstrained(bool v) { F_Constrained = v; }
+  void set_db_info(O_DB_Info* db_info);
+  const std::string& Site_Alias() const;
+  void SetSite_Alias(const std::string& alias);
+  O_Query_Params& Params();
+  void SetParams(const O_Query_Params& params);
+  void SetParams(O_Query_Params&& params);
+  bool Constrained() const;
+  void SetConstrained(bool v);
   // "1": the query works on its in-memory table instead of a database
   // result. Writing "1" creates an empty table, "0" frees it.
-  T_Logic use_data_table() const { return f_use_data_table; }
+  T_Logic use_data_table() const;
   void Setuse_data_table(T_Logic v);
   // The in-memory table; null outside the in-memory mode.
-  O_Data_Table* Data_Table() const { return f_data_table.get(); }
+  O_Data_Table* Data_Table() const;
   // The aliases recorded from table macros, first alias of each table.
-  const std::vector<O_Table_Alias>& Tables_Alias() const { return F_Tables_Alias; }
+  const std::vector<O_Table_Alias>& Tables_Alias() const;
 
   // ---- Preparation (each step works on the working lines)
   // Copies `SQL` into the working lines when they are empty; a line that
@@ -202,8 +206,8 @@ class O_Query {
   // outside literals and comments).
   int Prepare_Sql(bool select);
   // The working lines, and the statement the last preparation made.
-  const TStringList& Process_Sql() const { return F_process_sql; }
-  const Sql_Statement& Statement() const { return f_statement; }
+  const TStringList& Process_Sql() const;
+  const Sql_Statement& Statement() const;
 
   // ---- Running
   // In the in-memory mode nothing runs: Open_Query goes to the table's
@@ -227,7 +231,7 @@ class O_Query {
   // `mark_session_write_failed`), so that transaction ends in a rollback.
   int Exec_Query(const std::string& session_id);
   // Rows the last Exec_Query inserted, updated (matched) or deleted.
-  long long Rows_Affected() const { return f_rows_affected; }
+  long long Rows_Affected() const;
   // Closes the result (in-memory mode: empties the table). 0.
   int Close();
   void Close_Query() { Close(); }
@@ -302,7 +306,7 @@ class O_Query {
   // trimmed.
   void Fill_Current_Flds(O_Flds& flds) const;
   // The columns of the result (none in the in-memory mode).
-  const std::vector<Column_Info>& FieldDefs() const { return f_result.columns(); }
+  const std::vector<Column_Info>& FieldDefs() const;
   // A new field list with one empty field per column: its name and type.
   std::unique_ptr<O_Flds> FieldDefs2flds() const;
 
@@ -323,67 +327,9 @@ class O_Query {
   void freeBookmark(O_Rec_Location& location) const;
 
  private:
-  // Preparation steps.
-  int Check_Caller_Conditions();
-  void Expand_Join_Tables();
-  void Replace_Query_Flds();
-  void Add_Obj_Where_Filters();
-  void Add_Account_Comp_Filters();
-  int Expand_Table_Macros(bool select);
-  void Add_Dict_Filters();
-  void Add_Extra_Where();
-  void Add_Site_Filter();
-  void Add_Rep_Filter();
-  void Adjust_Sql();
-  void Adjust_Quotes();
-  int Assign_Dataset_Sql();
-  void Bind_Params();
-  void Refresh_Connection();
-
-  void Add_Table_Alias(const std::string& table_name, const std::string& dict_id, const std::string& rest,
-                       bool left_join);
-  // A parameter name of the query's own values, unique in this run.
-  std::string own_param(const std::string& stem, Param_Value value);
-  void add_own_params(const Sql_Params& params);
-  // The driver that runs the statement ("" without a connection).
-  std::string engine_driver() const;
-  // The current row's value of a column; null when none.
-  const Column_Value* column_value(const std::string& name, const Column_Info** info) const;
-  // One error-log entry: the text, then the lines (the statement's own
-  // lines when none are given), the values of secret fields and
-  // parameters written "***".
-  void log_sql(const std::string& text) const;
-  void log_sql(const std::string& text, const TStringList& lines) const;
-
-  std::string f_session_id;
-  TStringList F_SQL;
-  std::string F_Id;
-  O_Flds F_Query_Flds;
-  TStringList F_process_sql;
-  TStringList* F_Extra_Where = nullptr;
-  TStringList* F_Extra_Rep_Filter = nullptr;
-  TStringList F_Obj_Where;
-  std::vector<O_Table_Alias> F_Tables_Alias;
-  std::string F_DB_Drv_Name;
-  O_2Joined_Tables_List F_Joined_Tables;
-  O_DB_Info* F_DB_Info = nullptr;
-  std::string F_Site_Alias;
-  O_Query_Params F_Params;
-  bool F_Constrained = false;
-  int f_recordcount = 0;
-  int f_current_row_no = -1;
-  bool f_has_row_no = false;
-  std::unique_ptr<O_Data_Table> f_data_table;
-  T_Logic f_use_data_table = kLogicFalse;
-
-  Sql_Statement f_statement;
-  Db_Result f_result;
-  // Values of the query's own parameters for this run ("##" tokens,
-  // filters), by name.
-  std::vector<std::pair<std::string, Param_Value>> f_own_params;
-  long long f_rows_affected = 0;
-  // Why the dialect rules refused the last prepared statement.
-  std::string f_prepare_message;
+  // The working parts: the lines and steps of preparation, the bound
+  // statement, the result or in-memory table and the cursor.
+  std::unique_ptr<query_impl> f_impl;
 };
 
 // A write of the session failed with `error_no` (negative): inside a session
