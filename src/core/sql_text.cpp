@@ -15,6 +15,7 @@
 #include "core/number.h"
 #include "core/predicates.h"
 #include "core/session_info.h"
+#include "core/sql_lexer.h"
 #include "core/stream.h"
 #include "core/text.h"
 
@@ -365,15 +366,14 @@ std::string Like_Prefix_Pattern(const std::string& text, bool* escaped) {
 
 std::string Quote_MySQL_Name(const std::string& driver, const std::string& name) {
   if (name.empty() || (driver != "MYSQL" && driver != "SQLITE")) return name;
-  // A name already quoted whole (every backquote inside doubled) stays.
-  if (name.size() >= 2 && name.front() == '`' && name.back() == '`') {
-    bool whole = true;
-    for (std::size_t i = 1; i + 1 < name.size() && whole; ++i) {
-      if (name[i] != '`') continue;
-      if (i + 2 < name.size() && name[i + 1] == '`') ++i;
-      else whole = false;
-    }
-    if (whole) return name;
+  // A name already quoted whole (one back-quoted name as the SQL lexer
+  // reads it, every backquote inside doubled) stays.
+  if (name.front() == '`') {
+    Sql_Lexer lexer(name);
+    Sql_Token token;
+    if (lexer.next(token) && token.kind == Sql_Token_Kind::back_name && !token.unterminated &&
+        token.len == name.size())
+      return name;
   }
   // Otherwise every backquote is doubled, so the name stays one name.
   std::string quoted = "`";

@@ -287,6 +287,16 @@ TEST_P(Statements_Test, ConditionWhoseParenthesesDoNotBalanceIsRefused) {
   EXPECT_EQ(column_of(table, "NAME", "B"), "b");
 }
 
+TEST_P(Statements_Test, TextLeftOpenByACommentNeverRuns) {
+  // An open comment after the table would swallow the builder's own WHERE
+  // on an engine that accepts it: the statement never reaches the engine.
+  const O_Table_Info* table = items();
+  put_row(table, "A", "a", 1);
+  put_row(table, "B", "b", 1);
+  EXPECT_LT(Delete_Table_Where(kSession, table->Name() + " WHERE 1=1 /*", "CODE = 'none'"), 0);
+  EXPECT_EQ(rows(table), 2);
+}
+
 TEST_P(Statements_Test, RowLimitTouchesAtMostNRows) {
   const O_Table_Info* table = items();
   for (const char* code : {"A", "B", "C"}) put_row(table, code, "same", 1);
