@@ -53,15 +53,6 @@ case "$action" in
     user_opt=()
     [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
 
-    # A free port: the first one from 33306 that nothing listens on.
-    port=${VDO_TEST_MYSQL_PORT:-}
-    if [ -z "$port" ]; then
-      for p in $(seq 33306 33405); do
-        if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then port=$p; break; fi
-      done
-    fi
-    [ -n "$port" ] || { echo "mariadb-test-server: no free port" >&2; exit 1; }
-
     server_opts=(--no-defaults "${user_opt[@]}" --datadir="$dir/data" --tmpdir="$dir/tmp"
       --lower-case-table-names=1
       --character-set-server=cp1256 --collation-server=cp1256_general_ci
@@ -73,24 +64,47 @@ case "$action" in
       --skip-test-db >"$dir/install.log" 2>&1 ||
       { echo "mariadb-test-server: mariadb-install-db failed:" >&2; cat "$dir/install.log" >&2; exit 1; }
 
-    "$server" "${server_opts[@]}" --bind-address=127.0.0.1 --port="$port" \
-      --socket="$sock_file" --pid-file="$pid_file" --skip-name-resolve \
-      --log-error="$dir/error.log" >/dev/null 2>&1 &
+    # Starts the server on a port; 0 once it answers, 2 when the port was
+    # taken (another server may pick the same free port at the same moment),
+    # 1 on any other failure.
+    start_on() {
+      local p=$1 pid
+      : >"$dir/error.log"
+      "$server" "${server_opts[@]}" --bind-address=127.0.0.1 --port="$p" \
+        --socket="$sock_file" --pid-file="$pid_file" --skip-name-resolve \
+        --log-error="$dir/error.log" >/dev/null 2>&1 &
+      pid=$!
+      for _ in $(seq 1 300); do
+        if "$client" --no-defaults -uroot --socket="$sock_file" -e 'SELECT 1' >/dev/null 2>&1; then
+          return 0
+        fi
+        if ! kill -0 "$pid" 2>/dev/null; then
+          grep -qiE 'address already in use|bind on tcp/ip port' "$dir/error.log" && return 2
+          return 1
+        fi
+        sleep 0.2
+      done
+      return 1
+    }
 
-    ready=0
-    for _ in $(seq 1 300); do
-      if "$client" --no-defaults -uroot --socket="$sock_file" -e 'SELECT 1' >/dev/null 2>&1; then
-        ready=1
-        break
+    # A free port: from 33306 on, one that nothing listens on and that the
+    # server can bind.
+    ports=${VDO_TEST_MYSQL_PORT:-$(seq 33306 33405)}
+    port=
+    for p in $ports; do
+      if [ -z "${VDO_TEST_MYSQL_PORT:-}" ] && (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then continue; fi
+      rc=0
+      start_on "$p" || rc=$?
+      if [ "$rc" -eq 0 ]; then port=$p; break; fi
+      if [ "$rc" -ne 2 ]; then
+        echo "mariadb-test-server: the server did not start:" >&2
+        tail -n 30 "$dir/error.log" >&2 || true
+        stop_server
+        exit 1
       fi
-      sleep 0.2
+      rm -f "$pid_file" "$sock_file"
     done
-    if [ "$ready" -ne 1 ]; then
-      echo "mariadb-test-server: the server did not start:" >&2
-      tail -n 30 "$dir/error.log" >&2 || true
-      stop_server
-      exit 1
-    fi
+    [ -n "$port" ] || { echo "mariadb-test-server: no free port" >&2; stop_server; exit 1; }
 
     password="vdo-test-$RANDOM$RANDOM"
     "$client" --no-defaults -uroot --socket="$sock_file" <<SQL

@@ -177,6 +177,20 @@ bool table_exists(Db_Connection& db, const std::string& physical_name, bool& ok)
                            [&](const std::string& n) { return same_name(n, physical_name); });
 }
 
+// The names of the table's columns: those of an empty select. False when
+// the select is refused.
+bool column_names(Db_Connection& db, const std::string& quoted_table, std::vector<std::string>& names) {
+  names.clear();
+  Db_Result probe;
+  if (!db.select(Sql_Statement("SELECT * FROM " + quoted_table + " WHERE 1 = 0"), probe)) return false;
+  for (const Column_Info& c : probe.columns()) names.push_back(c.name);
+  return true;
+}
+
+bool has_name(const std::vector<std::string>& names, const std::string& name) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return same_name(n, name); });
+}
+
 }  // namespace
 
 Schema_Column Text_Col(const std::string& name, int size, bool required) {
@@ -311,31 +325,33 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
   if (!listed) return kSchema_Statement_Refused;
   const std::string table = quoted(physical_name);
 
+  // Another station may make the same table, index or column at the same
+  // moment: every statement is written to succeed when the object exists.
   if (!exists) {
-    std::string sql = "CREATE TABLE " + table + " (";
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + table + " (";
     for (std::size_t i = 0; i < columns.size(); ++i)
       sql += (i ? ", " : "") + column_definition(columns[i], driver);
     sql += ")";
     if (driver == "MYSQL") sql += std::string(" ENGINE=InnoDB DEFAULT CHARSET=cp1256 COLLATE=") + kMariadb_Collation;
     if (!run(db, sql, ran)) return kSchema_Statement_Refused;
     if (!key.empty()) {
-      std::string index = "CREATE INDEX " + quoted(physical_name + "_K") + " ON " + table + " (";
+      std::string index = "CREATE INDEX IF NOT EXISTS " + quoted(physical_name + "_K") + " ON " + table + " (";
       for (std::size_t i = 0; i < key.size(); ++i) index += (i ? ", " : "") + quoted(key[i]);
       if (!run(db, index + ")", ran)) return kSchema_Statement_Refused;
     }
-    return 0;
+    // A table another station made first may lack columns of this
+    // declaration (an older or newer program): carry on with the upgrade.
   }
 
-  // The columns the table has: those of an empty select.
-  Db_Result probe;
-  if (!db.select(Sql_Statement("SELECT * FROM " + table + " WHERE 1 = 0"), probe))
-    return kSchema_Statement_Refused;
+  std::vector<std::string> present;
+  if (!column_names(db, table, present)) return kSchema_Statement_Refused;
   for (const Schema_Column& column : columns) {
-    const bool present = std::any_of(probe.columns().begin(), probe.columns().end(),
-                                     [&](const Column_Info& c) { return same_name(c.name, column.name); });
-    if (present) continue;
-    if (!run(db, "ALTER TABLE " + table + " ADD " + column_definition(column, driver), ran))
-      return kSchema_Statement_Refused;
+    if (has_name(present, column.name)) continue;
+    // SQLite has no ADD COLUMN IF NOT EXISTS: a column another station added
+    // a moment earlier is found by looking again.
+    const std::string add = driver == "MYSQL" ? " ADD COLUMN IF NOT EXISTS " : " ADD COLUMN ";
+    if (run(db, "ALTER TABLE " + table + add + column_definition(column, driver), ran)) continue;
+    if (!column_names(db, table, present) || !has_name(present, column.name)) return kSchema_Statement_Refused;
   }
   return 0;
 }

@@ -40,7 +40,10 @@
 //
 // Upgrading adds the declared columns a table lacks, one ALTER TABLE per
 // column (SQLite adds one column per statement). It never drops or changes
-// a column. Schema statements run outside transactions: a MariaDB DDL
+// a column. Several stations may start together on one server: making a
+// table, its index or a column that another station made a moment earlier
+// counts as success (IF NOT EXISTS where the engine has it, else the
+// table's columns are looked at again after a refused ADD). Schema statements run outside transactions: a MariaDB DDL
 // statement would commit an open transaction implicitly, so a connection
 // inside a transaction is refused.
 #pragma once

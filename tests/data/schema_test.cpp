@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <barrier>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "catalogue_fixture.h"
 #include "core/text.h"
@@ -67,6 +69,7 @@ class Schema_Test : public testing::TestWithParam<Engine> {
       params.password = env("VDO_TEST_MYSQL_PASSWORD");
       params.database = env("VDO_TEST_MYSQL_DB");
     }
+    params_ = params;
     db_ = make_db_connection(params);
     ASSERT_TRUE(db_->open()) << db_->last_error().message;
     drop_own_tables();
@@ -98,6 +101,7 @@ class Schema_Test : public testing::TestWithParam<Engine> {
     return r.columns();
   }
 
+  Connect_Params params_;
   std::unique_ptr<Db_Connection> db_;
   std::string prefix_;
   std::filesystem::path dir_;
@@ -217,6 +221,59 @@ TEST_P(Schema_Test, AColumnAddedToADeclarationUpgradesTheTable) {
   ran.clear();
   ASSERT_EQ(Apply_Table_Schema(*db_, table, Table_Schema_Columns(schema), schema.key, &ran), 0);
   EXPECT_TRUE(ran.empty());
+}
+
+// Stations that start together on one database all make and upgrade the
+// same tables at the same moment: each one succeeds, and the tables end up
+// whole, with every column and the key's index.
+TEST_P(Schema_Test, StationsStartingTogetherAllSucceed) {
+  constexpr int kStations = 6;
+  const std::vector<Schema_Column> first = {Text_Col("CODE", 20), Num_Col("QTY")};
+  const std::vector<Schema_Column> later = {Text_Col("CODE", 20), Num_Col("QTY"), Text_Col("STATE", 2, true),
+                                            Memo_Col("NOTES")};
+  const std::vector<std::string> tables = {prefix_ + "RACE_A", prefix_ + "RACE_B", prefix_ + "RACE_C"};
+
+  std::vector<std::unique_ptr<Db_Connection>> stations;
+  for (int i = 0; i < kStations; ++i) {
+    stations.push_back(make_db_connection(params_));
+    ASSERT_TRUE(stations.back()->open()) << stations.back()->last_error().message;
+  }
+  // Half the stations run the program that knows the first declaration
+  // only, half the one that adds columns; each then upgrades to the later.
+  std::vector<std::vector<std::string>> failures(kStations);
+  std::barrier start(kStations);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kStations; ++i) {
+    threads.emplace_back([&, i] {
+      Db_Connection& db = *stations[i];
+      start.arrive_and_wait();
+      for (const std::vector<Schema_Column>* declared : {i % 2 ? &later : &first, &later})
+        for (const std::string& table : tables)
+          if (int rc = Apply_Table_Schema(db, table, Table_Schema_Columns({table, *declared, {"CODE"}}), {"CODE"});
+              rc != 0)
+            failures[i].push_back(table + ": " + std::to_string(rc) + " " + db.last_error().message);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int i = 0; i < kStations; ++i) EXPECT_TRUE(failures[i].empty()) << "station " << i << ": " << failures[i].front();
+
+  const std::vector<Schema_Column> whole = Table_Schema_Columns({"T_RACE", later, {"CODE"}});
+  for (const std::string& table : tables) {
+    const std::vector<Column_Info> columns = columns_of(table);
+    EXPECT_EQ(columns.size(), whole.size()) << table;
+    for (const Schema_Column& c : whole)
+      EXPECT_TRUE(std::any_of(columns.begin(), columns.end(),
+                              [&](const Column_Info& i) { return compare_no_case(i.name, c.name) == 0; }))
+          << table << " lacks " << c.name;
+    const std::string index_query =
+        GetParam() == Engine::sqlite
+            ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '" + table + "_K'"
+            : "SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+              "AND TABLE_NAME = '" + table + "' AND INDEX_NAME = '" + table + "_K'";
+    Db_Result r;
+    ASSERT_TRUE(db_->select(Sql_Statement(index_query), r)) << db_->last_error().message;
+    EXPECT_EQ(r.value(0).text, "1") << table << ": the key's index";
+  }
 }
 
 TEST_P(Schema_Test, RefusesWhatItCannotDoSafely) {

@@ -42,17 +42,6 @@ class Periods_Log_Test : public testing_dict::Dict_Db_Test {
   const std::string& comp() const { return prefix_; }
   // The session's user (rows the log writes carry it).
   std::string user() const { return dict_services_.user; }
-
-  // Makes the system table from its declaration when it is missing; rows
-  // whose `column` begins with the test's prefix are removed before and
-  // after. Test programs running side by side may make the same table on
-  // the MariaDB server at the same moment, so a refused first try is tried
-  // again (inside `ensure_sys_table`).
-  std::string sys_table_of_test(const std::string& name, const std::string& column) {
-    if (const Table_Schema* schema = Find_Table_Schema(name))
-      Apply_Table_Schema(*setup_, sys_table(name), Table_Schema_Columns(*schema), schema->key);
-    return ensure_sys_table(name, column);
-  }
 };
 
 }  // namespace vdo::testing_periods

@@ -244,8 +244,8 @@ class Periods_Db_Test : public Periods_Log_Test {
   void SetUp() override {
     Periods_Log_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    master_ = sys_table_of_test("S_MASTER_COMP_TBL", "COMP_ID");
-    module_ = sys_table_of_test("S_MODULE_COMP_TBL", "COMP_ID");
+    master_ = ensure_sys_table("S_MASTER_COMP_TBL", "COMP_ID");
+    module_ = ensure_sys_table("S_MODULE_COMP_TBL", "COMP_ID");
   }
 
   // A row of the company table / of a module (Gregorian) of the test's

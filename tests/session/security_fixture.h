@@ -24,26 +24,10 @@ class Security_Db_Test : public testing_dict::Dict_Db_Test {
     if (HasFatalFailure() || IsSkipped()) return;
     Register_Security_Schema();
     dict_services_.comp = prefix_;
-    for (const char* name : {"S_USER_TBL", "S_MODULE_USER_TBL", "S_USER_GRP_TBL", "S_USER_PERM_TBL"})
-      complete_sys_table(name);
     users_ = ensure_sys_table("S_USER_TBL", "USER_ID");
     modules_ = ensure_sys_table("S_MODULE_USER_TBL", "USER_ID");
     members_ = ensure_sys_table("S_USER_GRP_TBL", "USER_ID");
     perms_ = ensure_sys_table("S_USER_PERM_TBL", "USER_ID");
-  }
-
-  // Makes or upgrades the shared system table before `ensure_sys_table`
-  // does. Test programs running at the same time upgrade the same tables on
-  // the MariaDB server: when another one added a column between this one's
-  // look and its ALTER, the statement fails and the next attempt finds the
-  // table further along.
-  void complete_sys_table(const std::string& name) {
-    const Table_Schema* schema = Find_Table_Schema(name);
-    ASSERT_NE(schema, nullptr) << name;
-    int rc = -1;
-    for (int attempt = 0; attempt < 3 && rc != 0; ++attempt)
-      rc = Apply_Table_Schema(*setup_, sys_table(name), Table_Schema_Columns(*schema), schema->key);
-    EXPECT_EQ(rc, 0) << name;
   }
 
   // SQL text of a value (the tests' own ids and letters only).

@@ -146,7 +146,7 @@ class Trans_Log_Db_Test : public Periods_Log_Test {
   void SetUp() override {
     Periods_Log_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    log_ = sys_table_of_test("S_TRANS_LOG_TBL", "USER_ID");
+    log_ = ensure_sys_table("S_TRANS_LOG_TBL", "USER_ID");
   }
 
   // The columns of the row with the serial; "<null>" for a null column.

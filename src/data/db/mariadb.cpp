@@ -16,6 +16,7 @@
 // statement that fails is dropped.
 #include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
 
 #include <algorithm>
 #include <memory>
@@ -183,6 +184,8 @@ class Mariadb_Connection final : public Db_Connection {
   // Prepares the statement's text and checks its parameters are all
   // ":NAME" ones. Null, with the error recorded, when it cannot.
   Stmt_Ptr prepare(const Sql_Statement& statement);
+  // Prepares (or takes the kept statement) and runs it once.
+  bool run_once(const Sql_Statement& statement, Db_Result* result);
   // Binds the values and runs the prepared statement (see do_run).
   bool run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Result* result);
 
@@ -297,7 +300,17 @@ Stmt_Ptr Mariadb_Connection::prepare(const Sql_Statement& statement) {
 }
 
 bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* result) {
-  trans_after_error_ = -1;
+  // The server answers ER_NEED_REPREPARE when another connection changed a
+  // table the statement names while it ran, and runs nothing then: the
+  // statement is prepared and run once more.
+  for (int attempt = 0;; ++attempt) {
+    trans_after_error_ = -1;
+    const bool ok = run_once(statement, result);
+    if (ok || attempt > 0 || last_error().native_code != ER_NEED_REPREPARE) return ok;
+  }
+}
+
+bool Mariadb_Connection::run_once(const Sql_Statement& statement, Db_Result* result) {
   const std::string& text = statement.engine_text();
   if (!is_cacheable(text)) {
     const Stmt_Ptr st = prepare(statement);
