@@ -115,27 +115,10 @@ using testing_dict::Dict_Db_Test;
 using testing_dict::Engine;
 using testing_dict::engine_name;
 
+// The fixture's scope puts the application data's access lists back.
 class Access_Filter_Db_Test : public Dict_Db_Test {
  protected:
-  void SetUp() override {
-    Dict_Db_Test::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    saved_security_ = Main_Data().User_Dict_Security;
-    saved_show_ = Main_Data().User_Site_Show;
-    saved_hide_ = Main_Data().User_Site_Hide;
-  }
-  void TearDown() override {
-    if (registered_) {
-      Main_Data().User_Dict_Security = saved_security_;
-      Main_Data().User_Site_Show = saved_show_;
-      Main_Data().User_Site_Hide = saved_hide_;
-    }
-    Dict_Db_Test::TearDown();
-  }
-
   std::string user() const { return dict_services_.user; }
-
-  TStringList saved_security_, saved_show_, saved_hide_;
 };
 
 TEST_P(Access_Filter_Db_Test, SecuredCodesOfTheUserAndHisGroups) {

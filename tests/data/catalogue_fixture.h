@@ -28,6 +28,8 @@
 #include "data/db_info.h"
 #include "test_engines.h"
 #include "data/table_info.h"
+#include "kit/engine_fixture.h"
+#include "kit/test_scope.h"
 #include "kit/test_services.h"
 
 namespace vdo::testing_catalogue {
@@ -59,56 +61,35 @@ class Catalogue_Session : public Test_Services {
   O_DB_Info* own_db = nullptr;  // the connection of a table's own record
 };
 
-class Catalogue_Db_Test : public ::testing::TestWithParam<Engine> {
+class Catalogue_Db_Test : public Engine_Fixture {
  protected:
   static constexpr const char* kSession = "C1";
 
+  Catalogue_Db_Test() : Engine_Fixture("Q", "catalogue.db", "vdo_catalogue") {}
+
   void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string full = std::string(test->test_suite_name()) + "." + test->name();
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(std::hash<std::string>{}(full) & 0xFFFFFFFFu));
-    id_ = std::string("Q") + hex;
-
-    std::string dir = (std::filesystem::temp_directory_path() / "vdo_catalogue_XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir;
-
-    Connect_Params params;
-    if (GetParam() == Engine::sqlite) {
-      record_.Driver_Name = "SQLITE";
-      record_.Sql_DB_Name = (dir_ / "catalogue.db").string();
-      params = Connect_Params{"SQLITE", "", 0, record_.Sql_DB_Name, "", ""};
-    } else {
-      VDO_SKIP_WITHOUT_MARIADB();
-      test_engines::Fill_Mariadb_Record(record_, params);
-    }
-    setup_ = make_db_connection(params);
-    ASSERT_TRUE(setup_->open()) << setup_->last_error().message;
-
+    Engine_Fixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    id_ = prefix_;
     db_ = std::make_unique<O_DB_Info>();
     db_->Setsession_id(kSession);
     db_->assign_from_db_data(record_);
     session_.driver = record_.Driver_Name;
     session_.db = db_.get();
-    previous_ = Register_Test_Services(&session_);
-    registered_ = true;
+    scope_ = std::make_unique<Test_Scope>();
+    Register_Test_Services(&session_);
   }
 
   void TearDown() override {
-    if (registered_) Restore_Test_Services(previous_);
-    Main_Data().single_session = true;
+    scope_.reset();
     // Existence answers belong to this test's database.
     const O_Tables_Info& catalogue = Tables_Info();
     for (int i = 0; i < catalogue.count(); ++i)
       if (const O_Table_Info* info = catalogue.Get_table(i)) info->SetTable_Is_Exist(ltNon);
     if (db_) db_->Close_DB();
     db_.reset();
-    if (setup_ && setup_->is_open())
-      for (const std::string& name : made_tables_) setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + name));
-    setup_.reset();
+    Engine_Fixture::TearDown();
     for (O_Table_Info* info : entries_) Free_Table_Info(info);
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   // A catalogue entry of the test's own: a DATA table of module ZQ whose id
@@ -124,25 +105,19 @@ class Catalogue_Db_Test : public ::testing::TestWithParam<Engine> {
 
   // Makes a physical table from outside the session's connection.
   void make_table(const std::string& name) {
-    setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + name));
+    drop_later(name);
     ASSERT_TRUE(setup_->execute(Sql_Statement("CREATE TABLE " + name + " (S_SERIAL VARCHAR(50))")))
         << setup_->last_error().message;
-    made_tables_.push_back(name);
   }
   void run(const std::string& sql) {
     EXPECT_TRUE(setup_->execute(Sql_Statement(sql))) << sql << ": " << setup_->last_error().message;
   }
 
   Catalogue_Session session_;
-  Saved_Services previous_;
-  bool registered_ = false;
-  T_DB_Data record_;
   std::unique_ptr<O_DB_Info> db_;
-  std::unique_ptr<Db_Connection> setup_;
   std::string id_;
-  std::filesystem::path dir_;
   std::vector<O_Table_Info*> entries_;
-  std::vector<std::string> made_tables_;
+  std::unique_ptr<Test_Scope> scope_;
 };
 
 }  // namespace vdo::testing_catalogue

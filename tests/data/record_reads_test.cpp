@@ -283,10 +283,10 @@ TEST_P(Upgrade_System_Tables_Test, AddsTheLaterColumnsOfTheTablesPresent) {
   ASSERT_NE(dict, nullptr);
   const std::string loc_name = physical(loc);
   const std::string dict_name = physical(dict);
+  drop_later(loc_name);
+  drop_later(dict_name);
   run_setup("CREATE TABLE " + loc_name + " (S_SERIAL VARCHAR(50), LOC_ID VARCHAR(10))");
   run_setup("CREATE TABLE " + dict_name + " (S_SERIAL VARCHAR(50), DICT_ID VARCHAR(30))");
-  physical_.push_back(loc_name);
-  physical_.push_back(dict_name);
 
   EXPECT_EQ(Upgrade_System_Tables(kSession), 0);
   TStringList loc_cols = {"PATH_CODE", "PATH_ORDER"};

@@ -32,6 +32,8 @@
 #include "data/schema.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
+#include "kit/engine_fixture.h"
+#include "kit/test_scope.h"
 #include "kit/test_services.h"
 
 namespace vdo::testing_builders {
@@ -97,72 +99,39 @@ inline T_Clock_Source pinned_clock() {
   };
 }
 
-class Builder_Test : public ::testing::TestWithParam<Engine> {
+class Builder_Test : public Engine_Fixture {
  protected:
   static constexpr const char* kSession = "S1";
 
+  Builder_Test() : Engine_Fixture("B", "builders.db", "vdo_builders") {}
+
   void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string full = std::string(test->test_suite_name()) + "." + test->name();
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(std::hash<std::string>{}(full) & 0xFFFFFFFFu));
-    prefix_ = std::string("B") + hex;
-
-    std::string dir = (std::filesystem::temp_directory_path() / "vdo_builders_XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir;
+    Engine_Fixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     services_.path = dir_.string() + "/";
-
-    T_DB_Data record;
-    Connect_Params params;
-    if (GetParam() == Engine::sqlite) {
-      record.Driver_Name = "SQLITE";
-      record.Sql_DB_Name = (dir_ / "builders.db").string();
-      params = Connect_Params{"SQLITE", "", 0, record.Sql_DB_Name, "", ""};
-    } else {
-      VDO_SKIP_WITHOUT_MARIADB();
-      test_engines::Fill_Mariadb_Record(record, params);
-    }
-    services_.driver = record.Driver_Name;
-    setup_ = make_db_connection(params);
-    ASSERT_TRUE(setup_->open()) << setup_->last_error().message;
+    services_.driver = record_.Driver_Name;
 
     db_ = std::make_unique<O_DB_Info>();
     db_->Setsession_id(kSession);
-    db_->assign_from_db_data(record);
+    db_->assign_from_db_data(record_);
     db_->SetDB_Type(DATA_DB_TYPE);
     services_.db = db_.get();
 
-    previous_services_ = Register_Test_Services(&services_);
-    previous_default_session_ = Default_Session_Id();
+    scope_ = std::make_unique<Test_Scope>();
+    Register_Test_Services(&services_);
     Set_Default_Session_Id(kSession);
-    previous_clock_ = Set_Clock_Source(pinned_clock());
-    previous_printable_ = Main_Data().Use_Non_Printable_Char;
+    Set_Clock_Source(pinned_clock());
     // Every existence check asks the database: tables come and go per test.
-    previous_single_session_ = Main_Data().single_session;
     Main_Data().single_session = false;
-    registered_ = true;
   }
 
   void TearDown() override {
-    if (registered_) {
-      Main_Data().single_session = previous_single_session_;
-      Main_Data().Use_Non_Printable_Char = previous_printable_;
-      Set_Clock_Source(previous_clock_);
-      Set_Default_Session_Id(previous_default_session_);
-      Restore_Test_Services(previous_services_);
-    }
+    scope_.reset();
     if (db_) db_->Close_DB();
     db_.reset();
-    if (setup_ && setup_->is_open())
-      for (const std::string& name : physical_)
-        setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + name));
-    setup_.reset();
+    Engine_Fixture::TearDown();
     for (O_Table_Info* entry : entries_) Free_Table_Info(entry);
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
-
-  bool mariadb() const { return GetParam() == Engine::mariadb; }
 
   // A catalogue entry of the test's own (module DS, a data table) and its
   // physical table, made from the columns (with S_SERIAL and the audit
@@ -176,10 +145,9 @@ class Builder_Test : public ::testing::TestWithParam<Engine> {
     entry->SetTable_Id(prefix_ + base);
     entry->SetDB_Type(DATA_DB_TYPE);
     const std::string physical = Build_Absolute_Table_Name(kSession, entry);
-    setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
+    drop_later(physical);
     Table_Schema schema{entry->Name(), columns, key};
     EXPECT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(schema), key), 0) << physical;
-    physical_.push_back(physical);
     // The connection knows the tables it listed when it opened.
     if (db_->Connected()) db_->force_Read_Db_Tables();
     return entry;
@@ -188,37 +156,10 @@ class Builder_Test : public ::testing::TestWithParam<Engine> {
   // The physical name of an entry.
   static std::string physical(const O_Table_Info* entry) { return Build_Absolute_Table_Name(kSession, entry); }
 
-  // Rows of plain SQL on the test's own connection.
-  Db_Result select(const std::string& sql) {
-    Db_Result result;
-    EXPECT_TRUE(setup_->select(Sql_Statement(sql), result)) << sql << ": " << setup_->last_error().message;
-    return result;
-  }
-  // The first column of the first row; "<null>" for a null value, "<none>"
-  // without a row.
-  std::string value_of(const std::string& sql) {
-    Db_Result result = select(sql);
-    if (result.is_empty()) return "<none>";
-    return result.value(0).is_null ? "<null>" : result.value(0).text;
-  }
-  int count_of(const std::string& sql) { return std::atoi(value_of(sql).c_str()); }
-  void run_setup(const std::string& sql) {
-    EXPECT_TRUE(setup_->execute(Sql_Statement(sql))) << sql << ": " << setup_->last_error().message;
-  }
-
   Builder_Session_Services services_;
-  std::string prefix_;
-  std::filesystem::path dir_;
-  std::unique_ptr<Db_Connection> setup_;
   std::unique_ptr<O_DB_Info> db_;
   std::vector<O_Table_Info*> entries_;
-  std::vector<std::string> physical_;
-  Saved_Services previous_services_;
-  std::string previous_default_session_;
-  T_Clock_Source previous_clock_;
-  T_Logic previous_printable_ = kLogicFalse;
-  bool previous_single_session_ = true;
-  bool registered_ = false;
+  std::unique_ptr<Test_Scope> scope_;
 };
 
 }  // namespace vdo::testing_builders

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "data/db/faults.h"
+
 namespace vdo {
 
 bool Db_Connection::fail(Db_Error_Kind kind, int native_code, std::string message) {
@@ -18,6 +20,15 @@ bool Db_Connection::fail(Db_Error_Kind kind, int native_code, std::string messag
 
 bool Db_Connection::fail_not_open() {
   return fail(Db_Error_Kind::connection, 0, "the connection is not open");
+}
+
+bool Db_Connection::planned_fault(Db_Fault_Point point) {
+  Db_Fault_Effect effect = Db_Fault_Effect::fail;
+  if (!Db_Fault_Plan::take(point, this, effect)) return false;
+  if (effect == Db_Fault_Effect::fail) return !fail(Db_Error_Kind::refused, 0, "planned failure");
+  do_close();
+  rows_affected_ = 0;
+  return !fail(Db_Error_Kind::connection, 0, "planned loss of the connection");
 }
 
 bool Db_Connection::open() {
@@ -43,7 +54,7 @@ bool Db_Connection::commit() {
   error_ = {};
   if (!is_open()) return fail_not_open();
   if (!in_transaction()) return fail(Db_Error_Kind::other, 0, "no transaction is active");
-  if (do_commit()) return true;
+  if (!planned_fault(Db_Fault_Point::commit) && do_commit()) return true;
   const Db_Error commit_error = error_;
   if (in_transaction()) do_rollback();
   error_ = commit_error;
@@ -88,8 +99,8 @@ bool Db_Connection::select(const Sql_Statement& statement, Db_Result& result) {
   error_ = {};
   rows_affected_ = 0;
   result.clear();
-  if (!check_ready(statement)) return false;
-  if (do_run(statement, &result)) return true;
+  if (!check_ready(statement) || planned_fault(Db_Fault_Point::prepare)) return false;
+  if (do_run(statement, &result) && !planned_fault(Db_Fault_Point::step)) return true;
   result.clear();
   return false;
 }
@@ -97,8 +108,8 @@ bool Db_Connection::select(const Sql_Statement& statement, Db_Result& result) {
 bool Db_Connection::execute(const Sql_Statement& statement) {
   error_ = {};
   rows_affected_ = 0;
-  if (!check_ready(statement)) return false;
-  return do_run(statement, nullptr);
+  if (!check_ready(statement) || planned_fault(Db_Fault_Point::prepare)) return false;
+  return do_run(statement, nullptr) && !planned_fault(Db_Fault_Point::step);
 }
 
 }  // namespace vdo

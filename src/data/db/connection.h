@@ -16,15 +16,20 @@
 //
 // States: closed -> open() -> open -> begin() -> in a transaction ->
 // commit() / rollback() -> open; close() from any state -> closed (an open
-// transaction is rolled back by the engine). open() on an open connection
-// succeeds at once; a closed connection can be opened again with the same
-// parameters.
+// transaction is rolled back by the engine); a connection the server
+// closed (a lost one) counts as closed after the call that found it lost.
+// open() on an open connection succeeds at once; a closed connection can be
+// opened again with the same parameters.
+//
+// A test can make a chosen prepare, step or commit fail, or drop the
+// connection there, through the fault plan of data/db/faults.h.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/db/faults.h"
 #include "data/db/result.h"
 #include "data/db/statement.h"
 
@@ -120,6 +125,9 @@ class Db_Connection {
 
  private:
   bool check_ready(const Sql_Statement& statement);
+  // Whether a test's fault plan hits this call (data/db/faults.h); when it
+  // does, the error is recorded and a dropped connection closed.
+  bool planned_fault(Db_Fault_Point point);
 
   Connect_Params params_;
   Db_Error error_;

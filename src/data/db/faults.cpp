@@ -1,0 +1,28 @@
+// The armed fault plan of data/db/faults.h.
+#include "data/db/faults.h"
+
+namespace vdo {
+namespace {
+
+Db_Fault_Plan* g_armed = nullptr;
+
+}  // namespace
+
+Db_Fault_Plan::Db_Fault_Plan(Db_Fault_Point point, int nth, Db_Fault_Effect effect, const Db_Connection* only)
+    : point_(point), nth_(nth), effect_(effect), only_(only), previous_(g_armed) {
+  g_armed = this;
+}
+
+Db_Fault_Plan::~Db_Fault_Plan() { g_armed = previous_; }
+
+bool Db_Fault_Plan::take(Db_Fault_Point point, const Db_Connection* db, Db_Fault_Effect& effect) {
+  Db_Fault_Plan* plan = g_armed;
+  if (plan == nullptr || plan->hit_ || plan->point_ != point) return false;
+  if (plan->only_ != nullptr && plan->only_ != db) return false;
+  if (++plan->seen_ != plan->nth_) return false;
+  plan->hit_ = true;
+  effect = plan->effect_;
+  return true;
+}
+
+}  // namespace vdo

@@ -1,0 +1,58 @@
+// A seam that lets a test make one connection call fail on purpose, so that
+// it can prove a failure comes back as a status and the session's
+// transaction rolls back. Nothing fails unless a test arms a plan; without
+// one each connection call pays one pointer test.
+//
+// The points a plan can hit, counted from 1 over every connection (or over
+// one connection only) from the moment the plan is armed:
+//   prepare  before a statement (select or execute) reaches the engine:
+//            the statement does not run;
+//   step     after a statement ran on the engine: its effect stays in the
+//            open transaction, the call still reports failure;
+//   commit   instead of the engine's commit: the transaction rolls back.
+// What happens at the hit point:
+//   fail     the call fails as refused by the database;
+//   drop     the connection is closed under the caller (the engine rolls an
+//            open transaction back) and the call fails as a lost connection.
+// A plan hits once; the calls after it run as usual.
+#pragma once
+
+namespace vdo {
+
+class Db_Connection;
+
+enum class Db_Fault_Point { prepare, step, commit };
+enum class Db_Fault_Effect { fail, drop };
+
+// Armed for its lifetime: the last plan armed is the one that counts; when
+// it goes, the one armed before it counts again.
+class Db_Fault_Plan {
+ public:
+  // Hits the `nth` call at `point` (1 is the next one) on `only`, or on any
+  // connection when `only` is null.
+  Db_Fault_Plan(Db_Fault_Point point, int nth, Db_Fault_Effect effect = Db_Fault_Effect::fail,
+                const Db_Connection* only = nullptr);
+  ~Db_Fault_Plan();
+  Db_Fault_Plan(const Db_Fault_Plan&) = delete;
+  Db_Fault_Plan& operator=(const Db_Fault_Plan&) = delete;
+
+  // Whether the hit came.
+  bool hit() const { return hit_; }
+  // Calls at the plan's point counted so far (on its connection).
+  int seen() const { return seen_; }
+
+  // For the connections: counts a call at `point` on `db`; true, with the
+  // effect in `effect`, when this is the call the armed plan hits.
+  static bool take(Db_Fault_Point point, const Db_Connection* db, Db_Fault_Effect& effect);
+
+ private:
+  Db_Fault_Point point_;
+  int nth_;
+  Db_Fault_Effect effect_;
+  const Db_Connection* only_;
+  int seen_ = 0;
+  bool hit_ = false;
+  Db_Fault_Plan* previous_;
+};
+
+}  // namespace vdo

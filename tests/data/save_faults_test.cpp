@@ -1,0 +1,101 @@
+// A save whose database call fails on the way: the commit refused, a
+// statement failing after it ran, the connection lost between two
+// statements or at the commit. Each is made to happen on purpose through the
+// connection's fault plan; the save must report the failure and leave no row
+// (read back through a connection of its own), and the next save must work.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/db/faults.h"
+#include "data/statements.h"
+#include "data/transactions.h"
+#include "statements_fixture.h"
+
+namespace vdo {
+namespace {
+
+using testing_builders::Builder_Test;
+using testing_builders::Engine;
+
+class Save_Faults_Test : public Builder_Test {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Save_Faults_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_builders::engine_name);
+
+TEST_P(Save_Faults_Test, AFailedCallFailsTheSaveAndLeavesNoRow) {
+  const O_Table_Info* table = make_table("SV", {Text_Col("CODE", 20), Text_Col("NAME", 60)}, {"CODE"});
+  const std::string name = table->Name();
+  const std::string count = "SELECT COUNT(*) FROM " + physical(table);
+  Db_Connection* session_db = db_->connection();
+  ASSERT_NE(session_db, nullptr);
+
+  auto insert = [&](const std::string& code) {
+    O_Flds rec;
+    rec.Add_Text_Fld("CODE", code);
+    rec.Add_Text_Fld("NAME", "saved");
+    return Insert_Table_Flds(kSession, name, rec);
+  };
+
+  struct Case {
+    const char* what;
+    Db_Fault_Point point;
+    Db_Fault_Effect effect;
+  };
+  // Each plan is armed after the save's first insert and hits the next call
+  // at its point on the session's connection.
+  const std::vector<Case> cases = {
+      {"commit refused", Db_Fault_Point::commit, Db_Fault_Effect::fail},
+      {"connection lost at the commit", Db_Fault_Point::commit, Db_Fault_Effect::drop},
+      {"second statement refused before it runs", Db_Fault_Point::prepare, Db_Fault_Effect::fail},
+      {"second statement fails after it ran", Db_Fault_Point::step, Db_Fault_Effect::fail},
+      {"connection lost between the two statements", Db_Fault_Point::prepare, Db_Fault_Effect::drop},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Start_Session_Trans(kSession), 0) << c.what;
+    ASSERT_EQ(insert("A"), 0) << c.what;
+    int end = 0;
+    {
+      Db_Fault_Plan plan(c.point, 1, c.effect, session_db);
+      const int second = insert("B");
+      if (c.point != Db_Fault_Point::commit) {
+        EXPECT_NE(second, 0) << c.what;
+      }
+      end = End_Session_Trans(kSession);
+      EXPECT_TRUE(plan.hit()) << c.what;
+    }
+    EXPECT_LT(end, 0) << c.what << ": the save reports the failure";
+    EXPECT_EQ(count_of(count), 0) << c.what << ": no row is left";
+    EXPECT_EQ(services_.depth, 0) << c.what;
+    services_.error_no = 0;
+
+    // The connection serves the next save.
+    ASSERT_EQ(Start_Session_Trans(kSession), 0) << c.what;
+    ASSERT_EQ(insert("C"), 0) << c.what;
+    ASSERT_EQ(End_Session_Trans(kSession), 0) << c.what;
+    EXPECT_EQ(count_of(count), 1) << c.what;
+    run_setup("DELETE FROM " + physical(table));
+  }
+}
+
+// The plan counts only its own connection's calls and hits only once.
+TEST_P(Save_Faults_Test, APlanHitsItsConnectionOnce) {
+  const O_Table_Info* table = make_table("PL", {Text_Col("CODE", 20)}, {"CODE"});
+  const std::string insert = "INSERT INTO " + physical(table) + " (CODE) VALUES ('X')";
+  Db_Connection* session_db = db_->connection();
+  ASSERT_NE(session_db, nullptr);
+
+  Db_Fault_Plan plan(Db_Fault_Point::prepare, 2, Db_Fault_Effect::fail, session_db);
+  run_setup(insert);
+  EXPECT_EQ(plan.seen(), 0) << "another connection's statement";
+  EXPECT_TRUE(session_db->execute(Sql_Statement(insert)));
+  EXPECT_FALSE(session_db->execute(Sql_Statement(insert)));
+  EXPECT_TRUE(session_db->last_error().refused());
+  EXPECT_TRUE(plan.hit());
+  EXPECT_TRUE(session_db->execute(Sql_Statement(insert)));
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical(table)), 3);
+}
+
+}  // namespace
+}  // namespace vdo
