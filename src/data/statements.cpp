@@ -137,6 +137,17 @@ void append_joined(TStringList& to, TStringList&& lines) {
   to.insert(to.end(), joined->begin(), joined->end());
 }
 
+// Whether a table or column name a builder writes into the statement text
+// is one name and nothing more: letters, digits and "_" (a table is a
+// catalogue name, which the builder itself writes in its "&" form).
+// Anything else (blanks, operators, quotes, comment marks) would be SQL of
+// the caller's, so the builder refuses it.
+bool is_statement_name(std::string_view name) { return !name.empty() && Is_Identifier_Text(name); }
+
+// The status for a table argument: 0 when it is a name, else
+// kStatement_No_Table.
+int check_table(const std::string& name) { return is_statement_name(name) ? 0 : kStatement_No_Table; }
+
 // A value-list term's parameter: "V_" + its 1-based number.
 std::string value_param(std::size_t index) { return "V_" + std::to_string(index + 1); }
 
@@ -260,7 +271,7 @@ int Exec_Sql_Lines_Params_DB(const std::string& session_id, const TStringList& l
 int Insert_Table_Flds_Params(const std::string& session_id, const std::string& table, O_Flds& rec,
                              const O_Query_Params* params) {
   const std::string name = Trim_Text(table);
-  if (name.empty()) return kStatement_No_Table;
+  if (const int rc = check_table(name); rc != 0) return rc;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   Sql_Lines stmt;
   stmt.lines.push_back("Insert into &" + name);
@@ -333,7 +344,7 @@ int update_statement(const std::string& session_id, const std::string& table, co
                      const std::string& condition, O_Flds& set, const O_Query_Params* params, int n, bool audit,
                      bool expect_row) {
   const std::string name = Trim_Text(table);
-  if (name.empty()) return kStatement_No_Table;
+  if (const int rc = check_table(name); rc != 0) return rc;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   Sql_Lines keyed = statement_key_lines(keys);
   const bool has_condition = !Is_Empty_Text(condition);
@@ -458,7 +469,7 @@ int Update_Table_Info_Rec_By_Serial(const std::string& session_id, const O_Table
 int Delete_Table_Flds(const std::string& session_id, const std::string& table, const O_Flds* keys,
                       const std::string& condition) {
   const std::string name = Trim_Text(table);
-  if (name.empty()) return kStatement_No_Table;
+  if (const int rc = check_table(name); rc != 0) return rc;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   Sql_Lines keyed = statement_key_lines(keys);
   const bool has_condition = !Is_Empty_Text(condition);
@@ -490,7 +501,7 @@ int Delete_Table_Where(const std::string& session_id, const std::string& table,
 
 int Delete_All_Table_Recs(const std::string& session_id, const std::string& table) {
   const std::string name = Trim_Text(table);
-  if (name.empty()) return kStatement_No_Table;
+  if (const int rc = check_table(name); rc != 0) return rc;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   Sql_Lines stmt;
   stmt.lines.push_back(" Delete From &" + name);
@@ -534,7 +545,7 @@ int Delete_Table_Info_Lines(const std::string& session_id, const O_Table_Info* e
 
 int Delete_Table_Where_Lines(const std::string& session_id, const std::string& table,
                              const TStringList* lines) {
-  if (Is_Empty_Text(table)) return kStatement_No_Table;
+  if (const int rc = check_table(Trim_Text(table)); rc != 0) return rc;
   const O_Table_Info* entry = Get_Table_Info(session_id, table);
   if (entry == nullptr) return kStatement_No_Table;
   return Delete_Table_Info_Lines(session_id, entry, lines);
@@ -547,6 +558,8 @@ int Delete_By_Value_List(const std::string& session_id, const std::string& table
   if (name.empty() || field.empty() || values == nullptr) return 0;
   Trim_Lines(values);
   if (values->empty()) return 0;
+  if (const int rc = check_table(name); rc != 0) return rc;
+  if (!is_statement_name(field)) return kStatement_Not_A_Name;
   if (unbalanced_condition(condition)) return kQuery_Refused;
   Sql_Lines stmt;
   stmt.lines.push_back("Delete From &" + name);
@@ -565,7 +578,8 @@ int Update_Table_By_Value_List(const std::string& session_id, const std::string&
                                const std::string& condition) {
   if (values.empty()) return 0;
   const std::string name = Trim_Text(table);
-  if (name.empty()) return kStatement_No_Table;
+  if (const int rc = check_table(name); rc != 0) return rc;
+  if (!is_statement_name(Trim_Text(key_fld))) return kStatement_Not_A_Name;
   if (unbalanced_condition(condition)) return kQuery_Refused;
   Sql_Lines stmt;
   stmt.lines.push_back("update &" + name);
@@ -586,7 +600,9 @@ int Set_Fld_By_Value_List(const std::string& session_id, const std::string& tabl
   const bool has_condition = !Is_Empty_Text(condition);
   if (values.empty() && !has_condition) return 0;
   const std::string name = Trim_Text(table);
-  if (name.empty()) return kStatement_No_Table;
+  if (const int rc = check_table(name); rc != 0) return rc;
+  if (!is_statement_name(Trim_Text(fld_name))) return kStatement_Not_A_Name;
+  if (!values.empty() && !is_statement_name(Trim_Text(key_fld))) return kStatement_Not_A_Name;
   if (unbalanced_condition(condition)) return kQuery_Refused;
   Sql_Lines stmt;
   stmt.lines.push_back("update &" + name);
@@ -613,7 +629,7 @@ int Open_Table_Select(const std::string& session_id, const std::string& table, c
                       const Sql_Lines* cond_lines, const std::string& columns, const std::string& order,
                       T_Logic descending, T_Logic first_row_only, O_Query& query) {
   const std::string name = Trim_Text(table);
-  if (name.empty()) return kStatement_No_Table;
+  if (const int rc = check_table(name); rc != 0) return rc;
   if (unbalanced_condition(condition) ||
       (cond_lines != nullptr && unbalanced_condition(Join_List_Text(cond_lines->lines, "\n"))))
     return kQuery_Refused;

@@ -32,9 +32,15 @@
 //     another filter. A condition whose parentheses do not balance outside
 //     literals and comments would escape them: the call is refused with
 //     kQuery_Refused and nothing runs.
+//   - Every name a builder writes into the statement text (the table's
+//     catalogue name, which it writes in its "&" form, the key and
+//     value-list columns) is one plain name (letters, digits and "_");
+//     anything else is refused before anything runs: kStatement_No_Table
+//     for a table, kStatement_Not_A_Name for a column. The field lists' own
+//     names are written quoted as one name (core/sql_text.h).
 //   - Statuses: 0 success; kStatement_No_Table (-1173) for an empty table
-//     name or a missing catalogue entry; kStatement_No_Row (-1225) when a
-//     select finds no row; the query layer's statuses otherwise
+//     name, one that is not a name, or a missing catalogue entry;
+//     kStatement_No_Row (-1225) when a select finds no row; the query layer's statuses otherwise
 //     (data/query.h). The builders log nothing themselves and never set the
 //     session's error number.
 //
@@ -63,6 +69,8 @@ inline constexpr int kStatement_No_Table = -1173;     // empty table name, no ca
 inline constexpr int kStatement_No_Row = -1225;       // the select found no row
 inline constexpr int kStatement_No_Condition = -1054;  // an update or delete without key and
                                                        // condition: refused
+inline constexpr int kStatement_Not_A_Name = -1059;    // a column argument that is not one name:
+                                                       // refused, nothing runs
 
 // ---- The runner
 

@@ -207,6 +207,74 @@ TEST_P(Statements_Test, FailedWriteInsideASaveRollsItBack) {
   EXPECT_EQ(services_.error_no, 0);
 }
 
+// Every name a builder writes into the statement text is one name or
+// nothing runs: a table argument or a key or value-list column that carries
+// SQL of its own (an OR, a second column, a comment that swallows the
+// builder's own WHERE) is refused, and the rows, read back through a
+// connection of the test's own, stay as they were.
+TEST_P(Statements_Test, NamesThatAreNotOneNameAreRefusedAndNothingRuns) {
+  const O_Table_Info* table = items();
+  put_row(table, "A", "first", 1);
+  put_row(table, "B", "second", 2);
+  const std::string name = table->Name();
+  auto rows_text = [&] {
+    std::string text;
+    Db_Result r = select("SELECT CODE, NAME, QTY FROM " + physical(table) + " ORDER BY CODE");
+    for (r.first(); !r.eof(); r.next())
+      text += r.value(0).text + "|" + r.value(1).text + "|" + r.value(2).text + "\n";
+    return text;
+  };
+  const std::string before = rows_text();
+
+  const std::vector<std::string> hostile_tables = {
+      name + " WHERE 1=1 /*", name + " --", name + "; DELETE FROM " + name, name + " A", "`" + name + "`",
+      name + ")", "&" + name, "&" + name + " OR 1=1"};
+  const std::vector<std::string> hostile_columns = {
+      "CODE=CODE OR CODE", "NAME='x', QTY", "CODE) OR (1=1", "CODE /*", "CODE -- x", "`CODE`", "CODE'", "A.CODE"};
+  const TStringList values = {"A"};
+
+  struct Call {
+    const char* builder;
+    std::function<int(const std::string&)> run;
+  };
+  // Each builder with the hostile text as its table.
+  const std::vector<Call> with_table = {
+      {"Insert_Table_Flds", [&](const std::string& t) { O_Flds r; r.Add_Text_Fld("CODE", "N"); return Insert_Table_Flds(kSession, t, r); }},
+      {"Update_Table_Where", [&](const std::string& t) { O_Flds s; s.Add_Text_Fld("NAME", "x"); return Update_Table_Where(kSession, t, s, "CODE='none'"); }},
+      {"Update_Table_Flds", [&](const std::string& t) {
+         O_Flds k, s; k.Add_Text_Fld("CODE", "none"); s.Add_Text_Fld("NAME", "x");
+         return Update_Table_Flds(kSession, t, &k, "", s, nullptr, 0); }},
+      {"Delete_Table_Where", [&](const std::string& t) { return Delete_Table_Where(kSession, t, "CODE='none'"); }},
+      {"Delete_All_Table_Recs", [&](const std::string& t) { return Delete_All_Table_Recs(kSession, t); }},
+      {"Delete_Table_Where_Lines", [&](const std::string& t) { TStringList l = {"CODE='none'"}; return Delete_Table_Where_Lines(kSession, t, &l); }},
+      {"Delete_By_Value_List", [&](const std::string& t) { TStringList v = values; return Delete_By_Value_List(kSession, t, "CODE", &v, ""); }},
+      {"Update_Table_By_Value_List", [&](const std::string& t) {
+         O_Flds s; s.Add_Text_Fld("NAME", "x"); return Update_Table_By_Value_List(kSession, t, "CODE", {"none"}, s, ""); }},
+      {"Set_Fld_By_Value_List", [&](const std::string& t) { return Set_Fld_By_Value_List(kSession, t, "CODE", {"none"}, "NAME", "x", ""); }},
+      {"Save_Table_Rec", [&](const std::string& t) {
+         O_Flds k, d; k.Add_Text_Fld("CODE", "none"); d.Add_Text_Fld("NAME", "x"); return Save_Table_Rec(kSession, "DS", t, &k, d); }},
+      {"Open_Table_Select", [&](const std::string& t) {
+         O_Query q; return Open_Table_Select(kSession, t, "", nullptr, "", "", kLogicFalse, kLogicFalse, q); }},
+  };
+  // Each value-list builder with the hostile text as one of its columns.
+  const std::vector<Call> with_column = {
+      {"Delete_By_Value_List field", [&](const std::string& c) { TStringList v = values; return Delete_By_Value_List(kSession, name, c, &v, ""); }},
+      {"Update_Table_By_Value_List key", [&](const std::string& c) {
+         O_Flds s; s.Add_Text_Fld("NAME", "x"); return Update_Table_By_Value_List(kSession, name, c, values, s, ""); }},
+      {"Set_Fld_By_Value_List key", [&](const std::string& c) { return Set_Fld_By_Value_List(kSession, name, c, values, "NAME", "x", ""); }},
+      {"Set_Fld_By_Value_List column", [&](const std::string& c) { return Set_Fld_By_Value_List(kSession, name, "CODE", values, c, "7", ""); }},
+  };
+
+  for (const Call& call : with_table)
+    for (const std::string& hostile : hostile_tables)
+      EXPECT_EQ(call.run(hostile), kStatement_No_Table) << call.builder << " with table [" << hostile << "]";
+  for (const Call& call : with_column)
+    for (const std::string& hostile : hostile_columns)
+      EXPECT_EQ(call.run(hostile), kStatement_Not_A_Name) << call.builder << " with column [" << hostile << "]";
+  EXPECT_EQ(services_.error_no, 0);
+  EXPECT_EQ(rows_text(), before);
+}
+
 TEST_P(Statements_Test, UpdateOrDeleteWithoutKeyOrConditionIsRefused) {
   const O_Table_Info* table = items();
   put_row(table, "A", "kept", 1);
