@@ -79,6 +79,54 @@ TEST_P(Save_Faults_Test, AFailedCallFailsTheSaveAndLeavesNoRow) {
   }
 }
 
+// The server closes the session's connection (a KILL from another client
+// stands in for a restart, a network drop or the idle timeout): the save
+// running then fails and leaves no row, and the next save connects again.
+class Lost_Connection_Test : public Builder_Test {};
+
+INSTANTIATE_TEST_SUITE_P(MariaDB, Lost_Connection_Test, testing::Values(Engine::mariadb),
+                         testing_builders::engine_name);
+
+TEST_P(Lost_Connection_Test, TheNextSaveConnectsAgain) {
+  const O_Table_Info* table = make_table("LC", {Text_Col("CODE", 20)}, {"CODE"});
+  const std::string name = table->Name();
+  const std::string count = "SELECT COUNT(*) FROM " + physical(table);
+  auto insert = [&](const std::string& code) {
+    O_Flds rec;
+    rec.Add_Text_Fld("CODE", code);
+    return Insert_Table_Flds(kSession, name, rec);
+  };
+  auto kill_session_connection = [&] {
+    Db_Connection* db = db_->connection();
+    ASSERT_NE(db, nullptr);
+    Db_Result id;
+    ASSERT_TRUE(db->select(Sql_Statement("SELECT CONNECTION_ID()"), id)) << db->last_error().message;
+    run_setup("KILL CONNECTION " + id.value(0).text);
+  };
+
+  // Inside a save: the transaction stays failed and is rolled back.
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  ASSERT_EQ(insert("A"), 0);
+  kill_session_connection();
+  EXPECT_NE(insert("B"), 0);
+  EXPECT_FALSE(db_->Connected()) << "a lost connection counts as closed";
+  EXPECT_LT(End_Session_Trans(kSession), 0);
+  EXPECT_EQ(count_of(count), 0);
+  services_.error_no = 0;
+
+  ASSERT_EQ(Start_Session_Trans(kSession), 0) << "the save after it connects again";
+  ASSERT_EQ(insert("C"), 0);
+  ASSERT_EQ(End_Session_Trans(kSession), 0);
+  EXPECT_EQ(count_of(count), 1);
+
+  // Outside a save: the write that finds the connection lost fails, the
+  // next one connects again.
+  kill_session_connection();
+  EXPECT_NE(insert("D"), 0);
+  EXPECT_EQ(insert("E"), 0);
+  EXPECT_EQ(count_of(count), 2);
+}
+
 // The plan counts only its own connection's calls and hits only once.
 TEST_P(Save_Faults_Test, APlanHitsItsConnectionOnce) {
   const O_Table_Info* table = make_table("PL", {Text_Col("CODE", 20)}, {"CODE"});

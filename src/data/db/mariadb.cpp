@@ -14,6 +14,11 @@
 // names it was prepared with. The cache is emptied when the connection
 // closes and when any other statement (a schema change) runs; a kept
 // statement that fails is dropped.
+//
+// When the server closes the session (a restart, a network drop, its idle
+// timeout, a KILL), the failing call reports a lost connection and the
+// connection counts as closed from then on: the transaction it held is gone
+// with it, and the next open connects again.
 #include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -67,6 +72,25 @@ bool is_cacheable(const std::string& sql) {
 bool is_select(const std::string& sql) {
   const std::string_view word = statement_word(sql);
   return compare_no_case(word, "SELECT") == 0 || compare_no_case(word, "WITH") == 0;
+}
+
+// The server's error when it closed an idle session (newer servers).
+constexpr unsigned kClient_Interaction_Timeout = 4031;
+
+// Whether an error means the server closed the session: gone, lost during
+// a statement, killed, or timed out for idleness. Nothing of the session
+// survives it, the open transaction included.
+bool is_lost(unsigned code) {
+  switch (code) {
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+    case CR_SERVER_LOST_EXTENDED:
+    case ER_CONNECTION_KILLED:
+    case kClient_Interaction_Timeout:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool is_blob_type(enum_field_types type) {
@@ -159,15 +183,15 @@ class Mariadb_Connection final : public Db_Connection {
   void do_close() override;
   bool do_begin() override {
     trans_after_error_ = -1;
-    return query("START TRANSACTION");
+    return settle(query("START TRANSACTION"));
   }
   bool do_commit() override {
     trans_after_error_ = -1;
-    return mysql_commit(db_) == 0 || fail_engine();
+    return settle(mysql_commit(db_) == 0 || fail_engine());
   }
   bool do_rollback() override {
     trans_after_error_ = -1;
-    return mysql_rollback(db_) == 0 || fail_engine();
+    return settle(mysql_rollback(db_) == 0 || fail_engine());
   }
   bool do_table_names(std::vector<std::string>& names) override;
   bool do_run(const Sql_Statement& statement, Db_Result* result) override;
@@ -189,6 +213,14 @@ class Mariadb_Connection final : public Db_Connection {
   // Binds the values and runs the prepared statement (see do_run).
   bool run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Result* result);
 
+  // A call's outcome, after which a connection the server closed is closed
+  // on this side too (is_open() then says false, and the next open
+  // connects again); its statements are freed by then.
+  bool settle(bool ok) {
+    if (lost_) do_close();
+    return ok;
+  }
+
   bool status_in_transaction() const {
     unsigned int status = 0;
     if (!db_ || mariadb_get_infov(db_, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0) return false;
@@ -201,18 +233,19 @@ class Mariadb_Connection final : public Db_Connection {
   MYSQL* db_ = nullptr;
   Stmt_Cache cache_{kStatement_Cache_Size};
   int trans_after_error_ = -1;
+  bool lost_ = false;  // the server closed the session; closed after the call
 };
 
 bool Mariadb_Connection::fail_code(unsigned code, const char* message) {
   Db_Error_Kind kind = Db_Error_Kind::refused;
-  if (code >= CR_MIN_ERROR && code <= CR_MAX_ERROR) {
+  if (is_lost(code)) {
+    kind = Db_Error_Kind::connection;
+    lost_ = true;
+  } else if (code >= CR_MIN_ERROR && code <= CR_MAX_ERROR) {
     switch (code) {
       case CR_CONNECTION_ERROR:
       case CR_CONN_HOST_ERROR:
       case CR_UNKNOWN_HOST:
-      case CR_SERVER_GONE_ERROR:
-      case CR_SERVER_LOST:
-      case CR_SERVER_LOST_EXTENDED:
         kind = Db_Error_Kind::connection;
         break;
       default:
@@ -270,6 +303,7 @@ void Mariadb_Connection::do_close() {
   if (db_) mysql_close(db_);
   db_ = nullptr;
   trans_after_error_ = -1;
+  lost_ = false;
 }
 
 bool Mariadb_Connection::do_table_names(std::vector<std::string>& names) {
@@ -306,7 +340,7 @@ bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* resul
   for (int attempt = 0;; ++attempt) {
     trans_after_error_ = -1;
     const bool ok = run_once(statement, result);
-    if (ok || attempt > 0 || last_error().native_code != ER_NEED_REPREPARE) return ok;
+    if (ok || attempt > 0 || last_error().native_code != ER_NEED_REPREPARE) return settle(ok);
   }
 }
 
