@@ -411,8 +411,8 @@ int O_DB_Info::Get_Table_Names(TStringList& list) const {
 
 int O_DB_Info::Table_Exist(const std::string& table_name) {
   if (!Connected()) {
-    Open_DB();
-    if (!Connected()) return -1055;
+    const int rc = Open_DB();
+    if (!Connected()) return rc != 0 ? rc : -1055;
   }
   if (Is_Sql() == kLogicTrue) {
     if (Read_Db_Tables() != 0) return -1055;

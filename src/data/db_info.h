@@ -228,9 +228,10 @@ class O_DB_Info {
   int Get_Table_Names(TStringList& list) const;
   // 0 when the table list read at open holds the name (compared upper-cased
   // with the part after each entry's last "."); for a file database, when a
-  // file of that name exists. -1173 when absent; -1055 when the connection
-  // cannot be opened or its table list cannot be read (no answer: a list
-  // that was never read says nothing about the table).
+  // file of that name exists. -1173 when absent; the status of `Open_DB`
+  // (-1051) when the connection cannot be opened, -1055 when its table list
+  // cannot be read (no answer: a list that was never read says nothing
+  // about the table).
   int Table_Exist(const std::string& table_name);
 
   // ---- Transactions (one driver transaction per connection; the session

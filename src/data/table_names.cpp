@@ -134,9 +134,11 @@ int Check_Table_Info_Exist(const std::string& session_id, const O_Table_Info* in
   O_DB_Info* db = Get_Table_Info_DB_Info(session_id, info);
   if (db == nullptr) return kNo_Table;
   // Only the database's own answer is kept: a connection that cannot be
-  // opened now says nothing about the table.
+  // opened now says nothing about the table, and is reported as the open
+  // failure it is (a data file or folder that cannot be opened or made).
   const int rc = db->Table_Exist(Build_Absolute_Table_Name(session_id, info));
   if (rc == 0 || rc == kNo_Table) info->SetTable_Is_Exist(rc == 0 ? ltOn : ltOff);
+  if (rc == kDb_Open_Failed) return rc;
   return rc == 0 ? 0 : kNo_Table;
 }
 

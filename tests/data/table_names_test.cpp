@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 
 #include "catalogue_fixture.h"
 #include "core/globals.h"
@@ -244,20 +248,40 @@ TEST_P(Table_Exist_Test, AListThatCouldNotBeReadIsNotAnAnswer) {
   EXPECT_EQ(info->Table_Is_Exist(), ltOn);
 }
 
+// A data file that cannot be opened or made is reported as such, not as a
+// missing table, and is no answer about the table.
 TEST_P(Table_Exist_Test, AConnectionThatCannotOpenIsNotAnAnswer) {
   const O_Table_Info* info = make_entry("C");
   make_table(Build_Absolute_Table_Name(kSession, info));
-  O_DB_Info broken;
-  T_DB_Data record;
-  record.Driver_Name = "SQLITE";
-  record.Sql_DB_Name = (dir_ / "no_such_folder" / "x.db").string();
-  broken.assign_from_db_data(record);
-  session_.db = &broken;
-  EXPECT_EQ(Check_Table_Info_Exist(kSession, info), kNo_Table);
-  EXPECT_EQ(info->Table_Is_Exist(), ltNon);
+  std::ofstream(dir_ / "plain_file") << "not a folder";
+  std::filesystem::create_directory(dir_ / "read_only");
+  std::filesystem::permissions(dir_ / "read_only", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  // The superuser writes into a read-only folder all the same.
+  const bool read_only_holds = geteuid() != 0;
+  struct Case {
+    const char* what;
+    std::filesystem::path file;
+  };
+  const Case cases[] = {
+      {"missing folder", dir_ / "no_such_folder" / "x.db"},
+      {"a file where the folder should be", dir_ / "plain_file" / "x.db"},
+      {"read-only folder", dir_ / "read_only" / "x.db"},
+  };
+  for (const Case& c : cases) {
+    if (!read_only_holds && std::string(c.what) == "read-only folder") continue;
+    O_DB_Info broken;
+    T_DB_Data record;
+    record.Driver_Name = "SQLITE";
+    record.Sql_DB_Name = c.file.string();
+    broken.assign_from_db_data(record);
+    session_.db = &broken;
+    EXPECT_EQ(Check_Table_Info_Exist(kSession, info), -1051) << c.what;
+    EXPECT_EQ(info->Table_Is_Exist(), ltNon) << c.what;
+  }
   session_.db = db_.get();
   EXPECT_EQ(Check_Table_Info_Exist(kSession, info), 0);
   EXPECT_EQ(info->Table_Is_Exist(), ltOn);
+  std::filesystem::permissions(dir_ / "read_only", std::filesystem::perms::owner_all);
 }
 
 }  // namespace
