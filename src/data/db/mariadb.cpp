@@ -334,13 +334,15 @@ Stmt_Ptr Mariadb_Connection::prepare(const Sql_Statement& statement) {
 }
 
 bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* result) {
-  // The server answers ER_NEED_REPREPARE when another connection changed a
-  // table the statement names while it ran, and runs nothing then: the
-  // statement is prepared and run once more.
+  // When another connection changed a table the statement names between its
+  // prepare and its run, the server answers ER_NEED_REPREPARE and runs
+  // nothing, or a select's rows come with other columns than the prepared
+  // ones (CR_NEW_STMT_METADATA): the statement is prepared and run once more.
   for (int attempt = 0;; ++attempt) {
     trans_after_error_ = -1;
     const bool ok = run_once(statement, result);
-    if (ok || attempt > 0 || last_error().native_code != ER_NEED_REPREPARE) return settle(ok);
+    const int code = last_error().native_code;
+    if (ok || attempt > 0 || (code != ER_NEED_REPREPARE && code != CR_NEW_STMT_METADATA)) return settle(ok);
   }
 }
 
