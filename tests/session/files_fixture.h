@@ -7,7 +7,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,8 @@
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "core/text_coding.h"
+#include "kit/core_test_scope.h"
+#include "kit/temp_dir.h"
 #include "session/files.h"
 #include "session/scramble.h"
 
@@ -50,57 +51,17 @@ class Files_Session_Info : public O_Session_Info {
   }
 };
 
-// The switches of the application data the tested routines read or change.
-struct Main_Data_Switches {
-  T_DBE engine;
-  T_Logic code_page_127;
-  bool old_password;
-  bool multi_account;
-  bool multi_comp;
-  std::string year, month, day, upgrade, fix_bug;
-
-  static Main_Data_Switches Save() {
-    const O_Main_Data& d = Main_Data();
-    return {d.DBE(),         d.Code_Page_127, d.old_password,  d.is_multi_account, d.is_multi_comp,
-            d.Version_Year,  d.Version_month, d.Version_day,   d.Upgrade_No,       d.FixBug_No};
-  }
-  void Restore() const {
-    O_Main_Data& d = Main_Data();
-    d.Set_DBE(engine);
-    d.Code_Page_127 = code_page_127;
-    d.old_password = old_password;
-    d.is_multi_account = multi_account;
-    d.is_multi_comp = multi_comp;
-    d.Version_Year = year;
-    d.Version_month = month;
-    d.Version_day = day;
-    d.Upgrade_No = upgrade;
-    d.FixBug_No = fix_bug;
-  }
-};
-
 class Files_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string dir = (std::filesystem::temp_directory_path() / "vdo_files_XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir + "/";
+    ASSERT_TRUE(temp_.ok());
+    dir_ = temp_.folder();
     services_.main_path = dir_ + "prog/";
     std::filesystem::create_directory(services_.main_path);
     services_.sessions["S1"] = Fake_Session{dir_ + "data/", "01", "U1"};
-    previous_info_ = Register_Session_Info(&services_);
-    previous_coding_ = Register_Scrambling_Services();
-    previous_writer_ = Register_Session_Err_Log_Writer();
-    switches_ = Main_Data_Switches::Save();
-  }
-
-  void TearDown() override {
-    switches_.Restore();
-    Register_Err_Log_Writer(previous_writer_);
-    Register_Text_Coding(previous_coding_);
-    Register_Session_Info(previous_info_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    Register_Session_Info(&services_);
+    Register_Scrambling_Services();
+    Register_Session_Err_Log_Writer();
   }
 
   // Writes the bytes to the file under the test folder, making its folders.
@@ -116,12 +77,11 @@ class Files_Test : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   }
 
+  // The services and the application data come back when the test ends.
+  Core_Test_Scope scope_;
+  Temp_Dir temp_{"vdo_files"};
   std::string dir_;  // ends in "/"
   Files_Session_Info services_;
-  O_Session_Info* previous_info_ = nullptr;
-  O_Text_Coding* previous_coding_ = nullptr;
-  O_Err_Log_Writer* previous_writer_ = nullptr;
-  Main_Data_Switches switches_{};
 };
 
 }  // namespace vdo::testing_files
