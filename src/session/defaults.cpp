@@ -261,6 +261,19 @@ void O_Defaults::Convert2Flds(O_Flds& flds) const {
   flds.put_Num_Fld("G_MCLR", grid ? F_Grid_Mark_Color : 0);
 }
 
+std::vector<Schema_Column> Defaults_Schema_Columns() {
+  constexpr int kFont = 120;
+  constexpr int kAttr = 200;
+  return {Text_Col("CAP_ATTR", kAttr),   Text_Col("TITLE_ATTR", kAttr), Text_Col("EDIT_FONT", kFont),
+          Num_Col("EDIT_COLOR"),         Num_Col("DS_COLOR"),           Logic_Col("EDIT_3D"),
+          Logic_Col("EDIT_SHADE"),       Logic_Col("R_USER"),           Text_Col("R_CAPFNT", kFont),
+          Text_Col("R_T_HDRFNT", kFont), Text_Col("R_G_HDRFNT", kFont), Text_Col("R_COLFNT", kFont),
+          Text_Col("R_FOOTFNT", kFont),  Logic_Col("G_USER"),           Text_Col("G_HDRFNT", kFont),
+          Text_Col("G_FOOTFNT", kFont),  Num_Col("G_CCLR"),             Num_Col("G_SCCLR"),
+          Num_Col("G_ICLR"),             Num_Col("G_HCLR"),             Num_Col("G_MHCLR"),
+          Num_Col("G_MCLR")};
+}
+
 // ---------------------------------------------------------------------------
 // The sessions' sets
 

@@ -30,11 +30,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/enums.h"
 #include "core/field_list.h"
 #include "core/obj_list.h"
 #include "core/types.h"
+#include "data/schema.h"
 
 namespace vdo {
 
@@ -240,6 +242,10 @@ class O_Defaults_list : public O_List<O_Defaults> {
   O_Defaults* get_defaults_by_session(const std::string& session_id);
   O_Defaults* get_item(int index) const { return get_obj(index); }
 };
+
+// The columns of the stored form, for the declarations of the tables whose
+// rows carry a set of defaults.
+std::vector<Schema_Column> Defaults_Schema_Columns();
 
 // The global defaults.
 O_Defaults& Get_Global_Defaults();

@@ -21,6 +21,7 @@
 #include "session/stored_params.h"
 #include "session/sys_params.h"
 #include "session/trans_log.h"
+#include "session/users.h"
 
 namespace vdo {
 
@@ -47,6 +48,7 @@ void Register_Session_Schema() {
   Register_Trans_Log_Schema();
   Register_Params_Schema();
   Register_Messages_Schema();
+  Register_Users_Schema();
 }
 
 int Start_Session_Subsystem(const std::string& program_folder) {

@@ -36,7 +36,7 @@ int Start_Session_Subsystem(const std::string& program_folder = "");
 // Stops a started subsystem; nothing when it is not started.
 void Stop_Session_Subsystem();
 // Declares in the schema registry the columns the session subsystem's rows
-// use (users and their permissions, company periods, the operation log, the
+// use (users, groups and their permissions, company periods, the operation log, the
 // stored parameters), so that `Create_Or_Upgrade_Schema` makes them.
 // Calling it again changes nothing.
 void Register_Session_Schema();
