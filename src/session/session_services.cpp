@@ -13,6 +13,7 @@
 #include "data/session_trans.h"
 #include "session/basic_session.h"
 #include "session/captions.h"
+#include "session/companies.h"
 #include "session/config_files.h"
 #include "session/periods.h"
 #include "session/session.h"
@@ -34,9 +35,9 @@ class Session_Services final : public O_Session_Info,
                                public O_Session_Connections,
                                public O_Session_Records {
  public:
-  // ---- Records of a session: the dictionary cache, the caption store and
-  // the fiscal periods. Company records and the user's security still answer
-  // as for an unknown session.
+  // ---- Records of a session: the dictionary cache, the caption store, the
+  // company records and the fiscal periods. The user's security still
+  // answers as for an unknown session.
   o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& session_id) override {
     std::lock_guard<std::recursive_mutex> guard(Session_Lock());
     o_session* session = session_of(session_id);
@@ -47,6 +48,10 @@ class Session_Services final : public O_Session_Info,
   }
   std::string Get_Caption_LText(const std::string& key, const std::string& default_text) override {
     return ::vdo::Get_Caption_LText(key, default_text);
+  }
+  std::string Get_Company_System_Prefix(const std::string& session_id, const std::string& module_id,
+                                        const std::string& comp_id) override {
+    return Get_Company(session_id, module_id, comp_id)->GetSystem_Prefix();
   }
   int Get_Periods_Year_Order(const std::string& session_id, const std::string& module_id,
                              const std::string& comp_id, const std::string& date) override {

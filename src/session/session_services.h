@@ -12,14 +12,15 @@
 //     listed connections of a session and the local connection (see
 //     `o_session_list::get_db_info`).
 //   - session records (data/session_records.h): the session's dictionary
-//     cache, the caption store (session/captions.h) and the fiscal periods
+//     cache, the caption store (session/captions.h), the company records'
+//     system prefixes (session/companies.h) and the fiscal periods
 //     (session/periods.h).
 // A transaction start reads the data path's connection file into an empty
 // system connection. Not read yet: the company rows, so every module and
 // company is served by a connection of the system connection's data; the
 // local connection's data is empty (`Loc_DB_Is_Defined` "0").
-// Still answered by the default: company prefixes and super users of the
-// session records, until their parts of the subsystem are connected.
+// Still answered by the default: super users of the session records, until
+// their part of the subsystem is connected.
 // The text scrambling and the error-log writer are registered by the
 // start-up as well (session/startup.h).
 //

@@ -9,6 +9,7 @@
 #include "core/session_info.h"
 #include "core/text_coding.h"
 #include "session/basic_session.h"
+#include "session/companies.h"
 #include "session/config_files.h"
 #include "session/files.h"
 #include "session/light_session.h"
@@ -49,6 +50,7 @@ void Register_Session_Schema() {
   Register_Params_Schema();
   Register_Messages_Schema();
   Register_Users_Schema();
+  Register_Companies_Schema();
 }
 
 int Start_Session_Subsystem(const std::string& program_folder) {
