@@ -42,6 +42,14 @@ class Periods_Log_Test : public testing_dict::Dict_Db_Test {
   const std::string& comp() const { return prefix_; }
   // The session's user (rows the log writes carry it).
   std::string user() const { return dict_services_.user; }
+
+  // Makes or upgrades the system table from its declaration; rows whose
+  // `column` begins with the test's prefix are removed before and after.
+  std::string sys_table_of_test(const std::string& name, const std::string& column) {
+    if (const Table_Schema* schema = Find_Table_Schema(name))
+      EXPECT_EQ(Apply_Table_Schema(*setup_, sys_table(name), Table_Schema_Columns(*schema), schema->key), 0) << name;
+    return ensure_sys_table(name, column);
+  }
 };
 
 }  // namespace vdo::testing_periods
