@@ -356,10 +356,23 @@ void copy_flds2client_dict(O_Dict& entry, const O_Flds& flds) {
 // ---------------------------------------------------------------------------
 // A session's loaded entries
 
+namespace {
+
+// The cached entry filed under its identifier form ("ITEM-X" finds
+// "ITEM_X"); null when the id is that form already or nothing is filed.
+O_Dict* cached_by_identifier(o_comp_dict_lists& lists, const std::string& Comp_Id, const std::string& Dict_Id) {
+  const std::string id = Upper_Text(Trim_Text(Dict_Id));
+  const std::string identifier = Identifier_Text(id);
+  return identifier != id ? lists.get_comp_dict(Comp_Id, identifier) : nullptr;
+}
+
+}  // namespace
+
 O_Dict* Find_Comp_Dict(const std::string& session_id, const std::string& Comp_Id, const std::string& Dict_Id) {
   o_comp_dict_lists* lists = Session_Records().Get_Session_Dict_Lists(session_id);
   if (lists == nullptr || Is_Empty_Text(Dict_Id)) return nullptr;
-  return lists->get_comp_dict(Comp_Id, Dict_Id);
+  if (O_Dict* found = lists->get_comp_dict(Comp_Id, Dict_Id)) return found;
+  return cached_by_identifier(*lists, Comp_Id, Dict_Id);
 }
 
 namespace {
@@ -392,7 +405,11 @@ O_Dict* Get_Comp_Dict(const std::string& session_id, const std::string& Comp_Id,
     }
     return found;
   }
+  if (O_Dict* found = cached_by_identifier(*lists, Comp_Id, Dict_Id)) return found;
 
+  // Cached before it is built, so that a lookup of the same id during the
+  // build (an entry naming itself, or two naming each other, as master)
+  // finds it instead of building it again.
   auto made = std::make_shared<O_Dict>();
   made->SetId(Dict_Id);
   made->Comp_Id = Comp_Id;
@@ -415,6 +432,13 @@ O_Dict* Get_Comp_Dict(const std::string& session_id, const std::string& Comp_Id,
   }
   // A company copy belongs to its company, whatever row filled it.
   entry->Comp_Id = Comp_Id;
+  // A variant takes the extra field names of its master entry of the same
+  // company.
+  if (!Is_Empty_Text(entry->Master_Dict_Id) && Upper_Text(Trim_Text(entry->Master_Dict_Id)) != entry->Id()) {
+    if (const O_Dict* master = Get_Comp_Dict(session_id, Comp_Id, entry->Master_Dict_Id);
+        master != nullptr && master != entry)
+      entry->Assign_extra_data_from(*master);
+  }
   return entry;
 }
 

@@ -107,7 +107,8 @@ void copy_flds2client_dict(O_Dict& entry, const O_Flds& flds);
 // A session's loaded entries (the session keeps the lists; an unknown
 // session has none, and every lookup gives null)
 
-// The entry already loaded for the company in the session; null otherwise.
+// The entry already loaded for the company in the session, found by its id
+// or by the id's identifier form ("ITEM-X" finds "ITEM_X"); null otherwise.
 O_Dict* Find_Comp_Dict(const std::string& session_id, const std::string& Comp_Id, const std::string& Dict_Id);
 // The company's loaded entry (first filled from the module entry and re-read
 // from S_DICT_TBL when it was not filled from a module entry before and one
@@ -116,7 +117,12 @@ O_Dict* Find_Comp_Dict(const std::string& session_id, const std::string& Comp_Id
 // dictionary-table id, from its S_DICT_TBL row; an id without module entry
 // from S_SYS_DICT_TBL (by id, else by raw id) and then from S_DICT_TBL
 // (user-defined "DICT_" ids from S_DICT_TBL only). An entry nothing filled
-// is taken out again: null.
+// is taken out again: null. An id whose identifier form is loaded gives that
+// entry as it stands. The new entry is listed before it is filled, so a
+// lookup of its id during the filling finds it; a kept entry whose
+// Master_Dict_Id names another entry then takes that entry's extra field
+// names (`Assign_extra_data_from`, the master looked up for the same
+// company).
 O_Dict* Get_Comp_Dict(const std::string& session_id, const std::string& Comp_Id, const std::string& Dict_Id);
 // Adds the entry to the company's list of the session and returns the entry
 // the list holds under its id; null for an unknown session.

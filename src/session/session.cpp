@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/text.h"
 #include "data/dict.h"
+#include "data/table_info.h"
 #include "session/stored_params.h"
 
 namespace vdo {
@@ -38,6 +39,10 @@ void o_session::reset_db_infos() {
     info->Force_Close_DB();
     info->init_db_data();
   }
+  // What was known of the tables' existence was known of the old databases.
+  const O_Tables_Info& catalogue = Tables_Info();
+  for (int i = 0; i < catalogue.count(); ++i)
+    if (const O_Table_Info* entry = catalogue.Get_table(i)) entry->SetTable_Is_Exist(ltNon);
 }
 
 int o_session::load_main_params() {
@@ -143,43 +148,6 @@ void o_session_list::set_force_db_info(const std::string& session_id, O_DB_Info*
 
 void o_session_list::clear_force_db_info(const std::string& session_id) {
   if (o_session* session = get_session(session_id)) session->clear_force_db_info();
-}
-
-O_DB_Info* o_session_list::get_db_info(const std::string& session_id, const std::string&, const std::string&,
-                                       T_DB_TYPE db_type) {
-  std::lock_guard<std::recursive_mutex> guard(f_lock);
-  o_session* session = get_session(session_id);
-  if (session == nullptr) return nullptr;
-  if (O_DB_Info* forced = session->force_db_info()) return forced;
-  O_DB_Info* sys = session->sys_db_info();
-  switch (db_type) {
-    case LOC_DB_TYPE:
-      return &f_loc_db_info;
-    case CONFIG_DB_TYPE:
-      return sys;
-    case SYS_DB_TYPE:
-      if (o_basic_session* record = session->basic_session()) {
-        std::string driver = sys->Native_Driver_Name();
-        if (record->session_native_driver != driver) record->session_native_driver = std::move(driver);
-      }
-      return sys;
-    default: {
-      // The module and company have the system connection's data until
-      // their company rows are read.
-      if (O_DB_Info* listed = session->find_db_info(sys->Server_Name(), sys->SQL_DB_Name())) return listed;
-      T_DB_Data data;
-      sys->assign_to_db_data(data);
-      return session->db_info_for(data);
-    }
-  }
-}
-
-O_DB_Info* o_session_list::get_db_info_by_db_data(const std::string& session_id, const T_DB_Data& data) {
-  std::lock_guard<std::recursive_mutex> guard(f_lock);
-  o_session* session = get_session(session_id);
-  if (session == nullptr) return nullptr;
-  if (O_DB_Info* forced = session->force_db_info()) return forced;
-  return session->db_info_for(data);
 }
 
 // ---------------------------------------------------------------------------

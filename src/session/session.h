@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "core/enums.h"
+#include "core/language_texts.h"
 #include "data/db_info.h"
 #include "session/session_state.h"
 
@@ -53,7 +54,8 @@ class o_session : public o_session_state {
   // Sets the record's company, then that of every listed connection.
   void Setcomp_id(const std::string& comp_id) override;
   // Closes every connection of the session and clears its connection data,
-  // so that the next use reads the data of the new path.
+  // so that the next use reads the data of the new path; what the catalogue
+  // knew of its tables' existence is forgotten.
   void reset_db_infos() override;
   // 0 when the record's parameters are loaded. Single-session mode reads
   // nothing (the global system parameters serve): -1. Otherwise the record
@@ -121,28 +123,23 @@ class o_session_list : public o_session_state_list {
   void set_force_db_info(const std::string& session_id, O_DB_Info* db_info);
   void clear_force_db_info(const std::string& session_id);
 
-  // The connection a session uses for a module, company and database type:
-  //   - the forced connection when one is set, whatever the type;
-  //   - LOC_DB_TYPE: the list's local connection;
-  //   - CONFIG_DB_TYPE and SYS_DB_TYPE: the session's system connection
-  //     (SYS_DB_TYPE also makes its native driver the session's);
-  //   - any other type: the listed connection of the module and company's
-  //     connection data. Until company rows are read, every module and
-  //     company has the system connection's data, so its tables are sought
-  //     in the system database.
-  // Null when the session is unknown.
+  // The connection a session uses for a module, company and database type,
+  // and the session's connection of a connection record: the lookups of
+  // session/session_db.h, under the lock. Null when the session is unknown.
   O_DB_Info* get_db_info(const std::string& session_id, const std::string& module_id, const std::string& comp_id,
                          T_DB_TYPE db_type);
-  // The forced connection when set; else the listed connection of the
-  // record, made when none is listed. Null when the session is unknown.
   O_DB_Info* get_db_info_by_db_data(const std::string& session_id, const T_DB_Data& data);
   O_loc_DB_Info& loc_db_info() { return f_loc_db_info; }
+  // The module connection data met so far, per site key, module and
+  // company (session/session_db.h); shared by the sessions of a site.
+  o_module_db_data_list& module_db_data_list() { return f_module_db_data_List; }
 
  protected:
   std::unique_ptr<o_session_state> new_session(const std::string& session_id) override;
 
  private:
   O_loc_DB_Info f_loc_db_info;
+  o_module_db_data_list f_module_db_data_List;
 };
 
 // The session lock.

@@ -15,8 +15,10 @@
 #include "session/captions.h"
 #include "session/companies.h"
 #include "session/config_files.h"
+#include "session/dicts.h"
 #include "session/periods.h"
 #include "session/session.h"
+#include "session/session_db.h"
 
 namespace vdo {
 
@@ -39,9 +41,10 @@ class Session_Services final : public O_Session_Info,
   // company records and the fiscal periods. The user's security still
   // answers as for an unknown session.
   o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& session_id) override {
-    std::lock_guard<std::recursive_mutex> guard(Session_Lock());
-    o_session* session = session_of(session_id);
-    return session != nullptr ? &session->dict_list() : nullptr;
+    return ::vdo::Get_Session_Dict_Lists(session_id);
+  }
+  std::shared_ptr<O_comp_Dict_List> Get_Session_Comp_Dict_List(const std::string& session_id) override {
+    return ::vdo::Get_Session_Comp_Dict_List(session_id);
   }
   std::string Get_Caption_AText(const std::string& key, const std::string& default_text) override {
     return ::vdo::Get_Caption_AText(key, default_text);
@@ -138,20 +141,15 @@ class Session_Services final : public O_Session_Info,
   void Lock_Session_Trans() override { Session_Lock().lock(); }
   void Unlock_Session_Trans() override { Session_Lock().unlock(); }
 
-  // ---- Connections
+  // ---- Connections (session/session_db.h, under the session lock)
   O_DB_Info* Get_DB_Info_By_DB_Data(const std::string& session_id, const T_DB_Data& data) override {
-    o_session_list* list = Session_List();
-    return list != nullptr ? list->get_db_info_by_db_data(session_id, data) : nullptr;
+    return ::vdo::Get_DB_Info_By_DB_Data(session_id, data);
   }
   O_DB_Info* Get_Session_DB_Info(const std::string& session_id, const std::string& module_id,
                                  const std::string& comp_id, T_DB_TYPE db_type) override {
-    o_session_list* list = Session_List();
-    return list != nullptr ? list->get_db_info(session_id, module_id, comp_id, db_type) : nullptr;
+    return ::vdo::Get_Session_DB_Info(session_id, module_id, comp_id, db_type);
   }
-  T_Logic Loc_DB_Is_Defined() override {
-    o_session_list* list = Session_List();
-    return list != nullptr && !list->loc_db_info().SQL_DB_Name().empty() ? kLogicTrue : kLogicFalse;
-  }
+  T_Logic Loc_DB_Is_Defined() override { return ::vdo::Loc_DB_Is_Defined(); }
 };
 
 Session_Services g_services;

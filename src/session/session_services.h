@@ -8,17 +8,15 @@
 //   - transaction state (data/session_trans.h): depth, the connections a
 //     transaction covers, whether a forced connection is set, and the
 //     session lock around a start and an end;
-//   - connections (data/session_connections.h): the forced, system and
-//     listed connections of a session and the local connection (see
-//     `o_session_list::get_db_info`).
+//   - connections (data/session_connections.h): the forced, system, local
+//     and module connections of session/session_db.h;
 //   - session records (data/session_records.h): the session's dictionary
-//     cache, the caption store (session/captions.h), the company records'
-//     system prefixes (session/companies.h) and the fiscal periods
+//     cache and new lists of a company's cached entries (session/dicts.h),
+//     the caption store (session/captions.h), the company records' system
+//     prefixes (session/companies.h) and the fiscal periods
 //     (session/periods.h).
 // A transaction start reads the data path's connection file into an empty
-// system connection. Not read yet: the company rows, so every module and
-// company is served by a connection of the system connection's data; the
-// local connection's data is empty (`Loc_DB_Is_Defined` "0").
+// system connection.
 // Still answered by the default: super users of the session records, until
 // their part of the subsystem is connected.
 // The text scrambling and the error-log writer are registered by the

@@ -17,6 +17,7 @@
 #include "session/periods.h"
 #include "session/security.h"
 #include "session/session.h"
+#include "session/session_db.h"
 #include "session/scramble.h"
 #include "session/session_services.h"
 #include "session/stored_params.h"
@@ -51,6 +52,7 @@ void Register_Session_Schema() {
   Register_Messages_Schema();
   Register_Users_Schema();
   Register_Companies_Schema();
+  Register_Session_DB_Schema();
 }
 
 int Start_Session_Subsystem(const std::string& program_folder) {
