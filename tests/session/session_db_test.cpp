@@ -28,24 +28,13 @@
 #include "data/test_engines.h"
 #include "session/session.h"
 #include "session/session_db.h"
-#include "session_fixture.h"
+#include "session_db_fixture.h"
 
 namespace vdo {
 namespace {
 
 using test_engines::Engine;
-
-// The test's own prefix for ids and tables: a letter and its name hashed
-// into six hex digits (company ids hold ten characters).
-std::string test_prefix(const char* letter) {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%06X",
-                static_cast<unsigned>(std::hash<std::string>{}(std::string(test->test_suite_name()) + "." +
-                                                               test->name()) &
-                                      0xFFFFFFu));
-  return std::string(letter) + hex;
-}
+using testing_session::Test_Prefix;
 
 // Writes a connection file of the ini form.
 void write_connection_file(const std::string& file, const std::string& driver, const std::string& database) {
@@ -61,66 +50,13 @@ int count_rows(Db_Connection& db, const std::string& table) {
   return std::atoi(result.value(0).text.c_str());
 }
 
-class Session_DB_Test : public testing_session::Session_Test, public ::testing::WithParamInterface<Engine> {
+class Session_DB_Test : public testing_session::Session_Db_Test {
  protected:
   void SetUp() override {
-    Session_Test::SetUp();
-    if (HasFatalFailure()) return;
-    previous_dbe_ = Main_Data().DBE();
-    if (GetParam() == Engine::sqlite) {
-      record_.Driver_Name = "SQLITE";
-      record_.Sql_DB_Name = folder_ + "system.db";
-      params_ = Connect_Params{"SQLITE", "", 0, record_.Sql_DB_Name, "", ""};
-    } else {
-      VDO_SKIP_WITHOUT_MARIADB();
-      test_engines::Fill_Mariadb_Record(record_, params_);
-    }
-    setup_ = make_db_connection(params_);
-    ASSERT_TRUE(setup_->open()) << setup_->last_error().message;
-
-    id_ = Default_Session_Id();
-    session_ = Default_Session();
-    // Read from the data path already: no configuration file is looked for.
-    record_.DB_Path = session_->path();
-    session_->sys_db_info()->assign_from_db_data(record_);
-    prefix_ = test_prefix("C");
-    master_ = company_table("S_MASTER_COMP_TBL");
-    module_ = company_table("S_MODULE_COMP_TBL");
-  }
-
-  void TearDown() override {
-    if (setup_ && setup_->is_open()) {
-      for (const std::string& table : {master_, module_}) {
-        if (table.empty()) continue;
-        Sql_Statement del("DELETE FROM " + table + " WHERE COMP_ID LIKE :P");
-        del.bind_text("P", prefix_ + "%");
-        setup_->execute(del);
-      }
-    }
-    setup_.reset();
-    for (const char* name : {"S_MASTER_COMP_TBL", "S_MODULE_COMP_TBL"})
-      if (O_Table_Info* info = Find_Table_Info_By_Name(name)) info->SetTable_Is_Exist(ltNon);
-    Session_Test::TearDown();
-    Main_Data().Set_DBE(previous_dbe_);
-  }
-
-  // Makes or completes the shared company table from its declaration (test
-  // programs running side by side may add the same column at once: a
-  // refused try is tried again) and forgets what was known of its
-  // existence. Returns its physical name.
-  std::string company_table(const std::string& name) {
-    O_Table_Info* info = Find_Table_Info_By_Name(name);
-    const Table_Schema* schema = Find_Table_Schema(name);
-    EXPECT_NE(info, nullptr);
-    EXPECT_NE(schema, nullptr);
-    if (info == nullptr || schema == nullptr) return "";
-    const std::string physical = Build_Absolute_Table_Name(id_, info);
-    int rc = -1;
-    for (int attempt = 0; attempt < 3 && rc != 0; ++attempt)
-      rc = Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key);
-    EXPECT_EQ(rc, 0) << physical;
-    info->SetTable_Is_Exist(ltNon);
-    return physical;
+    Session_Db_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    master_ = sys_table("S_MASTER_COMP_TBL", "COMP_ID");
+    module_ = sys_table("S_MODULE_COMP_TBL", "COMP_ID");
   }
 
   // A row of the company table (module empty) or of a module; empty
@@ -146,16 +82,9 @@ class Session_DB_Test : public testing_session::Session_Test, public ::testing::
 
   std::string comp(const std::string& base) const { return prefix_ + base; }
 
-  T_DB_Data record_;
-  Connect_Params params_;
-  std::unique_ptr<Db_Connection> setup_;
-  std::string id_;
-  o_session* session_ = nullptr;
-  std::string prefix_;
   std::string master_;
   std::string module_;
   int serial_ = 0;
-  T_DBE previous_dbe_ = dbeFDAC;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Session_DB_Test, ::testing::Values(Engine::sqlite, Engine::mariadb),
@@ -250,8 +179,7 @@ TEST_P(Session_DB_Test, ACompanyRowThatCannotBeReadKeepsNothing) {
 
   // Readable again: the next request reads it.
   ASSERT_TRUE(setup_->execute(Sql_Statement("DROP VIEW " + master_)));
-  master_ = company_table("S_MASTER_COMP_TBL");
-  session_->sys_db_info()->force_Read_Db_Tables();
+  master_ = sys_table("S_MASTER_COMP_TBL", "COMP_ID");
   insert({"", comp("1"), "SRV_A", "MYSQL", "DB_A", "", ""});
   O_DB_Info* db = Get_Session_DB_Info(id_, "DS", comp("1"), DATA_DB_TYPE);
   ASSERT_NE(db, nullptr);
@@ -302,7 +230,7 @@ TEST_F(Session_DB_Files_Test, ANewDataPathIsFollowedToItsDatabase) {
   o_session* session = Default_Session();
   session->Setpath(first);
 
-  O_Table_Info* entry = Create_Table_Info("PT" + test_prefix("T"));
+  O_Table_Info* entry = Create_Table_Info("PT" + Test_Prefix("T"));
   entry->SetModule_Id("DS");
   entry->SetTable_Id(entry->Name());
   entry->SetDB_Type(DATA_DB_TYPE);
