@@ -20,11 +20,34 @@ o_session_list* g_sessions = nullptr;
 
 o_session::o_session(const std::string& s_id) : o_session_state(s_id), f_sys_db_info(std::make_unique<O_Sys_DB_Info>()) {
   f_sys_db_info->Setsession_id(session_id());
+  auto security = std::make_unique<o_security>();
+  security->Setsession_id(session_id());
+  f_security = security.get();
+  Security_List().add(std::move(security));
 }
 
 o_session::~o_session() {
   f_sys_db_info.reset();
   f_db_info_list.clear();
+  Security_List().Remove(f_security);
+}
+
+int o_session::load_security() {
+  const int rc = ::vdo::Load_User_Security(session_id(), *f_security);
+  Setuser_type(f_security->user_type());
+  return rc;
+}
+
+o_security& o_session::security() {
+  f_security->Setsession_id(session_id());
+  return *f_security;
+}
+
+T_Logic o_session::Is_Super(const std::string& module_id) const {
+  // A record loaded for another user or company says nothing of this one.
+  if (f_security->user_id().empty() || f_security->user_id() != user_id() || f_security->comp_id() != comp_id())
+    return kLogicFalse;
+  return f_security->Is_Super(module_id);
 }
 
 void o_session::Setcomp_id(const std::string& comp_id) {
@@ -172,6 +195,11 @@ o_session* Get_Session(const std::string& session_id) {
   if (session != nullptr && session->basic_session() != nullptr && !session->basic_session()->main_params_loaded)
     session->load_main_params();
   return session;
+}
+
+int Load_User_Security(const std::string& session_id) {
+  o_session* session = Get_Session(session_id);
+  return session != nullptr ? session->load_security() : -1;
 }
 
 o_session* Default_Session() { return g_sessions != nullptr ? g_sessions->default_session() : nullptr; }

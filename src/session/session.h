@@ -13,6 +13,13 @@
 // The local connection (LOC_DB_TYPE) belongs to the list and serves every
 // session.
 //
+// Security: each session holds the security record of its user
+// (session/security.h), made with the session in the global list of
+// records and taken out when the session ends. `load_security` loads it for
+// the session's user and company and makes its general type the session's
+// user type; until then, and for another user or company than the one it
+// was loaded for, it grants nothing.
+//
 // Transactions: the depth lives here, the error number in the basic record;
 // the one implementation of starting and ending a session's transaction is
 // that of data/transactions.h, which asks the session services
@@ -38,6 +45,7 @@
 #include "core/enums.h"
 #include "core/language_texts.h"
 #include "data/db_info.h"
+#include "session/security.h"
 #include "session/session_state.h"
 
 namespace vdo {
@@ -45,10 +53,11 @@ namespace vdo {
 class o_session : public o_session_state {
  public:
   // The basic record of `s_id` attached; a system connection of the
-  // session; no listed connection, none forced.
+  // session; no listed connection, none forced; an empty security record.
   explicit o_session(const std::string& s_id);
-  // Frees the system connection, then the listed ones; the forced one is
-  // not the session's to free.
+  // Frees the system connection, then the listed ones (the forced one is
+  // not the session's to free), then takes its security record out of the
+  // global list.
   ~o_session() override;
 
   // Sets the record's company, then that of every listed connection.
@@ -57,6 +66,17 @@ class o_session : public o_session_state {
   // so that the next use reads the data of the new path; what the catalogue
   // knew of its tables' existence is forgotten.
   void reset_db_infos() override;
+  // Loads the security record (`Load_User_Security` for the session's user
+  // and company) and sets the session's user type to its general type;
+  // returns the loader's status (after a failure the record grants
+  // nothing and the type is normal).
+  int load_security() override;
+  // The session's security record, its session id refreshed.
+  o_security& security();
+  // "1" when the record, loaded for the session's present user and company,
+  // makes the user a super user of the module; "0" otherwise.
+  T_Logic Is_Super(const std::string& module_id) const;
+
   // 0 when the record's parameters are loaded. Single-session mode reads
   // nothing (the global system parameters serve): -1. Otherwise the record
   // is marked loaded and its system parameters are read from the stored
@@ -93,6 +113,7 @@ class o_session : public o_session_state {
  private:
   std::unique_ptr<O_Sys_DB_Info> f_sys_db_info;
   O_DB_Info* f_force_db_info = nullptr;
+  o_security* f_security = nullptr;  // owned by the global list
   std::vector<std::unique_ptr<O_DB_Info>> f_db_info_list;
 };
 
@@ -149,6 +170,9 @@ std::recursive_mutex& Session_Lock();
 o_session_list* Session_List();
 // Makes `list` the global list (not owned) and returns the previous one.
 o_session_list* Set_Session_List(o_session_list* list);
+
+// `load_security` of the session of the id; -1 when there is none.
+int Load_User_Security(const std::string& session_id);
 
 // The session of the id (the list's lookup, under the lock); its
 // parameters are loaded when they were not. Null before start-up.

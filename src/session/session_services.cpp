@@ -37,14 +37,18 @@ class Session_Services final : public O_Session_Info,
                                public O_Session_Connections,
                                public O_Session_Records {
  public:
-  // ---- Records of a session: the dictionary cache, the caption store, the
-  // company records and the fiscal periods. The user's security still
-  // answers as for an unknown session.
+  // ---- Records of a session: the dictionary cache, the user's security
+  // record, the caption store, the company records and the fiscal periods.
   o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& session_id) override {
     return ::vdo::Get_Session_Dict_Lists(session_id);
   }
   std::shared_ptr<O_comp_Dict_List> Get_Session_Comp_Dict_List(const std::string& session_id) override {
     return ::vdo::Get_Session_Comp_Dict_List(session_id);
+  }
+  T_Logic Is_Super(const std::string& session_id, const std::string& module_id) override {
+    std::lock_guard<std::recursive_mutex> guard(Session_Lock());
+    const o_session* session = session_of(session_id);
+    return session != nullptr ? session->Is_Super(module_id) : kLogicFalse;
   }
   std::string Get_Caption_AText(const std::string& key, const std::string& default_text) override {
     return ::vdo::Get_Caption_AText(key, default_text);

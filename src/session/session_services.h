@@ -12,13 +12,12 @@
 //     and module connections of session/session_db.h;
 //   - session records (data/session_records.h): the session's dictionary
 //     cache and new lists of a company's cached entries (session/dicts.h),
-//     the caption store (session/captions.h), the company records' system
-//     prefixes (session/companies.h) and the fiscal periods
-//     (session/periods.h).
+//     the super-user question from the session's security record
+//     (session/session.h), the caption store (session/captions.h), the
+//     company records' system prefixes (session/companies.h) and the fiscal
+//     periods (session/periods.h).
 // A transaction start reads the data path's connection file into an empty
 // system connection.
-// Still answered by the default: super users of the session records, until
-// their part of the subsystem is connected.
 // The text scrambling and the error-log writer are registered by the
 // start-up as well (session/startup.h).
 //
