@@ -81,9 +81,9 @@ class Session_Db_Test : public Session_Test, public ::testing::WithParamInterfac
     Main_Data().Set_DBE(previous_dbe_);
   }
 
-  // Makes or completes the system table from its declaration (test programs
-  // running side by side may add the same column at once: a refused try is
-  // tried again) and forgets what was known of its existence; its rows whose
+  // Makes or completes the system table from its declaration (safe while
+  // other test programs do the same) and forgets what was known of its
+  // existence; its rows whose
   // `column` holds the prefix are deleted afterwards. Returns its physical
   // name.
   std::string sys_table(const std::string& name, const std::string& column) {
@@ -93,10 +93,7 @@ class Session_Db_Test : public Session_Test, public ::testing::WithParamInterfac
     EXPECT_NE(schema, nullptr) << name;
     if (info == nullptr || schema == nullptr) return "";
     const std::string physical = Build_Absolute_Table_Name(id_, info);
-    int rc = -1;
-    for (int attempt = 0; attempt < 3 && rc != 0; ++attempt)
-      rc = Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key);
-    EXPECT_EQ(rc, 0) << physical;
+    EXPECT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key), 0) << physical;
     info->SetTable_Is_Exist(ltNon);
     if (session_->sys_db_info()->Connected()) session_->sys_db_info()->force_Read_Db_Tables();
     cleanups_.emplace_back(physical, column);
