@@ -1,0 +1,86 @@
+// The readers of this library's component classes, registered by name with
+// the definition reader on its first use.
+#include <memory>
+
+#include "modules/definition.h"
+#include "modules/dict_items.h"
+
+namespace vdo {
+
+namespace {
+
+// Reads every object of the array under `key` into a new item of the
+// collection with `read_item`, then checks the item's keys.
+template <typename Collection, typename Read_Item>
+void read_items(Def_Object& object, std::string_view key, Collection& collection, Read_Item read_item) {
+  for (Def_Object& item_object : object.objects(key)) {
+    read_item(item_object, *collection.Add());
+    item_object.finish();
+  }
+}
+
+std::unique_ptr<O_Component> read_dict_collection(Def_Object& object) {
+  auto component = std::make_unique<O_Dict_Collection>();
+  read_items(object, "Dict_List", component->Dict_List,
+             [](Def_Object& o, O_Dict_Item& item) { item.Read(o); });
+  return component;
+}
+
+std::unique_ptr<O_Component> read_dict(Def_Object& object) {
+  auto component = std::make_unique<O_Dict_Component>();
+  O_Dict_Item item;
+  item.Read(object);
+  item.Copy2Dict(*component->Dict);
+  return component;
+}
+
+std::unique_ptr<O_Component> read_flds_trans(Def_Object& object) {
+  auto component = std::make_unique<O_Flds_Trans>();
+  read_items(object, "Trans", component->Trans, [](Def_Object& o, O_Fld_Item& item) {
+    o.text("ID", item.ID);
+    o.text("Dict_Id", item.Dict_Id);
+    o.text("Master_Table_Info", item.Master_Table_Info);
+    std::string name;
+    o.text("master_table_Info_name", name);
+    item.Setmaster_table_Info_name(name);
+    o.text("Fld_Name", item.Fld_Name);
+    o.text("Fld_Ctrl", item.Fld_Ctrl);
+  });
+  return component;
+}
+
+std::unique_ptr<O_Component> read_strings(Def_Object& object) {
+  auto component = std::make_unique<O_Strings>();
+  object.integer("Offset", component->Offset);
+  read_items(object, "Strings", component->Strings, [](Def_Object& o, O_StringItem& item) {
+    int id = item.ID();
+    o.integer("ID", id);
+    item.SetID(id);
+    o.text("AText", item.AText);
+    o.text("LText", item.LText);
+  });
+  return component;
+}
+
+std::unique_ptr<O_Component> read_captions(Def_Object& object) {
+  auto component = std::make_unique<O_Captions>();
+  object.text("module_id", component->module_id);
+  read_items(object, "Captions", component->Captions, [](Def_Object& o, O_Caption_Item& item) {
+    o.text("ID", item.ID);
+    o.text("AText", item.AText);
+    o.text("LText", item.LText);
+  });
+  return component;
+}
+
+}  // namespace
+
+void Register_Own_Component_Classes() {
+  Register_Component_Class("O_Dict_Collection", read_dict_collection);
+  Register_Component_Class("O_Dict", read_dict);
+  Register_Component_Class("O_Flds_Trans", read_flds_trans);
+  Register_Component_Class("O_Strings", read_strings);
+  Register_Component_Class("O_Captions", read_captions);
+}
+
+}  // namespace vdo
