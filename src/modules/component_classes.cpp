@@ -4,6 +4,9 @@
 
 #include "modules/definition.h"
 #include "modules/dict_items.h"
+#include "modules/field_map_component.h"
+#include "modules/linked.h"
+#include "modules/menus.h"
 
 namespace vdo {
 
@@ -73,6 +76,42 @@ std::unique_ptr<O_Component> read_captions(Def_Object& object) {
   return component;
 }
 
+template <typename Linked>
+std::unique_ptr<O_Component> read_linked(Def_Object& object) {
+  auto component = std::make_unique<Linked>();
+  read_items(object, "Linked_Modules", component->Linked_Modules,
+             [](Def_Object& o, O_Linked_Module_Item& item) { o.text("Module_Id", item.Module_Id); });
+  return component;
+}
+
+std::unique_ptr<O_Component> read_concurency(Def_Object& object) {
+  auto component = std::make_unique<O_Concurency>();
+  read_items(object, "Concurencies", component->Concurencies, [](Def_Object& o, O_Concurency_Item& item) {
+    o.text("ID", item.ID);
+    o.text("Form_Id", item.Form_Id);
+    o.text("Ctrl_Id", item.Ctrl_Id);
+  });
+  return component;
+}
+
+std::unique_ptr<O_Component> read_map_flds(Def_Object& object) {
+  auto component = std::make_unique<O_Map_Fld_Component>();
+  for (Def_Object& o : object.objects("Map_Fld_List")) {
+    O_Map_fld_Item* item = component->Collection.Map_Fld_List().Add();
+    std::string text;
+    o.text("Dict_Id", text);
+    item->SetDict_Id(text);
+    text.clear();
+    o.text("Table_Info", text);
+    item->SetTable_Info_Name(text);
+    text.clear();
+    o.text("Fld_Name", text);
+    item->SetFld_Name(text);
+    o.finish();
+  }
+  return component;
+}
+
 }  // namespace
 
 void Register_Own_Component_Classes() {
@@ -81,6 +120,11 @@ void Register_Own_Component_Classes() {
   Register_Component_Class("O_Flds_Trans", read_flds_trans);
   Register_Component_Class("O_Strings", read_strings);
   Register_Component_Class("O_Captions", read_captions);
+  Register_Component_Class("O_Linked_Modules", read_linked<O_Linked_Modules>);
+  Register_Component_Class("O_Running_Modules", read_linked<O_Running_Modules>);
+  Register_Component_Class("O_Concurency", read_concurency);
+  Register_Component_Class("O_OrvaneMenu", Read_Menu_Component);
+  Register_Component_Class("O_Map_Fld_Collection", read_map_flds);
 }
 
 }  // namespace vdo

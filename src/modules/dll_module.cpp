@@ -4,6 +4,9 @@
 
 namespace vdo {
 
+// Registration forgets a freed data module (registration.cpp).
+void forget_registered_dll_module(const TDLLModule* module);
+
 TDLL_module_list& DLL_Module_List() {
   static TDLL_module_list list;
   return list;
@@ -26,6 +29,7 @@ TDLLModule* Create_DLL_Module(std::string_view file, std::string_view json_text,
 
 void Free_DLL_Module(TDLLModule* module) {
   if (module == nullptr) return;
+  forget_registered_dll_module(module);
   std::unique_ptr<TDLLModule> taken = DLL_Module_List().Remove(module);
 }
 
