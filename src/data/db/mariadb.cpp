@@ -337,12 +337,15 @@ bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* resul
   // When another connection changed a table the statement names between its
   // prepare and its run, the server answers ER_NEED_REPREPARE and runs
   // nothing, or a select's rows come with other columns than the prepared
-  // ones (CR_NEW_STMT_METADATA): the statement is prepared and run once more.
+  // ones (CR_NEW_STMT_METADATA): the statement is prepared and run again, a
+  // few times, since several stations may upgrade one table in a row.
+  constexpr int kReprepare_Attempts = 3;
   for (int attempt = 0;; ++attempt) {
     trans_after_error_ = -1;
     const bool ok = run_once(statement, result);
     const int code = last_error().native_code;
-    if (ok || attempt > 0 || (code != ER_NEED_REPREPARE && code != CR_NEW_STMT_METADATA)) return settle(ok);
+    if (ok || attempt >= kReprepare_Attempts || (code != ER_NEED_REPREPARE && code != CR_NEW_STMT_METADATA))
+      return settle(ok);
   }
 }
 
@@ -387,10 +390,14 @@ bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& state
   }
   if (count > 0 && mysql_stmt_bind_param(st, params.data()) != 0) return fail_stmt(st);
 
-  const std::unique_ptr<MYSQL_RES, Res_Closer> meta(mysql_stmt_result_metadata(st));
-  if (result && !meta)
+  const bool returns_rows = mysql_stmt_field_count(st) > 0;
+  if (result && !returns_rows)
     return fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
   if (mysql_stmt_execute(st) != 0) return fail_stmt(st);
+  // The columns are described after the run: when another connection
+  // changed the table since the prepare, the server sends the new ones.
+  const std::unique_ptr<MYSQL_RES, Res_Closer> meta(returns_rows ? mysql_stmt_result_metadata(st) : nullptr);
+  if (returns_rows && !meta) return fail_stmt(st);
   if (!meta) {
     const my_ulonglong affected = mysql_stmt_affected_rows(st);
     rows_affected_ = affected == static_cast<my_ulonglong>(-1) ? 0 : static_cast<long long>(affected);
