@@ -255,6 +255,43 @@ TEST(Painting, TextShowsAmpersandsAndAlignsByLanguage) {
   EXPECT_GE(latin_right - arabic_right, QFontMetrics(*italic).horizontalAdvance(QStringLiteral("  ")) - 1);
 }
 
+TEST(Painting, GridCellsInBothLanguages) {
+  // A row of cells per language: text, check, radio, button; the text cell
+  // right-aligned in Arabic and left-aligned in English.
+  const auto font = Text_To_New_Font("Tahoma,0,10,0000");
+  const std::string arabic = "\xC7\xE1\xDA\xE3\xED\xE1";  // cp1256 letters
+  struct Row {
+    T_Language language;
+    int alignment;
+    std::string text;
+  };
+  const Row rows[] = {{ARABIC, kAlign_Right, arabic}, {LATIN, kAlign_Left, "Customer"}};
+  QImage sheet(260, 2 * 24, QImage::Format_RGB32);
+  sheet.fill(kWhiteRgb);
+  QPainter p(&sheet);
+  int top = 0;
+  for (const Row& row : rows) {
+    Canvas_Draw_Grid_Cell(p, {0, top, 120, top + 23}, kClWhite, '1', '0', '0', '1', '0', '0', font.get(),
+                          row.alignment, IS_TEXT_COLUMN, row.language, row.text);
+    Canvas_Draw_Grid_Cell(p, {121, top, 161, top + 23}, kClWhite, '1', '0', '1', '1', '0', '0', nullptr, 0, IS_CHECK,
+                          row.language, "");
+    Canvas_Draw_Grid_Cell(p, {162, top + 4, 178, top + 20}, kClWhite, '0', '0', '1', '1', '0', '0', nullptr, 0,
+                          IS_RADIO, row.language, "");
+    Canvas_Draw_Grid_Cell(p, {180, top, 258, top + 23}, kClWhite, '0', '1', '0', '1', '0', '0', font.get(), 0,
+                          IS_BUTTON, row.language, "");
+    top += 24;
+  }
+  p.end();
+  save(sheet.scaled(780, 144), "grid_cells");
+  // The text of each row sits on its language's side of the cell.
+  const Ink arabic_ink = ink(sheet.copy(2, 2, 116, 19), kWhiteRgb);
+  const Ink latin_ink = ink(sheet.copy(2, 26, 116, 19), kWhiteRgb);
+  EXPECT_GT(arabic_ink.box.right(), 100);
+  EXPECT_GT(arabic_ink.box.left(), 40);
+  EXPECT_LT(latin_ink.box.left(), 8);
+  EXPECT_LT(latin_ink.box.right(), 80);
+}
+
 TEST(Painting, EffectTextShadows) {
   // Grey background; letters black, shadow white unless a case says else.
   auto effect = [](TShadowDirection direction, TShadowStyle style, T_Color shadow, TGraduationFace gradient) {
