@@ -68,7 +68,8 @@ void Text_To_Font(t_font& font, const std::string& text) {
   const std::vector<std::string> fields = split_commas(trimmed);
   if (!blank(fields[0]) && Upper_Text(fields[0]) != Upper_Text(font.Getname())) font.Setname(fields[0]);
   if (fields.size() > 1 && !blank(fields[1])) font.Setcolor(Text2Int(fields[1]));
-  if (fields.size() > 2 && !blank(fields[2])) font.setPointSize(Text2Int(fields[2]));
+  // Qt holds no font of size 0 or less; such a size leaves the size as it is.
+  if (fields.size() > 2 && !blank(fields[2]) && Text2Int(fields[2]) > 0) font.setPointSize(Text2Int(fields[2]));
   if (fields.size() > 3 && !blank(fields[3])) {
     const std::string& style = fields[3];
     font.setBold(style.size() > 0 && style[0] == '1');

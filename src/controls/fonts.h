@@ -47,8 +47,9 @@ class t_font : public QFont {
 // Reads a font text into the font. An empty text (after trimming blanks,
 // tabs and line breaks) changes nothing; a blank or missing field leaves its
 // property as it is. The name changes only when it differs other than in
-// letter case; a style field first clears all styles, then its characters
-// set bold, italic, underline and strike-out in that order.
+// letter case; a size below 1 is not taken (Qt holds no such font); a
+// style field first clears all styles, then its characters set bold,
+// italic, underline and strike-out in that order.
 void Text_To_Font(t_font& font, const std::string& text);
 // A new font, the defaults of a new t_font read over by `Text_To_Font`.
 std::unique_ptr<t_font> Text_To_New_Font(const std::string& text);

@@ -38,6 +38,7 @@ TEST(Fonts, MissingOrBlankFieldsKeepTheirProperty) {
       {",,,1", "Tahoma,255,9,1000"},  // a style of "1" is bold alone
       {"TAHOMA,0", "Tahoma,0,9,0110"},  // the same name in other letters stays as it was
       {" ,  , ,0001", "Tahoma,255,9,0001"},
+      {",,0", "Tahoma,255,9,0110"},  // no font of size 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

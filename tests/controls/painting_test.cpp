@@ -132,6 +132,26 @@ TEST(Painting, CellLinesLandOnRightAndBottom) {
   }
 }
 
+TEST(Painting, RaisedCellAndBoxText) {
+  // A raised cell (0, 0, 30, 15): black on Right and Bottom, white along
+  // the top and left short of them, the rest yellow.
+  const QImage cell = painted(32, 17, kGreyRgb, [](QPainter& p) { Canvas_Draw_Cell_Text(p, "", {0, 0, 30, 15}, kYellow, nullptr); });
+  const std::pair<QPoint, QRgb> pixels[] = {{{30, 0}, 0xFF000000},  {{30, 15}, 0xFF000000}, {{0, 15}, 0xFF000000},
+                                            {{0, 0}, 0xFFFFFFFF},   {{29, 0}, 0xFFFFFFFF},  {{0, 14}, 0xFFFFFFFF},
+                                            {{1, 1}, rgb(kYellow)}, {{29, 14}, rgb(kYellow)}, {{31, 16}, kGreyRgb}};
+  for (const auto& [point, color] : pixels) EXPECT_EQ(cell.pixel(point), color) << point.x() << "," << point.y();
+
+  // Box text: a flat box, and its text reads left to right whatever the
+  // system's first language.
+  const auto font = Text_To_New_Font("DejaVu Sans,0,9,0000");
+  const QImage box = painted(80, 20, kGreyRgb, [&](QPainter& p) {
+    Canvas_Draw_Box_Text(p, "Total", {0, 0, 79, 19}, kClWhite, font.get(), kAlign_Left);
+  });
+  EXPECT_EQ(box.pixel(0, 0), 0xFF000000u);
+  EXPECT_EQ(box.pixel(79, 19), 0xFF000000u);
+  EXPECT_LT(ink(box.copy(1, 1, 78, 18), kWhiteRgb).box.left(), 6);
+}
+
 TEST(Painting, EditBoxSunkenInBothDirections) {
   const TRect rect{2, 2, 20, 14};
   auto box = [&](bool three_d, bool right_to_left) {
