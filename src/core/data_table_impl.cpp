@@ -7,6 +7,7 @@
 #include "core/param_list.h"
 #include "core/predicates.h"
 #include "core/text.h"
+#include "core/status.h"
 
 namespace vdo {
 
@@ -637,7 +638,7 @@ std::unique_ptr<O_Value> O_Data_Table::Get_Cell_Value(std::string_view Col_Id, i
 
 int O_Data_Table::Set_Cell_Value(std::string_view Col_Id, int Row_No, const O_Value& V) {
   data_table_impl& d = data_table_impl::of(*this);
-  if (!d.valid_row(Row_No)) return -1194;
+  if (!d.valid_row(Row_No)) return kErr_Invalid_Row;
   Add_Column(Col_Id, V.Data_Type(), Col_Id);
   switch (V.Data_Type()) {
     case IS_TEXT:

@@ -2,12 +2,11 @@
 #include "core/data_table_list.h"
 
 #include "core/text.h"
+#include "core/status.h"
 
 namespace vdo {
 
 namespace {
-constexpr int kCodeExists = -1113;  // "This Code is Exist In Table .... "
-constexpr int kNoData = -1225;      // "Data is not exist"
 }  // namespace
 
 O_Data_Table* o_data_table_list::Get_Item(int Index) const {
@@ -40,13 +39,13 @@ O_Data_Table* o_data_table_list::get_comp_data_table(std::string_view comp_id, s
 }
 
 int o_data_table_list::add_data_table(O_Data_Table* data_table) {
-  if (get_data_table_index(data_table->Id()) >= 0) return kCodeExists;
+  if (get_data_table_index(data_table->Id()) >= 0) return kErr_Code_Exists;
   f_tables.push_back(data_table);
   return 0;
 }
 
 int o_data_table_list::add_comp_data_table(std::string_view comp_id, O_Data_Table* data_table) {
-  if (get_comp_data_table_index(comp_id, data_table->Id()) >= 0) return kCodeExists;
+  if (get_comp_data_table_index(comp_id, data_table->Id()) >= 0) return kErr_Code_Exists;
   data_table->Setcomp_Id(comp_id);
   f_tables.push_back(data_table);
   return 0;
@@ -54,14 +53,14 @@ int o_data_table_list::add_comp_data_table(std::string_view comp_id, O_Data_Tabl
 
 int o_data_table_list::remove_data_table(std::string_view data_table_id) {
   const int i = get_data_table_index(data_table_id);
-  if (i < 0) return kNoData;
+  if (i < 0) return kErr_No_Data;
   f_tables.erase(f_tables.begin() + i);
   return 0;
 }
 
 int o_data_table_list::delete_free_data_table(std::string_view data_table_id) {
   const int i = get_data_table_index(data_table_id);
-  if (i < 0) return kNoData;
+  if (i < 0) return kErr_No_Data;
   O_Data_Table* table = f_tables[i];
   f_tables.erase(f_tables.begin() + i);
   delete table;
@@ -70,7 +69,7 @@ int o_data_table_list::delete_free_data_table(std::string_view data_table_id) {
 
 int o_data_table_list::delete_comp_data_table(std::string_view comp_id, std::string_view data_table_id) {
   const int i = get_comp_data_table_index(comp_id, data_table_id);
-  if (i < 0) return kNoData;
+  if (i < 0) return kErr_No_Data;
   O_Data_Table* table = f_tables[i];
   f_tables.erase(f_tables.begin() + i);
   delete table;
@@ -92,7 +91,7 @@ int o_data_table_list::replace_comp_data_table(std::string_view comp_id, O_Data_
 
 int o_data_table_list::rename_table(std::string_view old_name, std::string_view new_name) {
   O_Data_Table* table = get_data_table(old_name);
-  if (table == nullptr) return kNoData;
+  if (table == nullptr) return kErr_No_Data;
   table->SetId(Upper_Text(new_name));
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/number.h"
 #include "core/predicates.h"
 #include "core/text.h"
+#include "core/status.h"
 
 namespace vdo {
 
@@ -615,14 +616,14 @@ T_Logic O_Flds::Is_Not_Held_Rec() const {
 
 int O_Flds::Check_Posted_Rec() const {
   const O_Fld* fld = Fld_Is_Exist("POSTED");
-  return (fld != nullptr && fld->AsLogic() == kLogicTrue) ? -1125 : 0;
+  return (fld != nullptr && fld->AsLogic() == kLogicTrue) ? kErr_Record_Posted : 0;
 }
 
 int O_Flds::Check_Rec_Owner() const {
   const std::string owner = get_text("REC_OWNER");
-  if (owner == "S") return -1164;
-  if (owner == "O") return -1167;
-  if (owner == "C") return -1161;
+  if (owner == "S") return kErr_System_Record;
+  if (owner == "O") return kErr_Record_Of_Other_Entity;
+  if (owner == "C") return kErr_Record_Closed;
   return 0;
 }
 

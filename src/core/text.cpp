@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "core/status.h"
+
 namespace vdo {
 namespace {
 
@@ -498,8 +500,8 @@ T_Logic Is_Compound_Password(std::string_view password) {
 }
 
 int Check_Password_Text(std::string_view password, int min_length, T_Logic compound) {
-  if (min_length > 0 && Text_Length(password) < min_length) return -1076;
-  if (compound == kLogicTrue && Is_Compound_Password(password) == kLogicFalse) return -1077;
+  if (min_length > 0 && Text_Length(password) < min_length) return kErr_Password_Length;
+  if (compound == kLogicTrue && Is_Compound_Password(password) == kLogicFalse) return kErr_Password_Not_Compound;
   return 0;
 }
 

@@ -168,7 +168,7 @@ int Load_Dict_Perms(const std::string& session_id, const std::string& Comp_Id, c
   O_Query query;
   const int rc =
       Open_Table_Select_By_Key_Flds(session_id, "S_DICT_PERM_TBL", &keys, nullptr, kLogicFalse, "", &query);
-  if (rc == kStatement_No_Row) return 0;
+  if (rc == kErr_No_Data) return 0;
   if (rc != 0) return rc;
   for (; !query.Eof(); query.Next()) {
     O_Dict_Perm perm;

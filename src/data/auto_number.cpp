@@ -93,7 +93,7 @@ int Get_Next_Auto_Number(const std::string& session_id, const std::string& modul
     return 0;
   }
   // The columns are pasted into the statement: each must be a name.
-  if (!entry->Check_Column_Names(*keys)) return kQuery_Refused;
+  if (!entry->Check_Column_Names(*keys)) return kErr_Sql_Exec;
   const std::string column = keys->Get(keys->count() - 1)->Name();
 
   // The fixed key columns, equal to their values (empty ones too), and the

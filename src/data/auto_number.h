@@ -16,7 +16,7 @@
 // code. Cases where no code can be made (no entry, no numbering, no master
 // table, no key column, no date for a dated numbering) answer 0 with an
 // empty code; callers test the code. A failing query answers its status; a
-// key column of the entry that is not a name answers kQuery_Refused (-1059,
+// key column of the entry that is not a name answers kErr_Sql_Exec (-1059,
 // logged) without a query.
 #pragma once
 

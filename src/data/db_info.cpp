@@ -14,6 +14,7 @@
 #include "data/session_trans.h"
 #include "core/sql_text.h"
 #include "core/text.h"
+#include "core/status.h"
 #include "data/engine_file.h"
 
 namespace vdo {
@@ -115,7 +116,7 @@ int Log_DB_Error(const std::string& session_id, const std::string& text, const s
   Write_Err_Log_Line(text);
   if (!detail.empty()) Write_Err_Log_Line(detail);
   End_Err_Log();
-  return -1057;
+  return kErr_Database;
 }
 
 int Log_Sql_Error(const std::string& session_id, const std::string& text, const TStringList& sql_lines,
@@ -135,7 +136,7 @@ int Log_Sql_Error(const std::string& session_id, const std::string& text, const 
   Write_Err_Log_Line(blotted(text));
   for (const std::string& line : sql_lines) Write_Err_Log_Line(blotted(line));
   End_Err_Log();
-  return -1057;
+  return kErr_Database;
 }
 
 bool Is_Secret_Name(std::string_view name) {
@@ -301,13 +302,13 @@ void O_DB_Info::Settag(int tag) {
 // Opening and closing
 
 int O_DB_Info::Open_DB() {
-  int rc = DBE_Has_Connections() ? Connect_DB() : -1055;
+  int rc = DBE_Has_Connections() ? Connect_DB() : kErr_No_Connection;
   if (rc == 0 && Session_In_Transaction(Getsession_id()) > 0 && !In_Transaction()) rc = Start_Transaction();
   return rc;
 }
 
 int O_DB_Info::Connect_DB() {
-  if (Trim_Text(Driver_Name()).empty()) return -1055;
+  if (Trim_Text(Driver_Name()).empty()) return kErr_No_Connection;
   const std::string session_id = Getsession_id();
   const Connect_Params params = connect_params();
   // A record changed since the last open reaches its own database.
@@ -329,7 +330,7 @@ int O_DB_Info::Connect_DB() {
   if (!pooled.db->open()) {
     const Db_Error& error = pooled.db->last_error();
     Log_DB_Error(session_id, "Can Not Open Db : Driver =<" + connection_text(), error.message);
-    return error.kind == Db_Error_Kind::no_driver ? -1055 : -1051;
+    return error.kind == Db_Error_Kind::no_driver ? kErr_No_Connection : kErr_Cannot_Open_Db;
   }
   Detect_DB_Owner();
   F_Dirty_Write_Bit = 0;
@@ -405,24 +406,24 @@ int O_DB_Info::force_Read_Db_Tables() {
 
 int O_DB_Info::Get_Table_Names(TStringList& list) const {
   list.clear();
-  if (!f_FDAC_DB || !f_FDAC_DB->db->is_open()) return -1055;
-  return f_FDAC_DB->db->table_names(list) ? 0 : -1055;
+  if (!f_FDAC_DB || !f_FDAC_DB->db->is_open()) return kErr_No_Connection;
+  return f_FDAC_DB->db->table_names(list) ? 0 : kErr_No_Connection;
 }
 
 int O_DB_Info::Table_Exist(const std::string& table_name) {
   if (!Connected()) {
     const int rc = Open_DB();
-    if (!Connected()) return rc != 0 ? rc : -1055;
+    if (!Connected()) return rc != 0 ? rc : kErr_No_Connection;
   }
   if (Is_Sql() == kLogicTrue) {
-    if (Read_Db_Tables() != 0) return -1055;
+    if (Read_Db_Tables() != 0) return kErr_No_Connection;
     const std::string wanted = Upper_Text(table_name);
     for (const std::string& entry : F_Existing_Tables)
       if (Upper_Text(Table_Name_Part(entry)) == wanted) return 0;
-    return -1173;
+    return kErr_No_Table;
   }
   std::error_code error;
-  return std::filesystem::exists(table_name, error) ? 0 : -1173;
+  return std::filesystem::exists(table_name, error) ? 0 : kErr_No_Table;
 }
 
 // ---------------------------------------------------------------------------

@@ -30,7 +30,7 @@ int Get_Dict_Code_Rec(const O_Dict* entry, const std::string& Code, const std::s
                       T_Logic Disable_Prefix) {
   if (entry == nullptr) return -1;
   if (entry->Data_Type() != IS_TEXT) return 0;
-  if (entry->Table_Info() == nullptr) return kNo_Table;
+  if (entry->Table_Info() == nullptr) return kErr_No_Table;
   std::unique_ptr<O_Flds> keys = entry->Key_Flds(Code);
   Sql_Lines lines = statement_key_lines(keys.get());
   if (Disable_Prefix == kLogicFalse) {
@@ -89,8 +89,8 @@ int Get_Dict_Code_Names(const std::string& session_id, const std::string& Dict_I
 }
 
 int Get_Dict_Table_Flds(const O_Dict* entry, O_Flds& fields) {
-  if (entry == nullptr || entry->Table_Info() == nullptr) return kNo_Table;
-  if (Get_Table_Info_Def_Flds(entry->session_id, entry->Table_Info(), &fields) != kLogicTrue) return kNo_Table;
+  if (entry == nullptr || entry->Table_Info() == nullptr) return kErr_No_Table;
+  if (Get_Table_Info_Def_Flds(entry->session_id, entry->Table_Info(), &fields) != kLogicTrue) return kErr_No_Table;
   return 0;
 }
 

@@ -28,7 +28,7 @@ class O_Dict;
 // with Disable_Prefix "0", the entry's system-prefix filter, added to
 // `fields` (a field already there keeps its value). Only IS_TEXT entries
 // are read: any other entry gives 0 with the fields untouched. 0 when
-// found; kStatement_No_Row (-1225) when not; -1173 without master table;
+// found; kErr_No_Data (-1225) when not; -1173 without master table;
 // -1 for a null entry; else the read's status.
 int Get_Dict_Code_Rec(const O_Dict* entry, const std::string& Code, const std::string& condition, O_Flds& fields,
                       T_Logic Disable_Prefix);

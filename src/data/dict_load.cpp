@@ -383,7 +383,7 @@ int load_sys_dict(const std::string& session_id, O_Dict& entry) {
   keys.Add_Text_Fld("DICT_ID", entry.Id());
   O_Flds row;
   int rc = Get_Table_Rec(session_id, kSys_Dict_Table, &keys, &row, "");
-  if (rc == kStatement_No_Row && entry.raw_Id() != entry.Id()) {
+  if (rc == kErr_No_Data && entry.raw_Id() != entry.Id()) {
     keys.put_text("DICT_ID", entry.raw_Id());
     rc = Get_Table_Rec(session_id, kSys_Dict_Table, &keys, &row, "");
   }
@@ -523,7 +523,7 @@ int Load_Disk_Dict_Ids(const std::string& session_id, TStringList& list) {
   keys.Add_Text_Fld("COMP_ID", session_comp(session_id));
   O_Query query;
   const int rc = Open_Table_Select_By_Key_Flds(session_id, kDict_Table, &keys, nullptr, kLogicFalse, "", &query);
-  if (rc == kStatement_No_Row) return 0;
+  if (rc == kErr_No_Data) return 0;
   if (rc != 0) return rc;
   for (; !query.Eof(); query.Next()) list.push_back(query.AsText_trim("DICT_ID"));
   return 0;
@@ -586,7 +586,7 @@ int Load_Module_Comp_Dicts(const std::string& session_id, const std::string& mod
   keys.Add_Text_Fld("COMP_ID", Comp_Id);
   O_Query query;
   const int rc = Open_Table_Select_By_Key_Flds(session_id, kDict_Table, &keys, nullptr, kLogicFalse, "", &query);
-  if (rc == kStatement_No_Row) return 0;
+  if (rc == kErr_No_Data) return 0;
   if (rc != 0) return rc;
   for (; !query.Eof(); query.Next()) Load_Comp_Dict_Row(session_id, Comp_Id, *query.GetFlds());
   return 0;

@@ -44,7 +44,6 @@ namespace vdo {
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
-static_assert(kQuery_Refused == kSql_Refused_Status, "a statement the dialect rules refuse reads as refused");
 
 bool is_name_char(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
@@ -452,7 +451,7 @@ int query_impl::Check_Caller_Conditions() {
   for (const std::string& entry : F_Obj_Where) ok = ok && Sql_Parens_Balanced(entry);
   if (ok) return 0;
   f_prepare_message = "a condition whose parentheses do not balance";
-  return kQuery_Refused;
+  return kErr_Sql_Exec;
 }
 
 void query_impl::Expand_Join_Tables() {
@@ -764,19 +763,19 @@ int query_impl::Expand_Table_Macros(bool select) {
       const std::string name = line.substr(at + 1, name_end - at - 1);
 
       O_Table_Info* info = Get_Table_Info(f_session_id, name);
-      if (info == nullptr) return kQuery_No_Table;
+      if (info == nullptr) return kErr_No_Table;
       if (int rc = Check_Table_Info_Exist(f_session_id, info); rc != 0) return rc;
       const std::string upper_line = Upper_Text(line);
       Add_Table_Alias(Upper_Text(name), info->Dict_Id(), line.substr(name_end),
                       upper_line.find("LEFT") != npos && upper_line.find("OUTER") != npos);
 
       O_DB_Info* db = F_DB_Info != nullptr ? F_DB_Info : Get_Table_Info_DB_Info(f_session_id, info);
-      if (db == nullptr) return kQuery_No_Connection;
+      if (db == nullptr) return kErr_No_Connection;
       F_DB_Info = db;
       if (!db->Connected()) db->Open_DB();
       if (!db->Connected()) {
         Write_Err_Log(f_session_id, "Can not open database " + db->SQL_DB_Name());
-        return kQuery_No_Connection;
+        return kErr_No_Connection;
       }
       std::string full = Table_Full_Name(f_session_id, info);
       F_DB_Drv_Name = db->Native_Driver_Name();
@@ -911,12 +910,12 @@ int O_Query::Open_Query(const std::string& session_id) {
   }
   Db_Connection* connection = f_impl->F_DB_Info != nullptr ? f_impl->F_DB_Info->connection() : nullptr;
   if (connection == nullptr) {
-    rc = kQuery_Open_Failed;
+    rc = kErr_Cannot_Open;
     f_impl->log_sql("No connection to open the query on");
   } else if (!connection->select(f_impl->f_statement, f_impl->f_result)) {
     const Db_Error& error = connection->last_error();
     const bool database = error.kind == Db_Error_Kind::refused || error.kind == Db_Error_Kind::connection;
-    rc = database ? kQuery_Refused : kQuery_Open_Failed;
+    rc = database ? kErr_Sql_Exec : kErr_Cannot_Open;
     f_impl->log_sql(error.message);
   }
   f_impl->f_has_row_no = f_impl->f_result.column_index("S_ROW_NO") >= 0;
@@ -938,17 +937,17 @@ int O_Query::Exec_Query(const std::string& session_id) {
   Load_Process_Sql();
   int rc = Prepare_Sql(false);
   if (rc != 0) {
-    if (rc == kQuery_Refused) f_impl->log_sql(f_impl->f_prepare_message, f_impl->F_process_sql);
+    if (rc == kErr_Sql_Exec) f_impl->log_sql(f_impl->f_prepare_message, f_impl->F_process_sql);
     f_impl->F_process_sql.clear();
     mark_session_write_failed(f_impl->f_session_id, rc);
     return rc;
   }
   Db_Connection* connection = f_impl->F_DB_Info != nullptr ? f_impl->F_DB_Info->connection() : nullptr;
   if (connection == nullptr) {
-    rc = kQuery_Exec_Failed;
+    rc = kErr_Db_Write;
     f_impl->log_sql("No connection to run the statement on");
   } else if (!connection->execute(f_impl->f_statement)) {
-    rc = kQuery_Refused;
+    rc = kErr_Sql_Exec;
     f_impl->log_sql(connection->last_error().message);
   } else {
     f_impl->f_rows_affected = connection->rows_affected();

@@ -47,6 +47,7 @@
 #include "core/lines.h"
 #include "core/row_state.h"
 #include "core/sql_text.h"
+#include "core/status.h"
 #include "core/types.h"
 #include "data/db/statement.h"
 
@@ -54,16 +55,6 @@ namespace vdo {
 
 class O_DB_Info;
 struct query_impl;
-
-// Status codes of the query.
-inline constexpr int kQuery_Open_Failed = -1031;      // no connection to open the select on, or a
-                                                      // failure other than the database's refusal
-inline constexpr int kQuery_No_Connection = -1055;    // no connection serves a table
-inline constexpr int kQuery_Exec_Failed = -1058;      // a statement could not be run (no connection)
-inline constexpr int kQuery_Refused = -1059;          // the database (or the dialect rules) refused
-                                                      // the statement
-inline constexpr int kQuery_No_Table = -1173;         // a table macro names no table, or the physical
-                                                      // table is missing
 
 // The alias of a table seen in a table macro.
 class O_Table_Alias {
@@ -201,7 +192,7 @@ class O_Query {
   void Load_Process_Sql();
   // All steps in order (see query.cpp); the statement is then ready with
   // its text and bound values. Returns 0, or the status of the first
-  // failing step (kQuery_No_Table, kQuery_No_Connection, kQuery_Refused,
+  // failing step (kErr_No_Table, kErr_No_Connection, kErr_Sql_Exec,
   // also for a caller's condition list whose parentheses do not balance
   // outside literals and comments).
   int Prepare_Sql(bool select);
@@ -214,8 +205,8 @@ class O_Query {
   // first row and returns 0.
   // Prepares and runs a select and goes to its first row. Returns 0; the
   // preparation's status (logged "Error in prepare query" with the lines as
-  // far as they were prepared); kQuery_Refused when the database or the
-  // dialect rules refused the select; kQuery_Open_Failed when there is no
+  // far as they were prepared); kErr_Sql_Exec when the database or the
+  // dialect rules refused the select; kErr_Cannot_Open when there is no
   // connection to run it on or the call itself was wrong (an unbound
   // parameter). Every failure is logged with its reason and the SQL, and
   // leaves the query inactive: it reads as empty.
@@ -224,8 +215,8 @@ class O_Query {
   // Prepares and runs a statement without a result. Returns 0 (also when
   // the installation is read-only: S_READ_ONLY "1" skips every statement);
   // the preparation's status (logged only when the dialect rules refused
-  // the statement); kQuery_Refused when the database refused it,
-  // kQuery_Exec_Failed when there was no connection to run it on (both
+  // the statement); kErr_Sql_Exec when the database refused it,
+  // kErr_Db_Write when there was no connection to run it on (both
   // logged with the reason and the SQL). In the in-memory mode nothing runs.
   // A failure inside a session transaction marks the session failed (see
   // `mark_session_write_failed`), so that transaction ends in a rollback.

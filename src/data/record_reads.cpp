@@ -41,7 +41,7 @@ const std::string& entry_name(const O_Table_Info* entry) {
 int open_ordered(const std::string& session_id, const std::string& table, const Sql_Lines* cond_lines,
                  const TStringList* order_lines, T_Logic descending, const std::string& condition,
                  O_Query* query, T_Logic first_row_only) {
-  if (Is_Empty_Text(table)) return kStatement_No_Table;
+  if (Is_Empty_Text(table)) return kErr_No_Table;
   Sql_Lines lines;
   if (cond_lines != nullptr) lines = *cond_lines;
   if (!Is_Empty_Text(condition)) {
@@ -115,7 +115,7 @@ int Get_Table_Rec_Cols(const std::string& session_id, const std::string& table, 
 
 int Get_Table_Info_Rec(const std::string& session_id, const O_Table_Info* entry, const O_Flds* keys,
                        O_Flds* result, const std::string& condition) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Get_Table_Rec(session_id, entry->Name(), keys, result, condition);
 }
 
@@ -136,7 +136,7 @@ int Get_Table_Rec_By_Values(const std::string& session_id, const std::string& ta
 int Get_Table_Info_Rec_By_Values(const std::string& session_id, const O_Table_Info* entry,
                                  const std::string& key_names, const std::string& key_values,
                                  O_Flds* result, const std::string& condition) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Get_Table_Rec_By_Values(session_id, entry->Name(), key_names, key_values, result, condition);
 }
 
@@ -151,7 +151,7 @@ int Get_Table_Info_Rec_Cols_By_Values(const std::string& session_id, const O_Tab
                                       const std::string& key_names, const std::string& key_values,
                                       O_Flds* result, const std::string& condition,
                                       const std::string& columns) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Get_Table_Rec_Cols_By_Values(session_id, entry->Name(), key_names, key_values, result, condition,
                                       columns);
 }
@@ -200,14 +200,14 @@ int Get_Table_Info_Last_Rec_By_Values(const std::string& session_id, const O_Tab
                                       const std::string& key_names, const std::string& key_values,
                                       O_Flds* result, const std::string& order,
                                       const std::string& condition) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Get_Last_Rec_By_Values(session_id, entry->Name(), key_names, key_values, result, order, condition);
 }
 
 int Get_Rec_By_Key_Compare(const std::string& session_id, const O_Table_Info* entry, const O_Flds& keys,
                            O_Flds* result, const std::string& compare_op, const std::string& condition,
                            const std::string& /*unused*/) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   const Sql_Lines lines = compare_lines(keys, compare_op);
   const TStringList order = Flds2Col_Lines(keys);
   O_Query query;
@@ -275,7 +275,7 @@ int Open_Table_Select_Cols(const std::string& session_id, const std::string& tab
 int Open_Table_Info_Select(const std::string& session_id, const O_Table_Info* entry,
                            const std::string& columns, const std::string& condition,
                            const std::string& order, O_Query& query) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Open_Table_Select_Cols(session_id, entry->Name(), columns, condition, order, query);
 }
 
@@ -308,7 +308,7 @@ int Open_Table_Select_Ordered(const std::string& session_id, const std::string& 
 int Open_Table_Info_Select_Ordered(const std::string& session_id, const O_Table_Info* entry,
                                    const Sql_Lines* cond_lines, const TStringList* order_lines,
                                    T_Logic descending, const std::string& condition, O_Query* query) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Open_Table_Select_Ordered(session_id, entry->Name(), cond_lines, order_lines, descending, condition,
                                    query);
 }
@@ -324,7 +324,7 @@ int Open_Table_Select_By_Key_Flds(const std::string& session_id, const std::stri
 int Open_Select_By_Key_Flds(const std::string& session_id, const O_Table_Info* entry, const O_Flds* keys,
                             const O_Flds* order_flds, T_Logic descending, const std::string& condition,
                             O_Query* query) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Open_Table_Select_By_Key_Flds(session_id, entry->Name(), keys, order_flds, descending, condition,
                                        query);
 }
@@ -333,7 +333,7 @@ int Open_Select_By_Key_Compare(const std::string& session_id, const O_Table_Info
                                const O_Flds& keys, const O_Flds* order_flds, T_Logic descending,
                                const std::string& compare_op, const std::string& condition,
                                O_Query* query) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   const Sql_Lines lines = compare_lines(keys, compare_op);
   const TStringList order = order_flds != nullptr ? Flds2Col_Lines(*order_flds) : TStringList{};
   return Open_Table_Info_Select_Ordered(session_id, entry, &lines, &order, descending, condition, query);
@@ -382,7 +382,7 @@ int Count_Table_Info_Recs(const std::string& session_id, const O_Table_Info* ent
 int Update_Table_Fld_Op(const std::string& session_id, T_Update_State op, const std::string& table,
                         const O_Flds* keys, const std::string& condition, const O_Fld& fld) {
   const std::string name = Trim_Text(table);
-  if (name.empty()) return kStatement_No_Table;
+  if (name.empty()) return kErr_No_Table;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   const char* sign = nullptr;
   switch (op) {
@@ -391,12 +391,12 @@ int Update_Table_Fld_Op(const std::string& session_id, T_Update_State op, const 
     case usMultiply: sign = " * "; break;
     case usDivid: sign = " / "; break;
     case usReplace: break;
-    default: return kStatement_No_Condition;
+    default: return kErr_Empty_Key;
   }
   const std::string column_name = Upper_Text(Trim_Text(fld.Name()));
   Sql_Lines keyed = statement_key_lines(keys);
   const bool has_condition = !Is_Empty_Text(condition);
-  if (column_name.empty() || (!has_condition && keyed.lines.empty())) return kStatement_No_Condition;
+  if (column_name.empty() || (!has_condition && keyed.lines.empty())) return kErr_Empty_Key;
 
   const std::string column = Quote_MySQL_Name(statement_driver(session_id), column_name);
   Sql_Param value;
@@ -429,7 +429,7 @@ int Update_Fld_Op(const std::string& session_id, T_Update_State op, const std::s
 
 int Update_Table_Info_Fld_Op(const std::string& session_id, T_Update_State op, const O_Table_Info* entry,
                              const O_Flds* keys, const O_Fld& fld) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Update_Fld_Op(session_id, op, entry->Name(), keys, fld);
 }
 
@@ -445,7 +445,7 @@ int Update_Table_Info_Fld_Op_By_Values(const std::string& session_id, T_Update_S
                                        const O_Table_Info* entry, const std::string& key_names,
                                        const std::string& key_values, const std::string& column,
                                        long double value) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Update_Fld_Op_By_Values(session_id, op, entry->Name(), key_names, key_values, column, value);
 }
 
@@ -460,7 +460,7 @@ int Set_Table_Fld_Value(const std::string& session_id, const std::string& table,
 int Set_Table_Info_Fld_Value(const std::string& session_id, const O_Table_Info* entry,
                              const std::string& key_names, const std::string& key_values,
                              const std::string& column, const std::string& text) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Set_Table_Fld_Value(session_id, entry->Name(), key_names, key_values, column, text);
 }
 
@@ -514,8 +514,8 @@ T_Logic All_Columns_Exist(const std::string& session_id, const O_Table_Info* ent
 int Alter_Table_Add_Columns(const std::string& session_id, const O_Table_Info* entry,
                             const TStringList* col_defs) {
   if (GetReplication(session_id) == kLogicTrue) return 0;
-  if (entry == nullptr || col_defs == nullptr || col_defs->empty()) return kStatement_No_Table;
-  if (Check_Table_Info_Exist(session_id, entry) != 0) return kStatement_No_Table;
+  if (entry == nullptr || col_defs == nullptr || col_defs->empty()) return kErr_No_Table;
+  if (Check_Table_Info_Exist(session_id, entry) != 0) return kErr_No_Table;
 
   // The names of the definitions, and for each the first definition that
   // names it.
@@ -544,7 +544,7 @@ int Alter_Table_Add_Columns(const std::string& session_id, const O_Table_Info* e
   const std::string db_driver = db != nullptr ? Norm_Driver_Text(db->Native_Driver_Name()) : driver;
   if ((ddl_commits(driver) || ddl_commits(db_driver)) &&
       (Session_In_Transaction(session_id) > 0 || (db != nullptr && db->In_Transaction())))
-    return kSchema_In_Transaction;
+    return kErr_Db_In_Progress;
 
   TStringList lines = {"ALTER Table &" + entry->Name(), "ADD  "};
   lines.insert(lines.end(), columns.begin(), columns.end());
@@ -570,13 +570,13 @@ int Add_Missing_Columns(const std::string& session_id, const O_Table_Info* entry
 int Add_Missing_Columns_Named(const std::string& session_id, const std::string& table,
                               const TStringList* col_defs) {
   const O_Table_Info* entry = Get_Table_Info(session_id, table);
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Add_Missing_Columns(session_id, entry, col_defs);
 }
 
 int Add_Table_Column(const std::string& session_id, const O_Table_Info* entry, const std::string& column,
                      T_Data_Type data_type, int size) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   const TStringList defs = {column + ";" + Data_Type2Letter(data_type) + ";" + Num2Text(size)};
   return Add_Missing_Columns_Named(session_id, entry->Name(), &defs);
 }

@@ -7,8 +7,8 @@
 // Everything stands on the select builder and the runner of
 // data/statements.h and follows its rules: values are bound, never pasted;
 // a caller's condition is neutral SQL without WHERE, put between
-// parentheses; statuses are 0, kStatement_No_Table (-1173),
-// kStatement_No_Row (-1225) or the query layer's.
+// parentheses; statuses are 0, kErr_No_Table (-1173),
+// kErr_No_Data (-1225) or the query layer's.
 //
 // Key names and values: two ";"-texts; the i-th name takes the i-th value as
 // text (`Values_Text2Flds`). An empty names text gives no key.
@@ -35,8 +35,8 @@ class O_Table_Info;
 
 // ---- First row into a field list
 // Each returns 0 when a row was found (its columns added to `result`, where
-// a field already there keeps its value), kStatement_No_Row when none
-// matches, kStatement_No_Table for an empty name or a null entry, or the
+// a field already there keeps its value), kErr_No_Data when none
+// matches, kErr_No_Table for an empty name or a null entry, or the
 // query layer's status. A null result only tells whether a row exists.
 
 // `Open_Table_Select` with the condition lines in a fresh query, first row
@@ -153,7 +153,7 @@ std::unique_ptr<O_Query> Open_Named_Table_Info_Query(const std::string& session_
                                                      const std::string& order);
 // Every column; the condition lines, then the condition; the order lines
 // joined with a blank. With a null query a temporary one only tells whether
-// a row matches (0 or kStatement_No_Row); a given query is left open on the
+// a row matches (0 or kErr_No_Data); a given query is left open on the
 // result.
 int Open_Table_Select_Ordered(const std::string& session_id, const std::string& table,
                               const Sql_Lines* cond_lines, const TStringList* order_lines,
@@ -192,10 +192,10 @@ int Count_Table_Info_Recs(const std::string& session_id, const O_Table_Info* ent
 // ---- Increments and single-column updates
 // The operation is usAdd, usSubtract, usMultiply, usDivid (a null column
 // counts as 0) or usReplace; any other operation runs nothing and returns
-// kStatement_No_Condition. The field carries the column's name and the value,
+// kErr_Empty_Key. The field carries the column's name and the value,
 // which is bound. The rules of the update builders apply: the session's
 // error number stops them, and without key lines and condition nothing
-// runs (kStatement_No_Condition).
+// runs (kErr_Empty_Key).
 
 int Update_Table_Fld_Op(const std::string& session_id, T_Update_State op, const std::string& table,
                         const O_Flds* keys, const std::string& condition, const O_Fld& fld);
@@ -233,8 +233,8 @@ T_Logic Get_Table_Info_Def_Flds(const std::string& session_id, const O_Table_Inf
 T_Logic All_Columns_Exist(const std::string& session_id, const O_Table_Info* entry, TStringList& names);
 // Adds the columns of the definitions that the table lacks, in one ALTER
 // TABLE. 0 without anything to add, and while the installation replicates
-// ("_REPLICATION" "1"); kStatement_No_Table for a null entry, no
-// definitions or a missing table; kSchema_In_Transaction (nothing runs) on a
+// ("_REPLICATION" "1"); kErr_No_Table for a null entry, no
+// definitions or a missing table; kErr_Db_In_Progress (nothing runs) on a
 // database whose schema statements commit implicitly (MYSQL, ORACLE) while
 // the connection or the session is inside a transaction.
 int Alter_Table_Add_Columns(const std::string& session_id, const O_Table_Info* entry,
@@ -244,7 +244,7 @@ int Alter_Table_Add_Columns(const std::string& session_id, const O_Table_Info* e
 // ORACLE, MYSQL, SQLITE); then the first failure's status, else 0.
 int Add_Missing_Columns(const std::string& session_id, const O_Table_Info* entry,
                         const TStringList* col_defs);
-// The same by name (kStatement_No_Table without catalogue entry).
+// The same by name (kErr_No_Table without catalogue entry).
 int Add_Missing_Columns_Named(const std::string& session_id, const std::string& table,
                               const TStringList* col_defs);
 // One column: name ";" data-type letter ";" size.

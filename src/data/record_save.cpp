@@ -21,7 +21,7 @@ int Save_Table_Rec(const std::string& session_id, const std::string& module_id, 
                    const O_Flds* keys, O_Flds& data) {
   const int found = Get_Table_Rec(session_id, table, keys, nullptr, "");
   if (found == 0) return update_found_row(session_id, table, keys, "", data);
-  if (found != kStatement_No_Row) return found;
+  if (found != kErr_No_Data) return found;
   O_Flds rec;
   keys_and_data(keys, data, rec);
   return Add_Table_Rec(session_id, module_id, table, rec);
@@ -29,7 +29,7 @@ int Save_Table_Rec(const std::string& session_id, const std::string& module_id, 
 
 int Save_Table_Info_Rec(const std::string& session_id, const std::string& module_id,
                         const O_Table_Info* entry, const O_Flds* keys, O_Flds& data) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Save_Table_Rec(session_id, module_id, entry->Name(), keys, data);
 }
 
@@ -43,7 +43,7 @@ int Save_Table_Rec_No_Std(const std::string& session_id, const std::string& /*un
                           const std::string& condition) {
   const int found = Get_Table_Rec(session_id, table, keys, nullptr, condition);
   if (found == 0) return update_found_row(session_id, table, keys, condition, data);
-  if (found != kStatement_No_Row) return found;
+  if (found != kErr_No_Data) return found;
   O_Flds rec;
   keys_and_data(keys, data, rec);
   return Insert_Table_Rec_Serial(session_id, table, rec, nullptr);

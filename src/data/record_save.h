@@ -14,14 +14,14 @@ namespace vdo {
 class O_Table_Info;
 
 // Looks the row up by the key fields: found, `Update_Table_By_Key_Flds`
-// with the data fields (kStatement_No_Row when the row is gone by the time
-// it is updated); not found (kStatement_No_Row), `Add_Table_Rec` of a
+// with the data fields (kErr_No_Data when the row is gone by the time
+// it is updated); not found (kErr_No_Data), `Add_Table_Rec` of a
 // new list holding copies of the key fields and then of the data fields not
 // yet named. Any other outcome of the lookup (a missing table, a refused
 // select) is returned and nothing is written.
 int Save_Table_Rec(const std::string& session_id, const std::string& module_id, const std::string& table,
                    const O_Flds* keys, O_Flds& data);
-// The same for a catalogue entry (kStatement_No_Table for a null entry). Two
+// The same for a catalogue entry (kErr_No_Table for a null entry). Two
 // names.
 int Save_Table_Info_Rec(const std::string& session_id, const std::string& module_id,
                         const O_Table_Info* entry, const O_Flds* keys, O_Flds& data);

@@ -290,7 +290,7 @@ std::vector<Physical_Table_Schema> Group_Table_Schemas(const std::string& sessio
 int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::string>* ran) {
   std::vector<std::string> unresolved;
   const std::vector<Physical_Table_Schema> tables = Group_Table_Schemas(session_id, Table_Schemas(), &unresolved);
-  int status = unresolved.empty() ? 0 : kSchema_No_Table_Info;
+  int status = unresolved.empty() ? 0 : kErr_Table_Not_Found;
   std::vector<O_DB_Info*> touched;
   for (const Physical_Table_Schema& table : tables) {
     O_DB_Info* db = Get_Table_Info_DB_Info(session_id, table.infos.front());
@@ -298,7 +298,7 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
     Db_Connection* connection = db->connection();
     const int rc = connection != nullptr
                        ? Apply_Table_Schema(*connection, table.name, table.columns, table.key, ran)
-                       : kSchema_No_Connection;
+                       : kErr_No_Connection;
     if (rc != 0 && status == 0) status = rc;
     if (std::find(touched.begin(), touched.end(), db) == touched.end()) touched.push_back(db);
     const O_Tables_Info& catalogue = Tables_Info();
@@ -316,13 +316,13 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
                        const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
                        std::vector<std::string>* ran) {
   const std::string driver = schema_driver(db);
-  if (driver.empty() || !db.is_open()) return kSchema_No_Connection;
-  if (physical_name.empty() || !Is_Identifier_Text(physical_name)) return kSchema_No_Table_Name;
-  if (db.in_transaction()) return kSchema_In_Transaction;
+  if (driver.empty() || !db.is_open()) return kErr_No_Connection;
+  if (physical_name.empty() || !Is_Identifier_Text(physical_name)) return kErr_No_Table;
+  if (db.in_transaction()) return kErr_Db_In_Progress;
 
   bool listed = false;
   const bool exists = table_exists(db, physical_name, listed);
-  if (!listed) return kSchema_Statement_Refused;
+  if (!listed) return kErr_Db_Write;
   const std::string table = quoted(physical_name);
 
   // Another station may make the same table, index or column at the same
@@ -333,25 +333,25 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
       sql += (i ? ", " : "") + column_definition(columns[i], driver);
     sql += ")";
     if (driver == "MYSQL") sql += std::string(" ENGINE=InnoDB DEFAULT CHARSET=cp1256 COLLATE=") + kMariadb_Collation;
-    if (!run(db, sql, ran)) return kSchema_Statement_Refused;
+    if (!run(db, sql, ran)) return kErr_Db_Write;
     if (!key.empty()) {
       std::string index = "CREATE INDEX IF NOT EXISTS " + quoted(physical_name + "_K") + " ON " + table + " (";
       for (std::size_t i = 0; i < key.size(); ++i) index += (i ? ", " : "") + quoted(key[i]);
-      if (!run(db, index + ")", ran)) return kSchema_Statement_Refused;
+      if (!run(db, index + ")", ran)) return kErr_Db_Write;
     }
     // A table another station made first may lack columns of this
     // declaration (an older or newer program): carry on with the upgrade.
   }
 
   std::vector<std::string> present;
-  if (!column_names(db, table, present)) return kSchema_Statement_Refused;
+  if (!column_names(db, table, present)) return kErr_Db_Write;
   for (const Schema_Column& column : columns) {
     if (has_name(present, column.name)) continue;
     // SQLite has no ADD COLUMN IF NOT EXISTS: a column another station added
     // a moment earlier is found by looking again.
     const std::string add = driver == "MYSQL" ? " ADD COLUMN IF NOT EXISTS " : " ADD COLUMN ";
     if (run(db, "ALTER TABLE " + table + add + column_definition(column, driver), ran)) continue;
-    if (!column_names(db, table, present) || !has_name(present, column.name)) return kSchema_Statement_Refused;
+    if (!column_names(db, table, present) || !has_name(present, column.name)) return kErr_Db_Write;
   }
   return 0;
 }

@@ -52,18 +52,12 @@
 #include <vector>
 
 #include "core/enums.h"
+#include "core/status.h"
 
 namespace vdo {
 
 class Db_Connection;
 class O_Table_Info;
-
-// Statuses of the schema routines.
-inline constexpr int kSchema_Statement_Refused = -1058;  // the database refused a statement
-inline constexpr int kSchema_In_Transaction = -1059;     // the connection is inside a transaction
-inline constexpr int kSchema_No_Connection = -1055;      // the connection is not open / not usable
-inline constexpr int kSchema_No_Table_Info = -1060;      // a declaration names no catalogue entry
-inline constexpr int kSchema_No_Table_Name = -1173;      // an empty physical name, or not a name
 
 struct Schema_Column {
   std::string name;          // upper case
@@ -133,10 +127,10 @@ std::vector<Physical_Table_Schema> Group_Table_Schemas(const std::string& sessio
 // session (company tables for the session's company), on the connection
 // that serves it (`Get_Table_Info_DB_Info`); a table that no connection
 // serves (no local database, say) is left alone; one whose connection
-// cannot be opened is a failure (kSchema_No_Connection). The connections' table
+// cannot be opened is a failure (kErr_No_Connection). The connections' table
 // lists are read again afterwards and the existence caches of the entries
 // on each table made are cleared. Every statement run is appended to `ran`
-// when given. Returns 0, or the first failure: kSchema_No_Table_Info for a
+// when given. Returns 0, or the first failure: kErr_Table_Not_Found for a
 // declaration without catalogue entry, or a status of `Apply_Table_Schema`;
 // the other tables are still made.
 int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::string>* ran = nullptr);
@@ -150,9 +144,9 @@ std::string Schema_Column_Type(const Schema_Column& column, const std::string& d
 // adds the columns it lacks. `columns` and `key` as `Table_Schema_Columns`
 // and the declaration give them. Every statement run is appended to `ran`
 // when given (a table already up to date runs none). Returns 0, or
-// kSchema_No_Connection (not open, or not an SQLite or MariaDB connection),
-// kSchema_No_Table_Name (a name of other characters than letters, digits
-// and "_"), kSchema_In_Transaction, or kSchema_Statement_Refused (the first
+// kErr_No_Connection (not open, or not an SQLite or MariaDB connection),
+// kErr_No_Table (a name of other characters than letters, digits
+// and "_"), kErr_Db_In_Progress, or kErr_Db_Write (the first
 // refused statement ends the call).
 int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
                        const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,

@@ -195,7 +195,7 @@ int rewrite_select_top(std::string& text, std::string& message) {
       } else if (depth == 0 && (word_at(mask, i, "UNION") || word_at(mask, i, "EXCEPT") ||
                                 word_at(mask, i, "INTERSECT"))) {
         message = "SELECT TOP in a part of a UNION, EXCEPT or INTERSECT has no LIMIT form";
-        return kSql_Refused_Status;
+        return kErr_Sql_Exec;
       }
     }
     while (end > after && is_blank(text[end - 1])) --end;
@@ -297,7 +297,7 @@ int rewrite_update(const std::string& driver, std::string& text, std::string& me
 
   if (has_top && from != npos) {
     message = "UPDATE TOP with a FROM list has no form on " + driver;
-    return kSql_Refused_Status;
+    return kErr_Sql_Exec;
   }
   if (has_top) {
     if (driver == "MYSQL" || options.update_limit) {
@@ -335,7 +335,7 @@ int rewrite_update(const std::string& driver, std::string& text, std::string& me
     const From_Item item = parse_from_item(items[target_item]);
     if (item.joined) {
       message = "UPDATE ... FROM with its target table inside a JOIN has no form on " + driver;
-      return kSql_Refused_Status;
+      return kErr_Sql_Exec;
     }
     updated = item.table + (item.alias.empty() ? "" : " AS " + item.alias);
   }
@@ -403,7 +403,7 @@ int Rewrite_Sql_For_Engine(const std::string& driver, std::string& sql, std::str
   const std::string mask = Sql_Code_Mask(sql);
   if (mask.find("=*") != npos || mask.find("*=") != npos) {
     message = "the outer-join mark \"=*\" has no form on " + driver + "; write LEFT OUTER JOIN";
-    return kSql_Refused_Status;
+    return kErr_Sql_Exec;
   }
   std::string text = sql;
   if (int rc = rewrite_update(driver, text, message, options); rc != 0) return rc;

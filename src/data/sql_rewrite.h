@@ -35,12 +35,9 @@
 #include <string_view>
 
 #include "core/sql_lexer.h"
+#include "core/status.h"
 
 namespace vdo {
-
-// Status of a statement whose dialect rules refuse it: the database layer
-// cannot run it, as when the database itself refuses a statement.
-inline constexpr int kSql_Refused_Status = -1059;
 
 // The per-line rules for a driver (upper-case product word; empty when the
 // query has no dialect yet), every replacement of all occurrences ignoring
@@ -75,7 +72,7 @@ struct Sql_Rewrite_Options {
 
 // Applies the statement rules of SQLITE or MYSQL (exact upper-case words)
 // to one whole statement in place; other drivers leave it unchanged.
-// Returns 0, or kSql_Refused_Status with the reason in `message` (the
+// Returns 0, or kErr_Sql_Exec with the reason in `message` (the
 // statement is then left as it was) for: an outer-join mark "=*" or "*=";
 // a SELECT TOP in a part of a UNION, EXCEPT or INTERSECT; an UPDATE with
 // both TOP and FROM; an UPDATE ... FROM whose target table is joined with

@@ -145,8 +145,8 @@ void append_joined(TStringList& to, TStringList&& lines) {
 bool is_statement_name(std::string_view name) { return !name.empty() && Is_Identifier_Text(name); }
 
 // The status for a table argument: 0 when it is a name, else
-// kStatement_No_Table.
-int check_table(const std::string& name) { return is_statement_name(name) ? 0 : kStatement_No_Table; }
+// kErr_No_Table.
+int check_table(const std::string& name) { return is_statement_name(name) ? 0 : kErr_No_Table; }
 
 // A value-list term's parameter: "V_" + its 1-based number.
 std::string value_param(std::size_t index) { return "V_" + std::to_string(index + 1); }
@@ -236,7 +236,7 @@ int Get_Sql_First_Rec_DB(const std::string& session_id, const TStringList& lines
   O_Query query;
   const int rc = Run_Sql_Lines(session_id, lines, query_flds, nullptr, false, &query, db_info);
   if (rc != 0) return rc;
-  if (query.Bof() && query.Eof()) return kStatement_No_Row;
+  if (query.Bof() && query.Eof()) return kErr_No_Data;
   if (result != nullptr) result->Add_Flds(*query.GetFlds());
   return 0;
 }
@@ -287,7 +287,7 @@ int Insert_Table_Flds(const std::string& session_id, const std::string& table, O
 
 int Insert_Table_Rec_Serial(const std::string& session_id, const std::string& table, O_Flds& rec,
                             const O_Query_Params* params) {
-  if (Is_Empty_Text(table)) return kStatement_No_Table;
+  if (Is_Empty_Text(table)) return kErr_No_Table;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   if (O_Fld* serial = rec.Fld_Is_Exist("S_SERIAL")) {
     if (Is_Empty_Text(serial->AsText())) serial->SetAsText(New_Unique_Id());
@@ -299,7 +299,7 @@ int Insert_Table_Rec_Serial(const std::string& session_id, const std::string& ta
 
 int Add_Table_Rec(const std::string& session_id, const std::string& module_id, const std::string& table,
                   O_Flds& rec) {
-  if (Is_Empty_Text(table)) return kStatement_No_Table;
+  if (Is_Empty_Text(table)) return kErr_No_Table;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   Add_Std_Flds(session_id, module_id, rec);
   return Insert_Table_Rec_Serial(session_id, table, rec, nullptr);
@@ -312,7 +312,7 @@ int Insert_Table_Rec(const std::string& session_id, const std::string& module_id
 
 int Add_Table_Info_Rec(const std::string& session_id, const std::string& module_id,
                        const O_Table_Info* entry, O_Flds& rec) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Add_Table_Rec(session_id, module_id, entry->Name(), rec);
 }
 
@@ -323,12 +323,12 @@ int Insert_Table_Info_Rec(const std::string& session_id, const std::string& modu
 
 int Add_Table_Rec_No_Std(const std::string& session_id, const std::string& table, O_Flds& rec) {
   const O_Table_Info* entry = Get_Table_Info(session_id, table);
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Add_Table_Info_Rec_No_Std(session_id, entry, rec);
 }
 
 int Add_Table_Info_Rec_No_Std(const std::string& session_id, const O_Table_Info* entry, O_Flds& rec) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Insert_Table_Rec_Serial(session_id, entry->Name(), rec, nullptr);
 }
 
@@ -339,7 +339,7 @@ namespace {
 
 // The update statement (see `Update_Table_Flds`); with `audit` the audit
 // columns go into the set fields first. With `expect_row` a statement that
-// matched no row returns kStatement_No_Row: the row it was meant for is gone.
+// matched no row returns kErr_No_Data: the row it was meant for is gone.
 int update_statement(const std::string& session_id, const std::string& table, const O_Flds* keys,
                      const std::string& condition, O_Flds& set, const O_Query_Params* params, int n, bool audit,
                      bool expect_row) {
@@ -348,8 +348,8 @@ int update_statement(const std::string& session_id, const std::string& table, co
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   Sql_Lines keyed = statement_key_lines(keys);
   const bool has_condition = !Is_Empty_Text(condition);
-  if (!has_condition && keyed.lines.empty()) return kStatement_No_Condition;
-  if (unbalanced_condition(condition)) return kQuery_Refused;
+  if (!has_condition && keyed.lines.empty()) return kErr_Empty_Key;
+  if (unbalanced_condition(condition)) return kErr_Sql_Exec;
   if (audit) {
     set.Add_Text_Fld("LAST_DATE", Today_Gregorian_Text());
     set.Add_Text_Fld("LAST_USER", Get_Session_User_Id(session_id));
@@ -380,8 +380,8 @@ int update_statement(const std::string& session_id, const std::string& table, co
   const int rc = run_statement(session_id, std::move(stmt), params, true, nullptr, &rows);
   if (rc == 0 && expect_row && rows == 0) {
     // The row the save was meant for is gone: the save must not half succeed.
-    mark_session_write_failed(session_id, kStatement_No_Row);
-    return kStatement_No_Row;
+    mark_session_write_failed(session_id, kErr_No_Data);
+    return kErr_No_Data;
   }
   return rc;
 }
@@ -447,19 +447,19 @@ int update_found_row(const std::string& session_id, const std::string& table, co
 
 int Update_Table_Info_Recs(const std::string& session_id, const O_Table_Info* entry, const O_Flds* keys,
                            O_Flds& set) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Update_Table_By_Key_Flds(session_id, entry->Name(), keys, set);
 }
 
 int Update_Table_Info_Where(const std::string& session_id, const O_Table_Info* entry, O_Flds& set,
                             const std::string& condition) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Update_Table_Where(session_id, entry->Name(), set, condition);
 }
 
 int Update_Table_Info_Rec_By_Serial(const std::string& session_id, const O_Table_Info* entry, O_Flds& set,
                                     const std::string& serial) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Update_Table_Rec_By_Serial_Top1(session_id, entry->Name(), set, serial);
 }
 
@@ -473,8 +473,8 @@ int Delete_Table_Flds(const std::string& session_id, const std::string& table, c
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   Sql_Lines keyed = statement_key_lines(keys);
   const bool has_condition = !Is_Empty_Text(condition);
-  if (!has_condition && keyed.lines.empty()) return kStatement_No_Condition;
-  if (unbalanced_condition(condition)) return kQuery_Refused;
+  if (!has_condition && keyed.lines.empty()) return kErr_Empty_Key;
+  if (unbalanced_condition(condition)) return kErr_Sql_Exec;
 
   Sql_Lines stmt;
   stmt.lines.push_back(" Delete From &" + name);
@@ -510,7 +510,7 @@ int Delete_All_Table_Recs(const std::string& session_id, const std::string& tabl
 
 int Delete_Table_Info_Flds(const std::string& session_id, const O_Table_Info* entry, const O_Flds* keys,
                            const std::string& condition) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Delete_Table_Flds(session_id, entry->Name(), keys, condition);
 }
 
@@ -527,13 +527,13 @@ int Delete_Table_Info_Where(const std::string& session_id, const O_Table_Info* e
 int Delete_Rec_By_Serial(const std::string& session_id, const O_Table_Info* entry,
                          const std::string& serial) {
   if (Is_Empty_Text(serial)) return 0;
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Delete_Table_Flds(session_id, entry->Name(), serial_key(serial).get(), "");
 }
 
 int Delete_Table_Info_Lines(const std::string& session_id, const O_Table_Info* entry,
                             const TStringList* lines) {
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   if (lines == nullptr || All_Lines_Empty(*lines) == kLogicTrue) return 0;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
   Sql_Lines stmt;
@@ -547,7 +547,7 @@ int Delete_Table_Where_Lines(const std::string& session_id, const std::string& t
                              const TStringList* lines) {
   if (const int rc = check_table(Trim_Text(table)); rc != 0) return rc;
   const O_Table_Info* entry = Get_Table_Info(session_id, table);
-  if (entry == nullptr) return kStatement_No_Table;
+  if (entry == nullptr) return kErr_No_Table;
   return Delete_Table_Info_Lines(session_id, entry, lines);
 }
 
@@ -559,8 +559,8 @@ int Delete_By_Value_List(const std::string& session_id, const std::string& table
   Trim_Lines(values);
   if (values->empty()) return 0;
   if (const int rc = check_table(name); rc != 0) return rc;
-  if (!is_statement_name(field)) return kStatement_Not_A_Name;
-  if (unbalanced_condition(condition)) return kQuery_Refused;
+  if (!is_statement_name(field)) return kErr_Sql_Exec;
+  if (unbalanced_condition(condition)) return kErr_Sql_Exec;
   Sql_Lines stmt;
   stmt.lines.push_back("Delete From &" + name);
   stmt.lines.push_back("Where (");
@@ -579,8 +579,8 @@ int Update_Table_By_Value_List(const std::string& session_id, const std::string&
   if (values.empty()) return 0;
   const std::string name = Trim_Text(table);
   if (const int rc = check_table(name); rc != 0) return rc;
-  if (!is_statement_name(Trim_Text(key_fld))) return kStatement_Not_A_Name;
-  if (unbalanced_condition(condition)) return kQuery_Refused;
+  if (!is_statement_name(Trim_Text(key_fld))) return kErr_Sql_Exec;
+  if (unbalanced_condition(condition)) return kErr_Sql_Exec;
   Sql_Lines stmt;
   stmt.lines.push_back("update &" + name);
   stmt.lines.push_back("set");
@@ -601,9 +601,9 @@ int Set_Fld_By_Value_List(const std::string& session_id, const std::string& tabl
   if (values.empty() && !has_condition) return 0;
   const std::string name = Trim_Text(table);
   if (const int rc = check_table(name); rc != 0) return rc;
-  if (!is_statement_name(Trim_Text(fld_name))) return kStatement_Not_A_Name;
-  if (!values.empty() && !is_statement_name(Trim_Text(key_fld))) return kStatement_Not_A_Name;
-  if (unbalanced_condition(condition)) return kQuery_Refused;
+  if (!is_statement_name(Trim_Text(fld_name))) return kErr_Sql_Exec;
+  if (!values.empty() && !is_statement_name(Trim_Text(key_fld))) return kErr_Sql_Exec;
+  if (unbalanced_condition(condition)) return kErr_Sql_Exec;
   Sql_Lines stmt;
   stmt.lines.push_back("update &" + name);
   stmt.lines.push_back("set  " + Trim_Text(fld_name) + "=:V_SET");
@@ -632,7 +632,7 @@ int Open_Table_Select(const std::string& session_id, const std::string& table, c
   if (const int rc = check_table(name); rc != 0) return rc;
   if (unbalanced_condition(condition) ||
       (cond_lines != nullptr && unbalanced_condition(Join_List_Text(cond_lines->lines, "\n"))))
-    return kQuery_Refused;
+    return kErr_Sql_Exec;
   const bool first_only = first_row_only == kLogicTrue && Main_Data().query_select_top_one;
   const std::string cols = Is_Empty_Text(columns) ? std::string("A.*") : columns;
 
@@ -657,7 +657,7 @@ int Open_Table_Select(const std::string& session_id, const std::string& table, c
 
   const int rc = run_statement(session_id, std::move(stmt), nullptr, false, &query);
   if (rc != 0) return rc;
-  if (!query.Active() || (query.Bof() && query.Eof())) return kStatement_No_Row;
+  if (!query.Active() || (query.Bof() && query.Eof())) return kErr_No_Data;
   return 0;
 }
 

@@ -20,7 +20,7 @@
 //     before a failed save rolls back.
 //   - An update or delete that has neither key lines nor a condition would
 //     touch every row of the table: it is refused with
-//     kStatement_No_Condition and nothing runs. Only `Delete_All_Table_Recs`,
+//     kErr_Empty_Key and nothing runs. Only `Delete_All_Table_Recs`,
 //     whose purpose is to empty a table, runs without one.
 //   - Inserts through the audited routines get the audit columns of
 //     `Add_Std_Flds` (core/sql_text.h) and a row id `S_SERIAL`; updates
@@ -31,16 +31,16 @@
 //     between parentheses, so that an OR inside it cannot widen the key or
 //     another filter. A condition whose parentheses do not balance outside
 //     literals and comments would escape them: the call is refused with
-//     kQuery_Refused and nothing runs.
+//     kErr_Sql_Exec and nothing runs.
 //   - Every name a builder writes into the statement text (the table's
 //     catalogue name, which it writes in its "&" form, the key and
 //     value-list columns) is one plain name (letters, digits and "_");
-//     anything else is refused before anything runs: kStatement_No_Table
-//     for a table, kStatement_Not_A_Name for a column. The field lists' own
+//     anything else is refused before anything runs: kErr_No_Table
+//     for a table, kErr_Sql_Exec for a column. The field lists' own
 //     names are written quoted as one name (core/sql_text.h).
-//   - Statuses: 0 success; kStatement_No_Table (-1173) for an empty table
+//   - Statuses: 0 success; kErr_No_Table (-1173) for an empty table
 //     name, one that is not a name, or a missing catalogue entry;
-//     kStatement_No_Row (-1225) when a select finds no row; the query layer's statuses otherwise
+//     kErr_No_Data (-1225) when a select finds no row; the query layer's statuses otherwise
 //     (data/query.h). The builders log nothing themselves and never set the
 //     session's error number.
 //
@@ -56,6 +56,7 @@
 #include "core/field_list.h"
 #include "core/lines.h"
 #include "core/sql_text.h"
+#include "core/status.h"
 #include "core/types.h"
 #include "data/query.h"
 
@@ -63,14 +64,6 @@ namespace vdo {
 
 class O_DB_Info;
 class O_Table_Info;
-
-// Statuses of the builders.
-inline constexpr int kStatement_No_Table = -1173;     // empty table name, no catalogue entry
-inline constexpr int kStatement_No_Row = -1225;       // the select found no row
-inline constexpr int kStatement_No_Condition = -1054;  // an update or delete without key and
-                                                       // condition: refused
-inline constexpr int kStatement_Not_A_Name = -1059;    // a column argument that is not one name:
-                                                       // refused, nothing runs
 
 // ---- The runner
 
@@ -86,7 +79,7 @@ int Run_Sql_Lines(const std::string& session_id, const TStringList& lines, const
 int Open_Sql_Lines(const std::string& session_id, const TStringList& lines, const O_Flds* query_flds,
                    O_Query& query);
 // Opens the lines in a fresh query: the query's status when not 0;
-// kStatement_No_Row without a row; else 0 with the first row's columns added
+// kErr_No_Data without a row; else 0 with the first row's columns added
 // to `result` (`O_Flds::Add_Flds`: a field already there keeps its value).
 // A null result only tells whether a row exists.
 int Get_Sql_First_Rec(const std::string& session_id, const TStringList& lines, const O_Flds* query_flds,
@@ -123,12 +116,12 @@ int Add_Table_Rec(const std::string& session_id, const std::string& module_id, c
                   O_Flds& rec);
 int Insert_Table_Rec(const std::string& session_id, const std::string& module_id,
                      const std::string& table, O_Flds& rec);
-// The same for a catalogue entry; kStatement_No_Table for a null entry.
+// The same for a catalogue entry; kErr_No_Table for a null entry.
 int Add_Table_Info_Rec(const std::string& session_id, const std::string& module_id,
                        const O_Table_Info* entry, O_Flds& rec);
 int Insert_Table_Info_Rec(const std::string& session_id, const std::string& module_id,
                           const O_Table_Info* entry, O_Flds& rec);
-// The catalogue entry of the name (kStatement_No_Table when none), then
+// The catalogue entry of the name (kErr_No_Table when none), then
 // `Add_Table_Info_Rec_No_Std`.
 int Add_Table_Rec_No_Std(const std::string& session_id, const std::string& table, O_Flds& rec);
 // `Insert_Table_Rec_Serial` without audit columns.
@@ -159,12 +152,12 @@ int Update_Table_Where(const std::string& session_id, const std::string& table, 
 int Update_Table_Where_Top(const std::string& session_id, const std::string& table, O_Flds& set,
                            const std::string& condition, int n);
 // Key S_SERIAL = serial. The row is expected: when the statement matches no
-// row (another user deleted it) the result is kStatement_No_Row.
+// row (another user deleted it) the result is kErr_No_Data.
 int Update_Table_Rec_By_Serial(const std::string& session_id, const std::string& table, O_Flds& set,
                                const std::string& serial);
 int Update_Table_Rec_By_Serial_Top1(const std::string& session_id, const std::string& table, O_Flds& set,
                                     const std::string& serial);
-// For catalogue entries; kStatement_No_Table for a null entry.
+// For catalogue entries; kErr_No_Table for a null entry.
 int Update_Table_Info_Recs(const std::string& session_id, const O_Table_Info* entry, const O_Flds* keys,
                            O_Flds& set);
 int Update_Table_Info_Where(const std::string& session_id, const O_Table_Info* entry, O_Flds& set,
@@ -184,7 +177,7 @@ int Delete_Table_Where(const std::string& session_id, const std::string& table,
                        const std::string& condition);
 // Every row of the table: the one delete that runs without a condition.
 int Delete_All_Table_Recs(const std::string& session_id, const std::string& table);
-// For catalogue entries; kStatement_No_Table for a null entry.
+// For catalogue entries; kErr_No_Table for a null entry.
 int Delete_Table_Info_Flds(const std::string& session_id, const O_Table_Info* entry, const O_Flds* keys,
                            const std::string& condition);
 int Delete_Table_Info_Recs(const std::string& session_id, const O_Table_Info* entry, const O_Flds* keys,
@@ -198,7 +191,7 @@ int Delete_Rec_By_Serial(const std::string& session_id, const O_Table_Info* entr
 // missing or blank lines run nothing and return 0.
 int Delete_Table_Info_Lines(const std::string& session_id, const O_Table_Info* entry,
                             const TStringList* lines);
-// The same by name: kStatement_No_Table for an empty name or a name without
+// The same by name: kErr_No_Table for an empty name or a name without
 // catalogue entry.
 int Delete_Table_Where_Lines(const std::string& session_id, const std::string& table,
                              const TStringList* lines);
@@ -237,8 +230,8 @@ int Set_Fld_By_Value_List(const std::string& session_id, const std::string& tabl
 //   the table's dictionary for the alias A);
 //   "ORDER By " + order; with `descending` "1" every order item not holding
 //   " DESC" (any case) gets " Desc".
-// Returns kStatement_No_Table for an empty table name; the query's status
-// when not 0; kStatement_No_Row when the result has no row (the query stays
+// Returns kErr_No_Table for an empty table name; the query's status
+// when not 0; kErr_No_Data when the result has no row (the query stays
 // open and empty); else 0 with the query on its first row.
 int Open_Table_Select(const std::string& session_id, const std::string& table, const std::string& condition,
                       const Sql_Lines* cond_lines, const std::string& columns, const std::string& order,
@@ -274,7 +267,7 @@ int run_statement(const std::string& session_id, Sql_Lines&& stmt, const O_Query
                   bool execute, O_Query* query, long long* rows_affected = nullptr);
 // `Update_Table_Flds_Std` with no limit, for the row a save found: a
 // statement that matched no row (the row is gone) marks the session's
-// write failed and returns kStatement_No_Row.
+// write failed and returns kErr_No_Data.
 int update_found_row(const std::string& session_id, const std::string& table, const O_Flds* keys,
                      const std::string& condition, O_Flds& set);
 

@@ -85,7 +85,7 @@ int Load_Dict_Table_Fields(const std::string& session_id, const std::string& Dic
 }
 
 int Check_Valid_Version(const std::string& version) {
-  return version > Main_Data().Version_No() ? kInvalid_Version : 0;
+  return version > Main_Data().Version_No() ? kErr_Old_Version : 0;
 }
 
 int Check_DB_Valid_Version(const std::string& session_id) {

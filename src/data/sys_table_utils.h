@@ -13,13 +13,11 @@
 #include <string>
 
 #include "core/data_table.h"
+#include "core/status.h"
 #include "core/types.h"
 #include "data/dict_list.h"
 
 namespace vdo {
-
-// Status of a database that asks for a newer program.
-inline constexpr int kInvalid_Version = -1005;
 
 // -1 when the session's internal mail (S_USE_BAREED) is not "1", without
 // looking at the database; else the existence status of S_BAREED_TBL (0
@@ -50,9 +48,9 @@ int Load_Dict_Table_Fields(const std::string& session_id, const std::string& Dic
                            const std::string& condition, O_Data_Table& table);
 
 // 0 when the version text is not greater than the program's version
-// (Version_No) in plain character order; else kInvalid_Version.
+// (Version_No) in plain character order; else kErr_Old_Version.
 int Check_Valid_Version(const std::string& version);
-// 0, or kInvalid_Version when the S_CONFIG_TBL row of the program's main
+// 0, or kErr_Old_Version when the S_CONFIG_TBL row of the program's main
 // module names a VALID_VERSION greater than the program's. 0 when the table
 // is missing, the row is missing or its VALID_VERSION is blank.
 int Check_DB_Valid_Version(const std::string& session_id);

@@ -28,7 +28,7 @@ O_Table_Info* Find_Module_Table_Info(const std::string& session_id, const std::s
 // overrides the entry of its name, or makes a new one (`Table_Info_From_Flds`).
 // Returns the existence status of the table (then nothing is read and the
 // rows count as not loaded), else the status of the query's select: 0;
-// kQuery_Refused (-1059) when the database refused it; kQuery_Open_Failed
+// kErr_Sql_Exec (-1059) when the database refused it; kErr_Cannot_Open
 // (-1031) when there was no connection to run it on (data/query.h). A
 // failed select leaves the catalogue as it was.
 int Load_Sys_Table_Infos(const std::string& session_id);

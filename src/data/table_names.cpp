@@ -128,23 +128,23 @@ O_DB_Info* Get_Table_Info_DB_Info(const std::string& session_id, const O_Table_I
 // ---- Existence
 
 int Check_Table_Info_Exist(const std::string& session_id, const O_Table_Info* info) {
-  if (info == nullptr) return kNo_Table;
+  if (info == nullptr) return kErr_No_Table;
   if (info->Table_Is_Exist() == ltOn) return 0;
-  if (info->Table_Is_Exist() == ltOff) return kNo_Table;
+  if (info->Table_Is_Exist() == ltOff) return kErr_No_Table;
   O_DB_Info* db = Get_Table_Info_DB_Info(session_id, info);
-  if (db == nullptr) return kNo_Table;
+  if (db == nullptr) return kErr_No_Table;
   // Only the database's own answer is kept: a connection that cannot be
   // opened now says nothing about the table, and is reported as the open
   // failure it is (a data file or folder that cannot be opened or made).
   const int rc = db->Table_Exist(Build_Absolute_Table_Name(session_id, info));
-  if (rc == 0 || rc == kNo_Table) info->SetTable_Is_Exist(rc == 0 ? ltOn : ltOff);
-  if (rc == kDb_Open_Failed) return rc;
-  return rc == 0 ? 0 : kNo_Table;
+  if (rc == 0 || rc == kErr_No_Table) info->SetTable_Is_Exist(rc == 0 ? ltOn : ltOff);
+  if (rc == kErr_Cannot_Open_Db) return rc;
+  return rc == 0 ? 0 : kErr_No_Table;
 }
 
 int Table_Info_Exist(const std::string& session_id, const std::string& name) {
   const O_Table_Info* info = Get_Table_Info(session_id, name);
-  if (info == nullptr) return kNo_Table_Info;
+  if (info == nullptr) return kErr_Table_Not_Found;
   return Check_Table_Info_Exist(session_id, info);
 }
 

@@ -28,16 +28,12 @@
 #include <string>
 
 #include "core/enums.h"
+#include "core/status.h"
 
 namespace vdo {
 
 class O_DB_Info;
 class O_Table_Info;
-
-// Statuses of the existence checks.
-inline constexpr int kNo_Table_Info = -1060;  // no catalogue entry of that name
-inline constexpr int kNo_Table = -1173;       // the physical table is missing, or no connection serves it
-inline constexpr int kDb_Open_Failed = -1051;  // the table's connection cannot be opened
 
 // ---- Names
 
@@ -92,7 +88,7 @@ O_DB_Info* Get_Table_Info_DB_Info(const std::string& session_id, const O_Table_I
 // ---- Existence
 
 // 0 when the entry's physical table exists on its connection;
-// kDb_Open_Failed when the connection cannot be opened (a data file or
+// kErr_Cannot_Open_Db when the connection cannot be opened (a data file or
 // folder that cannot be opened or made, a server that refuses); else -1173
 // (missing, no connection serves it, or its table list cannot be read). In
 // single-session mode the database's answer (present or missing) is kept on

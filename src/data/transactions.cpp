@@ -8,6 +8,7 @@
 #include "core/session_info.h"
 #include "data/session_trans.h"
 #include "core/text.h"
+#include "core/status.h"
 #include "data/db_info.h"
 #include "data/engine_file.h"
 
@@ -32,15 +33,15 @@ int O_DB_Info::Start_Transaction() {
   if (Is_Sql() == kLogicFalse) return 0;
   const std::string session_id = Getsession_id();
   int open_rc = 0;
-  if (!Connected()) open_rc = DBE_Has_Connections() ? Connect_DB() : -1055;
+  if (!Connected()) open_rc = DBE_Has_Connections() ? Connect_DB() : kErr_No_Connection;
   if (!f_FDAC_DB) {
     Log_DB_Error(session_id, "start trans. Db : Driver =<" + connection_text(), "start trans. for non exist db ");
-    return note_session_failure(-1055);
+    return note_session_failure(kErr_No_Connection);
   }
   if (!Connected()) {
     Log_DB_Error(session_id, "start trans. error - Db  : Driver =<" + connection_text(),
                  "start trans. for closed db ");
-    return note_session_failure(open_rc != 0 ? open_rc : -1050);
+    return note_session_failure(open_rc != 0 ? open_rc : kErr_Db_Not_Open);
   }
   if (In_Transaction()) return 0;
   // Begun here before and no longer open: the engine ended it by itself.
@@ -51,25 +52,25 @@ int O_DB_Info::Start_Transaction() {
   if (!f_FDAC_DB->db->begin()) {
     Log_DB_Error(session_id, "exception error in start trans. Db : Driver =<" + connection_text(),
                  f_FDAC_DB->db->last_error().message);
-    return note_session_failure(-1052);
+    return note_session_failure(kErr_Cannot_Commit);
   }
   f_FDAC_DB->trans_begun = true;
-  return lost ? note_session_failure(-1052) : 0;
+  return lost ? note_session_failure(kErr_Cannot_Commit) : 0;
 }
 
 int O_DB_Info::Commit_DB() {
   const std::string session_id = Getsession_id();
   if (!f_FDAC_DB) {
     Log_DB_Error(session_id, "commit Db : Driver =<" + connection_text(), "commit for non exist db ");
-    return -1055;
+    return kErr_No_Connection;
   }
-  if (Is_Sql() == kLogicFalse) return -1052;
+  if (Is_Sql() == kLogicFalse) return kErr_Cannot_Commit;
   // Whatever was begun ends here.
   const bool begun = f_FDAC_DB->trans_begun;
   f_FDAC_DB->trans_begun = false;
   if (!Connected()) {
     Log_DB_Error(session_id, "commit Db : Driver =<" + connection_text(), "commit for closed db ");
-    return -1050;
+    return kErr_Db_Not_Open;
   }
   if (!In_Transaction()) {
     if (begun)
@@ -78,13 +79,13 @@ int O_DB_Info::Commit_DB() {
       Log_DB_Error(session_id,
                    "commit Db : db_type =<" + DB_Type2Text(DB_Type()) + "> Driver =<" + connection_text(),
                    "commit not in trans. db ");
-    return -1052;
+    return kErr_Cannot_Commit;
   }
   const bool committed = f_FDAC_DB->db->commit();
   const std::string message = f_FDAC_DB->db->last_error().message;
   int rc = refresh_DB();
   if (!committed) {
-    rc = -1052;
+    rc = kErr_Cannot_Commit;
     Log_DB_Error(session_id, "commit Db error : Driver =<" + connection_text(), message);
   }
   return rc;
@@ -92,16 +93,16 @@ int O_DB_Info::Commit_DB() {
 
 int O_DB_Info::Rollback_DB() {
   const std::string session_id = Getsession_id();
-  if (Is_Sql() == kLogicFalse) return -1054;
+  if (Is_Sql() == kLogicFalse) return kErr_Rollback;
   if (!f_FDAC_DB) {
     Log_DB_Error(session_id, "rollback Db : Driver =<" + connection_text(), "rollback for non exist db ");
-    return -1055;
+    return kErr_No_Connection;
   }
   const bool begun = f_FDAC_DB->trans_begun;
   f_FDAC_DB->trans_begun = false;
   if (!Connected()) {
     Log_DB_Error(session_id, "rollback Db : Driver =<" + connection_text(), "rollback for closed db ");
-    return -1050;
+    return kErr_Db_Not_Open;
   }
   if (!In_Transaction()) {
     if (begun)
@@ -110,13 +111,13 @@ int O_DB_Info::Rollback_DB() {
       Log_DB_Error(session_id,
                    "rollback Db : db_type =<" + DB_Type2Text(DB_Type()) + "> Driver =<" + connection_text(),
                    "rollback not in trans. db ");
-    return -1054;
+    return kErr_Rollback;
   }
   const bool rolled_back = f_FDAC_DB->db->rollback();
   const std::string message = f_FDAC_DB->db->last_error().message;
   int rc = refresh_DB();
   if (!rolled_back) {
-    rc = -1054;
+    rc = kErr_Rollback;
     Log_DB_Error(session_id, "rollback Db error : Driver =<" + connection_text(), message);
   }
   return rc;
@@ -133,11 +134,11 @@ int O_DB_Info::end_Transaction() {
 int O_DB_Info::refresh_DB() {
   if (!f_FDAC_DB) {
     Log_DB_Error(Getsession_id(), "refresh Db : Driver =<" + connection_text(), "start trans. for non exist db ");
-    return -1055;
+    return kErr_No_Connection;
   }
   int rc = Close_Abs_DB();
   if (!f_FDAC_DB->db->open()) {
-    rc = -1051;
+    rc = kErr_Cannot_Open_Db;
     Log_DB_Error(Getsession_id(), "refresh Db error : Driver =<" + connection_text(),
                  f_FDAC_DB->db->last_error().message);
   }
@@ -181,7 +182,7 @@ int end_session(const std::string& session_id, int error_no) {
   if (error_no == 0)
     for (O_DB_Info* info : infos)
       if (info != nullptr && info->Transaction_Lost()) {
-        error_no = -1052;
+        error_no = kErr_Cannot_Commit;
         Set_Session_Error_No(session_id, error_no);
         break;
       }

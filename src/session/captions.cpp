@@ -135,7 +135,7 @@ O_language_Captions& Caption_Store() {
 
 int Add_Caption_Text(const std::string& id, const std::string& arabic_text, const std::string& latin_text) {
   O_language_Caption_Collection& captions = Caption_Store().Captions();
-  if (captions.Get_caption(id) != nullptr) return kCaption_Exists;
+  if (captions.Get_caption(id) != nullptr) return kErr_Code_Exists;
   O_language_Caption_Item& item = captions.Add();
   item.Setcaption_ID(Upper_Text(id));
   item.caption().add_language_text(ARABIC, arabic_text);

@@ -37,11 +37,9 @@
 
 #include "core/enums.h"
 #include "core/language_texts.h"
+#include "core/status.h"
 
 namespace vdo {
-
-// `Add_Caption_Text` of an id the store already holds.
-inline constexpr int kCaption_Exists = -1113;
 
 class O_language_Texts;
 class O_language_Captions;
@@ -210,7 +208,7 @@ O_language_Captions& Caption_Store();
 // When the store has no caption of the id: appends one under the
 // upper-cased id with one ARABIC line and one LATIN line (whatever the
 // configured languages are) and returns 0. When it has one: -1113
-// (`kCaption_Exists`), nothing changed.
+// (`kErr_Code_Exists`), nothing changed.
 int Add_Caption_Text(const std::string& id, const std::string& arabic_text, const std::string& latin_text);
 // Appends a caption under the item's id upper-cased with one line per
 // language text of the item, in the item's order. No check for an existing

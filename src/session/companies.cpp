@@ -269,7 +269,7 @@ int Load_Company(O_Company& company) {
     O_Flds row;
     std::unique_ptr<O_Flds> key = master_row_key(company);
     const int rc = Get_Table_Rec(session_id, kMaster_Comp_Tbl, key.get(), &row, "");
-    if (rc == kStatement_No_Row) return kErr_Company_Not_Exist;
+    if (rc == kErr_No_Data) return kErr_Company_Not_Exist;
     if (rc != 0) return rc;
     company.Read_Master_Company_Property(row);
   }
@@ -293,7 +293,7 @@ int Load_Module_Comp_Row(O_Company& company) {
     company.Read_Company_Property(row);
     return 0;
   }
-  if (rc != kStatement_No_Row) return rc;
+  if (rc != kErr_No_Data) return rc;
   return Add_Module_Company(company.session_id(), company.Module_Id(), company.Comp_Id());
 }
 
@@ -346,7 +346,7 @@ int Check_Close_Date(const std::string& session_id, const std::string& module_id
   const O_Company* company = Get_Company(session_id, module_id, Get_Session_Comp_Id(session_id));
   const std::string close_date = Trim_Text(company->Close_date());
   if (Is_Null_Value(close_date)) return 0;
-  return close_date >= Trim_Text(date) ? kDate_Is_Closed : 0;
+  return close_date >= Trim_Text(date) ? kErr_Date_Closed : 0;
 }
 
 int Check_Date_Is_Open(const std::string& session_id, const std::string& module_id, const std::string& date) {

@@ -26,15 +26,13 @@
 #include "core/enums.h"
 #include "core/field_list.h"
 #include "core/obj_list.h"
+#include "core/status.h"
 #include "core/types.h"
 #include "core/value.h"
 #include "session/defaults.h"
 #include "session/user_type.h"
 
 namespace vdo {
-
-// "Date is Closed".
-inline constexpr int kDate_Is_Closed = -1185;
 
 class O_Company {
  public:
@@ -272,7 +270,7 @@ int Save_Company(O_Company& company);
 // (module row) and B (master row), narrows them. 0 when rows came back,
 // else -1072 (also without the table) or the status of the read.
 int Load_Module_Companies(const std::string& session_id, const std::string& condition, O_Data_Table& table);
-// kDate_Is_Closed when the session's company for the module has a close
+// kErr_Date_Closed when the session's company for the module has a close
 // date on or after the date; 0 otherwise (an empty or zero close date
 // closes nothing).
 int Check_Close_Date(const std::string& session_id, const std::string& module_id, const std::string& date);

@@ -69,7 +69,7 @@ int write_all(int fd, const std::string& text) {
 int open_text_file(const std::string& path, int flags, int& status) {
   status = 0;
   if (Is_Empty_Text(path)) {
-    status = kFile_Not_Named;
+    status = kErr_Cannot_Open;
     return -1;
   }
   Force_File_Dir(path);
@@ -281,7 +281,7 @@ std::string Load_File_Bytes(const std::string& path) {
 }
 
 int Replace_File_Text(const std::string& path, const std::string& text) {
-  if (Is_Empty_Text(path)) return kFile_Not_Named;
+  if (Is_Empty_Text(path)) return kErr_Cannot_Open;
   Force_File_Dir(path);
   const std::string target = Find_Path_No_Case(path);
   const std::string folder = Get_File_Dir(target);
@@ -321,12 +321,12 @@ int Write_Session_Err_Log_Entry(const std::string& session_id, const TStringList
   for (const std::string& line : lines) text += line + "\r\n";
   text += std::string(200, '=') + "\r\n";
   const std::string file = err_log_file(session_id);
-  return file.empty() ? kFile_Not_Named : append_text(file, text);
+  return file.empty() ? kErr_Cannot_Open : append_text(file, text);
 }
 
 int Append_Err_Log_Line(const std::string& session_id, const std::string& line) {
   const std::string file = err_log_file(session_id);
-  return file.empty() ? kFile_Not_Named : append_text(file, line + "\r\n");
+  return file.empty() ? kErr_Cannot_Open : append_text(file, line + "\r\n");
 }
 
 int O_Session_Err_Log_Writer::Write_Err_Log_Entry(const std::string& session_id, const TStringList& lines) {

@@ -22,12 +22,10 @@
 
 #include "core/err_log.h"
 #include "core/lines.h"
+#include "core/status.h"
 #include "core/types.h"
 
 namespace vdo {
-
-// Status of a text-file operation given no file name.
-inline constexpr int kFile_Not_Named = -1031;
 
 // The path with each folder and the file found without regard to case:
 // every part that exists under another case is spelled as on disk. From the

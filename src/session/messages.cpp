@@ -214,7 +214,7 @@ std::string Get_Message_Lang_Text(T_Language language, int number) {
 }
 
 int Load_Sys_Message(const std::string& session_id, int number) {
-  return load_stored_message(session_id, number) == Stored::registered ? 0 : kMessage_Not_Stored;
+  return load_stored_message(session_id, number) == Stored::registered ? 0 : kErr_Code_Not_In_Master;
 }
 
 int Load_Default_Sys_Message(int number) { return Load_Sys_Message(Default_Session_Id(), number); }

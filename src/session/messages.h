@@ -37,6 +37,7 @@
 
 #include "core/enums.h"
 #include "core/obj_list.h"
+#include "core/status.h"
 #include "core/types.h"
 #include "core/value.h"
 
@@ -44,7 +45,6 @@ namespace vdo {
 
 // Statuses.
 inline constexpr int kMessage_Absent = -1;          // the number has no entry
-inline constexpr int kMessage_Not_Stored = -1106;   // no stored row of the number (or no table to hold one)
 
 // One numbered text pair.
 class O_Message_Text : public o_id_text {

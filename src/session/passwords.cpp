@@ -51,7 +51,7 @@ int Check_Password_Age(const std::string& session_id, const std::string& user, T
   const int days = Get_Param_Int(session_id, kPassword_Days);
   if (days <= 0) return 0;
   date = Get_Password_Date(session_id, user);
-  if (date_is_set(date)) return Add_Days_In_Calendar(GREGORIAN, date, days) < today() ? kPassword_Expired : 0;
+  if (date_is_set(date)) return Add_Days_In_Calendar(GREGORIAN, date, days) < today() ? kErr_Password_Expired : 0;
   if (flag != kLogicTrue) return 0;
   date = today();
   return Save_Password_Date(session_id, user, date);

@@ -18,12 +18,10 @@
 #include <string>
 
 #include "core/lines.h"
+#include "core/status.h"
 #include "core/types.h"
 
 namespace vdo {
-
-// Message "password is expaired".
-inline constexpr int kPassword_Expired = -1075;
 
 // The user's password date; "" when none is stored.
 std::string Get_Password_Date(const std::string& session_id, const std::string& user);
@@ -35,7 +33,7 @@ int Save_Password_Date(const std::string& session_id, const std::string& user, c
 // one (the status of that write). 0 otherwise.
 int Set_Password_Date(const std::string& session_id, const std::string& user, const std::string& first,
                       const std::string& second, int days);
-// kPassword_Expired when "S_PASSWORD_DAYS" is above 0 and the user's
+// kErr_Password_Expired when "S_PASSWORD_DAYS" is above 0 and the user's
 // password date plus those days lies before today (the last day itself is
 // still valid); else 0. `date` receives the stored date. When no date is
 // set and `flag` is "1", today becomes the password date and `date`; a

@@ -302,7 +302,7 @@ int Get_Period_No(const std::string& session_id, const std::string& module_id, c
 int Check_Period_Open(const std::string& session_id, const std::string& module_id, const std::string& date) {
   return Get_Session_Periods(session_id, module_id)->Is_Period_Opened(date) == kLogicTrue
              ? 0
-             : kDate_Out_Of_Open_Periods;
+             : kErr_Date_Out_Of_Periods;
 }
 
 int Get_Periods_Year_Order(const std::string& session_id, const std::string& module_id,

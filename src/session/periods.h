@@ -33,12 +33,10 @@
 #include "core/date.h"
 #include "core/enums.h"
 #include "core/field_list.h"
+#include "core/status.h"
 #include "core/types.h"
 
 namespace vdo {
-
-// " Date is out of open periods ".
-inline constexpr int kDate_Out_Of_Open_Periods = -1152;
 
 class o_periods_basic {
  public:
@@ -215,7 +213,7 @@ TO_Periods* Get_Session_Periods(const std::string& session_id, const std::string
 // `Period_Num` of the date in `Get_Periods`.
 int Get_Period_No(const std::string& session_id, const std::string& module_id, const std::string& comp_id,
                   const std::string& date);
-// kDate_Out_Of_Open_Periods when the session's periods of the module do not
+// kErr_Date_Out_Of_Periods when the session's periods of the module do not
 // hold the date open; else 0.
 int Check_Period_Open(const std::string& session_id, const std::string& module_id, const std::string& date);
 // What the session records answer to the dictionary layer: the Year_Order /

@@ -56,7 +56,7 @@ int Replace_Query_Fld_Values(TStringList& lines, const O_Flds& fields) {
         continue;
       }
       if (fld == nullptr) {
-        result = kQuery_Field_Missing;
+        result = kErr_Database;
       } else {
         value = fld->AsText_trim();
         if (const char quote = Sql_Literal_Quote_At(line, p); quote != 0) value = doubled_quotes(value, quote);
@@ -74,7 +74,7 @@ int Replace_Query_Fld_Values(TStringList& lines, const O_Flds& fields) {
         continue;
       }
       std::string value;
-      if (fld == nullptr) result = kQuery_Field_Missing;
+      if (fld == nullptr) result = kErr_Database;
       else if (fld->Data_Type() == IS_NUMBER) value = Num2Text(fld->AsNum());
       else value = dict_sql_literal(fld->AsText_trim());
       line.replace(p, end - p, value);

@@ -4,11 +4,9 @@
 
 #include "core/field_list.h"
 #include "core/lines.h"
+#include "core/status.h"
 
 namespace vdo {
-
-// A token naming a field that the list lacks.
-inline constexpr int kQuery_Field_Missing = -1057;
 
 // Replaces the field tokens of the lines by the values of the fields, every
 // line from the last to the first. A token is "~" or "##" followed by a
@@ -24,7 +22,7 @@ inline constexpr int kQuery_Field_Missing = -1057;
 // The scan goes on after each inserted value: a value is never read again
 // for tokens of its own kind, so a value naming its own field cannot loop.
 // A token naming no field is removed (the marker and the name's leading
-// run) and the result is kQuery_Field_Missing; the other tokens are still
+// run) and the result is kErr_Database; the other tokens are still
 // replaced. A marker followed by no letter, digit or "_" is no token and
 // stays. 0 when every token found its field.
 int Replace_Query_Fld_Values(TStringList& lines, const O_Flds& fields);

@@ -310,7 +310,7 @@ bool Passwords_Match(const std::string& a, const std::string& b, bool a_coded, b
 
 int Check_Password_History(const std::string& new_password, const TStringList& earlier_passwords) {
   for (const std::string& earlier : earlier_passwords)
-    if (Passwords_Match(new_password, earlier, false, false)) return kPassword_Used_Before;
+    if (Passwords_Match(new_password, earlier, false, false)) return kErr_Password_Used_Before;
   return 0;
 }
 

@@ -28,14 +28,12 @@
 
 #include "core/lines.h"
 #include "core/predicates.h"
+#include "core/status.h"
 #include "core/text_coding.h"
 
 namespace vdo {
 
 class T_Stream;
-
-// Message "password is used before".
-inline constexpr int kPassword_Used_Before = -1074;
 
 // ---------------------------------------------------------------------------
 // Coding schemes
@@ -90,7 +88,7 @@ bool Is_Password_Digest_Pair(const std::string& a, const std::string& b);
 // digest of a stored coded text, is refused. The comparisons take the same
 // time whatever the texts hold.
 bool Passwords_Match(const std::string& a, const std::string& b, bool a_coded, bool b_coded);
-// kPassword_Used_Before when the new password matches one of the earlier
+// kErr_Password_Used_Before when the new password matches one of the earlier
 // ones (`Passwords_Match` with both sides plain); else 0.
 int Check_Password_History(const std::string& new_password, const TStringList& earlier_passwords);
 

@@ -69,7 +69,7 @@ bool read_company_row(const std::string& session_id, const char* table, const O_
   O_Flds row;
   const int rc = Get_Table_Rec(session_id, table, &keys, &row, "");
   if (rc == 0) Assign_Module_DB_Data(data, row);
-  return rc == 0 || rc == kStatement_No_Row;
+  return rc == 0 || rc == kErr_No_Data;
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ int Save_Param_Kind(const std::string& session_id, const std::string& module_id,
 int Save_Param_List(const std::string& module_id, O_Param_Data_List& list) {
   for (int i = 0; i < list.count(); ++i)
     if (const O_Param_Data* entry = list.Get_Item(i); entry != nullptr && Id_Has_Control_Char(entry->Param_Id()))
-      return kParam_Invalid_Id;
+      return kErr_Invalid_Data;
   list.Drop_Global_Params();
   int result = 0;
   for (int i = 0; i < list.count(); ++i) {

@@ -20,7 +20,7 @@
 //   - every id, company, user, computer name and value reaches the database
 //     as a bound parameter; ids are compared upper-cased;
 //   - a parameter id holding a control character (a byte below 32, or 127)
-//     is refused by the writers with kParam_Invalid_Id, and nothing is
+//     is refused by the writers with kErr_Invalid_Data, and nothing is
 //     written;
 //   - a value is never written to a log: some parameters hold secrets (the
 //     mail password, the messaging-gateway token), which are stored as
@@ -41,15 +41,13 @@
 
 #include "core/data_table.h"
 #include "core/lines.h"
+#include "core/status.h"
 #include "core/types.h"
 #include "session/param_data.h"
 #include "session/sys_params.h"
 
 namespace vdo {
 
-// A parameter id holding a control character ("Invalid Data in The
-// Current Field").
-inline constexpr int kParam_Invalid_Id = -1108;
 // Characters PARAM_VAL holds.
 inline constexpr int kParam_Val_Size = 255;
 // The marker in PARAM_VAL of a value held in S_PARAM.
@@ -74,7 +72,7 @@ int Save_Param_Kind(const std::string& session_id, const std::string& module_id,
                     t_data_kind kind);
 // Drops the list's ids from the global list, then writes every entry with
 // an id, in list order: the row of its company, user and id is updated, or
-// inserted with the audit columns. Returns kParam_Invalid_Id (nothing
+// inserted with the audit columns. Returns kErr_Invalid_Data (nothing
 // written) when an id holds a control character; otherwise the status of
 // the first entry that failed, the later entries still written; 0.
 int Save_Param_List(const std::string& module_id, O_Param_Data_List& list);

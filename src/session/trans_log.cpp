@@ -138,7 +138,7 @@ int Add_Form_Name_Flds(const std::string& session_id, const std::string& dict_id
   if (entry == nullptr) {
     flds.Add_Text_Fld("FORM_ANAME", aname);
     flds.Add_Text_Fld("FORM_LNAME", lname);
-    return kStatement_No_Row;
+    return kErr_No_Data;
   }
   flds.Add_Text_Fld("FORM_ANAME", aname + " - " + entry->Obj_Name().AText());
   flds.Add_Text_Fld("FORM_LNAME", lname + " - " + entry->Obj_Name().LText());

@@ -27,12 +27,9 @@
 #include <vector>
 
 #include "core/enums.h"
+#include "core/status.h"
 
 namespace vdo {
-
-// Statuses of the readers.
-inline constexpr int kErr_Company_Not_Exist = -1072;  // "Company is not exist"
-inline constexpr int kErr_User_Id_Not_Exist = -1082;  // "Error ..... User Id Not Exist ... Please Try Again "
 
 // One user or group with the rows that decide its type.
 struct User_Type_Obj {

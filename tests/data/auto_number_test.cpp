@@ -155,7 +155,7 @@ TEST_F(Auto_Number_Test, NoCodeWithoutWhatNumberingNeeds) {
   for (const char* names : {"INV_NO) As INV_NO From X --", "BR ID;INV_NO"}) {
     entry_.SetFld_Names_Arab(names);
     code = "old";
-    EXPECT_EQ(Get_Next_Auto_Number("S1", "SA", &entry_, "2024-03-15", "", code), kQuery_Refused) << names;
+    EXPECT_EQ(Get_Next_Auto_Number("S1", "SA", &entry_, "2024-03-15", "", code), kErr_Sql_Exec) << names;
     EXPECT_EQ(code, "") << names;
   }
 }

@@ -198,7 +198,7 @@ TEST_P(Query_Test, Table_Macros_Expand_To_Physical_Names) {
 TEST_P(Query_Test, Missing_Table_Fails_Preparation_And_Is_Logged) {
   O_Query q;
   q.SetSQL({"select A.K", "from &NO_SUCH_TABLE_" + tag_ + " A"});
-  EXPECT_EQ(q.Open_Query(""), kQuery_No_Table);
+  EXPECT_EQ(q.Open_Query(""), kErr_No_Table);
   EXPECT_TRUE(q.Eof());
   EXPECT_FALSE(q.Active());
   ASSERT_EQ(session_.log.size(), 1u);
@@ -214,7 +214,7 @@ TEST_P(Query_Test, Missing_Table_Fails_Preparation_And_Is_Logged) {
 TEST_P(Query_Test, Refused_Select_Reads_Empty_With_A_Negative_Status) {
   int rc = 0;
   EXPECT_EQ(select({"select A.NO_SUCH_COLUMN from &" + items_ + " A"}, "K", &rc), "");
-  EXPECT_EQ(rc, kQuery_Refused);
+  EXPECT_EQ(rc, kErr_Sql_Exec);
   ASSERT_EQ(session_.log.size(), 1u);
   EXPECT_NE(session_.log_text().find("select A.NO_SUCH_COLUMN from  " + items_phys_ + "  A"), std::string::npos);
 
@@ -390,7 +390,7 @@ TEST_P(Query_Test, Caller_Condition_With_Unbalanced_Parentheses_Is_Refused) {
     q.SetSQL({"select A.K from &" + items_ + " A where A.QTY > 0 order by A.K"});
     if (report) q.SetExtra_Rep_Filter(&escapes);
     else q.SetExtra_Where(&escapes);
-    EXPECT_EQ(q.Open_Query(""), kQuery_Refused) << report;
+    EXPECT_EQ(q.Open_Query(""), kErr_Sql_Exec) << report;
     EXPECT_FALSE(q.Active()) << report;
   }
   O_Query q;
@@ -402,7 +402,7 @@ TEST_P(Query_Test, Caller_Condition_With_Unbalanced_Parentheses_Is_Refused) {
   // A statement left open by a comment never reaches the engine.
   O_Query open_comment;
   open_comment.SetSQL({"delete from &" + items_ + " where 1=1 /*", "and K = \"none\""});
-  EXPECT_EQ(open_comment.Exec_Query(""), kQuery_Refused);
+  EXPECT_EQ(open_comment.Exec_Query(""), kErr_Sql_Exec);
   EXPECT_EQ(select({"select A.K from &" + items_ + " A order by A.K"}, "K"), "a,b,c,d");
 }
 
@@ -492,7 +492,7 @@ TEST_P(Query_Test, Dialect_Rules_Run_On_The_Engine) {
 
   O_Query outer;
   outer.SetSQL({"select A.K from " + t + " A, &" + prices_ + " B where A.K =* B.K"});
-  EXPECT_EQ(outer.Open_Query(""), kQuery_Refused);
+  EXPECT_EQ(outer.Open_Query(""), kErr_Sql_Exec);
   EXPECT_NE(session_.log_text().find("=*"), std::string::npos);
 }
 
@@ -519,7 +519,7 @@ TEST_P(Query_Test, Typed_Reads_And_Field_Lists) {
   O_Query failed;
   failed.SetId("Q2");
   failed.SetSQL({"select nothing from &" + items_ + " A"});
-  EXPECT_EQ(failed.Open_Query(""), kQuery_Refused);
+  EXPECT_EQ(failed.Open_Query(""), kErr_Sql_Exec);
   const std::unique_ptr<O_Flds> none = failed.GetFlds();
   EXPECT_EQ(none->count(), 0);
   EXPECT_EQ(none->Table_Name(), "Q2");
@@ -598,7 +598,7 @@ TEST_P(Query_Test, Prepared_Texts_Run_Again_The_Same_Way) {
   for (int run = 0; run < 2; ++run) {
     O_Query outer;
     outer.SetSQL({"select A.K from &" + items_ + " A, &" + prices_ + " B where A.K *= B.K"});
-    EXPECT_EQ(outer.Open_Query(""), kQuery_Refused) << run;
+    EXPECT_EQ(outer.Open_Query(""), kErr_Sql_Exec) << run;
   }
   ASSERT_EQ(session_.log.size(), 2u);
   EXPECT_EQ(session_.log[0], session_.log[1]);

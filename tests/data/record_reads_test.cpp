@@ -67,7 +67,7 @@ TEST_P(Record_Reads_Test, FirstLastAndNextRecords) {
   O_Flds any;
   EXPECT_EQ(Get_Table_Rec_By_Values(kSession, name, "", "", &any, "CODE = \"Y\""), 0);
   EXPECT_EQ(any.get_text("CODE"), "Y");
-  EXPECT_EQ(Get_Table_Rec_By_Values(kSession, name, "CODE", "Z", nullptr, ""), kStatement_No_Row);
+  EXPECT_EQ(Get_Table_Rec_By_Values(kSession, name, "CODE", "Z", nullptr, ""), kErr_No_Data);
   EXPECT_EQ(Get_Table_Rec_By_Values(kSession, name, "CODE;DOC_NO", "X;3", nullptr, ""), 0);
 
   // The next record after (X, 1) by CODE, DOC_NO.
@@ -79,14 +79,14 @@ TEST_P(Record_Reads_Test, FirstLastAndNextRecords) {
   O_Flds end_keys;
   end_keys.Add_Text_Fld("CODE", "X");
   end_keys.Add_Text_Fld("DOC_NO", "3");
-  EXPECT_EQ(Get_Rec_By_Key_Compare(kSession, table, end_keys, nullptr, ">", "", ""), kStatement_No_Row);
+  EXPECT_EQ(Get_Rec_By_Key_Compare(kSession, table, end_keys, nullptr, ">", "", ""), kErr_No_Data);
 
   O_Flds by_serial;
   ASSERT_EQ(Get_Rec_By_Serial(kSession, table, "Y12024-05-01", &by_serial), 0);
   EXPECT_EQ(by_serial.get_text("CODE"), "Y");
 
-  EXPECT_EQ(Get_Table_Info_Rec(kSession, nullptr, nullptr, nullptr, ""), kStatement_No_Table);
-  EXPECT_EQ(Get_Table_Rec(kSession, " ", nullptr, nullptr, ""), kStatement_No_Table);
+  EXPECT_EQ(Get_Table_Info_Rec(kSession, nullptr, nullptr, nullptr, ""), kErr_No_Table);
+  EXPECT_EQ(Get_Table_Rec(kSession, " ", nullptr, nullptr, ""), kErr_No_Table);
 }
 
 TEST_P(Record_Reads_Test, OneColumnReadersGiveNeutralValuesForMissingRows) {
@@ -145,7 +145,7 @@ TEST_P(Record_Reads_Test, IncrementsCountANullColumnAsZero) {
   EXPECT_EQ(value_of("SELECT NAME FROM " + t + " WHERE CODE = 'K'"), "it's");
   EXPECT_EQ(value_of("SELECT NAME FROM " + t + " WHERE CODE = 'OTHER'"), "<null>");
   EXPECT_EQ(Update_Table_Info_Fld_Op_By_Values(kSession, usAdd, nullptr, "CODE", "K", "QTY", 1),
-            kStatement_No_Table);
+            kErr_No_Table);
 }
 
 TEST_P(Record_Reads_Test, OpenedResultsCountsAndColumnLists) {
@@ -157,7 +157,7 @@ TEST_P(Record_Reads_Test, OpenedResultsCountsAndColumnLists) {
   keys.Add_Text_Fld("CODE", "X");
   EXPECT_EQ(Open_Table_Select_By_Key_Flds(kSession, name, &keys, nullptr, kLogicFalse, "", nullptr), 0);
   EXPECT_EQ(Open_Table_Select_By_Key_Flds(kSession, name, &keys, nullptr, kLogicFalse, "QTY > 10", nullptr),
-            kStatement_No_Row);
+            kErr_No_Data);
 
   O_Query query;
   O_Flds order;
@@ -193,7 +193,7 @@ TEST_P(Record_Reads_Test, OpenedResultsCountsAndColumnLists) {
   missing->SetTable_Id(prefix_ + "MISSING");
   missing->SetDB_Type(DATA_DB_TYPE);
   EXPECT_EQ(Count_Table_Info_Recs(kSession, missing, ""), 0);
-  EXPECT_EQ(Check_Table_Exist(kSession, missing->Name()), kStatement_No_Table);
+  EXPECT_EQ(Check_Table_Exist(kSession, missing->Name()), kErr_No_Table);
 
   O_Flds defs;
   ASSERT_EQ(Get_Table_Info_Def_Flds(kSession, table, &defs), kLogicTrue);
@@ -252,15 +252,15 @@ TEST_P(Record_Reads_Test, MissingColumnsAreAddedOnceAndOnlyOutsideImplicitCommit
   services_.depth = 0;
   TStringList trans = {"TRANS_COL"};
   if (mariadb()) {
-    EXPECT_EQ(rc, kSchema_In_Transaction);
+    EXPECT_EQ(rc, kErr_Db_In_Progress);
     EXPECT_EQ(All_Columns_Exist(kSession, table, trans), kLogicFalse);
   } else {
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(All_Columns_Exist(kSession, table, trans), kLogicTrue);
   }
 
-  EXPECT_EQ(Add_Missing_Columns(kSession, nullptr, &defs), kStatement_No_Table);
-  EXPECT_EQ(Add_Missing_Columns_Named(kSession, prefix_ + "NO_ENTRY", &defs), kStatement_No_Table);
+  EXPECT_EQ(Add_Missing_Columns(kSession, nullptr, &defs), kErr_No_Table);
+  EXPECT_EQ(Add_Missing_Columns_Named(kSession, prefix_ + "NO_ENTRY", &defs), kErr_No_Table);
 }
 
 TEST_P(Record_Reads_Test, PostedValueNeedsReplication) {

@@ -282,16 +282,16 @@ TEST_P(Schema_Test, RefusesWhatItCannotDoSafely) {
   std::vector<std::string> ran;
 
   ASSERT_TRUE(db_->begin());
-  EXPECT_EQ(Apply_Table_Schema(*db_, prefix_ + "REFUSED", columns, {}, &ran), kSchema_In_Transaction);
+  EXPECT_EQ(Apply_Table_Schema(*db_, prefix_ + "REFUSED", columns, {}, &ran), kErr_Db_In_Progress);
   EXPECT_TRUE(db_->in_transaction()) << "the transaction is left as it was";
   ASSERT_TRUE(db_->rollback());
 
-  EXPECT_EQ(Apply_Table_Schema(*db_, prefix_ + "BAD NAME", columns, {}, &ran), kSchema_No_Table_Name);
-  EXPECT_EQ(Apply_Table_Schema(*db_, "", columns, {}, &ran), kSchema_No_Table_Name);
+  EXPECT_EQ(Apply_Table_Schema(*db_, prefix_ + "BAD NAME", columns, {}, &ran), kErr_No_Table);
+  EXPECT_EQ(Apply_Table_Schema(*db_, "", columns, {}, &ran), kErr_No_Table);
   const std::vector<Schema_Column> bad = {Text_Col("CODE", 20), Text_Col("CODE", 20)};
-  EXPECT_EQ(Apply_Table_Schema(*db_, prefix_ + "DUPLICATE", bad, {}, &ran), kSchema_Statement_Refused);
+  EXPECT_EQ(Apply_Table_Schema(*db_, prefix_ + "DUPLICATE", bad, {}, &ran), kErr_Db_Write);
   db_->close();
-  EXPECT_EQ(Apply_Table_Schema(*db_, prefix_ + "REFUSED", columns, {}, &ran), kSchema_No_Connection);
+  EXPECT_EQ(Apply_Table_Schema(*db_, prefix_ + "REFUSED", columns, {}, &ran), kErr_No_Connection);
   ASSERT_TRUE(db_->open());
   EXPECT_EQ(ran.size(), 1u) << "only the refused statement ran";
 }
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(SQLite, Schema_Session_Test, testing::Values(testing_ca
                          testing_catalogue::engine_name);
 
 TEST_P(Schema_Session_Test, MakesEveryDeclaredTableOnItsConnectionOnce) {
-  EXPECT_EQ(Table_Info_Exist(kSession, "S_VALUES_TBL"), kNo_Table);
+  EXPECT_EQ(Table_Info_Exist(kSession, "S_VALUES_TBL"), kErr_No_Table);
   std::vector<std::string> ran;
   ASSERT_EQ(Create_Or_Upgrade_Schema(kSession, &ran), 0);
   EXPECT_FALSE(ran.empty());
@@ -394,7 +394,7 @@ TEST_P(Schema_Session_Test, RefusedInsideATransaction) {
   ASSERT_EQ(db_->Open_DB(), 0);
   ASSERT_EQ(db_->Start_Transaction(), 0);
   std::vector<std::string> ran;
-  EXPECT_EQ(Create_Or_Upgrade_Schema(kSession, &ran), kSchema_In_Transaction);
+  EXPECT_EQ(Create_Or_Upgrade_Schema(kSession, &ran), kErr_Db_In_Progress);
   EXPECT_TRUE(ran.empty());
   EXPECT_TRUE(db_->In_Transaction());
   EXPECT_EQ(db_->Rollback_DB(), 0);

@@ -49,7 +49,7 @@ TEST_P(Secret_Log_Test, ARefusedStatementLogsNoSecretValue) {
   rec.Add_Text_Fld("USER_WORD", secret);
   ASSERT_EQ(Insert_Table_Flds(kSession, name, rec), 0);
   rec.add_forced_text_Fld("USER_ID", "U2");
-  EXPECT_EQ(Insert_Table_Flds(kSession, name, rec), kQuery_Refused);
+  EXPECT_EQ(Insert_Table_Flds(kSession, name, rec), kErr_Sql_Exec);
 
   // A "~" token pastes its value into the SQL of a refused select.
   O_Query query;

@@ -68,7 +68,7 @@ void check_engine_cases(const std::vector<Engine_Case>& cases, const Sql_Rewrite
     std::string message;
     const int rc = Rewrite_Sql_For_Engine(c.driver, sql, message, options);
     if (c.expected == nullptr) {
-      EXPECT_EQ(rc, kSql_Refused_Status) << c.name;
+      EXPECT_EQ(rc, kErr_Sql_Exec) << c.name;
       EXPECT_FALSE(message.empty()) << c.name;
       EXPECT_EQ(sql, c.sql) << c.name << ": a refused statement stays as it was";
     } else {

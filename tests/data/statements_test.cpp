@@ -184,10 +184,10 @@ TEST_P(Statements_Test, FailedWriteInsideASaveRollsItBack) {
   const std::vector<Case> cases = {
       {"refused insert",
        [&] { O_Flds r; r.Add_Text_Fld("NO_SUCH_COLUMN", "x"); return Insert_Table_Flds(kSession, name, r); },
-       kQuery_Refused},
+       kErr_Sql_Exec},
       {"update of a gone row",
        [&] { O_Flds s; s.Add_Text_Fld("NAME", "x"); return Update_Table_Rec_By_Serial(kSession, name, s, "GONE"); },
-       kStatement_No_Row},
+       kErr_No_Data},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Start_Session_Trans(kSession), 0) << c.what;
@@ -203,7 +203,7 @@ TEST_P(Statements_Test, FailedWriteInsideASaveRollsItBack) {
   // Outside a transaction a failure leaves the session's number alone.
   O_Flds s;
   s.Add_Text_Fld("NAME", "x");
-  EXPECT_EQ(Update_Table_Rec_By_Serial(kSession, name, s, "GONE"), kStatement_No_Row);
+  EXPECT_EQ(Update_Table_Rec_By_Serial(kSession, name, s, "GONE"), kErr_No_Data);
   EXPECT_EQ(services_.error_no, 0);
 }
 
@@ -267,10 +267,10 @@ TEST_P(Statements_Test, NamesThatAreNotOneNameAreRefusedAndNothingRuns) {
 
   for (const Call& call : with_table)
     for (const std::string& hostile : hostile_tables)
-      EXPECT_EQ(call.run(hostile), kStatement_No_Table) << call.builder << " with table [" << hostile << "]";
+      EXPECT_EQ(call.run(hostile), kErr_No_Table) << call.builder << " with table [" << hostile << "]";
   for (const Call& call : with_column)
     for (const std::string& hostile : hostile_columns)
-      EXPECT_EQ(call.run(hostile), kStatement_Not_A_Name) << call.builder << " with column [" << hostile << "]";
+      EXPECT_EQ(call.run(hostile), kErr_Sql_Exec) << call.builder << " with column [" << hostile << "]";
   EXPECT_EQ(services_.error_no, 0);
   EXPECT_EQ(rows_text(), before);
 }
@@ -282,12 +282,12 @@ TEST_P(Statements_Test, UpdateOrDeleteWithoutKeyOrConditionIsRefused) {
   const std::string name = table->Name();
   O_Flds empty_keys, set;
   set.Add_Text_Fld("NAME", "lost");
-  EXPECT_EQ(Update_Table_Where(kSession, name, set, ""), kStatement_No_Condition);
-  EXPECT_EQ(Update_Table_Where_Top(kSession, name, set, "  ", 1), kStatement_No_Condition);
-  EXPECT_EQ(Update_Table_Recs(kSession, name, &empty_keys, set, ""), kStatement_No_Condition);
-  EXPECT_EQ(Delete_Table_Where(kSession, name, " "), kStatement_No_Condition);
-  EXPECT_EQ(Delete_Table_Recs(kSession, name, &empty_keys, ""), kStatement_No_Condition);
-  EXPECT_EQ(Update_Fld_Op(kSession, usAdd, name, nullptr, *O_Fld::Create_Num("QTY", 1)), kStatement_No_Condition);
+  EXPECT_EQ(Update_Table_Where(kSession, name, set, ""), kErr_Empty_Key);
+  EXPECT_EQ(Update_Table_Where_Top(kSession, name, set, "  ", 1), kErr_Empty_Key);
+  EXPECT_EQ(Update_Table_Recs(kSession, name, &empty_keys, set, ""), kErr_Empty_Key);
+  EXPECT_EQ(Delete_Table_Where(kSession, name, " "), kErr_Empty_Key);
+  EXPECT_EQ(Delete_Table_Recs(kSession, name, &empty_keys, ""), kErr_Empty_Key);
+  EXPECT_EQ(Update_Fld_Op(kSession, usAdd, name, nullptr, *O_Fld::Create_Num("QTY", 1)), kErr_Empty_Key);
   EXPECT_EQ(rows(table), 2);
   EXPECT_EQ(column_of(table, "NAME", "A"), "kept");
 
@@ -341,10 +341,10 @@ TEST_P(Statements_Test, ConditionWhoseParenthesesDoNotBalanceIsRefused) {
       {"and-joined condition",
        [&] { return Update_Table_Where(kSession, name, set, Add_And_Cond("CODE = 'A'", escapes)); }},
   };
-  for (const auto& [what, call] : calls) EXPECT_EQ(call(), kQuery_Refused) << what;
+  for (const auto& [what, call] : calls) EXPECT_EQ(call(), kErr_Sql_Exec) << what;
   O_Query q;
   EXPECT_EQ(Open_Table_Select(kSession, name, escapes, nullptr, "", "", kLogicFalse, kLogicFalse, q),
-            kQuery_Refused);
+            kErr_Sql_Exec);
   EXPECT_EQ(rows(table), 2);
   EXPECT_EQ(column_of(table, "NAME", "A"), "a");
   EXPECT_EQ(column_of(table, "NAME", "B"), "b");
@@ -383,7 +383,7 @@ TEST_P(Statements_Test, RowLimitTouchesAtMostNRows) {
   // The row an update by serial was meant for is gone: that is no success.
   O_Flds lost;
   lost.Add_Text_Fld("NAME", "lost");
-  EXPECT_EQ(Update_Table_Rec_By_Serial(kSession, name, lost, "SER-GONE"), kStatement_No_Row);
+  EXPECT_EQ(Update_Table_Rec_By_Serial(kSession, name, lost, "SER-GONE"), kErr_No_Data);
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical(table) + " WHERE NAME = 'lost'"), 0);
 }
 
@@ -409,7 +409,7 @@ TEST_P(Statements_Test, SaveUpdatesOrInsertsAndNeverInsertsAfterAFailedRead) {
   other.Add_Text_Fld("NAME", "must not appear");
   const int refused = Save_Table_Rec_No_Std(kSession, "", name, &other_keys, other, "NO_SUCH_COLUMN = 1");
   EXPECT_NE(refused, 0);
-  EXPECT_NE(refused, kStatement_No_Row);
+  EXPECT_NE(refused, kErr_No_Data);
   EXPECT_EQ(rows(table), 1);
   EXPECT_FALSE(Load_Text_File(services_.path + "ERRLog.Log").empty());  // the query logged the refusal
 
@@ -419,8 +419,8 @@ TEST_P(Statements_Test, SaveUpdatesOrInsertsAndNeverInsertsAfterAFailedRead) {
   missing->SetModule_Id("DS");
   missing->SetTable_Id(prefix_ + "MISSING");
   missing->SetDB_Type(DATA_DB_TYPE);
-  EXPECT_EQ(Save_Table_Info_Rec(kSession, "DS", missing, &keys, data), kStatement_No_Table);
-  EXPECT_EQ(Save_Table_Info_Rec(kSession, "DS", nullptr, &keys, data), kStatement_No_Table);
+  EXPECT_EQ(Save_Table_Info_Rec(kSession, "DS", missing, &keys, data), kErr_No_Table);
+  EXPECT_EQ(Save_Table_Info_Rec(kSession, "DS", nullptr, &keys, data), kErr_No_Table);
 }
 
 // Texts compare byte for byte on both engines, letter case and trailing
@@ -435,7 +435,7 @@ TEST_P(Statements_Test, KeyedReadsSavesAndMaxCompareTextsAlikeOnBothEngines) {
     const char* code;
     int status;
   };
-  for (const Case& c : {Case{"ADMIN", 0}, Case{"admin", kStatement_No_Row}, Case{"ADMIN ", kStatement_No_Row}}) {
+  for (const Case& c : {Case{"ADMIN", 0}, Case{"admin", kErr_No_Data}, Case{"ADMIN ", kErr_No_Data}}) {
     O_Flds keys;
     keys.Add_Text_Fld("CODE", c.code);
     EXPECT_EQ(Get_Table_Rec(kSession, table->Name(), &keys, nullptr, ""), c.status) << "'" << c.code << "'";
@@ -514,12 +514,12 @@ TEST_P(Statements_Test, DeletesByKeySerialAndLines) {
   const TStringList lines = {"CODE = \"B\""};
   ASSERT_EQ(Delete_Table_Where_Lines(kSession, name, &lines), 0);
   EXPECT_EQ(Delete_Table_Info_Lines(kSession, table, nullptr), 0);
-  EXPECT_EQ(Delete_Table_Where_Lines(kSession, prefix_ + "NO_ENTRY", &lines), kStatement_No_Table);
+  EXPECT_EQ(Delete_Table_Where_Lines(kSession, prefix_ + "NO_ENTRY", &lines), kErr_No_Table);
   EXPECT_EQ(rows(table), 2);
 
   ASSERT_EQ(Delete_Table_Info_Where(kSession, table, "CODE = \"C\""), 0);
   EXPECT_EQ(rows(table), 1);
-  EXPECT_EQ(Delete_Table_Where(kSession, "  ", "CODE = \"D\""), kStatement_No_Table);
+  EXPECT_EQ(Delete_Table_Where(kSession, "  ", "CODE = \"D\""), kErr_No_Table);
 }
 
 // Values that break SQL built by pasting: each must be stored, found by key
@@ -657,7 +657,7 @@ TEST_P(Statements_Test, InsertsOfOneShapeTakeEachRecordsValues) {
     O_Flds rec;
     rec.Add_Text_Fld("CODE", "X");
     rec.Add_Text_Fld("NO_SUCH", "x");
-    EXPECT_EQ(Insert_Table_Flds(kSession, table->Name(), rec), kQuery_Refused) << run;
+    EXPECT_EQ(Insert_Table_Flds(kSession, table->Name(), rec), kErr_Sql_Exec) << run;
   }
   std::ifstream file(dir_ / "ERRLog.Log", std::ios::binary);
   const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -675,7 +675,7 @@ TEST_P(Statements_Test, SelectBuilderReportsNoRowAndOrdersDescending) {
 
   O_Query query;
   EXPECT_EQ(Open_Table_Select(kSession, name, "QTY > 5", nullptr, "", "", kLogicFalse, kLogicFalse, query),
-            kStatement_No_Row);
+            kErr_No_Data);
   EXPECT_TRUE(query.Eof());
   ASSERT_EQ(Open_Table_Select(kSession, name, "", nullptr, "A.CODE, A.QTY", "A.CODE", kLogicTrue, kLogicFalse, query),
             0);
@@ -684,7 +684,7 @@ TEST_P(Statements_Test, SelectBuilderReportsNoRowAndOrdersDescending) {
   ASSERT_EQ(Open_Table_Select(kSession, name, "", nullptr, "", "A.CODE", kLogicTrue, kLogicTrue, query), 0);
   EXPECT_EQ(query.RecordCount(), 1);  // the first row only, on every engine here
   EXPECT_EQ(Open_Table_Select(kSession, " ", "", nullptr, "", "", kLogicFalse, kLogicFalse, query),
-            kStatement_No_Table);
+            kErr_No_Table);
 
   EXPECT_EQ(Descending_Order_Text("DICT_ID,DICT_VAL DESC"), "DICT_ID Desc,DICT_VAL DESC");
   EXPECT_EQ(Descending_Order_Text("A.CTRL_NAME,,B desc"), "A.CTRL_NAME Desc,B desc");

@@ -132,7 +132,7 @@ TEST_P(Sys_Table_Utils_Db_Test, DatabaseVersionRowOfTheMainModule) {
   const std::string set = "UPDATE " + config + " SET VALID_VERSION = ";
   const std::string where = " WHERE MODULE_ID = '" + prefix_ + "'";
   run_setup(set + "'99991231'" + where);
-  EXPECT_EQ(Check_DB_Valid_Version(kSession), kInvalid_Version);
+  EXPECT_EQ(Check_DB_Valid_Version(kSession), kErr_Old_Version);
   run_setup(set + "'" + main.Version_No() + "'" + where);
   EXPECT_EQ(Check_DB_Valid_Version(kSession), 0);
   main.main_module_id = saved_module;

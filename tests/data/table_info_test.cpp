@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(SQLite, Sys_Table_Rows_Test, testing::Values(testing_ca
 
 TEST_P(Sys_Table_Rows_Test, RowsOverrideAndAddEntries) {
   const bool loaded = Sys_Table_Infos_Loaded();
-  EXPECT_EQ(Load_Sys_Table_Infos(kSession), kNo_Table) << "no S_SYS_TABLE_TBL yet";
+  EXPECT_EQ(Load_Sys_Table_Infos(kSession), kErr_No_Table) << "no S_SYS_TABLE_TBL yet";
   EXPECT_EQ(Sys_Table_Infos_Loaded(), loaded);
   ASSERT_EQ(Create_Or_Upgrade_Schema(kSession), 0);
 
@@ -353,12 +353,12 @@ TEST_P(Sys_Table_Rows_Test, RowsOverrideAndAddEntries) {
 TEST_P(Sys_Table_Rows_Test, ARefusedSelectIsReportedAndChangesNothing) {
   make_table("A00003STB");  // S_SYS_TABLE_TBL without its columns
   const int before = Tables_Info().count();
-  EXPECT_EQ(Load_Sys_Table_Infos(kSession), kQuery_Refused);
+  EXPECT_EQ(Load_Sys_Table_Infos(kSession), kErr_Sql_Exec);
   EXPECT_EQ(Tables_Info().count(), before);
 }
 
 TEST_P(Sys_Table_Rows_Test, SavedEntriesReadBack) {
-  EXPECT_EQ(Save_Table_Info(kSession, *make_entry("MISSING")), kNo_Table) << "no S_SYS_TABLE_TBL yet";
+  EXPECT_EQ(Save_Table_Info(kSession, *make_entry("MISSING")), kErr_No_Table) << "no S_SYS_TABLE_TBL yet";
   ASSERT_EQ(Create_Or_Upgrade_Schema(kSession), 0);
   EXPECT_EQ(Table_Has_No_Rows(kSession, *Find_Table_Info_By_Name("S_SYS_TABLE_TBL")), kLogicTrue);
 

@@ -186,23 +186,23 @@ TEST_P(Table_Exist_Test, ChecksThePhysicalTableOfTheSessionsCompany) {
   std::string lower = present->Name();
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_EQ(Table_Info_Exist(kSession, lower), 0);
-  EXPECT_EQ(Table_Info_Exist(kSession, absent->Name()), kNo_Table);
-  EXPECT_EQ(Table_Info_Exist(kSession, "T_" + id_ + "_NO_ENTRY"), kNo_Table_Info);
+  EXPECT_EQ(Table_Info_Exist(kSession, absent->Name()), kErr_No_Table);
+  EXPECT_EQ(Table_Info_Exist(kSession, "T_" + id_ + "_NO_ENTRY"), kErr_Table_Not_Found);
   EXPECT_EQ(Table_Full_Name(kSession, present), physical) << "no owner prefix on these engines";
 
   Main_Data().single_session = false;
   present->SetTable_Is_Exist(ltNon);
   session_.comp = "002";
-  EXPECT_EQ(Table_Info_Exist(kSession, present->Name()), kNo_Table) << "company 002 has its own table";
+  EXPECT_EQ(Table_Info_Exist(kSession, present->Name()), kErr_No_Table) << "company 002 has its own table";
 }
 
 TEST_P(Table_Exist_Test, SingleSessionModeKeepsTheDatabasesAnswer) {
   const O_Table_Info* later = make_entry("L");
-  EXPECT_EQ(Check_Table_Info_Exist(kSession, later), kNo_Table);
+  EXPECT_EQ(Check_Table_Info_Exist(kSession, later), kErr_No_Table);
   EXPECT_EQ(later->Table_Is_Exist(), ltOff);
   make_table(Build_Absolute_Table_Name(kSession, later));
   ASSERT_EQ(db_->force_Read_Db_Tables(), 0);
-  EXPECT_EQ(Check_Table_Info_Exist(kSession, later), kNo_Table) << "the kept answer, not the database's";
+  EXPECT_EQ(Check_Table_Info_Exist(kSession, later), kErr_No_Table) << "the kept answer, not the database's";
 
   Main_Data().single_session = false;
   later->SetTable_Is_Exist(ltNon);
@@ -233,7 +233,7 @@ TEST_P(Table_Exist_Test, AListThatCouldNotBeReadIsNotAnAnswer) {
   const int rc = Check_Table_Info_Exist(kSession, info);
   if (sqlite) {
     EXPECT_EQ(db_->Table_Exist(Build_Absolute_Table_Name(kSession, info)), -1055);
-    EXPECT_EQ(rc, kNo_Table);
+    EXPECT_EQ(rc, kErr_No_Table);
   }
   EXPECT_NE(info->Table_Is_Exist(), ltOff) << "single-session mode keeps no answer from an unread list";
 

@@ -160,7 +160,7 @@ TEST_P(Companies_Db_Test, LoadTakesBothRowsAndMakesAMissingModuleRow) {
   EXPECT_EQ(Get_Company(kSession, "ma", comp()), company) << "listed";
 
   O_Flds row;
-  ASSERT_EQ(stored_module_row("MB", row), kStatement_No_Row);
+  ASSERT_EQ(stored_module_row("MB", row), kErr_No_Data);
   Current_User().SetSite_Id("B7");
   Current_User().SetSite_is_Prefix(kLogicTrue);
   O_Company fresh(kSession, comp());
@@ -227,11 +227,11 @@ TEST_P(Companies_Db_Test, CloseDatesAndOpenPeriods) {
     int open;    // Check_Date_Is_Open: periods 3 and 4 of 2024 are open
   };
   const std::vector<Case> cases = {
-      {"MC", "2024-03-31", kDate_Is_Closed, kDate_Is_Closed},  // the close date itself
-      {"MC", "2024-03-30", kDate_Is_Closed, kDate_Is_Closed},
+      {"MC", "2024-03-31", kErr_Date_Closed, kErr_Date_Closed},  // the close date itself
+      {"MC", "2024-03-30", kErr_Date_Closed, kErr_Date_Closed},
       {"MC", "2024-04-01", 0, 0},
-      {"MC", "2024-06-01", 0, kDate_Out_Of_Open_Periods},
-      {"ME", "2000-01-01", 0, kDate_Out_Of_Open_Periods},
+      {"MC", "2024-06-01", 0, kErr_Date_Out_Of_Periods},
+      {"ME", "2000-01-01", 0, kErr_Date_Out_Of_Periods},
       {"ME", "2024-03-01", 0, 0},
       {"MZ", "2024-03-01", 0, 0},
   };

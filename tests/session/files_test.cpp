@@ -91,7 +91,7 @@ TEST_F(Files_Test, TextFilesAreCp1256LinesEndedByCrLf) {
   put_file("lf.txt", "a\nb\n");
   EXPECT_EQ(Load_Text_File(dir_ + "lf.txt"), (TStringList{"a", "b"}));
 
-  EXPECT_EQ(Save_Lines_To_File("  ", lines), kFile_Not_Named);
+  EXPECT_EQ(Save_Lines_To_File("  ", lines), kErr_Cannot_Open);
   put_file("blocker", "x");
   EXPECT_GT(Save_Lines_To_File(dir_ + "blocker/lines.txt", lines), 0);  // the system's error number
 }
@@ -193,7 +193,7 @@ TEST_F(Files_Test, VersionTextAndRequiredVersions) {
   EXPECT_EQ(Main_Data().FixBug_No, "0");
 
   const std::vector<std::pair<std::string, int>> required = {
-      {"250601", 0}, {"250602", kInvalid_Version}, {"26", kInvalid_Version}, {"", 0}, {"2506", 0}};
+      {"250601", 0}, {"250602", kErr_Old_Version}, {"26", kErr_Old_Version}, {"", 0}, {"2506", 0}};
   for (const auto& [version, status] : required) EXPECT_EQ(Check_Valid_Version(version), status) << version;
 }
 

@@ -39,9 +39,9 @@ TEST_P(Passwords_Test, AgeAgainstTheValidDays) {
   };
   const std::vector<Case> cases = {
       {"2024-02-14", 0},                  // 30 days ago: the last valid day
-      {"2024-02-13", kPassword_Expired},  // 31 days ago
+      {"2024-02-13", kErr_Password_Expired},  // 31 days ago
       {"2024-03-15", 0},
-      {"2023-12-31", kPassword_Expired},
+      {"2023-12-31", kErr_Password_Expired},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Save_Password_Date(kSession, "U5", c.date), 0);
@@ -105,7 +105,7 @@ TEST_P(Passwords_Test, HistoryKeepsTheNewestCount) {
   TStringList earlier;
   ASSERT_EQ(Get_Old_Passwords(kSession, "UA", 3, earlier), 0);
   EXPECT_EQ(earlier, (TStringList{"two", "three", "four"}));
-  EXPECT_EQ(Check_Password_History("three", earlier), kPassword_Used_Before);
+  EXPECT_EQ(Check_Password_History("three", earlier), kErr_Password_Used_Before);
 
   // A shorter history keeps the newest of what is read.
   ASSERT_EQ(Add_Old_Password(kSession, "UA", 2, "five"), 0);

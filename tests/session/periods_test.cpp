@@ -383,12 +383,12 @@ TEST_P(Periods_Db_Test, OpenDateCheckAndPeriodNumbersOfTheSession) {
     int year;
   };
   const std::vector<Row> rows = {
-      {"2024-02-28", kDate_Out_Of_Open_Periods, 2, 1},
+      {"2024-02-28", kErr_Date_Out_Of_Periods, 2, 1},
       {"2024-02-29", 0, 2, 1},  // the day before the window
       {"2024-03-01", 0, 3, 1},
       {"2024-04-30", 0, 4, 1},
-      {"2024-05-01", kDate_Out_Of_Open_Periods, 5, 1},
-      {"2025-03-01", kDate_Out_Of_Open_Periods, 15, 2},
+      {"2024-05-01", kErr_Date_Out_Of_Periods, 5, 1},
+      {"2025-03-01", kErr_Date_Out_Of_Periods, 15, 2},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Check_Period_Open(kSession, "DS", row.date), row.check) << row.date;
@@ -412,7 +412,7 @@ TEST_P(Periods_No_Tables_Test, MissingTablesLeaveThePeriodsUninitialized) {
   EXPECT_EQ(p->Save(), 0);
   EXPECT_EQ(p->Open_period(), 0);
   EXPECT_EQ(p->Last_Open(), 1);
-  EXPECT_EQ(Check_Period_Open(kSession, "DS", "2024-01-01"), kDate_Out_Of_Open_Periods);
+  EXPECT_EQ(Check_Period_Open(kSession, "DS", "2024-01-01"), kErr_Date_Out_Of_Periods);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Periods_No_Tables_Test, ::testing::Values(Engine::sqlite), engine_name);

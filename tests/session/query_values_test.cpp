@@ -51,7 +51,7 @@ TEST(Query_Values, AMissingFieldIsReportedAndTheOtherTokensStillReplaced) {
   fields.Add_Text_Fld("CODE", "A1");
   fields.Add_Num_Fld("X", 5);
   TStringList lines = {"Select * From T", "Where A = ##NOPE And CODE = ##CODE", "And (B = ~GONE) And C = ~X"};
-  EXPECT_EQ(Replace_Query_Fld_Values(lines, fields), kQuery_Field_Missing);
+  EXPECT_EQ(Replace_Query_Fld_Values(lines, fields), kErr_Database);
   EXPECT_EQ(lines, (TStringList{"Select * From T", "Where A =  And CODE = \"A1\"", "And (B = ) And C = 5"}));
 }
 

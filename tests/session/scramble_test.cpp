@@ -169,8 +169,8 @@ TEST_F(Scramble_Test, PasswordsMatchOnlyWhatTheStoredFormHolds) {
   for (const Row& row : rows) EXPECT_EQ(Passwords_Match(row.a, row.b, row.a_coded, row.b_coded), row.match) << row.name;
 
   const TStringList earlier = {"old1", Password_Digest("old2")};
-  EXPECT_EQ(Check_Password_History("old1", earlier), kPassword_Used_Before);
-  EXPECT_EQ(Check_Password_History("old2", earlier), kPassword_Used_Before);
+  EXPECT_EQ(Check_Password_History("old1", earlier), kErr_Password_Used_Before);
+  EXPECT_EQ(Check_Password_History("old2", earlier), kErr_Password_Used_Before);
   EXPECT_EQ(Check_Password_History("new", earlier), 0);
   EXPECT_EQ(Check_Password_History("new", {}), 0);
 }

@@ -259,7 +259,7 @@ TEST_P(Stored_Params_Test, HostileIdsAndValuesStayInTheirRows) {
     O_Param_Data_List list(kSession);
     list.Add_Param("001", "U1", "GOOD", "1");
     list.Add_Param("001", "U1", bad, "2");
-    EXPECT_EQ(Save_Param_List("DS", list), kParam_Invalid_Id);
+    EXPECT_EQ(Save_Param_List("DS", list), kErr_Invalid_Data);
   }
   EXPECT_EQ(count(), static_cast<int>(texts.size()));
 }
