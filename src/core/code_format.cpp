@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/dialect.h"
 #include "core/number.h"
 #include "core/session_info.h"
 #include "core/text.h"
@@ -521,7 +522,7 @@ std::string O_Format::Get_Text_Prefix(const std::string& session_id, const std::
 
 std::string Get_Format_Sons_Like_Text(O_Format* format, const std::string& code) {
   if (format == nullptr) return code;
-  const std::string wildcard = Get_Default_Native_Driver() == "MSACCESS" ? "*" : "%";
+  const std::string wildcard(1, Dialect_Named(Get_Default_Native_Driver()).like_wildcard);
   if (format->Get_Level(code) >= format->Max_levels()) return code;
   return format->Get_Net_Text(code) + format->Separator() + wildcard;
 }

@@ -36,12 +36,9 @@ void flds_to_db_data(const O_Flds& flds, const Setting_Names& names, Password_Of
   if (const std::string user = flds.Name_AsText(names.user); !user.empty()) {
     data.User_Name = user;
     data.Password = password();
-  } else if (data.Driver_Name == "MSSQL") {
-    data.User_Name = "sa";
-    data.Password = "";
-  } else if (data.Driver_Name == "INTRBASE") {
-    data.User_Name = "SYSDBA";
-    data.Password = kIntrbase_Default_Password;
+  } else if (const Sql_Dialect& dialect = Dialect_Named(data.Driver_Name); dialect.default_user != nullptr) {
+    data.User_Name = dialect.default_user;
+    data.Password = dialect.default_password;
   }
 }
 
@@ -56,7 +53,7 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 }  // namespace
 
 T_Logic Is_Empty_DB_Data(const T_DB_Data& data) {
-  const bool no_server_needed = Trim_Upper(data.Driver_Name) == "SQLITE";
+  const bool no_server_needed = Dialect_Of(data.Driver_Name).file_database;
   const bool empty = Is_Empty_Text(data.Sql_DB_Name) || Is_Empty_Text(data.Driver_Name) ||
                      (!no_server_needed && Is_Empty_Text(data.Server_Name));
   return empty ? kLogicTrue : kLogicFalse;

@@ -19,16 +19,13 @@
 #include <memory>
 #include <string>
 
+#include "core/dialect.h"
 #include "core/field_list.h"
 #include "core/predicates.h"
 #include "core/types.h"
 #include "core/value.h"
 
 namespace vdo {
-
-// The password the INTRBASE administrator "SYSDBA" gets when a connection
-// setting names no user.
-inline constexpr const char* kIntrbase_Default_Password = "masterkey";
 
 // "1" when the record names no database, no driver, or (except for an
 // embedded "SQLITE" database, which is a file and has no server) no server:

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/codec.h"
+#include "core/dialect.h"
 #include "core/lines.h"
 #include "core/number.h"
 #include "core/text.h"
@@ -394,7 +395,7 @@ std::string And_Condition(std::string_view a, std::string_view b) {
 }
 
 std::string Sql_Concat_For_DB(std::string_view driver_name, std::string_view sql) {
-  if (driver_name == "MSSQL") return Replace_All_Text(sql, "||", "+");
+  if (Dialect_Named(driver_name).plus_concat) return Replace_All_Text(sql, "||", "+");
   return std::string(sql);
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "core/date_text.h"
+#include "core/dialect.h"
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/text.h"
@@ -42,7 +43,7 @@ std::string O_Session_Info::Get_Session_User_Id(const std::string&) { return "";
 std::string O_Session_Info::Get_Session_Consolid_Comp_Id(const std::string&) { return ""; }
 std::string O_Session_Info::Get_Session_Site_Id_Prefix(const std::string&) { return ""; }
 std::string O_Session_Info::Get_Default_Account_Id(const std::string&) { return ""; }
-std::string O_Session_Info::Get_Session_Native_Driver(const std::string&) { return "MSSQL"; }
+std::string O_Session_Info::Get_Session_Native_Driver(const std::string&) { return kUnknown_Session_Driver; }
 std::string O_Session_Info::Get_Session_Path(const std::string&) { return ""; }
 
 std::string O_Session_Info::Get_Main_Path() {
@@ -108,10 +109,10 @@ std::string Get_Session_Native_Driver(const std::string& session_id) {
 }
 std::string Get_Default_Native_Driver() { return Get_Session_Native_Driver(Default_Session_Id()); }
 bool Session_Driver_Is_MSSQL(const std::string& session_id) {
-  return Get_Session_Native_Driver(session_id) == "MSSQL";
+  return Dialect_Named(Get_Session_Native_Driver(session_id)).product == Db_Product::mssql;
 }
 bool Session_Driver_Is_Oracle(const std::string& session_id) {
-  return Get_Session_Native_Driver(session_id) == "ORACLE";
+  return Dialect_Named(Get_Session_Native_Driver(session_id)).product == Db_Product::oracle;
 }
 std::string Get_Session_Path(const std::string& session_id) { return Session_Info().Get_Session_Path(session_id); }
 std::string Get_Main_Path() { return Session_Info().Get_Main_Path(); }

@@ -1,7 +1,6 @@
 // SQL texts from field lists, with every value passed as a parameter.
 #include "core/sql_text.h"
 
-#include <array>
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "core/date_text.h"
+#include "core/dialect.h"
 #include "core/field.h"
 #include "core/globals.h"
 #include "core/number.h"
@@ -21,43 +21,6 @@
 
 namespace vdo {
 namespace {
-
-// ---- Type words
-
-enum Driver_Column {
-  col_msaccess,
-  col_mssql,
-  col_mysql,
-  col_oracle,
-  col_intrbase,
-  col_sqlite,
-  col_dbase,
-  col_paradox,
-  col_other,
-  driver_columns
-};
-
-using Type_Row = std::array<const char*, driver_columns>;
-
-constexpr Type_Row kTextWords = {"TEXT", "VARCHAR", "VARCHAR", "VARCHAR2", "CHAR",
-                                 "TEXT", "C",       "A",       "NVARCHAR2"};
-constexpr Type_Row kNumberWords = {"NUMBER", "FLOAT",  "DOUBLE", "FLOAT(49)", "NUMBER",
-                                   "REAL",   "NUMBER", "NUMBER", "FLOAT"};
-constexpr Type_Row kMemoWords = {"MEMO", "TEXT", "LONGTEXT", "CLOB",  "BINARY",
-                                 "TEXT", "MEMO", "MEMO",     "BINARY"};
-constexpr Type_Row kImageWords = {"OLE Object", "IMAGE",  "LONGBLOB", "LONG RAW", "BLOB",
-                                  "BLOB",       "BINARY", "BINARY",   "BINARY"};
-constexpr Type_Row kOtherWords = {"NVARCHAR", "NVARCHAR", "TEXT",     "NVARCHAR", "NVARCHAR",
-                                  "TEXT",     "NVARCHAR", "NVARCHAR", "NVARCHAR"};
-
-Driver_Column driver_column(const std::string& driver) {
-  static constexpr std::array<std::string_view, col_other> kNames = {
-      "MSACCESS", "MSSQL", "MYSQL", "ORACLE", "INTRBASE", "SQLITE", "DBASE", "PARADOX"};
-  const std::string name = Norm_Driver_Text(driver);
-  for (int i = 0; i < col_other; ++i)
-    if (kNames[i] == name) return static_cast<Driver_Column>(i);
-  return col_other;
-}
 
 bool is_sized_text_type(T_Data_Type type) { return type == IS_TEXT || type == IS_UNKNOWN; }
 
@@ -132,12 +95,12 @@ std::string column_name(const O_Fld& fld) { return Trim_Upper(fld.Name()); }
 // backquotes doubled), so it stays one name, which the database refuses as
 // an unknown column (or a syntax error) and the caller fails with a status.
 std::string column_text(const std::string& driver, const std::string& name) {
-  return Quote_MySQL_Name(Is_Identifier_Text(name) ? driver : std::string("MYSQL"), name);
+  return Is_Identifier_Text(name) ? Quote_MySQL_Name(driver, name) : Backquote_Name(name);
 }
 
 // The value a field gives its parameter. Texts of blanks only are written
 // empty; on ORACLE an empty text is first set to one blank on the field.
-Sql_Param field_value(O_Fld& fld, bool oracle) {
+Sql_Param field_value(O_Fld& fld, bool blank_empty) {
   Sql_Param param;
   param.data_type = fld.Data_Type();
   param.is_null = fld.Value() == nullptr;
@@ -151,9 +114,9 @@ Sql_Param field_value(O_Fld& fld, bool oracle) {
       break;
     case IS_TEXT:
     case IS_UNKNOWN:
-      if (oracle && Is_Empty_Text(fld.AsText())) fld.SetAsText(" ");
+      if (blank_empty && Is_Empty_Text(fld.AsText())) fld.SetAsText(" ");
       param.value = fld.AsText();
-      if (!oracle && Is_Empty_Text(param.value)) param.value.clear();
+      if (!blank_empty && Is_Empty_Text(param.value)) param.value.clear();
       break;
     default:
       param.value = fld.AsText();
@@ -164,13 +127,13 @@ Sql_Param field_value(O_Fld& fld, bool oracle) {
 
 // Writes the parameter of the field whose column is `column` (see
 // column_name): records its value under a new name and returns ":" + name.
-std::string bind_field(O_Fld& fld, const std::string& column, bool oracle, char tag, Param_Namer& names,
+std::string bind_field(O_Fld& fld, const std::string& column, bool blank_empty, char tag, Param_Namer& names,
                        Sql_Lines& out) {
   if (const std::string reference = deliberate_param(fld); !reference.empty()) {
     names.reserve(reference);
     return ":" + reference;
   }
-  Sql_Param param = field_value(fld, oracle);
+  Sql_Param param = field_value(fld, blank_empty);
   param.name = names.make(tag, column);
   out.params.push_back(std::move(param));
   return ":" + out.params.back().name;
@@ -192,7 +155,7 @@ const char* update_operator(T_Update_State op) {
 }
 
 // The lines of an insert made field by field (see Flds2Insert_Lines).
-Sql_Lines insert_lines(const std::string& driver, bool oracle, O_Flds& fields) {
+Sql_Lines insert_lines(const std::string& driver, bool blank_empty, O_Flds& fields) {
   Sql_Lines out;
   Param_Namer names(fields.count());
   TStringList values;
@@ -205,7 +168,7 @@ Sql_Lines insert_lines(const std::string& driver, bool oracle, O_Flds& fields) {
     const std::string name = column_name(*fld);
     out.lines.push_back((out.lines.empty() ? "( " : ",") + column_text(driver, name));
     values.push_back(values.empty() ? "(" : ",");
-    values.push_back(bind_field(*fld, name, oracle, 'I', names, out));
+    values.push_back(bind_field(*fld, name, blank_empty, 'I', names, out));
   }
   out.lines.push_back(")");
   out.lines.push_back(" Values ");
@@ -280,33 +243,24 @@ std::string insert_shape_key(const std::string& driver, const O_Flds& fields) {
 
 }  // namespace
 
-std::string Norm_Driver_Text(const std::string& driver) {
-  const std::string upper = Upper_Text(driver);
-  return upper == "ORA" ? "ORACLE" : upper;
-}
-
-T_Logic Is_Sql_Driver(const std::string& driver) {
-  for (const char* file_kind : {"DBASE", "PARADOX", "CLIPPER", "FOXBASE", "BTRIEVE"})
-    if (driver == file_kind) return kLogicFalse;
-  return kLogicTrue;
-}
+T_Logic Is_Sql_Driver(const std::string& driver) { return Dialect_Named(driver).is_sql ? kLogicTrue : kLogicFalse; }
 
 std::string Get_DB_Type_Name(T_Data_Type data_type, const std::string& driver) {
-  const Driver_Column column = driver_column(driver);
+  const Sql_Dialect& dialect = Dialect_Of(driver);
   switch (data_type) {
     case IS_TEXT:
     case IS_DATE:
     case IS_LOGIC:
     case IS_UNKNOWN:
-      return kTextWords[column];
+      return dialect.text_type;
     case IS_NUMBER:
-      return kNumberWords[column];
+      return dialect.number_type;
     case IS_MEMO:
-      return kMemoWords[column];
+      return dialect.memo_type;
     case IS_IMAGE:
-      return kImageWords[column];
+      return dialect.image_type;
     default:
-      return kOtherWords[column];
+      return dialect.other_type;
   }
 }
 
@@ -322,12 +276,12 @@ std::string Get_DB_Col_Type_Text(T_Data_Type data_type, const std::string& drive
   } else {
     return text;
   }
-  if (Norm_Driver_Text(driver) == "MSSQL") text += " NULL";
+  if (Dialect_Of(driver).column_null_defaults) text += " NULL";
   return text;
 }
 
 TStringList Get_Create_Table_Col_Lines(const TStringList& col_defs, const std::string& driver) {
-  const bool mssql = Norm_Driver_Text(driver) == "MSSQL";
+  const bool null_defaults = Dialect_Of(driver).column_null_defaults;
   TStringList lines;
   for (const std::string& def : col_defs) {
     const TStringList items = Split_By_Semicolon(def);
@@ -339,9 +293,9 @@ TStringList Get_Create_Table_Col_Lines(const TStringList& col_defs, const std::s
     const std::string size = is_sized_text_type(type) ? items[2] : "1";
     const std::string default_value = items.size() > 3 ? items[3] : type == IS_NUMBER ? "0" : "";
     std::string line = Quote_MySQL_Name(driver, raw_name) + " " + Get_DB_Col_Type_Text(type, driver, size);
-    if (mssql && type == IS_NUMBER) {
+    if (null_defaults && type == IS_NUMBER) {
       line += " Default " + Num2Text(Text2Num(default_value));
-    } else if (mssql && type != IS_MEMO) {
+    } else if (null_defaults && type != IS_MEMO) {
       line += " Default " + neutral_text_literal(default_value);
     }
     if (!lines.empty()) lines.push_back(",");
@@ -365,7 +319,12 @@ std::string Like_Prefix_Pattern(const std::string& text, bool* escaped) {
 }
 
 std::string Quote_MySQL_Name(const std::string& driver, const std::string& name) {
-  if (name.empty() || (driver != "MYSQL" && driver != "SQLITE")) return name;
+  if (name.empty() || !Dialect_Named(driver).backquote_names) return name;
+  return Backquote_Name(name);
+}
+
+std::string Backquote_Name(const std::string& name) {
+  if (name.empty()) return name;
   // A name already quoted whole (one back-quoted name as the SQL lexer
   // reads it, every backquote inside doubled) stays.
   if (name.front() == '`') {
@@ -385,7 +344,7 @@ std::string Quote_MySQL_Name(const std::string& driver, const std::string& name)
 }
 
 Sql_Lines Flds2Update_Set_Lines(const std::string& driver, O_Flds& fields) {
-  const bool oracle = Norm_Driver_Text(driver) == "ORACLE";
+  const bool blank_empty = Dialect_Of(driver).empty_text_as_blank;
   Sql_Lines out;
   Param_Namer names;
   for (int i = 0; i < fields.count(); ++i) {
@@ -397,10 +356,10 @@ Sql_Lines Flds2Update_Set_Lines(const std::string& driver, O_Flds& fields) {
     if (fld->Data_Type() == IS_NUMBER) {
       const char* op = update_operator(fld->Update_Op());
       if (op == nullptr && fld->Update_Op() != usReplace) continue;
-      value = bind_field(*fld, name, oracle, 'S', names, out);
+      value = bind_field(*fld, name, blank_empty, 'S', names, out);
       if (op != nullptr) value = column + op + value;
     } else {
-      value = bind_field(*fld, name, oracle, 'S', names, out);
+      value = bind_field(*fld, name, blank_empty, 'S', names, out);
     }
     out.lines.push_back((out.lines.empty() ? "" : " , ") + column + " = " + value);
   }
@@ -408,7 +367,7 @@ Sql_Lines Flds2Update_Set_Lines(const std::string& driver, O_Flds& fields) {
 }
 
 Sql_Lines Flds2Insert_Lines(const std::string& driver, O_Flds& fields) {
-  const bool oracle = Norm_Driver_Text(driver) == "ORACLE";
+  const bool blank_empty = Dialect_Of(driver).empty_text_as_blank;
   std::string key = insert_shape_key(driver, fields);
   if (const Insert_Shape* shape = insert_shapes().find(key)) {
     Sql_Lines out;
@@ -420,12 +379,12 @@ Sql_Lines Flds2Insert_Lines(const std::string& driver, O_Flds& fields) {
       if (!has_name(fld)) continue;
       const std::string& name = shape->param_names[named++];
       if (name.empty()) continue;
-      out.params.push_back(field_value(*fld, oracle));
+      out.params.push_back(field_value(*fld, blank_empty));
       out.params.back().name = name;
     }
     return out;
   }
-  Sql_Lines out = insert_lines(driver, oracle, fields);
+  Sql_Lines out = insert_lines(driver, blank_empty, fields);
   Insert_Shape shape;
   shape.lines = out.lines;
   std::size_t next = 0;

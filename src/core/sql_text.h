@@ -21,15 +21,15 @@
 // unique, so two fields of one name, or a field A and a field A_2, never
 // share a parameter; the tags keep the clauses of one statement apart.
 //
-// Driver names are the upper-case product words "MSSQL", "ORACLE", "MYSQL",
-// "MSACCESS", "INTRBASE", "SQLITE", "DBASE", "PARADOX", and for file
-// databases also "CLIPPER", "FOXBASE", "BTRIEVE". The routines that take a
-// driver are given the native driver of the statement's session.
+// The routines that take a driver are given the native driver of the
+// statement's session; what each product needs comes from its description
+// (core/dialect.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/dialect.h"
 #include "core/enums.h"
 #include "core/field_list.h"
 #include "core/lines.h"
@@ -53,8 +53,6 @@ struct Sql_Lines {
   Sql_Params params;
 };
 
-// The driver upper-cased; "ORA" becomes "ORACLE".
-std::string Norm_Driver_Text(const std::string& driver);
 // "0" for exactly "DBASE", "PARADOX", "CLIPPER", "FOXBASE" or "BTRIEVE" (the
 // file databases); "1" for every other text.
 T_Logic Is_Sql_Driver(const std::string& driver);
@@ -92,6 +90,8 @@ std::string Like_Prefix_Pattern(const std::string& text, bool* escaped = nullptr
 // any backquote inside it doubled, unless it is empty or already one
 // well-formed back-quoted name; otherwise the name unchanged.
 std::string Quote_MySQL_Name(const std::string& driver, const std::string& name);
+// The same enclosing whatever the driver: the name written as one name.
+std::string Backquote_Name(const std::string& name);
 
 // Lines of an UPDATE's SET clause, one per field with a name, in list order:
 // [" , "] + column + " = " + value part, the column being the name

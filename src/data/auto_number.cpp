@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/date_text.h"
+#include "core/dialect.h"
 #include "core/field_list.h"
 #include "core/number.h"
 #include "core/predicates.h"
@@ -114,7 +115,7 @@ int Get_Next_Auto_Number(const std::string& session_id, const std::string& modul
   const O_Format& format = entry->Format();
   if (format.Pad_Zero() == kLogicTrue && entry->Check_Length == kLogicTrue) {
     O_DB_Info* db = Get_Table_Info_DB_Info(session_id, info);
-    if (db != nullptr && Upper_Text(db->Driver_Name()) == "MSSQL") {
+    if (db != nullptr && Dialect_Of(db->Driver_Name()).padded_max_by_length) {
       stmt.lines.push_back(stmt.lines.size() > 2 ? "And" : "Where ");
       stmt.lines.push_back("LEN(" + column + ") = " + Num2Text(format.Length()));
     }

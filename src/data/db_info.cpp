@@ -8,6 +8,7 @@
 
 #include "core/codec.h"
 #include "core/db_data.h"
+#include "core/dialect.h"
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "core/err_log.h"
@@ -39,7 +40,7 @@ Pool& pool() {
   return holder.connections;
 }
 
-bool is_sqlite_driver(const Connect_Params& params) { return Trim_Upper_Text(params.driver) == "SQLITE"; }
+bool is_sqlite_driver(const Connect_Params& params) { return Dialect_Of(params.driver).file_database; }
 
 // The file an "SQLITE" database name reaches: its canonical path (links,
 // "." and ".." resolved; a part that does not exist yet taken as written).
@@ -64,7 +65,7 @@ bool same_params(const Connect_Params& a, const Connect_Params& b) {
 bool same_key(const T_Pooled_Connection& pooled, const std::string& session_id,
               const Connect_Params& params) {
   const Connect_Params& held = pooled.db->params();
-  if (pooled.session_id != session_id || Upper_Text(held.driver) != Upper_Text(params.driver)) return false;
+  if (pooled.session_id != session_id || Norm_Driver_Text(held.driver) != Norm_Driver_Text(params.driver)) return false;
   if (is_sqlite_driver(params))
     return held.database == params.database || pooled.file_key == sqlite_file_key(params.database);
   return Upper_Text(held.host) == Upper_Text(params.host) && held.port == params.port &&
@@ -164,7 +165,10 @@ std::string Table_Name_Part(const std::string& name) {
 
 std::string Detect_Owner_Prefix(const TStringList& tables, const std::string& driver,
                                 const std::string& current) {
-  if (tables.empty()) return driver == "MSSQL" ? "dbo." : current;
+  if (tables.empty()) {
+    const std::string owner = Dialect_Named(driver).default_owner;
+    return owner.empty() ? current : owner;
+  }
   TStringList parts;
   Split_Delimited_Into(tables.front(), '.', parts);
   if (parts.size() < 2) return current;
@@ -226,10 +230,9 @@ void O_DB_Info::Adjust_Db_Info() {
   const std::string name = SQL_DB_Name();
   if (!starts_relative(name)) return;
   const std::string full = Get_Session_Path(Getsession_id()) + name.substr(2);
-  const std::string& driver = Driver_Name();
-  if (driver == "SQLITE" || driver == "MSACCESS") {
+  if (Dialect_Named(Driver_Name()).file_in_data_folder) {
     f_db_data.Sql_DB_Name = full;
-  } else if (Is_Sql() == kLogicFalse && driver != "INTRBASE") {
+  } else if (Is_Sql() == kLogicFalse) {
     f_db_data.DB_Path = full;
   }
 }
@@ -256,7 +259,7 @@ std::string O_DB_Info::Module_Sig() const { return Table_Module_Id(Upper_Text(f_
 
 Connect_Params O_DB_Info::connect_params() const {
   Connect_Params params;
-  params.driver = Trim_Upper_Text(Driver_Name());
+  params.driver = Norm_Driver_Text(Driver_Name());
   split_server(Server_Name(), params.host, params.port);
   params.database = SQL_DB_Name();
   params.user = User_Name();

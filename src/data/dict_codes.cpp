@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/code_format.h"
+#include "core/dialect.h"
 #include "core/number.h"
 #include "core/predicates.h"
 #include "core/session_info.h"
@@ -118,7 +119,8 @@ std::string Adjust_Dict_Code_Text(const std::string& session_id, const std::stri
 std::string Dict_Code_Condition(const std::string& column, const std::string& Code, O_Dict* entry) {
   const std::string pattern = Dict_Sons_Like_Text(Code, entry);
   const bool like = Ends_With_Hash_Or_Percent(pattern) ||
-                    (!pattern.empty() && pattern.back() == '*' && Get_Default_Native_Driver() == "MSACCESS");
+                    (!pattern.empty() && pattern.back() == '*' &&
+                     Dialect_Named(Get_Default_Native_Driver()).like_wildcard == '*');
   if (like) return "(" + column + " like " + dict_sql_literal(pattern) + ")";
   return "(" + column + "=" + dict_sql_literal(pattern) + ")";
 }

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/dialect.h"
 #include "core/field.h"
 #include "core/globals.h"
 #include "core/number.h"
@@ -373,7 +374,7 @@ bool O_Query::is_express() { return O_Table_Info::is_express(); }
 bool O_Query::is_sqlite() { return O_Table_Info::is_sqlite(); }
 
 std::string query_impl::engine_driver() const {
-  return F_DB_Info != nullptr ? Trim_Upper(F_DB_Info->Driver_Name()) : std::string();
+  return F_DB_Info != nullptr ? Norm_Driver_Text(F_DB_Info->Driver_Name()) : std::string();
 }
 
 std::string query_impl::own_param(const std::string& stem, Param_Value value) {
@@ -782,7 +783,7 @@ int query_impl::Expand_Table_Macros(bool select) {
       if (O_DB_Info* own = Get_Table_Info_DB_Info(f_session_id, info); own != nullptr && own->Is_Sql() == kLogicFalse)
         full = "\"" + Table_Owner_Name(f_session_id, info) + "\"";
       line.replace(at, name_end - at, " " + full + " ");
-      if (select && Trim_Upper(db->Driver_Name()) == "MSSQL")
+      if (select && Dialect_Of(db->Driver_Name()).nolock_hint)
         line = Add_NoLock_Hint(line, full, static_cast<int>(at));
       working = line;
     }
@@ -825,7 +826,7 @@ void query_impl::Add_Rep_Filter() {
 void query_impl::Adjust_Sql() {
   // For the other drivers the per-line rules only turn the "***" wild card
   // of a LIKE line into "%": a line without one stays as it is.
-  const bool product_rules = F_DB_Drv_Name == "MSSQL" || F_DB_Drv_Name == "ORACLE" || F_DB_Drv_Name == "MSACCESS";
+  const bool product_rules = Dialect_Named(F_DB_Drv_Name).product_line_rules;
   for (std::string& line : F_process_sql)
     if (product_rules || line.find("***") != npos) line = Adjust_Sql_Line(line, F_DB_Drv_Name);
 }
@@ -835,7 +836,7 @@ void query_impl::Adjust_Sql() {
 // without one, the session's native driver.
 void query_impl::Adjust_Quotes() {
   const std::string driver = F_DB_Info != nullptr ? engine_driver() : Get_Session_Native_Driver(f_session_id);
-  if (driver == "MYSQL") return;
+  if (Dialect_Named(driver).double_quoted_literals) return;
   for (std::string& line : F_process_sql)
     if (line.find('"') != npos) line = Double2Single_Literals(line);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/dialect.h"
 #include "core/enums.h"
 #include "core/globals.h"
 #include "core/number.h"
@@ -73,13 +74,11 @@ Sql_Lines compare_lines(const O_Flds& keys, const std::string& compare_op) {
 TStringList probe_lines(const std::string& table_text, const std::string& driver) {
   if (Main_Data().query_select_top_one) {
     if (driver_takes_top(driver)) return {"Select Top 1 * From " + table_text + " A"};
-    if (driver == "ORACLE") return {"Select  * From " + table_text + " A", " Where ROWNUM <= 1 "};
+    if (Dialect_Of(driver).row_limit == Row_Limit_Form::rownum)
+      return {"Select  * From " + table_text + " A", " Where ROWNUM <= 1 "};
   }
   return {"Select * From " + table_text + " A"};
 }
-
-// Drivers whose schema statements commit an open transaction implicitly.
-bool ddl_commits(const std::string& driver) { return driver == "MYSQL" || driver == "ORACLE"; }
 
 }  // namespace
 
@@ -542,7 +541,7 @@ int Alter_Table_Add_Columns(const std::string& session_id, const O_Table_Info* e
   // implicitly: it would end the caller's transaction halfway.
   O_DB_Info* db = Get_Table_Info_DB_Info(session_id, entry);
   const std::string db_driver = db != nullptr ? Norm_Driver_Text(db->Native_Driver_Name()) : driver;
-  if ((ddl_commits(driver) || ddl_commits(db_driver)) &&
+  if ((Dialect_Of(driver).ddl_commits || Dialect_Of(db_driver).ddl_commits) &&
       (Session_In_Transaction(session_id) > 0 || (db != nullptr && db->In_Transaction())))
     return kErr_Db_In_Progress;
 
@@ -554,8 +553,7 @@ int Alter_Table_Add_Columns(const std::string& session_id, const O_Table_Info* e
 int Add_Missing_Columns(const std::string& session_id, const O_Table_Info* entry,
                         const TStringList* col_defs) {
   const std::string driver = statement_driver(session_id);
-  const bool one_per_statement =
-      driver == "MSACCESS" || driver == "ORACLE" || driver == "MYSQL" || driver == "SQLITE";
+  const bool one_per_statement = Dialect_Of(driver).add_column_per_statement;
   if (!one_per_statement || col_defs == nullptr || col_defs->empty())
     return Alter_Table_Add_Columns(session_id, entry, col_defs);
   int result = 0;

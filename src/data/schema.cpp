@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "core/dialect.h"
 #include "core/obj_list.h"
 #include "core/text.h"
 #include "data/db/connection.h"
@@ -144,8 +145,12 @@ std::string quoted(const std::string& name) { return "`" + name + "`"; }
 // The engine a connection runs on; empty for one without schema support.
 std::string schema_driver(const Db_Connection& db) {
   const std::string& driver = db.params().driver;
-  return driver == "SQLITE" || driver == "MYSQL" ? driver : std::string();
+  return Dialect_Named(driver).backend != Db_Backend::none ? driver : std::string();
 }
+
+// Whether the driver runs on the MariaDB server, whose tables name their
+// engine, character set and collation.
+bool on_mariadb(const std::string& driver) { return Dialect_Named(driver).backend == Db_Backend::mariadb; }
 
 // The collation of MariaDB tables and their text columns: bytes compared
 // as they are, trailing blanks included (NO PAD), as SQLite compares texts,
@@ -156,7 +161,7 @@ constexpr const char* kMariadb_Collation = "cp1256_nopad_bin";
 std::string column_definition(const Schema_Column& column, const std::string& driver) {
   std::string text = quoted(column.name) + " " + Schema_Column_Type(column, driver);
   const bool number = column.type == IS_NUMBER;
-  if (driver == "MYSQL" && !number && column.type != IS_IMAGE)
+  if (on_mariadb(driver) && !number && column.type != IS_IMAGE)
     text += std::string(" CHARACTER SET cp1256 COLLATE ") + kMariadb_Collation;
   if (column.required) text += number ? " NOT NULL DEFAULT 0" : " NOT NULL DEFAULT ''";
   return text;
@@ -245,7 +250,7 @@ std::vector<Schema_Column> Table_Schema_Columns(const Table_Schema& schema) {
 }
 
 std::string Schema_Column_Type(const Schema_Column& column, const std::string& driver) {
-  const bool server = driver == "MYSQL";
+  const bool server = on_mariadb(driver);
   switch (column.type) {
     case IS_NUMBER:
       return server ? "DOUBLE" : "REAL";
@@ -332,7 +337,7 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
     for (std::size_t i = 0; i < columns.size(); ++i)
       sql += (i ? ", " : "") + column_definition(columns[i], driver);
     sql += ")";
-    if (driver == "MYSQL") sql += std::string(" ENGINE=InnoDB DEFAULT CHARSET=cp1256 COLLATE=") + kMariadb_Collation;
+    if (on_mariadb(driver)) sql += std::string(" ENGINE=InnoDB DEFAULT CHARSET=cp1256 COLLATE=") + kMariadb_Collation;
     if (!run(db, sql, ran)) return kErr_Db_Write;
     if (!key.empty()) {
       std::string index = "CREATE INDEX IF NOT EXISTS " + quoted(physical_name + "_K") + " ON " + table + " (";
@@ -349,7 +354,8 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
     if (has_name(present, column.name)) continue;
     // SQLite has no ADD COLUMN IF NOT EXISTS: a column another station added
     // a moment earlier is found by looking again.
-    const std::string add = driver == "MYSQL" ? " ADD COLUMN IF NOT EXISTS " : " ADD COLUMN ";
+    const std::string add =
+        Dialect_Named(driver).add_column_if_missing ? " ADD COLUMN IF NOT EXISTS " : " ADD COLUMN ";
     if (run(db, "ALTER TABLE " + table + add + column_definition(column, driver), ran)) continue;
     if (!column_names(db, table, present) || !has_name(present, column.name)) return kErr_Db_Write;
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/dialect.h"
 #include "core/predicates.h"
 #include "core/text.h"
 
@@ -300,7 +301,7 @@ int rewrite_update(const std::string& driver, std::string& text, std::string& me
     return kErr_Sql_Exec;
   }
   if (has_top) {
-    if (driver == "MYSQL" || options.update_limit) {
+    if (Dialect_Named(driver).update_limit_clause || options.update_limit) {
       text.insert(end, " LIMIT " + count);
       text.erase(top, target_start - top);
     } else {
@@ -324,7 +325,7 @@ int rewrite_update(const std::string& driver, std::string& text, std::string& me
       target_item = static_cast<int>(k);
   }
   std::string list;
-  if (driver == "MYSQL") {
+  if (Dialect_Named(driver).update_limit_clause) {
     for (const std::string& item : items) list += (list.empty() ? "" : ", ") + item;
     if (target_item < 0) list = target + ", " + list;
     text = head + "UPDATE " + list + " SET " + rework_assignments(sets, target, true) + where_part + tail;
@@ -359,15 +360,15 @@ std::string Like_Pattern_Value(std::string_view value) {
 std::string Adjust_Sql_Line(const std::string& line, const std::string& driver) {
   std::string out = Is_Like_Line(line) ? Like_Pattern_Value(line) : line;
   out = Sql_Concat_For_DB(driver, out);
-  if (driver == "ORACLE") {
-    out = replace_in_code(out, "VARCHAR2", "VAR_CHAR_ORA");
-    out = replace_in_code(out, "SUBSTRING(", "SUBSTR(");
+  const Sql_Dialect& dialect = Dialect_Named(driver);
+  // VARCHAR2 is set aside first, so that it does not become VARCHAR22.
+  if (dialect.oracle_words) out = replace_in_code(out, "VARCHAR2", "VAR_CHAR_ORA");
+  if (dialect.substr_function) out = replace_in_code(out, "SUBSTRING(", "SUBSTR(");
+  if (dialect.oracle_words) {
     out = replace_in_code(out, "=*", "(+)=");
     out = replace_in_code(out, "NUMERIC", "NUMBER");
     out = replace_in_code(out, "VARCHAR", "VARCHAR2");
     out = replace_in_code(out, "VAR_CHAR_ORA", "VARCHAR2");
-  } else if (driver == "MSACCESS") {
-    out = replace_in_code(out, "SUBSTRING(", "SUBSTR(");
   }
   return out;
 }
@@ -399,7 +400,8 @@ std::string Double2Single_Literals(std::string_view line) {
 
 int Rewrite_Sql_For_Engine(const std::string& driver, std::string& sql, std::string& message,
                            const Sql_Rewrite_Options& options) {
-  if (driver != "SQLITE" && driver != "MYSQL") return 0;
+  const Sql_Dialect& dialect = Dialect_Named(driver);
+  if (!dialect.engine_rewrite) return 0;
   const std::string mask = Sql_Code_Mask(sql);
   if (mask.find("=*") != npos || mask.find("*=") != npos) {
     message = "the outer-join mark \"=*\" has no form on " + driver + "; write LEFT OUTER JOIN";
@@ -409,7 +411,7 @@ int Rewrite_Sql_For_Engine(const std::string& driver, std::string& sql, std::str
   if (int rc = rewrite_update(driver, text, message, options); rc != 0) return rc;
   if (int rc = rewrite_select_top(text, message); rc != 0) return rc;
   rename_function(text, "ISNULL", "IFNULL");
-  rename_function(text, "LEN", driver == "MYSQL" ? "CHAR_LENGTH" : "LENGTH");
+  rename_function(text, "LEN", dialect.length_function);
   sql = std::move(text);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/date_text.h"
+#include "core/dialect.h"
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "core/sql_lexer.h"
@@ -176,9 +177,7 @@ std::string statement_driver(const std::string& session_id) {
   return Norm_Driver_Text(Get_Session_Native_Driver(session_id));
 }
 
-bool driver_takes_top(const std::string& driver) {
-  return driver == "MSSQL" || driver == "SQLITE" || driver == "MYSQL";
-}
+bool driver_takes_top(const std::string& driver) { return Dialect_Of(driver).row_limit == Row_Limit_Form::top; }
 
 Sql_Lines statement_key_lines(const O_Flds* keys) {
   return keys != nullptr ? Flds2Where_Lines("", *keys, 0) : Sql_Lines{};
@@ -358,6 +357,7 @@ int update_statement(const std::string& session_id, const std::string& table, co
 
   const std::string driver = statement_driver(session_id);
   const std::string limit = std::to_string(n);
+  const bool rownum = Dialect_Of(driver).row_limit == Row_Limit_Form::rownum;
   Sql_Lines stmt;
   stmt.lines.push_back(n > 0 && driver_takes_top(driver) ? "Update top(" + limit + ") &" + name : "Update &" + name);
   stmt.lines.push_back("Set ");
@@ -366,9 +366,9 @@ int update_statement(const std::string& session_id, const std::string& table, co
   if (has_condition) {
     stmt.lines.push_back(" Where ");
     stmt.lines.push_back(enclosed_condition(condition));
-    if (n > 0 && driver == "ORACLE") stmt.lines.push_back(" and ROWNUM <= " + limit);
+    if (n > 0 && rownum) stmt.lines.push_back(" and ROWNUM <= " + limit);
     where = true;
-  } else if (n > 0 && driver == "ORACLE") {
+  } else if (n > 0 && rownum) {
     stmt.lines.push_back(" where ROWNUM <= " + limit);
     where = true;
   }

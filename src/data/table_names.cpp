@@ -3,6 +3,7 @@
 #include "data/table_names.h"
 
 #include "core/db_data.h"
+#include "core/dialect.h"
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/predicates.h"
@@ -86,7 +87,7 @@ std::string Owner_Qualified_Name(const std::string& session_id, O_DB_Info* db, c
   const O_Table_Info* info = Get_Table_Info(session_id, name);
   if (info == nullptr) return "";
   const std::string physical = Build_Absolute_Table_Name(session_id, info);
-  if (db->Driver_Name() == "ORACLE") return db->User_Name().empty() ? physical : db->User_Name() + "." + physical;
+  if (Dialect_Named(db->Driver_Name()).owner_is_user) return db->User_Name().empty() ? physical : db->User_Name() + "." + physical;
   return db->DB_Owner() + physical;
 }
 
@@ -99,7 +100,7 @@ std::string Table_Full_Name(const std::string& session_id, const O_Table_Info* i
   std::string name = Table_Owner_Name(session_id, info);
   if (info == nullptr) return name;
   O_DB_Info* db = Get_Table_Info_DB_Info(session_id, info);
-  if (db != nullptr && db->Driver_Name() == "MSSQL" && !db->DB_Owner().empty())
+  if (db != nullptr && Dialect_Named(db->Driver_Name()).database_qualified && !db->DB_Owner().empty())
     name = db->SQL_DB_Name() + "." + name;
   return name;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/dialect.h"
 #include "core/session_info.h"
 #include "data/session_trans.h"
 #include "core/text.h"
@@ -155,7 +156,7 @@ namespace {
 // "SQLITE" file has none and needs none).
 bool lacks_server(const O_DB_Info& info) {
   if (Trim_Text(info.Driver_Name()).empty()) return true;
-  return Trim_Upper_Text(info.Driver_Name()) != "SQLITE" && Trim_Text(info.Server_Name()).empty();
+  return !Dialect_Of(info.Driver_Name()).file_database && Trim_Text(info.Server_Name()).empty();
 }
 
 // Holds the session services' transaction lock for a scope.

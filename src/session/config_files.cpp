@@ -1,6 +1,7 @@
 // Readers of the connection files and the start-up settings file.
 #include "session/config_files.h"
 
+#include "core/dialect.h"
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "core/text.h"
@@ -36,7 +37,7 @@ bool Read_Sys_Connection_File(const std::string& data_path, T_DB_Data& data) {
 bool Read_Sys_Connection_If_Empty(const std::string& data_path, O_DB_Info& sys_db_info) {
   // An embedded SQLite database is a file and names no server: its record
   // is whole with a driver and a database name.
-  const bool file_database = Trim_Text(sys_db_info.Driver_Name()) == "SQLITE";
+  const bool file_database = Dialect_Of(sys_db_info.Driver_Name()).file_database;
   if (Not_Empty_Text(sys_db_info.Driver_Name()) &&
       Not_Empty_Text(file_database ? sys_db_info.SQL_DB_Name() : sys_db_info.Server_Name()))
     return false;
@@ -52,7 +53,7 @@ int Read_Connection_File(const std::string& file_name, T_DB_Data& data) {
   if (File_Is_Exist(file) != kLogicTrue) return -1;
   int result = Read_Connection_Ini(file, data);
   if (result == -1) result = Read_Connection_Text(file, data);
-  if (result == 0 && data.Driver_Name == "SQLITE") Main_Data().Set_DBE(dbeSqlite);
+  if (result == 0 && Dialect_Named(data.Driver_Name).backend == Db_Backend::sqlite) Main_Data().Set_DBE(dbeSqlite);
   data.DB_Path = folder_of(file);
   return result;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dialect.h"
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "data/session_connections.h"
@@ -92,7 +93,7 @@ class Session_Services final : public O_Session_Info,
   }
   std::string Get_Session_Native_Driver(const std::string& session_id) override {
     const o_basic_session* r = record_of(session_id);
-    return r != nullptr ? r->session_native_driver : std::string("MSSQL");
+    return r != nullptr ? r->session_native_driver : std::string(kUnknown_Session_Driver);
   }
   std::string Get_Session_Path(const std::string& session_id) override {
     const o_basic_session* r = record_of(session_id);

@@ -2,6 +2,7 @@
 // in for a driver without one.
 #include <memory>
 
+#include "core/dialect.h"
 #include "data/db/engines.h"
 
 namespace vdo {
@@ -28,8 +29,14 @@ class Null_Connection final : public Db_Connection {
 }  // namespace
 
 std::unique_ptr<Db_Connection> make_db_connection(const Connect_Params& params) {
-  if (params.driver == "SQLITE") return make_sqlite_connection(params);
-  if (params.driver == "MYSQL") return make_mariadb_connection(params);
+  switch (Dialect_Named(params.driver).backend) {
+    case Db_Backend::sqlite:
+      return make_sqlite_connection(params);
+    case Db_Backend::mariadb:
+      return make_mariadb_connection(params);
+    case Db_Backend::none:
+      break;
+  }
   return std::make_unique<Null_Connection>(params);
 }
 
