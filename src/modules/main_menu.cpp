@@ -61,7 +61,9 @@ void O_Menu_Item::Run_Program() {}
 int O_Menu_Item::Fire_Form() { return 0; }
 
 void O_Menu_Item::Click() {
-  if (f_on_click) f_on_click(this);
+  // A copy: the handler may free the item it was chosen from.
+  const T_Click_Event event = f_on_click;
+  if (event) event(this);
 }
 
 void O_Menu_Item::SetId(const std::string& v) { FId = Trim_Upper(v); }
@@ -450,6 +452,9 @@ o_main_menu::o_main_menu() : f_session_id(Default_Session_Id()) {}
 
 o_main_menu::~o_main_menu() {
   if (Active_Main_Menu() == this) Set_Active_Main_Menu(nullptr);
+  const std::vector<o_menu_observer*> observers = f_observers;
+  f_observers.clear();
+  for (o_menu_observer* observer : observers) observer->Menu_Freed(*this);
 }
 
 void o_main_menu::Add_Observer(o_menu_observer* observer) {

@@ -54,6 +54,8 @@ class o_menu_observer {
  public:
   virtual ~o_menu_observer() = default;
   virtual void Menu_Changed(o_main_menu& menu) = 0;
+  // The menu is being freed; the observer must forget it.
+  virtual void Menu_Freed(o_main_menu& menu) = 0;
 };
 
 class O_Menu_Item {
