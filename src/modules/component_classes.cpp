@@ -7,6 +7,7 @@
 #include "modules/field_map_component.h"
 #include "modules/linked.h"
 #include "modules/menus.h"
+#include "modules/properties.h"
 
 namespace vdo {
 
@@ -112,6 +113,15 @@ std::unique_ptr<O_Component> read_map_flds(Def_Object& object) {
   return component;
 }
 
+// A property with its published settings, then its own loading step.
+template <typename Property>
+std::unique_ptr<O_Component> read_property(Def_Object& object) {
+  auto property = std::make_unique<Property>();
+  Read_Property(object, *property);
+  property->Loaded();
+  return property;
+}
+
 }  // namespace
 
 void Register_Own_Component_Classes() {
@@ -125,6 +135,8 @@ void Register_Own_Component_Classes() {
   Register_Component_Class("O_Concurency", read_concurency);
   Register_Component_Class("O_OrvaneMenu", Read_Menu_Component);
   Register_Component_Class("O_Map_Fld_Collection", read_map_flds);
+  Register_Component_Class("O_Property", read_property<O_Property>);
+  Register_Component_Class("O_Detail_Property", read_property<O_Detail_Property>);
 }
 
 }  // namespace vdo

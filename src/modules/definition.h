@@ -63,7 +63,8 @@ class O_Component {
   virtual ~O_Component() = default;
 
   const std::string& Name() const { return F_Name; }
-  void SetName(const std::string& v) { F_Name = v; }
+  // Virtual so that a component can keep forms of its name beside it.
+  virtual void SetName(const std::string& v) { F_Name = v; }
   // The registered class name ("O_Strings").
   virtual const char* Class_Name() const = 0;
 
