@@ -3,6 +3,8 @@
 // case), without building a new text.
 #include "modules/prop_list.h"
 
+#include <cstdint>
+
 namespace vdo {
 
 namespace {
@@ -47,8 +49,9 @@ bool O_Prop_List::Add(O_Abs_Property* Prop) {
 
 O_Abs_Property* O_Prop_List::Get(std::string_view Prop_Id) const {
   const std::string_view id = trimmed(Prop_Id);
+  const std::uint64_t key = Name_Key(id);
   for (O_Abs_Property* prop : f_props)
-    if (equals_upper(prop->Upper_Name(), id)) return prop;
+    if (prop->Upper_Name_Key() == key && equals_upper(prop->Upper_Name(), id)) return prop;
   return nullptr;
 }
 

@@ -3,8 +3,9 @@
 //
 // The list refers to its properties; the object that owns it owns them
 // (modules/abs_class.h). Lookups by id are among the most frequent calls of
-// the framework: they compare the upper-cased names the properties keep
-// with the id, upper-casing the id on the fly, and allocate nothing.
+// the framework: they hash the id once as its upper-cased form would hash,
+// compare that with the hash each property keeps of its upper-cased name,
+// and compare the texts only where the hashes agree; nothing is allocated.
 #pragma once
 
 #include <string>

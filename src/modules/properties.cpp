@@ -9,6 +9,21 @@
 
 namespace vdo {
 
+std::uint64_t Name_Key(std::string_view name) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t first = 0;
+  std::size_t last = name.size();
+  while (last > 0 && blank(name[last - 1])) --last;
+  while (first < last && blank(name[first])) ++first;
+  // FNV-1a over the upper-cased bytes.
+  std::uint64_t key = 14695981039346656037ULL;
+  for (std::size_t i = first; i < last; ++i) {
+    const char c = name[i];
+    key = (key ^ static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c)) * 1099511628211ULL;
+  }
+  return key;
+}
+
 T_Data_Type Prop_Type2Data_Type(T_Property_Type type) {
   switch (type) {
     case PROPERTY_NUM: return IS_NUMBER;
@@ -36,6 +51,7 @@ O_Abs_Property::~O_Abs_Property() = default;
 void O_Abs_Property::SetName(const std::string& v) {
   O_Component::SetName(v);
   f_upper_name = Upper_Text(v);
+  f_upper_name_key = Name_Key(f_upper_name);
 }
 
 void O_Abs_Property::SetProp_Type(T_Property_Type v) {

@@ -19,9 +19,11 @@
 // owning class to one of its handlers when the class is created.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/code_format.h"
 #include "core/enums.h"
@@ -36,6 +38,10 @@
 namespace vdo {
 
 class O_Dict;
+
+// A hash of a name as Trim_Upper would give it (blanks around it left out,
+// a to z upper-cased), made without building the upper-cased text.
+std::uint64_t Name_Key(std::string_view name);
 
 // A handler handed a value it may change.
 using T_Value_Event = std::function<void(O_Value& value)>;
@@ -71,8 +77,10 @@ class O_Abs_Property : public O_Component, public O_Object {
   const char* Class_Name() const override { return "O_Abs_Property"; }
   // Keeps the upper-cased name beside the name.
   void SetName(const std::string& v) override;
-  // The component name upper-cased (blanks kept).
+  // The component name upper-cased (blanks kept), and a hash of it
+  // (`Name_Key`) that lookups compare first.
   const std::string& Upper_Name() const { return f_upper_name; }
+  std::uint64_t Upper_Name_Key() const { return f_upper_name_key; }
 
   // ---- Settings with writers
   T_Property_Type Prop_Type() const { return F_Prop_Type; }
@@ -177,6 +185,7 @@ class O_Abs_Property : public O_Component, public O_Object {
 
  private:
   std::string f_upper_name;
+  std::uint64_t f_upper_name_key = Name_Key("");
   T_Property_Type F_Prop_Type = PROPERTY_ID;
   T_Language_Mode F_Lang_Mode = BILENGUAL;
   std::string F_Fld_Name;
