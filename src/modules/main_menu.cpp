@@ -8,7 +8,6 @@
 #include "core/session_info.h"
 #include "core/text.h"
 #include "data/dict.h"
-#include "modules/menu_rows.h"
 #include "modules/menus.h"
 #include "session/captions.h"
 #include "session/sys_params.h"
@@ -735,5 +734,12 @@ void o_main_menu::Assign_From_OrvaneMenu(const O_OrvaneMenu_basic* Main_Menu_bas
   }
   Adjust_menus_Order_List();
 }
+
+namespace {
+o_main_menu* g_active_main_menu = nullptr;
+}  // namespace
+
+o_main_menu* Active_Main_Menu() { return g_active_main_menu; }
+void Set_Active_Main_Menu(o_main_menu* menu) { g_active_main_menu = menu; }
 
 }  // namespace vdo

@@ -446,4 +446,9 @@ class o_main_menu {
   std::vector<o_menu_observer*> f_observers;
 };
 
+// The main menu the shell shows; null until the shell sets it. A menu that
+// is freed stops being the active one.
+o_main_menu* Active_Main_Menu();
+void Set_Active_Main_Menu(o_main_menu* menu);
+
 }  // namespace vdo

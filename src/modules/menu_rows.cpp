@@ -13,8 +13,6 @@ namespace vdo {
 
 namespace {
 
-o_main_menu* g_active_main_menu = nullptr;
-
 TStringList& hidden_ids() {
   static TStringList ids;
   return ids;
@@ -269,8 +267,6 @@ O_Main_Menu_List& Main_Menus() {
   return list;
 }
 
-o_main_menu* Active_Main_Menu() { return g_active_main_menu; }
-void Set_Active_Main_Menu(o_main_menu* menu) { g_active_main_menu = menu; }
 
 // ---------------------------------------------------------------------------
 // Services
@@ -293,7 +289,7 @@ std::unique_ptr<O_Perms> Get_Menu_Id_Perms(const std::string& menu_id) {
 }
 
 int Assign_Menu_Id_Perms(const std::string& menu_id, O_Perms& perms) {
-  O_Menu_Item* item = g_active_main_menu ? g_active_main_menu->Get_Menu_Item(menu_id) : nullptr;
+  O_Menu_Item* item = Active_Main_Menu() ? Active_Main_Menu()->Get_Menu_Item(menu_id) : nullptr;
   if (!item) return -1;
   perms.Assign(item->Perm());
   return 0;

@@ -62,11 +62,6 @@ class O_Main_Menu_List {
 // The registry of the process.
 O_Main_Menu_List& Main_Menus();
 
-// The main menu the shell shows; null until the shell sets it. A menu that
-// is freed stops being the active one.
-o_main_menu* Active_Main_Menu();
-void Set_Active_Main_Menu(o_main_menu* menu);
-
 // Menu ids hidden in every refreshed menu; empty at start.
 const TStringList& Hidden_Menu_Ids();
 // Adds the id, trimmed and upper-cased, once; a blank id is ignored.
