@@ -1,19 +1,40 @@
 // Reading users, groups and their module settings.
 #include "modules/user_maintenance.h"
 
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 
+#include "core/codec.h"
 #include "core/err_log.h"
+#include "core/globals.h"
 #include "core/session_info.h"
 #include "core/text.h"
+#include "data/query.h"
 #include "data/record_reads.h"
+#include "data/record_save.h"
+#include "data/schema.h"
+#include "data/statements.h"
+#include "session/basic_session.h"
+#include "session/defaults.h"
+#include "session/passwords.h"
+#include "session/scramble.h"
 #include "session/stored_params.h"
+#include "session/trans_log.h"
 #include "session/user_type.h"
 
 namespace vdo {
 namespace {
 
 constexpr const char* kAll = "NO";  // a key column value standing for every module or company
+constexpr const char* kModule_Comp_User_Tbl = "S_MODULE_COMP_USER_TBL";
+constexpr const char* kUser_Tbl = "S_USER_TBL";
+constexpr const char* kModule_User_Tbl = "S_MODULE_USER_TBL";
+constexpr const char* kUser_Perm_Tbl = "S_USER_PERM_TBL";
+constexpr const char* kUser_Grp_Tbl = "S_USER_GRP_TBL";
+// The parameter of a main row's S_PARAM that makes the next log-in change
+// the password, whatever the password's age.
+constexpr const char* kMust_Change_Param = "PASSWORD_MUST_CHANGE";
 
 // 0 when the table exists. A missing one is written to the error log once
 // per run, so that a step skipped for it is visible.
@@ -42,6 +63,30 @@ int read_module_row(O_Module_Security_Class& settings, const std::string& module
   keys.Add_Text_Fld("USER_ID", owner.Id());
   row.clear();
   return Get_Table_Rec(settings.session_id(), owner.Module_Table_Info_Name(), &keys, &row, "");
+}
+
+// The key of the row the settings' type writes: MODULE_ID and COMP_ID as
+// `Obj2Module_Flds` gives them, OBJ_TYPE and USER_ID of the owner.
+std::unique_ptr<O_Flds> typed_module_key(const O_Module_Security_Class& settings) {
+  std::unique_ptr<O_Flds> row = settings.Obj2Module_Flds();
+  auto keys = std::make_unique<O_Flds>();
+  for (const char* name : {"MODULE_ID", "COMP_ID", "OBJ_TYPE", "USER_ID"}) keys->Add_Text_Fld(name, row->get_text(name));
+  return keys;
+}
+
+// Sets the flag that lets a coded password's bytes below 32 reach the row,
+// and clears it again however the write ends.
+class Non_Printable_Write {
+ public:
+  Non_Printable_Write() { Main_Data().Use_Non_Printable_Char = kLogicTrue; }
+  ~Non_Printable_Write() { Main_Data().Use_Non_Printable_Char = kLogicFalse; }
+  Non_Printable_Write(const Non_Printable_Write&) = delete;
+  Non_Printable_Write& operator=(const Non_Printable_Write&) = delete;
+};
+
+void add_owner_keys(O_Flds& keys, const std::string& obj_type, const std::string& id) {
+  keys.Add_Text_Fld("OBJ_TYPE", obj_type);
+  keys.Add_Text_Fld("USER_ID", id);
 }
 
 }  // namespace
@@ -130,6 +175,292 @@ int Load_Session_User(const std::string& session_id) {
   user.SetComp_Id(Get_Session_Comp_Id(session_id));
   Load_Security_Obj(session_id, user);
   return Load_User_Groups(session_id, user);
+}
+
+int Load_Module_Security_Row(O_Module_Security_Class& settings) {
+  const O_Security_Class* owner = settings.Owner();
+  if (owner == nullptr) return 0;
+  if (Id_Has_Control_Char(owner->Id()) || Id_Has_Control_Char(settings.Module_Id()) ||
+      Id_Has_Control_Char(owner->Comp_Id()))
+    return kInvalid_Security_Id;
+  O_Flds row;
+  const int rc = read_module_row(settings, settings.Module_Id(), owner->Comp_Id(), row);
+  if (rc != 0) return rc;
+  settings.SetUser_Type(Letter2User_Type(row.get_text("USER_TYPE")));
+  settings.SetHas_Defaults(row.get_logic("OWNER_DEF"));
+  settings.SetLanguage(Lang_Number2Language(row.get_int("LANG")));
+  settings.Defaults().Load_From_Flds(row);
+  return 0;
+}
+
+int Load_User_Module_Comp(O_User& user, const std::string& module_id) {
+  const std::string session_id = user.session_id();
+  if (table_for_step(session_id, kModule_Comp_User_Tbl) != 0) return 0;
+  O_Module_Security_Class* settings = Load_Obj_Module_Security(user, module_id);
+  if (Id_Has_Control_Char(user.Id()) || Id_Has_Control_Char(module_id) || Id_Has_Control_Char(user.Comp_Id()))
+    return kInvalid_Security_Id;
+  O_Flds keys;
+  keys.Add_Text_Fld("MODULE_ID", module_id);
+  keys.Add_Text_Fld("COMP_ID", user.Comp_Id());
+  keys.Add_Text_Fld("USER_ID", user.Id());
+  O_Flds row;
+  const int rc = Get_Table_Rec(session_id, kModule_Comp_User_Tbl, &keys, &row, "");
+  if (rc != 0) return rc;
+  user.SetLanguage(Lang_Number2Language(row.get_int("LANGUAGE")));
+  settings->SetClose_Date(row.get_date("CLOSE_DATE"));
+  if (user.Has_Defaults() == kLogicTrue) user.Defaults().Load_From_Flds(row);
+  return 0;
+}
+
+T_User_Type Get_User_Module_Type(const std::string& session_id, const std::string& user_id,
+                                 const std::string& module_id, const std::string& comp_id) {
+  T_User_Type type = utNORMAL_USER;
+  if (Read_User_Module_Type(session_id, user_id, module_id, comp_id, type) != 0) return utNORMAL_USER;
+  return type;
+}
+
+int Get_User_Menu_Perm(const std::string& session_id, const std::string& user_id, const std::string& comp_id,
+                       const std::string& menu_id, O_Perms& perms) {
+  if (Trim_Text(menu_id).empty()) return kNo_Stored_Perm;
+  // The full set goes by the rights of the user asked about, never by those
+  // of whoever is logged in.
+  User_Type_Rows rows;
+  if (Load_User_Type_Rows(session_id, user_id, comp_id, rows) == 0) {
+    const T_User_Type general = rows.General_Type();
+    if (general == utADMIN_USER || general == utCOMPANY_SUPER_USER) {
+      perms.Set_Full_Permission();
+      return 0;
+    }
+  }
+  if (Id_Has_Control_Char(menu_id)) return kNo_Stored_Perm;
+  if (Check_Table_Exist(session_id, "S_USER_PERM_TBL") != 0) return kNo_Stored_Perm;
+  O_Query query;
+  query.SQL() = {"Select A.PERMISSION", "From &S_USER_PERM_TBL A", "Where A.USER_ID = :UM_USER",
+                 " And A.OBJ_TYPE = \"U\"", " And A.COMP_ID = :UM_COMP", " And A.MENU_ID = :UM_MENU"};
+  query.Params().Set_Text("UM_USER", user_id);
+  query.Params().Set_Text("UM_COMP", comp_id);
+  query.Params().Set_Text("UM_MENU", menu_id);
+  if (const int rc = query.Open_Query(session_id); rc != 0) return rc;
+  int answer = kNo_Stored_Perm;
+  for (; !query.Eof(); query.Next()) {
+    perms.Setastext(query.AsText("PERMISSION"));
+    answer = 0;
+  }
+  return answer;
+}
+
+int Save_Security_Obj(O_Security_Class& obj) {
+  if (Id_Has_Control_Char(obj.Id())) return kInvalid_Security_Id;
+  std::unique_ptr<O_Flds> keys = obj.Main_Key_Flds();
+  std::unique_ptr<O_Flds> row = obj.Obj2Main_Flds();
+  Non_Printable_Write allow;
+  return Save_Table_Rec(obj.session_id(), "00", obj.Master_Table_Info_Name(), keys.get(), *row);
+}
+
+int Save_Module_Security(O_Module_Security_Class& settings) {
+  const O_Security_Class* owner = settings.Owner();
+  if (owner == nullptr) return kInvalid_Security_Id;
+  if (Id_Has_Control_Char(owner->Id())) return kInvalid_Security_Id;
+  std::unique_ptr<O_Flds> keys = typed_module_key(settings);
+  std::unique_ptr<O_Flds> row = settings.Obj2Module_Flds();
+  return Save_Table_Rec(owner->session_id(), settings.Module_Id(), owner->Module_Table_Info_Name(), keys.get(),
+                        *row);
+}
+
+void Save_Module_Defaults(O_Module_Security_Class& settings) {
+  const O_Security_Class* owner = settings.Owner();
+  if (owner == nullptr || Id_Has_Control_Char(owner->Id())) return;
+  const std::string session_id = owner->session_id();
+  const std::string& table = owner->Module_Table_Info_Name();
+  std::unique_ptr<O_Flds> keys = typed_module_key(settings);
+  O_Flds found;
+  const int rc = Get_Table_Rec(session_id, table, keys.get(), &found, "");
+  O_Flds defaults;
+  settings.Defaults().Convert2Flds(defaults);
+  if (rc == kStatement_No_Row) {
+    for (int i = 0; i < keys->count(); ++i)
+      if (const O_Fld* key = keys->get_obj(i)) defaults.Add_Text_Fld(key->Name(), keys->get_text(key->Name()));
+    defaults.Add_Text_Fld("USER_TYPE", User_Type2Letter(settings.User_Type()));
+    defaults.Add_Text_Fld("LANG", Language2Lang_Text(settings.Language()));
+    defaults.Add_Logic_Fld("OWNER_DEF", settings.Has_Defaults());
+    Add_Table_Rec(session_id, settings.Module_Id(), table, defaults);
+  } else if (rc == 0) {
+    Update_Table_By_Key_Flds(session_id, table, keys.get(), defaults);
+  }
+}
+
+int Save_User_Defaults(O_User& user) {
+  if (Id_Has_Control_Char(user.Id())) return kInvalid_Security_Id;
+  std::unique_ptr<O_Flds> keys = user.Main_Key_Flds();
+  O_Flds defaults;
+  user.Defaults().Convert2Flds(defaults);
+  const int rc = Update_Table_By_Key_Flds(user.session_id(), user.Master_Table_Info_Name(), keys.get(), defaults);
+  O_Module_Security_Class_list& modules = user.Modules_Security();
+  for (int i = 0; i < modules.count(); ++i)
+    if (O_Module_Security_Class* settings = modules.get_item(i)) Save_Module_Defaults(*settings);
+  return rc;
+}
+
+int Delete_Security_Obj(O_Security_Class& obj) {
+  const int rc = Delete_Security_Obj_Row(obj.session_id(), obj.obj_Type(), obj.Id());
+  if (rc != 0) return rc;
+  return Delete_Security_Obj_Rows(obj.session_id(), obj.obj_Type(), obj.Id());
+}
+
+int Delete_Security_Obj_Row(const std::string& session_id, const std::string& obj_type, const std::string& id) {
+  if (Id_Has_Control_Char(id) || Id_Has_Control_Char(obj_type)) return kInvalid_Security_Id;
+  O_Flds keys;
+  add_owner_keys(keys, obj_type, id);
+  return Delete_Table_Flds(session_id, kUser_Tbl, &keys, "");
+}
+
+int Delete_Security_Obj_Rows(const std::string& session_id, const std::string& obj_type, const std::string& id) {
+  if (Id_Has_Control_Char(id) || Id_Has_Control_Char(obj_type)) return kInvalid_Security_Id;
+  const std::string comp_id = Get_Session_Comp_Id(session_id);
+  // Rows of the session's company only: other companies' rows and the
+  // module-super rows ("NO" company) stay.
+  O_Flds keys;
+  add_owner_keys(keys, obj_type, id);
+  keys.Add_Text_Fld("COMP_ID", comp_id);
+  int kept = 0;
+  if (table_for_step(session_id, kModule_User_Tbl) == 0) Delete_Table_Flds(session_id, kModule_User_Tbl, &keys, "");
+  if (table_for_step(session_id, kUser_Perm_Tbl) == 0) kept = Delete_Table_Flds(session_id, kUser_Perm_Tbl, &keys, "");
+  if (table_for_step(session_id, kModule_Comp_User_Tbl) == 0) {
+    O_Flds comp_keys;
+    comp_keys.Add_Text_Fld("USER_ID", id);
+    comp_keys.Add_Text_Fld("COMP_ID", comp_id);
+    kept = Delete_Table_Flds(session_id, kModule_Comp_User_Tbl, &comp_keys, "");
+  }
+  if (kept == 0 && table_for_step(session_id, kUser_Grp_Tbl) == 0) {
+    O_Flds member_keys;
+    member_keys.Add_Text_Fld(obj_type == "G" ? "GROUP_ID" : "USER_ID", id);
+    Delete_Table_Flds(session_id, kUser_Grp_Tbl, &member_keys, "");
+  }
+  return kept;
+}
+
+int Ensure_Admin_User(const std::string& session_id) {
+  O_Flds keys;
+  keys.Add_Text_Fld("OBJ_TYPE", "U");
+  keys.Add_Text_Fld("USER_TYPE", User_Type2Letter(utADMIN_USER));
+  O_Flds found;
+  const int rc = Get_Table_Rec_Cols(session_id, kUser_Tbl, &keys, &found, "", "USER_ID");
+  if (rc != kStatement_No_Row) return rc;  // an administrator, or a read that failed
+
+  O_User admin;
+  admin.SetId(kAdmin_User_Id);
+  admin.SetLocal_User_Type(utADMIN_USER);
+  admin.Name().Assign(Utf8_To_Cp1256("\u0627\u0644\u0645\u0634\u0631\u0641"), "Admin");
+  admin.SetPassword("");
+  std::unique_ptr<O_Flds> row = admin.Obj2Main_Flds();
+  // The empty password must not outlive the first log-in.
+  row->put_logic_param("S_PARAM", kMust_Change_Param, kLogicTrue);
+  int added = 0;
+  {
+    Non_Printable_Write allow;
+    added = Add_Table_Rec(session_id, "00", kUser_Tbl, *row);
+  }
+  if (added == 0)
+    Write_Err_Log(session_id, std::string("No administrator was found: user ") + kAdmin_User_Id +
+                                  " was created as administrator with an empty password, to be changed at its first "
+                                  "log-in");
+  return added;
+}
+
+bool Password_Must_Change(const std::string& session_id, const std::string& user_id) {
+  if (Id_Has_Control_Char(user_id)) return false;
+  O_Flds keys;
+  add_owner_keys(keys, "U", user_id);
+  O_Flds row;
+  if (Get_Table_Rec_Cols(session_id, kUser_Tbl, &keys, &row, "", "S_PARAM") != 0) return false;
+  return row.get_logic_param("S_PARAM", kMust_Change_Param) == kLogicTrue;
+}
+
+namespace {
+
+// The command-line password; see `Login_From_Command_Line`.
+std::string command_line_password(const std::string& session_id) {
+  const std::string argument = Command_Param4();
+  if (argument == "-") {
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+  if (!argument.empty()) {
+    Write_Err_Log(session_id, std::string("A password was given as a program argument, which other local users can "
+                                          "read; give it in ") +
+                                  kLogin_Password_Env + " or on standard input (argument \"-\") instead");
+    return argument;
+  }
+  const char* from_env = std::getenv(kLogin_Password_Env);
+  return from_env != nullptr ? std::string(from_env) : std::string();
+}
+
+// One operation-log row of a command-line log-in attempt.
+void log_login(const std::string& session_id, const std::string& user_id, bool accepted) {
+  O_Flds flds;
+  flds.Add_Text_Fld("MODULE_ID", Main_Module_Id());
+  flds.Add_Text_Fld("USER_ID", user_id);
+  flds.Add_Text_Fld("LAST_USER", user_id);
+  flds.Add_Text_Fld("OP_CATEGORY", "0");
+  Add_Op_Type_Flds(accepted ? "01" : "02", flds);
+  Write_Trans_Log(session_id, Main_Module_Id(), flds);
+}
+
+int check_command_line_user(const std::string& session_id, const std::string& user_id) {
+  if (user_id.empty()) return kErr_User_Id_Not_Exist;
+  if (Id_Has_Control_Char(user_id)) return kInvalid_Security_Id;
+  Set_Session_User_Id(session_id, user_id);
+  Main_Data().current_User_Id = user_id;
+  const std::string password = command_line_password(session_id);
+
+  O_User& user = Current_User();
+  user.Security_Groups().clear_data();
+  user.Modules_Security().clear_data();
+  user.SetId(user_id);
+  if (const int rc = Load_Security_Obj(session_id, user); rc != 0)
+    return rc == kStatement_No_Row ? kErr_User_Id_Not_Exist : rc;
+  // The password before anything else, so a wrong one learns nothing more.
+  if (!Passwords_Match(password, user.Password(), false, false)) return kErr_Password_Not_Correct;
+  if (user.Held() == kLogicTrue) return kErr_User_Held;
+  if (Password_Must_Change(session_id, user_id)) return kPassword_Expired;
+  if (user.password_has_expire() != kLogicFalse) {
+    std::string date;
+    if (Check_Password_Age(session_id, user_id, kLogicTrue, date) == kPassword_Expired) return kPassword_Expired;
+  }
+
+  std::string comp_id = Command_Comp_Id();
+  if (comp_id.empty()) {
+    O_Flds first;
+    if (Get_First_Table_Rec(session_id, "S_MASTER_COMP_TBL", "COMP_ID", nullptr, &first, "COMP_ID", "") == 0)
+      comp_id = Trim_Text(first.get_text("COMP_ID"));
+  }
+  if (comp_id.empty()) return kErr_Company_Not_Exist;
+  if (Id_Has_Control_Char(comp_id)) return kErr_Company_Not_Exist;
+  Set_Session_Comp_Id(session_id, comp_id);
+  user.SetComp_Id(comp_id);
+  return Load_User_Groups(session_id, user);
+}
+
+}  // namespace
+
+int Login_From_Command_Line(const std::string& session_id) {
+  const std::string user_id = Command_Param3();
+  const int rc = check_command_line_user(session_id, user_id);
+  log_login(session_id, user_id, rc == 0);
+  return rc;
+}
+
+void Register_User_Maintenance_Schema() {
+  constexpr int kId = 20;
+  Add_Table_Schema_Columns("S_USER_GRP_TBL",
+                           {Text_Col("COMP_ID", 10), Text_Col("USER_ID", kId), Text_Col("GROUP_ID", kId)},
+                           {"COMP_ID", "USER_ID", "GROUP_ID"});
+  std::vector<Schema_Column> module_comp = {Text_Col("MODULE_ID", 10), Text_Col("COMP_ID", 10),
+                                            Text_Col("USER_ID", kId), Num_Col("LANGUAGE"), Date_Col("CLOSE_DATE")};
+  for (const Schema_Column& column : Defaults_Schema_Columns()) module_comp.push_back(column);
+  Add_Table_Schema_Columns(kModule_Comp_User_Tbl, module_comp, {"MODULE_ID", "COMP_ID", "USER_ID"});
 }
 
 }  // namespace vdo

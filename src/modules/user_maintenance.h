@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "session/perms.h"
 #include "session/users.h"
 
 namespace vdo {
@@ -45,5 +46,95 @@ int Load_User_Module_Security(O_User& user, const std::string& module_id);
 // its main row and groups loaded (groups and module settings of a user
 // loaded before are dropped first). 0, or the status of a failed group read.
 int Load_Session_User(const std::string& session_id);
+
+// Reloads the settings from the ordinary row of their module and the
+// owner's company only: type, own-defaults flag, language and defaults as
+// stored, without the administrator and company-super rules of
+// `load_from_flds`. 0 when found, else the read's status.
+int Load_Module_Security_Row(O_Module_Security_Class& settings);
+// The user's settings of the module (`Load_Obj_Module_Security`), then its
+// row of the module, its company and its id in S_MODULE_COMP_USER_TBL: the
+// user's language, the settings' close date and, when the user keeps own
+// defaults, the user's defaults. 0 when found or when the table is missing;
+// else the read's status.
+int Load_User_Module_Comp(O_User& user, const std::string& module_id);
+
+// "Code Does Not Exist In Master File": no stored permission set.
+inline constexpr int kNo_Stored_Perm = -1106;
+
+// The user's effective type in the module of the company (groups and
+// module-super rows included); normal when it cannot be read.
+T_User_Type Get_User_Module_Type(const std::string& session_id, const std::string& user_id,
+                                 const std::string& module_id, const std::string& comp_id);
+// The full set when that user is administrator or company super user of the
+// company; otherwise the set of its own stored row for the menu id (group
+// rows are not read). 0, or kNo_Stored_Perm for an empty menu id or no row.
+int Get_User_Menu_Perm(const std::string& session_id, const std::string& user_id, const std::string& comp_id,
+                       const std::string& menu_id, O_Perms& perms);
+
+// Writes the object's main row (updated by its key, else inserted, under
+// module "00") in the object's session; the coded password may hold bytes
+// below 32, which the write keeps. The save's status.
+int Save_Security_Obj(O_Security_Class& obj);
+// Writes the settings' module row, keyed by their type (a module super
+// user's row (module, "NO"), a company super user's ("NO", company), any
+// other (module, company)), in the owner's session. The save's status.
+int Save_Module_Security(O_Module_Security_Class& settings);
+// Writes only the display defaults to the row the settings' type keys (as
+// `Save_Module_Security`); without that row, inserts it with the type
+// letter, language and own-defaults flag as well. Another row of the owner
+// never changes, so saving defaults cannot alter which row decides a type.
+void Save_Module_Defaults(O_Module_Security_Class& settings);
+// Writes the user's display defaults to its main row, then
+// `Save_Module_Defaults` for each of its module settings. The main-row
+// update's status.
+int Save_User_Defaults(O_User& user);
+
+// Deletes the object's main row, then (when that worked) its dependent rows
+// of the session's company (`Delete_Security_Obj_Rows`).
+int Delete_Security_Obj(O_Security_Class& obj);
+// Deletes the main row of the object type ("U" or "G") and id. The delete's
+// status; kInvalid_Security_Id for an id holding a control character.
+int Delete_Security_Obj_Row(const std::string& session_id, const std::string& obj_type, const std::string& id);
+// Deletes the object's module rows and permission rows of the session's
+// company, its module-company rows of that company, then (when those went
+// well) its memberships. Module rows of other companies and module-super
+// rows ("NO" company) stay. A missing table skips its step. The status of
+// the permission or module-company delete.
+int Delete_Security_Obj_Rows(const std::string& session_id, const std::string& obj_type, const std::string& id);
+
+// The user an empty installation starts with.
+inline constexpr const char* kAdmin_User_Id = "001";
+// Without any administrator in S_USER_TBL, inserts user "001", an
+// administrator with an empty password, marked so that its first log-in
+// must change the password, and names it in the error log. 0 when an
+// administrator exists; else the read's or the insert's status.
+int Ensure_Admin_User(const std::string& session_id);
+// True when the user's main row holds the must-change mark.
+bool Password_Must_Change(const std::string& session_id, const std::string& user_id);
+
+// Statuses of the command-line log-in.
+inline constexpr int kErr_Password_Not_Correct = -1084;  // "Error .... Password Is Not Correct ... Please Try Again"
+inline constexpr int kErr_User_Held = -1168;             // "Code is Held"
+// The environment variable that can carry the command-line password, so it
+// need not stand among the program's arguments.
+inline constexpr const char* kLogin_Password_Env = "VDO_LOGIN_PASSWORD";
+// Logs in the user of the third program argument for the company of the
+// second (else the first company of S_MASTER_COMP_TBL). The password: a
+// line of standard input when the fourth argument is "-"; else the fourth
+// argument (kept for old callers; the error log warns that other local
+// users can read a process's arguments); else the environment variable
+// kLogin_Password_Env; without any of these (or with "''") the empty
+// password. Checks the
+// password first, then a held user and an expired or must-change password;
+// each attempt writes one operation-log row, "01" when accepted, "02" when
+// refused. 0; kErr_User_Id_Not_Exist (no user argument or no main row),
+// kErr_Password_Not_Correct, kErr_User_Held, kPassword_Expired,
+// kErr_Company_Not_Exist, kInvalid_Security_Id, or a read's status.
+int Login_From_Command_Line(const std::string& session_id);
+
+// Declares the columns of the membership rows (S_USER_GRP_TBL) and of the
+// per-module, per-company user rows (S_MODULE_COMP_USER_TBL).
+void Register_User_Maintenance_Schema();
 
 }  // namespace vdo

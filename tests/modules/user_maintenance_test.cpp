@@ -4,11 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/globals.h"
+#include "data/db/result.h"
+#include "session/companies.h"
+#include "session/passwords.h"
+#include "session/perms.h"
+#include "session/stored_params.h"
+#include "session/trans_log.h"
 #include "session/session.h"
 #include "session/session_db_fixture.h"
 #include "session/users.h"
@@ -20,6 +30,10 @@ class User_Maintenance_Test : public testing_session::Session_Db_Test {
  protected:
   void SetUp() override {
     Register_Users_Schema();
+    Register_User_Maintenance_Schema();
+    Register_Trans_Log_Schema();
+    Register_Params_Schema();
+    Register_Companies_Schema();
     Session_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     users_ = sys_table("S_USER_TBL", "USER_ID");
@@ -47,6 +61,22 @@ class User_Maintenance_Test : public testing_session::Session_Db_Test {
     u->SetId(id);
     u->SetComp_Id(prefix_);
     return u;
+  }
+
+  void member_row(const std::string& id, const std::string& group) {
+    run("INSERT INTO " + members_ + " (COMP_ID, USER_ID, GROUP_ID) VALUES (:C, :U, :G)",
+        {{"C", prefix_}, {"U", id}, {"G", group}});
+  }
+
+  // Rows of the table whose column equals the value.
+  int count(const std::string& table, const std::vector<std::pair<const char*, std::string>>& where) {
+    std::string sql = "SELECT COUNT(*) FROM " + table + " WHERE 1 = 1";
+    for (const auto& [column, value] : where) sql += std::string(" AND ") + column + " = :" + column;
+    Sql_Statement statement(sql);
+    for (const auto& [column, value] : where) statement.bind_text(column, value);
+    Db_Result result;
+    EXPECT_TRUE(setup_->select(statement, result)) << sql << ": " << setup_->last_error().message;
+    return result.is_empty() ? -1 : std::atoi(result.value(0).text.c_str());
   }
 
   std::string users_;
@@ -134,6 +164,287 @@ TEST_P(User_Maintenance_Test, GroupsOfTheUserAndForAllUsersAreLoaded) {
   ASSERT_EQ(Load_Session_User(id_), 0);
   EXPECT_EQ(current.Security_Groups().Get(listed), nullptr);
   EXPECT_EQ(current.Module_User_Type("GL"), utNORMAL_USER);
+}
+
+TEST_P(User_Maintenance_Test, ScreenTypeAndMenuSetFollowTheUserAskedAbout) {
+  const std::string perms_table = sys_table("S_USER_PERM_TBL", "USER_ID");
+  const std::string admin = prefix_ + "A";
+  const std::string company_super = prefix_ + "S";
+  const std::string module_super = prefix_ + "M";
+  const std::string in_group = prefix_ + "G";
+  const std::string group = prefix_ + "GR";
+  const std::string normal = prefix_ + "N";
+  main_row("U", admin, "A");
+  main_row("U", company_super, "N");
+  main_row("U", module_super, "N");
+  main_row("U", in_group, "N");
+  main_row("G", group, "N");
+  main_row("U", normal, "S");  // a main row "S" alone gives nothing
+  module_row("NO", prefix_, company_super, "S");
+  module_row("GL", "NO", module_super, "M");
+  member_row(in_group, group);
+  run("INSERT INTO " + modules_ + " (MODULE_ID, COMP_ID, OBJ_TYPE, USER_ID, USER_TYPE) VALUES ('GL', :C, 'G', :G, 'C')",
+      {{"C", prefix_}, {"G", group}});
+  for (const std::string& id : {normal, module_super, in_group})
+    run("INSERT INTO " + perms_table +
+            " (OBJ_TYPE, USER_ID, COMP_ID, MODULE_ID, MENU_ID, ACCESSTYPE, PERMISSION) VALUES ('U', :U, :C, 'GL', :M, "
+            "'READ_WRITE_ACCESS', 'IUV')",
+        {{"U", id}, {"C", prefix_}, {"M", prefix_ + "MENU"}});
+
+  O_Perms full;
+  full.Set_Full_Permission();
+  // The logged-in user is an administrator: it must not lend its rights.
+  Current_User().SetLocal_User_Type(utADMIN_USER);
+
+  struct Case {
+    std::string id;
+    T_User_Type in_gl;
+    T_User_Type in_ap;
+    std::string menu_set;  // "" for no stored set
+  };
+  const std::vector<Case> cases = {
+      {admin, utADMIN_USER, utADMIN_USER, full.astext()},
+      {company_super, utCOMPANY_SUPER_USER, utCOMPANY_SUPER_USER, full.astext()},
+      {module_super, utMODULE_SUPER_USER, utNORMAL_USER, "IUV"},
+      {in_group, utMODULE_COMPANY_SUPER_USER, utNORMAL_USER, "IUV"},
+      {normal, utNORMAL_USER, utNORMAL_USER, "IUV"},
+      {prefix_ + "X", utNORMAL_USER, utNORMAL_USER, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Get_User_Module_Type(id_, c.id, "GL", prefix_), c.in_gl) << c.id;
+    EXPECT_EQ(Get_User_Module_Type(id_, c.id, "AP", prefix_), c.in_ap) << c.id;
+    O_Perms perms;
+    const int rc = Get_User_Menu_Perm(id_, c.id, prefix_, prefix_ + "MENU", perms);
+    EXPECT_EQ(rc, c.menu_set.empty() ? kNo_Stored_Perm : 0) << c.id;
+    EXPECT_EQ(perms.astext(), c.menu_set) << c.id;
+  }
+  O_Perms perms;
+  EXPECT_EQ(Get_User_Menu_Perm(id_, normal, prefix_, "", perms), kNo_Stored_Perm) << "no menu id";
+  EXPECT_EQ(Get_User_Menu_Perm(id_, normal, "OTHER", prefix_ + "MENU", perms), kNo_Stored_Perm) << "another company";
+  Current_User().SetLocal_User_Type(utNORMAL_USER);
+}
+
+TEST_P(User_Maintenance_Test, OrdinaryRowAndModuleCompanyRowReload) {
+  const std::string module_comp = sys_table("S_MODULE_COMP_USER_TBL", "USER_ID");
+  const std::string id = prefix_ + "U";
+  main_row("U", id, "N");
+  module_row("GL", "NO", id, "M");
+  run("INSERT INTO " + modules_ +
+          " (MODULE_ID, COMP_ID, OBJ_TYPE, USER_ID, USER_TYPE, LANG, OWNER_DEF) VALUES ('GL', :C, 'U', :U, 'S', '1', '1')",
+      {{"C", prefix_}, {"U", id}});
+  run("INSERT INTO " + module_comp + " (MODULE_ID, COMP_ID, USER_ID, LANGUAGE, CLOSE_DATE) VALUES ('GL', :C, :U, 1, :D)",
+      {{"C", prefix_}, {"U", id}, {"D", "2026-03-31"}});
+
+  std::unique_ptr<O_User> made = user(id);
+  O_User& u = *made;
+  ASSERT_EQ(Load_Security_Obj(id_, u), 0);
+  O_Module_Security_Class* settings = Load_Obj_Module_Security(u, "GL");
+  ASSERT_EQ(settings->User_Type(), utMODULE_SUPER_USER) << "the module-super row comes first";
+
+  // Only the company's own row, taken as stored: its "S" does not make the
+  // owner a company super user.
+  ASSERT_EQ(Load_Module_Security_Row(*settings), 0);
+  EXPECT_EQ(settings->User_Type(), utCOMPANY_SUPER_USER);
+  EXPECT_EQ(settings->Language(), LATIN);
+  EXPECT_EQ(settings->Has_Defaults(), kLogicTrue);
+  EXPECT_EQ(u.Local_User_Type(), utNORMAL_USER);
+
+  EXPECT_EQ(u.Language(), ARABIC);
+  ASSERT_EQ(Load_User_Module_Comp(u, "GL"), 0);
+  EXPECT_EQ(u.Language(), LATIN);
+  EXPECT_NE(settings->Close_Date(), "");
+  EXPECT_NE(Load_User_Module_Comp(u, "AP"), 0) << "no row of that module";
+  EXPECT_NE(Load_Module_Security_Row(*Load_Obj_Module_Security(u, "AP")), 0);
+}
+
+TEST_P(User_Maintenance_Test, SavedRowsReadBackAndDeleteKeepsOtherCompanies) {
+  const std::string perms_table = sys_table("S_USER_PERM_TBL", "USER_ID");
+  const std::string module_comp = sys_table("S_MODULE_COMP_USER_TBL", "USER_ID");
+  const std::string id = prefix_ + "U";
+  const std::string other_comp = prefix_ + "O";
+
+  O_User saved;
+  saved.SetId(id);
+  saved.SetComp_Id(prefix_);
+  saved.Name().Assign("a", "Saved");
+  saved.SetPassword("p\x01w");  // codes to bytes below 32 as well
+  ASSERT_EQ(Save_Security_Obj(saved), 0);
+  saved.Name().SetLText("Saved again");
+  ASSERT_EQ(Save_Security_Obj(saved), 0) << "updated by its key";
+  EXPECT_EQ(count(users_, {{"USER_ID", id}}), 1);
+  EXPECT_EQ(Main_Data().Use_Non_Printable_Char, kLogicFalse) << "cleared after the write";
+  std::unique_ptr<O_User> read = user(id);
+  ASSERT_EQ(Load_Security_Obj(id_, *read), 0);
+  EXPECT_EQ(read->Name().LText(), "Saved again");
+  EXPECT_EQ(read->Password(), "p\x01w");
+
+  // Each type writes its own row; defaults alone never add a row that
+  // would decide the type first.
+  struct Case {
+    T_User_Type type;
+    std::string module;
+    std::string comp;
+  };
+  const std::vector<Case> cases = {
+      {utNORMAL_USER, "GL", prefix_}, {utMODULE_SUPER_USER, "AP", "NO"}, {utCOMPANY_SUPER_USER, "NO", prefix_}};
+  for (const Case& c : cases) {
+    O_Module_Security_Class& settings =
+        O_Module_Security_Class::Create(saved, c.type == utCOMPANY_SUPER_USER ? "IN" : c.module);
+    settings.SetUser_Type(c.type);
+    ASSERT_EQ(Save_Module_Security(settings), 0) << c.module;
+    EXPECT_EQ(count(modules_, {{"USER_ID", id}, {"MODULE_ID", c.module}, {"COMP_ID", c.comp},
+                               {"USER_TYPE", User_Type2Letter(c.type)}}),
+              1)
+        << c.module;
+  }
+  O_Module_Security_Class& fresh = O_Module_Security_Class::Create(saved, "FA");
+  Save_Module_Defaults(fresh);
+  Save_Module_Defaults(fresh);
+  EXPECT_EQ(count(modules_, {{"USER_ID", id}, {"MODULE_ID", "FA"}, {"COMP_ID", prefix_}, {"USER_TYPE", "N"}}), 1);
+  EXPECT_EQ(count(modules_, {{"USER_ID", id}, {"COMP_ID", "NO"}}), 1) << "only the module-super row of AP";
+  EXPECT_EQ(Save_User_Defaults(saved), 0);
+  EXPECT_EQ(count(modules_, {{"USER_ID", id}}), 4);
+
+  // Rows of other companies and module-super rows outlive the user's delete.
+  module_row("GL", other_comp, id, "N");
+  run("INSERT INTO " + perms_table + " (OBJ_TYPE, USER_ID, COMP_ID, MODULE_ID, MENU_ID) VALUES ('U', :U, :C, 'GL', 'M1')",
+      {{"U", id}, {"C", prefix_}});
+  run("INSERT INTO " + module_comp + " (MODULE_ID, COMP_ID, USER_ID, LANGUAGE) VALUES ('GL', :C, :U, 1)",
+      {{"C", prefix_}, {"U", id}});
+  member_row(id, prefix_ + "G");
+  ASSERT_EQ(Delete_Security_Obj(saved), 0);
+  EXPECT_EQ(count(users_, {{"USER_ID", id}}), 0);
+  EXPECT_EQ(count(modules_, {{"USER_ID", id}, {"COMP_ID", prefix_}}), 0);
+  EXPECT_EQ(count(modules_, {{"USER_ID", id}, {"COMP_ID", other_comp}}), 1);
+  EXPECT_EQ(count(modules_, {{"USER_ID", id}, {"COMP_ID", "NO"}}), 1);
+  EXPECT_EQ(count(perms_table, {{"USER_ID", id}}), 0);
+  EXPECT_EQ(count(module_comp, {{"USER_ID", id}}), 0);
+  EXPECT_EQ(count(members_, {{"USER_ID", id}}), 0);
+  EXPECT_EQ(Delete_Security_Obj_Row(id_, "U", prefix_ + "\n"), kInvalid_Security_Id);
+}
+
+// The program's arguments and the password's other sources for one log-in.
+struct Login_Input {
+  std::vector<std::string> arguments;
+  const char* env = nullptr;  // the environment variable, unset when null
+  std::string stdin_text;
+};
+
+class Login_Test : public User_Maintenance_Test {
+ protected:
+  void SetUp() override {
+    User_Maintenance_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    log_ = sys_table("S_TRANS_LOG_TBL", "USER_ID");
+    params_table_ = sys_table("S_PARAM_TBL", "USER_NO");
+    sys_table("S_PARAM_TBL", "COMP_NO");
+    companies_ = sys_table("S_MASTER_COMP_TBL", "COMP_ID");
+  }
+  void TearDown() override {
+    unsetenv(kLogin_Password_Env);
+    Set_Command_Line({});
+    User_Maintenance_Test::TearDown();
+  }
+  void add_user(const std::string& id, const std::string& password, T_Logic held = kLogicFalse,
+                T_Logic expires = kLogicFalse) {
+    O_User u;
+    u.SetId(id);
+    u.SetPassword(password);
+    u.SetHeld(held);
+    u.Setpassword_has_expire(expires);
+    ASSERT_EQ(Save_Security_Obj(u), 0) << id;
+  }
+  int login(const Login_Input& input) {
+    Set_Command_Line(input.arguments);
+    if (input.env != nullptr)
+      setenv(kLogin_Password_Env, input.env, 1);
+    else
+      unsetenv(kLogin_Password_Env);
+    std::istringstream in(input.stdin_text);
+    std::streambuf* previous = std::cin.rdbuf(in.rdbuf());
+    const int rc = Login_From_Command_Line(id_);
+    std::cin.rdbuf(previous);
+    return rc;
+  }
+  int log_rows(const std::string& user_id, const char* op_type) {
+    return count(log_, {{"USER_ID", user_id}, {"OP_TYPE", op_type}});
+  }
+
+  std::string log_;
+  std::string params_table_;
+  std::string companies_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Login_Test,
+                         ::testing::Values(testing_session::Engine::sqlite, testing_session::Engine::mariadb),
+                         test_engines::engine_name);
+
+TEST_P(Login_Test, CommandLineChecksInOrderAndLogsEachAttempt) {
+  const std::string plain = prefix_ + "P";
+  const std::string empty = prefix_ + "E";
+  const std::string held = prefix_ + "H";
+  const std::string expired = prefix_ + "X";
+  add_user(plain, "secret");
+  add_user(empty, "");
+  add_user(held, "secret", kLogicTrue);
+  add_user(expired, "secret", kLogicFalse, kLogicTrue);
+  ASSERT_EQ(Save_Param(id_, "00", prefix_, "NO", "S_PASSWORD_DAYS", "30"), 0);
+  ASSERT_EQ(Save_Password_Date(id_, expired, "2000-01-01"), 0);
+
+  struct Case {
+    const char* what;
+    std::string user;
+    Login_Input input;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"unknown user", prefix_ + "Z", {{"X", prefix_, prefix_ + "Z", "secret"}}, kErr_User_Id_Not_Exist},
+      {"wrong password", plain, {{"X", prefix_, plain, "guess"}}, kErr_Password_Not_Correct},
+      {"right password", plain, {{"X", prefix_, plain, "secret"}}, 0},
+      {"'' for the empty password", empty, {{"X", prefix_, empty, "''"}}, 0},
+      {"held, wrong password", held, {{"X", prefix_, held, "guess"}}, kErr_Password_Not_Correct},
+      {"held", held, {{"X", prefix_, held, "secret"}}, kErr_User_Held},
+      {"expired", expired, {{"X", prefix_, expired, "secret"}}, kPassword_Expired},
+      {"from the environment", plain, {{"X", prefix_, plain}, "secret"}, 0},
+      {"wrong in the environment", plain, {{"X", prefix_, plain}, "guess"}, kErr_Password_Not_Correct},
+      {"from standard input", plain, {{"X", prefix_, plain, "-"}, "guess", "secret\n"}, 0},
+      {"wrong on standard input", plain, {{"X", prefix_, plain, "-"}, "secret", "guess\n"}, kErr_Password_Not_Correct},
+  };
+  for (const Case& c : cases) {
+    const int accepted = log_rows(c.user, "01");
+    const int refused = log_rows(c.user, "02");
+    EXPECT_EQ(login(c.input), c.expected) << c.what;
+    EXPECT_EQ(log_rows(c.user, "01"), accepted + (c.expected == 0 ? 1 : 0)) << c.what;
+    EXPECT_EQ(log_rows(c.user, "02"), refused + (c.expected == 0 ? 0 : 1)) << c.what;
+    if (c.expected == 0) {
+      EXPECT_EQ(Current_User().Id(), c.user) << c.what;
+      EXPECT_EQ(Get_Session_Comp_Id(id_), prefix_) << c.what;
+    }
+  }
+  EXPECT_EQ(login({{"X", prefix_}}), kErr_User_Id_Not_Exist) << "no user argument";
+}
+
+// An empty installation: these need tables no other test shares, which the
+// MariaDB test server does not give.
+TEST_P(Login_Test, FirstAdministratorMustChangeItsPassword) {
+  if (GetParam() == testing_session::Engine::mariadb) GTEST_SKIP() << "needs tables of its own";
+  ASSERT_EQ(count(users_, {{"USER_TYPE", "A"}}), 0);
+  ASSERT_EQ(Ensure_Admin_User(id_), 0);
+  ASSERT_EQ(Ensure_Admin_User(id_), 0);
+  EXPECT_EQ(count(users_, {{"USER_TYPE", "A"}}), 1);
+  EXPECT_EQ(count(users_, {{"USER_ID", kAdmin_User_Id}, {"OBJ_TYPE", "U"}}), 1);
+  EXPECT_TRUE(Password_Must_Change(id_, kAdmin_User_Id));
+  EXPECT_EQ(login({{"X", prefix_, kAdmin_User_Id, "''"}}), kPassword_Expired) << "whatever S_PASSWORD_DAYS says";
+  EXPECT_EQ(login({{"X", prefix_, kAdmin_User_Id, "x"}}), kErr_Password_Not_Correct);
+  EXPECT_EQ(log_rows(kAdmin_User_Id, "02"), 2);
+
+  const std::string plain = prefix_ + "P";
+  add_user(plain, "secret");
+  ASSERT_EQ(count(companies_, {}), 0);
+  EXPECT_EQ(login({{"X", "", plain, "secret"}}), kErr_Company_Not_Exist) << "no company anywhere";
+  run("INSERT INTO " + companies_ + " (COMP_ID) VALUES (:C)", {{"C", prefix_ + "K"}});
+  EXPECT_EQ(login({{"X", "", plain, "secret"}}), 0);
+  EXPECT_EQ(Get_Session_Comp_Id(id_), prefix_ + "K") << "the first company";
 }
 
 }  // namespace
