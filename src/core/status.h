@@ -56,6 +56,8 @@ inline constexpr int kErr_Password_Length = -1076;
 inline constexpr int kErr_Password_Not_Compound = -1077;
 // "Error ..... User Id Not Exist ... Please Try Again ".
 inline constexpr int kErr_User_Id_Not_Exist = -1082;
+// "Error .... Password Is Not Correct ... Please Try Again".
+inline constexpr int kErr_Password_Not_Correct = -1084;
 // "Code Does Not Exist In Master File .... ": no stored row holds the code
 // (or message number) asked for.
 inline constexpr int kErr_Code_Not_In_Master = -1106;
@@ -75,6 +77,8 @@ inline constexpr int kErr_Record_Closed = -1161;
 inline constexpr int kErr_System_Record = -1164;
 // "Record Is Created By Another Entity .......!".
 inline constexpr int kErr_Record_Of_Other_Entity = -1167;
+// "Code is Held": a held code, or a held user logging in.
+inline constexpr int kErr_Code_Held = -1168;
 // "DATA TABLE IS NOT EXIST": a table macro or name names no catalogue
 // entry, the name is empty or not a name, or the physical table is missing.
 inline constexpr int kErr_No_Table = -1173;

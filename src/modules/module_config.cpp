@@ -113,7 +113,7 @@ int Load_Module_Config(O_Module& module) {
     module.Read_Module_Property(row);
     return 0;
   }
-  if (rc != kStatement_No_Row) return rc;
+  if (rc != kErr_No_Data) return rc;
   Debug_Message("Module " + id + " Has no record in configuration table");
   return Add_Config_Rec(module);
 }

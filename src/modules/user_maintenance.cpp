@@ -92,7 +92,7 @@ void add_owner_keys(O_Flds& keys, const std::string& obj_type, const std::string
 }  // namespace
 
 int Load_Security_Obj(const std::string& session_id, O_Security_Class& obj) {
-  if (Id_Has_Control_Char(obj.Id())) return kInvalid_Security_Id;
+  if (Id_Has_Control_Char(obj.Id())) return kErr_Invalid_Data;
   std::unique_ptr<O_Flds> keys = obj.Main_Key_Flds();
   O_Flds row;
   const int rc = Get_Table_Rec(session_id, obj.Master_Table_Info_Name(), keys.get(), &row, "");
@@ -133,7 +133,7 @@ int Load_Module_Security(O_Module_Security_Class& settings) {
   if (table_for_step(settings.session_id(), owner->Module_Table_Info_Name()) != 0) return 0;
   if (Id_Has_Control_Char(owner->Id()) || Id_Has_Control_Char(settings.Module_Id()) ||
       Id_Has_Control_Char(owner->Comp_Id()))
-    return kInvalid_Security_Id;
+    return kErr_Invalid_Data;
   O_Flds row;
   // Module super user, company super user, then the ordinary row.
   int rc = read_module_row(settings, settings.Module_Id(), kAll, row);
@@ -182,7 +182,7 @@ int Load_Module_Security_Row(O_Module_Security_Class& settings) {
   if (owner == nullptr) return 0;
   if (Id_Has_Control_Char(owner->Id()) || Id_Has_Control_Char(settings.Module_Id()) ||
       Id_Has_Control_Char(owner->Comp_Id()))
-    return kInvalid_Security_Id;
+    return kErr_Invalid_Data;
   O_Flds row;
   const int rc = read_module_row(settings, settings.Module_Id(), owner->Comp_Id(), row);
   if (rc != 0) return rc;
@@ -198,7 +198,7 @@ int Load_User_Module_Comp(O_User& user, const std::string& module_id) {
   if (table_for_step(session_id, kModule_Comp_User_Tbl) != 0) return 0;
   O_Module_Security_Class* settings = Load_Obj_Module_Security(user, module_id);
   if (Id_Has_Control_Char(user.Id()) || Id_Has_Control_Char(module_id) || Id_Has_Control_Char(user.Comp_Id()))
-    return kInvalid_Security_Id;
+    return kErr_Invalid_Data;
   O_Flds keys;
   keys.Add_Text_Fld("MODULE_ID", module_id);
   keys.Add_Text_Fld("COMP_ID", user.Comp_Id());
@@ -221,7 +221,7 @@ T_User_Type Get_User_Module_Type(const std::string& session_id, const std::strin
 
 int Get_User_Menu_Perm(const std::string& session_id, const std::string& user_id, const std::string& comp_id,
                        const std::string& menu_id, O_Perms& perms) {
-  if (Trim_Text(menu_id).empty()) return kNo_Stored_Perm;
+  if (Trim_Text(menu_id).empty()) return kErr_Code_Not_In_Master;
   // The full set goes by the rights of the user asked about, never by those
   // of whoever is logged in.
   User_Type_Rows rows;
@@ -232,8 +232,8 @@ int Get_User_Menu_Perm(const std::string& session_id, const std::string& user_id
       return 0;
     }
   }
-  if (Id_Has_Control_Char(menu_id)) return kNo_Stored_Perm;
-  if (Check_Table_Exist(session_id, "S_USER_PERM_TBL") != 0) return kNo_Stored_Perm;
+  if (Id_Has_Control_Char(menu_id)) return kErr_Code_Not_In_Master;
+  if (Check_Table_Exist(session_id, "S_USER_PERM_TBL") != 0) return kErr_Code_Not_In_Master;
   O_Query query;
   query.SQL() = {"Select A.PERMISSION", "From &S_USER_PERM_TBL A", "Where A.USER_ID = :UM_USER",
                  " And A.OBJ_TYPE = \"U\"", " And A.COMP_ID = :UM_COMP", " And A.MENU_ID = :UM_MENU"};
@@ -241,7 +241,7 @@ int Get_User_Menu_Perm(const std::string& session_id, const std::string& user_id
   query.Params().Set_Text("UM_COMP", comp_id);
   query.Params().Set_Text("UM_MENU", menu_id);
   if (const int rc = query.Open_Query(session_id); rc != 0) return rc;
-  int answer = kNo_Stored_Perm;
+  int answer = kErr_Code_Not_In_Master;
   for (; !query.Eof(); query.Next()) {
     perms.Setastext(query.AsText("PERMISSION"));
     answer = 0;
@@ -250,7 +250,7 @@ int Get_User_Menu_Perm(const std::string& session_id, const std::string& user_id
 }
 
 int Save_Security_Obj(O_Security_Class& obj) {
-  if (Id_Has_Control_Char(obj.Id())) return kInvalid_Security_Id;
+  if (Id_Has_Control_Char(obj.Id())) return kErr_Invalid_Data;
   std::unique_ptr<O_Flds> keys = obj.Main_Key_Flds();
   std::unique_ptr<O_Flds> row = obj.Obj2Main_Flds();
   Non_Printable_Write allow;
@@ -259,8 +259,8 @@ int Save_Security_Obj(O_Security_Class& obj) {
 
 int Save_Module_Security(O_Module_Security_Class& settings) {
   const O_Security_Class* owner = settings.Owner();
-  if (owner == nullptr) return kInvalid_Security_Id;
-  if (Id_Has_Control_Char(owner->Id())) return kInvalid_Security_Id;
+  if (owner == nullptr) return kErr_Invalid_Data;
+  if (Id_Has_Control_Char(owner->Id())) return kErr_Invalid_Data;
   std::unique_ptr<O_Flds> keys = typed_module_key(settings);
   std::unique_ptr<O_Flds> row = settings.Obj2Module_Flds();
   return Save_Table_Rec(owner->session_id(), settings.Module_Id(), owner->Module_Table_Info_Name(), keys.get(),
@@ -277,7 +277,7 @@ void Save_Module_Defaults(O_Module_Security_Class& settings) {
   const int rc = Get_Table_Rec(session_id, table, keys.get(), &found, "");
   O_Flds defaults;
   settings.Defaults().Convert2Flds(defaults);
-  if (rc == kStatement_No_Row) {
+  if (rc == kErr_No_Data) {
     for (int i = 0; i < keys->count(); ++i)
       if (const O_Fld* key = keys->get_obj(i)) defaults.Add_Text_Fld(key->Name(), keys->get_text(key->Name()));
     defaults.Add_Text_Fld("USER_TYPE", User_Type2Letter(settings.User_Type()));
@@ -290,7 +290,7 @@ void Save_Module_Defaults(O_Module_Security_Class& settings) {
 }
 
 int Save_User_Defaults(O_User& user) {
-  if (Id_Has_Control_Char(user.Id())) return kInvalid_Security_Id;
+  if (Id_Has_Control_Char(user.Id())) return kErr_Invalid_Data;
   std::unique_ptr<O_Flds> keys = user.Main_Key_Flds();
   O_Flds defaults;
   user.Defaults().Convert2Flds(defaults);
@@ -308,14 +308,14 @@ int Delete_Security_Obj(O_Security_Class& obj) {
 }
 
 int Delete_Security_Obj_Row(const std::string& session_id, const std::string& obj_type, const std::string& id) {
-  if (Id_Has_Control_Char(id) || Id_Has_Control_Char(obj_type)) return kInvalid_Security_Id;
+  if (Id_Has_Control_Char(id) || Id_Has_Control_Char(obj_type)) return kErr_Invalid_Data;
   O_Flds keys;
   add_owner_keys(keys, obj_type, id);
   return Delete_Table_Flds(session_id, kUser_Tbl, &keys, "");
 }
 
 int Delete_Security_Obj_Rows(const std::string& session_id, const std::string& obj_type, const std::string& id) {
-  if (Id_Has_Control_Char(id) || Id_Has_Control_Char(obj_type)) return kInvalid_Security_Id;
+  if (Id_Has_Control_Char(id) || Id_Has_Control_Char(obj_type)) return kErr_Invalid_Data;
   const std::string comp_id = Get_Session_Comp_Id(session_id);
   // Rows of the session's company only: other companies' rows and the
   // module-super rows ("NO" company) stay.
@@ -345,7 +345,7 @@ int Ensure_Admin_User(const std::string& session_id) {
   keys.Add_Text_Fld("USER_TYPE", User_Type2Letter(utADMIN_USER));
   O_Flds found;
   const int rc = Get_Table_Rec_Cols(session_id, kUser_Tbl, &keys, &found, "", "USER_ID");
-  if (rc != kStatement_No_Row) return rc;  // an administrator, or a read that failed
+  if (rc != kErr_No_Data) return rc;  // an administrator, or a read that failed
 
   O_User admin;
   admin.SetId(kAdmin_User_Id);
@@ -410,7 +410,7 @@ void log_login(const std::string& session_id, const std::string& user_id, bool a
 
 int check_command_line_user(const std::string& session_id, const std::string& user_id) {
   if (user_id.empty()) return kErr_User_Id_Not_Exist;
-  if (Id_Has_Control_Char(user_id)) return kInvalid_Security_Id;
+  if (Id_Has_Control_Char(user_id)) return kErr_Invalid_Data;
   Set_Session_User_Id(session_id, user_id);
   Main_Data().current_User_Id = user_id;
   const std::string password = command_line_password(session_id);
@@ -420,14 +420,14 @@ int check_command_line_user(const std::string& session_id, const std::string& us
   user.Modules_Security().clear_data();
   user.SetId(user_id);
   if (const int rc = Load_Security_Obj(session_id, user); rc != 0)
-    return rc == kStatement_No_Row ? kErr_User_Id_Not_Exist : rc;
+    return rc == kErr_No_Data ? kErr_User_Id_Not_Exist : rc;
   // The password before anything else, so a wrong one learns nothing more.
   if (!Passwords_Match(password, user.Password(), false, false)) return kErr_Password_Not_Correct;
-  if (user.Held() == kLogicTrue) return kErr_User_Held;
-  if (Password_Must_Change(session_id, user_id)) return kPassword_Expired;
+  if (user.Held() == kLogicTrue) return kErr_Code_Held;
+  if (Password_Must_Change(session_id, user_id)) return kErr_Password_Expired;
   if (user.password_has_expire() != kLogicFalse) {
     std::string date;
-    if (Check_Password_Age(session_id, user_id, kLogicTrue, date) == kPassword_Expired) return kPassword_Expired;
+    if (Check_Password_Age(session_id, user_id, kLogicTrue, date) == kErr_Password_Expired) return kErr_Password_Expired;
   }
 
   std::string comp_id = Command_Comp_Id();

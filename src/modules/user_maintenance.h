@@ -10,19 +10,18 @@
 
 #include <string>
 
+#include "core/status.h"
 #include "session/perms.h"
 #include "session/users.h"
 
 namespace vdo {
 
-// "Invalid Data in The Current Field": an id holding a control character.
-inline constexpr int kInvalid_Security_Id = -1108;
 
 // Fills the object from its main row; without one it stays a normal user.
 // Any type but administrator then reads as normal (a company super user is
 // known from its module rows only). A user also takes its style parameter
 // ("_USER_STYLE" of the user, else "_SYS_STYLE" of all users). 0 when the
-// row was found, else the read's status; kInvalid_Security_Id for an id
+// row was found, else the read's status; kErr_Invalid_Data for an id
 // holding a control character (nothing read).
 int Load_Security_Obj(const std::string& session_id, O_Security_Class& obj);
 // Adds the user's groups (its memberships and every group for all users)
@@ -59,8 +58,6 @@ int Load_Module_Security_Row(O_Module_Security_Class& settings);
 // else the read's status.
 int Load_User_Module_Comp(O_User& user, const std::string& module_id);
 
-// "Code Does Not Exist In Master File": no stored permission set.
-inline constexpr int kNo_Stored_Perm = -1106;
 
 // The user's effective type in the module of the company (groups and
 // module-super rows included); normal when it cannot be read.
@@ -68,7 +65,7 @@ T_User_Type Get_User_Module_Type(const std::string& session_id, const std::strin
                                  const std::string& module_id, const std::string& comp_id);
 // The full set when that user is administrator or company super user of the
 // company; otherwise the set of its own stored row for the menu id (group
-// rows are not read). 0, or kNo_Stored_Perm for an empty menu id or no row.
+// rows are not read). 0, or kErr_Code_Not_In_Master for an empty menu id or no row.
 int Get_User_Menu_Perm(const std::string& session_id, const std::string& user_id, const std::string& comp_id,
                        const std::string& menu_id, O_Perms& perms);
 
@@ -94,7 +91,7 @@ int Save_User_Defaults(O_User& user);
 // of the session's company (`Delete_Security_Obj_Rows`).
 int Delete_Security_Obj(O_Security_Class& obj);
 // Deletes the main row of the object type ("U" or "G") and id. The delete's
-// status; kInvalid_Security_Id for an id holding a control character.
+// status; kErr_Invalid_Data for an id holding a control character.
 int Delete_Security_Obj_Row(const std::string& session_id, const std::string& obj_type, const std::string& id);
 // Deletes the object's module rows and permission rows of the session's
 // company, its module-company rows of that company, then (when those went
@@ -113,9 +110,6 @@ int Ensure_Admin_User(const std::string& session_id);
 // True when the user's main row holds the must-change mark.
 bool Password_Must_Change(const std::string& session_id, const std::string& user_id);
 
-// Statuses of the command-line log-in.
-inline constexpr int kErr_Password_Not_Correct = -1084;  // "Error .... Password Is Not Correct ... Please Try Again"
-inline constexpr int kErr_User_Held = -1168;             // "Code is Held"
 // The environment variable that can carry the command-line password, so it
 // need not stand among the program's arguments.
 inline constexpr const char* kLogin_Password_Env = "VDO_LOGIN_PASSWORD";
@@ -129,8 +123,8 @@ inline constexpr const char* kLogin_Password_Env = "VDO_LOGIN_PASSWORD";
 // password first, then a held user and an expired or must-change password;
 // each attempt writes one operation-log row, "01" when accepted, "02" when
 // refused. 0; kErr_User_Id_Not_Exist (no user argument or no main row),
-// kErr_Password_Not_Correct, kErr_User_Held, kPassword_Expired,
-// kErr_Company_Not_Exist, kInvalid_Security_Id, or a read's status.
+// kErr_Password_Not_Correct, kErr_Code_Held, kErr_Password_Expired,
+// kErr_Company_Not_Exist, kErr_Invalid_Data, or a read's status.
 int Login_From_Command_Line(const std::string& session_id);
 
 // Declares the columns of the membership rows (S_USER_GRP_TBL) and of the

@@ -129,7 +129,7 @@ TEST_P(User_Maintenance_Test, MainAndModuleRowsGiveTheUserType) {
     EXPECT_EQ(Load_Obj_Module_Security(u, "GL"), settings) << "found again, not made twice";
   }
 
-  EXPECT_EQ(Load_Security_Obj(id_, *user(prefix_ + "\x02")), kInvalid_Security_Id);
+  EXPECT_EQ(Load_Security_Obj(id_, *user(prefix_ + "\x02")), kErr_Invalid_Data);
 }
 
 TEST_P(User_Maintenance_Test, GroupsOfTheUserAndForAllUsersAreLoaded) {
@@ -215,12 +215,12 @@ TEST_P(User_Maintenance_Test, ScreenTypeAndMenuSetFollowTheUserAskedAbout) {
     EXPECT_EQ(Get_User_Module_Type(id_, c.id, "AP", prefix_), c.in_ap) << c.id;
     O_Perms perms;
     const int rc = Get_User_Menu_Perm(id_, c.id, prefix_, prefix_ + "MENU", perms);
-    EXPECT_EQ(rc, c.menu_set.empty() ? kNo_Stored_Perm : 0) << c.id;
+    EXPECT_EQ(rc, c.menu_set.empty() ? kErr_Code_Not_In_Master : 0) << c.id;
     EXPECT_EQ(perms.astext(), c.menu_set) << c.id;
   }
   O_Perms perms;
-  EXPECT_EQ(Get_User_Menu_Perm(id_, normal, prefix_, "", perms), kNo_Stored_Perm) << "no menu id";
-  EXPECT_EQ(Get_User_Menu_Perm(id_, normal, "OTHER", prefix_ + "MENU", perms), kNo_Stored_Perm) << "another company";
+  EXPECT_EQ(Get_User_Menu_Perm(id_, normal, prefix_, "", perms), kErr_Code_Not_In_Master) << "no menu id";
+  EXPECT_EQ(Get_User_Menu_Perm(id_, normal, "OTHER", prefix_ + "MENU", perms), kErr_Code_Not_In_Master) << "another company";
   Current_User().SetLocal_User_Type(utNORMAL_USER);
 }
 
@@ -320,7 +320,7 @@ TEST_P(User_Maintenance_Test, SavedRowsReadBackAndDeleteKeepsOtherCompanies) {
   EXPECT_EQ(count(perms_table, {{"USER_ID", id}}), 0);
   EXPECT_EQ(count(module_comp, {{"USER_ID", id}}), 0);
   EXPECT_EQ(count(members_, {{"USER_ID", id}}), 0);
-  EXPECT_EQ(Delete_Security_Obj_Row(id_, "U", prefix_ + "\n"), kInvalid_Security_Id);
+  EXPECT_EQ(Delete_Security_Obj_Row(id_, "U", prefix_ + "\n"), kErr_Invalid_Data);
 }
 
 // The program's arguments and the password's other sources for one log-in.
@@ -403,8 +403,8 @@ TEST_P(Login_Test, CommandLineChecksInOrderAndLogsEachAttempt) {
       {"right password", plain, {{"X", prefix_, plain, "secret"}}, 0},
       {"'' for the empty password", empty, {{"X", prefix_, empty, "''"}}, 0},
       {"held, wrong password", held, {{"X", prefix_, held, "guess"}}, kErr_Password_Not_Correct},
-      {"held", held, {{"X", prefix_, held, "secret"}}, kErr_User_Held},
-      {"expired", expired, {{"X", prefix_, expired, "secret"}}, kPassword_Expired},
+      {"held", held, {{"X", prefix_, held, "secret"}}, kErr_Code_Held},
+      {"expired", expired, {{"X", prefix_, expired, "secret"}}, kErr_Password_Expired},
       {"from the environment", plain, {{"X", prefix_, plain}, "secret"}, 0},
       {"wrong in the environment", plain, {{"X", prefix_, plain}, "guess"}, kErr_Password_Not_Correct},
       {"from standard input", plain, {{"X", prefix_, plain, "-"}, "guess", "secret\n"}, 0},
@@ -434,7 +434,7 @@ TEST_P(Login_Test, FirstAdministratorMustChangeItsPassword) {
   EXPECT_EQ(count(users_, {{"USER_TYPE", "A"}}), 1);
   EXPECT_EQ(count(users_, {{"USER_ID", kAdmin_User_Id}, {"OBJ_TYPE", "U"}}), 1);
   EXPECT_TRUE(Password_Must_Change(id_, kAdmin_User_Id));
-  EXPECT_EQ(login({{"X", prefix_, kAdmin_User_Id, "''"}}), kPassword_Expired) << "whatever S_PASSWORD_DAYS says";
+  EXPECT_EQ(login({{"X", prefix_, kAdmin_User_Id, "''"}}), kErr_Password_Expired) << "whatever S_PASSWORD_DAYS says";
   EXPECT_EQ(login({{"X", prefix_, kAdmin_User_Id, "x"}}), kErr_Password_Not_Correct);
   EXPECT_EQ(log_rows(kAdmin_User_Id, "02"), 2);
 
