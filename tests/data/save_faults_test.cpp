@@ -19,7 +19,19 @@ namespace {
 using testing_builders::Builder_Test;
 using testing_builders::Engine;
 
-class Save_Faults_Test : public Builder_Test {};
+// The sessions under test read uncommitted rows; the test's own connection
+// reads only committed ones, because the server rolls back a dropped or
+// killed connection's work on its own time, after the client has gone.
+class Committed_Reads_Test : public Builder_Test {
+ protected:
+  void SetUp() override {
+    Builder_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    if (mariadb()) run_setup("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+  }
+};
+
+class Save_Faults_Test : public Committed_Reads_Test {};
 
 INSTANTIATE_TEST_SUITE_P(Engines, Save_Faults_Test, testing::Values(Engine::sqlite, Engine::mariadb),
                          testing_builders::engine_name);
@@ -82,7 +94,7 @@ TEST_P(Save_Faults_Test, AFailedCallFailsTheSaveAndLeavesNoRow) {
 // The server closes the session's connection (a KILL from another client
 // stands in for a restart, a network drop or the idle timeout): the save
 // running then fails and leaves no row, and the next save connects again.
-class Lost_Connection_Test : public Builder_Test {};
+class Lost_Connection_Test : public Committed_Reads_Test {};
 
 INSTANTIATE_TEST_SUITE_P(MariaDB, Lost_Connection_Test, testing::Values(Engine::mariadb),
                          testing_builders::engine_name);
