@@ -100,7 +100,7 @@ int Load_Definitions(O_Module& module, bool run) {
 
 int Load_Module_Config(O_Module& module) {
   const std::string id = module.Module_Id();
-  if (Id_Has_Control_Char(id)) return kInvalid_Module_Id;
+  if (Id_Has_Control_Char(id)) return kErr_Invalid_Data;
   if (holds(Configured_Modules(), id)) return 0;
   Configured_Modules().push_back(id);
   const std::string& session_id = module.session_id();

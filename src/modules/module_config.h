@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/data_table.h"
+#include "core/status.h"
 #include "core/types.h"
 #include "data/dict_list.h"
 #include "data/table_info.h"
@@ -20,9 +21,8 @@
 
 namespace vdo {
 
-// "Invalid Data in The Current Field": a module id holding a control
-// character.
-inline constexpr int kInvalid_Module_Id = -1108;
+// A module id holding a control character is refused with
+// kErr_Invalid_Data (core/status.h).
 
 // ---------------------------------------------------------------------------
 // Module records
@@ -46,7 +46,7 @@ int Init_Once(O_Module& module, bool run);
 int Load_Definitions(O_Module& module, bool run);
 // 0 when the id was configured before in this run or S_CONFIG_TBL is
 // missing; the row taken when found, written when missing (the write's
-// status); kInvalid_Module_Id for an id holding a control character; or the
+// status); kErr_Invalid_Data for an id holding a control character; or the
 // status of a read that failed.
 int Load_Module_Config(O_Module& module);
 // Writes the module's row when S_CONFIG_TBL exists (the write's status);

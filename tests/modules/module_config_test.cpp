@@ -134,7 +134,7 @@ TEST_P(Module_Config_Test, IdWithControlCharacterIsRefused) {
   EXPECT_TRUE(ids.empty());
   EXPECT_EQ(Get_Module(id_, bad), nullptr);
   O_Module module(id_, bad);
-  EXPECT_EQ(Load_Module_Config(module), kInvalid_Module_Id);
+  EXPECT_EQ(Load_Module_Config(module), kErr_Invalid_Data);
   EXPECT_FALSE(configured(Upper_Text(bad)));
   EXPECT_TRUE(config_rows().empty());
 }
