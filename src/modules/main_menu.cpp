@@ -303,14 +303,15 @@ void O_Menu_Item::Hide_this_Menu() {
   for (auto& son : f_items) son->Hide_this_Menu();
 }
 
-void O_Menu_Item::Hide_Menu(const std::string& Menu_Id) {
-  O_Menu_Item* target = nullptr;
+// The son of that id, else this item when it has the id, else null.
+O_Menu_Item* O_Menu_Item::son_or_self(const std::string& Menu_Id) {
   for (auto& son : f_items)
-    if (same_id(son->FId, Menu_Id)) {
-      target = son.get();
-      break;
-    }
-  if (!target && FId == Trim_Upper(Menu_Id)) target = this;
+    if (same_id(son->FId, Menu_Id)) return son.get();
+  return FId == Trim_Upper(Menu_Id) ? this : nullptr;
+}
+
+void O_Menu_Item::Hide_Menu(const std::string& Menu_Id) {
+  O_Menu_Item* target = son_or_self(Menu_Id);
   if (!target) return;
   target->Hide_this_Menu();
   if (target->FFather_Menu) target->FFather_Menu->Adjust_Order_List();
@@ -335,13 +336,7 @@ void O_Menu_Item::Show_Menu_father() {
 }
 
 void O_Menu_Item::Show_Menu(const std::string& Menu_Id) {
-  O_Menu_Item* target = nullptr;
-  for (auto& son : f_items)
-    if (same_id(son->FId, Menu_Id)) {
-      target = son.get();
-      break;
-    }
-  if (!target && FId == Trim_Upper(Menu_Id)) target = this;
+  O_Menu_Item* target = son_or_self(Menu_Id);
   if (!target) return;
   target->show_this_Menu();
   target->Show_Menu_father();

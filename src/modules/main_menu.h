@@ -263,6 +263,7 @@ class O_Menu_Item {
   O_Menu_Item* place(int index, std::unique_ptr<O_Menu_Item> Menu);
   std::unique_ptr<O_Menu_Item> take_out(int index);
   int index_of(const O_Menu_Item* son) const;
+  O_Menu_Item* son_or_self(const std::string& Menu_Id);
 
   std::string FId;
   TStringList f_captions;
