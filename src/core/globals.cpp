@@ -258,6 +258,8 @@ const TStringList& Loaded_Module_Ids() { return loaded_modules(); }
 
 const TStringList& Init_Module_Ids() { return init_modules(); }
 
+void Clear_Init_Module_Ids() { init_modules().clear(); }
+
 TStringList& Extra_Dict_Ids() {
   static TStringList list;
   return list;

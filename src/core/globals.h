@@ -209,6 +209,8 @@ bool Register_Init_Module_Id(std::string_view id);
 const TStringList& Registered_Module_Ids();
 const TStringList& Loaded_Module_Ids();
 const TStringList& Init_Module_Ids();
+// Empties the registry of initialised modules (a new start of the modules).
+void Clear_Init_Module_Ids();
 
 // Ids of the dictionaries an application offers beside the company's and
 // the modules' own; the application adds to it when it starts.

@@ -10,11 +10,13 @@
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "core/text.h"
+#include "data/dict_load.h"
 #include "data/query.h"
 #include "data/record_reads.h"
 #include "data/record_save.h"
 #include "data/schema.h"
 #include "data/statements.h"
+#include "modules/module_menus.h"
 #include "session/basic_session.h"
 #include "session/defaults.h"
 #include "session/passwords.h"
@@ -247,6 +249,30 @@ int Get_User_Menu_Perm(const std::string& session_id, const std::string& user_id
     answer = 0;
   }
   return answer;
+}
+
+int Get_User_Form_Menu_Perm(const std::string& session_id, const std::string& user_id, const std::string& module_id,
+                            const std::string& comp_id, const std::string& form_name, const std::string& form_id,
+                            const std::string& dict_id, O_Perms& perms) {
+  const std::string menu_id = Find_Form_Menu_Id(session_id, module_id, comp_id, "", form_name, form_id, dict_id);
+  if (menu_id.empty()) return kErr_Code_Not_In_Master;
+  return Get_User_Menu_Perm(session_id, user_id, comp_id, menu_id, perms);
+}
+
+int Get_User_Form_Perm(const std::string& session_id, const std::string& user_id, const std::string& module_id,
+                       const std::string& comp_id, const std::string& form_name, const std::string& form_id,
+                       const std::string& dict_id, T_User_Type& user_type, O_Perms& perms) {
+  user_type = Get_User_Module_Type(session_id, user_id, module_id, comp_id);
+  if (user_type >= utMODULE_COMPANY_SUPER_USER) {
+    perms.Set_Full_Permission();
+    return 0;
+  }
+  int rc = Get_User_Form_Menu_Perm(session_id, user_id, module_id, comp_id, form_name, form_id, dict_id, perms);
+  if (rc == 0) return rc;
+  // A screen of another module's dictionary stands in that module's menu.
+  if (const O_Dict* dict = Get_Comp_Dict_With_Table(session_id, comp_id, dict_id))
+    rc = Get_User_Form_Menu_Perm(session_id, user_id, dict->Module_Id, comp_id, form_name, form_id, dict_id, perms);
+  return rc;
 }
 
 int Save_Security_Obj(O_Security_Class& obj) {

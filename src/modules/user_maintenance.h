@@ -68,6 +68,20 @@ T_User_Type Get_User_Module_Type(const std::string& session_id, const std::strin
 // rows are not read). 0, or kErr_Code_Not_In_Master for an empty menu id or no row.
 int Get_User_Menu_Perm(const std::string& session_id, const std::string& user_id, const std::string& comp_id,
                        const std::string& menu_id, O_Perms& perms);
+// The set of the user's own row for the menu entry that opens the screen
+// in the module's menu (found by form id, then form name, then dictionary
+// id). 0, or kErr_Code_Not_In_Master when no entry or no row is found.
+int Get_User_Form_Menu_Perm(const std::string& session_id, const std::string& user_id, const std::string& module_id,
+                            const std::string& comp_id, const std::string& form_name, const std::string& form_id,
+                            const std::string& dict_id, O_Perms& perms);
+// The user's type in the module and its set for the screen: the full set
+// for a super type (module-company, module, company super user or
+// administrator); else `Get_User_Form_Menu_Perm`, tried once more in the
+// menu of the dictionary's own module when the screen's module gives none.
+// 0, or kErr_Code_Not_In_Master.
+int Get_User_Form_Perm(const std::string& session_id, const std::string& user_id, const std::string& module_id,
+                       const std::string& comp_id, const std::string& form_name, const std::string& form_id,
+                       const std::string& dict_id, T_User_Type& user_type, O_Perms& perms);
 
 // Writes the object's main row (updated by its key, else inserted, under
 // module "00") in the object's session; the coded password may hold bytes
