@@ -14,6 +14,8 @@
 
 #include "core/globals.h"
 #include "data/db/result.h"
+#include "data/dict_load.h"
+#include "menu_db_fixture.h"
 #include "session/companies.h"
 #include "session/passwords.h"
 #include "session/perms.h"
@@ -445,6 +447,75 @@ TEST_P(Login_Test, FirstAdministratorMustChangeItsPassword) {
   run("INSERT INTO " + companies_ + " (COMP_ID) VALUES (:C)", {{"C", prefix_ + "K"}});
   EXPECT_EQ(login({{"X", "", plain, "secret"}}), 0);
   EXPECT_EQ(Get_Session_Comp_Id(id_), prefix_ + "K") << "the first company";
+}
+
+// Screen permissions come from the menu entry that opens the screen; a
+// screen missing from its module's menu is looked for in the menu of its
+// dictionary's module.
+class Screen_Perm_Test : public testing_modules::Menu_Db_Test {
+ protected:
+  void SetUp() override {
+    Register_User_Maintenance_Schema();
+    Menu_Db_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    users_ = sys_table("S_USER_TBL", "USER_ID");
+    modules_ = sys_table("S_MODULE_USER_TBL", "USER_ID");
+    sys_table("S_USER_GRP_TBL", "USER_ID");
+  }
+  std::string users_;
+  std::string modules_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Screen_Perm_Test,
+                         ::testing::Values(testing_session::Engine::sqlite, testing_session::Engine::mariadb),
+                         test_engines::engine_name);
+
+TEST_P(Screen_Perm_Test, ScreenMissingFromItsModuleFallsBackToItsDictionarysModule) {
+  const std::string module = prefix_ + "A";
+  const std::string dict_module = prefix_ + "B";
+  const std::string dict_id = prefix_ + "D";
+  const std::string normal = prefix_ + "N";
+  const std::string company_super = prefix_ + "S";
+  data_module(module, {{"", "F"}, {"F", "FA=SCREEN_A"}});
+  data_module(dict_module, {{"", "G"}, {"G", "GX=SCREEN_X"}});
+  auto dict = std::make_shared<O_Dict>();
+  dict->SetId(dict_id);
+  dict->Module_Id = dict_module;
+  ASSERT_NE(Add_Session_Dict(id_, dict), nullptr);
+  for (const std::string& id : {normal, company_super})
+    run("INSERT INTO " + users_ + " (OBJ_TYPE, USER_ID, USER_TYPE) VALUES ('U', :U, 'N')", {{"U", id}});
+  run("INSERT INTO " + modules_ + " (MODULE_ID, COMP_ID, OBJ_TYPE, USER_ID, USER_TYPE) VALUES ('NO', :C, 'U', :U, 'S')",
+      {{"C", prefix_}, {"U", company_super}});
+  perm_row("U", normal, prefix_, "FA", "U");
+  perm_row("U", normal, prefix_, "GX", "IV");
+
+  O_Perms full;
+  full.Set_Full_Permission();
+  struct Case {
+    const char* what;
+    std::string user, form, dict;
+    int answer;
+    T_User_Type type;
+    std::string set;
+  };
+  const std::vector<Case> cases = {
+      {"in the module's menu", normal, "SCREEN_A", dict_id, 0, utNORMAL_USER, "U"},
+      {"in the dictionary's module's menu", normal, "SCREEN_X", dict_id, 0, utNORMAL_USER, "IV"},
+      {"no dictionary to fall back on", normal, "SCREEN_X", "", kErr_Code_Not_In_Master, utNORMAL_USER, ""},
+      {"a super type takes the full set", company_super, "SCREEN_X", "", 0, utCOMPANY_SUPER_USER, full.astext()},
+  };
+  for (const Case& c : cases) {
+    T_User_Type type = utADMIN_USER;
+    O_Perms perms;
+    EXPECT_EQ(Get_User_Form_Perm(id_, c.user, module, prefix_, c.form, c.form, c.dict, type, perms), c.answer)
+        << c.what;
+    EXPECT_EQ(type, c.type) << c.what;
+    EXPECT_EQ(perms.astext(), c.set) << c.what;
+  }
+  O_Perms perms;
+  EXPECT_EQ(Get_User_Form_Menu_Perm(id_, normal, dict_module, prefix_, "other", "SCREEN_X", "", perms), 0)
+      << "found by form id";
+  EXPECT_EQ(perms.astext(), "IV");
 }
 
 }  // namespace
