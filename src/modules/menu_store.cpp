@@ -2,6 +2,7 @@
 #include "modules/menu_store.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 #include "core/session_info.h"
@@ -58,7 +59,7 @@ int delete_perm_rows(const std::string& session_id, const O_main_Menu_Perm& perm
   return query.Exec_Query(session_id);
 }
 
-O_Menu_Item* top_or_found(o_main_menu& menu, const std::string& id) {
+O_Menu_Item* item_of_id(o_main_menu& menu, const std::string& id) {
   return Is_Empty_Text(id) ? nullptr : menu.Get_Menu_Item(id);
 }
 
@@ -176,7 +177,7 @@ int Save_Menu_Row_From_Flds(const std::string& session_id, const O_Flds& flds) {
     held = menu != nullptr ? menu->Create_Menu_Item() : o_main_menu::Create_popup_Menu_Item();
     item = held.get();
   }
-  O_Menu_Item* new_father = menu != nullptr ? top_or_found(*menu, father_id) : nullptr;
+  O_Menu_Item* new_father = menu != nullptr ? item_of_id(*menu, father_id) : nullptr;
   O_Menu_Item* old_father = held ? nullptr : item->Father_Menu();
   // An item cannot move under itself or one of its own sons.
   for (const O_Menu_Item* above = new_father; above != nullptr && !held; above = above->Father_Menu())
