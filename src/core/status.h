@@ -58,12 +58,20 @@ inline constexpr int kErr_Password_Not_Compound = -1077;
 inline constexpr int kErr_User_Id_Not_Exist = -1082;
 // "Error .... Password Is Not Correct ... Please Try Again".
 inline constexpr int kErr_Password_Not_Correct = -1084;
+// "ID Code Is Summary .... Accept Only Detailed ID ": the code has sons
+// where only a detailed (leaf) code is accepted.
+inline constexpr int kErr_Code_Summary = -1105;
 // "Code Does Not Exist In Master File .... ": no stored row holds the code
 // (or message number) asked for.
 inline constexpr int kErr_Code_Not_In_Master = -1106;
 // "Invalid Data in The Current Field .......!": a value or id outside what
 // the field accepts.
 inline constexpr int kErr_Invalid_Data = -1108;
+// "This Is ID Code Was Marked As Hold .... Can not use it Now.!.": the
+// code's row is marked held.
+inline constexpr int kErr_Code_Marked_Held = -1109;
+// "CODE IS SECURED .. CAN NOT BE ACCESSED": the user may not use the code.
+inline constexpr int kErr_Code_Secured = -1110;
 // "This Code is Exist In Table .... ": the code (table id, caption id) is
 // already listed.
 inline constexpr int kErr_Code_Exists = -1113;
@@ -85,6 +93,9 @@ inline constexpr int kErr_No_Table = -1173;
 // "EMPTY KEY VALUE IS NOT ALLOWED": an update or delete with neither key nor
 // condition is refused before anything runs.
 inline constexpr int kErr_Empty_Key = -1174;
+// "Current Record is changed by another user": the row a save was to
+// update is gone.
+inline constexpr int kErr_Rec_Changed = -1176;
 // "Date is Closed": the company's close date is on or after the date.
 inline constexpr int kErr_Date_Closed = -1185;
 // "Database in progress": a schema statement, which commits implicitly on

@@ -134,12 +134,20 @@ int Get_Next_Auto_Number(const std::string& session_id, const std::string& modul
       increment = false;
     }
   } else {
-    value = Copy_Text(value, n + 1, -1);
+    code = Next_Auto_Number_After(entry, prefix, value);
+    return 0;
   }
   const int width = format.Length() - n;
   value = increment ? Next_Num_Text(value, format.Pad_Zero(), width) : Num_Text_Pad(value, format.Pad_Zero(), width);
   code = prefix + value;
   return 0;
+}
+
+std::string Next_Auto_Number_After(const O_Dict* entry, const std::string& prefix, const std::string& taken) {
+  if (entry == nullptr) return "";
+  const int n = Text_Length(prefix);
+  const O_Format& format = entry->Format();
+  return prefix + Next_Num_Text(Copy_Text(taken, n + 1, -1), format.Pad_Zero(), format.Length() - n);
 }
 
 int Get_Dict_Next_Auto_Number(const std::string& session_id, const std::string& module_id, O_Dict* entry,

@@ -35,6 +35,11 @@ int Get_Next_Auto_Number(const std::string& session_id, const std::string& modul
 // prefix.
 int Get_Dict_Next_Auto_Number(const std::string& session_id, const std::string& module_id, O_Dict* entry,
                               const std::string& date, std::string& code);
+// The code that follows `taken` under the prefix (the whole prefix of
+// `Auto_Number_Prefix`): what the numbering gives when `taken` is the
+// highest code stored. For a save whose numbered code another station
+// stored first. Empty for a null entry.
+std::string Next_Auto_Number_After(const O_Dict* entry, const std::string& prefix, const std::string& taken);
 // The whole prefix of a new code: lead prefix, format prefix, date part and
 // user part.
 std::string Auto_Number_Prefix(const std::string& session_id, const std::string& module_id, O_Dict* entry,

@@ -925,6 +925,14 @@ int O_Query::Open_Query(const std::string& session_id) {
   return rc;
 }
 
+namespace {
+thread_local int g_duplicate_key_expected = 0;
+}  // namespace
+
+Duplicate_Key_Expected::Duplicate_Key_Expected() { ++g_duplicate_key_expected; }
+Duplicate_Key_Expected::~Duplicate_Key_Expected() { --g_duplicate_key_expected; }
+bool Duplicate_Key_Expected::active() { return g_duplicate_key_expected > 0; }
+
 void mark_session_write_failed(const std::string& session_id, int error_no) {
   if (error_no == 0 || Session_In_Transaction(session_id) <= 0) return;
   if (Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, error_no);
@@ -948,6 +956,10 @@ int O_Query::Exec_Query(const std::string& session_id) {
     rc = kErr_Db_Write;
     f_impl->log_sql("No connection to run the statement on");
   } else if (!connection->execute(f_impl->f_statement)) {
+    if (Duplicate_Key_Expected::active() && Is_Duplicate_Key_Refusal(*connection)) {
+      f_impl->F_process_sql.clear();
+      return kErr_Code_Exists;
+    }
     rc = kErr_Sql_Exec;
     f_impl->log_sql(connection->last_error().message);
   } else {

@@ -329,4 +329,18 @@ class O_Query {
 // writes of the save stop. Outside a transaction nothing changes.
 void mark_session_write_failed(const std::string& session_id, int error_no);
 
+// While one lives (on this thread), a statement the database refuses
+// because it would store the values of a unique key a second time answers
+// kErr_Code_Exists, is not logged and leaves the session's error number
+// alone: the caller (a save that numbered its code) takes another key and
+// tries again. Every other failure is handled as always.
+class Duplicate_Key_Expected {
+ public:
+  Duplicate_Key_Expected();
+  ~Duplicate_Key_Expected();
+  Duplicate_Key_Expected(const Duplicate_Key_Expected&) = delete;
+  Duplicate_Key_Expected& operator=(const Duplicate_Key_Expected&) = delete;
+  static bool active();
+};
+
 }  // namespace vdo

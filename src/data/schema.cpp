@@ -282,7 +282,7 @@ std::vector<Physical_Table_Schema> Group_Table_Schemas(const std::string& sessio
     auto same = std::find_if(tables.begin(), tables.end(),
                              [&](const Physical_Table_Schema& t) { return same_name(t.name, name); });
     if (same == tables.end()) {
-      tables.push_back({name, {info}, Table_Schema_Columns(schema), schema.key});
+      tables.push_back({name, {info}, Table_Schema_Columns(schema), schema.key, schema.unique_key});
       continue;
     }
     same->infos.push_back(info);
@@ -302,7 +302,7 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
     if (db == nullptr) continue;
     Db_Connection* connection = db->connection();
     const int rc = connection != nullptr
-                       ? Apply_Table_Schema(*connection, table.name, table.columns, table.key, ran)
+                       ? Apply_Table_Schema(*connection, table.name, table.columns, table.key, ran, table.unique_key)
                        : kErr_No_Connection;
     if (rc != 0 && status == 0) status = rc;
     if (std::find(touched.begin(), touched.end(), db) == touched.end()) touched.push_back(db);
@@ -319,7 +319,7 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
 
 int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
                        const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
-                       std::vector<std::string>* ran) {
+                       std::vector<std::string>* ran, bool unique_key) {
   const std::string driver = schema_driver(db);
   if (driver.empty() || !db.is_open()) return kErr_No_Connection;
   if (physical_name.empty() || !Is_Identifier_Text(physical_name)) return kErr_No_Table;
@@ -340,7 +340,8 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
     if (on_mariadb(driver)) sql += std::string(" ENGINE=InnoDB DEFAULT CHARSET=cp1256 COLLATE=") + kMariadb_Collation;
     if (!run(db, sql, ran)) return kErr_Db_Write;
     if (!key.empty()) {
-      std::string index = "CREATE INDEX IF NOT EXISTS " + quoted(physical_name + "_K") + " ON " + table + " (";
+      std::string index = std::string(unique_key ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
+                          quoted(physical_name + "_K") + " ON " + table + " (";
       for (std::size_t i = 0; i < key.size(); ++i) index += (i ? ", " : "") + quoted(key[i]);
       if (!run(db, index + ")", ran)) return kErr_Db_Write;
     }

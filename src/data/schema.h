@@ -35,8 +35,9 @@
 // ('' included) is refused on both. A required column is NOT NULL with the
 // empty value of its type as default ('' or 0), so that it can also be added
 // to a table holding rows.
-// The key columns get one (non-unique) index, named after the physical table
-// with "_K" appended, made together with the table.
+// The key columns get one index, named after the physical table with "_K"
+// appended, made together with the table; it is unique when the declaration
+// says so (`unique_key`). A table made earlier keeps the index it has.
 //
 // Upgrading adds the declared columns a table lacks, one ALTER TABLE per
 // column (SQLite adds one column per statement). It never drops or changes
@@ -78,6 +79,10 @@ struct Table_Schema {
   std::string table;                   // catalogue name, e.g. "S_VALUES_TBL"
   std::vector<Schema_Column> columns;  // the table's own columns
   std::vector<std::string> key;        // columns that find one row (indexed)
+  // The key's index is unique: the database refuses a second row with the
+  // same key values. Tables whose codes are numbered automatically use it,
+  // so that two stations numbering at once cannot store one code twice.
+  bool unique_key = false;
 };
 
 // ---- The registry
@@ -113,6 +118,7 @@ struct Physical_Table_Schema {
   std::vector<const O_Table_Info*> infos;
   std::vector<Schema_Column> columns;
   std::vector<std::string> key;
+  bool unique_key = false;
 };
 
 // The declarations grouped by physical table for the session, in
@@ -143,13 +149,14 @@ std::string Schema_Column_Type(const Schema_Column& column, const std::string& d
 // Creates the physical table on the open connection when it is missing, or
 // adds the columns it lacks. `columns` and `key` as `Table_Schema_Columns`
 // and the declaration give them. Every statement run is appended to `ran`
-// when given (a table already up to date runs none). Returns 0, or
+// when given (a table already up to date runs none). With `unique_key` the
+// key's index is unique. Returns 0, or
 // kErr_No_Connection (not open, or not an SQLite or MariaDB connection),
 // kErr_No_Table (a name of other characters than letters, digits
 // and "_"), kErr_Db_In_Progress, or kErr_Db_Write (the first
 // refused statement ends the call).
 int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
                        const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
-                       std::vector<std::string>* ran = nullptr);
+                       std::vector<std::string>* ran = nullptr, bool unique_key = false);
 
 }  // namespace vdo

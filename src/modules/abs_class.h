@@ -262,6 +262,8 @@ class O_Abs_Class : public O_Component_Owner, public O_Object {
   // (the definition's components in order); fails the load on a name no
   // handler table holds.
   virtual void Bind_Handlers(Def_Object& top, int first);
+  // Stores the session id without announcing it to `after_assign_session`.
+  void Store_Session_Id(const std::string& v) { F_session_id = v; }
 
  private:
   std::string F_session_id;

@@ -18,6 +18,16 @@ bool Db_Connection::fail(Db_Error_Kind kind, int native_code, std::string messag
   return false;
 }
 
+bool Is_Duplicate_Key_Refusal(const Db_Connection& db) {
+  const Db_Error& error = db.last_error();
+  if (!error.refused()) return false;
+  // SQLite: SQLITE_CONSTRAINT_UNIQUE, SQLITE_CONSTRAINT_PRIMARYKEY;
+  // MariaDB: ER_DUP_ENTRY, ER_DUP_ENTRY_WITH_KEY_NAME.
+  if (db.params().driver == "SQLITE") return error.native_code == 2067 || error.native_code == 1555;
+  if (db.params().driver == "MYSQL") return error.native_code == 1062 || error.native_code == 1586;
+  return false;
+}
+
 bool Db_Connection::fail_not_open() {
   return fail(Db_Error_Kind::connection, 0, "the connection is not open");
 }

@@ -133,6 +133,10 @@ class Db_Connection {
   Db_Error error_;
 };
 
+// Whether the connection's last call was refused because it would have
+// stored the values of a unique key a second time.
+bool Is_Duplicate_Key_Refusal(const Db_Connection& db);
+
 // A connection for the parameters' driver: SQLITE, MYSQL, or the null one.
 // Not yet open.
 std::unique_ptr<Db_Connection> make_db_connection(const Connect_Params& params);
