@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 
 #include "core/dialect.h"
 #include "core/obj_list.h"
 #include "core/text.h"
 #include "data/db/connection.h"
 #include "data/db_info.h"
+#include "data/dict.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
 
@@ -236,6 +238,19 @@ void Add_Table_Schema_Columns(const std::string& table, const std::vector<Schema
     });
     if (!declared) schema.columns.push_back(column);
   }
+  Register_Table_Schema(std::move(schema));
+}
+
+void Add_Dict_Table_Schema(const O_Dict& entry, const std::vector<Schema_Column>& columns) {
+  const std::string table = entry.master_Table_Info_Name();
+  const std::unique_ptr<O_Flds> keys = entry.Key_Flds("");
+  if (Is_Empty_Text(table) || keys->count() == 0) return;
+  std::vector<std::string> key;
+  for (int i = 0; i < keys->count(); ++i) key.push_back(Upper_Text(keys->Get(i)->Name()));
+  Add_Table_Schema_Columns(table, columns, key);
+  if (entry.Auto_Number() != kLogicTrue) return;
+  Table_Schema schema = *Find_Table_Schema(table);
+  schema.unique_key = true;
   Register_Table_Schema(std::move(schema));
 }
 

@@ -58,6 +58,7 @@
 namespace vdo {
 
 class Db_Connection;
+class O_Dict;
 class O_Table_Info;
 
 struct Schema_Column {
@@ -100,6 +101,13 @@ void Register_Table_Schema(Table_Schema schema);
 // share a table each add their columns this way, in any order.
 void Add_Table_Schema_Columns(const std::string& table, const std::vector<Schema_Column>& columns,
                               const std::vector<std::string>& key);
+// Declares the master table of a dictionary entry with the columns
+// (`Add_Table_Schema_Columns`), the entry's key columns (`O_Dict::Key_Flds`)
+// as key. An entry that numbers its codes automatically makes its key
+// unique, so that two stations numbering at the same moment cannot both
+// store one code. Nothing for an entry without master table name or key
+// columns.
+void Add_Dict_Table_Schema(const O_Dict& entry, const std::vector<Schema_Column>& columns);
 // The declaration of a name (ignoring case); null when none.
 const Table_Schema* Find_Table_Schema(const std::string& table);
 

@@ -260,7 +260,10 @@ int O_Abs_Basic_Class::save_record() {
 
   O_Flds saved;
   get_saved_flds(saved);
-  const T_Logic existed = Key_Is_Exist();
+  // A code just numbered belongs to a new record: a row holding it was
+  // stored by another station meanwhile and must not be overwritten (the
+  // insert is refused and numbered again instead).
+  const T_Logic existed = got_code ? kLogicFalse : Key_Is_Exist();
   if (existed == kLogicTrue) {
     const O_Table_Info* table = Table_Info();
     if (Record_Key.empty()) {

@@ -118,6 +118,15 @@ TEST_F(Auto_Number_Test, SystemPrefixes) {
   EXPECT_EQ(Get_Dict_Auto_Num_Prefix(nullptr), "");
 }
 
+// The code after one another station took: the running number past the
+// prefix goes up by one, padded to the rest of the format.
+TEST_F(Auto_Number_Test, CodeAfterATakenOne) {
+  EXPECT_EQ(Next_Auto_Number_After(&entry_, "S2024", "S20240000041"), "S20240000042");
+  entry_.Format().SetPad_Zero(kLogicFalse);
+  EXPECT_EQ(Next_Auto_Number_After(&entry_, "S", "S9"), "S10");
+  EXPECT_EQ(Next_Auto_Number_After(nullptr, "S", "S9"), "");
+}
+
 TEST_F(Auto_Number_Test, NoCodeWithoutWhatNumberingNeeds) {
   O_Table_Info table;
   table.SetName("SA_INV_TBL");

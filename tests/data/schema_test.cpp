@@ -223,6 +223,27 @@ TEST_P(Schema_Test, AColumnAddedToADeclarationUpgradesTheTable) {
   EXPECT_TRUE(ran.empty());
 }
 
+// A unique key refuses a second row with the same key values, and the
+// refusal reads as a duplicate key; a plain key takes both rows.
+TEST_P(Schema_Test, AUniqueKeyRefusesASecondRowOfTheSameKey) {
+  const Table_Schema schema{"T_UNIQUE", {Text_Col("GRP", 4), Text_Col("CODE", 20)}, {"GRP", "CODE"}};
+  for (const bool unique : {true, false}) {
+    const std::string table = prefix_ + (unique ? "UNIQ" : "PLAIN");
+    std::vector<std::string> ran;
+    ASSERT_EQ(Apply_Table_Schema(*db_, table, Table_Schema_Columns(schema), schema.key, &ran, unique), 0);
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[1].rfind(unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX", 0), 0u) << ran[1];
+    const std::string insert = "INSERT INTO " + table + " (S_SERIAL, GRP, CODE) VALUES ";
+    ASSERT_TRUE(db_->execute(Sql_Statement(insert + "('1', 'G1', 'K1')")));
+    ASSERT_TRUE(db_->execute(Sql_Statement(insert + "('2', 'G2', 'K1')"))) << "another group";
+    EXPECT_EQ(db_->execute(Sql_Statement(insert + "('3', 'G1', 'K1')")), !unique) << table;
+    EXPECT_EQ(Is_Duplicate_Key_Refusal(*db_), unique) << table;
+  }
+  // Other refusals are no duplicate keys.
+  EXPECT_FALSE(db_->execute(Sql_Statement("INSERT INTO " + prefix_ + "MISSING (CODE) VALUES ('K1')")));
+  EXPECT_FALSE(Is_Duplicate_Key_Refusal(*db_));
+}
+
 // Stations that start together on one database all make and upgrade the
 // same tables at the same moment: each one succeeds, and the tables end up
 // whole, with every column and the key's index.

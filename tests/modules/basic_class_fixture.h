@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/dict.h"
 #include "data/dict_load.h"
@@ -72,23 +74,18 @@ class Basic_Class_Test : public testing_dict::Dict_Db_Test {
     Dict_Db_Test::TearDown();
   }
 
-  // The item table (unique code when `unique`) and the entry TB_ITEM on it
-  // with a format of the level widths given; numbered when `automatic`.
-  O_Dict* item_table(bool automatic, bool unique = false, std::vector<int> levels = {4}) {
-    const std::vector<Schema_Column> columns = {Text_Col("CODE", 20), Text_Col("NAME", 60), Num_Col("PRICE"),
-                                                Text_Col("HELD", 1), Text_Col("REC_OWNER", 1)};
+  // The item table and the entry TB_ITEM on it, with a format of the
+  // level widths given, numbered (and padded with zeros) when `automatic`.
+  // The table is made from the entry's declaration (a numbered entry's key
+  // is unique).
+  O_Dict* item_table(bool automatic, std::vector<int> levels = {4}) {
     table_ = Create_Table_Info(prefix_ + "IT");
     entries_.push_back(table_);
     table_->SetModule_Id("DS");
     table_->SetTable_Id(prefix_ + "IT");
     table_->SetDB_Type(DATA_DB_TYPE);
     drop_later(physical(table_));
-    Table_Schema schema{table_->Name(), columns, {"CODE"}};
-    schema.unique_key = unique;
-    EXPECT_EQ(Apply_Table_Schema(*setup_, physical(table_), Table_Schema_Columns(schema), schema.key, nullptr,
-                                 schema.unique_key),
-              0);
-    if (db_->Connected()) db_->force_Read_Db_Tables();
+
     auto dict = std::make_shared<O_Dict>();
     dict->SetId("TB_ITEM");
     dict->session_id = kSession;
@@ -97,8 +94,18 @@ class Basic_Class_Test : public testing_dict::Dict_Db_Test {
     dict->SetMaster_Table_Info(table_);
     dict->Format().Levels().SetCount(static_cast<int>(levels.size()));
     for (std::size_t i = 0; i < levels.size(); ++i) dict->Format().Levels().Put(static_cast<int>(i) + 1, levels[i]);
-    dict->Format().SetPad_Zero(kLogicTrue);
+    dict->Format().SetPad_Zero(automatic ? kLogicTrue : kLogicFalse);
     dict->Auto_Type = automatic ? atContinous : atNoAuto;
+
+    Add_Dict_Table_Schema(*dict, {Text_Col("CODE", 20), Text_Col("NAME", 60), Num_Col("PRICE"), Text_Col("HELD", 1),
+                                  Text_Col("REC_OWNER", 1)});
+    const Table_Schema* schema = Find_Table_Schema(table_->Name());
+    EXPECT_NE(schema, nullptr);
+    if (schema != nullptr)
+      EXPECT_EQ(Apply_Table_Schema(*setup_, physical(table_), Table_Schema_Columns(*schema), schema->key, nullptr,
+                                   schema->unique_key),
+                0);
+    if (db_->Connected()) db_->force_Read_Db_Tables();
     return Add_Comp_Dict(kSession, "01", dict);
   }
 

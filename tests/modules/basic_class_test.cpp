@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basic_class_fixture.h"
@@ -19,6 +21,59 @@ namespace {
 
 using testing_basic::Basic_Class_Test;
 using testing_basic::Engine;
+
+// A definition names the code property and the handlers; a name that no
+// handler table or component holds fails the creation.
+TEST(Basic_Definition, NamesTheCodePropertyAndTheHandlers) {
+  class TC_Checked_Item : public O_Abs_Basic_Class {
+   public:
+    explicit TC_Checked_Item(std::string definition) : definition_(std::move(definition)) {}
+    const char* Class_Name() const override { return "TC_Checked_Item"; }
+    T_Definition_Source Stored_Definition() const override { return {"checked_item.json", definition_}; }
+    const O_Class_Handlers& Handlers() const override {
+      static const O_Class_Handlers table = [] {
+        O_Class_Handlers t(&Own_Handlers());
+        t.Add("Refuse", &TC_Checked_Item::Refuse);
+        return t;
+      }();
+      return table;
+    }
+    void Refuse(T_Logic& verdict) { verdict = kLogicFalse; }
+
+   private:
+    std::string definition_;
+  };
+  const std::string components = R"("Components": [{"Class": "O_Property", "Name": "Code", "Fld_Name": "CODE"},
+      {"Class": "O_Property", "Name": "Day", "Prop_Type": "PROPERTY_DATE", "Fld_Name": "DAY"}])";
+  std::string error;
+  TC_Checked_Item made(R"({"ID_Prop": "code", "Date_prop": "Day", "Before_Save": "Refuse", )" + components + "}");
+  ASSERT_EQ(made.create_session_class("", error), 0) << error;
+  EXPECT_EQ(made.ID_Prop, made.Get_Prop("Code"));
+  EXPECT_EQ(made.Date_prop, made.Get_Prop("Day"));
+  EXPECT_EQ(made.Do_Before_Save(), kLogicFalse);
+  EXPECT_EQ(made.Do_After_Save(), kLogicTrue);
+  EXPECT_EQ(made.Class_Type, MASTER_CLASS);
+
+  // The screen's name, else the owner's.
+  O_Property owner;
+  owner.SetName("F_OWNER");
+  made.Owner = &owner;
+  EXPECT_EQ(made.owner_form_name(), "F_OWNER");
+  made.Setowner_form_name("F_ITEMS");
+  EXPECT_EQ(made.owner_form_name(), "F_ITEMS");
+
+  // Rows: definition; the load error.
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {R"({"After_Delete": "Nowhere", )" + components + "}",
+       "checked_item.json: After_Delete: no handler \"Nowhere\" in class TC_Checked_Item"},
+      {R"({"ID_Prop": "Name", )" + components + "}", "checked_item.json: ID_Prop: no property \"Name\""},
+  };
+  for (const auto& [definition, message] : rows) {
+    TC_Checked_Item bad(definition);
+    EXPECT_NE(bad.create_session_class("", error), 0) << definition;
+    EXPECT_EQ(error, message);
+  }
+}
 
 class Basic_Save : public Basic_Class_Test {};
 
@@ -58,6 +113,38 @@ TEST_P(Basic_Save, NumbersANewCodeInsertsThenUpdatesTheSameRowAndLogs) {
   EXPECT_EQ(next->ID_Prop->AsText(), "0778");
   EXPECT_NE(next->Record_Key, typed->Record_Key);
   EXPECT_EQ(log_rows(), "10:0001 11:0001 10:0777 10:0778");
+}
+
+// Two stations number at once: the other one stores the code this save was
+// given between the numbering and the insert. The numbered dictionary's
+// unique key refuses the insert; the save numbers again, once, stores the
+// next code and leaves the session's error number alone. (SQLite lets no
+// other connection write between a transaction's read and its write: the
+// write would fail on its stale snapshot. There the save runs on its own.)
+TEST_P(Basic_Save, ACodeTakenMeanwhileIsNumberedAgain) {
+  item_table(true);
+  const Table_Schema* schema = Find_Table_Schema(table_->Name());
+  ASSERT_NE(schema, nullptr);
+  EXPECT_TRUE(schema->unique_key);
+  EXPECT_EQ(schema->key, std::vector<std::string>{"CODE"});
+
+  const auto saved = item();
+  int taken = 0;
+  saved->after_numbering = [&](const std::string& code) {
+    ++taken;
+    run_setup("INSERT INTO " + items() + " (S_SERIAL, CODE, NAME) VALUES ('OTHER', '" + code + "', 'other')");
+  };
+  const bool in_transaction = mariadb();
+  if (in_transaction) ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  EXPECT_EQ(saved->Save2Disk(), 0);
+  EXPECT_EQ(dict_services_.error_no, 0);
+  if (in_transaction) EXPECT_EQ(End_Session_Trans(kSession), 0);
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(saved->ID_Prop->AsText(), "0002");
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + items()), 2);
+  EXPECT_EQ(count_of("SELECT COUNT(DISTINCT CODE) FROM " + items()), 2);
+  EXPECT_EQ(value_of("SELECT CODE FROM " + items() + " WHERE S_SERIAL = '" + saved->Record_Key + "'"), "0002");
+  EXPECT_EQ(log_rows(), "10:0002");
 }
 
 TEST_P(Basic_Save, AnObjectFilledWithoutALoadUpdatesTheRowItsKeyFinds) {
@@ -164,6 +251,35 @@ TEST_P(Basic_Save, DeleteOfANeverLoadedObjectAndUpdateOfChosenColumns) {
   // Nothing to delete: 0, nothing logged.
   EXPECT_EQ(gone->Del_From_Disk(), 0);
   EXPECT_EQ(log_rows(), "15:C2");
+}
+
+TEST_P(Basic_Save, TheLogRowNamesTheScreenTheCodeAndItsType) {
+  item_table(false);
+  const auto typed = item();
+  typed->Set_Key_Prop("Item_Name", 1);
+  typed->Set_Key_Prop("Code", 2);
+  typed->ID_Prop->SetAsText("L1");
+  typed->Get_Prop("Item_Name")->SetAsText("TYPE-A");
+  typed->Setowner_form_name("F_ITEMS");
+  typed->owner_form_key = "K9";
+  typed->owner_form_op = foSaveModify;
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  ASSERT_EQ(typed->Save2Disk(), 0);
+  ASSERT_EQ(End_Session_Trans(kSession), 0);
+
+  Db_Result row = select("SELECT OP_TYPE, OP_CATEGORY, DICT_ID, DICT_VAL, DICT_VAL_TYPE, FORM_ANAME, FORM_LNAME FROM " +
+                         log_ + " WHERE USER_ID = '" + user_ + "'");
+  ASSERT_EQ(row.record_count(), 1);
+  EXPECT_EQ(row.value("OP_TYPE").text, "10");
+  EXPECT_EQ(row.value("OP_CATEGORY").text, "0");
+  EXPECT_EQ(row.value("DICT_ID").text, "TB_ITEM");
+  EXPECT_EQ(row.value("DICT_VAL").text, "L1");
+  EXPECT_EQ(row.value("DICT_VAL_TYPE").text, "TYPE-A");
+  const std::string from = "-From:F_ITEMS -Key:K9 -Op:" + Utf8_To_Cp1256("تعديل");
+  const std::string aname = row.value("FORM_ANAME").text;
+  EXPECT_EQ(aname.rfind(Utf8_To_Cp1256("داخلي "), 0), 0u) << aname;
+  EXPECT_EQ(aname.substr(aname.size() - std::min(aname.size(), from.size())), from);
+  EXPECT_EQ(row.value("FORM_LNAME").text.rfind("Internal", 0), 0u);
 }
 
 TEST_P(Basic_Save, LoadsByKeyAndNextAndHostileCodesRoundTrip) {
