@@ -54,6 +54,18 @@ TEST(Basic_Definition, NamesTheCodePropertyAndTheHandlers) {
   EXPECT_EQ(made.Do_After_Save(), kLogicTrue);
   EXPECT_EQ(made.Class_Type, MASTER_CLASS);
 
+  // Properties by id or column; a missing one reads empty and takes nothing.
+  made.set_prop_astext("code", "C7");
+  made.set_prop_astext("Nothing", "x");
+  EXPECT_EQ(made.get_prop_astext("CODE"), "C7");
+  EXPECT_EQ(made.get_fld_name_astext("code"), "C7");
+  EXPECT_EQ(made.get_prop_astext("Nothing"), "");
+  auto signature = std::make_unique<O_Value>(IS_TEXT);
+  signature->SetAsText("signed");
+  made.Set_Signature("Code", std::move(signature));
+  EXPECT_EQ(made.get_prop_astext("Code"), "signed");
+  EXPECT_EQ(made.ID_Prop->Is_Signature, kLogicTrue);
+
   // The screen's name, else the owner's.
   O_Property owner;
   owner.SetName("F_OWNER");
