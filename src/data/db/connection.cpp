@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/dialect.h"
 #include "data/db/faults.h"
 
 namespace vdo {
@@ -23,8 +24,14 @@ bool Is_Duplicate_Key_Refusal(const Db_Connection& db) {
   if (!error.refused()) return false;
   // SQLite: SQLITE_CONSTRAINT_UNIQUE, SQLITE_CONSTRAINT_PRIMARYKEY;
   // MariaDB: ER_DUP_ENTRY, ER_DUP_ENTRY_WITH_KEY_NAME.
-  if (db.params().driver == "SQLITE") return error.native_code == 2067 || error.native_code == 1555;
-  if (db.params().driver == "MYSQL") return error.native_code == 1062 || error.native_code == 1586;
+  switch (Dialect_Of(db.params().driver).backend) {
+    case Db_Backend::sqlite:
+      return error.native_code == 2067 || error.native_code == 1555;
+    case Db_Backend::mariadb:
+      return error.native_code == 1062 || error.native_code == 1586;
+    case Db_Backend::none:
+      break;
+  }
   return false;
 }
 
