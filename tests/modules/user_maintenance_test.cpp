@@ -329,7 +329,7 @@ TEST_P(User_Maintenance_Test, SavedRowsReadBackAndDeleteKeepsOtherCompanies) {
 struct Login_Input {
   std::vector<std::string> arguments;
   const char* env = nullptr;  // the environment variable, unset when null
-  std::string stdin_text;
+  std::string stdin_text{};
 };
 
 class Login_Test : public User_Maintenance_Test {
