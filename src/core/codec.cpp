@@ -66,10 +66,20 @@ std::string Cp1256_To_Utf8(const std::string& text) {
 
 std::string Utf8_To_Cp1256(const std::string& text) {
   std::string out;
-  out.reserve(text.size());
-  const auto& rev = Reverse_Table();
-  std::size_t i = 0;
+  Utf8_To_Cp1256_Into(text, out);
+  return out;
+}
+
+// The ASCII run at the start, the whole text most of the time, is copied
+// in one piece.
+void Utf8_To_Cp1256_Into(std::string_view text, std::string& out) {
   const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  out.assign(text.data(), i);
+  if (i == n) return;
+  out.reserve(n);
+  const auto& rev = Reverse_Table();
   while (i < n) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
@@ -95,7 +105,6 @@ std::string Utf8_To_Cp1256(const std::string& text) {
     out += it != rev.end() ? it->second : '?';
     i += len;
   }
-  return out;
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vdo {
 
@@ -18,6 +19,9 @@ std::string Cp1256_To_Utf8(const std::string& text);
 // Converts a UTF-8 text to cp1256. A code point cp1256 cannot hold, and a
 // malformed UTF-8 sequence, each become one "?".
 std::string Utf8_To_Cp1256(const std::string& text);
+// The same into `out` (its former content replaced), which keeps its room:
+// a caller converting text after text reuses one buffer.
+void Utf8_To_Cp1256_Into(std::string_view text, std::string& out);
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding) of the bytes. A
 // `line_length` above 0 breaks the text into lines of that many characters

@@ -146,33 +146,54 @@ std::string_view O_Data_Row::Get_Value(int Index) const {
 }
 
 void O_Data_Row::Set_Value(int Index, std::string_view V) {
-  if (Index < 0 || Index >= count()) throw_argument_out_of_range();
-  if (!f_data.empty() && V.data() >= f_data.data() && V.data() < f_data.data() + f_data.size()) {
+  const std::size_t n = static_cast<std::size_t>(count());
+  if (Index < 0 || static_cast<std::size_t>(Index) >= n) throw_argument_out_of_range();
+  if (V.data() >= f_data.data() && V.data() < f_data.data() + f_data.size()) {
     const std::string copy(V);
     Set_Value(Index, copy);
     return;
   }
   const std::size_t i = static_cast<std::size_t>(Index);
-  const std::size_t n = static_cast<std::size_t>(count());
+  const std::size_t texts = 4 + 4 * n;
   const std::uint32_t begin = i == 0 ? 0 : read_u32(4 + 4 * (i - 1));
   const std::uint32_t end = read_u32(4 + 4 * i);
   const std::size_t old_len = end - begin;
-  if (old_len == V.size() && std::memcmp(f_data.data() + text_start() + begin, V.data(), V.size()) == 0) return;
+  if (old_len == V.size()) {
+    // Same length: the text is overwritten where it stands.
+    if (!V.empty()) std::memcpy(f_data.data() + texts + begin, V.data(), V.size());
+    return;
+  }
   const std::size_t new_size = f_data.size() - old_len + V.size();
   if (new_size > f_data.capacity()) {
     // Grow by a quarter rather than doubling: rows are written a few cells
     // at a time and then mostly read, so the slack would stay unused.
     std::string grown;
     grown.reserve(new_size + new_size / 4);
-    grown.append(f_data, 0, text_start() + begin);
+    grown.append(f_data, 0, texts + begin);
     grown.append(V);
-    grown.append(f_data, text_start() + end);
+    grown.append(f_data, texts + end);
     f_data.swap(grown);
   } else {
-    f_data.replace(text_start() + begin, old_len, V.data(), V.size());
+    f_data.replace(texts + begin, old_len, V.data(), V.size());
   }
-  const std::uint32_t grow = static_cast<std::uint32_t>(V.size() - old_len);  // wraps for a shrink
-  for (std::size_t j = i; j < n; ++j) write_u32(4 + 4 * j, read_u32(4 + 4 * j) + grow);
+  // The ends of this cell and every later one move by the same amount
+  // (wrapping for a shrink); four at a time, which the compiler turns into
+  // one vector addition.
+  const std::uint32_t grow = static_cast<std::uint32_t>(V.size() - old_len);
+  char* at = f_data.data() + 4 + 4 * i;
+  char* const stop = f_data.data() + texts;
+  for (; stop - at >= 16; at += 16) {
+    std::uint32_t ends[4];
+    std::memcpy(ends, at, sizeof ends);
+    for (std::uint32_t& e : ends) e += grow;
+    std::memcpy(at, ends, sizeof ends);
+  }
+  for (; at < stop; at += 4) {
+    std::uint32_t e;
+    std::memcpy(&e, at, sizeof e);
+    e += grow;
+    std::memcpy(at, &e, sizeof e);
+  }
 }
 
 void O_Data_Row::append_cell(std::string_view text) {
@@ -194,6 +215,31 @@ void O_Data_Row::append_cell(std::string_view text) {
   write_u32(4 + 4 * n, last_end + static_cast<std::uint32_t>(text.size()));
   write_u32(0, static_cast<std::uint32_t>(n + 1));
   f_data.append(text);
+}
+
+void O_Data_Row::assign_cells(std::span<const std::string_view> cells) {
+  const std::size_t n = cells.size();
+  if (n == 0) {
+    f_data.clear();
+    return;
+  }
+  std::size_t texts = 0;
+  for (std::string_view c : cells) texts += c.size();
+  std::string data;
+  data.resize(4 + 4 * n + texts);
+  char* const head = data.data();
+  char* text = head + 4 + 4 * n;
+  const auto put_u32 = [](char* at, std::uint32_t v) { std::memcpy(at, &v, sizeof v); };
+  put_u32(head, static_cast<std::uint32_t>(n));
+  std::uint32_t end = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view c = cells[i];
+    if (!c.empty()) std::memcpy(text, c.data(), c.size());
+    text += c.size();
+    end += static_cast<std::uint32_t>(c.size());
+    put_u32(head + 4 + 4 * i, end);
+  }
+  f_data.swap(data);
 }
 
 void O_Data_Row::remove_cell(int index) {

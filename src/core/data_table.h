@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -182,6 +183,9 @@ class O_Data_Row {
 
   // Appends a cell holding the text.
   void append_cell(std::string_view text);
+  // Makes the row hold exactly these cells, in order, packed in one buffer
+  // sized to fit them.
+  void assign_cells(std::span<const std::string_view> cells);
   // Removes the cell at index (0 to count - 1).
   void remove_cell(int index);
   // The cell's text without raising: an index outside 0 to count - 1 reads
@@ -435,6 +439,11 @@ class O_Data_Table {
   int Insert_Empty_Row(int Before_Row);
   // A row of default cells, not added to the table.
   O_Data_Row New_Empty_Row() const;
+  // Appends the rows, taking them, with their cells stored as they are (no
+  // conversion by column type). Every row must hold one cell per column:
+  // otherwise std::out_of_range "Argument out of range" and no row is
+  // appended.
+  void Append_Rows(std::vector<O_Data_Row>&& rows);
   // Removes a valid row (an invalid number changes nothing).
   void Delete_Record(int Row_No);
   void Delete_Current_Record() { Delete_Record(Current_Row()); }

@@ -138,6 +138,13 @@ void data_table_impl::rebuild_col_map() const {
     col_map.try_emplace(Upper_Text(c->Id()), i);
     col_map.try_emplace(Upper_Text(c->Fld_Name()), i);
   }
+  id_answers.assign(static_cast<std::size_t>(columns.count()), 0);
+  for (int i = 0; i < columns.count(); ++i) {
+    const std::string& id = columns.Get_Item(i)->Id();
+    const auto it = col_map.find(id);
+    id_answers[i] = id == Upper_Text(id) && it != col_map.end() && it->second == i;
+  }
+  col_hint = 0;
   col_map_valid = true;
 }
 
@@ -181,8 +188,10 @@ O_Data_Column* O_Data_Table::Add_Column(std::string_view Col_Id, T_Data_Type Col
   d.columns.add(std::move(column));
   d.rows.Add_Col_Data(Col_Data_Type);
   const int index = d.columns.count() - 1;
-  d.col_map.try_emplace(added->F_Id, index);  // the map stays valid: earlier columns keep their keys
+  // The map stays valid: earlier columns keep their keys.
+  const bool id_answers = d.col_map.try_emplace(added->F_Id, index).second;
   d.col_map.try_emplace(added->F_Fld_Name, index);
+  if (d.col_map_valid) d.id_answers.push_back(id_answers ? 1 : 0);
   d.empty_row_valid = false;
   return added;
 }
@@ -332,9 +341,35 @@ O_Data_Row O_Data_Table::New_Empty_Row() const {
   return row;
 }
 
-int O_Data_Table::Add_Empty_Row() {
+void O_Data_Table::Append_Rows(std::vector<O_Data_Row>&& rows) {
   data_table_impl& d = data_table_impl::of(*this);
-  d.rows.rows().push_back(New_Empty_Row());
+  for (const O_Data_Row& row : rows)
+    if (row.count() != d.col_count()) throw_argument_out_of_range();
+  std::vector<O_Data_Row>& mine = d.rows.rows();
+  if (mine.empty()) {
+    mine.swap(rows);
+  } else {
+    mine.insert(mine.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  }
+  rows.clear();
+}
+
+// A new row is mostly filled next, to about the size of the row before it:
+// it gets that much room at once (up to a bound, so that one long row does
+// not make every row after it long), and its cells are written in place.
+int O_Data_Table::Add_Empty_Row() {
+  constexpr std::size_t kMax_Room = 2048;
+  data_table_impl& d = data_table_impl::of(*this);
+  std::vector<O_Data_Row>& rows = d.rows.rows();
+  const std::size_t room = rows.empty() ? 0 : rows.back().f_data.size();
+  if (room <= kMax_Room && room > d.empty_row.size() && d.empty_row_valid) {
+    O_Data_Row row;
+    row.f_data.reserve(room);
+    row.f_data.assign(d.empty_row);
+    rows.push_back(std::move(row));
+  } else {
+    rows.push_back(New_Empty_Row());
+  }
   return d.row_count();
 }
 

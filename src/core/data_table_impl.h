@@ -48,6 +48,12 @@ struct data_table_impl : data_table_store {
   // Column lookup: upper-cased id or field name -> lowest column index.
   mutable std::unordered_map<std::string, int, col_key_hash, col_key_equal> col_map;
   mutable bool col_map_valid = false;
+  // Per column: its id is upper-cased and the lookup answers it with this
+  // column, so a text equal to the id upper-cased finds this column.
+  mutable std::vector<char> id_answers;
+  // The column after the one the last lookup found: rows are mostly
+  // written and read column after column, so it is tried before the map.
+  mutable int col_hint = 0;
   // The packed cells of a new row, kept for the current columns.
   mutable std::string empty_row;
   mutable bool empty_row_valid = false;
@@ -79,8 +85,15 @@ struct data_table_impl : data_table_store {
   // -1 when none.
   int col_index(std::string_view col_id) const {
     if (!col_map_valid) rebuild_col_map();
+    const int hint = col_hint;
+    if (hint < col_count() && id_answers[hint] != 0 && name_key_equal(columns.Get_Item(hint)->Id(), col_id)) {
+      col_hint = hint + 1;
+      return hint;
+    }
     auto it = col_map.find(col_id);
-    return it == col_map.end() ? -1 : it->second;
+    if (it == col_map.end()) return -1;
+    col_hint = it->second + 1;
+    return it->second;
   }
   void rebuild_col_map() const;
   // A column's id, field name or type changed, or a column went.

@@ -898,30 +898,47 @@ int O_Query::Open_Query(const std::string& session_id) {
     First();
     return 0;
   }
-  if (Active()) Close();
-  Load_Process_Sql();
+  Db_Result::collector rows;
+  const int rc = run_select(session_id, rows);
+  if (rc == 0) rows.load_into(f_impl->f_result);
+  f_impl->f_has_row_no = f_impl->f_result.column_index("S_ROW_NO") >= 0;
+  if (rc == 0) First();
+  return rc;
+}
+
+int O_Query::Open_Query_Rows(const std::string& session_id, Db_Row_Sink& sink) {
+  f_impl->f_session_id = session_id;
+  if (f_impl->f_use_data_table == kLogicTrue) return kErr_Cannot_Open;
+  const int rc = run_select(session_id, sink);
   f_impl->f_has_row_no = false;
-  f_impl->f_recordcount = 0;
+  return rc;
+}
+
+int O_Query::run_select(const std::string& session_id, Db_Row_Sink& sink) {
+  query_impl& q = *f_impl;
+  q.f_session_id = session_id;
+  q.f_result.clear();
+  Load_Process_Sql();
+  q.f_has_row_no = false;
+  q.f_recordcount = 0;
   int rc = Prepare_Sql(true);
   if (rc != 0) {
-    f_impl->log_sql(f_impl->f_prepare_message.empty() ? "Error in prepare query" : "Error in prepare query: " + f_impl->f_prepare_message,
-            f_impl->F_process_sql);
-    f_impl->F_process_sql.clear();
+    q.log_sql(q.f_prepare_message.empty() ? "Error in prepare query" : "Error in prepare query: " + q.f_prepare_message,
+            q.F_process_sql);
+    q.F_process_sql.clear();
     return rc;
   }
-  Db_Connection* connection = f_impl->F_DB_Info != nullptr ? f_impl->F_DB_Info->connection() : nullptr;
+  Db_Connection* connection = q.F_DB_Info != nullptr ? q.F_DB_Info->connection() : nullptr;
   if (connection == nullptr) {
     rc = kErr_Cannot_Open;
-    f_impl->log_sql("No connection to open the query on");
-  } else if (!connection->select(f_impl->f_statement, f_impl->f_result)) {
+    q.log_sql("No connection to open the query on");
+  } else if (!connection->select_rows(q.f_statement, sink)) {
     const Db_Error& error = connection->last_error();
     const bool database = error.kind == Db_Error_Kind::refused || error.kind == Db_Error_Kind::connection;
     rc = database ? kErr_Sql_Exec : kErr_Cannot_Open;
-    f_impl->log_sql(error.message);
+    q.log_sql(error.message);
   }
-  f_impl->f_has_row_no = f_impl->f_result.column_index("S_ROW_NO") >= 0;
-  if (rc == 0) First();
-  f_impl->F_process_sql.clear();
+  q.F_process_sql.clear();
   return rc;
 }
 

@@ -49,6 +49,7 @@
 #include "core/sql_text.h"
 #include "core/status.h"
 #include "core/types.h"
+#include "data/db/result.h"
 #include "data/db/statement.h"
 
 namespace vdo {
@@ -212,6 +213,11 @@ class O_Query {
   // leaves the query inactive: it reads as empty.
   int Open_Query(const std::string& session_id);
   int Open_fast_query(const std::string& session_id) { return Open_Query(session_id); }
+  // Prepares and runs a select as Open_Query does (same statuses, same
+  // log entries), handing its rows to `sink` as they are read instead of
+  // keeping them: the query is left inactive. On failure the sink may have
+  // received part of the rows. kErr_Cannot_Open in the in-memory mode.
+  int Open_Query_Rows(const std::string& session_id, Db_Row_Sink& sink);
   // Prepares and runs a statement without a result. Returns 0 (also when
   // the installation is read-only: S_READ_ONLY "1" skips every statement);
   // the preparation's status (logged only when the dialect rules refused
@@ -321,6 +327,9 @@ class O_Query {
   // The working parts: the lines and steps of preparation, the bound
   // statement, the result or in-memory table and the cursor.
   std::unique_ptr<query_impl> f_impl;
+
+  // Prepares the select and runs it into the sink; logs a failure.
+  int run_select(const std::string& session_id, Db_Row_Sink& sink);
 };
 
 // A write of the session failed with `error_no` (negative): inside a session

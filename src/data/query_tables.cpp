@@ -6,6 +6,7 @@
 #include "core/session_info.h"
 #include "core/text.h"
 #include "data/query.h"
+#include "data/result_table_rows.h"
 #include "data/record_reads.h"
 #include "data/statements.h"
 #include "data/table_info.h"
@@ -38,8 +39,9 @@ int Load_Sql2Data_Table_DB(const std::string& session_id, const TStringList& lin
   query.SQL() = lines;
   if (query_flds != nullptr) query.SetQuery_Flds(*query_flds);
   if (db_info != nullptr) query.set_db_info(db_info);
-  const int rc = query.Open_fast_query(session_id);
-  if (rc == 0) Query2Data_Table(query, table);
+  Result_Table_Rows rows;
+  const int rc = query.Open_Query_Rows(session_id, rows);
+  if (rc == 0) rows.move_into(table);
   return rc;
 }
 

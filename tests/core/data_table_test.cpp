@@ -507,7 +507,10 @@ TEST(DataTable, PackedRowsKeepEveryCell) {
       model[r][c] = s;
     } else if (op < 85) {
       const int at = rng() % (model.size() + 1);
-      t.Insert_Empty_Row(at);
+      if (at == static_cast<int>(model.size()) && rng() % 2 == 0)
+        t.Add_Empty_Row();  // with the room of the row before it
+      else
+        t.Insert_Empty_Row(at);
       model.insert(model.begin() + at, std::vector<std::string>(cols));
     } else if (op < 92 && !model.empty()) {
       const int r = rng() % model.size();

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/number.h"
+#include "data/db/faults.h"
 #include "data/query.h"
 #include "dict_session_fixture.h"
 
@@ -141,6 +145,109 @@ TEST_P(Query_Tables_Db_Test, ControlAttributesOfAScreenAndUser) {
   EXPECT_EQ(table.Rows_Count(), 3);
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + attrs + where + " AND CTRL_NAME = 'Y'"), 2);
   dict_services_.error_no = 0;
+}
+
+// The load packs each row as the connection reads it; every cell must be
+// what the field-by-field copy of an open query gives: texts with blanks
+// around them, control and NUL bytes and Arabic letters, null values,
+// numbers of every size, flags, long memo texts, dates, a computed column,
+// names given twice; also into a table that already had columns and rows.
+TEST_P(Query_Tables_Db_Test, LoadGivesTheCellsOfTheCopyOfAnOpenQuery) {
+  O_Table_Info* entry =
+      make_table("MIX", {Text_Col("T", 60), Num_Col("N"), Logic_Col("L"), Memo_Col("M"), Date_Col("D")});
+  Sql_Statement insert("INSERT INTO " + physical(entry) +
+                       " (S_SERIAL, T, N, L, M, D) VALUES (:S, :T, :N, :L, :M, :D)");
+  std::mt19937 rng(36);
+  auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto text = [&](std::size_t length, std::string_view letters) {
+    std::string t;
+    for (std::size_t i = 0; i < length; ++i) t += letters[pick(static_cast<int>(letters.size()))];
+    return t;
+  };
+  const std::string_view plain("ab Z9 \xC7\xE1");
+  const std::string_view controls("ab Z9 \t\x01\x1f\xC7\xE1\r\n\0", 14);
+  for (int r = 0; r < 300; ++r) {
+    auto bind = [&](const std::string& name, const std::string& value, bool null) {
+      ASSERT_TRUE(null ? insert.bind_null(name) : insert.bind_text(name, value));
+    };
+    bind("S", std::to_string(1000 + r), false);
+    bind("T", text(pick(40), pick(2) == 0 ? plain : controls), pick(10) == 0);
+    long double n = 0;
+    std::string number;
+    switch (pick(8)) {
+      case 0: n = pick(2000001) - 1000000; break;
+      case 1: n = (pick(2000001) - 1000000) / 100.0L; break;
+      case 2: n = pick(1000) * 1e-7L; break;
+      case 3: n = pick(1000) * 1e13L; break;
+      case 4: n = static_cast<long double>(rng()) / 7.0L; break;
+      case 5:  // whole numbers of 14 to 19 digits, kept whole by SQLite
+        number = std::to_string(10000000000000LL * (1 + pick(9)) + rng());
+        number += std::string(pick(6), '7');
+        break;
+      case 6: {  // a number column holding a text that is no number (SQLite keeps it)
+        const bool first = pick(2) == 0;
+        if (!mariadb()) number = first ? "12abc" : "1.2.3";
+        break;
+      }
+      default: n = 0; break;
+    }
+    bind("N", number.empty() ? Num2Text(n) : number, pick(12) == 0);
+    const char* flags[] = {"1", "0", "", "x"};
+    bind("L", flags[pick(4)], pick(8) == 0);
+    bind("M", text(r == 7 ? 60000 : pick(300), "ab c\r\n"), r != 7 && pick(10) == 0);
+    const char* days[] = {"2024-03-01", "0000-00-00", ""};
+    bind("D", days[pick(3)], pick(10) == 0);
+    ASSERT_TRUE(setup_->execute(insert)) << setup_->last_error().message;
+  }
+  const TStringList lines = {"select A.T, A.N, A.L, A.M, A.D, A.N as T, A.D as d, A.N * 2 as TWICE, A.S_SERIAL",
+                             "from &" + entry->Name() + " A", "order by A.S_SERIAL"};
+
+  O_Query query;
+  query.SQL() = lines;
+  ASSERT_EQ(query.Open_Query(kSession), 0);
+  O_Data_Table copied;
+  Query2Data_Table(query, copied);
+  ASSERT_EQ(copied.Rows_Count(), 300);
+
+  O_Data_Table loaded;
+  loaded.Add_text_Column("OLD");
+  loaded.Add_Empty_Row();
+  loaded.Add_Empty_Row();
+  for (int pass = 0; pass < 2; ++pass) {  // into a table with rows, then again over the load
+    ASSERT_EQ(Load_Sql2Data_Table(kSession, lines, loaded), 0);
+    ASSERT_EQ(loaded.Columns_Count(), copied.Columns_Count());
+    for (int c = 0; c < copied.Columns_Count(); ++c) {
+      EXPECT_EQ(loaded.Get_Column_Item(c)->Id(), copied.Get_Column_Item(c)->Id());
+      EXPECT_EQ(loaded.Get_Column_Item(c)->Data_Type(), copied.Get_Column_Item(c)->Data_Type());
+    }
+    ASSERT_EQ(loaded.Rows_Count(), copied.Rows_Count());
+    int differences = 0;
+    for (int r = 0; r < copied.Rows_Count(); ++r)
+      for (int c = 0; c < copied.Columns_Count(); ++c)
+        if (loaded.raw_cell(r, c) != copied.raw_cell(r, c) && ++differences <= 5)
+          ADD_FAILURE() << "row " << r << " column " << copied.Get_Column_Item(c)->Id() << ": \""
+                        << loaded.raw_cell(r, c) << "\" instead of \"" << copied.raw_cell(r, c) << "\"";
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(loaded.Current_Row(), 0);
+  }
+  // The long memo came through whole (each line ended by CR LF).
+  EXPECT_GT(loaded.raw_cell(7, loaded.Get_Col_Index("M")).size(), 60000u);
+}
+
+// A select that fails after the connection handed out its rows leaves the
+// table as it was.
+TEST_P(Query_Tables_Db_Test, LoadFailingAfterItsRowsLeavesTheTable) {
+  const std::string name = items();
+  O_Data_Table table;
+  table.Add_text_Column("OLD");
+  table.Add_Empty_Row();
+  table.Set_Cell_AsText("OLD", 0, "kept");
+  Db_Fault_Plan fault(Db_Fault_Point::step, 1);
+  EXPECT_NE(Load_Table2Data_Table(kSession, name, "", "", table), 0);
+  EXPECT_TRUE(fault.hit());
+  ASSERT_EQ(table.Columns_Count(), 1);
+  ASSERT_EQ(table.Rows_Count(), 1);
+  EXPECT_EQ(table.Get_Cell_AsText("OLD", 0), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Query_Tables_Db_Test, testing::Values(Engine::sqlite, Engine::mariadb),

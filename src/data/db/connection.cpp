@@ -113,13 +113,18 @@ bool Db_Connection::check_ready(const Sql_Statement& statement) {
 }
 
 bool Db_Connection::select(const Sql_Statement& statement, Db_Result& result) {
+  result.clear();
+  Db_Result::collector rows;
+  if (!select_rows(statement, rows)) return false;
+  rows.load_into(result);
+  return true;
+}
+
+bool Db_Connection::select_rows(const Sql_Statement& statement, Db_Row_Sink& sink) {
   error_ = {};
   rows_affected_ = 0;
-  result.clear();
   if (!check_ready(statement) || planned_fault(Db_Fault_Point::prepare)) return false;
-  if (do_run(statement, &result) && !planned_fault(Db_Fault_Point::step)) return true;
-  result.clear();
-  return false;
+  return do_run(statement, &sink) && !planned_fault(Db_Fault_Point::step);
 }
 
 bool Db_Connection::execute(const Sql_Statement& statement) {

@@ -98,6 +98,10 @@ class Db_Connection {
   // failure the result is cleared (inactive). A statement that returns no
   // result set is not run at all and reported as an error (other).
   bool select(const Sql_Statement& statement, Db_Result& result);
+  // The same, handing each row to `sink` as it is read instead of keeping
+  // the rows. On failure the sink may have received part of the rows: the
+  // caller drops what it built from them.
+  bool select_rows(const Sql_Statement& statement, Db_Row_Sink& sink);
   // Runs a statement; rows_affected() then gives the rows it inserted,
   // updated (matched) or deleted, 0 for other statements.
   bool execute(const Sql_Statement& statement);
@@ -112,9 +116,9 @@ class Db_Connection {
   virtual bool do_commit() = 0;
   virtual bool do_rollback() = 0;
   virtual bool do_table_names(std::vector<std::string>& names) = 0;
-  // Runs the statement; with `result` loads its rows, without it discards
+  // Runs the statement; with `sink` hands it its rows, without it discards
   // them and sets rows_affected_.
-  virtual bool do_run(const Sql_Statement& statement, Db_Result* result) = 0;
+  virtual bool do_run(const Sql_Statement& statement, Db_Row_Sink* sink) = 0;
 
   // Records an error, with the password blotted out of the message; false.
   bool fail(Db_Error_Kind kind, int native_code, std::string message);

@@ -23,7 +23,7 @@ class Null_Connection final : public Db_Connection {
   bool do_commit() override { return fail_not_open(); }
   bool do_rollback() override { return fail_not_open(); }
   bool do_table_names(std::vector<std::string>&) override { return fail_not_open(); }
-  bool do_run(const Sql_Statement&, Db_Result*) override { return fail_not_open(); }
+  bool do_run(const Sql_Statement&, Db_Row_Sink*) override { return fail_not_open(); }
 };
 
 }  // namespace

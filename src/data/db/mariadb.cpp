@@ -194,7 +194,7 @@ class Mariadb_Connection final : public Db_Connection {
     return settle(mysql_rollback(db_) == 0 || fail_engine());
   }
   bool do_table_names(std::vector<std::string>& names) override;
-  bool do_run(const Sql_Statement& statement, Db_Result* result) override;
+  bool do_run(const Sql_Statement& statement, Db_Row_Sink* sink) override;
 
  private:
   // Records an engine error. Server errors are refusals; the client's own
@@ -204,14 +204,14 @@ class Mariadb_Connection final : public Db_Connection {
   bool fail_engine() { return fail_code(mysql_errno(db_), mysql_error(db_)); }
   bool fail_stmt(MYSQL_STMT* st) { return fail_code(mysql_stmt_errno(st), mysql_stmt_error(st)); }
   bool query(const char* sql) { return mysql_query(db_, sql) == 0 || fail_engine(); }
-  bool read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Result& result);
+  bool read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Row_Sink& sink);
   // Prepares the statement's text and checks its parameters are all
   // ":NAME" ones. Null, with the error recorded, when it cannot.
   Stmt_Ptr prepare(const Sql_Statement& statement);
   // Prepares (or takes the kept statement) and runs it once.
-  bool run_once(const Sql_Statement& statement, Db_Result* result);
+  bool run_once(const Sql_Statement& statement, Db_Row_Sink* sink);
   // Binds the values and runs the prepared statement (see do_run).
-  bool run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Result* result);
+  bool run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Row_Sink* sink);
 
   // A call's outcome, after which a connection the server closed is closed
   // on this side too (is_open() then says false, and the next open
@@ -307,10 +307,12 @@ void Mariadb_Connection::do_close() {
 }
 
 bool Mariadb_Connection::do_table_names(std::vector<std::string>& names) {
-  Db_Result rows;
+  Db_Result::collector collected;
   const Sql_Statement list(
       "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
-  if (!do_run(list, &rows)) return false;
+  if (!do_run(list, &collected)) return false;
+  Db_Result rows;
+  collected.load_into(rows);
   for (rows.first(); !rows.eof(); rows.next()) names.push_back(rows.value(0).text);
   return true;
 }
@@ -333,7 +335,7 @@ Stmt_Ptr Mariadb_Connection::prepare(const Sql_Statement& statement) {
   return st;
 }
 
-bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* result) {
+bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Row_Sink* sink) {
   // When another connection changed a table the statement names between its
   // prepare and its run, the server answers ER_NEED_REPREPARE and runs
   // nothing, or a select's rows come with other columns than the prepared
@@ -342,18 +344,18 @@ bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Result* resul
   constexpr int kReprepare_Attempts = 3;
   for (int attempt = 0;; ++attempt) {
     trans_after_error_ = -1;
-    const bool ok = run_once(statement, result);
+    const bool ok = run_once(statement, sink);
     const int code = last_error().native_code;
     if (ok || attempt >= kReprepare_Attempts || (code != ER_NEED_REPREPARE && code != CR_NEW_STMT_METADATA))
       return settle(ok);
   }
 }
 
-bool Mariadb_Connection::run_once(const Sql_Statement& statement, Db_Result* result) {
+bool Mariadb_Connection::run_once(const Sql_Statement& statement, Db_Row_Sink* sink) {
   const std::string& text = statement.engine_text();
   if (!is_cacheable(text)) {
     const Stmt_Ptr st = prepare(statement);
-    const bool ok = st && run_prepared(st.get(), statement, result);
+    const bool ok = st && run_prepared(st.get(), statement, sink);
     // Anything but a select may have changed the schema the kept
     // statements were prepared on.
     if (!is_select(text)) cache_.clear();
@@ -366,12 +368,12 @@ bool Mariadb_Connection::run_once(const Sql_Statement& statement, Db_Result* res
     kept = &cache_.keep(text, std::move(fresh));
   }
   MYSQL_STMT* const st = kept->get();
-  const bool ok = run_prepared(st, statement, result);
+  const bool ok = run_prepared(st, statement, sink);
   if (!ok) cache_.drop(text);
   return ok;
 }
 
-bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Result* result) {
+bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Row_Sink* sink) {
   const int count = statement.placeholder_count();
   std::vector<MYSQL_BIND> params(count);
   std::vector<unsigned long> lengths(count);
@@ -391,7 +393,7 @@ bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& state
   if (count > 0 && mysql_stmt_bind_param(st, params.data()) != 0) return fail_stmt(st);
 
   const bool returns_rows = mysql_stmt_field_count(st) > 0;
-  if (result && !returns_rows)
+  if (sink && !returns_rows)
     return fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
   if (mysql_stmt_execute(st) != 0) return fail_stmt(st);
   // The columns are described after the run: when another connection
@@ -404,12 +406,12 @@ bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& state
     return true;
   }
   if (mysql_stmt_store_result(st) != 0) return fail_stmt(st);
-  const bool ok = result ? read_rows(st, meta.get(), *result) : true;
+  const bool ok = sink ? read_rows(st, meta.get(), *sink) : true;
   mysql_stmt_free_result(st);
   return ok;
 }
 
-bool Mariadb_Connection::read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Result& result) {
+bool Mariadb_Connection::read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Row_Sink& sink) {
   const unsigned count = mysql_num_fields(meta);
   const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
   std::vector<Column_Info> columns;
@@ -452,16 +454,18 @@ bool Mariadb_Connection::read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Result& r
   }
   if (count > 0 && mysql_stmt_bind_result(st, binds.data()) != 0) return fail_stmt(st);
 
-  std::vector<Db_Result::Row> rows;
-  rows.reserve(mysql_stmt_num_rows(st));
+  sink.start(std::move(columns));
+  // Each row's values are written over those of the row before.
+  Db_Row_Sink::Row row;
   for (;;) {
     const int rc = mysql_stmt_fetch(st);
     if (rc == MYSQL_NO_DATA) break;
     if (rc != 0 && rc != MYSQL_DATA_TRUNCATED) return fail_stmt(st);
-    Db_Result::Row row(count);
+    row.resize(count);
     for (unsigned c = 0; c < count; ++c) {
       Column_Value& v = row[c];
       v.is_null = nulls[c] != 0;
+      v.text.clear();
       if (v.is_null) continue;
       if (how[c] == Fetch::number) {
         v.text = Num2Text(numbers[c]);
@@ -479,9 +483,8 @@ bool Mariadb_Connection::read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Result& r
         v.text.resize(std::min(got, lengths[c]));
       }
     }
-    rows.push_back(std::move(row));
+    sink.row(row);
   }
-  result.load(std::move(columns), std::move(rows));
   return true;
 }
 

@@ -30,6 +30,22 @@ struct Db_Bookmark {
   int row = -1;
 };
 
+// Receives the rows of a select one at a time, as the engine steps through
+// them, so that a caller can copy them where it wants them without a whole
+// result being kept first.
+class Db_Row_Sink {
+ public:
+  using Row = std::vector<Column_Value>;
+  virtual ~Db_Row_Sink() = default;
+  // The result's columns, before its first row (or alone when there are no
+  // rows). A run that has to start over (a statement prepared again) calls
+  // it again: the rows received before it are to be forgotten.
+  virtual void start(std::vector<Column_Info> columns) = 0;
+  // One row, one value per column. The values belong to the engine, which
+  // writes the next row over them; the sink may take them (move them out).
+  virtual void row(Row& values) = 0;
+};
+
 class Db_Result {
  public:
   using Row = std::vector<Column_Value>;
@@ -37,6 +53,8 @@ class Db_Result {
   // Makes the result active with these columns and rows, on row 0. Every row
   // must have one value per column.
   void load(std::vector<Column_Info> columns, std::vector<Row> rows);
+  // The same from the rows a sink collected (see `collector`).
+  class collector;
   // Inactive, no columns, no rows; bookmarks taken before become invalid.
   void clear();
 
@@ -85,6 +103,22 @@ class Db_Result {
   int row_ = -1;
   bool eof_ = true;
   bool bof_ = true;
+};
+
+// Collects the rows a connection hands out into a result.
+class Db_Result::collector : public Db_Row_Sink {
+ public:
+  void start(std::vector<Column_Info> columns) override {
+    columns_ = std::move(columns);
+    rows_.clear();
+  }
+  void row(Row& values) override { rows_.push_back(std::move(values)); }
+  // Loads the result with what was collected.
+  void load_into(Db_Result& result) { result.load(std::move(columns_), std::move(rows_)); }
+
+ private:
+  std::vector<Column_Info> columns_;
+  std::vector<Row> rows_;
 };
 
 }  // namespace vdo

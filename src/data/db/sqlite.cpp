@@ -120,7 +120,7 @@ class Sqlite_Connection final : public Db_Connection {
   bool do_commit() override { return exec("COMMIT"); }
   bool do_rollback() override { return exec("ROLLBACK"); }
   bool do_table_names(std::vector<std::string>& names) override;
-  bool do_run(const Sql_Statement& statement, Db_Result* result) override;
+  bool do_run(const Sql_Statement& statement, Db_Row_Sink* sink) override;
 
  private:
   // Records the connection's last engine error. A damaged or unreadable
@@ -133,7 +133,7 @@ class Sqlite_Connection final : public Db_Connection {
   Stmt_Ptr prepare(const Sql_Statement& statement);
   bool bind(sqlite3_stmt* st, const Sql_Statement& statement);
   // Steps the prepared statement to its end (see do_run).
-  bool run_prepared(sqlite3_stmt* st, const Sql_Statement& statement, Db_Result* result);
+  bool run_prepared(sqlite3_stmt* st, const Sql_Statement& statement, Db_Row_Sink* sink);
   std::vector<Column_Info> describe(sqlite3_stmt* st, const std::vector<int>& first_types);
 
   sqlite3* db_ = nullptr;
@@ -197,11 +197,13 @@ bool Sqlite_Connection::exec(const char* sql) {
 }
 
 bool Sqlite_Connection::do_table_names(std::vector<std::string>& names) {
-  Db_Result rows;
+  Db_Result::collector collected;
   const Sql_Statement list(
       "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
       "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'");
-  if (!do_run(list, &rows)) return false;
+  if (!do_run(list, &collected)) return false;
+  Db_Result rows;
+  collected.load_into(rows);
   for (rows.first(); !rows.eof(); rows.next()) names.push_back(rows.value(0).text);
   return true;
 }
@@ -299,13 +301,13 @@ Stmt_Ptr Sqlite_Connection::prepare(const Sql_Statement& statement) {
   return st;
 }
 
-bool Sqlite_Connection::do_run(const Sql_Statement& statement, Db_Result* result) {
+bool Sqlite_Connection::do_run(const Sql_Statement& statement, Db_Row_Sink* sink) {
   const std::string& text = statement.engine_text();
   if (!is_cacheable(text)) {
     // A schema change, a pragma, a transaction statement: run once, and
     // forget every kept statement after it.
     const Stmt_Ptr st = prepare(statement);
-    const bool ok = st && run_prepared(st.get(), statement, result);
+    const bool ok = st && run_prepared(st.get(), statement, sink);
     cache_.clear();
     return ok;
   }
@@ -316,7 +318,7 @@ bool Sqlite_Connection::do_run(const Sql_Statement& statement, Db_Result* result
     kept = &cache_.keep(text, std::move(fresh));
   }
   sqlite3_stmt* const st = kept->get();
-  const bool ok = run_prepared(st, statement, result);
+  const bool ok = run_prepared(st, statement, sink);
   // The kept statement goes back to its start and lets go of its values.
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
@@ -324,27 +326,36 @@ bool Sqlite_Connection::do_run(const Sql_Statement& statement, Db_Result* result
   return ok;
 }
 
-bool Sqlite_Connection::run_prepared(sqlite3_stmt* st, const Sql_Statement& statement, Db_Result* result) {
+// The values of a row are written over those of the row before, so that
+// their texts keep their room from row to row.
+bool Sqlite_Connection::run_prepared(sqlite3_stmt* st, const Sql_Statement& statement, Db_Row_Sink* sink) {
   if (!bind(st, statement)) return false;
-  if (result && sqlite3_column_count(st) == 0)
+  if (sink && sqlite3_column_count(st) == 0)
     return fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
 
   const sqlite3_int64 changes_before = sqlite3_total_changes64(db_);
-  std::vector<Db_Result::Row> rows;
+  Db_Row_Sink::Row row;
   std::vector<int> first_types;
+  bool started = false;
   int count = 0;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    if (!result) continue;
+    if (!sink) continue;
     // Counted after the first step: a kept statement that SQLite prepared
-    // again for a changed schema may have other columns than before.
-    if (rows.empty()) count = sqlite3_column_count(st);
-    Db_Result::Row row(count);
+    // again for a changed schema may have other columns than before. A
+    // column without a declared type takes its kind from the first row.
+    if (!started) {
+      count = sqlite3_column_count(st);
+      for (int c = 0; c < count; ++c) first_types.push_back(sqlite3_column_type(st, c));
+      sink->start(describe(st, first_types));
+      started = true;
+    }
+    row.resize(count);
     for (int c = 0; c < count; ++c) {
       const int type = sqlite3_column_type(st, c);
-      if (rows.empty()) first_types.push_back(type);
       Column_Value& v = row[c];
       v.is_null = type == SQLITE_NULL;
+      v.text.clear();
       if (type == SQLITE_FLOAT) {
         v.text = Num2Text(sqlite3_column_double(st, c));
       } else if (type == SQLITE_BLOB) {
@@ -354,16 +365,19 @@ bool Sqlite_Connection::run_prepared(sqlite3_stmt* st, const Sql_Statement& stat
       } else if (type != SQLITE_NULL) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
         const int size = sqlite3_column_bytes(st, c);
-        if (text) v.text = type == SQLITE_TEXT ? Utf8_To_Cp1256(std::string(text, size))
-                                               : std::string(text, size);
+        if (!text) continue;
+        if (type == SQLITE_TEXT)
+          Utf8_To_Cp1256_Into(std::string_view(text, size), v.text);
+        else
+          v.text.assign(text, size);
       }
     }
-    rows.push_back(std::move(row));
+    sink->row(row);
   }
   if (rc != SQLITE_DONE) return fail_engine(rc);
 
-  if (result) {
-    result->load(describe(st, first_types), std::move(rows));
+  if (sink) {
+    if (!started) sink->start(describe(st, first_types));
   } else {
     // changes() keeps the count of the last data change; only trust it when
     // this statement changed something.
