@@ -6,16 +6,18 @@
 // child process of its own, so that each one's peak memory (ru_maxrss) is
 // its own. Prints the times, the peaks and the ratios.
 //
-// Usage: read_bench [rows] [whole]   (1,000,000 rows by default; 20 columns)
-// The six number columns hold amounts with fractions, which the bare loop
-// has SQLite turn into texts; with "whole" they hold whole numbers, stored
-// as integers, so that both sides only copy texts.
+// Usage: read_bench [rows]   (1,000,000 rows by default; 20 columns)
+// Six of the columns hold amounts, stored as reals: the bare loop has SQLite
+// turn them into texts, which costs it about as much as all the rest, so a
+// second bare loop reads them as doubles and writes their shortest text with
+// std::to_chars instead; the ratio is printed against both.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +77,7 @@ std::string column_list() {
 
 // The table as the schema declares it, filled through one prepared insert:
 // texts of 12 to 14 characters, amounts, dates, flags.
-bool make_table(const std::string& file, const std::string& physical, int rows, bool whole) {
+bool make_table(const std::string& file, const std::string& physical, int rows) {
   {
     std::unique_ptr<Db_Connection> db = make_db_connection(Connect_Params{"SQLITE", "", 0, file, "", ""});
     if (!db->open()) return false;
@@ -105,12 +107,7 @@ bool make_table(const std::string& file, const std::string& physical, int rows, 
       const std::string t = "text " + std::to_string(r) + "/" + std::to_string(i);
       sqlite3_bind_text(st, p++, t.c_str(), -1, SQLITE_TRANSIENT);
     }
-    for (int i = 0; i < kNumbers; ++i) {
-      if (whole)
-        sqlite3_bind_int64(st, p++, static_cast<sqlite3_int64>(r) * 5 + i);
-      else
-        sqlite3_bind_double(st, p++, r * 1.25 + i);
-    }
+    for (int i = 0; i < kNumbers; ++i) sqlite3_bind_double(st, p++, r * 1.25 + i);
     for (int i = 0; i < kDates; ++i) sqlite3_bind_text(st, p++, i == 0 ? "2024-03-15" : "2025-11-30", -1, SQLITE_STATIC);
     for (int i = 0; i < kLogics; ++i) sqlite3_bind_text(st, p++, (r + i) % 2 == 0 ? "1" : "0", -1, SQLITE_STATIC);
     if (sqlite3_step(st) != SQLITE_DONE) return false;
@@ -168,8 +165,9 @@ Child_Report in_child(F&& work) {
 }
 
 // The baseline: the same select stepped with the bare API, every column's
-// text copied into one vector of strings, made large enough up front.
-void run_bare(const std::string& file, const std::string& physical, int rows, Child_Report& report) {
+// text copied into one vector of strings, made large enough up front; with
+// `doubles` a real is read as a double and written with std::to_chars.
+void run_bare(const std::string& file, const std::string& physical, int rows, bool doubles, Child_Report& report) {
   sqlite3* db = nullptr;
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) std::exit(1);
   const std::string sql = "SELECT " + column_list() + " FROM " + physical + " WHERE COMP_ID = ?";
@@ -181,8 +179,14 @@ void run_bare(const std::string& file, const std::string& physical, int rows, Ch
   while (sqlite3_step(st) == SQLITE_ROW) {
     const int count = sqlite3_column_count(st);
     for (int c = 0; c < count; ++c) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-      cells.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+      if (doubles && sqlite3_column_type(st, c) == SQLITE_FLOAT) {
+        char number[32];
+        const auto end = std::to_chars(number, number + sizeof number, sqlite3_column_double(st, c)).ptr;
+        cells.emplace_back(number, end);
+      } else {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        cells.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+      }
       report.bytes += static_cast<long long>(cells.back().size());
     }
     ++report.rows;
@@ -208,7 +212,6 @@ void run_table(Child_Report& report) {
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
-  const bool whole = argc > 2 && std::string(argv[2]) == "whole";
   std::string dir = (std::filesystem::temp_directory_path() / "vdo_read_bench_XXXXXX").string();
   if (mkdtemp(dir.data()) == nullptr) return 1;
   const std::string file = dir + "/read.db";
@@ -230,22 +233,26 @@ int main(int argc, char** argv) {
   entry->SetTable_Id("BENCH");
   entry->SetDB_Type(DATA_DB_TYPE);
   const std::string physical = Build_Absolute_Table_Name(kSession, entry);
-  if (!make_table(file, physical, rows, whole)) {
+  if (!make_table(file, physical, rows)) {
     std::fprintf(stderr, "cannot make the table\n");
     return 1;
   }
 
-  const Child_Report bare = in_child([&](Child_Report& r) { run_bare(file, physical, rows, r); });
+  const Child_Report bare = in_child([&](Child_Report& r) { run_bare(file, physical, rows, false, r); });
+  const Child_Report bare_doubles = in_child([&](Child_Report& r) { run_bare(file, physical, rows, true, r); });
   const Child_Report ours = in_child([&](Child_Report& r) { run_table(r); });
 
-  std::printf("read_bench: %d rows x %d columns (amounts %s) from a SQLite file, each side in its own process\n",
-              rows, kColumns, whole ? "whole" : "with fractions");
+  std::printf("read_bench: %d rows x %d columns from a SQLite file, each side in its own process\n", rows,
+              kColumns);
   std::printf("  query object into O_Data_Table: %8.3f s  peak %7.1f MB (%.1f MB at start)  %lld rows, %lld bytes\n",
               ours.seconds, ours.peak_kb / 1024.0, ours.start_kb / 1024.0, ours.rows, ours.bytes);
   std::printf("  bare sqlite3_step into strings: %8.3f s  peak %7.1f MB (%.1f MB at start)  %lld rows, %lld bytes\n",
               bare.seconds, bare.peak_kb / 1024.0, bare.start_kb / 1024.0, bare.rows, bare.bytes);
-  std::printf("  ratio time %.2f, ratio peak memory %.2f\n", ours.seconds / bare.seconds,
-              static_cast<double>(ours.peak_kb) / static_cast<double>(bare.peak_kb));
+  std::printf("  bare, reals as doubles:        %8.3f s  peak %7.1f MB (%.1f MB at start)  %lld rows, %lld bytes\n",
+              bare_doubles.seconds, bare_doubles.peak_kb / 1024.0, bare_doubles.start_kb / 1024.0, bare_doubles.rows,
+              bare_doubles.bytes);
+  std::printf("  ratio time %.2f (%.2f against reals as doubles), ratio peak memory %.2f\n", ours.seconds / bare.seconds,
+              ours.seconds / bare_doubles.seconds, static_cast<double>(ours.peak_kb) / static_cast<double>(bare.peak_kb));
   std::filesystem::remove_all(dir);
-  return ours.rows == rows && bare.rows == rows ? 0 : 1;
+  return ours.rows == rows && bare.rows == rows && bare_doubles.rows == rows ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace vdo {
@@ -75,6 +76,11 @@ std::string Utf8_To_Cp1256(const std::string& text) {
 void Utf8_To_Cp1256_Into(std::string_view text, std::string& out) {
   const std::size_t n = text.size();
   std::size_t i = 0;
+  // Eight bytes at a time while none has its high bit set.
+  for (std::uint64_t word; i + 8 <= n; i += 8) {
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
   while (i < n && static_cast<unsigned char>(text[i]) < 0x80) ++i;
   out.assign(text.data(), i);
   if (i == n) return;

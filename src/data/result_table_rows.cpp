@@ -1,6 +1,10 @@
 // Result rows packed straight into table rows.
 #include "data/result_table_rows.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "core/date_text.h"
 #include "core/field.h"
 #include "core/globals.h"
@@ -63,9 +67,16 @@ bool is_plain_number(std::string_view t) {
   return significant <= 15;
 }
 
+// Eight bytes at a time: (x - 0x20..) & ~x & 0x80.. is not zero exactly
+// when some byte of x is below 0x20.
 bool has_control_byte(std::string_view t) {
-  for (char c : t)
-    if (static_cast<unsigned char>(c) < 32) return true;
+  std::size_t i = 0;
+  for (std::uint64_t word; i + 8 <= t.size(); i += 8) {
+    std::memcpy(&word, t.data() + i, sizeof word);
+    if (((word - 0x2020202020202020ull) & ~word & 0x8080808080808080ull) != 0) return true;
+  }
+  for (; i < t.size(); ++i)
+    if (static_cast<unsigned char>(t[i]) < 32) return true;
   return false;
 }
 

@@ -42,6 +42,10 @@ TEST(Codec, UnmappableAndMalformedBecomeQuestionMarks) {
       {"overlong lead", "\xC0\xAF", "??"},
       {"four-byte emoji", "\xF0\x9F\x98\x80!", "?!"},
       {"arabic word", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", "\xD3\xE1\xC7\xE3"},
+      // Long ASCII runs are scanned eight bytes at a time.
+      {"letter after sixteen ascii bytes", "0123456789abcdef\xD8\xB3z", "0123456789abcdef\xD3z"},
+      {"letter as the eighth byte", "0123456\xD8\xB3", "0123456\xD3"},
+      {"letter as the ninth byte", "01234567\xD8\xB3", "01234567\xD3"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8_To_Cp1256(c.utf8), c.cp1256) << c.name;
 }
