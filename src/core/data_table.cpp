@@ -177,16 +177,16 @@ void O_Data_Row::Set_Value(int Index, std::string_view V) {
     f_data.replace(texts + begin, old_len, V.data(), V.size());
   }
   // The ends of this cell and every later one move by the same amount
-  // (wrapping for a shrink); four at a time, which the compiler turns into
-  // one vector addition.
+  // (wrapping for a shrink); four at a time in one vector addition.
+  using four_ends = std::uint32_t __attribute__((vector_size(16)));
   const std::uint32_t grow = static_cast<std::uint32_t>(V.size() - old_len);
   char* at = f_data.data() + 4 + 4 * i;
   char* const stop = f_data.data() + texts;
   for (; stop - at >= 16; at += 16) {
-    std::uint32_t ends[4];
-    std::memcpy(ends, at, sizeof ends);
-    for (std::uint32_t& e : ends) e += grow;
-    std::memcpy(at, ends, sizeof ends);
+    four_ends ends;
+    std::memcpy(&ends, at, sizeof ends);
+    ends += grow;
+    std::memcpy(at, &ends, sizeof ends);
   }
   for (; at < stop; at += 4) {
     std::uint32_t e;

@@ -86,7 +86,7 @@ struct data_table_impl : data_table_store {
   int col_index(std::string_view col_id) const {
     if (!col_map_valid) rebuild_col_map();
     const int hint = col_hint;
-    if (hint < col_count() && id_answers[hint] != 0 && name_key_equal(columns.Get_Item(hint)->Id(), col_id)) {
+    if (hint < col_count() && id_answers[hint] != 0 && same_id(columns.Get_Item(hint)->Id(), col_id)) {
       col_hint = hint + 1;
       return hint;
     }
@@ -96,6 +96,11 @@ struct data_table_impl : data_table_store {
     return it->second;
   }
   void rebuild_col_map() const;
+  // Whether the text upper-cased is the id, which is upper-cased: a text
+  // spelled as the id is compared in one piece.
+  static bool same_id(std::string_view id, std::string_view text) {
+    return id.size() == text.size() && (id == text || name_key_equal(id, text));
+  }
   // A column's id, field name or type changed, or a column went.
   void column_changed() {
     col_map_valid = false;
