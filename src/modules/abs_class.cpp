@@ -8,6 +8,7 @@
 #include "data/dict_load.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
+#include "modules/attributes.h"
 
 namespace vdo {
 
@@ -85,6 +86,7 @@ void O_Abs_Class::Bind_Handlers(Def_Object& top, int first) {
       top.fail("Components[" + std::to_string(i - first) + "].init_event",
                std::string("no handler \"") + prop->init_event_name + "\" in class " + Class_Name());
   }
+  Bind_Attribute_Names(*this, top, first);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // the definition reader on its first use.
 #include <memory>
 
+#include "modules/attributes.h"
 #include "modules/definition.h"
 #include "modules/dict_items.h"
 #include "modules/field_map_component.h"
@@ -137,6 +138,7 @@ void Register_Own_Component_Classes() {
   Register_Component_Class("O_Map_Fld_Collection", read_map_flds);
   Register_Component_Class("O_Property", read_property<O_Property>);
   Register_Component_Class("O_Detail_Property", read_property<O_Detail_Property>);
+  Register_Component_Class("O_Detailed_Attributes", Read_Detailed_Attributes);
 }
 
 }  // namespace vdo

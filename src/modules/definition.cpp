@@ -232,6 +232,7 @@ void Read_Components(Def_Object& parent, std::string_view key, O_Component_Owner
     if (found == classes.end()) object.fail("Class", "unknown class \"" + class_name + "\"");
     std::string name;
     object.text("Name", name);
+    object.set_owner(&owner);
     std::unique_ptr<O_Component> component = found->second(object);
     object.finish();
     component->SetName(name);

@@ -114,6 +114,10 @@ class Def_Object {
 
   const std::string& path() const { return f_path; }
   bool has(std::string_view key) const;
+  // The owner the component read from this object goes to; null outside
+  // `Read_Components`.
+  O_Component_Owner* owner() const { return f_owner; }
+  void set_owner(O_Component_Owner* owner) { f_owner = owner; }
 
   void text(std::string_view key, std::string& out);
   void integer(std::string_view key, int& out);
@@ -153,6 +157,7 @@ class Def_Object {
   std::string f_path;
   std::shared_ptr<const std::string> f_file;
   std::set<std::string, std::less<>> f_taken;
+  O_Component_Owner* f_owner = nullptr;
 };
 
 // The components of the array under `key`, read by their registered

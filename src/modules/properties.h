@@ -37,6 +37,7 @@
 
 namespace vdo {
 
+class O_Detailed_Attributes;
 class O_Dict;
 
 // A hash of a name as Trim_Upper would give it (blanks around it left out,
@@ -277,12 +278,25 @@ class O_Detail_Property : public O_Abs_Property {
   // The three values' type, then the cell list's.
   virtual void Set_Cells_Data_Type(T_Data_Type t);
 
+  // The description of the detail object the column belongs to; not owned.
+  O_Detailed_Attributes* Detailed_Attributes() const { return F_Detailed_Attributes; }
+  // Stores the link; when the description has a detail object attached,
+  // the column also joins that detail's columns unless one of its name is
+  // there (modules/detail_class.cpp).
+  void SetDetailed_Attributes(O_Detailed_Attributes* v);
+  // Stores the link only: what binding a definition does.
+  void Link_Detailed_Attributes(O_Detailed_Attributes* v) { F_Detailed_Attributes = v; }
+  // The description's name a definition gave, resolved when the owning
+  // class is created.
+  std::string Detailed_Attributes_name;
+
  private:
   // The row's buffers; a row outside the list is the list's index error.
   O_Value& current(int Row_No) const { return F_Values.get_obj(Row_No)->Buffer_Arab(); }
   O_Value& swapped(int Row_No) const { return F_Values.get_obj(Row_No)->Buffer_Latin(); }
 
   O_Cells_Data F_Values;
+  O_Detailed_Attributes* F_Detailed_Attributes = nullptr;
 };
 
 // Reads the published settings of a property from its definition object

@@ -1,0 +1,148 @@
+// Detail objects in the database: loading the rows of the master's key,
+// writing each row as an update by its key or an insert that gives it one,
+// deleting the rows marked for deletion and every row of the master.
+#include "core/date_text.h"
+#include "core/status.h"
+#include "core/text.h"
+#include "data/statements.h"
+#include "data/table_info.h"
+#include "modules/detail_class.h"
+
+namespace vdo {
+
+namespace {
+
+// Whether the description's counter column is one of the detail's saved
+// columns: only then is it renumbered, written and ordered by.
+const O_Detail_Property* saved_counter(const O_Abs_Detail_Class& detail) {
+  if (detail.Detail_Attr == nullptr || detail.Detail_Attr->Counter_Col == nullptr) return nullptr;
+  const O_Detail_Property* counter = detail.Detail_Attr->Counter_Col;
+  if (detail.Get_Col(counter->Name()) != counter) return nullptr;
+  return counter;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Loading
+
+T_Logic O_Abs_Detail_Class::Disk2Class_By_Key() {
+  const std::unique_ptr<O_Flds> keys = Key_Flds();
+  return Disk2Class_By_Flds(keys.get());
+}
+
+T_Logic O_Abs_Detail_Class::Disk2Class_By_Flds(const O_Flds* Key_Flds) {
+  Clear_Rows();
+  const O_Table_Info* table = Table_Info();
+  if (table == nullptr) return kLogicTrue;
+
+  std::string columns = "S_SERIAL";
+  for (int i = 0; i < Prop_Count(); ++i) {
+    const std::string& name = Col(i)->Fld_Name();
+    if (!name.empty() && name != "S_SERIAL") columns += "," + name;
+  }
+  // The retrieve condition replaces the key condition whole.
+  std::string condition;
+  Sql_Lines key_lines;
+  if (Detail_Attr != nullptr && Not_Empty_Text(Detail_Attr->Sql_Retrieve_Filter))
+    condition = Detail_Attr->Sql_Retrieve_Filter;
+  else
+    key_lines = statement_key_lines(Key_Flds);
+  // Counters are renumbered at every save, so they give the document's line
+  // order; S_SERIAL (a growing id) breaks ties and orders rows without one.
+  const O_Detail_Property* counter = saved_counter(*this);
+  const std::string order = counter != nullptr && !counter->Fld_Name().empty() && counter->Fld_Name() != "S_SERIAL"
+                                ? counter->Fld_Name() + ",S_SERIAL"
+                                : std::string("S_SERIAL");
+
+  const int rc = Open_Table_Select(session_id(), table->Name(), condition, &key_lines, columns, order, kLogicFalse,
+                                   kLogicFalse, Detail_Query);
+  if (rc != 0 && rc != kErr_No_Data) {
+    Detail_Query.Close();
+    return kLogicFalse;
+  }
+  for (; rc == 0 && !Detail_Query.Eof(); Detail_Query.Next()) {
+    const std::unique_ptr<O_Flds> row = Detail_Query.GetFlds();
+    O_Row_Info info;
+    info.SetExist(kLogicTrue);
+    info.SetChanged(kLogicFalse);
+    info.SetDeleted(kLogicFalse);
+    info.SetRow_Key(row->AsText("S_SERIAL"));
+    Append_Row(*row, info);
+  }
+  Init_Swap_Data();
+  Detail_Query.Close();
+  return kLogicTrue;
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+int O_Abs_Detail_Class::Save2Disk() {
+  if (O_Detail_Property* counter = const_cast<O_Detail_Property*>(saved_counter(*this))) Fill_Counter_Col(*counter);
+  if (Do_Before_Save() != kLogicTrue) return kErr_Rollback;
+  int rc = 0;
+  for (int row = 0; row < Rows_Count() && rc == 0; ++row) rc = Save_One_Detail(row);
+  if (rc == 0 && Do_After_Save() == kLogicFalse) rc = kErr_Rollback;
+  Saved_Flds.clear_data();
+  return rc;
+}
+
+int O_Abs_Detail_Class::Save_One_Detail(int Row_No) {
+  if (Table_Info() == nullptr) return kErr_Cannot_Open;
+  if (Get_Row_Info(Row_No)->Deleted() == kLogicTrue) return Delete_Row_From_Disk(Row_No);
+  const std::unique_ptr<O_Flds> flds = Get_Saved_Row(Row_No);
+  if (const std::unique_ptr<O_Flds> keys = Key_Flds()) flds->Add_Flds(*keys);
+  O_Flds extra;
+  Add_Extra_Saved_Flds(extra);
+  flds->Add_Flds(extra);
+  flds->Add_Flds(Saved_Flds);
+  return Save_Row(*flds, Row_No);
+}
+
+int O_Abs_Detail_Class::Save_Row(O_Flds& Flds, int Row_No) {
+  O_Row_Info* info = Get_Row_Info(Row_No);
+  if (On_Save_Row) On_Save_Row(*info, Flds);
+  const O_Table_Info* table = Table_Info();
+  if (!info->Row_Key().empty()) {
+    const int rc = Update_Table_Info_Rec_By_Serial(session_id(), table, Flds, info->Row_Key());
+    // The row this one was loaded from is gone.
+    return rc == kErr_No_Data ? kErr_Rec_Changed : rc;
+  }
+  if (Flds.Fld_Is_Exist("ADD_DATE") == nullptr) Flds.Add_Date_Fld("ADD_DATE", Today_Gregorian_Text());
+  const int rc = Add_Table_Info_Rec(session_id(), Owner_Module_Id(), table, Flds);
+  if (rc == 0) info->SetRow_Key(Flds.AsText("S_SERIAL"));
+  return rc;
+}
+
+// ---------------------------------------------------------------------------
+// Deleting
+
+int O_Abs_Detail_Class::Delete_Row_From_Disk(int Row_No) {
+  Do_Delete_Row_Event(Row_No);
+  // A row never written has no database row: deleting by the master's key
+  // and counter instead could hit another line after renumbering.
+  const std::string& key = Get_Row_Info(Row_No)->Row_Key();
+  if (key.empty()) return 0;
+  return Delete_Rec_By_Serial(session_id(), Table_Info(), key);
+}
+
+int O_Abs_Detail_Class::Delete_Rows_From_Disk() {
+  const std::unique_ptr<O_Flds> keys = Key_Flds();
+  return Delete_Table_Info_Recs(session_id(), Table_Info(), keys.get(), "");
+}
+
+int O_Abs_Detail_Class::Del_From_Disk() {
+  if (Do_Before_Delete() != kLogicTrue) return kErr_Rollback;
+  for (int row = 0; row < Rows_Count(); ++row) Do_Delete_Row_Event(row);
+  if (const int rc = Delete_Rows_From_Disk(); rc != 0) return rc;
+  return Do_After_Delete() == kLogicFalse ? kErr_Rollback : 0;
+}
+
+void O_Abs_Detail_Class::Do_Delete_Row_Event(int Row_No) {
+  if (!On_Delete_Row) return;
+  const std::unique_ptr<O_Flds> row = Get_Row(Row_No);
+  On_Delete_Row(*Get_Row_Info(Row_No), *row);
+}
+
+}  // namespace vdo
