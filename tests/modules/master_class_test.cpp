@@ -1,0 +1,312 @@
+// Masters on both engines, a second connection as the oracle: a header with
+// two lines saved in one session transaction and visible whole after its
+// end, saved again as updates, reloaded in counter order; a table of
+// failure points (handler vetoes and statements the database refuses)
+// after each of which nothing of the save stays; a forced connection that
+// carries the save in its own transaction and leaves the session after;
+// loads; and vouchers' module and operations.
+#include "modules/master_class.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/session_info.h"
+#include "core/status.h"
+#include "data/db/faults.h"
+#include "data/db_info.h"
+#include "data/dict.h"
+#include "data/session_connections.h"
+#include "data/session_trans.h"
+#include "doc_db_fixture.h"
+#include "modules/dict_trans.h"
+#include "modules/voucher_class.h"
+#include "session/trans_log.h"
+
+namespace vdo {
+namespace {
+
+using test_engines::Engine;
+
+constexpr const char* kInvoice_Definition = R"({
+  "ID_Prop": "Doc_Id", "Date_prop": "Doc_Date",
+  "Before_Save": "Before_Save_Doc", "After_Save": "After_Save_Doc",
+  "Descr_AProp": "Doc_Name", "Voucher_Type_Prop": "Doc_Type",
+  "Components": [
+    {"Class": "O_Property", "Name": "Doc_Type", "Prop_Type": "PROPERTY_TEXT", "Fld_Name": "DOC_TYPE", "Key_order": 1},
+    {"Class": "O_Property", "Name": "Doc_Id", "Prop_Type": "PROPERTY_TEXT", "Fld_Name": "DOC_ID", "Key_order": 2},
+    {"Class": "O_Property", "Name": "Doc_Date", "Prop_Type": "PROPERTY_DATE", "Fld_Name": "DOC_DATE"},
+    {"Class": "O_Property", "Name": "Doc_Name", "Prop_Type": "PROPERTY_TEXT", "Fld_Name": "DOC_NAME"},
+    {"Class": "O_Detailed_Attributes", "Name": "Lines", "Counter_Col": "Row_No",
+     "KeyProperties": [{"prop_Name": "Doc_Type"}, {"prop_Name": "Doc_Id"}],
+     "ExtraProperties": [{"prop_Name": "Doc_Date"}], "On_Save_Row": "Line_Saved"},
+    {"Class": "O_Detail_Property", "Name": "Row_No", "Prop_Type": "PROPERTY_TEXT", "Fld_Name": "ROW_NO",
+     "Detailed_Attributes": "Lines"},
+    {"Class": "O_Detail_Property", "Name": "Item", "Prop_Type": "PROPERTY_TEXT", "Fld_Name": "ITEM_ID",
+     "Dict_Id": "ITEM", "Detailed_Attributes": "Lines"},
+    {"Class": "O_Detail_Property", "Name": "Qty", "Prop_Type": "PROPERTY_NUM", "Fld_Name": "QTY",
+     "Detailed_Attributes": "Lines"}
+  ]
+})";
+
+// An invoice: a voucher whose handlers veto on request, arm a refused
+// statement at a chosen point, or run a check while the save is on.
+class TC_Invoice : public TVoucher_Class {
+ public:
+  const char* Class_Name() const override { return "TC_Invoice"; }
+  T_Definition_Source Stored_Definition() const override { return {"invoice.json", kInvoice_Definition}; }
+  const O_Class_Handlers& Handlers() const override {
+    static const O_Class_Handlers table = [] {
+      O_Class_Handlers t(&O_Abs_Class::Own_Handlers());
+      t.Add("Before_Save_Doc", &TC_Invoice::Before_Save_Doc);
+      t.Add("After_Save_Doc", &TC_Invoice::After_Save_Doc);
+      t.Add("Line_Saved", &TC_Invoice::Line_Saved);
+      return t;
+    }();
+    return table;
+  }
+
+  void Before_Save_Doc(T_Logic& ok) {
+    if (veto == "before") ok = kLogicFalse;
+    if (veto == "before-op-error") op_error = -7;
+    arm("before");
+  }
+  void After_Save_Doc(T_Logic& ok) {
+    if (veto == "after") ok = kLogicFalse;
+    if (veto == "after-op-error") op_error = -7;
+    if (during_save) during_save();
+    arm("after");
+  }
+  void Line_Saved(O_Row_Info& info, O_Flds& /*flds*/) { arm("row" + std::to_string(info.row_no())); }
+
+  // The nth statement after the handler named `refuse_at` is refused.
+  void arm(const std::string& at) {
+    if (at == refuse_at) plan = std::make_unique<Db_Fault_Plan>(Db_Fault_Point::prepare, refuse_nth);
+  }
+
+  O_Abs_Detail_Class& Lines() const { return *Detail_List.at(0); }
+
+  std::string veto;
+  std::string refuse_at;
+  int refuse_nth = 1;
+  std::unique_ptr<Db_Fault_Plan> plan;
+  std::function<void()> during_save;
+};
+
+class Master_Class_Test : public testing_modules::Doc_Db_Test {
+ protected:
+  void register_schemas() override {
+    Register_Trans_Log_Schema();
+    Register_Dict_Trans_Schema();
+  }
+
+  void SetUp() override {
+    Doc_Db_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    Forget_Trans_Log_Session(id_);
+    sys_table("S_TRANS_LOG_TBL", "DICT_VAL");
+    trans_ = sys_table(kDict_Trans_Tbl, "TRANS_DICT_VAL");
+    header_ = Create_Table_Info("DH" + prefix_);
+    header_->SetModule_Id("DS");
+    header_->SetTable_Id("DH" + prefix_);
+    header_->SetDB_Type(DATA_DB_TYPE);
+    header_physical_ = Build_Absolute_Table_Name(id_, header_);
+    setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + header_physical_));
+    const Table_Schema schema{header_->Name(),
+                              {Text_Col("DOC_TYPE", 10), Text_Col("DOC_ID", 20), Date_Col("DOC_DATE"),
+                               Text_Col("DOC_NAME", 40), Text_Col("REC_OWNER", 1)},
+                              {"DOC_ID"}};
+    ASSERT_EQ(Apply_Table_Schema(*setup_, header_physical_, Table_Schema_Columns(schema), schema.key), 0);
+    kept_.Save_Dict_Trans = kLogicTrue;
+    invoice_ = new_invoice("DS");
+    ASSERT_NE(invoice_, nullptr);
+  }
+
+  void TearDown() override {
+    invoice_.reset();
+    if (setup_ && setup_->is_open() && !header_physical_.empty())
+      setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + header_physical_));
+    if (header_ != nullptr) Free_Table_Info(header_);
+    Forget_Trans_Log_Session(id_);
+    Doc_Db_Test::TearDown();
+  }
+
+  // An invoice of the test's key, its header and lines in the test's tables,
+  // its items' dictionary keeping dictionary transactions.
+  std::unique_ptr<TC_Invoice> new_invoice(const std::string& module) {
+    auto invoice = std::make_unique<TC_Invoice>();
+    std::string error;
+    if (invoice->create_session_class(module, id_, error) != 0) {
+      ADD_FAILURE() << error;
+      return nullptr;
+    }
+    invoice->SetTable_Info(header_);
+    invoice->Lines().SetTable_Info(entry_);
+    invoice->Lines().Get_Col("Item")->Dictionary = &kept_;
+    invoice->set_prop_astext("Doc_Type", "INV");
+    invoice->set_prop_astext("Doc_Id", prefix_);
+    invoice->Get_Prop("Doc_Date")->SetAsDate("2024-03-15");
+    return invoice;
+  }
+  int add_line(const std::string& item, long double qty) {
+    return testing_modules::Add_Line(invoice_->Lines(), item, qty);
+  }
+
+  int save() {
+    EXPECT_EQ(Start_Session_Trans(id_), 0);
+    const int rc = invoice_->Save2Disk();
+    EXPECT_EQ(Get_Session_Error_No(id_), rc) << "the save's outcome is the session's error number";
+    EXPECT_EQ(End_Session_Trans(id_), rc);
+    return rc;
+  }
+
+  int count(const std::string& table, const char* column) {
+    Sql_Statement sql("SELECT COUNT(*) FROM " + table + " WHERE " + column + " = :D");
+    sql.bind_text("D", prefix_);
+    Db_Result result;
+    EXPECT_TRUE(setup_->select(sql, result)) << setup_->last_error().message;
+    return std::atoi(result.value(0).text.c_str());
+  }
+  int headers() { return count(header_physical_, "DOC_ID"); }
+  int dict_rows() { return count(trans_, "TRANS_DICT_VAL"); }
+
+  O_Table_Info* header_ = nullptr;
+  std::string header_physical_;
+  std::string trans_;
+  O_Dict kept_;
+  std::unique_ptr<TC_Invoice> invoice_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Master_Class_Test, ::testing::Values(Engine::sqlite, Engine::mariadb),
+                         test_engines::engine_name);
+
+TEST_P(Master_Class_Test, AHeaderWithItsLinesIsSavedWholeThenUpdatedAndReloadsInCounterOrder) {
+  add_line("A", 1);
+  add_line("B", 2);
+  ASSERT_EQ(save(), 0);
+  EXPECT_EQ(headers(), 1);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"0001:A:1", "0002:B:2"}));
+  EXPECT_EQ(dict_rows(), 2);
+  const std::vector<std::string> serials = stored_serials();
+
+  invoice_->Lines().Swap_Rows(0, 1);
+  invoice_->set_prop_astext("Doc_Name", "second");
+  ASSERT_EQ(save(), 0);
+  EXPECT_EQ(headers(), 1);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"0001:B:2", "0002:A:1"}));
+  EXPECT_EQ(stored_serials(), (std::vector<std::string>{serials[1], serials[0]})) << "row keys kept";
+
+  auto again = new_invoice("DS");
+  ASSERT_NE(again, nullptr);
+  again->set_prop_astext("Doc_Name", "");
+  EXPECT_EQ(again->Disk2Class_By_Key(), kLogicTrue);
+  EXPECT_EQ(again->get_prop_astext("Doc_Name"), "second");
+  EXPECT_EQ(items(again->Lines()), (std::vector<std::string>{"0001:B", "0002:A"}));
+
+  // A missing header answers "0" and leaves the lines as they were.
+  again->set_prop_astext("Doc_Id", "Z" + prefix_);
+  EXPECT_EQ(again->Disk2Class_By_Key(), kLogicFalse);
+  EXPECT_EQ(again->Lines().Rows_Count(), 2);
+}
+
+TEST_P(Master_Class_Test, AfterEveryFailurePointNothingOfTheSaveStays) {
+  // Columns: the point; how it fails (a veto, or the nth statement after
+  // the named handler refused by the database); the status.
+  struct Case {
+    const char* name;
+    std::string veto, refuse_at;
+    int nth;
+    int status;  // 0: the refused statement's status, whatever it is
+  };
+  const std::vector<Case> cases = {
+      {"before-save veto", "before", "", 0, kErr_Rollback},
+      {"op_error set before the save", "before-op-error", "", 0, kErr_Rollback},
+      {"header insert refused", "", "before", 2, 0},
+      {"second row's insert refused", "", "row1", 1, 0},
+      {"after-save veto", "after", "", 0, kErr_Rollback},
+      {"op_error set after the rows", "after-op-error", "", 0, -7},
+      {"dictionary transaction write refused", "", "after", 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    invoice_ = new_invoice("DS");
+    ASSERT_NE(invoice_, nullptr);
+    add_line("A", 1);
+    add_line("B", 2);
+    invoice_->veto = c.veto;
+    invoice_->refuse_at = c.refuse_at;
+    invoice_->refuse_nth = c.nth;
+    const int rc = save();
+    if (c.status != 0)
+      EXPECT_EQ(rc, c.status);
+    else
+      EXPECT_NE(rc, 0);
+    if (!c.refuse_at.empty()) {
+      ASSERT_NE(invoice_->plan, nullptr);
+      EXPECT_TRUE(invoice_->plan->hit());
+    }
+    invoice_->plan.reset();
+    EXPECT_EQ(headers(), 0);
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(dict_rows(), 0);
+  }
+}
+
+TEST_P(Master_Class_Test, AForcedConnectionCarriesTheSaveInItsOwnTransactionAndLeavesTheSession) {
+  O_DB_Info forced;
+  forced.Setsession_id(id_);
+  forced.assign_from_db_data(record_);
+  forced.SetDB_Type(DATA_DB_TYPE);
+  invoice_->set_force_db_info(&forced);
+  add_line("A", 1);
+  bool seen = false;
+  invoice_->during_save = [&] {
+    seen = true;
+    EXPECT_TRUE(forced.In_Transaction());
+    EXPECT_EQ(Session_Connections().Get_Session_DB_Info(id_, "DS", "01", DATA_DB_TYPE), &forced);
+    EXPECT_TRUE(Session_Trans_Is_Forced(id_));
+  };
+  // No session transaction: the save opens and ends its own.
+  ASSERT_EQ(invoice_->Save2Disk(), 0);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(forced.In_Transaction());
+  EXPECT_FALSE(Session_Trans_Is_Forced(id_));
+  EXPECT_NE(Session_Connections().Get_Session_DB_Info(id_, "DS", "01", DATA_DB_TYPE), &forced);
+  EXPECT_EQ(headers(), 1);
+  EXPECT_EQ(stored(), std::vector<std::string>{"0001:A:1"});
+
+  // A vetoed save on it rolls its own transaction back.
+  invoice_->during_save = nullptr;
+  invoice_->veto = "after";
+  add_line("B", 2);
+  EXPECT_EQ(invoice_->Save2Disk(), kErr_Rollback);
+  EXPECT_EQ(Get_Session_Error_No(id_), kErr_Rollback) << "for the caller to read";
+  EXPECT_EQ(stored(), std::vector<std::string>{"0001:A:1"});
+  EXPECT_FALSE(forced.In_Transaction());
+  Set_Session_Error_No(id_, 0);
+  forced.Close_DB();
+}
+
+TEST_P(Master_Class_Test, AVoucherBelongsToItsModuleAndItsOperationsDoNothing) {
+  // The header table belongs to module "DS"; the voucher is made for "GL".
+  auto voucher = new_invoice("GL");
+  ASSERT_NE(voucher, nullptr);
+  EXPECT_EQ(voucher->Owner_Module_Id(), "GL");
+  EXPECT_EQ(voucher->Class_Type, MASTER_DETAIL_CLASS);
+  EXPECT_EQ(voucher->Post(), 0);
+  ASSERT_NE(voucher->Descr_AProp, nullptr);
+  EXPECT_EQ(voucher->Descr_AProp->Name(), "Doc_Name");
+  EXPECT_EQ(voucher->Voucher_Type_Prop, voucher->Get_Prop("Doc_Type"));
+  EXPECT_EQ(voucher->Descr_LProp, nullptr);
+  int announced = 0;
+  voucher->after_assign_session = [&](void*) { ++announced; };
+  voucher->Assign_Session_Id(voucher->session_id());
+  EXPECT_EQ(announced, 0);
+  voucher->Assign_Session_Id("OTHER");
+  EXPECT_EQ(announced, 1);
+}
+
+}  // namespace
+}  // namespace vdo
