@@ -10,6 +10,7 @@
 // Usage: master_save_bench [rows]   (500 by default)
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,7 +92,7 @@ void check(int rc, const char* what) {
 // Row r's value of column c for the pass (0: insert, 1: update).
 void fill_row(O_Flds& row, int r, int pass) {
   char counter[8];
-  std::snprintf(counter, sizeof counter, "%04d", r + 1);
+  std::snprintf(counter, sizeof counter, "%04d", (r + 1) % 10000);
   row.Add_Text_Fld("ROW_NO", counter);
   for (int i = 0; i < kTexts; ++i)
     row.Add_Text_Fld(column('T', i), "text " + std::to_string(r) + "/" + std::to_string(i + pass));
@@ -134,85 +135,117 @@ int main(int argc, char** argv) {
     entry->SetTable_Id(name);
     entry->SetDB_Type(DATA_DB_TYPE);
   }
-  Register_Table_Schema(
-      {"BENCH_DOCS", {Text_Col("DOC_ID", 20), Date_Col("DOC_DATE"), Text_Col("REC_OWNER", 1)}, {"DOC_ID"}});
-  Register_Table_Schema({"BENCH_LINES", line_cols, {"DOC_ID"}});
-  check(Create_Or_Upgrade_Schema(session_id), "schema");
+  // The two tables and the operation log, made on the file directly.
+  const std::vector<Table_Schema> schemas = {
+      {"BENCH_DOCS", {Text_Col("DOC_ID", 20), Date_Col("DOC_DATE"), Text_Col("REC_OWNER", 1)}, {"DOC_ID"}},
+      {"BENCH_LINES", line_cols, {"DOC_ID"}},
+      *Find_Table_Schema("S_TRANS_LOG_TBL")};
+  {
+    std::unique_ptr<Db_Connection> db = make_db_connection(Connect_Params{"SQLITE", "", 0, file, "", ""});
+    if (!db->open()) return 1;
+    for (const Table_Schema& schema : schemas) {
+      const std::string physical = Build_Absolute_Table_Name(session_id, Get_Table_Info(session_id, schema.table));
+      check(Apply_Table_Schema(*db, physical, Table_Schema_Columns(schema), schema.key), "schema");
+    }
+  }
   const O_Table_Info* lines_entry = Get_Table_Info(session_id, "BENCH_LINES");
   const std::string lines_physical = Build_Absolute_Table_Name(session_id, lines_entry);
 
-  // The document.
-  const std::string text = definition();
-  Bench_Doc doc(text);
-  std::string error;
-  if (doc.create_session_class(session_id, error) != 0) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  doc.Get_Prop("Doc_Id")->SetAsText("DOC1");
-  doc.Get_Prop("Doc_Date")->SetAsDate("2024-03-15");
-  O_Abs_Detail_Class& lines = *doc.Detail_By_Id("Lines");
-  auto put_rows = [&](int pass) {
-    for (int r = 0; r < count; ++r) {
-      if (pass == 0) lines.Add_Empty_Row();
-      O_Flds row;
-      fill_row(row, r, pass);
-      lines.Update_Detail_Values(r, row);
-    }
+  std::unique_ptr<Db_Connection> oracle = make_db_connection(Connect_Params{"SQLITE", "", 0, file, "", ""});
+  if (!oracle->open()) return 1;
+  // Every round starts on empty tables, so that both sides write into a
+  // table of the same size.
+  auto empty_tables = [&] {
+    for (const Table_Schema& schema : schemas)
+      oracle->execute(Sql_Statement(
+          "DELETE FROM " + Build_Absolute_Table_Name(session_id, Get_Table_Info(session_id, schema.table))));
   };
-  auto save_doc = [&] {
-    check(Start_Session_Trans(session_id), "start");
-    check(doc.Save2Disk(), "master save");
-    check(End_Session_Trans(session_id), "commit");
-  };
-  put_rows(0);
-  const double master_insert = seconds(save_doc);
-  put_rows(1);
-  const double master_update = seconds(save_doc);
 
-  // The same rows through the builders: the header row, then the lines
-  // with the header's key and extra fields, as the master writes them.
-  std::vector<std::string> keys(count);
-  auto builder_pass = [&](int pass) {
-    check(Start_Session_Trans(session_id), "start");
-    if (pass == 0) {
-      O_Flds header;
-      header.Add_Text_Fld("DOC_ID", "DOC2");
-      header.Add_Date_Fld("DOC_DATE", "2024-03-15");
-      check(Add_Table_Info_Rec(session_id, "DS", Get_Table_Info(session_id, "BENCH_DOCS"), header), "header");
+  const std::string text = definition();
+  constexpr int kRounds = 5;
+  double master_insert = 1e9, master_update = 1e9, builder_insert = 1e9, builder_update = 1e9;
+  bool all_stored = true;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string master_doc = "M" + std::to_string(round);
+    const std::string builder_doc = "B" + std::to_string(round);
+
+    // The document: rows filled, saved (inserts), changed, saved (updates).
+    Bench_Doc doc(text);
+    std::string error;
+    if (doc.create_session_class(session_id, error) != 0) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
     }
-    for (int r = 0; r < count; ++r) {
-      O_Flds row;
-      fill_row(row, r, pass);
-      row.Add_Text_Fld("DOC_ID", "DOC2");
-      row.Add_Date_Fld("DOC_DATE", "2024-03-15");
-      if (pass == 0) {
-        check(Add_Table_Info_Rec(session_id, "DS", lines_entry, row), "insert");
-        keys[r] = row.AsText("S_SERIAL");
-      } else {
-        check(Update_Table_Info_Rec_By_Serial(session_id, lines_entry, row, keys[r]), "update");
+    doc.Get_Prop("Doc_Id")->SetAsText(master_doc);
+    doc.Get_Prop("Doc_Date")->SetAsDate("2024-03-15");
+    O_Abs_Detail_Class& lines = *doc.Detail_By_Id("Lines");
+    auto put_rows = [&](int pass) {
+      for (int r = 0; r < count; ++r) {
+        if (pass == 0) lines.Add_Empty_Row();
+        O_Flds row;
+        fill_row(row, r, pass);
+        lines.Update_Detail_Values(r, row);
       }
-    }
-    check(End_Session_Trans(session_id), "commit");
-  };
-  const double builder_insert = seconds([&] { builder_pass(0); });
-  const double builder_update = seconds([&] { builder_pass(1); });
+    };
+    auto save_doc = [&] {
+      check(Start_Session_Trans(session_id), "start");
+      check(doc.Save2Disk(), "master save");
+      check(End_Session_Trans(session_id), "commit");
+    };
+    put_rows(0);
+    master_insert = std::min(master_insert, seconds(save_doc));
+    put_rows(1);
+    master_update = std::min(master_update, seconds(save_doc));
+    all_stored = all_stored && count_rows(file, lines_physical, master_doc) == count;
+    empty_tables();
+
+    // The same rows through the builders: the header row, then the lines
+    // with the header's key and extra fields, as the master writes them.
+    std::vector<std::string> keys(count);
+    auto builder_pass = [&](int pass) {
+      check(Start_Session_Trans(session_id), "start");
+      if (pass == 0) {
+        O_Flds header;
+        header.Add_Text_Fld("DOC_ID", builder_doc);
+        header.Add_Date_Fld("DOC_DATE", "2024-03-15");
+        check(Add_Table_Info_Rec(session_id, "DS", Get_Table_Info(session_id, "BENCH_DOCS"), header), "header");
+      }
+      for (int r = 0; r < count; ++r) {
+        O_Flds row;
+        fill_row(row, r, pass);
+        row.Add_Text_Fld("DOC_ID", builder_doc);
+        row.Add_Date_Fld("DOC_DATE", "2024-03-15");
+        if (pass == 0) {
+          check(Add_Table_Info_Rec(session_id, "DS", lines_entry, row), "insert");
+          keys[r] = row.AsText("S_SERIAL");
+        } else {
+          check(Update_Table_Info_Rec_By_Serial(session_id, lines_entry, row, keys[r]), "update");
+        }
+      }
+      check(End_Session_Trans(session_id), "commit");
+    };
+    builder_insert = std::min(builder_insert, seconds([&] { builder_pass(0); }));
+    builder_update = std::min(builder_update, seconds([&] { builder_pass(1); }));
+    all_stored = all_stored && count_rows(file, lines_physical, builder_doc) == count;
+    empty_tables();
+  }
+  oracle.reset();
   Stop_Session_Subsystem();
 
-  const int stored_master = count_rows(file, lines_physical, "DOC1");
-  const int stored_builder = count_rows(file, lines_physical, "DOC2");
-  std::printf("master with %d detail rows of 15 columns, one transaction per save, SQLite file\n", count);
-  std::printf("  master save, rows inserted:  %8.3f s  (%.1f us/row)\n", master_insert,
+  std::printf("master with %d detail rows of 15 columns, one transaction per save, SQLite file, best of %d\n",
+              count, kRounds);
+  std::printf("  master save, rows inserted:  %8.4f s  (%.1f us/row)\n", master_insert,
               master_insert * 1e6 / count);
-  std::printf("  builders, rows inserted:     %8.3f s  (%.1f us/row)\n", builder_insert,
+  std::printf("  builders, rows inserted:     %8.4f s  (%.1f us/row)\n", builder_insert,
               builder_insert * 1e6 / count);
-  std::printf("  master save, rows updated:   %8.3f s  (%.1f us/row, %d rows stored)\n", master_update,
-              master_update * 1e6 / count, stored_master);
-  std::printf("  builders, rows updated:      %8.3f s  (%.1f us/row, %d rows stored)\n", builder_update,
-              builder_update * 1e6 / count, stored_builder);
+  std::printf("  master save, rows updated:   %8.4f s  (%.1f us/row)\n", master_update,
+              master_update * 1e6 / count);
+  std::printf("  builders, rows updated:      %8.4f s  (%.1f us/row)\n", builder_update,
+              builder_update * 1e6 / count);
   std::printf("  ratio master / builders, insert: %6.2f\n", master_insert / builder_insert);
   std::printf("  ratio master / builders, update: %6.2f\n", master_update / builder_update);
+  if (!all_stored) std::fprintf(stderr, "rows missing\n");
 
   std::filesystem::remove_all(dir);
-  return stored_master == count && stored_builder == count ? 0 : 1;
+  return all_stored ? 0 : 1;
 }
