@@ -318,7 +318,8 @@ int O_Abs_Detail_Class::detail2data_table(O_Data_Table& data_table) const {
     data_table.Add_Empty_Row();
     for (int i = 0; i < Prop_Count(); ++i) data_table.Get_Column_Item(i)->Set_asText(row, Col(i)->Get_AsText(row));
   }
-  data_table.SetId(Class_Id);
+  // Table lists find tables by their upper-cased ids.
+  data_table.SetId(Upper_Text(Class_Id));
   return 0;
 }
 

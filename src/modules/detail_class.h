@@ -151,7 +151,8 @@ class O_Abs_Detail_Class : public O_Abs_Class {
   // Every row state back to its initial flags.
   void Init_Rows_Info();
   // The rows into the emptied table: one column per column property (id
-  // and column name its name), the table's id this detail's name. 0.
+  // and column name its name), the table's id this detail's name
+  // upper-cased, as table lists look ids up. 0.
   int detail2data_table(O_Data_Table& data_table) const;
   // `Init_Data`, then one row per table row; each table column fills the
   // column property whose column name is the table column's. 0.

@@ -228,7 +228,7 @@ TEST(Detail_Class_Test, ADataTableCarriesTheRowsOutAndBack) {
 
   O_Data_Table table;
   EXPECT_EQ(notes.detail2data_table(table), 0);
-  EXPECT_EQ(table.Id(), "Notes");
+  EXPECT_EQ(table.Id(), "NOTES");
   ASSERT_EQ(table.Rows_Count(), 1);
   ASSERT_EQ(table.Columns_Count(), 2);
   EXPECT_EQ(table.Column("Note")->Get_asText(0), "first; 'quoted'");

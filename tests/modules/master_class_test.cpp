@@ -16,6 +16,7 @@
 #include "core/session_info.h"
 #include "core/status.h"
 #include "data/db/faults.h"
+#include "core/data_table_list.h"
 #include "data/db_info.h"
 #include "data/dict.h"
 #include "data/session_connections.h"
@@ -252,6 +253,54 @@ TEST_P(Master_Class_Test, AfterEveryFailurePointNothingOfTheSaveStays) {
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(dict_rows(), 0);
   }
+}
+
+TEST_P(Master_Class_Test, ADeleteTakesHeaderAndLinesOrNothing) {
+  add_line("A", 1);
+  add_line("B", 2);
+  ASSERT_EQ(save(), 0);
+
+  // The lines' delete refused: the header's delete before it rolls back.
+  std::unique_ptr<Db_Fault_Plan> plan;
+  invoice_->Lines().Before_Delete = [&](T_Logic&) {
+    plan = std::make_unique<Db_Fault_Plan>(Db_Fault_Point::prepare, 1);
+  };
+  ASSERT_EQ(Start_Session_Trans(id_), 0);
+  const int refused = invoice_->Del_From_Disk();
+  EXPECT_NE(refused, 0);
+  EXPECT_NE(End_Session_Trans(id_), 0);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_TRUE(plan->hit());
+  EXPECT_EQ(headers(), 1);
+  EXPECT_EQ(stored().size(), 2u);
+
+  invoice_->Lines().Before_Delete = nullptr;
+  ASSERT_EQ(Start_Session_Trans(id_), 0);
+  EXPECT_EQ(invoice_->Del_From_Disk(), 0);
+  EXPECT_EQ(End_Session_Trans(id_), 0);
+  EXPECT_EQ(headers(), 0);
+  EXPECT_TRUE(stored().empty());
+}
+
+TEST_P(Master_Class_Test, TheInMemoryFormCarriesHeaderAndLinesToAnotherObject) {
+  add_line("A", 1);
+  add_line("B", 2);
+  invoice_->Lines().Fill_Counter_Col(*invoice_->Lines().Get_Col("Row_No"));
+  O_Flds header;
+  o_data_table_list tables;
+  EXPECT_EQ(invoice_->class2data(header, &tables), 0);
+  EXPECT_EQ(header.AsText("DOC_ID"), prefix_);
+  ASSERT_EQ(tables.count(), 1);
+  EXPECT_EQ(tables.Get_Item(0)->Rows_Count(), 2);
+
+  auto copy = new_invoice("DS");
+  ASSERT_NE(copy, nullptr);
+  copy->set_prop_astext("Doc_Id", "");
+  EXPECT_EQ(copy->data2class(header, &tables), 0);
+  EXPECT_EQ(copy->get_prop_astext("Doc_Id"), prefix_);
+  // Columns whose column name is their name come back (Row_No, Qty).
+  EXPECT_EQ(items(copy->Lines()), (std::vector<std::string>{"0001:", "0002:"}));
+  EXPECT_EQ(copy->Lines().Get_Col("Qty")->Get_AsNum(1), 2);
 }
 
 TEST_P(Master_Class_Test, AForcedConnectionCarriesTheSaveInItsOwnTransactionAndLeavesTheSession) {
