@@ -111,11 +111,14 @@ TEST_P(Detail_Save_Test, ARefusedStatementStopsTheSaveAndRollsItBack) {
     Add_Line(lines, "OLD", 9);
     ASSERT_EQ(save_in_transaction(), 0);
     doc_->saved_rows.clear();
+
+    ASSERT_EQ(Start_Session_Trans(id_), 0);
+    // A read first, so that the connection has joined the transaction
+    // before the statements are counted.
+    EXPECT_EQ(lines.Disk2Class_By_Key(), kLogicTrue);
     lines.Mark_Delete(0);
     Add_Line(lines, "A", 1);
     Add_Line(lines, "B", 2);
-
-    ASSERT_EQ(Start_Session_Trans(id_), 0);
     int rc = 0;
     {
       Db_Fault_Plan plan(Db_Fault_Point::prepare, c.nth);

@@ -72,7 +72,8 @@ class TC_Invoice : public TVoucher_Class {
   void Before_Save_Doc(T_Logic& ok) {
     if (veto == "before") ok = kLogicFalse;
     if (veto == "before-op-error") op_error = -7;
-    arm("before");
+    // A column the header table lacks: the database refuses the insert.
+    if (veto == "header-column") Saved_Flds.Add_Text_Fld("NO_SUCH_COLUMN", "x");
   }
   void After_Save_Doc(T_Logic& ok) {
     if (veto == "after") ok = kLogicFalse;
@@ -171,6 +172,15 @@ class Master_Class_Test : public testing_modules::Doc_Db_Test {
     return std::atoi(result.value(0).text.c_str());
   }
   int headers() { return count(header_physical_, "DOC_ID"); }
+  // What an earlier case may have left.
+  void clear_rows() {
+    for (const auto& [table, column] : {std::pair{header_physical_, "DOC_ID"}, std::pair{physical_, "DOC_ID"},
+                                        std::pair{trans_, "TRANS_DICT_VAL"}}) {
+      Sql_Statement del("DELETE FROM " + table + " WHERE " + column + " = :D");
+      del.bind_text("D", prefix_);
+      setup_->execute(del);
+    }
+  }
   int dict_rows() { return count(trans_, "TRANS_DICT_VAL"); }
 
   O_Table_Info* header_ = nullptr;
@@ -213,8 +223,9 @@ TEST_P(Master_Class_Test, AHeaderWithItsLinesIsSavedWholeThenUpdatedAndReloadsIn
 }
 
 TEST_P(Master_Class_Test, AfterEveryFailurePointNothingOfTheSaveStays) {
-  // Columns: the point; how it fails (a veto, or the nth statement after
-  // the named handler refused by the database); the status.
+  // Columns: the point; how it fails (a veto, a column the table lacks, or
+  // the nth statement after the named handler refused by the database);
+  // the status.
   struct Case {
     const char* name;
     std::string veto, refuse_at;
@@ -224,7 +235,7 @@ TEST_P(Master_Class_Test, AfterEveryFailurePointNothingOfTheSaveStays) {
   const std::vector<Case> cases = {
       {"before-save veto", "before", "", 0, kErr_Rollback},
       {"op_error set before the save", "before-op-error", "", 0, kErr_Rollback},
-      {"header insert refused", "", "before", 2, 0},
+      {"header insert refused", "header-column", "", 0, 0},
       {"second row's insert refused", "", "row1", 1, 0},
       {"after-save veto", "after", "", 0, kErr_Rollback},
       {"op_error set after the rows", "after-op-error", "", 0, -7},
@@ -232,6 +243,7 @@ TEST_P(Master_Class_Test, AfterEveryFailurePointNothingOfTheSaveStays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    clear_rows();
     invoice_ = new_invoice("DS");
     ASSERT_NE(invoice_, nullptr);
     add_line("A", 1);
