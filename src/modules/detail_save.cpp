@@ -14,9 +14,9 @@ namespace {
 
 // Whether the description's counter column is one of the detail's saved
 // columns: only then is it renumbered, written and ordered by.
-const O_Detail_Property* saved_counter(const O_Abs_Detail_Class& detail) {
+O_Detail_Property* saved_counter(const O_Abs_Detail_Class& detail) {
   if (detail.Detail_Attr == nullptr || detail.Detail_Attr->Counter_Col == nullptr) return nullptr;
-  const O_Detail_Property* counter = detail.Detail_Attr->Counter_Col;
+  O_Detail_Property* counter = detail.Detail_Attr->Counter_Col;
   if (detail.Get_Col(counter->Name()) != counter) return nullptr;
   return counter;
 }
@@ -79,7 +79,7 @@ T_Logic O_Abs_Detail_Class::Disk2Class_By_Flds(const O_Flds* Key_Flds) {
 // Saving
 
 int O_Abs_Detail_Class::Save2Disk() {
-  if (O_Detail_Property* counter = const_cast<O_Detail_Property*>(saved_counter(*this))) Fill_Counter_Col(*counter);
+  if (O_Detail_Property* counter = saved_counter(*this)) Fill_Counter_Col(*counter);
   if (Do_Before_Save() != kLogicTrue) return kErr_Rollback;
   int rc = 0;
   for (int row = 0; row < Rows_Count() && rc == 0; ++row) rc = Save_One_Detail(row);

@@ -98,12 +98,12 @@ int O_PreMaster_Class::in_frame(int (O_PreMaster_Class::*body)()) {
   op_error = 0;
   const std::string sid = session_id();
   O_DB_Info* forced = force_db_info;
-  int result = kErr_Rollback;
+  int result = 0;
   if (forced != nullptr) {
     Set_Session_Force_DB_Info(sid, forced);
-    if (const int rc = forced->Start_Transaction(); rc != 0) op_error = rc;
+    result = forced->Start_Transaction();
   }
-  if (op_error == 0) result = (this->*body)();
+  if (result == 0) result = (this->*body)();
   if (result != 0)
     op_error = result;
   else if (op_error != 0)

@@ -348,6 +348,26 @@ TEST_P(Master_Class_Test, AForcedConnectionCarriesTheSaveInItsOwnTransactionAndL
   EXPECT_FALSE(forced.In_Transaction());
   Set_Session_Error_No(id_, 0);
   forced.Close_DB();
+
+  // A forced connection that cannot begin: its status, nothing written.
+  T_DB_Data bad = record_;
+  if (GetParam() == Engine::mariadb)
+    bad.Password = "Wrong-Secret-9";
+  else
+    bad.Sql_DB_Name = folder_ + "no_such_folder/x.db";
+  O_DB_Info refused;
+  refused.Setsession_id(id_);
+  refused.assign_from_db_data(bad);
+  refused.SetDB_Type(DATA_DB_TYPE);
+  invoice_->set_force_db_info(&refused);
+  invoice_->veto.clear();
+  const int rc = invoice_->Save2Disk();
+  EXPECT_NE(rc, 0);
+  EXPECT_NE(rc, kErr_Rollback) << "the connection's own status";
+  EXPECT_EQ(Get_Session_Error_No(id_), rc);
+  EXPECT_FALSE(Session_Trans_Is_Forced(id_));
+  EXPECT_EQ(stored(), std::vector<std::string>{"0001:A:1"});
+  Set_Session_Error_No(id_, 0);
 }
 
 TEST_P(Master_Class_Test, AVoucherBelongsToItsModuleAndItsOperationsDoNothing) {
