@@ -31,12 +31,10 @@
 #include "core/types.h"
 #include "core/value.h"
 #include "modules/abs_class.h"
+#include "modules/class_events.h"
 #include "modules/fld_trans.h"
 
 namespace vdo {
-
-// A save or delete handler: receives "1" and vetoes by setting "0".
-using t_logic_event = std::function<void(T_Logic& Result)>;
 
 class O_Abs_Basic_Class : public O_Abs_Class {
  public:
