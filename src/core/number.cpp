@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -24,15 +25,18 @@ namespace {
 
 // A finite value as sign, significant digits and decimal point position:
 // value = (negative ? -1 : 1) * 0.DIGITS * 10^point. Zero has no digits.
+// The digits live in the object: an 18-digit expansion plus one carry digit
+// never needs more, so writing a number allocates only its text.
 struct Decimal {
   bool negative = false;
-  std::string digits;  // no leading zeros; trailing zeros dropped
+  char digits[24];  // no leading zeros; trailing zeros dropped
+  int size = 0;
   int point = 0;
 };
 
 void drop_trailing_zeros(Decimal& d) {
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) d.point = 0;
+  while (d.size > 0 && d.digits[d.size - 1] == '0') --d.size;
+  if (d.size == 0) d.point = 0;
 }
 
 // The 18-significant-digit expansion of the value as a double; a value a
@@ -49,18 +53,17 @@ Decimal expand18(long double value) {
     r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 17);
   }
   // buf holds [-]D.DDDDDDDDDDDDDDDDDe(+|-)X...
-  std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
-  if (!text.empty() && text.front() == '-') {
+  const char* p = buf;
+  if (*p == '-') {
     d.negative = true;
-    text.remove_prefix(1);
+    ++p;
   }
-  const std::size_t e = text.find('e');
-  for (std::size_t i = 0; i < e; ++i)
-    if (text[i] != '.') d.digits += text[i];
+  for (; *p != 'e'; ++p)
+    if (*p != '.') d.digits[d.size++] = *p;
+  ++p;
+  if (*p == '+') ++p;
   int exponent = 0;
-  std::string_view exp_text = text.substr(e + 1);
-  if (!exp_text.empty() && exp_text.front() == '+') exp_text.remove_prefix(1);
-  std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+  std::from_chars(p, r.ptr, exponent);
   d.point = exponent + 1;
   drop_trailing_zeros(d);
   return d;
@@ -69,24 +72,26 @@ Decimal expand18(long double value) {
 // Keeps the first `keep` digits, rounding half up in magnitude on the digit
 // that follows. A `keep` of 0 or less rounds against the first digit.
 void round_digits(Decimal& d, int keep) {
-  if (keep >= static_cast<int>(d.digits.size())) return;
+  if (keep >= d.size) return;
   if (keep < 0) {
-    d.digits.clear();
+    d.size = 0;
     d.point = 0;
     return;
   }
-  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-  d.digits.resize(static_cast<std::size_t>(keep));
+  const bool up = d.digits[keep] >= '5';
+  d.size = keep;
   if (up) {
     int i = keep - 1;
-    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
-      d.digits[static_cast<std::size_t>(i)] = '0';
+    while (i >= 0 && d.digits[i] == '9') {
+      d.digits[i] = '0';
       --i;
     }
     if (i >= 0) {
-      ++d.digits[static_cast<std::size_t>(i)];
+      ++d.digits[i];
     } else {
-      d.digits.insert(d.digits.begin(), '1');
+      std::memmove(d.digits + 1, d.digits, static_cast<std::size_t>(d.size));
+      d.digits[0] = '1';
+      ++d.size;
       ++d.point;
     }
   }
@@ -97,7 +102,7 @@ void round_significant(Decimal& d, int significant) { round_digits(d, significan
 
 void round_decimals(Decimal& d, int decimals) {
   // The digit at decimal N is index point + N - 1 of the digit string.
-  if (d.digits.empty()) return;
+  if (d.size == 0) return;
   round_digits(d, d.point + decimals);
 }
 
@@ -105,31 +110,55 @@ void round_decimals(Decimal& d, int decimals) {
 // are any; exactly `decimals` decimals when `decimals` >= 0. No sign for a
 // value whose digits are all zero.
 std::string fixed_text(const Decimal& d, int decimals) {
+  const int whole = d.point > 0 ? d.point : 1;
+  const int written = d.size > d.point ? d.size - d.point : 0;  // decimals the digits reach
+  const int fraction = decimals >= 0 ? decimals : written;
   std::string out;
-  if (d.negative && !d.digits.empty()) out += '-';
-  const int size = static_cast<int>(d.digits.size());
+  out.reserve(static_cast<std::size_t>(1 + whole + 1 + fraction));
+  if (d.negative && d.size > 0) out += '-';
   if (d.point <= 0) {
     out += '0';
+  } else if (d.point <= d.size) {
+    out.append(d.digits, static_cast<std::size_t>(d.point));
   } else {
-    for (int i = 0; i < d.point; ++i) out += i < size ? d.digits[static_cast<std::size_t>(i)] : '0';
+    out.append(d.digits, static_cast<std::size_t>(d.size));
+    out.append(static_cast<std::size_t>(d.point - d.size), '0');
   }
-  std::string fraction;
-  for (int i = d.point; i < size; ++i)
-    fraction += i < 0 ? '0' : d.digits[static_cast<std::size_t>(i)];
-  if (decimals >= 0) fraction.resize(static_cast<std::size_t>(decimals), '0');
-  if (!fraction.empty()) out += "." + fraction;
+  if (fraction > 0) {
+    out += '.';
+    for (int i = d.point, n = 0; n < fraction; ++i, ++n) out += i >= 0 && i < d.size ? d.digits[i] : '0';
+  }
   return out;
 }
 
 // Exponent notation: "1.5E20", "-2E-7" (never "+" in the exponent, which
 // Is_Num_Text does not accept).
 std::string exponent_text(const Decimal& d) {
-  std::string out;
-  if (d.negative) out += '-';
-  out += d.digits[0];
-  if (d.digits.size() > 1) out += "." + d.digits.substr(1);
-  out += "E" + std::to_string(d.point - 1);
-  return out;
+  char buf[48];
+  char* p = buf;
+  if (d.negative) *p++ = '-';
+  *p++ = d.digits[0];
+  if (d.size > 1) {
+    *p++ = '.';
+    std::memcpy(p, d.digits + 1, static_cast<std::size_t>(d.size - 1));
+    p += d.size - 1;
+  }
+  *p++ = 'E';
+  p = std::to_chars(p, buf + sizeof buf, d.point - 1).ptr;
+  return std::string(buf, p);
+}
+
+// The value as a double when it is a whole number of at most 15 digits:
+// such a value is its own 15-significant-digit text, and every routine
+// that works on the digit expansion can take it as it stands.
+bool small_whole(long double value, double& whole) {
+  whole = static_cast<double>(value);
+  return std::fabs(whole) < 1e15 && whole == std::trunc(whole);
+}
+
+std::string integer_text(long long value) {
+  char buf[24];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
 // Truncation toward zero held to the 32-bit range; NaN gives 0.
@@ -273,8 +302,10 @@ int Text2Integer(std::string_view text) { return Text2Int(text); }
 
 std::string Num2Text(long double value) {
   if (!std::isfinite(value)) return "0";
+  double whole;
+  if (small_whole(value, whole)) return integer_text(static_cast<long long>(whole));
   const Decimal exact = expand18(value);
-  if (exact.digits.empty()) return "0";
+  if (exact.size == 0) return "0";
   Decimal general = exact;
   round_significant(general, 15);
   if (general.point >= -3 && general.point <= 15) return fixed_text(general, -1);
@@ -288,14 +319,26 @@ std::string Num2Text(long double value) {
 
 std::string Float2Text(long double value) { return Num2Text(value); }
 std::string Small_Int2Text(std::int8_t value) { return Num2Text(value); }
-int Num2Int(long double value) { return clamp_to_int(Text2Num(Num2Text(value))); }
+int Num2Int(long double value) {
+  double whole;
+  if (std::isfinite(value) && small_whole(value, whole)) return clamp_to_int(whole);
+  return clamp_to_int(Text2Num(Num2Text(value)));
+}
 
 long double Round_Num(long double value, int decimals) {
   if (decimals < 0) return value;
   if (!std::isfinite(value)) return 0;
+  double whole;
+  if (small_whole(value, whole)) return whole == 0 ? 0 : whole;  // never -0
   Decimal d = expand18(value);
   round_decimals(d, decimals);
-  return Text2Num(fixed_text(d, -1));
+  // The rounded text read back as Text2Num reads it: its syntax is known
+  // good, so only the range rule is left to apply.
+  const std::string text = fixed_text(d, -1);
+  long double rounded = 0;
+  std::from_chars(text.data(), text.data() + text.size(), rounded, std::chars_format::general);
+  if (rounded != 0 && !std::isnormal(static_cast<double>(rounded))) return 0;
+  return rounded;
 }
 
 long double Round_Nonzero_Num(long double value, int decimals) {
@@ -369,7 +412,15 @@ std::string Num2Text_Zero_Pad(long double value, int width) {
   return Pad_Left(Num2Text(value), '0', width);
 }
 
-std::string Int2Text_Zero_Pad(int value, int width) { return Num2Text_Zero_Pad(value, width); }
+std::string Int2Text_Zero_Pad(int value, int width) {
+  char buf[16];
+  char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+  const int length = static_cast<int>(end - buf);
+  std::string out;
+  if (width > length) out.assign(static_cast<std::size_t>(width - length), '0');
+  out.append(buf, static_cast<std::size_t>(end - buf));
+  return out;
+}
 std::string Int2Text4(int value) { return Int2Text_Zero_Pad(value, 4); }
 std::string Num2Text3(long double value) { return Num2Text_Zero_Pad(value, 3); }
 std::string Pad3_Text(std::string_view text) { return Pad_Left(text, '0', 3); }
