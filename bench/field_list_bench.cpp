@@ -1,7 +1,9 @@
 // Field-list costs: looking fields up by name in a record-sized list, and
 // creating and freeing fields, each against a plain baseline measured in the
 // same run (a vector of name/value pairs searched by exact comparison, and a
-// heap-allocated name/value pair).
+// heap-allocated name/value pair); a number field is created from its
+// number, so it is also set against a pair whose value std::to_chars writes.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -99,6 +101,25 @@ int main() {
     }
   });
 
+  // The plain side of a number field: the pair's value written from the
+  // number by std::to_chars.
+  const double baseline_create_num = seconds([&] {
+    for (int i = 0; i < kCreations; ++i) {
+      char text[32];
+      const double number = 1234.5 + i % 7;
+      char* end = std::to_chars(text, text + sizeof text, number).ptr;
+      auto pair = std::make_unique<std::pair<std::string, std::string>>(names[i % kFields],
+                                                                          std::string(text, static_cast<std::size_t>(end - text)));
+      checksum += static_cast<long long>(pair->first.size());
+    }
+  });
+  const double our_create_num = seconds([&] {
+    for (int i = 0; i < kCreations; ++i) {
+      auto fld = O_Fld::Create_Num(names[i % kFields], 1234.5L + i % 7);
+      checksum += static_cast<long long>(fld->Name().size());
+    }
+  });
+
   std::printf("field list of %d fields, %d lookups by name (rule T: trimmed, upper-cased)\n", kFields, kLookups);
   std::printf("  baseline (vector of pairs, exact ==): %8.3f s\n", baseline_lookup);
   std::printf("  O_Flds::Fld_Is_Exist:                 %8.3f s   ratio %.2f\n", our_lookup,
@@ -109,6 +130,9 @@ int main() {
   std::printf("  baseline (heap name/value pair):      %8.3f s\n", baseline_create);
   std::printf("  O_Fld::Create_Text:                   %8.3f s   ratio %.2f\n", our_create,
               our_create / baseline_create);
+  std::printf("  baseline, value from to_chars:        %8.3f s\n", baseline_create_num);
+  std::printf("  O_Fld::Create_Num:                    %8.3f s   ratio %.2f (%.2f against the pair)\n",
+              our_create_num, our_create_num / baseline_create_num, our_create_num / baseline_create);
   std::printf("(checksum %lld)\n", checksum);
   return 0;
 }

@@ -3,6 +3,9 @@
 // names, and fields made from result columns.
 #include "core/field.h"
 
+#include <bit>
+#include <cstring>
+
 #include "core/date_text.h"
 #include "core/globals.h"
 #include "core/lines.h"
@@ -16,8 +19,27 @@ namespace vdo {
 
 namespace {
 
-constexpr std::uint64_t kHashOffset = 14695981039346656037ull;
-constexpr std::uint64_t kHashPrime = 1099511628211ull;
+constexpr std::uint64_t kHashSeed = 14695981039346656037ull;
+constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
+
+// Eight bytes upper-cased at once: "a" to "z" lose their 0x20 bit, every
+// other byte (blanks, digits, bytes from 0x80 up) stays as it is.
+inline std::uint64_t upper_word(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  const std::uint64_t low7 = w & ~kHigh;
+  const std::uint64_t from_a = low7 + (0x80 - 'a') * kOnes;      // high bit set from 'a' up
+  const std::uint64_t above_z = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit set above 'z'
+  const std::uint64_t lower = from_a & ~above_z & ~w & kHigh;
+  return w ^ (lower >> 2);
+}
+
+static_assert(std::endian::native == std::endian::little, "name_key_hash reads words little-endian");
+
+inline std::uint64_t mix_word(std::uint64_t h, std::uint64_t w) {
+  h = (h ^ w) * kHashMultiplier;
+  return h ^ (h >> 29);
+}
 
 inline unsigned char upper_byte(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
@@ -33,10 +55,26 @@ T_Logic logic_of(bool b) { return b ? kLogicTrue : kLogicFalse; }
 // Lookup keys
 
 std::uint64_t name_key_hash(std::string_view text) {
-  std::uint64_t h = kHashOffset;
-  for (unsigned char c : text) {
-    h ^= upper_byte(c);
-    h *= kHashPrime;
+  // Word at a time: names are hashed on every field made and every lookup.
+  std::uint64_t h = kHashSeed ^ text.size();
+  const char* p = text.data();
+  std::size_t left = text.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = mix_word(h, upper_word(w));
+  }
+  if (left > 0) {
+    // The last bytes as the low end of a word, read in one load when the
+    // text is long enough (little-endian: the first byte is the lowest).
+    std::uint64_t w = 0;
+    if (text.size() >= 8) {
+      std::memcpy(&w, p + left - 8, 8);
+      w >>= 8 * (8 - left);
+    } else {
+      for (std::size_t i = left; i-- > 0;) w = (w << 8) | static_cast<unsigned char>(p[i]);
+    }
+    h = mix_word(h, upper_word(w));
   }
   return h;
 }
@@ -78,7 +116,8 @@ std::unique_ptr<O_Fld> O_Fld::Create_Text(const std::string& fName, const std::s
 
 std::unique_ptr<O_Fld> O_Fld::Create_Num(const std::string& fName, long double Val) {
   auto fld = std::make_unique<O_Fld>(fName, IS_NUMBER);
-  fld->SetAsNum(Val);
+  // What SetAsNum leaves in a new number value, written once: 0 stays "".
+  if (Val != 0) fld->FBuffer->SetText(Num2Text(Val));
   return fld;
 }
 
@@ -100,7 +139,15 @@ std::unique_ptr<O_Disp_Fld> O_Disp_Fld::Create(const std::string& Name, T_Data_T
 
 void O_Fld::SetName(const std::string& name) {
   f_Fld_Name = name;
-  f_upper_name = Upper_Text(name);
+  f_upper_name.resize(name.size());
+  std::size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, name.data() + i, 8);
+    w = upper_word(w);
+    std::memcpy(f_upper_name.data() + i, &w, 8);
+  }
+  for (; i < name.size(); ++i) f_upper_name[i] = static_cast<char>(upper_byte(static_cast<unsigned char>(name[i])));
   std::string_view trimmed = trim_name_view(f_upper_name);
   f_trim_begin = static_cast<std::uint32_t>(trimmed.data() - f_upper_name.data());
   f_trim_length = static_cast<std::uint32_t>(trimmed.size());

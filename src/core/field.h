@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/block_pool.h"
 #include "core/column.h"
 #include "core/enums.h"
 #include "core/types.h"
@@ -34,6 +35,9 @@ namespace vdo {
 
 class O_Fld {
  public:
+  // Fields and values are made and dropped by the thousand per record.
+  VDO_POOLED_ALLOCATION(O_Fld)
+
   // A field of that name (kept as given) and type; IS_UNKNOWN is taken as
   // IS_TEXT. Not required, update operation usReplace, size and decimals 0.
   O_Fld(const std::string& fName, T_Data_Type FType);

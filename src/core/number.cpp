@@ -39,21 +39,9 @@ void drop_trailing_zeros(Decimal& d) {
   if (d.size == 0) d.point = 0;
 }
 
-// The 18-significant-digit expansion of the value as a double; a value a
-// double cannot hold is expanded as the long double. Expects a finite value.
-Decimal expand18(long double value) {
+// Reads the scientific text [-]D[.DDD]e(+|-)X that std::to_chars writes.
+Decimal read_scientific(const char* p, const char* end) {
   Decimal d;
-  char buf[64];
-  std::to_chars_result r;
-  const double as_double = static_cast<double>(value);
-  if (std::isfinite(as_double)) {
-    if (as_double == 0.0) return d;
-    r = std::to_chars(buf, buf + sizeof buf, as_double, std::chars_format::scientific, 17);
-  } else {
-    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 17);
-  }
-  // buf holds [-]D.DDDDDDDDDDDDDDDDDe(+|-)X...
-  const char* p = buf;
   if (*p == '-') {
     d.negative = true;
     ++p;
@@ -63,10 +51,36 @@ Decimal expand18(long double value) {
   ++p;
   if (*p == '+') ++p;
   int exponent = 0;
-  std::from_chars(p, r.ptr, exponent);
+  std::from_chars(p, end, exponent);
   d.point = exponent + 1;
   drop_trailing_zeros(d);
   return d;
+}
+
+// The 18-significant-digit expansion of the value as a double; a value a
+// double cannot hold is expanded as the long double. Expects a finite value.
+Decimal expand18(long double value) {
+  char buf[64];
+  std::to_chars_result r;
+  const double as_double = static_cast<double>(value);
+  if (std::isfinite(as_double)) {
+    if (as_double == 0.0) return Decimal{};
+    r = std::to_chars(buf, buf + sizeof buf, as_double, std::chars_format::scientific, 17);
+  } else {
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 17);
+  }
+  return read_scientific(buf, r.ptr);
+}
+
+// The shortest digits that read back as the double. When they are at most
+// 15, they are also what rounding the 18-digit expansion to 15 digits
+// gives: both lie within half a unit of the double's last bit of its value,
+// which is far less than half a unit of the 15th digit, so the rounding
+// cannot land anywhere else. Expects a finite, nonzero double.
+Decimal shortest(double value) {
+  char buf[40];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  return read_scientific(buf, r.ptr);
 }
 
 // Keeps the first `keep` digits, rounding half up in magnitude on the digit
@@ -148,12 +162,52 @@ std::string exponent_text(const Decimal& d) {
   return std::string(buf, p);
 }
 
-// The value as a double when it is a whole number of at most 15 digits:
-// such a value is its own 15-significant-digit text, and every routine
+// Whether a double is a whole number of at most 15 digits: such a value is
+// its own 15-significant-digit text, and every routine
 // that works on the digit expansion can take it as it stands.
-bool small_whole(long double value, double& whole) {
-  whole = static_cast<double>(value);
-  return std::fabs(whole) < 1e15 && whole == std::trunc(whole);
+bool small_whole(double value) { return std::fabs(value) < 1e15 && value == std::trunc(value); }
+
+// The text of a double that is a whole number of at most 15 digits scaled
+// down by a power of ten (1234.5, -0.25, 19.99), the form of nearly every
+// amount and quantity. When the double times 10^k rounds to a whole number
+// N below 10^15, the double lies within a unit of its last bit of
+// N / 10^k, far less than half a unit of the 15th significant digit, so
+// N / 10^k is what rounding to 15 digits gives. False when no such N is
+// found or the value lies below 0.0001; the caller then expands the digits.
+bool scaled_whole_text(double value, std::string& out) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                       1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+  const double magnitude = std::fabs(value);
+  for (int k = 1; k <= 17; ++k) {
+    const double scaled = magnitude * kPowers[k];
+    if (scaled >= 1e15) return false;
+    if (scaled != std::trunc(scaled)) continue;
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(scaled)).ptr;
+    int count = static_cast<int>(end - digits);
+    int decimals = k;
+    while (decimals > 0 && digits[count - 1] == '0') {  // k was more than the value needs
+      --count;
+      --decimals;
+    }
+    const int point = count - decimals;  // position of the point after the first digit
+    if (point < -3) return false;
+    out.clear();
+    if (value < 0) out += '-';
+    if (point <= 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(-point), '0');
+      out.append(digits, static_cast<std::size_t>(count));
+    } else {
+      out.append(digits, static_cast<std::size_t>(point));
+      if (decimals > 0) {
+        out += '.';
+        out.append(digits + point, static_cast<std::size_t>(decimals));
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 std::string integer_text(long long value) {
@@ -302,8 +356,14 @@ int Text2Integer(std::string_view text) { return Text2Int(text); }
 
 std::string Num2Text(long double value) {
   if (!std::isfinite(value)) return "0";
-  double whole;
-  if (small_whole(value, whole)) return integer_text(static_cast<long long>(whole));
+  const double as_double = static_cast<double>(value);
+  if (small_whole(as_double)) return integer_text(static_cast<long long>(as_double));
+  if (std::string text; scaled_whole_text(as_double, text)) return text;
+  if (std::isfinite(as_double)) {
+    const Decimal digits = shortest(as_double);
+    if (digits.size <= 15 && digits.point >= -3)
+      return digits.point <= 15 ? fixed_text(digits, -1) : exponent_text(digits);
+  }
   const Decimal exact = expand18(value);
   if (exact.size == 0) return "0";
   Decimal general = exact;
@@ -320,16 +380,15 @@ std::string Num2Text(long double value) {
 std::string Float2Text(long double value) { return Num2Text(value); }
 std::string Small_Int2Text(std::int8_t value) { return Num2Text(value); }
 int Num2Int(long double value) {
-  double whole;
-  if (std::isfinite(value) && small_whole(value, whole)) return clamp_to_int(whole);
+  if (const double as_double = static_cast<double>(value); small_whole(as_double)) return clamp_to_int(as_double);
   return clamp_to_int(Text2Num(Num2Text(value)));
 }
 
 long double Round_Num(long double value, int decimals) {
   if (decimals < 0) return value;
   if (!std::isfinite(value)) return 0;
-  double whole;
-  if (small_whole(value, whole)) return whole == 0 ? 0 : whole;  // never -0
+  if (const double as_double = static_cast<double>(value); small_whole(as_double))
+    return as_double == 0 ? 0 : as_double;  // never -0
   Decimal d = expand18(value);
   round_decimals(d, decimals);
   // The rounded text read back as Text2Num reads it: its syntax is known

@@ -64,7 +64,8 @@ std::unique_ptr<O_Value> O_Value::Create_ID(const std::string& Val) { return Cre
 
 std::unique_ptr<O_Value> O_Value::Create_Num(long double Val) {
   auto v = std::make_unique<O_Value>(IS_NUMBER);
-  v->SetAsNum(Val);
+  // What SetAsNum leaves in a new number value, written once: 0 stays "".
+  if (Val != 0) v->F_Text = Num2Text(Val);
   return v;
 }
 

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "core/block_pool.h"
 #include "core/enums.h"
 #include "core/lines.h"
 #include "core/obj_list.h"
@@ -38,6 +39,9 @@ class T_Stream;
 
 class O_Value : public O_Persistent {
  public:
+  // Fields and values are made and dropped by the thousand per record.
+  VDO_POOLED_ALLOCATION(O_Value)
+
   // A value of type DType with the empty text and no object; an image value
   // gets a new empty stream.
   explicit O_Value(T_Data_Type DType = IS_TEXT);
