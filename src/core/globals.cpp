@@ -79,9 +79,21 @@ std::string program_path() {
 
 // ---- The clock -----------------------------------------------------------------
 
+namespace {
+// The reading a Clock_Reading_Hold of this thread holds; null when none.
+thread_local const T_Clock_Time* t_held_reading = nullptr;
+}  // namespace
+
 T_Clock_Time Clock_Now() {
+  if (t_held_reading != nullptr) return *t_held_reading;
   return clock_source() ? clock_source()() : System_Clock_Now();
 }
+
+Clock_Reading_Hold::Clock_Reading_Hold() : reading_(Clock_Now()), previous_(t_held_reading) {
+  t_held_reading = &reading_;
+}
+
+Clock_Reading_Hold::~Clock_Reading_Hold() { t_held_reading = previous_; }
 
 T_Clock_Time System_Clock_Now() {
   const auto now = std::chrono::system_clock::now();
@@ -177,24 +189,61 @@ int Next_Id_Counter() {
   return current;
 }
 
-std::string Time_Base36(const T_Clock_Time& time) {
+namespace {
+
+// Base 36 of a whole number, padded with "0" on the left to the width (never
+// cut): what Pad_Left of Num2Base36 writes, without the long double steps.
+void append_base36(std::string& out, unsigned long long value, int width) {
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  char buf[16];
+  int n = 0;
+  do {
+    buf[n++] = kDigits[value % 36];
+    value /= 36;
+  } while (value != 0);
+  for (int pad = width - n; pad > 0; --pad) out += '0';
+  while (n > 0) out += buf[--n];
+}
+
+unsigned long long time_of_day_number(const T_Clock_Time& time) {
   const long long hhmmssmmm =
       ((static_cast<long long>(time.Hour) * 100 + time.Minute) * 100 + time.Second) * 1000 +
       time.Millisecond;
-  return Num2Base36(static_cast<long double>(hhmmssmmm));
+  return static_cast<unsigned long long>(hhmmssmmm < 0 ? -hhmmssmmm : hhmmssmmm);
+}
+
+}  // namespace
+
+std::string Time_Base36(const T_Clock_Time& time) {
+  std::string out;
+  append_base36(out, time_of_day_number(time), 0);
+  return out;
 }
 
 std::string Unique_Time_Id() {
   using namespace std::chrono;
   const T_Clock_Time now = Clock_Now();
-  const sys_days today{year{now.Year} / month{static_cast<unsigned>(now.Month)} /
-                       day{static_cast<unsigned>(now.Day)}};
-  const sys_days base{year{2000} / January / 1};
-  long long days = (today - base).count();
-  if (days < 0) days = -days;
-  return Pad_Left(Num2Base36(static_cast<long double>(days)), '0', kDayPartWidth) +
-         Pad_Left(Time_Base36(now), '0', kTimePartWidth) +
-         Pad_Left(Num2Base36(Next_Id_Counter()), '0', kCounterPartWidth);
+  // The day part changes once a day: kept for the last date seen.
+  thread_local int cached_year = 0, cached_month = 0, cached_day = 0;
+  thread_local std::string day_part;
+  if (day_part.empty() || now.Year != cached_year || now.Month != cached_month || now.Day != cached_day) {
+    const sys_days today{year{now.Year} / month{static_cast<unsigned>(now.Month)} /
+                         day{static_cast<unsigned>(now.Day)}};
+    const sys_days base{year{2000} / January / 1};
+    long long days = (today - base).count();
+    if (days < 0) days = -days;
+    day_part.clear();
+    append_base36(day_part, static_cast<unsigned long long>(days), kDayPartWidth);
+    cached_year = now.Year;
+    cached_month = now.Month;
+    cached_day = now.Day;
+  }
+  std::string id;
+  id.reserve(day_part.size() + kTimePartWidth + kCounterPartWidth);
+  id += day_part;
+  append_base36(id, time_of_day_number(now), kTimePartWidth);
+  append_base36(id, static_cast<unsigned long long>(Next_Id_Counter()), kCounterPartWidth);
+  return id;
 }
 
 std::string Id_Prefix() { return Copy_Text(instance_id(), 3, -1); }

@@ -45,6 +45,23 @@ T_Clock_Time System_Clock_Now();
 // puts the computer's clock back.
 T_Clock_Source Set_Clock_Source(T_Clock_Source source);
 
+// Reads the clock once and, for its life, makes Clock_Now on this thread
+// answer that reading: the texts and ids of one statement (its audit
+// columns, its row id) come from one moment, and the clock is read once for
+// them. Holds nest; an inner hold keeps the outer reading.
+class Clock_Reading_Hold {
+ public:
+  Clock_Reading_Hold();
+  ~Clock_Reading_Hold();
+  Clock_Reading_Hold(const Clock_Reading_Hold&) = delete;
+  Clock_Reading_Hold& operator=(const Clock_Reading_Hold&) = delete;
+  const T_Clock_Time& reading() const { return reading_; }
+
+ private:
+  T_Clock_Time reading_;
+  const T_Clock_Time* previous_;
+};
+
 // ---------------------------------------------------------------------------
 // Application data
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/date_parts.h"
 #include "core/date_text.h"
 #include "core/dialect.h"
 #include "core/field.h"
@@ -431,8 +432,34 @@ TStringList Flds2Serial_Select_Lines(const O_Flds& fields) {
   return lines;
 }
 
+namespace {
+
+// The date and time texts of the audit columns for one reading of the
+// clock, kept for the last second seen: the rows one save writes within a
+// second share them.
+struct Audit_Clock_Texts {
+  T_Clock_Time reading;
+  std::string date;  // Today_Text: "YYYY-MM-DD"
+  std::string time;  // Now_Time_Text: "hh:mm:ss"
+};
+
+const Audit_Clock_Texts& audit_clock_texts(const T_Clock_Time& now) {
+  thread_local Audit_Clock_Texts kept;
+  const T_Clock_Time& k = kept.reading;
+  if (kept.date.empty() || k.Year != now.Year || k.Month != now.Month || k.Day != now.Day ||
+      k.Hour != now.Hour || k.Minute != now.Minute || k.Second != now.Second) {
+    kept.reading = now;
+    kept.date = Date_Record2Text(T_Date_Record{now.Year, now.Month, now.Day});
+    kept.time = Time2Text(now);
+  }
+  return kept;
+}
+
+}  // namespace
+
 void Add_Std_Flds(const std::string& session_id, const std::string& module_id, O_Flds& fields) {
-  const std::string today = Today_Text();
+  const Audit_Clock_Texts& clock = audit_clock_texts(Clock_Now());
+  const std::string& today = clock.date;
   const std::string user = Get_Session_User_Id(session_id);
   fields.Add_Text_Fld("MODULE_ID", module_id.empty() ? Main_Module_Id() : module_id);
   fields.Add_Text_Fld("COMP_ID", Get_Session_Comp_Id(session_id));
@@ -440,7 +467,7 @@ void Add_Std_Flds(const std::string& session_id, const std::string& module_id, O
   fields.Add_Text_Fld("USER_ID", user);
   fields.Add_Text_Fld("LAST_USER", user);
   fields.Add_Logic_Fld("SENT", kLogicFalse);
-  fields.Add_Text_Fld("ADD_TIME", Now_Time_Text());
+  fields.Add_Text_Fld("ADD_TIME", clock.time);
   fields.Add_Text_Fld("ADD_DATE", today);
   if (GetAdd_Site_Field(session_id) == kLogicTrue)
     fields.Add_Text_Fld("SITE_ID", Get_Session_Site_Id_Prefix(session_id));

@@ -284,15 +284,24 @@ int Insert_Table_Flds(const std::string& session_id, const std::string& table, O
   return Insert_Table_Flds_Params(session_id, table, rec, nullptr);
 }
 
-int Insert_Table_Rec_Serial(const std::string& session_id, const std::string& table, O_Flds& rec,
-                            const O_Query_Params* params) {
-  if (Is_Empty_Text(table)) return kErr_No_Table;
-  if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
+namespace {
+
+// The row id rule of Insert_Table_Rec_Serial.
+void give_row_id(const std::string& session_id, O_Flds& rec) {
   if (O_Fld* serial = rec.Fld_Is_Exist("S_SERIAL")) {
     if (Is_Empty_Text(serial->AsText())) serial->SetAsText(New_Unique_Id());
   } else {
     rec.Insert_text_Fld(0, "S_SERIAL", Get_Session_Unique_Id(session_id));
   }
+}
+
+}  // namespace
+
+int Insert_Table_Rec_Serial(const std::string& session_id, const std::string& table, O_Flds& rec,
+                            const O_Query_Params* params) {
+  if (Is_Empty_Text(table)) return kErr_No_Table;
+  if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
+  give_row_id(session_id, rec);
   return Insert_Table_Flds_Params(session_id, table, rec, params);
 }
 
@@ -300,8 +309,13 @@ int Add_Table_Rec(const std::string& session_id, const std::string& module_id, c
                   O_Flds& rec) {
   if (Is_Empty_Text(table)) return kErr_No_Table;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
-  Add_Std_Flds(session_id, module_id, rec);
-  return Insert_Table_Rec_Serial(session_id, table, rec, nullptr);
+  {
+    // The audit columns and the row id come from one reading of the clock.
+    const Clock_Reading_Hold clock;
+    Add_Std_Flds(session_id, module_id, rec);
+    give_row_id(session_id, rec);
+  }
+  return Insert_Table_Flds_Params(session_id, table, rec, nullptr);
 }
 
 int Insert_Table_Rec(const std::string& session_id, const std::string& module_id,

@@ -233,6 +233,29 @@ TEST(UniqueIds, PrefixKeysAndSessionIds) {
 
 // ---- Silent mode ---------------------------------------------------------------------
 
+TEST(Clock, AHoldAnswersOneReadingUntilReleased) {
+  int readings = 0;
+  const T_Clock_Source previous = Set_Clock_Source([&readings] {
+    ++readings;
+    return T_Clock_Time{2025, 1, 9, 13, 45, 30, readings};
+  });
+  {
+    const Clock_Reading_Hold hold;
+    EXPECT_EQ(hold.reading().Millisecond, 1);
+    {
+      const Clock_Reading_Hold inner;  // keeps the outer reading
+      EXPECT_EQ(inner.reading().Millisecond, 1);
+      EXPECT_EQ(Clock_Now().Millisecond, 1);
+    }
+    EXPECT_EQ(Clock_Now().Millisecond, 1);
+    // Ids made under one hold still differ by their counter.
+    EXPECT_NE(Unique_Time_Id(), Unique_Time_Id());
+  }
+  EXPECT_EQ(readings, 1);
+  EXPECT_EQ(Clock_Now().Millisecond, 2);
+  Set_Clock_Source(previous);
+}
+
 TEST(SilentMode, StackPushAndPop) {
   ASSERT_EQ(Is_Silent(), '0');
   EXPECT_EQ(Silent_Off(), '0');  // popping an empty stack changes nothing

@@ -10,10 +10,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/number.h"
 #include "core/text.h"
 #include "data/record_reads.h"
@@ -80,6 +82,34 @@ TEST_P(Statements_Test, InsertAddsAuditColumnsAndKeepsCallerValues) {
   EXPECT_FALSE(Is_Empty_Text(row.value("S_SERIAL").text));
   EXPECT_EQ(row.value("S_SERIAL").text, rec.get_text("S_SERIAL"));
   EXPECT_EQ(rec.get_text("COMP_ID"), "01");
+}
+
+TEST_P(Statements_Test, AuditColumnsAndRowIdOfOneInsertShareOneMoment) {
+  const O_Table_Info* table = items();
+  // A clock that steps a whole day and second per reading, starting on the
+  // last millisecond of a day: texts taken from separate readings differ.
+  auto readings = std::make_shared<int>(0);
+  Set_Clock_Source([readings] {
+    const int n = (*readings)++;
+    return T_Clock_Time{2024, 3, 15 + n, 23, 59, (59 + n) % 60, 999};
+  });
+  O_Flds rec;
+  rec.Add_Text_Fld("CODE", "M1");
+  ASSERT_EQ(Insert_Table_Rec(kSession, "DS", table->Name(), rec), 0);
+  EXPECT_EQ(*readings, 1);
+  EXPECT_EQ(column_of(table, "ADD_DATE", "M1"), "2024-03-15");
+  EXPECT_EQ(column_of(table, "LAST_DATE", "M1"), "2024-03-15");
+  EXPECT_EQ(column_of(table, "ADD_TIME", "M1"), "23:59:59");
+  // The row id ends with the time part (23:59:59.999 in base 36) and the counter.
+  const std::string id = column_of(table, "S_SERIAL", "M1");
+  ASSERT_GE(id.size(), 8u);
+  EXPECT_EQ(id.substr(id.size() - 8, 6), Time_Base36(T_Clock_Time{2024, 3, 15, 23, 59, 59, 999}));
+  // The next insert reads the clock again.
+  O_Flds next;
+  next.Add_Text_Fld("CODE", "M2");
+  ASSERT_EQ(Insert_Table_Rec(kSession, "DS", table->Name(), next), 0);
+  EXPECT_EQ(column_of(table, "ADD_DATE", "M2"), "2024-03-16");
+  EXPECT_EQ(column_of(table, "ADD_TIME", "M2"), "23:59:00");
 }
 
 TEST_P(Statements_Test, RowIdIsAddedFilledOrKept) {
