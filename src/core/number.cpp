@@ -377,6 +377,43 @@ std::string Num2Text(long double value) {
   return fixed_text(fixed, 15);
 }
 
+namespace {
+
+// Whether the text is one Num2Text writes in fixed notation for a value
+// from 0.0001 up to 10^15: an optional "-" (never on zero), a whole part
+// without leading zeros, and a fraction without trailing zeros, at most 15
+// significant digits and at most three zeros before the first digit of a
+// value below 1. Such a text reads back as a double within a unit of its
+// last bit of the decimal it writes, so Num2Text writes it again as it is.
+bool is_written_num_text(std::string_view t) {
+  std::size_t i = 0;
+  const bool negative = !t.empty() && t[0] == '-';
+  if (negative) ++i;
+  const std::size_t whole_begin = i;
+  while (i < t.size() && is_digit(t[i])) ++i;
+  const std::size_t whole = i - whole_begin;
+  if (whole == 0 || whole > 15) return false;
+  const bool zero_whole = whole == 1 && t[whole_begin] == '0';
+  if (!zero_whole && t[whole_begin] == '0') return false;
+  if (i == t.size()) return !(negative && zero_whole);  // "0", "123", "-45"; never "-0"
+  if (t[i] != '.') return false;
+  const std::size_t fraction_begin = ++i;
+  while (i < t.size() && is_digit(t[i])) ++i;
+  const std::size_t fraction = i - fraction_begin;
+  if (i != t.size() || fraction == 0 || t.back() == '0') return false;
+  if (!zero_whole) return whole + fraction <= 15;
+  std::size_t zeros = 0;
+  while (t[fraction_begin + zeros] == '0') ++zeros;
+  return zeros <= 3 && fraction - zeros <= 15;
+}
+
+}  // namespace
+
+std::string Num2Text_Of_Text(std::string_view text) {
+  if (is_written_num_text(text)) return std::string(text);
+  return Num2Text(Text2Num(text));
+}
+
 std::string Float2Text(long double value) { return Num2Text(value); }
 std::string Small_Int2Text(std::int8_t value) { return Num2Text(value); }
 int Num2Int(long double value) {

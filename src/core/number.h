@@ -73,6 +73,9 @@ int Text2Integer(std::string_view text);
 // ("1E20", never with "+"). Infinity and NaN give "0".
 std::string Num2Text(long double value);
 std::string Float2Text(long double value);
+// Num2Text(Text2Num(text)); a text Num2Text wrote in fixed notation comes
+// back as it is, without being read and written again.
+std::string Num2Text_Of_Text(std::string_view text);
 // Num2Text of a signed 8-bit integer.
 std::string Small_Int2Text(std::int8_t value);
 // The whole part of Text2Num(Num2Text(value)): the 15-digit rounding first,

@@ -119,7 +119,7 @@ std::string O_Value::AsText() const {
     case IS_DATE:
       return F_Text;
     case IS_NUMBER:
-      return Num2Text(AsNum());
+      return Num2Text_Of_Text(F_Text);  // Num2Text(AsNum())
     case IS_LOGIC:
       return std::string(1, AsLogic());
     default:

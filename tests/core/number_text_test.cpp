@@ -117,6 +117,32 @@ TEST(Number_Texts, EdgeValuesMatchTheFormerRoutines) {
   }
 }
 
+// A number text handed on as it stands must be exactly what reading and
+// writing it again gives: checked on the written texts of random values,
+// on texts near the accepted form, and on random strings of number bytes.
+TEST(Number_Texts, TextsAreHandedOnOnlyWhenWritingThemAgainGivesTheSame) {
+  const std::vector<std::string> near = {
+      "", "0", "-0", "0.0", "-0.5", "00", "007", "1.50", "1.", ".5", "+5", " 5", "5 ", "1,234", "1E5", "1e5",
+      "0.0001", "0.00012", "0.00001", "0.000010000000000", "0.000000000000000", "-0.000000000000000",
+      "999999999999999", "9999999999999999", "100000000000000.5", "12345678901234.5", "1234567890123.45",
+      "0.123456789012345", "0.1234567890123456", "0.000123456789012345", "0.0001234567890123456", "-1E20",
+      "1E400", "abc", "--1", "1..2", "1.2.3", "-", "."};
+  for (const std::string& t : near) EXPECT_EQ(Num2Text_Of_Text(t), Num2Text(Text2Num(t))) << '"' << t << '"';
+
+  Value_Source source(99);
+  static constexpr char kBytes[] = "0123456789000.-E ";
+  for (int i = 0; i < 600000; ++i) {
+    std::string t;
+    if (i % 2 == 0) {
+      t = number_ref::Num2Text(source.next(i / 2 % kKinds));
+    } else {
+      const int length = source.uniform(1, 18);
+      for (int k = 0; k < length; ++k) t += kBytes[source.uniform(0, sizeof kBytes - 2)];
+    }
+    ASSERT_EQ(Num2Text_Of_Text(t), number_ref::Num2Text(Text2Num(t))) << '"' << t << '"';
+  }
+}
+
 TEST(Number_Texts, ZeroPaddedIntegersMatchTheFormerRoutine) {
   Value_Source source(7);
   const std::vector<int> edges = {0, 1, -1, 9, 10, -10, std::numeric_limits<int>::max(),
