@@ -2,6 +2,9 @@
 // and the existence check of a table.
 #include "data/table_names.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "core/db_data.h"
 #include "core/dialect.h"
 #include "core/globals.h"
@@ -42,7 +45,47 @@ std::string Table_Name_Head(const std::string& prefix, const std::string& comp_i
   return "A" + prefix + Base36_Code2(comp_id) + DB_Type2No_Text(db_type);
 }
 
+namespace {
+
+// The names already composed, by their parts: every statement names its
+// table again, and composing (the company in base 36, the name check) costs
+// more than finding it. The parts are the key, so a change of company,
+// module prefix, kind or table id finds another name. Bounded: emptied
+// when full.
+constexpr std::size_t kComposed_Names_Max = 4096;
+
+std::string composed_name_key(const std::string& prefix, const std::string& comp_id, T_DB_TYPE db_type,
+                              const std::string& table_id) {
+  // Each part after its length, so that no two sets of parts share a key.
+  std::string key = std::to_string(static_cast<int>(db_type));
+  for (const std::string* part : {&prefix, &comp_id, &table_id}) {
+    key += '/';
+    key += std::to_string(part->size());
+    key += ':';
+    key += *part;
+  }
+  return key;
+}
+
+std::string compose_table_name(const std::string& prefix, const std::string& comp_id, T_DB_TYPE db_type,
+                               const std::string& table_id);
+
+}  // namespace
+
 std::string Compose_Table_Name(const std::string& prefix, const std::string& comp_id, T_DB_TYPE db_type,
+                               const std::string& table_id) {
+  thread_local std::unordered_map<std::string, std::string> composed;
+  std::string key = composed_name_key(prefix, comp_id, db_type, table_id);
+  if (const auto it = composed.find(key); it != composed.end()) return it->second;
+  std::string name = compose_table_name(prefix, comp_id, db_type, table_id);
+  if (composed.size() >= kComposed_Names_Max) composed.clear();
+  composed.emplace(std::move(key), name);
+  return name;
+}
+
+namespace {
+
+std::string compose_table_name(const std::string& prefix, const std::string& comp_id, T_DB_TYPE db_type,
                                const std::string& table_id) {
   std::string name;
   if (db_type == NO_DB_TYPE) {
@@ -53,6 +96,8 @@ std::string Compose_Table_Name(const std::string& prefix, const std::string& com
   }
   return Is_Identifier_Text(name) ? name : std::string();
 }
+
+}  // namespace
 
 std::string Build_Absolute_Table_Name(const std::string& session_id, const O_Table_Info* info) {
   if (info == nullptr) return "";

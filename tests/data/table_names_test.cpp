@@ -101,6 +101,26 @@ TEST_F(Table_Names_Test, NamingTable) {
   }
 }
 
+TEST_F(Table_Names_Test, OneEntryFollowsChangesOfCompanyModuleAndId) {
+  O_Table_Info* info = make("DS", DATA_DB_TYPE, "12");
+  const std::string first = Build_Absolute_Table_Name("S1", info);
+  EXPECT_EQ(first, "ADS01112");
+  EXPECT_EQ(Build_Absolute_Table_Name("S1", info), first);  // named again: the same name
+  session_.comp = "037";
+  EXPECT_EQ(Build_Absolute_Table_Name("S1", info), "ADS11112") << "a change of company gives its name";
+  info->SetModule_Id("PY");
+  EXPECT_EQ(Build_Absolute_Table_Name("S1", info), "AHR11112") << "a change of module gives its name";
+  info->SetTable_Id("13");
+  EXPECT_EQ(Build_Absolute_Table_Name("S1", info), "AHR11113");
+  Main_Data().is_multi_comp = true;
+  EXPECT_EQ(Build_Absolute_Table_Name("S1", info), "AHR01113");
+  Main_Data().is_multi_comp = false;
+  session_.comp = "001";
+  info->SetModule_Id("DS");
+  info->SetTable_Id("12");
+  EXPECT_EQ(Build_Absolute_Table_Name("S1", info), first);
+}
+
 TEST_F(Table_Names_Test, SystemTablesNameTheSameTableForEveryCompany) {
   struct Case {
     const char* table;
