@@ -15,6 +15,7 @@
 #include "core/sql_lexer.h"
 #include "core/text.h"
 #include "data/db/recent_cache.h"
+#include "data/prepared_writes.h"
 #include "data/table_info.h"
 
 namespace vdo {
@@ -277,6 +278,7 @@ int Insert_Table_Flds_Params(const std::string& session_id, const std::string& t
   Sql_Lines insert = Flds2Insert_Lines(statement_driver(session_id), rec);
   append_joined(stmt.lines, std::move(insert.lines));
   stmt.params = std::move(insert.params);
+  if (params == nullptr) return run_table_write(session_id, name, std::move(stmt), nullptr);
   return run_statement(session_id, std::move(stmt), params, true, nullptr);
 }
 
@@ -391,7 +393,8 @@ int update_statement(const std::string& session_id, const std::string& table, co
     append(stmt, std::move(keyed));
   }
   long long rows = 0;
-  const int rc = run_statement(session_id, std::move(stmt), params, true, nullptr, &rows);
+  const int rc = params == nullptr ? run_table_write(session_id, name, std::move(stmt), &rows)
+                                   : run_statement(session_id, std::move(stmt), params, true, nullptr, &rows);
   if (rc == 0 && expect_row && rows == 0) {
     // The row the save was meant for is gone: the save must not half succeed.
     mark_session_write_failed(session_id, kErr_No_Data);

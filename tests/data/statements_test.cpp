@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/text.h"
+#include "data/db/faults.h"
 #include "data/record_reads.h"
 #include "data/record_save.h"
 #include "data/transactions.h"
@@ -110,6 +111,63 @@ TEST_P(Statements_Test, AuditColumnsAndRowIdOfOneInsertShareOneMoment) {
   ASSERT_EQ(Insert_Table_Rec(kSession, "DS", table->Name(), next), 0);
   EXPECT_EQ(column_of(table, "ADD_DATE", "M2"), "2024-03-16");
   EXPECT_EQ(column_of(table, "ADD_TIME", "M2"), "23:59:00");
+}
+
+// Writes of one shape run again from what the first one prepared; a table
+// that now resolves elsewhere, and a kept statement the database refuses,
+// behave as a fresh statement does.
+TEST_P(Statements_Test, RepeatedWritesOfOneShapeFollowTheTableAndFailAsTheFirst) {
+  O_Table_Info* table = items();
+  const std::string first_physical = physical(table);
+  auto insert = [&](const std::string& code) {
+    O_Flds rec;
+    rec.Add_Text_Fld("CODE", code);
+    rec.Add_Num_Fld("QTY", 1.5);
+    return Insert_Table_Rec(kSession, "DS", table->Name(), rec);
+  };
+  auto rename = [&](const std::string& code, const std::string& name) {
+    O_Flds set;
+    set.Add_Text_Fld("NAME", name);
+    return Update_Table_Rec_By_Serial(kSession, table->Name(), set, column_of(table, "S_SERIAL", code));
+  };
+  for (const char* code : {"A", "B", "C"}) ASSERT_EQ(insert(code), 0) << code;
+  for (const char* code : {"A", "B"}) ASSERT_EQ(rename(code, std::string("N") + code), 0) << code;
+  EXPECT_EQ(column_of(table, "NAME", "B"), "NB");
+  EXPECT_EQ(rows(table), 3);
+
+  // The same catalogue entry under another module names another table.
+  table->SetModule_Id("IC");
+  const std::string second_physical = physical(table);
+  ASSERT_NE(second_physical, first_physical);
+  drop_later(second_physical);
+  Table_Schema schema{table->Name(), {Text_Col("CODE", 20), Text_Col("NAME", 60), Num_Col("QTY"), Date_Col("DOC_DATE")},
+                      {"CODE"}};
+  ASSERT_EQ(Apply_Table_Schema(*setup_, second_physical, Table_Schema_Columns(schema), {"CODE"}), 0);
+  db_->force_Read_Db_Tables();
+  ASSERT_EQ(insert("D"), 0);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + second_physical), 1);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + first_physical), 3);
+  table->SetModule_Id("DS");
+  ASSERT_EQ(insert("E"), 0);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + first_physical), 4);
+
+  // A kept insert the database refuses fails as the first did, inside the
+  // transaction that then rolls back.
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  ASSERT_EQ(insert("F"), 0);
+  {
+    const Db_Fault_Plan refuse(Db_Fault_Point::prepare, 1, Db_Fault_Effect::fail, db_->connection());
+    EXPECT_EQ(insert("G"), kErr_Sql_Exec);
+    EXPECT_TRUE(refuse.hit());
+  }
+  EXPECT_EQ(services_.error_no, kErr_Sql_Exec);
+  EXPECT_EQ(End_Session_Trans(kSession), kErr_Sql_Exec);
+  services_.error_no = 0;
+  EXPECT_EQ(rows(table), 4);
+  // An update by a row id that is gone: no row, as for a fresh statement.
+  O_Flds set;
+  set.Add_Text_Fld("NAME", "x");
+  EXPECT_EQ(Update_Table_Rec_By_Serial(kSession, table->Name(), set, "GONE"), kErr_No_Data);
 }
 
 TEST_P(Statements_Test, RowIdIsAddedFilledOrKept) {

@@ -1,0 +1,158 @@
+// Writes of a known shape (see prepared_writes.h).
+#include "data/prepared_writes.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/lines.h"
+#include "core/session_info.h"
+#include "core/text.h"
+#include "data/db/connection.h"
+#include "data/db/recent_cache.h"
+#include "data/db/statement.h"
+#include "data/db_info.h"
+#include "data/query.h"
+#include "data/statements.h"
+#include "data/table_info.h"
+#include "data/table_names.h"
+
+namespace vdo {
+namespace {
+
+// How many shapes are kept at most.
+constexpr std::size_t kPrepared_Writes_Max = 64;
+
+struct Prepared_Write {
+  O_DB_Info* db = nullptr;  // compared only: the connection the table resolves to now is used
+  std::string full_name;    // the physical name the query wrote
+  Sql_Statement statement;  // the prepared text, values unbound
+  std::size_t param_count = 0;
+  std::vector<int> slots;   // per parameter of the statement: the builder's value that fills it
+};
+
+Recent_Cache<Prepared_Write>& prepared_writes() {
+  thread_local Recent_Cache<Prepared_Write> kept(kPrepared_Writes_Max);
+  return kept;
+}
+
+std::string shape_key(const std::string& session_id, const std::string& table, const TStringList& lines) {
+  std::size_t size = session_id.size() + table.size() + 2;
+  for (const std::string& line : lines) size += line.size() + 1;
+  std::string key;
+  key.reserve(size);
+  key += session_id;
+  key += '\x1e';
+  key += table;
+  key += '\x1e';
+  for (const std::string& line : lines) {
+    key += line;
+    key += '\n';
+  }
+  return key;
+}
+
+Param_Value value_of(const Sql_Param& param) {
+  Param_Value value;
+  if (!param.is_null) {
+    value.type = param.data_type == IS_IMAGE ? Param_Value::Type::blob : Param_Value::Type::text;
+    value.bytes = param.value;
+  }
+  return value;
+}
+
+// The statement's parameters filled from the builder's values by name, as
+// the query binds them (the last value of a name wins). Empty when a
+// parameter has no value among them: the query then added values of its own.
+std::vector<int> slots_of(const Sql_Statement& statement, const Sql_Params& params) {
+  const std::vector<std::string>& names = statement.param_names();
+  std::vector<int> slots(names.size(), -1);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    for (std::size_t i = params.size(); i-- > 0;)
+      if (names[k].size() == params[i].name.size() && compare_no_case(names[k], params[i].name) == 0) {
+        slots[k] = static_cast<int>(i);
+        break;
+      }
+    if (slots[k] < 0) return {};
+  }
+  return slots;
+}
+
+// The table's connection and physical name as the query resolves them
+// (Expand_Table_Macros); false when the query itself should look again.
+bool resolve_table(const std::string& session_id, const std::string& table, O_DB_Info*& db,
+                   std::string& full_name) {
+  O_Table_Info* info = Get_Table_Info(session_id, table);
+  if (info == nullptr || Check_Table_Info_Exist(session_id, info) != 0) return false;
+  db = Get_Table_Info_DB_Info(session_id, info);
+  if (db == nullptr || !db->Connected() || db->Is_Sql() == kLogicFalse || db->connection() == nullptr)
+    return false;
+  full_name = Table_Full_Name(session_id, info);
+  return true;
+}
+
+// Runs the kept statement with the builder's values; the tail of
+// O_Query::Exec_Query.
+int run_prepared(const std::string& session_id, const Prepared_Write& kept, O_DB_Info* db,
+                 const Sql_Params& params, long long* rows_affected) {
+  Sql_Statement statement = kept.statement;  // shares the parsed text
+  for (std::size_t k = 0; k < kept.slots.size(); ++k)
+    statement.bind_at(static_cast<int>(k), value_of(params[static_cast<std::size_t>(kept.slots[k])]));
+  Db_Connection* connection = db->connection();
+  int rc = 0;
+  long long rows = 0;
+  if (!connection->execute(statement)) {
+    rc = kErr_Sql_Exec;
+    std::vector<std::string> secrets;
+    for (const Sql_Param& p : params)
+      if (Is_Secret_Name(p.name)) secrets.push_back(p.value);
+    Log_Sql_Error(session_id, connection->last_error().message, Lines_From_Text(statement.sql()), secrets);
+  } else {
+    rows = connection->rows_affected();
+    db->SetDirty_Write_Bit(1);
+  }
+  if (rows_affected != nullptr) *rows_affected = rows;
+  mark_session_write_failed(session_id, rc);
+  return rc;
+}
+
+}  // namespace
+
+int run_table_write(const std::string& session_id, const std::string& table, Sql_Lines&& stmt,
+                    long long* rows_affected) {
+  if (GetRead_Only(session_id) == kLogicTrue)
+    return run_statement(session_id, std::move(stmt), nullptr, true, nullptr, rows_affected);
+  std::string key = shape_key(session_id, table, stmt.lines);
+  O_DB_Info* db = nullptr;
+  std::string full_name;
+  const bool resolved = resolve_table(session_id, table, db, full_name);
+  if (Prepared_Write* kept = prepared_writes().find(key)) {
+    if (resolved && kept->db == db && kept->full_name == full_name && kept->param_count == stmt.params.size())
+      return run_prepared(session_id, *kept, db, stmt.params, rows_affected);
+    prepared_writes().drop(key);
+  }
+
+  // The query prepares and runs it; what it prepared is kept for the next
+  // statement of this shape.
+  const Sql_Params params = stmt.params;
+  O_Query query;
+  query.Params().Set_All(Sql_Params(params));
+  query.SQL() = std::move(stmt.lines);
+  const int rc = query.Exec_Query(session_id);
+  if (rows_affected != nullptr) *rows_affected = query.Rows_Affected();
+  if (rc != 0 || !resolved || query.DB_Info() != db) return rc;
+  std::vector<int> slots = slots_of(query.Statement(), params);
+  if (slots.size() != query.Statement().param_names().size()) return rc;
+  Prepared_Write made;
+  made.db = db;
+  made.full_name = std::move(full_name);
+  made.statement = query.Statement();
+  made.statement.clear_bindings();
+  made.param_count = params.size();
+  made.slots = std::move(slots);
+  prepared_writes().keep(std::move(key), std::move(made));
+  return rc;
+}
+
+}  // namespace vdo
