@@ -8,13 +8,22 @@
 // connection of the module's tables), so that the cost of the session
 // lookups shows. Prints the times and the ratios.
 //
+// When the MariaDB test server is named (VDO_TEST_MYSQL_HOST, _PORT, _USER,
+// _PASSWORD, _DB, as scripts/mariadb-test-server.sh writes them), the same
+// pair runs on it: the builder on a connection of the database layer, the
+// baseline through one prepared statement of the MariaDB C API, each into a
+// table of its own that is dropped afterwards.
+//
 // Usage: insert_bench [rows]   (100000 by default)
+#include <mysql.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,11 +58,12 @@ constexpr int kLogics = 2;    // logic columns L00..L01
 class Bench_Services : public Test_Services {
  public:
   O_DB_Info* db = nullptr;
+  std::string driver = "SQLITE";
   int error_no = 0;
   int depth = 0;
   std::string Get_Session_Comp_Id(const std::string&) override { return "01"; }
   std::string Get_Session_User_Id(const std::string&) override { return "U1"; }
-  std::string Get_Session_Native_Driver(const std::string&) override { return "SQLITE"; }
+  std::string Get_Session_Native_Driver(const std::string&) override { return driver; }
   int Get_Session_Error_No(const std::string&) override { return error_no; }
   void Set_Session_Error_No(const std::string&, int no) override { error_no = no; }
   int Session_In_Transaction(const std::string&) override { return depth; }
@@ -193,6 +203,84 @@ double run_bare(const std::vector<Row>& rows, const std::string& file, const std
   return elapsed;
 }
 
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+Connect_Params mariadb_params() {
+  return Connect_Params{"MYSQL", env("VDO_TEST_MYSQL_HOST"),
+                        static_cast<unsigned>(std::atoi(env("VDO_TEST_MYSQL_PORT").c_str())),
+                        env("VDO_TEST_MYSQL_DB"), env("VDO_TEST_MYSQL_USER"), env("VDO_TEST_MYSQL_PASSWORD")};
+}
+
+// The baseline on MariaDB: the same 29 values per row through one prepared
+// statement of the MariaDB C API, in one transaction.
+double run_bare_mariadb(const std::vector<Row>& rows, const std::string& table) {
+  const Connect_Params p = mariadb_params();
+  MYSQL* db = mysql_init(nullptr);
+  if (mysql_real_connect(db, p.host.c_str(), p.user.c_str(), p.password.c_str(), p.database.c_str(), p.port,
+                         nullptr, 0) == nullptr) {
+    std::fprintf(stderr, "MariaDB: %s\n", mysql_error(db));
+    std::exit(1);
+  }
+  std::string columns = "S_SERIAL";
+  std::string marks = "?";
+  for (int i = 0; i < kTexts; ++i) columns += "," + column('T', i);
+  for (int i = 0; i < kNumbers; ++i) columns += "," + column('N', i);
+  for (int i = 0; i < kDates; ++i) columns += "," + column('D', i);
+  for (int i = 0; i < kLogics; ++i) columns += "," + column('L', i);
+  columns += ",MODULE_ID,COMP_ID,LAST_DATE,USER_ID,LAST_USER,SENT,ADD_TIME,ADD_DATE";
+  constexpr int kValues = 1 + kTexts + kNumbers + kDates + kLogics + 8;
+  for (int i = 1; i < kValues; ++i) marks += ",?";
+  const std::string sql = "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
+  const double elapsed = seconds([&] {
+    mysql_query(db, "START TRANSACTION");
+    MYSQL_STMT* st = mysql_stmt_init(db);
+    if (mysql_stmt_prepare(st, sql.c_str(), sql.size()) != 0) {
+      std::fprintf(stderr, "MariaDB prepare: %s\n", mysql_stmt_error(st));
+      std::exit(1);
+    }
+    MYSQL_BIND binds[kValues];
+    unsigned long lengths[kValues];
+    double numbers[kNumbers];
+    long serial = 0;
+    static const char* const kAudit[] = {"DS", "01", "2024-03-15", "U1", "U1", "0", "10:20:30", "2024-03-15"};
+    for (const Row& row : rows) {
+      std::memset(binds, 0, sizeof binds);
+      int b = 0;
+      auto text = [&](const char* data, std::size_t size) {
+        binds[b].buffer_type = MYSQL_TYPE_STRING;
+        binds[b].buffer = const_cast<char*>(data);
+        lengths[b] = static_cast<unsigned long>(size);
+        binds[b].buffer_length = lengths[b];
+        binds[b].length = &lengths[b];
+        ++b;
+      };
+      const std::string id = "BARE" + std::to_string(++serial);
+      text(id.data(), id.size());
+      for (const std::string& t : row.texts) text(t.data(), t.size());
+      for (int i = 0; i < kNumbers; ++i) {
+        numbers[i] = static_cast<double>(row.numbers[i]);
+        binds[b].buffer_type = MYSQL_TYPE_DOUBLE;
+        binds[b].buffer = &numbers[i];
+        ++b;
+      }
+      for (const std::string& d : row.dates) text(d.data(), d.size());
+      for (const char& l : row.logics) text(&l, 1);
+      for (const char* audit : kAudit) text(audit, std::strlen(audit));
+      if (mysql_stmt_bind_param(st, binds) != 0 || mysql_stmt_execute(st) != 0) {
+        std::fprintf(stderr, "MariaDB insert: %s\n", mysql_stmt_error(st));
+        std::exit(1);
+      }
+    }
+    mysql_stmt_close(st);
+    mysql_query(db, "COMMIT");
+  });
+  mysql_close(db);
+  return elapsed;
+}
+
 int count_rows(const std::string& file, const std::string& physical) {
   std::unique_ptr<Db_Connection> db = make_db_connection(Connect_Params{"SQLITE", "", 0, file, "", ""});
   Db_Result result;
@@ -276,5 +364,53 @@ int main(int argc, char** argv) {
               (session_builder / builder - 1) * 100);
 
   std::filesystem::remove_all(dir);
-  return stored_builder == count && stored_bare == count && stored_session == count ? 0 : 1;
+  if (stored_builder != count || stored_bare != count || stored_session != count) return 1;
+  if (env("VDO_TEST_MYSQL_HOST").empty()) {
+    std::printf("MariaDB: not measured (VDO_TEST_MYSQL_HOST unset)\n");
+    return 0;
+  }
+
+  // The same pair on the MariaDB test server, each into a table of its own.
+  Register_Test_Services(&services);
+  T_DB_Data maria_record;
+  const Connect_Params maria = mariadb_params();
+  maria_record.Driver_Name = "MYSQL";
+  maria_record.Server_Name = maria.host + ":" + std::to_string(maria.port);
+  maria_record.Sql_DB_Name = maria.database;
+  maria_record.User_Name = maria.user;
+  maria_record.Password = maria.password;
+  O_DB_Info maria_db;
+  maria_db.Setsession_id(kSession);
+  maria_db.assign_from_db_data(maria_record);
+  maria_db.SetDB_Type(DATA_DB_TYPE);
+  services.db = &maria_db;
+  services.driver = "MYSQL";
+  O_Table_Info* maria_entry = Create_Table_Info("BENCH_MARIA");
+  maria_entry->SetModule_Id("DS");
+  maria_entry->SetTable_Id("IB" + std::to_string(getpid()));
+  maria_entry->SetDB_Type(DATA_DB_TYPE);
+  const std::string maria_physical = Build_Absolute_Table_Name(kSession, maria_entry);
+  const std::string maria_bare = maria_physical + "B";
+  std::unique_ptr<Db_Connection> setup = make_db_connection(maria);
+  Table_Schema schema{"BENCH_MARIA", declared_columns(), {}};
+  if (!setup->open() || Apply_Table_Schema(*setup, maria_physical, Table_Schema_Columns(schema), {}) != 0 ||
+      Apply_Table_Schema(*setup, maria_bare, Table_Schema_Columns(schema), {}) != 0) {
+    std::fprintf(stderr, "cannot make the MariaDB tables\n");
+    return 1;
+  }
+  const double maria_bare_time = run_bare_mariadb(rows, maria_bare);
+  const double maria_builder = run_builder(rows, maria_entry->Name(), kSession);
+  maria_db.Close_DB();
+  Db_Result counted;
+  const bool all_stored =
+      setup->select(Sql_Statement("SELECT COUNT(*) FROM " + maria_physical), counted) &&
+      std::atoi(counted.value(0).text.c_str()) == count;
+  setup->execute(Sql_Statement("DROP TABLE " + maria_physical));
+  setup->execute(Sql_Statement("DROP TABLE " + maria_bare));
+  std::printf("the same rows on the MariaDB test server, one transaction\n");
+  std::printf("  Insert_Table_Rec:          %8.3f s  (%.1f us/row)\n", maria_builder, maria_builder * 1e6 / count);
+  std::printf("  bare prepared statement:   %8.3f s  (%.1f us/row)\n", maria_bare_time,
+              maria_bare_time * 1e6 / count);
+  std::printf("  ratio builder / bare:      %8.2f\n", maria_builder / maria_bare_time);
+  return all_stored ? 0 : 1;
 }
