@@ -92,8 +92,9 @@ bool resolve_table(const std::string& session_id, const std::string& table, O_DB
   return true;
 }
 
-// Runs the kept statement with the builder's values; the tail of
-// O_Query::Exec_Query.
+// Runs the kept statement with the builder's values: the tail of
+// O_Query::Exec_Query, which this must follow (its statuses, the expected
+// duplicate key, the log, the rows, the session's failed write).
 int run_prepared(const std::string& session_id, const Prepared_Write& kept, O_DB_Info* db,
                  const Sql_Params& params, long long* rows_affected) {
   Sql_Statement statement = kept.statement;  // shares the parsed text
@@ -103,6 +104,10 @@ int run_prepared(const std::string& session_id, const Prepared_Write& kept, O_DB
   int rc = 0;
   long long rows = 0;
   if (!connection->execute(statement)) {
+    if (Duplicate_Key_Expected::active() && Is_Duplicate_Key_Refusal(*connection)) {
+      if (rows_affected != nullptr) *rows_affected = 0;
+      return kErr_Code_Exists;
+    }
     rc = kErr_Sql_Exec;
     std::vector<std::string> secrets;
     for (const Sql_Param& p : params)

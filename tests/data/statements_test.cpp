@@ -164,6 +164,16 @@ TEST_P(Statements_Test, RepeatedWritesOfOneShapeFollowTheTableAndFailAsTheFirst)
   EXPECT_EQ(End_Session_Trans(kSession), kErr_Sql_Exec);
   services_.error_no = 0;
   EXPECT_EQ(rows(table), 4);
+  // A kept insert of a key already there, while the caller expects that:
+  // the code-exists answer, no failed write.
+  ASSERT_TRUE(setup_->execute(
+      Sql_Statement("CREATE UNIQUE INDEX " + first_physical + "_U ON " + first_physical + " (CODE)")));
+  {
+    const Duplicate_Key_Expected expected;
+    EXPECT_EQ(insert("A"), kErr_Code_Exists);
+  }
+  EXPECT_EQ(services_.error_no, 0);
+  EXPECT_EQ(rows(table), 4);
   // An update by a row id that is gone: no row, as for a fresh statement.
   O_Flds set;
   set.Add_Text_Fld("NAME", "x");
