@@ -92,33 +92,24 @@ bool resolve_table(const std::string& session_id, const std::string& table, O_DB
   return true;
 }
 
-// Runs the kept statement with the builder's values: the tail of
-// O_Query::Exec_Query, which this must follow (its statuses, the expected
-// duplicate key, the log, the rows, the session's failed write).
+// Runs the kept statement with the builder's values, ending as every write
+// does (Run_Prepared_Write).
 int run_prepared(const std::string& session_id, const Prepared_Write& kept, O_DB_Info* db,
                  const Sql_Params& params, long long* rows_affected) {
   Sql_Statement statement = kept.statement;  // shares the parsed text
   for (std::size_t k = 0; k < kept.slots.size(); ++k)
     statement.bind_at(static_cast<int>(k), value_of(params[static_cast<std::size_t>(kept.slots[k])]));
-  Db_Connection* connection = db->connection();
-  int rc = 0;
   long long rows = 0;
-  if (!connection->execute(statement)) {
-    if (Duplicate_Key_Expected::active() && Is_Duplicate_Key_Refusal(*connection)) {
-      if (rows_affected != nullptr) *rows_affected = 0;
-      return kErr_Code_Exists;
-    }
-    rc = kErr_Sql_Exec;
-    std::vector<std::string> secrets;
-    for (const Sql_Param& p : params)
-      if (Is_Secret_Name(p.name)) secrets.push_back(p.value);
-    Log_Sql_Error(session_id, connection->last_error().message, Lines_From_Text(statement.sql()), secrets);
-  } else {
-    rows = connection->rows_affected();
-    db->SetDirty_Write_Bit(1);
-  }
+  const int rc = Run_Prepared_Write(
+      session_id, *db, statement,
+      [&](const std::string& message) {
+        std::vector<std::string> secrets;
+        for (const Sql_Param& p : params)
+          if (Is_Secret_Name(p.name)) secrets.push_back(p.value);
+        Log_Sql_Error(session_id, message, Lines_From_Text(statement.sql()), secrets);
+      },
+      rows);
   if (rows_affected != nullptr) *rows_affected = rows;
-  mark_session_write_failed(session_id, rc);
   return rc;
 }
 

@@ -968,24 +968,33 @@ int O_Query::Exec_Query(const std::string& session_id) {
     mark_session_write_failed(f_impl->f_session_id, rc);
     return rc;
   }
-  Db_Connection* connection = f_impl->F_DB_Info != nullptr ? f_impl->F_DB_Info->connection() : nullptr;
-  if (connection == nullptr) {
+  if (f_impl->F_DB_Info == nullptr || f_impl->F_DB_Info->connection() == nullptr) {
     rc = kErr_Db_Write;
     f_impl->log_sql("No connection to run the statement on");
-  } else if (!connection->execute(f_impl->f_statement)) {
-    if (Duplicate_Key_Expected::active() && Is_Duplicate_Key_Refusal(*connection)) {
-      f_impl->F_process_sql.clear();
-      return kErr_Code_Exists;
-    }
-    rc = kErr_Sql_Exec;
-    f_impl->log_sql(connection->last_error().message);
+    mark_session_write_failed(f_impl->f_session_id, rc);
   } else {
-    f_impl->f_rows_affected = connection->rows_affected();
-    f_impl->F_DB_Info->SetDirty_Write_Bit(1);
+    rc = Run_Prepared_Write(
+        f_impl->f_session_id, *f_impl->F_DB_Info, f_impl->f_statement,
+        [this](const std::string& message) { f_impl->log_sql(message); }, f_impl->f_rows_affected);
   }
   f_impl->F_process_sql.clear();
-  mark_session_write_failed(f_impl->f_session_id, rc);
   return rc;
+}
+
+int Run_Prepared_Write(const std::string& session_id, O_DB_Info& db, const Sql_Statement& statement,
+                       const std::function<void(const std::string& message)>& log_failure,
+                       long long& rows_affected) {
+  Db_Connection& connection = *db.connection();
+  rows_affected = 0;
+  if (connection.execute(statement)) {
+    rows_affected = connection.rows_affected();
+    db.SetDirty_Write_Bit(1);
+    return 0;
+  }
+  if (Duplicate_Key_Expected::active() && Is_Duplicate_Key_Refusal(connection)) return kErr_Code_Exists;
+  log_failure(connection.last_error().message);
+  mark_session_write_failed(session_id, kErr_Sql_Exec);
+  return kErr_Sql_Exec;
 }
 
 int O_Query::Close() {

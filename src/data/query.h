@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -337,6 +338,16 @@ class O_Query {
 // already holds one, so the transaction ends in a rollback and later
 // writes of the save stop. Outside a transaction nothing changes.
 void mark_session_write_failed(const std::string& session_id, int error_no);
+
+// Runs a prepared write (its values bound) on the connection of `db`, the
+// end every write shares: the rows it touched go to `rows_affected` and the
+// connection is marked written to; an expected duplicate key answers
+// kErr_Code_Exists unlogged (`Duplicate_Key_Expected`); any other refusal
+// hands the engine's message to `log_failure` and marks the session's write
+// failed. `db` must have a connection.
+int Run_Prepared_Write(const std::string& session_id, O_DB_Info& db, const Sql_Statement& statement,
+                       const std::function<void(const std::string& message)>& log_failure,
+                       long long& rows_affected);
 
 // While one lives (on this thread), a statement the database refuses
 // because it would store the values of a unique key a second time answers

@@ -101,10 +101,11 @@ class Basic_Class_Test : public testing_dict::Dict_Db_Test {
                                   Text_Col("REC_OWNER", 1)});
     const Table_Schema* schema = Find_Table_Schema(table_->Name());
     EXPECT_NE(schema, nullptr);
-    if (schema != nullptr)
+    if (schema != nullptr) {
       EXPECT_EQ(Apply_Table_Schema(*setup_, physical(table_), Table_Schema_Columns(*schema), schema->key, nullptr,
                                    schema->unique_key),
                 0);
+    }
     if (db_->Connected()) db_->force_Read_Db_Tables();
     return Add_Comp_Dict(kSession, "01", dict);
   }

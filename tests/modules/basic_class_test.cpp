@@ -147,10 +147,14 @@ TEST_P(Basic_Save, ACodeTakenMeanwhileIsNumberedAgain) {
     run_setup("INSERT INTO " + items() + " (S_SERIAL, CODE, NAME) VALUES ('OTHER', '" + code + "', 'other')");
   };
   const bool in_transaction = mariadb();
-  if (in_transaction) ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  if (in_transaction) {
+    ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  }
   EXPECT_EQ(saved->Save2Disk(), 0);
   EXPECT_EQ(dict_services_.error_no, 0);
-  if (in_transaction) EXPECT_EQ(End_Session_Trans(kSession), 0);
+  if (in_transaction) {
+    EXPECT_EQ(End_Session_Trans(kSession), 0);
+  }
   EXPECT_EQ(taken, 1);
   EXPECT_EQ(saved->ID_Prop->AsText(), "0002");
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + items()), 2);

@@ -88,7 +88,9 @@ TEST_P(Passwords_Test, PasswordPeriodRestartedWhenDue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string user = "D" + std::to_string(++n);
-    if (*c.stored) ASSERT_EQ(Save_Password_Date(kSession, user, c.stored), 0);
+    if (*c.stored) {
+      ASSERT_EQ(Save_Password_Date(kSession, user, c.stored), 0);
+    }
     EXPECT_EQ(Set_Password_Date(kSession, user, c.first, c.second, c.days), 0);
     EXPECT_EQ(Get_Password_Date(kSession, user), c.expected);
   }

@@ -46,8 +46,9 @@ class Periods_Log_Test : public testing_dict::Dict_Db_Test {
   // Makes or upgrades the system table from its declaration; rows whose
   // `column` begins with the test's prefix are removed before and after.
   std::string sys_table_of_test(const std::string& name, const std::string& column) {
-    if (const Table_Schema* schema = Find_Table_Schema(name))
+    if (const Table_Schema* schema = Find_Table_Schema(name)) {
       EXPECT_EQ(Apply_Table_Schema(*setup_, sys_table(name), Table_Schema_Columns(*schema), schema->key), 0) << name;
+    }
     return ensure_sys_table(name, column);
   }
 };

@@ -255,7 +255,7 @@ TEST_P(Stored_Params_Test, HostileIdsAndValuesStayInTheirRows) {
   EXPECT_EQ(stored("PARAM_VAL", "001", "U1", "BYSTANDER"), "safe");
 
   // An id holding a control character is refused before anything is written.
-  for (const std::string bad : {std::string("BAD\nID"), std::string("BAD\tID"), std::string("BAD\x7F")}) {
+  for (const std::string& bad : {std::string("BAD\nID"), std::string("BAD\tID"), std::string("BAD\x7F")}) {
     O_Param_Data_List list(kSession);
     list.Add_Param("001", "U1", "GOOD", "1");
     list.Add_Param("001", "U1", bad, "2");
