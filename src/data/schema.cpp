@@ -360,6 +360,12 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
       for (std::size_t i = 0; i < key.size(); ++i) index += (i ? ", " : "") + quoted(key[i]);
       if (!run(db, index + ")", ran)) return kErr_Db_Write;
     }
+    // Updates and deletes of a saved row find it by its S_SERIAL.
+    if (has_column(columns, kSerial.name) &&
+        !run(db, "CREATE INDEX IF NOT EXISTS " + quoted(physical_name + "_S") + " ON " + table + " (" +
+                     quoted(kSerial.name) + ")",
+             ran))
+      return kErr_Db_Write;
     // A table another station made first may lack columns of this
     // declaration (an older or newer program): carry on with the upgrade.
   }

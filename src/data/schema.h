@@ -37,7 +37,9 @@
 // to a table holding rows.
 // The key columns get one index, named after the physical table with "_K"
 // appended, made together with the table; it is unique when the declaration
-// says so (`unique_key`). A table made earlier keeps the index it has.
+// says so (`unique_key`). A table with S_SERIAL also gets an index on it,
+// named with "_S" appended, since saved rows are updated and deleted by it.
+// A table made earlier keeps the indexes it has.
 //
 // Upgrading adds the declared columns a table lacks, one ALTER TABLE per
 // column (SQLite adds one column per statement). It never drops or changes

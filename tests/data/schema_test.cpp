@@ -122,7 +122,12 @@ TEST_P(Schema_Test, MakesTheDeclaredSystemTablesOnceThenNothing) {
         << t.name << ": " << db_->last_error().message;
   const std::size_t with_key = std::count_if(tables.begin(), tables.end(),
                                              [](const Physical_Table_Schema& t) { return !t.key.empty(); });
-  EXPECT_EQ(ran.size(), tables.size() + with_key) << "one CREATE TABLE per table, one CREATE INDEX per key";
+  const std::size_t with_serial = std::count_if(tables.begin(), tables.end(), [](const Physical_Table_Schema& t) {
+    return std::any_of(t.columns.begin(), t.columns.end(), [](const Schema_Column& c) { return c.name == "S_SERIAL"; });
+  });
+  EXPECT_EQ(with_serial, tables.size()) << "every declared table has its row id";
+  EXPECT_EQ(ran.size(), tables.size() + with_key + with_serial)
+      << "one CREATE TABLE per table, one CREATE INDEX per key and per row id";
   EXPECT_EQ(own_tables().size(), tables.size());
 
   std::vector<std::string> again;
@@ -231,8 +236,9 @@ TEST_P(Schema_Test, AUniqueKeyRefusesASecondRowOfTheSameKey) {
     const std::string table = prefix_ + (unique ? "UNIQ" : "PLAIN");
     std::vector<std::string> ran;
     ASSERT_EQ(Apply_Table_Schema(*db_, table, Table_Schema_Columns(schema), schema.key, &ran, unique), 0);
-    ASSERT_EQ(ran.size(), 2u);
+    ASSERT_EQ(ran.size(), 3u);
     EXPECT_EQ(ran[1].rfind(unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX", 0), 0u) << ran[1];
+    EXPECT_EQ(ran[2].rfind("CREATE INDEX", 0), 0u) << "the row id's index is never unique: " << ran[2];
     const std::string insert = "INSERT INTO " + table + " (S_SERIAL, GRP, CODE) VALUES ";
     ASSERT_TRUE(db_->execute(Sql_Statement(insert + "('1', 'G1', 'K1')")));
     ASSERT_TRUE(db_->execute(Sql_Statement(insert + "('2', 'G2', 'K1')"))) << "another group";
@@ -286,14 +292,17 @@ TEST_P(Schema_Test, StationsStartingTogetherAllSucceed) {
       EXPECT_TRUE(std::any_of(columns.begin(), columns.end(),
                               [&](const Column_Info& i) { return compare_no_case(i.name, c.name) == 0; }))
           << table << " lacks " << c.name;
-    const std::string index_query =
-        GetParam() == Engine::sqlite
-            ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '" + table + "_K'"
-            : "SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
-              "AND TABLE_NAME = '" + table + "' AND INDEX_NAME = '" + table + "_K'";
-    Db_Result r;
-    ASSERT_TRUE(db_->select(Sql_Statement(index_query), r)) << db_->last_error().message;
-    EXPECT_EQ(r.value(0).text, "1") << table << ": the key's index";
+    for (const char* suffix : {"_K", "_S"}) {
+      const std::string index = table + suffix;
+      const std::string index_query =
+          GetParam() == Engine::sqlite
+              ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '" + index + "'"
+              : "SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                "AND TABLE_NAME = '" + table + "' AND INDEX_NAME = '" + index + "'";
+      Db_Result r;
+      ASSERT_TRUE(db_->select(Sql_Statement(index_query), r)) << db_->last_error().message;
+      EXPECT_EQ(r.value(0).text, "1") << index;
+    }
   }
 }
 
