@@ -6,11 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +17,7 @@
 #include "data/table_info.h"
 #include "data/table_names.h"
 #include "data/test_engines.h"
+#include "kit/engine_fixture.h"
 #include "kit/test_services.h"
 
 namespace vdo::testing_modules {
@@ -41,37 +38,19 @@ class One_Connection_Session : public Test_Services {
   O_DB_Info* db = nullptr;
 };
 
-class Modules_Db_Test : public ::testing::TestWithParam<Engine> {
+class Modules_Db_Test : public Engine_Fixture {
  protected:
   static constexpr const char* kSession = "MD1";
 
-  void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%08X",
-                  static_cast<unsigned>(std::hash<std::string>{}(std::string(test->test_suite_name()) + "." +
-                                                                 test->name()) & 0xFFFFFFFFu));
-    prefix_ = std::string("M") + hex;
+  Modules_Db_Test() : Engine_Fixture("M", "modules.db", "vdo_modules") {}
 
-    std::string dir = (std::filesystem::temp_directory_path() / "vdo_modules_XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir;
-    T_DB_Data record;
-    Connect_Params params;
-    if (GetParam() == Engine::sqlite) {
-      record.Driver_Name = "SQLITE";
-      record.Sql_DB_Name = (dir_ / "modules.db").string();
-      params = Connect_Params{"SQLITE", "", 0, record.Sql_DB_Name, "", ""};
-    } else {
-      VDO_SKIP_WITHOUT_MARIADB();
-      test_engines::Fill_Mariadb_Record(record, params);
-    }
-    setup_ = make_db_connection(params);
-    ASSERT_TRUE(setup_->open()) << setup_->last_error().message;
+  void SetUp() override {
+    Engine_Fixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     db_ = std::make_unique<O_DB_Info>();
     db_->Setsession_id(kSession);
-    db_->assign_from_db_data(record);
-    session_.driver = record.Driver_Name;
+    db_->assign_from_db_data(record_);
+    session_.driver = record_.Driver_Name;
     session_.db = db_.get();
     previous_services_ = Register_Test_Services(&session_);
     previous_default_ = Default_Session_Id();
@@ -87,15 +66,10 @@ class Modules_Db_Test : public ::testing::TestWithParam<Engine> {
     for (O_Table_Info* info : infos_) Free_Table_Info(info);
     if (db_) db_->Close_DB();
     db_.reset();
-    if (setup_ && setup_->is_open())
-      for (const std::string& table : tables_) run("DROP TABLE IF EXISTS " + table);
-    setup_.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    Engine_Fixture::TearDown();
   }
 
-  void run(const std::string& sql) {
-    EXPECT_TRUE(setup_->execute(Sql_Statement(sql))) << sql << ": " << setup_->last_error().message;
-  }
+  void run(const std::string& sql) { run_setup(sql); }
 
   // A catalogue entry named prefix + base whose table (same name) is made
   // with the column definitions; both go away after the test.
@@ -104,23 +78,18 @@ class Modules_Db_Test : public ::testing::TestWithParam<Engine> {
     infos_.push_back(info);
     info->SetTable_Id(prefix_ + base);
     const std::string physical = Build_Absolute_Table_Name(kSession, info);
-    tables_.push_back(physical);
-    run("DROP TABLE IF EXISTS " + physical);
+    drop_later(physical);
     run("CREATE TABLE " + physical + " (" + columns + ")");
     return info;
   }
 
   std::string physical(const O_Table_Info* info) const { return Build_Absolute_Table_Name(kSession, info); }
 
-  std::string prefix_;
   One_Connection_Session session_;
   Saved_Services previous_services_;
   std::string previous_default_;
   bool registered_ = false;
   std::vector<O_Table_Info*> infos_;
-  std::vector<std::string> tables_;
-  std::filesystem::path dir_;
-  std::unique_ptr<Db_Connection> setup_;
   std::unique_ptr<O_DB_Info> db_;
 };
 

@@ -6,11 +6,7 @@
 // the entry's schema declaration. The message table is process-wide and
 // only grows, so every test, on each engine, asks for numbers of its own.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +18,7 @@
 #include "data/table_info.h"
 #include "data/table_names.h"
 #include "data/test_engines.h"
+#include "kit/engine_fixture.h"
 #include "kit/message_recorder.h"
 #include "kit/test_services.h"
 #include "session/message_boxes.h"
@@ -45,35 +42,20 @@ class Message_Session : public Test_Services {
   O_DB_Info* db = nullptr;
 };
 
-class Stored_Messages : public ::testing::TestWithParam<Engine> {
+class Stored_Messages : public Engine_Fixture {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%08X",
-                  static_cast<unsigned>(std::hash<std::string>{}(std::string(test->name())) & 0xFFFFFFFFu));
-    base_ = GetParam() == Engine::sqlite ? 5000 : 6000;
+  // The prefix ("SMS" and the test's hash) is also the message table's id.
+  Stored_Messages() : Engine_Fixture("SMS", "messages.db", "vdo_messages") {}
 
-    std::string dir = (std::filesystem::temp_directory_path() / "vdo_messages_XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir;
-    T_DB_Data record;
-    Connect_Params params;
-    if (GetParam() == Engine::sqlite) {
-      record.Driver_Name = "SQLITE";
-      record.Sql_DB_Name = (dir_ / "messages.db").string();
-      params = Connect_Params{"SQLITE", "", 0, record.Sql_DB_Name, "", ""};
-    } else {
-      VDO_SKIP_WITHOUT_MARIADB();
-      test_engines::Fill_Mariadb_Record(record, params);
-    }
-    setup_ = make_db_connection(params);
-    ASSERT_TRUE(setup_->open()) << setup_->last_error().message;
+  void SetUp() override {
+    base_ = GetParam() == Engine::sqlite ? 5000 : 6000;
+    Engine_Fixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
 
     db_ = std::make_unique<O_DB_Info>();
     db_->Setsession_id("M1");
-    db_->assign_from_db_data(record);
-    session_.driver = record.Driver_Name;
+    db_->assign_from_db_data(record_);
+    session_.driver = record_.Driver_Name;
     session_.db = db_.get();
     previous_services_ = Register_Test_Services(&session_);
     previous_default_ = Default_Session_Id();
@@ -83,11 +65,11 @@ class Stored_Messages : public ::testing::TestWithParam<Engine> {
     info_ = Find_Table_Info_By_Name("S_SYS_MESSAGE_TBL");
     ASSERT_NE(info_, nullptr);
     previous_table_id_ = info_->Table_Id();
-    info_->SetTable_Id(std::string("SMS") + hex);
+    info_->SetTable_Id(prefix_);
     info_->SetTable_Is_Exist(ltNon);
     table_ = Build_Absolute_Table_Name("M1", info_);
     ASSERT_FALSE(table_.empty());
-    run("DROP TABLE IF EXISTS " + table_);
+    drop_later(table_);
     Register_Messages_Schema();
     const Table_Schema* schema = Find_Table_Schema("S_SYS_MESSAGE_TBL");
     ASSERT_NE(schema, nullptr);
@@ -106,13 +88,7 @@ class Stored_Messages : public ::testing::TestWithParam<Engine> {
     }
     if (db_) db_->Close_DB();
     db_.reset();
-    if (setup_ && setup_->is_open() && !table_.empty()) run("DROP TABLE IF EXISTS " + table_);
-    setup_.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-
-  void run(const std::string& sql) {
-    EXPECT_TRUE(setup_->execute(Sql_Statement(sql))) << sql << ": " << setup_->last_error().message;
+    Engine_Fixture::TearDown();
   }
 
   // A stored row, its texts in cp1256.
@@ -135,8 +111,6 @@ class Stored_Messages : public ::testing::TestWithParam<Engine> {
   O_Table_Info* info_ = nullptr;
   std::string previous_table_id_;
   std::string table_;
-  std::filesystem::path dir_;
-  std::unique_ptr<Db_Connection> setup_;
   std::unique_ptr<O_DB_Info> db_;
 };
 

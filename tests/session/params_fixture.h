@@ -16,9 +16,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +28,7 @@
 #include "data/table_info.h"
 #include "data/table_names.h"
 #include "data/test_engines.h"
+#include "kit/engine_fixture.h"
 #include "kit/test_services.h"
 #include "session/stored_params.h"
 
@@ -82,39 +80,23 @@ inline T_Clock_Source moving_clock() {
   };
 }
 
-class Params_Db_Test : public ::testing::TestWithParam<Engine> {
+class Params_Db_Test : public Engine_Fixture {
  protected:
   static constexpr const char* kSession = "P1";
 
+  // The prefix ("2P" and the test's hash) is also the parameter table's id.
+  Params_Db_Test() : Engine_Fixture("2P", "params.db", "vdo_params") {}
+
   void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string full = std::string(test->test_suite_name()) + "." + test->name();
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(std::hash<std::string>{}(full) & 0xFFFFFFFFu));
-
-    std::string dir = (std::filesystem::temp_directory_path() / "vdo_params_XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir;
+    Engine_Fixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     session_.path = dir_.string() + "/";
-
-    T_DB_Data record;
-    Connect_Params params;
-    if (GetParam() == Engine::sqlite) {
-      record.Driver_Name = "SQLITE";
-      record.Sql_DB_Name = (dir_ / "params.db").string();
-      params = Connect_Params{"SQLITE", "", 0, record.Sql_DB_Name, "", ""};
-    } else {
-      VDO_SKIP_WITHOUT_MARIADB();
-      test_engines::Fill_Mariadb_Record(record, params);
-    }
-    setup_ = make_db_connection(params);
-    ASSERT_TRUE(setup_->open()) << setup_->last_error().message;
 
     db_ = std::make_unique<O_DB_Info>();
     db_->Setsession_id(kSession);
-    db_->assign_from_db_data(record);
+    db_->assign_from_db_data(record_);
     db_->SetDB_Type(SYS_DB_TYPE);
-    session_.driver = record.Driver_Name;
+    session_.driver = record_.Driver_Name;
     session_.db = db_.get();
     previous_services_ = Register_Test_Services(&session_);
     previous_default_ = Default_Session_Id();
@@ -126,11 +108,11 @@ class Params_Db_Test : public ::testing::TestWithParam<Engine> {
     info_ = Find_Table_Info_By_Name("S_PARAM_TBL");
     ASSERT_NE(info_, nullptr);
     previous_table_id_ = info_->Table_Id();
-    info_->SetTable_Id(std::string("2P") + hex);
+    info_->SetTable_Id(prefix_);
     info_->SetTable_Is_Exist(ltNon);
     table_ = Build_Absolute_Table_Name(kSession, info_);
     ASSERT_FALSE(table_.empty());
-    run("DROP TABLE IF EXISTS " + table_);
+    drop_later(table_);
     const Table_Schema* schema = Find_Table_Schema("S_PARAM_TBL");
     ASSERT_NE(schema, nullptr);
     ASSERT_EQ(Apply_Table_Schema(*setup_, table_, Table_Schema_Columns(*schema), schema->key), 0)
@@ -149,16 +131,10 @@ class Params_Db_Test : public ::testing::TestWithParam<Engine> {
     }
     if (db_) db_->Close_DB();
     db_.reset();
-    if (setup_ && setup_->is_open() && !table_.empty()) run("DROP TABLE IF EXISTS " + table_);
-    setup_.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    Engine_Fixture::TearDown();
   }
 
-  bool mariadb() const { return GetParam() == Engine::mariadb; }
-
-  void run(const std::string& sql) {
-    EXPECT_TRUE(setup_->execute(Sql_Statement(sql))) << sql << ": " << setup_->last_error().message;
-  }
+  void run(const std::string& sql) { run_setup(sql); }
 
   // A row written from outside (values bound, texts cp1256).
   void put(const std::string& comp, const std::string& user, const std::string& id, const std::string& value,
@@ -217,8 +193,6 @@ class Params_Db_Test : public ::testing::TestWithParam<Engine> {
   }
 
   Params_Session session_;
-  std::filesystem::path dir_;
-  std::unique_ptr<Db_Connection> setup_;
   std::unique_ptr<O_DB_Info> db_;
   Saved_Services previous_services_;
   std::string previous_default_;
