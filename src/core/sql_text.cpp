@@ -425,6 +425,75 @@ Sql_Lines Flds2Where_Lines(const std::string& alias, const O_Flds& fields, int m
   return out;
 }
 
+namespace {
+
+// Each named field's name and parameter reference, with `extra` (when given)
+// adding what else of the field decides its line.
+template <typename Extra>
+void append_fields_shape(std::string& key, const O_Flds& fields, Extra extra) {
+  Append_Shape_Part(key, std::to_string(fields.count()));
+  for (int i = 0; i < fields.count(); ++i) {
+    const O_Fld* fld = fields.Get(i);
+    if (!has_name(fld)) continue;
+    Append_Shape_Part(key, fld->Name());
+    Append_Shape_Part(key, fld->Param_Ref());
+    extra(*fld);
+  }
+}
+
+// Whether a set field writes a line (see Flds2Update_Set_Lines).
+bool sets_value(const O_Fld& fld) {
+  return fld.Data_Type() != IS_NUMBER || update_operator(fld.Update_Op()) != nullptr ||
+         fld.Update_Op() == usReplace;
+}
+
+}  // namespace
+
+void Append_Shape_Part(std::string& key, std::string_view text) {
+  const std::size_t size = text.size();
+  key.append(reinterpret_cast<const char*>(&size), sizeof size);
+  key += text;
+}
+
+void Append_Insert_Shape(std::string& key, const O_Flds& fields) {
+  append_fields_shape(key, fields, [](const O_Fld&) {});
+}
+
+void Append_Update_Set_Shape(std::string& key, const O_Flds& fields) {
+  append_fields_shape(key, fields, [&key](const O_Fld& fld) {
+    key += fld.Data_Type() == IS_NUMBER ? static_cast<char>('0' + static_cast<int>(fld.Update_Op())) : '-';
+  });
+}
+
+void Append_Where_Shape(std::string& key, const O_Flds& fields) {
+  Append_Shape_Part(key, Get_Default_Native_Driver());
+  append_fields_shape(key, fields, [](const O_Fld&) {});
+}
+
+void Flds2Insert_Values(const std::string& driver, O_Flds& fields, Sql_Params& out) {
+  const bool blank_empty = Dialect_Of(driver).empty_text_as_blank;
+  for (int i = 0; i < fields.count(); ++i) {
+    O_Fld* fld = fields.Get(i);
+    if (has_name(fld) && deliberate_param(*fld).empty()) out.push_back(field_value(*fld, blank_empty));
+  }
+}
+
+void Flds2Update_Set_Values(const std::string& driver, O_Flds& fields, Sql_Params& out) {
+  const bool blank_empty = Dialect_Of(driver).empty_text_as_blank;
+  for (int i = 0; i < fields.count(); ++i) {
+    O_Fld* fld = fields.Get(i);
+    if (has_name(fld) && sets_value(*fld) && deliberate_param(*fld).empty())
+      out.push_back(field_value(*fld, blank_empty));
+  }
+}
+
+void Flds2Where_Values(const O_Flds& fields, Sql_Params& out) {
+  for (int i = 0; i < fields.count(); ++i) {
+    O_Fld* fld = fields.Get(i);
+    if (has_name(fld) && deliberate_param(*fld).empty()) out.push_back(field_value(*fld, false));
+  }
+}
+
 TStringList Flds2Serial_Select_Lines(const O_Flds& fields) {
   TStringList lines = {"S_SERIAL"};
   for (int i = 0; i < fields.count(); ++i)

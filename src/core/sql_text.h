@@ -27,6 +27,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/dialect.h"
@@ -115,6 +116,22 @@ Sql_Lines Flds2Insert_Lines(const std::string& driver, O_Flds& fields);
 // parameter holding the text, with its "!", "%" and "_" escaped by "!",
 // followed by "%", + ' ESCAPE "!"' (a number field keeps its plain value).
 Sql_Lines Flds2Where_Lines(const std::string& alias, const O_Flds& fields, int mode);
+// What decides the lines and parameter names the three routines above
+// write for a field list (mode 0 for the WHERE condition; the driver and
+// alias are the caller's to add), appended to `key`: two lists that append
+// the same give the same lines and names. Values and null-ness never change
+// them; they travel in the parameters.
+void Append_Insert_Shape(std::string& key, const O_Flds& fields);
+// One further part of such a key (a driver, a condition): its length, then
+// the text, so that no text runs into the next part.
+void Append_Shape_Part(std::string& key, std::string_view text);
+void Append_Update_Set_Shape(std::string& key, const O_Flds& fields);
+void Append_Where_Shape(std::string& key, const O_Flds& fields);
+// The values those lines bind, appended to `out` in the order of their
+// parameters, without the names: what a statement of a known shape needs.
+void Flds2Insert_Values(const std::string& driver, O_Flds& fields, Sql_Params& out);
+void Flds2Update_Set_Values(const std::string& driver, O_Flds& fields, Sql_Params& out);
+void Flds2Where_Values(const O_Flds& fields, Sql_Params& out);
 // "S_SERIAL", then "," + the upper-cased name of each field with a name.
 TStringList Flds2Serial_Select_Lines(const O_Flds& fields);
 

@@ -28,7 +28,7 @@ struct Prepared_Write {
   O_DB_Info* db = nullptr;  // compared only: the connection the table resolves to now is used
   std::string full_name;    // the physical name the query wrote
   Sql_Statement statement;  // the prepared text, values unbound
-  std::size_t param_count = 0;
+  std::vector<std::string> value_names;  // the builder's values' names, in order
   std::vector<int> slots;   // per parameter of the statement: the builder's value that fills it
 };
 
@@ -37,19 +37,14 @@ Recent_Cache<Prepared_Write>& prepared_writes() {
   return kept;
 }
 
-std::string shape_key(const std::string& session_id, const std::string& table, const TStringList& lines) {
-  std::size_t size = session_id.size() + table.size() + 2;
-  for (const std::string& line : lines) size += line.size() + 1;
+std::string shape_key(const std::string& session_id, const std::string& table, const std::string& shape) {
   std::string key;
-  key.reserve(size);
+  key.reserve(session_id.size() + table.size() + shape.size() + 2);
   key += session_id;
   key += '\x1e';
   key += table;
   key += '\x1e';
-  for (const std::string& line : lines) {
-    key += line;
-    key += '\n';
-  }
+  key += shape;
   return key;
 }
 
@@ -104,8 +99,8 @@ int run_prepared(const std::string& session_id, const Prepared_Write& kept, O_DB
       session_id, *db, statement,
       [&](const std::string& message) {
         std::vector<std::string> secrets;
-        for (const Sql_Param& p : params)
-          if (Is_Secret_Name(p.name)) secrets.push_back(p.value);
+        for (std::size_t i = 0; i < params.size(); ++i)
+          if (Is_Secret_Name(kept.value_names[i])) secrets.push_back(params[i].value);
         Log_Sql_Error(session_id, message, Lines_From_Text(statement.sql()), secrets);
       },
       rows);
@@ -115,25 +110,31 @@ int run_prepared(const std::string& session_id, const Prepared_Write& kept, O_DB
 
 }  // namespace
 
-int run_table_write(const std::string& session_id, const std::string& table, Sql_Lines&& stmt,
-                    long long* rows_affected) {
+int run_table_write(const std::string& session_id, const std::string& table, const std::string& shape,
+                    Table_Write& write, long long* rows_affected) {
   if (GetRead_Only(session_id) == kLogicTrue)
-    return run_statement(session_id, std::move(stmt), nullptr, true, nullptr, rows_affected);
-  std::string key = shape_key(session_id, table, stmt.lines);
+    return run_statement(session_id, write.statement(), nullptr, true, nullptr, rows_affected);
+  std::string key = shape_key(session_id, table, shape);
   O_DB_Info* db = nullptr;
   std::string full_name;
   const bool resolved = resolve_table(session_id, table, db, full_name);
   if (Prepared_Write* kept = prepared_writes().find(key)) {
-    if (resolved && kept->db == db && kept->full_name == full_name && kept->param_count == stmt.params.size())
-      return run_prepared(session_id, *kept, db, stmt.params, rows_affected);
+    if (resolved && kept->db == db && kept->full_name == full_name) {
+      Sql_Params values;
+      values.reserve(kept->value_names.size());
+      write.values(values);
+      if (values.size() == kept->value_names.size())
+        return run_prepared(session_id, *kept, db, values, rows_affected);
+    }
     prepared_writes().drop(key);
   }
 
   // The query prepares and runs it; what it prepared is kept for the next
   // statement of this shape.
+  Sql_Lines stmt = write.statement();
   const Sql_Params params = stmt.params;
   O_Query query;
-  query.Params().Set_All(Sql_Params(params));
+  query.Params().Set_All(std::move(stmt.params));
   query.SQL() = std::move(stmt.lines);
   const int rc = query.Exec_Query(session_id);
   if (rows_affected != nullptr) *rows_affected = query.Rows_Affected();
@@ -145,7 +146,8 @@ int run_table_write(const std::string& session_id, const std::string& table, Sql
   made.full_name = std::move(full_name);
   made.statement = query.Statement();
   made.statement.clear_bindings();
-  made.param_count = params.size();
+  made.value_names.reserve(params.size());
+  for (const Sql_Param& p : params) made.value_names.push_back(p.name);
   made.slots = std::move(slots);
   prepared_writes().keep(std::move(key), std::move(made));
   return rc;

@@ -7,8 +7,9 @@
 // prepared is kept: the statement text, its connection, the physical name
 // it wrote, and for each of its parameters the position of the builder's
 // value that fills it. A later statement of that shape (the same session,
-// table and lines) takes its values by position into a copy of the kept
-// statement and runs it on the connection.
+// table and shape key: everything that decides the text) takes its values
+// by position into a copy of the kept statement and runs it on the
+// connection, without making its lines at all.
 //
 // Before a kept statement runs, the table is resolved again as the query
 // would resolve it (its catalogue entry, its existence, its connection, its
@@ -25,10 +26,22 @@
 
 namespace vdo {
 
+// One insert or update a builder is about to run.
+class Table_Write {
+ public:
+  virtual ~Table_Write() = default;
+  // The statement's values, appended in the order its lines name them.
+  virtual void values(Sql_Params& out) = 0;
+  // The statement's lines and values.
+  virtual Sql_Lines statement() = 0;
+};
+
 // Runs an insert or update of `table` (its catalogue name, as written after
-// "&" in the lines) built as `stmt`, with no parameters of the caller's;
-// the same status, rows and logging as `run_statement` executing it.
-int run_table_write(const std::string& session_id, const std::string& table, Sql_Lines&& stmt,
-                    long long* rows_affected);
+// "&" in the lines) with no parameters of the caller's; `shape` holds
+// everything that decides the statement's text and the names of its values
+// besides the session and the table. The same status, rows and logging as
+// `run_statement` executing `write.statement()`.
+int run_table_write(const std::string& session_id, const std::string& table, const std::string& shape,
+                    Table_Write& write, long long* rows_affected);
 
 }  // namespace vdo

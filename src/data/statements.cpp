@@ -268,18 +268,41 @@ int Exec_Sql_Lines_Params_DB(const std::string& session_id, const TStringList& l
 // ---------------------------------------------------------------------------
 // Inserts
 
+namespace {
+
+// An insert of the fields as a kept write makes it.
+struct Insert_Write final : Table_Write {
+  Insert_Write(const std::string& table, std::string statement_driver, O_Flds& fields)
+      : name(table), driver(std::move(statement_driver)), rec(fields) {}
+  void values(Sql_Params& out) override { Flds2Insert_Values(driver, rec, out); }
+  Sql_Lines statement() override {
+    Sql_Lines stmt;
+    stmt.lines.push_back("Insert into &" + name);
+    Sql_Lines insert = Flds2Insert_Lines(driver, rec);
+    append_joined(stmt.lines, std::move(insert.lines));
+    stmt.params = std::move(insert.params);
+    return stmt;
+  }
+  const std::string& name;
+  const std::string driver;
+  O_Flds& rec;
+};
+
+}  // namespace
+
 int Insert_Table_Flds_Params(const std::string& session_id, const std::string& table, O_Flds& rec,
                              const O_Query_Params* params) {
   const std::string name = Trim_Text(table);
   if (const int rc = check_table(name); rc != 0) return rc;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
-  Sql_Lines stmt;
-  stmt.lines.push_back("Insert into &" + name);
-  Sql_Lines insert = Flds2Insert_Lines(statement_driver(session_id), rec);
-  append_joined(stmt.lines, std::move(insert.lines));
-  stmt.params = std::move(insert.params);
-  if (params == nullptr) return run_table_write(session_id, name, std::move(stmt), nullptr);
-  return run_statement(session_id, std::move(stmt), params, true, nullptr);
+  Insert_Write write(name, statement_driver(session_id), rec);
+  if (params == nullptr) {
+    std::string shape = "I";
+    Append_Shape_Part(shape, write.driver);
+    Append_Insert_Shape(shape, rec);
+    return run_table_write(session_id, name, shape, write, nullptr);
+  }
+  return run_statement(session_id, write.statement(), params, true, nullptr);
 }
 
 int Insert_Table_Flds(const std::string& session_id, const std::string& table, O_Flds& rec) {
@@ -352,6 +375,57 @@ int Add_Table_Info_Rec_No_Std(const std::string& session_id, const O_Table_Info*
 
 namespace {
 
+// Whether the list has a field with a name (a key condition to write).
+bool has_named_field(const O_Flds* keys) {
+  if (keys == nullptr) return false;
+  for (int i = 0; i < keys->count(); ++i)
+    if (const O_Fld* fld = keys->Get(i); fld != nullptr && Not_Empty_Text(fld->Name())) return true;
+  return false;
+}
+
+// An update of the set fields where the condition and the keys hold, at
+// most `n` rows when `n` > 0, as a kept write makes it.
+struct Update_Write final : Table_Write {
+  Update_Write(const std::string& table, std::string statement_driver, const O_Flds* key_flds,
+               const std::string& where, O_Flds& set_flds, int limit)
+      : name(table), driver(std::move(statement_driver)), keys(key_flds), condition(where), set(set_flds),
+        n(limit) {}
+  void values(Sql_Params& out) override {
+    Flds2Update_Set_Values(driver, set, out);
+    if (keys != nullptr) Flds2Where_Values(*keys, out);
+  }
+  Sql_Lines statement() override {
+    const std::string limit = std::to_string(n);
+    const bool rownum = Dialect_Of(driver).row_limit == Row_Limit_Form::rownum;
+    Sql_Lines stmt;
+    stmt.lines.push_back(n > 0 && driver_takes_top(driver) ? "Update top(" + limit + ") &" + name
+                                                           : "Update &" + name);
+    stmt.lines.push_back("Set ");
+    append(stmt, Flds2Update_Set_Lines(driver, set));
+    bool where = false;
+    if (!Is_Empty_Text(condition)) {
+      stmt.lines.push_back(" Where ");
+      stmt.lines.push_back(enclosed_condition(condition));
+      if (n > 0 && rownum) stmt.lines.push_back(" and ROWNUM <= " + limit);
+      where = true;
+    } else if (n > 0 && rownum) {
+      stmt.lines.push_back(" where ROWNUM <= " + limit);
+      where = true;
+    }
+    if (Sql_Lines keyed = statement_key_lines(keys); !keyed.lines.empty()) {
+      stmt.lines.push_back(where ? " And " : " Where ");
+      append(stmt, std::move(keyed));
+    }
+    return stmt;
+  }
+  const std::string& name;
+  const std::string driver;
+  const O_Flds* keys;
+  const std::string& condition;
+  O_Flds& set;
+  const int n;
+};
+
 // The update statement (see `Update_Table_Flds`); with `audit` the audit
 // columns go into the set fields first. With `expect_row` a statement that
 // matched no row returns kErr_No_Data: the row it was meant for is gone.
@@ -361,40 +435,28 @@ int update_statement(const std::string& session_id, const std::string& table, co
   const std::string name = Trim_Text(table);
   if (const int rc = check_table(name); rc != 0) return rc;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
-  Sql_Lines keyed = statement_key_lines(keys);
   const bool has_condition = !Is_Empty_Text(condition);
-  if (!has_condition && keyed.lines.empty()) return kErr_Empty_Key;
+  if (!has_condition && !has_named_field(keys)) return kErr_Empty_Key;
   if (unbalanced_condition(condition)) return kErr_Sql_Exec;
   if (audit) {
     set.Add_Text_Fld("LAST_DATE", Today_Gregorian_Text());
     set.Add_Text_Fld("LAST_USER", Get_Session_User_Id(session_id));
     set.Add_Logic_Fld("SENT", kLogicFalse);
   }
-
-  const std::string driver = statement_driver(session_id);
-  const std::string limit = std::to_string(n);
-  const bool rownum = Dialect_Of(driver).row_limit == Row_Limit_Form::rownum;
-  Sql_Lines stmt;
-  stmt.lines.push_back(n > 0 && driver_takes_top(driver) ? "Update top(" + limit + ") &" + name : "Update &" + name);
-  stmt.lines.push_back("Set ");
-  append(stmt, Flds2Update_Set_Lines(driver, set));
-  bool where = false;
-  if (has_condition) {
-    stmt.lines.push_back(" Where ");
-    stmt.lines.push_back(enclosed_condition(condition));
-    if (n > 0 && rownum) stmt.lines.push_back(" and ROWNUM <= " + limit);
-    where = true;
-  } else if (n > 0 && rownum) {
-    stmt.lines.push_back(" where ROWNUM <= " + limit);
-    where = true;
-  }
-  if (!keyed.lines.empty()) {
-    stmt.lines.push_back(where ? " And " : " Where ");
-    append(stmt, std::move(keyed));
-  }
+  Update_Write write(name, statement_driver(session_id), keys, condition, set, n);
   long long rows = 0;
-  const int rc = params == nullptr ? run_table_write(session_id, name, std::move(stmt), &rows)
-                                   : run_statement(session_id, std::move(stmt), params, true, nullptr, &rows);
+  int rc = 0;
+  if (params == nullptr) {
+    std::string shape = "U";
+    Append_Shape_Part(shape, write.driver);
+    Append_Shape_Part(shape, std::to_string(n));
+    Append_Shape_Part(shape, condition);
+    Append_Update_Set_Shape(shape, set);
+    if (keys != nullptr) Append_Where_Shape(shape, *keys);
+    rc = run_table_write(session_id, name, shape, write, &rows);
+  } else {
+    rc = run_statement(session_id, write.statement(), params, true, nullptr, &rows);
+  }
   if (rc == 0 && expect_row && rows == 0) {
     // The row the save was meant for is gone: the save must not half succeed.
     mark_session_write_failed(session_id, kErr_No_Data);

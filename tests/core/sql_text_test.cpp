@@ -330,6 +330,90 @@ TEST(SqlText, InsertLinesOfARepeatedShape) {
   }
 }
 
+// A statement of a known shape is run again from its shape key and its
+// values alone, so two lists of one key must give the same lines and names,
+// and the values must come in the order the lines name them.
+TEST(SqlText, ShapeKeysDecideTheLinesAndValuesFollowTheirOrder) {
+  Session_Scope scope;
+  using Make = void (*)(O_Flds&);
+  const std::vector<std::pair<const char*, Make>> lists = {
+      {"text and number", [](O_Flds& f) { f.Add_Text_Fld("A", "x"); f.Add_Num_Fld("B", 1.5); }},
+      {"a null text", [](O_Flds& f) { f.Add_empty_Fld("A", IS_TEXT)->SetValue(nullptr); f.Add_Num_Fld("B", 2); }},
+      {"a blob", [](O_Flds& f) {
+         f.Add_empty_Fld("A", IS_IMAGE)->Value()->Asstream()->Write("\0b", 2);
+         f.Add_Num_Fld("B", 3);
+       }},
+      {"a number added to", [](O_Flds& f) { f.Add_Text_Fld("A", "y"); f.Add_Num_Fld_Op("B", 4, usAdd); }},
+      {"a number left alone", [](O_Flds& f) { f.Add_Text_Fld("A", "z"); f.Add_Num_Fld_Op("B", 5, usNone); }},
+      {"a text with an operation", [](O_Flds& f) { f.Add_Text_Fld_op("A", "w", usNone); f.Add_Num_Fld("B", 6); }},
+      {"a name in another case", [](O_Flds& f) { f.Add_Text_Fld("a", "x"); f.Add_Num_Fld("B", 7); }},
+      {"a reference", [](O_Flds& f) { f.Add_Text_Fld("A", "x")->SetParam_Ref("P"); f.Add_Num_Fld("B", 8); }},
+      {"a name twice", [](O_Flds& f) { f.Add_Text_Fld("A", "x"); f.Add_Force(O_Fld::Create_Text("A", "v")); }},
+      {"a field without a name", [](O_Flds& f) {
+         f.Add_Force(O_Fld::Create_Text("", "q"));
+         f.Add_Text_Fld("A", "");
+         f.Add_Num_Fld("B", 9);
+       }},
+      {"a blank text", [](O_Flds& f) { f.Add_Text_Fld("A", "   "); f.Add_Num_Fld("B", 0); }},
+  };
+  struct Made {
+    std::string what, key;
+    Lines lines;
+    std::string names;
+  };
+  auto same_values = [](const Sql_Params& made, const Sql_Params& expected, const std::string& what) {
+    ASSERT_EQ(made.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(made[i].value, expected[i].value) << what << " #" << i;
+      EXPECT_EQ(made[i].is_null, expected[i].is_null) << what << " #" << i;
+      EXPECT_EQ(made[i].data_type, expected[i].data_type) << what << " #" << i;
+    }
+  };
+  std::vector<Made> inserts, sets, wheres;
+  for (const char* driver : {"MSSQL", "ORACLE", "SQLITE"}) {
+    for (const auto& [name, make] : lists) {
+      const std::string what = std::string(driver) + ": " + name;
+      O_Flds for_lines, for_values;
+      make(for_lines);
+      make(for_values);
+      Sql_Params values;
+      const Sql_Lines insert = Flds2Insert_Lines(driver, for_lines);
+      Flds2Insert_Values(driver, for_values, values);
+      same_values(values, insert.params, "insert, " + what);
+      inserts.push_back({what, driver, insert.lines, param_names(insert.params)});
+      Append_Insert_Shape(inserts.back().key, for_lines);
+
+      values.clear();
+      const Sql_Lines set = Flds2Update_Set_Lines(driver, for_lines);
+      Flds2Update_Set_Values(driver, for_values, values);
+      same_values(values, set.params, "set, " + what);
+      sets.push_back({what, driver, set.lines, param_names(set.params)});
+      Append_Update_Set_Shape(sets.back().key, for_lines);
+
+      scope.services.native_driver = driver;  // the condition quotes for the default driver
+      values.clear();
+      const Sql_Lines where = Flds2Where_Lines("", for_lines, 0);
+      Flds2Where_Values(for_values, values);
+      same_values(values, where.params, "where, " + what);
+      wheres.push_back({what, "", where.lines, param_names(where.params)});
+      Append_Where_Shape(wheres.back().key, for_lines);
+    }
+  }
+  for (const std::vector<Made>* made : {&inserts, &sets, &wheres}) {
+    for (const Made& a : *made)
+      for (const Made& b : *made)
+        if (a.key == b.key) {
+          EXPECT_EQ(a.lines, b.lines) << a.what << " / " << b.what;
+          EXPECT_EQ(a.names, b.names) << a.what << " / " << b.what;
+        }
+  }
+  // Values alone never make another shape; an operation on a number does.
+  EXPECT_EQ(sets[0].key, sets[1].key);
+  EXPECT_EQ(sets[0].key, sets[2].key);
+  EXPECT_NE(sets[0].key, sets[3].key);
+  EXPECT_NE(sets[0].key, sets[4].key);
+}
+
 TEST(SqlText, WhereLines) {
   Session_Scope scope;
   struct Row {

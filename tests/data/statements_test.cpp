@@ -180,6 +180,37 @@ TEST_P(Statements_Test, RepeatedWritesOfOneShapeFollowTheTableAndFailAsTheFirst)
   EXPECT_EQ(Update_Table_Rec_By_Serial(kSession, table->Name(), set, "GONE"), kErr_No_Data);
 }
 
+// Updates of one table and columns that differ in a number's operation or
+// in a null value each write what their own fields say.
+TEST_P(Statements_Test, RepeatedUpdatesFollowEachListsOperationAndNulls) {
+  const O_Table_Info* table = items();
+  put_row(table, "A", "old", 10);
+  O_Flds keys;
+  keys.Add_Text_Fld("CODE", "A");
+  auto qty = [&](long double value, T_Update_State op) {
+    O_Flds set;
+    set.Add_Num_Fld_Op("QTY", value, op);
+    EXPECT_EQ(Update_Table_Flds(kSession, table->Name(), &keys, "", set, nullptr, 0), 0);
+    return Text2Num(column_of(table, "QTY", "A"));
+  };
+  EXPECT_EQ(qty(5, usAdd), 15);
+  EXPECT_EQ(qty(5, usAdd), 20);
+  EXPECT_EQ(qty(3, usReplace), 3);
+  EXPECT_EQ(qty(2, usMultiply), 6);
+  EXPECT_EQ(qty(1, usAdd), 7);
+  auto name = [&](const char* value) {
+    O_Flds set;
+    O_Fld* fld = set.Add_Text_Fld("NAME", value == nullptr ? "" : value);
+    if (value == nullptr) fld->SetValue(nullptr);
+    EXPECT_EQ(Update_Table_Flds(kSession, table->Name(), &keys, "", set, nullptr, 0), 0);
+    return count_of("SELECT COUNT(*) FROM " + physical(table) + " WHERE CODE = 'A' AND NAME IS NULL");
+  };
+  EXPECT_EQ(name("one"), 0);
+  EXPECT_EQ(name(nullptr), 1);
+  EXPECT_EQ(name("two"), 0);
+  EXPECT_EQ(column_of(table, "NAME", "A"), "two");
+}
+
 TEST_P(Statements_Test, RowIdIsAddedFilledOrKept) {
   const O_Table_Info* table = items();
   struct Case {
