@@ -37,42 +37,23 @@
 #include "data/schema.h"
 #include "data/statements.h"
 #include "data/table_info.h"
+#include "bench_db.h"
 #include "data/table_names.h"
 #include "data/session_connections.h"
 #include "data/transactions.h"
-#include "kit/test_services.h"
 #include "session/session.h"
 #include "session/startup.h"
 
 namespace {
 
 using namespace vdo;
+using namespace vdo::bench;
 
-constexpr const char* kSession = "BENCH";
 constexpr int kTexts = 10;    // text columns T00..T09
 constexpr int kNumbers = 6;   // number columns N00..N05
 constexpr int kDates = 2;     // date columns D00..D01
 constexpr int kLogics = 2;    // logic columns L00..L01
 
-// One session whose every table lives on one SQLite connection.
-class Bench_Services : public Test_Services {
- public:
-  O_DB_Info* db = nullptr;
-  std::string driver = "SQLITE";
-  int error_no = 0;
-  int depth = 0;
-  std::string Get_Session_Comp_Id(const std::string&) override { return "01"; }
-  std::string Get_Session_User_Id(const std::string&) override { return "U1"; }
-  std::string Get_Session_Native_Driver(const std::string&) override { return driver; }
-  int Get_Session_Error_No(const std::string&) override { return error_no; }
-  void Set_Session_Error_No(const std::string&, int no) override { error_no = no; }
-  int Session_In_Transaction(const std::string&) override { return depth; }
-  void Set_Session_Trans_Depth(const std::string&, int d) override { depth = d; }
-  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string&) override { return {db}; }
-  O_DB_Info* Get_Session_DB_Info(const std::string&, const std::string&, const std::string&, T_DB_TYPE) override {
-    return db;
-  }
-};
 
 struct Row {
   std::string texts[kTexts];
@@ -97,13 +78,6 @@ std::vector<Row> make_rows(int count) {
     for (int i = 0; i < kLogics; ++i) row.logics[i] = (r + i) % 2 == 0 ? '1' : '0';
   }
   return rows;
-}
-
-template <class F>
-double seconds(F&& body) {
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The table's columns as declared: the caller's 20 (S_SERIAL and the audit
@@ -299,22 +273,10 @@ int main(int argc, char** argv) {
   const std::string bare_file = dir + "/bare.db";
   const std::string reparsed_file = dir + "/reparsed.db";
 
-  Bench_Services services;
-  T_DB_Data record;
-  record.Driver_Name = "SQLITE";
-  record.Sql_DB_Name = builder_file;
-  O_DB_Info db;
-  db.Setsession_id(kSession);
-  db.assign_from_db_data(record);
-  db.SetDB_Type(DATA_DB_TYPE);
-  services.db = &db;
-  Register_Test_Services(&services);
-  Set_Default_Session_Id(kSession);
-
-  O_Table_Info* entry = Create_Table_Info("BENCH_TBL");
-  entry->SetModule_Id("DS");
-  entry->SetTable_Id("BENCH");
-  entry->SetDB_Type(DATA_DB_TYPE);
+  Bench_Session session(builder_file);
+  Bench_Services& services = session.services;
+  O_DB_Info& db = session.db;
+  O_Table_Info* entry = bench_table("BENCH_TBL", "BENCH");
   const std::string physical = Build_Absolute_Table_Name(kSession, entry);
   if (!make_table(builder_file, physical) || !make_table(bare_file, physical) ||
       !make_table(reparsed_file, physical)) {
@@ -380,15 +342,10 @@ int main(int argc, char** argv) {
   maria_record.User_Name = maria.user;
   maria_record.Password = maria.password;
   O_DB_Info maria_db;
-  maria_db.Setsession_id(kSession);
-  maria_db.assign_from_db_data(maria_record);
-  maria_db.SetDB_Type(DATA_DB_TYPE);
+  set_up_db(maria_db, maria_record);
   services.db = &maria_db;
   services.driver = "MYSQL";
-  O_Table_Info* maria_entry = Create_Table_Info("BENCH_MARIA");
-  maria_entry->SetModule_Id("DS");
-  maria_entry->SetTable_Id("IB" + std::to_string(getpid()));
-  maria_entry->SetDB_Type(DATA_DB_TYPE);
+  O_Table_Info* maria_entry = bench_table("BENCH_MARIA", "IB" + std::to_string(getpid()));
   const std::string maria_physical = Build_Absolute_Table_Name(kSession, maria_entry);
   const std::string maria_bare = maria_physical + "B";
   std::unique_ptr<Db_Connection> setup = make_db_connection(maria);

@@ -32,32 +32,20 @@
 #include "data/query_tables.h"
 #include "data/schema.h"
 #include "data/table_info.h"
+#include "bench_db.h"
 #include "data/table_names.h"
-#include "kit/test_services.h"
 
 namespace {
 
 using namespace vdo;
+using namespace vdo::bench;
 
-constexpr const char* kSession = "BENCH";
 constexpr int kTexts = 10;   // T00..T09
 constexpr int kNumbers = 6;  // N00..N05
 constexpr int kDates = 2;    // D00..D01
 constexpr int kLogics = 2;   // L00..L01
 constexpr int kColumns = kTexts + kNumbers + kDates + kLogics;
 
-// One session whose every table lives on one SQLite connection.
-class Bench_Services : public Test_Services {
- public:
-  O_DB_Info* db = nullptr;
-  std::string Get_Session_Comp_Id(const std::string&) override { return "01"; }
-  std::string Get_Session_User_Id(const std::string&) override { return "U1"; }
-  std::string Get_Session_Native_Driver(const std::string&) override { return "SQLITE"; }
-  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string&) override { return {db}; }
-  O_DB_Info* Get_Session_DB_Info(const std::string&, const std::string&, const std::string&, T_DB_TYPE) override {
-    return db;
-  }
-};
 
 std::string column(char kind, int i) {
   return std::string(1, kind) + (i < 10 ? "0" : "") + std::to_string(i);
@@ -216,22 +204,8 @@ int main(int argc, char** argv) {
   if (mkdtemp(dir.data()) == nullptr) return 1;
   const std::string file = dir + "/read.db";
 
-  Bench_Services services;
-  T_DB_Data record;
-  record.Driver_Name = "SQLITE";
-  record.Sql_DB_Name = file;
-  O_DB_Info db;
-  db.Setsession_id(kSession);
-  db.assign_from_db_data(record);
-  db.SetDB_Type(DATA_DB_TYPE);
-  services.db = &db;
-  Register_Test_Services(&services);
-  Set_Default_Session_Id(kSession);
-
-  O_Table_Info* entry = Create_Table_Info("BENCH_TBL");
-  entry->SetModule_Id("DS");
-  entry->SetTable_Id("BENCH");
-  entry->SetDB_Type(DATA_DB_TYPE);
+  Bench_Session session(file);
+  O_Table_Info* entry = bench_table("BENCH_TBL", "BENCH");
   const std::string physical = Build_Absolute_Table_Name(kSession, entry);
   if (!make_table(file, physical, rows)) {
     std::fprintf(stderr, "cannot make the table\n");

@@ -25,41 +25,16 @@
 #include "data/schema.h"
 #include "data/statements.h"
 #include "data/table_info.h"
+#include "bench_db.h"
 #include "data/table_names.h"
 #include "data/transactions.h"
-#include "kit/test_services.h"
 
 namespace {
 
 using namespace vdo;
+using namespace vdo::bench;
 
-constexpr const char* kSession = "BENCH";
 
-// One session whose every table lives on one SQLite connection.
-class Bench_Services : public Test_Services {
- public:
-  O_DB_Info* db = nullptr;
-  int error_no = 0;
-  int depth = 0;
-  std::string Get_Session_Comp_Id(const std::string&) override { return "01"; }
-  std::string Get_Session_User_Id(const std::string&) override { return "U1"; }
-  std::string Get_Session_Native_Driver(const std::string&) override { return "SQLITE"; }
-  int Get_Session_Error_No(const std::string&) override { return error_no; }
-  void Set_Session_Error_No(const std::string&, int no) override { error_no = no; }
-  int Session_In_Transaction(const std::string&) override { return depth; }
-  void Set_Session_Trans_Depth(const std::string&, int d) override { depth = d; }
-  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string&) override { return {db}; }
-  O_DB_Info* Get_Session_DB_Info(const std::string&, const std::string&, const std::string&, T_DB_TYPE) override {
-    return db;
-  }
-};
-
-template <class F>
-double seconds(F&& body) {
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::string serial_of(int row) { return "ROW" + std::to_string(row); }
 
@@ -162,22 +137,9 @@ int main(int argc, char** argv) {
   const std::string builder_file = dir + "/builder.db";
   const std::string bare_file = dir + "/bare.db";
 
-  Bench_Services services;
-  T_DB_Data record;
-  record.Driver_Name = "SQLITE";
-  record.Sql_DB_Name = builder_file;
-  O_DB_Info db;
-  db.Setsession_id(kSession);
-  db.assign_from_db_data(record);
-  db.SetDB_Type(DATA_DB_TYPE);
-  services.db = &db;
-  Register_Test_Services(&services);
-  Set_Default_Session_Id(kSession);
-
-  O_Table_Info* entry = Create_Table_Info("BENCH_UPD");
-  entry->SetModule_Id("DS");
-  entry->SetTable_Id("UPD");
-  entry->SetDB_Type(DATA_DB_TYPE);
+  Bench_Session session(builder_file);
+  O_DB_Info& db = session.db;
+  O_Table_Info* entry = bench_table("BENCH_UPD", "UPD");
   const std::string physical = Build_Absolute_Table_Name(kSession, entry);
   if (!make_rows(builder_file, physical, count) || !make_rows(bare_file, physical, count)) {
     std::fprintf(stderr, "cannot make the rows\n");

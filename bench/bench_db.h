@@ -1,0 +1,81 @@
+// What the database benchmarks share: a fake session whose every table lives
+// on one connection, the set-up of that connection, the catalogue entry of
+// the measured table, and a timer.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "data/db_info.h"
+#include "data/table_info.h"
+#include "kit/test_services.h"
+
+namespace vdo::bench {
+
+inline constexpr const char* kSession = "BENCH";
+
+// One session whose every table lives on the connection `db`.
+class Bench_Services : public Test_Services {
+ public:
+  O_DB_Info* db = nullptr;
+  std::string driver = "SQLITE";
+  int error_no = 0;
+  int depth = 0;
+  std::string Get_Session_Comp_Id(const std::string&) override { return "01"; }
+  std::string Get_Session_User_Id(const std::string&) override { return "U1"; }
+  std::string Get_Session_Native_Driver(const std::string&) override { return driver; }
+  int Get_Session_Error_No(const std::string&) override { return error_no; }
+  void Set_Session_Error_No(const std::string&, int no) override { error_no = no; }
+  int Session_In_Transaction(const std::string&) override { return depth; }
+  void Set_Session_Trans_Depth(const std::string&, int d) override { depth = d; }
+  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string&) override { return {db}; }
+  O_DB_Info* Get_Session_DB_Info(const std::string&, const std::string&, const std::string&, T_DB_TYPE) override {
+    return db;
+  }
+};
+
+// `db` as the benchmark session's data connection described by `record`.
+inline void set_up_db(O_DB_Info& db, const T_DB_Data& record) {
+  db.Setsession_id(kSession);
+  db.assign_from_db_data(record);
+  db.SetDB_Type(DATA_DB_TYPE);
+}
+
+// The benchmark session on one SQLite file: its services registered and it
+// the default session.
+struct Bench_Session {
+  explicit Bench_Session(const std::string& sqlite_file) {
+    T_DB_Data record;
+    record.Driver_Name = "SQLITE";
+    record.Sql_DB_Name = sqlite_file;
+    set_up_db(db, record);
+    services.db = &db;
+    Register_Test_Services(&services);
+    Set_Default_Session_Id(kSession);
+  }
+  Bench_Session(const Bench_Session&) = delete;
+  Bench_Session& operator=(const Bench_Session&) = delete;
+
+  Bench_Services services;
+  O_DB_Info db;
+};
+
+// The catalogue entry of a data table of module DS.
+inline O_Table_Info* bench_table(const std::string& name, const std::string& table_id) {
+  O_Table_Info* entry = Create_Table_Info(name);
+  entry->SetModule_Id("DS");
+  entry->SetTable_Id(table_id);
+  entry->SetDB_Type(DATA_DB_TYPE);
+  return entry;
+}
+
+template <class F>
+double seconds(F&& body) {
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace vdo::bench
