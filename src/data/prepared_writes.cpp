@@ -14,7 +14,6 @@
 #include "data/db/statement.h"
 #include "data/db_info.h"
 #include "data/query.h"
-#include "data/statements.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
 
@@ -108,12 +107,24 @@ int run_prepared(const std::string& session_id, const Prepared_Write& kept, O_DB
   return rc;
 }
 
+// Runs the statement through the query, which prepares it afresh.
+int exec_through_query(const std::string& session_id, Sql_Lines&& stmt, O_Query& query,
+                       long long* rows_affected) {
+  query.Params().Set_All(std::move(stmt.params));
+  query.SQL() = std::move(stmt.lines);
+  const int rc = query.Exec_Query(session_id);
+  if (rows_affected != nullptr) *rows_affected = query.Rows_Affected();
+  return rc;
+}
+
 }  // namespace
 
 int run_table_write(const std::string& session_id, const std::string& table, const std::string& shape,
                     Table_Write& write, long long* rows_affected) {
-  if (GetRead_Only(session_id) == kLogicTrue)
-    return run_statement(session_id, write.statement(), nullptr, true, nullptr, rows_affected);
+  if (GetRead_Only(session_id) == kLogicTrue) {
+    O_Query query;
+    return exec_through_query(session_id, write.statement(), query, rows_affected);
+  }
   std::string key = shape_key(session_id, table, shape);
   O_DB_Info* db = nullptr;
   std::string full_name;
@@ -134,10 +145,7 @@ int run_table_write(const std::string& session_id, const std::string& table, con
   Sql_Lines stmt = write.statement();
   const Sql_Params params = stmt.params;
   O_Query query;
-  query.Params().Set_All(std::move(stmt.params));
-  query.SQL() = std::move(stmt.lines);
-  const int rc = query.Exec_Query(session_id);
-  if (rows_affected != nullptr) *rows_affected = query.Rows_Affected();
+  const int rc = exec_through_query(session_id, std::move(stmt), query, rows_affected);
   if (rc != 0 || !resolved || query.DB_Info() != db) return rc;
   std::vector<int> slots = slots_of(query.Statement(), params);
   if (slots.size() != query.Statement().param_names().size()) return rc;

@@ -40,7 +40,7 @@ class Table_Write {
 // "&" in the lines) with no parameters of the caller's; `shape` holds
 // everything that decides the statement's text and the names of its values
 // besides the session and the table. The same status, rows and logging as
-// `run_statement` executing `write.statement()`.
+// a query executing `write.statement()`.
 int run_table_write(const std::string& session_id, const std::string& table, const std::string& shape,
                     Table_Write& write, long long* rows_affected);
 
