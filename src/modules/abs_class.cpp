@@ -8,7 +8,6 @@
 #include "data/dict_load.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
-#include "modules/attributes.h"
 
 namespace vdo {
 
@@ -79,14 +78,22 @@ void O_Abs_Class::Read_Settings(Def_Object& top) {
 void O_Abs_Class::Bind_Handlers(Def_Object& top, int first) {
   const O_Class_Handlers& handlers = Handlers();
   for (int i = first; i < ComponentCount(); ++i) {
+    const std::string at = "Components[" + std::to_string(i - first) + "].";
+    Components(i)->Bind_Names(*this, top, at);
     auto* prop = dynamic_cast<O_Abs_Property*>(Components(i));
     if (prop == nullptr || prop->init_event_name.empty()) continue;
     prop->init_event = handlers.Find<O_Value&>(*this, prop->init_event_name);
     if (!prop->init_event)
-      top.fail("Components[" + std::to_string(i - first) + "].init_event",
-               std::string("no handler \"") + prop->init_event_name + "\" in class " + Class_Name());
+      top.fail(at + "init_event", std::string("no handler \"") + prop->init_event_name + "\" in class " + Class_Name());
   }
-  Bind_Attribute_Names(*this, top, first);
+  // Each description links the columns naming it; a column still unlinked
+  // names a description the definition does not hold.
+  for (int i = first; i < ComponentCount(); ++i) {
+    auto* column = dynamic_cast<O_Detail_Property*>(Components(i));
+    if (column != nullptr && !column->Detailed_Attributes_name.empty() && column->Detailed_Attributes() == nullptr)
+      top.fail("Components[" + std::to_string(i - first) + "].Detailed_Attributes",
+               "no detail description \"" + column->Detailed_Attributes_name + "\"");
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "data/dict_load.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
-#include "modules/detail_class.h"
 
 namespace vdo {
 
@@ -59,28 +58,6 @@ void O_Detailed_Attributes::Loaded() {
   fill_names(ExtraProperties, Saved_Properties);
 }
 
-int O_Detailed_Attributes::Rows_Count() const { return F_Detail_Class ? F_Detail_Class->Rows_Count() : 0; }
-
-int O_Detailed_Attributes::Add_Empty_Row() { return F_Detail_Class ? F_Detail_Class->Add_Empty_Row() : 0; }
-
-int O_Detailed_Attributes::Del_From_Disk() { return F_Detail_Class ? F_Detail_Class->Del_From_Disk() : 0; }
-
-void O_Detailed_Attributes::Init_Data() {
-  if (F_Detail_Class) F_Detail_Class->Init_Data();
-}
-
-void O_Detailed_Attributes::Init_Rows_Info() {
-  if (F_Detail_Class) F_Detail_Class->Init_Rows_Info();
-}
-
-void O_Detailed_Attributes::Append_Detail(const O_Detailed_Attributes& D) {
-  if (F_Detail_Class && D.F_Detail_Class) F_Detail_Class->Append_Detail(*D.F_Detail_Class);
-}
-
-T_Logic O_Detailed_Attributes::Empty_Row(int Row_No) const {
-  return F_Detail_Class ? F_Detail_Class->Empty_Row(Row_No) : kLogicTrue;
-}
-
 // ---------------------------------------------------------------------------
 // Reading and binding
 
@@ -98,9 +75,9 @@ void read_names(Def_Object& object, std::string_view key, O_PropertyNames& names
 // The component of the object named `name` (ignoring case) of class T;
 // null when none.
 template <typename T>
-T* component_named(const O_Abs_Class& object, const std::string& name) {
-  for (int i = 0; i < object.ComponentCount(); ++i) {
-    auto* found = dynamic_cast<T*>(object.Components(i));
+T* component_named(const O_Component_Owner& owner, const std::string& name) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    auto* found = dynamic_cast<T*>(owner.Components(i));
     if (found != nullptr && compare_no_case(found->Name(), Trim_Text(name)) == 0) return found;
   }
   return nullptr;
@@ -135,46 +112,42 @@ std::unique_ptr<O_Component> Read_Detailed_Attributes(Def_Object& object) {
   return attr;
 }
 
-void Bind_Attribute_Names(O_Abs_Class& object, Def_Object& top, int first) {
-  const O_Class_Handlers& handlers = object.Handlers();
-  for (int i = first; i < object.ComponentCount(); ++i) {
-    const std::string at = "Components[" + std::to_string(i - first) + "].";
-    // Binds one handler name; an empty name binds nothing.
-    auto bind = [&](const std::string& key, const std::string& name, auto& event, auto finder) {
-      if (name.empty()) return;
-      event = finder(name);
-      if (!event) top.fail(at + key, "no handler \"" + name + "\" in class " + object.Class_Name());
-    };
-    if (auto* attr = dynamic_cast<O_Detailed_Attributes*>(object.Components(i))) {
-      const O_Detailed_Attributes::Names& n = attr->names;
-      auto logic = [&](const std::string& name) { return handlers.Find<T_Logic&>(object, name); };
-      auto row = [&](const std::string& name) { return handlers.Find<O_Row_Info&, O_Flds&>(object, name); };
-      auto flds = [&](const std::string& name) { return handlers.Find<O_Flds&>(object, name); };
-      bind("Before_Save", n.Before_Save, attr->Before_Save, logic);
-      bind("After_Save", n.After_Save, attr->After_Save, logic);
-      bind("Before_Delete", n.Before_Delete, attr->Before_Delete, logic);
-      bind("After_Delete", n.After_Delete, attr->After_Delete, logic);
-      bind("On_Save_Row", n.On_Save_Row, attr->On_Save_Row, row);
-      bind("On_Delete_Row", n.On_Delete_Row, attr->On_Delete_Row, row);
-      bind("KeyFldsEvent", n.KeyFldsEvent, attr->KeyFldsEvent, flds);
-      bind("Saved_Flds_Event", n.Saved_Flds_Event, attr->Saved_Flds_Event, flds);
-      if (!n.Counter_Col.empty()) {
-        attr->Counter_Col = component_named<O_Detail_Property>(object, n.Counter_Col);
-        if (attr->Counter_Col == nullptr)
-          top.fail(at + "Counter_Col", "no column property \"" + n.Counter_Col + "\"");
-      }
-      if (!n.Date_Prop.empty()) {
-        attr->Date_Prop = component_named<O_Property>(object, n.Date_Prop);
-        if (attr->Date_Prop == nullptr) top.fail(at + "Date_Prop", "no property \"" + n.Date_Prop + "\"");
-      }
-    } else if (auto* column = dynamic_cast<O_Detail_Property*>(object.Components(i))) {
-      if (column->Detailed_Attributes_name.empty()) continue;
-      auto* described = component_named<O_Detailed_Attributes>(object, column->Detailed_Attributes_name);
-      if (described == nullptr)
-        top.fail(at + "Detailed_Attributes",
-                 "no detail description \"" + column->Detailed_Attributes_name + "\"");
-      column->Link_Detailed_Attributes(described);
-    }
+void O_Detailed_Attributes::Bind_Names(O_Component_Owner& owner, Def_Object& top, const std::string& at) {
+  auto* object = dynamic_cast<O_Abs_Class*>(&owner);
+  if (object == nullptr) return;
+  const O_Class_Handlers& handlers = object->Handlers();
+  // Binds one handler name; an empty name binds nothing.
+  auto bind = [&](const std::string& key, const std::string& name, auto& event, auto finder) {
+    if (name.empty()) return;
+    event = finder(name);
+    if (!event) top.fail(at + key, "no handler \"" + name + "\" in class " + object->Class_Name());
+  };
+  auto logic = [&](const std::string& name) { return handlers.Find<T_Logic&>(*object, name); };
+  auto row = [&](const std::string& name) { return handlers.Find<O_Row_Info&, O_Flds&>(*object, name); };
+  auto flds = [&](const std::string& name) { return handlers.Find<O_Flds&>(*object, name); };
+  bind("Before_Save", names.Before_Save, Before_Save, logic);
+  bind("After_Save", names.After_Save, After_Save, logic);
+  bind("Before_Delete", names.Before_Delete, Before_Delete, logic);
+  bind("After_Delete", names.After_Delete, After_Delete, logic);
+  bind("On_Save_Row", names.On_Save_Row, On_Save_Row, row);
+  bind("On_Delete_Row", names.On_Delete_Row, On_Delete_Row, row);
+  bind("KeyFldsEvent", names.KeyFldsEvent, KeyFldsEvent, flds);
+  bind("Saved_Flds_Event", names.Saved_Flds_Event, Saved_Flds_Event, flds);
+  if (!names.Counter_Col.empty()) {
+    Counter_Col = component_named<O_Detail_Property>(owner, names.Counter_Col);
+    if (Counter_Col == nullptr) top.fail(at + "Counter_Col", "no column property \"" + names.Counter_Col + "\"");
+  }
+  if (!names.Date_Prop.empty()) {
+    Date_Prop = component_named<O_Property>(owner, names.Date_Prop);
+    if (Date_Prop == nullptr) top.fail(at + "Date_Prop", "no property \"" + names.Date_Prop + "\"");
+  }
+  // The columns naming this description; the first description of a name
+  // takes them. A column naming none is refused by the owning class.
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    auto* column = dynamic_cast<O_Detail_Property*>(owner.Components(i));
+    if (column != nullptr && column->Detailed_Attributes() == nullptr && !column->Detailed_Attributes_name.empty() &&
+        compare_no_case(Name(), Trim_Text(column->Detailed_Attributes_name)) == 0)
+      column->Link_Detailed_Attributes(this);
   }
 }
 

@@ -154,6 +154,10 @@ class O_Detailed_Attributes : public O_Abs_Class_Attributes {
   static std::unique_ptr<O_Detailed_Attributes> Create(O_Abs_Class* AOwner, std::string& error);
 
   const char* Class_Name() const override { return "O_Detailed_Attributes"; }
+  // Binds the handlers (through the owning class's handler table), the
+  // counter column and the date property the definition named, and links
+  // the owner's column properties that name this description.
+  void Bind_Names(O_Component_Owner& owner, Def_Object& top, const std::string& at) override;
 
   // After the definition set it: the upper-cased names of `KeyProperties`
   // into `Key_Properties` and of `ExtraProperties` into `Saved_Properties`,
@@ -168,7 +172,8 @@ class O_Detailed_Attributes : public O_Abs_Class_Attributes {
   void SetExtraProperties(const O_PropertyNames& v) { ExtraProperties.Assign(v); }
   void SetKeyProperties(const O_PropertyNames& v) { KeyProperties.Assign(v); }
 
-  // ---- The attached detail object's operations (0 / nothing without one)
+  // ---- The attached detail object's operations (0 / nothing without one);
+  // defined with the detail object (detail_class.cpp), which knows its type
   int Rows_Count() const;
   int Add_Empty_Row();
   int Del_From_Disk();
@@ -210,13 +215,6 @@ class O_Detailed_Attributes : public O_Abs_Class_Attributes {
 
   O_Abs_Detail_Class* F_Detail_Class = nullptr;  // not owned
 };
-
-// Resolves the names held by the components read from index `first` on:
-// each description's handlers (through the class's handler table), counter
-// column and date property; each column property's description. Fails the
-// load on a name that does not resolve. Run by `O_Abs_Class` when it binds
-// its handlers.
-void Bind_Attribute_Names(O_Abs_Class& object, Def_Object& top, int first);
 
 // Reads a description (the component reader of "O_Detailed_Attributes").
 std::unique_ptr<O_Component> Read_Detailed_Attributes(Def_Object& object);

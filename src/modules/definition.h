@@ -45,6 +45,8 @@
 
 namespace vdo {
 
+class Def_Object;
+class O_Component_Owner;
 class O_Text;
 
 // `Read_Definition` of a file that does not load.
@@ -67,6 +69,13 @@ class O_Component {
   virtual void SetName(const std::string& v) { F_Name = v; }
   // The registered class name ("O_Strings").
   virtual const char* Class_Name() const = 0;
+  // Resolves the names the definition gave this component (handlers, other
+  // components of its owner) once the owner's whole definition is read; a
+  // name that resolves to nothing fails the read at `at` and its key.
+  // Nothing by default.
+  virtual void Bind_Names(O_Component_Owner& owner, Def_Object& top, const std::string& at) {
+    (void)owner, (void)top, (void)at;
+  }
 
  private:
   std::string F_Name;

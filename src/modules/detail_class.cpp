@@ -388,6 +388,32 @@ void O_Abs_Detail_Class::Copy_Distr_Values(int Row_No, const O_Flds& Flds, O_Abs
   }
 }
 
+// ---------------------------------------------------------------------------
+// What a description answers through the detail object attached to it
+// (nothing, or an empty answer, before one is attached)
+
+int O_Detailed_Attributes::Rows_Count() const { return F_Detail_Class ? F_Detail_Class->Rows_Count() : 0; }
+
+int O_Detailed_Attributes::Add_Empty_Row() { return F_Detail_Class ? F_Detail_Class->Add_Empty_Row() : 0; }
+
+int O_Detailed_Attributes::Del_From_Disk() { return F_Detail_Class ? F_Detail_Class->Del_From_Disk() : 0; }
+
+void O_Detailed_Attributes::Init_Data() {
+  if (F_Detail_Class) F_Detail_Class->Init_Data();
+}
+
+void O_Detailed_Attributes::Init_Rows_Info() {
+  if (F_Detail_Class) F_Detail_Class->Init_Rows_Info();
+}
+
+void O_Detailed_Attributes::Append_Detail(const O_Detailed_Attributes& D) {
+  if (F_Detail_Class && D.F_Detail_Class) F_Detail_Class->Append_Detail(*D.F_Detail_Class);
+}
+
+T_Logic O_Detailed_Attributes::Empty_Row(int Row_No) const {
+  return F_Detail_Class ? F_Detail_Class->Empty_Row(Row_No) : kLogicTrue;
+}
+
 }  // namespace vdo
 
 // ---------------------------------------------------------------------------
