@@ -64,15 +64,6 @@ std::string take_part(std::string& rest) {
   return part;
 }
 
-// The system's first and second languages (the application-wide system
-// parameters S_LANG1 and S_LANG2, ARABIC and LATIN when not set).
-T_Language system_language(const char* key, T_Language fallback) {
-  const std::string text = Trim_Text(Get_Main_Param_Text("", key));
-  return text.empty() ? fallback : Text2Language(text);
-}
-T_Language first_language() { return system_language("S_LANG1", ARABIC); }
-T_Language second_language() { return system_language("S_LANG2", LATIN); }
-
 }  // namespace
 
 std::string Build_Font_Text(const std::string& name, T_Color color, int size, const T_Font_Styles& styles) {
@@ -303,33 +294,5 @@ O_Defaults_list& Defaults_List() {
 O_Defaults* Get_Session_Defaults(const std::string& session_id) {
   return Defaults_List().get_defaults_by_session(session_id);
 }
-
-// ---------------------------------------------------------------------------
-// O_Language
-
-O_Language::O_Language(T_Language_Mode mode, T_Language language) : FMode(mode), FLang(first_language()) {
-  SetLang(language);
-}
-
-void O_Language::SetLang(T_Language language) {
-  switch (FMode) {
-    case Arab:
-      FLang = first_language();
-      break;
-    case English:
-      FLang = second_language();
-      break;
-    default:
-      FLang = language;
-      break;
-  }
-}
-
-void O_Language::SetMode(T_Language_Mode mode) {
-  FMode = mode;
-  SetLang(FLang);
-}
-
-void O_Language::Switch() { SetLang(FLang == first_language() ? second_language() : first_language()); }
 
 }  // namespace vdo

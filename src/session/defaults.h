@@ -35,6 +35,7 @@
 #include "core/enums.h"
 #include "core/field_list.h"
 #include "core/obj_list.h"
+#include "core/language.h"
 #include "core/types.h"
 #include "data/schema.h"
 
@@ -253,30 +254,5 @@ O_Defaults& Get_Global_Defaults();
 O_Defaults_list& Defaults_List();
 // `get_defaults_by_session` of the global list.
 O_Defaults* Get_Session_Defaults(const std::string& session_id);
-
-// The language mode of a company or screen and the language that follows
-// from it: mode Arab keeps the system's first language, mode English its
-// second language, and only a BILENGUAL object follows what it is given.
-class O_Language {
- public:
-  // Stores the mode, then sets `Lang` to the language.
-  O_Language(T_Language_Mode mode, T_Language language);
-
-  T_Language Lang() const { return FLang; }
-  // The first language in mode Arab, the second in mode English, the given
-  // language in mode BILENGUAL.
-  void SetLang(T_Language language);
-  T_Language_Mode Mode() const { return FMode; }
-  // Stores the mode and sets `Lang` again, so the language follows it.
-  void SetMode(T_Language_Mode mode);
-  // To the second language from the first, to the first from any other.
-  void Switch();
-  // Sets `Lang` to the language.
-  void Force(T_Language language) { SetLang(language); }
-
- private:
-  T_Language_Mode FMode;
-  T_Language FLang;
-};
 
 }  // namespace vdo

@@ -1,13 +1,13 @@
 // The control base: mirroring on a language switch, scaling with halves to
 // even, reading-order positions, the screen's ids and clicks.
-#include "controls/control_base.h"
+#include "controls/base/control_base.h"
 
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
 #include <QTest>
 
-#include "controls/form_base.h"
+#include "controls/base/form_base.h"
 #include "core/session_info.h"
 
 namespace vdo {

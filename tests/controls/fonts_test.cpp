@@ -1,13 +1,13 @@
 // Fonts and their text form, pictures and screen metrics.
-#include "controls/fonts.h"
+#include "controls/paint/fonts.h"
 
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <string>
 
-#include "controls/pictures.h"
-#include "controls/screen_metrics.h"
+#include "controls/paint/pictures.h"
+#include "controls/paint/screen_metrics.h"
 
 namespace vdo {
 namespace {

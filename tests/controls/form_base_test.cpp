@@ -1,13 +1,13 @@
 // The screen base: construction steps, running operations, language mode,
 // names, times, component search and the centred message.
-#include "controls/form_base.h"
+#include "controls/base/form_base.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "controls/control_base.h"
+#include "controls/base/control_base.h"
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "kit/message_recorder.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/menu_bar.h"
-#include "controls/qt_text.h"
+#include "controls/base/menu_bar.h"
+#include "controls/base/qt_text.h"
 #include "session/sys_params.h"
 
 namespace vdo {

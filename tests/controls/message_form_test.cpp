@@ -2,7 +2,7 @@
 // modal loop driven by QtTest events, its layout in both languages, and
 // the glyphs of its Arabic texts. Pictures of every box are written to
 // VDO_CONTROLS_GRAB_DIR.
-#include "controls/message_form.h"
+#include "controls/dialogs/message_form.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "controls/qt_text.h"
+#include "controls/base/qt_text.h"
 #include "core/codec.h"
 #include "core/globals.h"
 #include "session/message_boxes.h"

@@ -1,6 +1,6 @@
 // Painting helpers, checked pixel by pixel on images. Pictures of the
 // samples are written to VDO_CONTROLS_GRAB_DIR.
-#include "controls/painting.h"
+#include "controls/paint/painting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "controls/colors.h"
-#include "controls/fonts.h"
+#include "controls/paint/colors.h"
+#include "controls/paint/fonts.h"
 #include "session/defaults.h"
 
 namespace vdo {

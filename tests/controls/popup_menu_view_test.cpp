@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "controls/popup_menu_view.h"
-#include "controls/qt_text.h"
+#include "controls/base/popup_menu_view.h"
+#include "controls/base/qt_text.h"
 #include "session/sys_params.h"
 
 namespace vdo {

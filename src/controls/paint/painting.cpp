@@ -1,5 +1,5 @@
 // Painting helpers on QPainter.
-#include "controls/painting.h"
+#include "controls/paint/painting.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/colors.h"
-#include "controls/fonts.h"
-#include "controls/qt_text.h"
+#include "controls/paint/colors.h"
+#include "controls/paint/fonts.h"
+#include "controls/base/qt_text.h"
 #include "session/defaults.h"
 #include "session/sys_params.h"
 

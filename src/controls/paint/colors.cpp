@@ -1,5 +1,5 @@
 // Colour numbers to Qt colours; system colours through the palette.
-#include "controls/colors.h"
+#include "controls/paint/colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

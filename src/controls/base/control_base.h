@@ -19,8 +19,8 @@
 #include <string>
 
 #include "core/enums.h"
+#include "core/language.h"
 #include "core/types.h"
-#include "session/defaults.h"
 
 namespace vdo {
 

@@ -1,5 +1,5 @@
 // The message form, its layout and its registration as the message service.
-#include "controls/message_form.h"
+#include "controls/dialogs/message_form.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "controls/qt_text.h"
+#include "controls/base/qt_text.h"
 #include "core/codec.h"
 #include "core/globals.h"
 #include "session/message_service.h"

@@ -1,5 +1,5 @@
 // Screen size and resolution from Qt's primary screen.
-#include "controls/screen_metrics.h"
+#include "controls/paint/screen_metrics.h"
 
 #include <QGuiApplication>
 #include <QScreen>

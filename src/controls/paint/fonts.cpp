@@ -1,11 +1,11 @@
 // Fonts, their text form and the substitution of missing faces.
-#include "controls/fonts.h"
+#include "controls/paint/fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>
 #include <vector>
 
-#include "controls/qt_text.h"
+#include "controls/base/qt_text.h"
 #include "core/number.h"
 #include "core/text.h"
 

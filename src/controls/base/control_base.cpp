@@ -1,14 +1,14 @@
 // The control base: names, language and mirroring, the screen's ids,
 // scaling and reading-order positions.
-#include "controls/control_base.h"
+#include "controls/base/control_base.h"
 
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 
-#include "controls/form_base.h"
-#include "controls/qt_text.h"
-#include "controls/screen_metrics.h"
+#include "controls/base/form_base.h"
+#include "controls/base/qt_text.h"
+#include "controls/paint/screen_metrics.h"
 #include "core/session_info.h"
 #include "core/text.h"
 #include "session/sys_params.h"

@@ -1,11 +1,11 @@
 // The pop-up of a context menu.
-#include "controls/popup_menu_view.h"
+#include "controls/base/popup_menu_view.h"
 
 #include <QAction>
 #include <QMetaObject>
 #include <functional>
 
-#include "controls/qt_text.h"
+#include "controls/base/qt_text.h"
 
 namespace vdo {
 

@@ -1,11 +1,11 @@
 // The menu bar of a run-time main menu.
-#include "controls/menu_bar.h"
+#include "controls/base/menu_bar.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMetaObject>
 
-#include "controls/qt_text.h"
+#include "controls/base/qt_text.h"
 
 namespace vdo {
 

@@ -26,8 +26,8 @@
 #include <utility>
 
 #include "core/enums.h"
+#include "core/language.h"
 #include "core/types.h"
-#include "session/defaults.h"
 
 namespace vdo {
 

@@ -1,9 +1,9 @@
 // The screen base: construction steps, language, running operations, names.
-#include "controls/form_base.h"
+#include "controls/base/form_base.h"
 
 #include <QApplication>
 
-#include "controls/qt_text.h"
+#include "controls/base/qt_text.h"
 #include "core/globals.h"
 #include "core/predicates.h"
 #include "core/session_info.h"

@@ -1,5 +1,5 @@
 // cp1256 <-> QString through UTF-8.
-#include "controls/qt_text.h"
+#include "controls/base/qt_text.h"
 
 #include "core/codec.h"
 
