@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "core/dialect.h"
@@ -198,6 +200,32 @@ bool has_name(const std::vector<std::string>& names, const std::string& name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return same_name(n, name); });
 }
 
+bool same_columns(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_name);
+}
+
+// Whether every column is declared in the list.
+bool declares_all(const std::vector<Schema_Column>& columns, const std::vector<std::string>& names) {
+  return std::all_of(names.begin(), names.end(), [&](const std::string& n) { return has_column(columns, n); });
+}
+
+// Adds the index unless one of the same columns and kind is there.
+void add_index(std::vector<Schema_Index>& indexes, const Schema_Index& index) {
+  const bool present = std::any_of(indexes.begin(), indexes.end(), [&](const Schema_Index& i) {
+    return i.unique == index.unique && same_columns(i.columns, index.columns);
+  });
+  if (!present) indexes.push_back(index);
+}
+
+// The statement that makes a secondary index; made to succeed when another
+// station made it a moment earlier.
+std::string index_statement(const std::string& physical_name, const Schema_Index& index) {
+  std::string sql = std::string(index.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
+                    quoted(Schema_Index_Name(physical_name, index)) + " ON " + quoted(physical_name) + " (";
+  for (std::size_t i = 0; i < index.columns.size(); ++i) sql += (i ? ", " : "") + quoted(index.columns[i]);
+  return sql + ")";
+}
+
 }  // namespace
 
 Schema_Column Text_Col(const std::string& name, int size, bool required) {
@@ -241,6 +269,20 @@ void Add_Table_Schema_Columns(const std::string& table, const std::vector<Schema
   Register_Table_Schema(std::move(schema));
 }
 
+void Add_Table_Schema_Index(const std::string& table, const std::vector<std::string>& columns, bool unique) {
+  const Table_Schema* existing = Find_Table_Schema(table);
+  Table_Schema schema = existing != nullptr ? *existing : Table_Schema{table, {}, {}};
+  Schema_Index index{{}, unique};
+  for (const std::string& column : columns) index.columns.push_back(Upper_Text(column));
+  auto same = std::find_if(schema.indexes.begin(), schema.indexes.end(),
+                           [&](const Schema_Index& i) { return same_columns(i.columns, index.columns); });
+  if (same != schema.indexes.end())
+    same->unique = unique;
+  else
+    schema.indexes.push_back(std::move(index));
+  Register_Table_Schema(std::move(schema));
+}
+
 void Add_Dict_Table_Schema(const O_Dict& entry, const std::vector<Schema_Column>& columns) {
   const std::string table = entry.master_Table_Info_Name();
   const std::unique_ptr<O_Flds> keys = entry.Key_Flds("");
@@ -262,6 +304,21 @@ std::vector<Schema_Column> Table_Schema_Columns(const Table_Schema& schema) {
   for (const Schema_Column& column : audit_columns())
     if (!has_column(columns, column.name)) columns.push_back(column);
   return columns;
+}
+
+std::string Schema_Index_Name(const std::string& physical_name, const Schema_Index& index) {
+  constexpr std::size_t kMax_Name = 64;
+  const std::string head = physical_name + (index.unique ? "_U" : "_X");
+  std::string name = head;
+  for (const std::string& column : index.columns) name += "_" + Upper_Text(column);
+  if (name.size() <= kMax_Name) return name;
+  // FNV-1a over the columns: the same columns always give the same name.
+  std::uint32_t hash = 2166136261u;
+  for (const std::string& column : index.columns)
+    for (const char c : Upper_Text(column) + ",") hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(hash));
+  return head + "_" + hex;
 }
 
 std::string Schema_Column_Type(const Schema_Column& column, const std::string& driver) {
@@ -297,12 +354,30 @@ std::vector<Physical_Table_Schema> Group_Table_Schemas(const std::string& sessio
     auto same = std::find_if(tables.begin(), tables.end(),
                              [&](const Physical_Table_Schema& t) { return same_name(t.name, name); });
     if (same == tables.end()) {
-      tables.push_back({name, {info}, Table_Schema_Columns(schema), schema.key, schema.unique_key});
+      tables.push_back({name, {info}, Table_Schema_Columns(schema), schema.key, schema.unique_key, {}});
+      for (const Schema_Index& index : schema.indexes) add_index(tables.back().indexes, index);
       continue;
     }
     same->infos.push_back(info);
-    for (const Schema_Column& column : Table_Schema_Columns(schema))
+    // A unique key or index stays unique only when this declaration fills
+    // all its columns too: its rows would leave them empty.
+    const std::vector<Schema_Column> declared = Table_Schema_Columns(schema);
+    if (same->unique_key && !declares_all(declared, same->key)) same->unique_key = false;
+    for (Schema_Index& index : same->indexes)
+      if (index.unique && !declares_all(declared, index.columns)) index.unique = false;
+    for (Schema_Index index : schema.indexes) {
+      if (index.unique && !declares_all(same->columns, index.columns)) index.unique = false;
+      add_index(same->indexes, index);
+    }
+    for (const Schema_Column& column : declared)
       if (!has_column(same->columns, column.name)) same->columns.push_back(column);
+  }
+  // A unique index turned plain may now stand beside a plain one of the
+  // same columns: keep one.
+  for (Physical_Table_Schema& table : tables) {
+    std::vector<Schema_Index> kept;
+    for (const Schema_Index& index : table.indexes) add_index(kept, index);
+    table.indexes = std::move(kept);
   }
   return tables;
 }
@@ -317,7 +392,8 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
     if (db == nullptr) continue;
     Db_Connection* connection = db->connection();
     const int rc = connection != nullptr
-                       ? Apply_Table_Schema(*connection, table.name, table.columns, table.key, ran, table.unique_key)
+                       ? Apply_Table_Schema(*connection, table.name, table.columns, table.key, ran, table.unique_key,
+                                            table.indexes)
                        : kErr_No_Connection;
     if (rc != 0 && status == 0) status = rc;
     if (std::find(touched.begin(), touched.end(), db) == touched.end()) touched.push_back(db);
@@ -334,7 +410,7 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
 
 int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
                        const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
-                       std::vector<std::string>* ran, bool unique_key) {
+                       std::vector<std::string>* ran, bool unique_key, const std::vector<Schema_Index>& indexes) {
   const std::string driver = schema_driver(db);
   if (driver.empty() || !db.is_open()) return kErr_No_Connection;
   if (physical_name.empty() || !Is_Identifier_Text(physical_name)) return kErr_No_Table;
@@ -381,7 +457,35 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
     if (run(db, "ALTER TABLE " + table + add + column_definition(column, driver), ran)) continue;
     if (!column_names(db, table, present) || !has_name(present, column.name)) return kErr_Db_Write;
   }
-  return 0;
+
+  // Secondary indexes: a fresh table lacks them all; an older one may lack
+  // some. One that cannot be made (a unique index over rows that repeat its
+  // values) leaves the table as it was and the others are still tried.
+  if (indexes.empty()) return 0;
+  std::vector<std::string> index_names;
+  if (exists && !Table_Index_Names(db, physical_name, index_names)) return kErr_Db_Write;
+  int status = 0;
+  for (const Schema_Index& index : indexes) {
+    if (index.columns.empty() || has_name(index_names, Schema_Index_Name(physical_name, index))) continue;
+    if (!run(db, index_statement(physical_name, index), ran)) status = kErr_Db_Write;
+  }
+  return status;
+}
+
+bool Table_Index_Names(Db_Connection& db, const std::string& physical_name, std::vector<std::string>& names) {
+  names.clear();
+  const std::string driver = schema_driver(db);
+  if (driver.empty() || !db.is_open()) return false;
+  // A MariaDB server may keep table names in lower case: compared without case.
+  Sql_Statement statement(on_mariadb(driver)
+                              ? "SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS "
+                                "WHERE TABLE_SCHEMA = DATABASE() AND LOWER(TABLE_NAME) = LOWER(:T)"
+                              : "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = :T COLLATE NOCASE");
+  statement.bind_text("T", physical_name);
+  Db_Result result;
+  if (!db.select(statement, result)) return false;
+  for (result.first(); !result.eof(); result.next()) names.push_back(result.value(0).text);
+  return true;
 }
 
 }  // namespace vdo

@@ -39,7 +39,20 @@
 // appended, made together with the table; it is unique when the declaration
 // says so (`unique_key`). A table with S_SERIAL also gets an index on it,
 // named with "_S" appended, since saved rows are updated and deleted by it.
-// A table made earlier keeps the indexes it has.
+// A table made earlier keeps the key and row-id indexes it has.
+//
+// A declaration may also name secondary indexes (columns, unique or not),
+// which the lookups of later subsystems need. Each is named after the table
+// and its columns (`Schema_Index_Name`), made together with the table, and
+// added to a table made earlier that lacks it (the table's index names are
+// read first, so a table that has them all runs no statement). A unique
+// index on a table that holds rows it would refuse is not made: the
+// statement fails and the call answers kErr_Db_Write after trying the rest.
+//
+// Names sharing one physical table: a unique key or unique index stays
+// unique only when every declaration on that table declares all of its
+// columns. A row of another declaration leaves those columns empty, so a
+// second such row would be refused.
 //
 // Upgrading adds the declared columns a table lacks, one ALTER TABLE per
 // column (SQLite adds one column per statement). It never drops or changes
@@ -78,6 +91,13 @@ Schema_Column Logic_Col(const std::string& name, bool required = false);
 Schema_Column Memo_Col(const std::string& name);
 Schema_Column Blob_Col(const std::string& name);
 
+// A secondary index of a declared table.
+struct Schema_Index {
+  std::vector<std::string> columns;  // upper case, in index order
+  bool unique = false;
+  bool operator==(const Schema_Index&) const = default;
+};
+
 struct Table_Schema {
   std::string table;                   // catalogue name, e.g. "S_VALUES_TBL"
   std::vector<Schema_Column> columns;  // the table's own columns
@@ -86,6 +106,7 @@ struct Table_Schema {
   // same key values. Tables whose codes are numbered automatically use it,
   // so that two stations numbering at once cannot store one code twice.
   bool unique_key = false;
+  std::vector<Schema_Index> indexes = {};  // secondary indexes
 };
 
 // ---- The registry
@@ -103,6 +124,10 @@ void Register_Table_Schema(Table_Schema schema);
 // share a table each add their columns this way, in any order.
 void Add_Table_Schema_Columns(const std::string& table, const std::vector<Schema_Column>& columns,
                               const std::vector<std::string>& key);
+// Adds a secondary index to the table's declaration (a table not declared
+// yet is declared without columns). An index of the same columns already
+// declared takes the new unique flag; the columns are compared ignoring case.
+void Add_Table_Schema_Index(const std::string& table, const std::vector<std::string>& columns, bool unique);
 // Declares the master table of a dictionary entry with the columns
 // (`Add_Table_Schema_Columns`), the entry's key columns (`O_Dict::Key_Flds`)
 // as key. An entry that numbers its codes automatically makes its key
@@ -129,10 +154,13 @@ struct Physical_Table_Schema {
   std::vector<Schema_Column> columns;
   std::vector<std::string> key;
   bool unique_key = false;
+  std::vector<Schema_Index> indexes = {};
 };
 
 // The declarations grouped by physical table for the session, in
-// declaration order. A declaration whose name has no catalogue entry, or
+// declaration order; indexes are those of every declaration on the table,
+// each once, unique only as the header comment says. A declaration whose
+// name has no catalogue entry, or
 // whose entry has no physical name, is left out and its name appended to
 // `unresolved` when given.
 std::vector<Physical_Table_Schema> Group_Table_Schemas(const std::string& session_id,
@@ -153,6 +181,12 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
 
 // ---- Making the tables
 
+// The name of a secondary index of a physical table: the table's name, "_U"
+// for a unique or "_X" for a plain index, then "_" and each column; a name
+// longer than 64 characters (the server's limit) keeps the table's name and
+// the mark and ends in a hash of the columns instead.
+std::string Schema_Index_Name(const std::string& physical_name, const Schema_Index& index);
+
 // The column type text of a column for a driver ("SQLITE" or "MYSQL").
 std::string Schema_Column_Type(const Schema_Column& column, const std::string& driver);
 
@@ -160,13 +194,19 @@ std::string Schema_Column_Type(const Schema_Column& column, const std::string& d
 // adds the columns it lacks. `columns` and `key` as `Table_Schema_Columns`
 // and the declaration give them. Every statement run is appended to `ran`
 // when given (a table already up to date runs none). With `unique_key` the
-// key's index is unique. Returns 0, or
+// key's index is unique. Missing secondary `indexes` are made (see the
+// header comment). Returns 0, or
 // kErr_No_Connection (not open, or not an SQLite or MariaDB connection),
 // kErr_No_Table (a name of other characters than letters, digits
 // and "_"), kErr_Db_In_Progress, or kErr_Db_Write (the first
 // refused statement ends the call).
 int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
                        const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
-                       std::vector<std::string>* ran = nullptr, bool unique_key = false);
+                       std::vector<std::string>* ran = nullptr, bool unique_key = false,
+                       const std::vector<Schema_Index>& indexes = {});
+
+// The names of the indexes of a physical table on the open connection
+// (compared ignoring case); false when they cannot be read.
+bool Table_Index_Names(Db_Connection& db, const std::string& physical_name, std::vector<std::string>& names);
 
 }  // namespace vdo

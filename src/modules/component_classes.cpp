@@ -31,11 +31,25 @@ std::unique_ptr<O_Component> read_dict_collection(Def_Object& object) {
   return component;
 }
 
+// A dictionary placed on the data module: the keys of a dictionary item,
+// then the entry's own settings that an item does not carry.
 std::unique_ptr<O_Component> read_dict(Def_Object& object) {
   auto component = std::make_unique<O_Dict_Component>();
   O_Dict_Item item;
   item.Read(object);
-  item.Copy2Dict(*component->Dict);
+  O_Dict& dict = *component->Dict;
+  item.Copy2Dict(dict);
+  dict.Ctrl_Type = item.Ctrl_Type;
+  if (object.has("Data_Type")) {
+    T_Data_Type type = dict.Data_Type();
+    object.enumeration("Data_Type", type);
+    dict.SetData_Type(type);
+  }
+  object.enumeration("user_prefix", dict.user_prefix);
+  object.logic("Use_System_Prefix", dict.Use_System_Prefix);
+  object.logic("prefix_for_auto_num", dict.prefix_for_auto_num);
+  object.text("Date_Fld_Name", dict.Date_Fld_Name);
+  object.text("Extra_Filter", dict.Extra_Filter);
   return component;
 }
 

@@ -12,8 +12,10 @@
 //       Init_Value, Name_AFld_Name, Name_LFld_Name
 //     Format: Id, Mask_Char, Separator, Pad_Zero, Prefix, Postfix, Dec,
 //       Edit_Format, Length, Levels (the level widths)
-//   O_Dict             the keys of a dictionary item: one dictionary placed
-//                      directly on the data module
+//   O_Dict             one dictionary placed directly on the data module:
+//                      the keys of a dictionary item (its Ctrl_Type kept),
+//                      and Data_Type, user_prefix, Use_System_Prefix,
+//                      prefix_for_auto_num, Date_Fld_Name, Extra_Filter
 //   O_Flds_Trans       "Trans": [ID, Dict_Id, Master_Table_Info,
 //                      master_table_Info_name, Fld_Name, Fld_Ctrl]
 //   O_Strings          "Offset", "Strings": [ID, AText, LText]

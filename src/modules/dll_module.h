@@ -74,8 +74,12 @@ void Free_DLL_Module(TDLLModule* module);
 //     copied; concurrency entries are appended to `Ctrl_Concurencies`;
 //     running modules are recorded as running (upper-cased), only with the
 //     run flag; linked modules are recorded as loaded and registered in
-//     turn, without the run flag.
+//     turn, without the run flag. A linked module that no data module
+//     carries leaves one line in the error log and nothing else.
 // Menus stay in the data module.
+
+// `Register_Module_By_Id` of an id that no data module carries.
+inline constexpr int kNo_Data_Module = -2;
 
 // The data modules registered so far, in registration order.
 const std::vector<const TDLLModule*>& Registered_DLL_Modules();
@@ -87,8 +91,8 @@ int Register_DLL_Module(const std::string& module_id, TDLLModule& module);
 int Register_DLL_Module_Once(const std::string& module_id, const std::string& sub_module_id, TDLLModule& module,
                              bool run);
 // Registers every data module whose Module_Id equals the upper-cased id, in
-// list order, stopping at the first nonzero answer. -2 when no data module
-// has the id, else 0 or that answer.
+// list order, stopping at the first nonzero answer. kNo_Data_Module when no
+// data module has the id, else 0 or that answer.
 int Register_Module_By_Id(const std::string& module_id, bool run);
 // Appends the data modules whose Module_Id equals the id exactly. 0 when
 // one was found, -1 otherwise.

@@ -2,7 +2,9 @@
 // menu lookup of a data module.
 #include <algorithm>
 
+#include "core/err_log.h"
 #include "core/globals.h"
+#include "core/session_info.h"
 #include "core/text.h"
 #include "data/dict_list.h"
 #include "data/field_map.h"
@@ -89,7 +91,11 @@ void register_others(const std::string& module_id, O_Component_Owner& owner, boo
       for (int k = 0; k < linked->Linked_Modules.Count(); ++k) {
         const std::string id = linked->Linked_Modules.GetItem(k)->Module_Id;
         Register_Loaded_Module_Id(id);
-        Register_Module_By_Id(id, false);
+        // A linked module whose definition is not part of this program is
+        // noted and passed over: the linking module registers all the same.
+        if (Register_Module_By_Id(id, false) == kNo_Data_Module)
+          Write_Err_Log(Default_Session_Id(),
+                        "Module " + module_id + " links module " + Upper_Text(id) + ", which has no definition");
       }
     }
   }
@@ -133,7 +139,7 @@ int Register_DLL_Module_Once(const std::string& module_id, const std::string& /*
 
 int Register_Module_By_Id(const std::string& module_id, bool run) {
   std::vector<TDLLModule*> found;
-  if (Find_DLL_Modules(Upper_Text(module_id), found) != 0) return -2;
+  if (Find_DLL_Modules(Upper_Text(module_id), found) != 0) return kNo_Data_Module;
   for (TDLLModule* module : found)
     if (int rc = Register_DLL_Module_Once(module_id, module->sub_Module_Id, *module, run); rc != 0) return rc;
   return 0;

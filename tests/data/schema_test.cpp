@@ -392,6 +392,40 @@ TEST(Schema_Registry_Test, NamesSharingOnePhysicalTableMakeOneTable) {
   EXPECT_NE(std::find(names.begin(), names.end(), "GROUP_NAME"), names.end());
 }
 
+// Two declarations on one physical table: a unique key or index over
+// columns only one of them fills would refuse the second row of the other
+// kind, so it is made plain; one both fill stays unique.
+TEST(Schema_Registry_Test, ASharedTableKeepsOnlyTheUniqueKeysEveryDeclarationFills) {
+  O_Table_Info* units = Create_Table_Info("T_SCHEMA_UNITS");
+  O_Table_Info* groups = Create_Table_Info("T_SCHEMA_MERCH");
+  for (O_Table_Info* info : {units, groups}) {
+    info->SetDB_Type(SYS_DB_TYPE);
+    info->SetTable_Id("Z2");
+  }
+  Table_Schema unit{"T_SCHEMA_UNITS", {Text_Col("UNIT_ID", 20), Text_Col("GRP", 4)}, {"UNIT_ID"}, true};
+  unit.indexes = {{{"UNIT_ID", "GRP"}, true}, {{"GRP"}, true}};
+  Table_Schema group{"T_SCHEMA_MERCH", {Text_Col("MERCH_ID", 20), Text_Col("GRP", 4)}, {"MERCH_ID"}, true};
+  group.indexes = {{{"MERCH_ID"}, true}, {{"UNIT_ID", "GRP"}, false}};
+  const std::vector<Physical_Table_Schema> tables = Group_Table_Schemas("", {unit, group});
+  Free_Table_Info(units);
+  Free_Table_Info(groups);
+
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_FALSE(tables[0].unique_key);
+  const std::vector<Schema_Index> expected = {{{"UNIT_ID", "GRP"}, false}, {{"GRP"}, true}, {{"MERCH_ID"}, false}};
+  EXPECT_EQ(tables[0].indexes, expected);
+
+  // Index names: the table, the kind and the columns; a hash past 64
+  // characters.
+  EXPECT_EQ(Schema_Index_Name("ACC011AZ1", {{"SPONSOR_ID"}, false}), "ACC011AZ1_X_SPONSOR_ID");
+  EXPECT_EQ(Schema_Index_Name("ACC011AZA1", {{"DISTR_ID", "PERIOD_NO"}, true}), "ACC011AZA1_U_DISTR_ID_PERIOD_NO");
+  const Schema_Index wide{{"A_VERY_LONG_COLUMN_NAME_ONE", "A_VERY_LONG_COLUMN_NAME_TWO"}, false};
+  const std::string hashed = Schema_Index_Name("ACC011AZA1", wide);
+  EXPECT_EQ(hashed.size(), std::string("ACC011AZA1_X_").size() + 8) << hashed;
+  EXPECT_EQ(hashed, Schema_Index_Name("ACC011AZA1", wide));
+  EXPECT_NE(hashed, Schema_Index_Name("ACC011AZA1", {{"A_VERY_LONG_COLUMN_NAME_TWO", "A_VERY_LONG_COLUMN_NAME_ONE"}, false}));
+}
+
 // ---- The schema of a session: every declared table on its connection
 
 class Schema_Session_Test : public testing_catalogue::Catalogue_Db_Test {};

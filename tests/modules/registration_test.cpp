@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/codec.h"
+#include "core/err_log.h"
 #include "core/globals.h"
 #include "data/dict_list.h"
 #include "data/field_map.h"
@@ -120,6 +121,32 @@ TEST_F(Registration_Test, UnknownIdsFindNoDataModule) {
   EXPECT_EQ(Register_Module_By_Id("fxlow", false), -2) << "the id is upper-cased before an exact comparison";
   std::vector<TDLLModule*> found;
   EXPECT_EQ(Find_DLL_Modules("fxlow", found), 0);
+}
+
+// A linked module that no data module carries: one line in the error log,
+// recorded as loaded, and the linking module registers in full.
+TEST_F(Registration_Test, MissingLinkedModuleLeavesOneLogLine) {
+  struct Log : O_Err_Log_Writer {
+    int Write_Err_Log_Entry(const std::string&, const TStringList& lines) override {
+      entries.push_back(lines);
+      return 0;
+    }
+    std::vector<TStringList> entries;
+  } log;
+  O_Err_Log_Writer* previous = Register_Err_Log_Writer(&log);
+  create("fxh.json", R"({"Module_Id": "FXH", "Components": [
+      {"Class": "O_Linked_Modules", "Linked_Modules": [{"Module_Id": "fx_gone"}, {"Module_Id": "FXI"}]},
+      {"Class": "O_Strings", "Offset": 20900, "Strings": [{"ID": 1, "AText": "a", "LText": "FXH message"}]}]})");
+  create("fxi.json", R"({"Module_Id": "FXI"})");
+  const int rc = Register_Module_By_Id("FXH", false);
+  Register_Err_Log_Writer(previous);
+
+  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(log.entries.size(), 1u) << "FXI has a data module";
+  ASSERT_EQ(log.entries[0].size(), 1u);
+  EXPECT_EQ(log.entries[0][0], "Module FXH links module FX_GONE, which has no definition");
+  EXPECT_TRUE(holds(Loaded_Module_Ids(), "fx_gone"));
+  EXPECT_EQ(Get_Message_LText(20901), "FXH message");
 }
 
 // Components register from the last to the first: of two captions of one

@@ -1,0 +1,231 @@
+// The columns and indexes of the distribution tables.
+#include "distribution/core/ds_schema.h"
+
+#include <string>
+#include <vector>
+
+#include "data/schema.h"
+#include "distribution/core/ds_tables.h"
+
+namespace vdo {
+namespace {
+
+constexpr int kId = kDistr_Id_Width;
+constexpr int kPeriod = kPeriod_No_Width;
+constexpr int kName = 100;    // names in either language
+constexpr int kNote = 255;    // remarks, descriptions, notes
+constexpr int kType = 10;     // short type codes and flags held as texts
+
+Schema_Column Id_Col(const std::string& name) { return Text_Col(name, kId); }
+Schema_Column Period_Col(const std::string& name) { return Text_Col(name, kPeriod); }
+Schema_Column Name_Col(const std::string& name) { return Text_Col(name, kName); }
+
+// Names and hold flag of a master record of the bonus plan.
+std::vector<Schema_Column> plan_master(const std::string& id, std::vector<Schema_Column> more) {
+  std::vector<Schema_Column> columns = {Id_Col(id), Name_Col("ANAME"), Name_Col("LNAME"), Logic_Col("HELD")};
+  columns.insert(columns.end(), more.begin(), more.end());
+  return columns;
+}
+
+void network_tables() {
+  // The distributor: place in the sponsor tree, names, dates, hold flag
+  // and the month history the bonus run keeps.
+  Add_Table_Schema_Columns(
+      "DS_DISTR_TBL",
+      {Id_Col("DISTR_ID"), Id_Col("SPONSOR_ID"), Text_Col("SERVICE_CENTER", kId), Num_Col("DISTR_LEVEL"),
+       Num_Col("DISTR_ORDER"), Text_Col("ICODE", kICode_Width), Name_Col("ANAME"), Name_Col("LNAME"),
+       Date_Col("JOIN_DATE"), Date_Col("LAST_INV_DATE"), Logic_Col("HELD"), Text_Col("DISTR_STATUS", 1),
+       Text_Col("YEAR_STATUS", 12), Text_Col("YEAR_DISTR_TYPE", kNote), Id_Col("CURRENT_DISTR_TYPE_ID"),
+       Num_Col("MAX_TYPE_LEVEL"), Num_Col("SEPARATED_LEVEL"), Num_Col("MAX_BONUS_RATIO")},
+      {});
+  Add_Table_Schema_Index("DS_DISTR_TBL", {"DISTR_ID"}, true);
+  Add_Table_Schema_Index("DS_DISTR_TBL", {"SPONSOR_ID"}, false);
+  Add_Table_Schema_Index("DS_DISTR_TBL", {"ICODE"}, false);
+  Add_Table_Schema_Index("DS_DISTR_TBL", {"DISTR_LEVEL"}, false);
+
+  Add_Table_Schema_Columns("DS_DISTR_EXTRA_TBL",
+                           {Id_Col("DISTR_ID"), Text_Col("TAX_STATUS", 20), Text_Col("TAX_IDENT", kId)}, {"DISTR_ID"});
+
+  // Points of a distributor in a period, rebuilt from the invoices.
+  Add_Table_Schema_Columns("DS_DISTR_PERIOD_TBL",
+                           {Id_Col("DISTR_ID"), Period_Col("PERIOD_NO"), Num_Col("BP"), Num_Col("BV")}, {});
+  Add_Table_Schema_Index("DS_DISTR_PERIOD_TBL", {"DISTR_ID", "PERIOD_NO"}, true);
+
+  Add_Table_Schema_Columns("DS_SHIFT_TBL",
+                           {Id_Col("SHIFT_ID"), Name_Col("ANAME"), Name_Col("LNAME"), Text_Col("SHIFT_STATUS", 1),
+                            Date_Col("LAST_OPEN_DATE"), Date_Col("INIT_DATE"), Logic_Col("HELD")},
+                           {"SHIFT_ID"});
+}
+
+void plan_tables() {
+  // The PD ladder and the retail-gift ladder, in LEVEL_ID order.
+  Add_Table_Schema_Columns(
+      "DS_BP_BONUS_TBL",
+      {Num_Col("LEVEL_ID"), Num_Col("FROM_BP"), Num_Col("TO_BP"), Num_Col("BONUS_RATIO"), Id_Col("BONUS_GRP_ID"),
+       Id_Col("QUAL_GRP_ID"), Num_Col("EXP_PERCENT"), Num_Col("FIXED_EXP"), Num_Col("MIN_PERSONAL_BP"),
+       Num_Col("MIN_NEW_DISTR"), Num_Col("MIN_NEW_DISTR_BP"), Text_Col("AREMARKS", kNote),
+       Text_Col("LREMARKS", kNote), Num_Col("TAX_PERCENT")},
+      {"LEVEL_ID"});
+  Add_Table_Schema_Columns(
+      "DS_RETAIL_BONUS_TBL",
+      {Num_Col("LEVEL_ID"), Num_Col("FROM_BP"), Num_Col("TO_BP"), Num_Col("BONUS_AMOUNT"), Id_Col("PACKAGE_UNIT_ID"),
+       Id_Col("BONUS_GRP_ID"), Id_Col("QUAL_GRP_ID"), Text_Col("AREMARKS", kNote), Text_Col("LREMARKS", kNote)},
+      {"LEVEL_ID"});
+
+  // Distributor types and their month-history conditions.
+  Add_Table_Schema_Columns(
+      "DS_DISTR_TYPE_TBL",
+      plan_master("DISTR_TYPE_ID",
+                  {Text_Col("ANOTES", kNote), Text_Col("LNOTES", kNote), Logic_Col("IS_DIRECTOR"),
+                   Num_Col("DISTR_LEVEL"), Id_Col("QUAL_GRP_ID"), Id_Col("BONUS_GRP_ID"), Num_Col("DIR_RATIO"),
+                   Num_Col("GOLD_RATIO"), Num_Col("SAPHIRE_RATIO"), Num_Col("DIAMOND_RATIO"),
+                   Num_Col("FIXED_BONUS_AMOUNT")}),
+      {"DISTR_TYPE_ID"});
+  Add_Table_Schema_Columns("DS_DISTR_TYPE_DETAIL_TBL",
+                           {Id_Col("DISTR_TYPE_ID"), Text_Col("COUNTER", kType), Num_Col("FOR_MONTHES"),
+                            Num_Col("FROM_MONTHES"), Num_Col("LEVEL_COUNT")},
+                           {"DISTR_TYPE_ID"});
+
+  // Qualification units and groups. The units share their table with the
+  // merchandise groups, the groups theirs with the merchandise-group
+  // details: keys there are plain.
+  Add_Table_Schema_Columns("DS_QUAL_UNIT_TBL",
+                           plan_master("QUAL_UNIT_ID", {Text_Col("QUAL_CAT", kType), Num_Col("AMOUNT"),
+                                                        Num_Col("MIN_BP"), Num_Col("MAX_BP"), Num_Col("GRP_COUNT")}),
+                           {"QUAL_UNIT_ID"});
+  Add_Table_Schema_Columns("DS_MERSH_GRP_TBL", {Id_Col("MERSH_GRP_ID"), Name_Col("ANAME"), Name_Col("LNAME")},
+                           {"MERSH_GRP_ID"});
+  Add_Table_Schema_Columns("DS_QUAL_GRP_TBL", plan_master("QUAL_GRP_ID", {Text_Col("QUAL_CAT", kType)}),
+                           {"QUAL_GRP_ID"});
+  Add_Table_Schema_Columns("DS_QUAL_GRP_UNITS_TBL",
+                           {Id_Col("QUAL_GRP_ID"), Text_Col("COUNTER", kType), Id_Col("QUAL_UNIT_ID")},
+                           {"QUAL_GRP_ID"});
+
+  // Bonus units and groups.
+  Add_Table_Schema_Columns(
+      "DS_BONUS_UNIT_TBL",
+      plan_master("BONUS_UNIT_ID", {Text_Col("BONUS_CAT", kType), Num_Col("AMOUNT"), Num_Col("FOR_LEVEL"),
+                                    Id_Col("MERSH_UNIT_ID"), Text_Col("BONUS_FROM", kType),
+                                    Text_Col("BONUS_SCOPE", kType), Text_Col("DISTRIBUTE_TYPE", kType)}),
+      {"BONUS_UNIT_ID"});
+  Add_Table_Schema_Columns("DS_BONUS_GRP_TBL", plan_master("BONUS_GRP_ID", {Text_Col("BNS_CAT", kType)}),
+                           {"BONUS_GRP_ID"});
+  Add_Table_Schema_Columns("DS_BONUS_GRP_UNITS_TBL",
+                           {Id_Col("BONUS_GRP_ID"), Text_Col("COUNTER", kType), Id_Col("BONUS_UNIT_ID")},
+                           {"BONUS_GRP_ID"});
+
+  // Catalogue-discount steps.
+  Add_Table_Schema_Columns("DS_CATALOG_DISCOUNT_TBL",
+                           {Text_Col("COUNTER", kType), Num_Col("BONUS_RATIO"), Num_Col("FROM_AMOUNT"),
+                            Num_Col("TO_AMOUNT"), Num_Col("CATALOG_PRICE"), Num_Col("CATALOG_COUNT"),
+                            Num_Col("TOTAL_DISCOUNT")},
+                           {});
+}
+
+void parameter_tables() {
+  // Rows of the parameter grids, told apart by PARAM_ID: default invoice
+  // items (ID item, QTY, SENT item type) and dated shower ratios (ID start
+  // date, QTY ratio, LREMARKS minimum BP).
+  Add_Table_Schema_Columns("DS_DEF_INV_ITEMS_TBL",
+                           {Text_Col("PARAM_ID", 50), Text_Col("ID", kName), Text_Col("COUNTER", kType),
+                            Num_Col("QTY"), Text_Col("LREMARKS", kNote)},
+                           {"PARAM_ID"});
+}
+
+void bonus_run_tables() {
+  // The month-calculation document.
+  Add_Table_Schema_Columns("DS_MONTH_CALC_TBL",
+                           {Id_Col("VOU_ID"), Date_Col("VOU_DATE"), Period_Col("PERIOD_NO"),
+                            Text_Col("ADESCR", kNote), Text_Col("LDESCR", kNote)},
+                           {"VOU_ID"});
+
+  // One month row per distributor and period.
+  std::vector<Schema_Column> month = {
+      Id_Col("DISTR_ID"),         Period_Col("PERIOD_NO"),       Id_Col("CURRENT_DISTR_TYPE_ID"),
+      Text_Col("DISTR_STATUS", 1), Id_Col("DISTR_TYPE_ID"),      Num_Col("SEPARATED_LEVEL"),
+      Num_Col("PERSONAL_BP"),     Num_Col("PERSONAL_BV"),        Num_Col("GRP_BP"),
+      Num_Col("GRP_BV"),          Num_Col("TOTAL_BP"),           Num_Col("TOTAL_BV"),
+      Num_Col("GRP_COUNT"),       Logic_Col("BONUS_STATUS"),     Logic_Col("PD_IS_SEPARATED"),
+      Num_Col("PD_LEVEL_NO"),     Num_Col("PD_BONUS_RATIO"),     Num_Col("PD_BONUS"),
+      Num_Col("PD_BONUS_ACTUAL"), Num_Col("CATALOGS_DISCOUNT"),  Num_Col("ACTIVATION_DEDUCTION"),
+      Num_Col("DEDUCTIONS"),      Num_Col("EXP_PERCENT_AMOUNT"), Num_Col("EXP_FIXED_AMOUNT"),
+      Num_Col("TAX_AMOUNT"),      Num_Col("TAX_RET_AMOUNT"),     Num_Col("YEAR_BONUS"),
+      Num_Col("TITLE_RATIO"),     Num_Col("DIR_BONUS"),          Num_Col("GOLD_BONUS"),
+      Num_Col("SAPHIRE_BONUS"),   Num_Col("DIAMOND_BONUS"),      Num_Col("FIXED_DIR_BONUS"),
+      Num_Col("DIR_REST_BONUS"),  Num_Col("SONS_PD_BONUS"),      Num_Col("DIR_SONS_BONUS"),
+      Num_Col("GOLD_SONS_BONUS"), Num_Col("SAPHIRE_SONS_BONUS"), Num_Col("DIAMOND_SONS_BONUS"),
+      Num_Col("BV_LEVEL_01"),     Num_Col("BV_LEVEL_02"),        Num_Col("BV_LEVEL_03"),
+      Num_Col("BV_LEVEL_04")};
+  Add_Table_Schema_Columns("DS_MONTH_CALC_DISTR_TBL", month, {});
+  Add_Table_Schema_Index("DS_MONTH_CALC_DISTR_TBL", {"DISTR_ID", "PERIOD_NO"}, true);
+
+  Add_Table_Schema_Columns("DS_MONTH_DISTR_BONUS_TBL", {Id_Col("DISTR_ID"), Period_Col("PERIOD_NO")},
+                           {"PERIOD_NO", "DISTR_ID"});
+
+  Add_Table_Schema_Columns("DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL",
+                           {Id_Col("DISTR_ID"), Period_Col("PERIOD_NO"), Date_Col("PERIOD_DATE"), Num_Col("PD_RATIO"),
+                            Id_Col("FATHER_DISTR_ID"), Num_Col("ACTIVATION_DEDUCTION")},
+                           {});
+  Add_Table_Schema_Index("DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL", {"PERIOD_NO"}, false);
+
+  // The payable net bonus per distributor, month and bonus type; LNAME
+  // holds the payment code, ANAME the hold reason.
+  Add_Table_Schema_Columns("DS_MONTH_DISTR_NET_BONUS_TBL",
+                           {Id_Col("DISTR_ID"), Date_Col("PERIOD_DATE"), Date_Col("EXP_DATE"),
+                            Text_Col("BONUS_TYPE", kType), Logic_Col("TRANS_STATUS"), Name_Col("ANAME"),
+                            Name_Col("LNAME"), Num_Col("TRANS_AMOUNT"), Num_Col("BONUS_AMOUNT"),
+                            Num_Col("TAX_RET_AMOUNT")},
+                           {});
+  Add_Table_Schema_Index("DS_MONTH_DISTR_NET_BONUS_TBL", {"PERIOD_DATE", "DISTR_ID", "BONUS_TYPE"}, false);
+
+  // Payments of net bonuses, one row per distributor and month of a voucher.
+  Add_Table_Schema_Columns(
+      "DS_PAY_FOR_DISTR_TBL",
+      {Id_Col("DS_PAY_FOR_DISTR"), Id_Col("DISTR_ID"), Date_Col("PERIOD_DATE"), Text_Col("BONUS_TYPE", kType),
+       Num_Col("PAID_AMOUNT"), Id_Col("SL_LOC_ID"), Date_Col("DOC_DATE"), Name_Col("ANAME"), Name_Col("LNAME"),
+       Text_Col("ID_CARD", 50), Text_Col("COUNTER", kType), Num_Col("MONTH_BONUS"), Num_Col("PREV_PAID"),
+       Num_Col("TAX_RET_AMOUNT"), Text_Col("PAY_TYPE", kType), Text_Col("DETAILED", 1), Id_Col("DS_SHIPMENT"),
+       Text_Col("REC_OWNER", 1)},
+      {});
+  Add_Table_Schema_Index("DS_PAY_FOR_DISTR_TBL", {"DISTR_ID", "PERIOD_DATE", "BONUS_TYPE"}, false);
+
+  // Deductions from bonuses; BONUS_DATE is the bonus month ("2024-01").
+  Add_Table_Schema_Columns(
+      "DS_DISTR_BONUS_DEDUCT_TBL",
+      {Id_Col("DS_DISTR_DEDUCTION"), Id_Col("DISTR_ID"), Num_Col("NET_VAL"), Date_Col("BONUS_DATE"),
+       Date_Col("FROM_DATE"), Date_Col("TO_DATE"), Logic_Col("VOID"), Date_Col("DOC_DATE"), Id_Col("BRANCH_ID"),
+       Id_Col("SHIFT_ID"), Id_Col("SL_LOC_ID"), Period_Col("PAID_PERIOD_NO"), Period_Col("PERIOD_NO"),
+       Id_Col("DS_SHIPMENT"), Text_Col("COUNTER", kType), Name_Col("ANAME"), Name_Col("LNAME")},
+      {});
+  Add_Table_Schema_Index("DS_DISTR_BONUS_DEDUCT_TBL", {"DISTR_ID", "BONUS_DATE"}, false);
+}
+
+// Columns of other modules' tables that the distribution lookups read.
+void neighbour_tables() {
+  Add_Table_Schema_Columns("AR_INV_TBL",
+                           {Id_Col("DISTR_ID"), Date_Col("DOC_DATE"), Period_Col("PERIOD_NO"),
+                            Text_Col("FLAG_TYPE", kType), Num_Col("TOTAL_BP"), Num_Col("TOTAL_BV"),
+                            Num_Col("VOU_SIGN"), Num_Col("DISC_RATIO"), Logic_Col("VOID"), Num_Col("CARD_AMNT"),
+                            Num_Col("OTHER_PAYMENT")},
+                           {});
+  Add_Table_Schema_Index("AR_INV_TBL", {"DISTR_ID", "DOC_DATE"}, false);
+  Add_Table_Schema_Index("AR_INV_TBL", {"PERIOD_NO", "DISTR_ID"}, false);
+
+  Add_Table_Schema_Columns("SA_SALES_LOCATIONS_TBL",
+                           {Id_Col("SL_LOC_ID"), Name_Col("ANAME"), Name_Col("LNAME"), Id_Col("BRANCH_ID"),
+                            Id_Col("FROM_DISTR_ID")},
+                           {"SL_LOC_ID"});
+}
+
+}  // namespace
+
+void Register_Distr_Schema() {
+  Create_Distr_Table_Catalogues();
+  network_tables();
+  plan_tables();
+  parameter_tables();
+  bonus_run_tables();
+  neighbour_tables();
+}
+
+}  // namespace vdo
