@@ -74,6 +74,10 @@ class Distr_Db_Test : public Engine_Fixture {
       Restore_Test_Services(previous_services_);
       Set_Default_Session_Id(previous_default_);
     }
+    // Existence answers belong to this test's database.
+    const O_Tables_Info& catalogue = Tables_Info();
+    for (int i = 0; i < catalogue.count(); ++i)
+      if (const O_Table_Info* info = catalogue.Get_table(i)) info->SetTable_Is_Exist(ltNon);
     if (db_) db_->Close_DB();
     db_.reset();
     Engine_Fixture::TearDown();
