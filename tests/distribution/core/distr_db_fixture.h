@@ -43,8 +43,10 @@ class Distr_Session : public Test_Services {
   }
   std::string Get_Session_Comp_Id(const std::string& id) override { return known(id) ? comp : ""; }
   std::string Get_Session_Consolid_Comp_Id(const std::string& id) override { return known(id) ? "099" : ""; }
+  std::string Get_Session_User_Id(const std::string& id) override { return known(id) ? user : ""; }
   std::string driver;
   std::string comp;
+  std::string user = "U1";
   O_DB_Info* db = nullptr;
 };
 
