@@ -12,6 +12,7 @@
 #include "core/session_info.h"
 #include "core/sql_text.h"
 #include "core/text.h"
+#include "distribution/core/sa_params.h"
 #include "session/files.h"
 
 namespace vdo::embedded {
@@ -105,6 +106,7 @@ void DS_Module_Start() {
 }
 
 void DS_Module_End() {
+  Free_SA_Params();
   T_DS_Globals& g = DS_Globals();
   g.DS_Main_Data.reset();
   g.Linked_Forms_List.reset();

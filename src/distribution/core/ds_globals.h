@@ -71,7 +71,8 @@ T_DS_Globals& DS_Globals();
 // buffer list and the four shipment caches none, the linked-forms list
 // filled, an empty sales-locations cache.
 void DS_Module_Start();
-// Module end: frees the record, the linked-forms list and the five caches,
+// Module end: frees the record, the linked-forms list, the five caches and
+// the three process-wide parameter objects (distribution/core/sa_params.h),
 // and empties the prefix, branch, location, shift and country texts.
 void DS_Module_End();
 

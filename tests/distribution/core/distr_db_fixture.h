@@ -19,6 +19,7 @@
 #include "core/session_info.h"
 #include "data/db/connection.h"
 #include "data/db_info.h"
+#include "data/dict_list.h"
 #include "data/schema.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
@@ -44,6 +45,10 @@ class Distr_Session : public Test_Services {
   std::string Get_Session_Comp_Id(const std::string& id) override { return known(id) ? comp : ""; }
   std::string Get_Session_Consolid_Comp_Id(const std::string& id) override { return known(id) ? "099" : ""; }
   std::string Get_Session_User_Id(const std::string& id) override { return known(id) ? user : ""; }
+  o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& id) override {
+    return known(id) ? lists.get() : nullptr;
+  }
+  std::unique_ptr<o_comp_dict_lists> lists = std::make_unique<o_comp_dict_lists>("DS1");
   std::string driver;
   std::string comp;
   std::string user = "U1";
