@@ -33,10 +33,8 @@ void owner_condition(const std::string& session_id, const std::string& owner_id,
   params.Set_Text("V_COMP", Get_Session_Comp_Id(session_id));
   params.Set_Text("V_OWNER", owner_id);
   if (key_text.empty()) return;
-  bool escaped = false;
-  const std::string pattern = Like_Prefix_Pattern(key_text + ";", &escaped);
-  lines.push_back(std::string("and DICT_VAL like :V_KEY") + (escaped ? " ESCAPE \"!\"" : ""));
-  params.Set_Text("V_KEY", pattern);
+  lines.push_back("and DICT_VAL like :V_KEY ESCAPE \"!\"");
+  params.Set_Text("V_KEY", Values_Like_Pattern(key_text));
 }
 
 // The record counter at the end of a key ("K;12" -> 12); -1 without one.
@@ -133,35 +131,53 @@ int Delete_Values_Like(const std::string& session_id, const std::string& owner_i
   return query.Exec_Query(session_id);
 }
 
-int Load_Values_Table(const std::string& session_id, const std::string& owner_id, const O_Flds* key_flds,
-                      O_Data_Table& target) {
+std::string Values_Like_Pattern(const std::string& key_text) {
+  bool escaped = false;
+  return Like_Prefix_Pattern(key_text + ";", &escaped);
+}
+
+int Select_Values(const std::string& session_id, const std::string& owner_id, const std::string& key_text,
+                  O_Data_Table& table) {
   if (owner_id.empty() || !values_table_exists(session_id)) return kErr_Data_Empty;
-  const bool keyed = key_flds != nullptr && key_flds->count() > 0;
   O_Query query;
-  query.SQL() = {"select DICT_VAL, FLD_NAME, FLD_VAL, MODULE_ID", std::string("from &") + kValues_Table};
+  query.SQL() = {"select *", std::string("from &") + kValues_Table};
   O_Query_Params params;
-  owner_condition(session_id, owner_id, keyed ? Values_Key_Text(session_id, key_flds) : "", query.SQL(), params);
+  owner_condition(session_id, owner_id, key_text, query.SQL(), params);
   query.SQL().push_back("order by DICT_VAL, S_SERIAL");
   query.SetParams(std::move(params));
   if (const int rc = query.Open_Query(session_id); rc != 0) return rc;
+  Query2Data_Table(query, table);
+  // Cells as stored, byte for byte.
+  for (int row = 0; !query.Eof(); query.Next(), ++row)
+    table.Set_Cell_AsText("FLD_VAL", row, query.Stored_Text("FLD_VAL"));
+  return 0;
+}
+
+int Load_Values_Table(const std::string& session_id, const std::string& owner_id, const O_Flds* key_flds,
+                      O_Data_Table& target) {
+  const bool keyed = key_flds != nullptr && key_flds->count() > 0;
+  O_Data_Table rows;
+  if (const int rc = Select_Values(session_id, owner_id, keyed ? Values_Key_Text(session_id, key_flds) : "", rows);
+      rc != 0)
+    return rc;
 
   struct Record {
     std::string key;
     O_Flds fields;
   };
   std::vector<std::unique_ptr<Record>> records;
-  for (; !query.Eof(); query.Next()) {
-    const std::string key = query.Stored_Text("DICT_VAL");
+  for (int row = 0; row < rows.Rows_Count(); ++row) {
+    const std::string key = rows.Get_Cell_AsText("DICT_VAL", row);
     auto same = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r->key == key; });
     if (same == records.end()) {
       records.push_back(std::make_unique<Record>());
       records.back()->key = key;
       same = records.end() - 1;
     }
-    const std::string name = query.Stored_Text("FLD_NAME");
+    const std::string name = rows.Get_Cell_AsText("FLD_NAME", row);
     if ((*same)->fields.Fld_Is_Exist(name) != nullptr) continue;
-    std::unique_ptr<O_Fld> field = O_Fld::Create(name, Letter2Data_Type(query.Stored_Text("MODULE_ID")));
-    field->SetAsText(query.Stored_Text("FLD_VAL"));
+    std::unique_ptr<O_Fld> field = O_Fld::Create(name, Letter2Data_Type(rows.Get_Cell_AsText("MODULE_ID", row)));
+    field->SetAsText(rows.Get_Cell_AsText("FLD_VAL", row));
     (*same)->fields.Add(std::move(field));
   }
   std::stable_sort(records.begin(), records.end(),

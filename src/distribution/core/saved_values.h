@@ -54,6 +54,16 @@ int Insert_Value_Row(const std::string& session_id, const std::string& owner_id,
 // key, or a missing table.
 int Delete_Values_Like(const std::string& session_id, const std::string& owner_id, const std::string& key_text);
 
+// The LIKE pattern of the records of a stored table under the key text:
+// the key text and ";" with "!", "%" and "_" escaped by "!", then "%"; the
+// condition using it ends ' ESCAPE "!"'.
+std::string Values_Like_Pattern(const std::string& key_text);
+// Loads into the table the owner's rows of the session's company (with a
+// key text, only the records of that stored table), ordered by DICT_VAL and
+// then as written. -1235 without reading for an empty owner or a missing
+// S_VALUES_TBL; else the load's status.
+int Select_Values(const std::string& session_id, const std::string& owner_id, const std::string& key_text,
+                  O_Data_Table& table);
 // Reads the owner's stored table under the key fields (every record of the
 // owner when the list is null or empty) and appends one row per record to
 // the target, in counter order; a target without rows first takes its

@@ -103,6 +103,15 @@ TEST_P(Saved_Values_Test, KeysThatBeginOneAnotherAreKeptApart) {
     EXPECT_EQ(read.Rows_Count(), c.rows) << c.key;
   }
 
+  // The rows of one stored table, or of every record of the owner.
+  EXPECT_EQ(Values_Like_Pattern("K_1%"), "K!_1!%;%");
+  O_Data_Table rows, every;
+  ASSERT_EQ(Select_Values(kSession, "OWNER", "K", rows), 0);
+  EXPECT_EQ(rows.Rows_Count(), 3);
+  ASSERT_EQ(Select_Values(kSession, "OWNER", "", every), 0);
+  EXPECT_EQ(every.Rows_Count(), 9);
+  EXPECT_EQ(Select_Values(kSession, "", "K", every), kErr_Data_Empty);
+
   // An empty table deletes the stored records and writes nothing.
   O_Data_Table empty;
   auto k_empty = key_of("K2");
