@@ -19,6 +19,7 @@
 #include "core/session_info.h"
 #include "data/db/connection.h"
 #include "data/db_info.h"
+#include "data/dict_list.h"
 #include "data/schema.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
@@ -43,8 +44,14 @@ class Distr_Session : public Test_Services {
   }
   std::string Get_Session_Comp_Id(const std::string& id) override { return known(id) ? comp : ""; }
   std::string Get_Session_Consolid_Comp_Id(const std::string& id) override { return known(id) ? "099" : ""; }
+  std::string Get_Session_User_Id(const std::string& id) override { return known(id) ? user : ""; }
+  o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& id) override {
+    return known(id) ? lists.get() : nullptr;
+  }
+  std::unique_ptr<o_comp_dict_lists> lists = std::make_unique<o_comp_dict_lists>("DS1");
   std::string driver;
   std::string comp;
+  std::string user = "U1";
   O_DB_Info* db = nullptr;
 };
 
@@ -74,6 +81,10 @@ class Distr_Db_Test : public Engine_Fixture {
       Restore_Test_Services(previous_services_);
       Set_Default_Session_Id(previous_default_);
     }
+    // Existence answers belong to this test's database.
+    const O_Tables_Info& catalogue = Tables_Info();
+    for (int i = 0; i < catalogue.count(); ++i)
+      if (const O_Table_Info* info = catalogue.Get_table(i)) info->SetTable_Is_Exist(ltNon);
     if (db_) db_->Close_DB();
     db_.reset();
     Engine_Fixture::TearDown();

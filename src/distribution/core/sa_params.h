@@ -1,0 +1,76 @@
+// The distribution parameter object `TC_SA_Params`: a master-class business
+// object whose 138 single-value properties (switches, defaults, item ids,
+// percentages, limits) and two grids (default invoice items and dated
+// shower ratios, rows of DS_DEF_INV_ITEMS_TBL told apart by PARAM_ID) are
+// filled from stored parameter rows, not from a record. Its layout is its
+// definition, sa_params.json (root `C_SA_Params`): every property with its
+// stored parameter id, type and dictionary; defaults are the empty value of
+// the type.
+//
+// `Load_Parameters` loads all three levels (distribution/core/param_loader.h)
+// and then forces three values: country "MOR", zone per shipping company
+// "0" and tax invoices "0". The session's parameter list keeps the stored
+// ones, since publishing comes before the forcing. It also sets the
+// distribution globals (sales location, tax-return switch, country, code
+// prefix) and, on every call, deletes the SA_DEF_ST rows of every company,
+// user and machine whose value sorts below twenty zeros.
+//
+// Three process-wide instances (all levels, user and machine levels, all
+// users) are made and loaded on first use under the default session and
+// freed by `Free_SA_Params` (the module's end). Screens and the bonus run
+// make and load private ones.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/field_list.h"
+#include "core/types.h"
+#include "modules/master_class.h"
+
+namespace vdo {
+
+class TC_SA_Params : public TMaster_Class {
+ public:
+  const char* Class_Name() const override { return "TC_SA_Params"; }
+  T_Definition_Source Stored_Definition() const override;
+  const O_Class_Handlers& Handlers() const override;
+
+  // The ten steps: see the header comment. "1" when the parameter query ran.
+  T_Logic Load_Parameters();
+  // Machine and user rows only; nothing forced, no grid, nothing published.
+  // The loader's status.
+  int Load_user_Parameters();
+  // All-users rows only; otherwise as `Load_user_Parameters`.
+  int Load_gen_Parameters();
+  // The ratio and minimum BP of the first shower row, in row order, whose
+  // start date is not after the invoice date (a row without date always
+  // qualifies); both 0 when none. Always 0.
+  int get_shower_data(const std::string& inv_date, long double& ratio, long double& min_bp) const;
+  // Whether the id (a real value) is the brand's distributor or its mobile
+  // distributor, compared exactly.
+  bool is_trellan_distr(const std::string& distr_id) const;
+
+  // The key-field events of the two grids: PARAM_ID "DS_INV_ITEM" and
+  // "DS_SHOWER_PARAM".
+  void DS_DEF_INV_ITEM_DETAILKeyFldsEvent(O_Flds& flds);
+  void DS_SHOWER_RATIO_GRIDKeyFldsEvent(O_Flds& flds);
+
+  // The text of a property ("" for a name the object lacks).
+  std::string Param_Text(const std::string& name) const;
+  void Set_Param_Text(const std::string& name, const std::string& text);
+};
+
+// Registers the class under "TC_SA_Params" (the accessors do it too).
+void Register_SA_Params_Class();
+// A new object of the session, not loaded; null when the definition fails.
+std::unique_ptr<TC_SA_Params> Create_SA_Params(const std::string& session_id);
+
+// The process-wide instances, each made and loaded once on first use.
+TC_SA_Params* Get_SA_Params();
+TC_SA_Params* Get_SA_User_Params();
+TC_SA_Params* Get_SA_Gen_Params();
+// Frees the three instances.
+void Free_SA_Params();
+
+}  // namespace vdo
