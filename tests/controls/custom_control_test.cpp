@@ -120,6 +120,41 @@ TEST(Custom_Control, BindsToItsEntryAndFallsBackOnIt) {
   EXPECT_EQ(control.GetFld_Name(), "");
 }
 
+TEST(Custom_Control, HiddenMasterDictionaryHidesTheControl) {
+  Dict_Session session;
+  Dict_Spec master;
+  master.id = "CC_HIDDEN_MASTER";
+  master.mode = CONTROL_IS_HIDDEN;
+  session.Add(master);
+  Dict_Spec own;
+  own.id = "CC_SHOWN";
+  own.mode = CONTROL_IS_DISPLAYED;
+  session.Add(own);
+  // Columns: master dictionary, forced mode, current and base mode after.
+  struct Case {
+    const char* name;
+    const char* master_id;
+    bool forced;
+    T_Control_Mode mode;
+    T_Control_Mode base;
+  };
+  const Case cases[] = {
+      {"hidden master", "CC_HIDDEN_MASTER", false, CONTROL_IS_HIDDEN, CONTROL_IS_HIDDEN},
+      {"no master: the entry's displayed mode is the base", "", false, CONTROL_IS_EDITED, CONTROL_IS_DISPLAYED},
+      {"forced: the entry's mode is not taken", "", true, CONTROL_IS_EDITED, CONTROL_IS_EDITED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    O_CustomControl control;
+    if (c.forced) control.Force_Mode(CONTROL_IS_EDITED);
+    control.SetDict_ID("CC_SHOWN");
+    control.SetDict_Id_Master(c.master_id);
+    control.Load_From_Dict();
+    EXPECT_EQ(control.GetCtrl_Mode(), c.mode);
+    EXPECT_EQ(control.Ctrl_Org_Mode(), c.base);
+  }
+}
+
 TEST(Custom_Control, SParamControlHasNoMasterFields) {
   O_CustomControl control;
   control.SetFld_Name("S_PARAM");

@@ -15,6 +15,7 @@
 #include "kit/core_test_scope.h"
 #include "kit/core_test_services.h"
 #include "session/captions.h"
+#include "session/defaults.h"
 #include "session/sys_params.h"
 
 namespace vdo {
@@ -206,6 +207,28 @@ TEST_F(Pre_Control_Test, DefaultsGiveTheParentsColourAndAFlatLookInAGrid) {
                                                      plain.palette().color(plain.backgroundRole()).blue() << 16));
   EXPECT_TRUE(own.Ctl3D());
   EXPECT_EQ(own.GetColor(), 0x00123456);
+}
+
+TEST_F(Pre_Control_Test, EditFontOfTheDefaultsWinsOverTheCaptionFont) {
+  O_Defaults& defaults = Get_Global_Defaults();
+  const std::string caption_font = defaults.Caption_Font_astext();
+  const std::string edit_font = defaults.Edit_Font_astext();
+  defaults.SetCaption_Font_astext("Courier New,255,14,1100");
+  defaults.SetEdit_Font_astext("Arial,,,0000");
+  O_PreControl control;
+  control.on_activate_form();
+  // The edit font sets what it names (face and styles); the caption font
+  // gives the rest.
+  EXPECT_EQ(control.Font().Getname(), "Arial");
+  EXPECT_EQ(control.Font().Getcolor(), 255);
+  EXPECT_FALSE(control.Font().bold());
+  EXPECT_EQ(control.font().family(), control.Font().family());
+  // Applying again gives the same font: nothing accumulates.
+  const int size = control.Font().pointSize();
+  control.Apply_Defaults();
+  EXPECT_EQ(control.Font().pointSize(), size);
+  defaults.SetCaption_Font_astext(caption_font);
+  defaults.SetEdit_Font_astext(edit_font);
 }
 
 TEST_F(Pre_Control_Test, ParametersAnswerWithoutAList) {

@@ -31,6 +31,11 @@ QWidget* Get_Parent_Form(QObject* control) {
 
 O_Screen_Services* Get_Parent_preForm(QObject* control) { return first_up<O_Screen_Services>(control); }
 
+const QImage* Get_Form_Background_Bitmap(QObject* control) {
+  O_Screen_Services* screen = Get_Parent_preForm(control);
+  return screen != nullptr ? screen->Background_Bitmap() : nullptr;
+}
+
 o_Abs_form* Get_Owner_Abs_Form(QObject* control) { return first_up<o_Abs_form>(control); }
 
 O_Entry_Services* Get_Parent_O_Form(QObject* control) { return first_up<O_Entry_Services>(control); }

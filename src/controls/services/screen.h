@@ -14,6 +14,7 @@
 
 #include "core/types.h"
 
+class QImage;
 class QMenu;
 class QObject;
 class QWidget;
@@ -70,6 +71,8 @@ class O_Screen_Services {
   virtual QMenu* Popup_Menu() { return nullptr; }
   // The screen's controls keep their bounds at design time.
   virtual bool Lock_Controls() const { return false; }
+  // The screen's background picture; null when it has none.
+  virtual const QImage* Background_Bitmap() const { return nullptr; }
 };
 
 // The window that holds the object (the object itself when it is one); the
@@ -78,6 +81,8 @@ QWidget* Get_Parent_Form(QObject* control);
 // The first object up the parent chain (the object itself first) that is a
 // framework screen; null.
 O_Screen_Services* Get_Parent_preForm(QObject* control);
+// The background picture of the screen holding the control; null.
+const QImage* Get_Form_Background_Bitmap(QObject* control);
 // The first `o_Abs_form` up the parent chain, so a screen shown inside
 // another answers for its own controls; null.
 o_Abs_form* Get_Owner_Abs_Form(QObject* control);
