@@ -6,7 +6,9 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include "controls/base/event_guard.h"
 #include "controls/base/form_base.h"
+#include "controls/base/published.h"
 #include "controls/base/qt_text.h"
 #include "controls/paint/screen_metrics.h"
 #include "core/session_info.h"
@@ -43,6 +45,21 @@ O_abs_Control::O_abs_Control(QWidget* parent)
   setAutoFillBackground(true);
   F_Direction = 1;
   F_Old_Direction = 1;
+}
+
+const O_Published& O_abs_Control::Class_Published() {
+  static const O_Published table = [] {
+    O_Published t;
+    t.Text("Name", &O_abs_Control::SetName);
+    t.Text("ID", &O_abs_Control::SetID);
+    t.Integer("Left", &O_abs_Control::SetLeft);
+    t.Integer("Top", &O_abs_Control::SetTop);
+    t.Integer("Width", &O_abs_Control::SetWidth);
+    t.Integer("Height", &O_abs_Control::SetHeight);
+    t.Boolean("Transparent", &O_abs_Control::SetTransparent);
+    return t;
+  }();
+  return table;
 }
 
 void O_abs_Control::SetName(const std::string& name) { setObjectName(To_QString(Upper_Text(name))); }
@@ -151,6 +168,17 @@ int O_abs_Control::GetClientLeft() const {
 
 void O_abs_Control::Click() {
   if (o_Abs_form* form = Find_Owner_Abs_Form(this)) form->Click();
+}
+
+bool O_abs_Control::event(QEvent* event) {
+  try {
+    return QWidget::event(event);
+  } catch (...) {
+    Report_Escaped_Exception("control " + Ctrl_Name() + " (event " + std::to_string(static_cast<int>(event->type())) +
+                                 ")",
+                             Current_Exception_Text());
+    return true;
+  }
 }
 
 void O_abs_Control::mouseReleaseEvent(QMouseEvent* event) {

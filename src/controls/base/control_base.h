@@ -24,6 +24,7 @@
 
 namespace vdo {
 
+class O_Published;
 class o_Abs_form;
 class o_form_data;
 
@@ -87,6 +88,19 @@ class O_abs_Control : public QWidget {
   // ---- Loading: no mirroring while the control reads its definition.
   bool Is_Loading() const { return F_Loading; }
   void Set_Loading(bool loading) { F_Loading = loading; }
+  // What the class publishes to definitions (controls/base/published.h):
+  // here "Name", "ID", "Left", "Top", "Width", "Height", "Transparent".
+  virtual const O_Published& Published() const { return Class_Published(); }
+  // This class's own table, the base of its derived classes' tables.
+  static const O_Published& Class_Published();
+  // Runs once the definition's properties are all applied; nothing here.
+  virtual void Loaded() {}
+
+  // ---- Bounds one at a time, as definitions give them
+  void SetLeft(int left) { move(left, y()); }
+  void SetTop(int top) { move(x(), top); }
+  void SetWidth(int width) { resize(width, height()); }
+  void SetHeight(int height) { resize(width(), height); }
 
   // ---- Scaling, each value rounded halves to even
   // Left, Top, Width and Height times the ratio.
@@ -110,6 +124,9 @@ class O_abs_Control : public QWidget {
   QObject* buffer_obj = nullptr;
 
  protected:
+  // Dispatches the event; an exception a handler lets escape is reported
+  // (controls/base/event_guard.h) and the event counts as handled.
+  bool event(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
   T_Control_Type F_Control_Type = IS_EDIT;

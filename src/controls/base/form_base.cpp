@@ -104,6 +104,11 @@ QObject* o_Abs_form::Find_Component(const std::string& name) {
   return find_below(this, To_QString(name).toUpper());
 }
 
+const O_Form_Handlers& o_Abs_form::Form_Handlers() const {
+  static const O_Form_Handlers none;
+  return none;
+}
+
 QWidget* Find_Owner_Form(QObject* control) {
   for (QObject* object = control; object != nullptr; object = object->parent()) {
     auto* widget = qobject_cast<QWidget*>(object);

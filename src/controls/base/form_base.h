@@ -25,6 +25,7 @@
 #include <string>
 #include <utility>
 
+#include "controls/base/form_handlers.h"
 #include "core/enums.h"
 #include "core/language.h"
 #include "core/types.h"
@@ -127,6 +128,11 @@ class o_Abs_form : public QWidget {
 
   // The screen was clicked. The base does nothing more.
   virtual void Click() {}
+
+  // The handlers this screen class offers to its controls' events; a
+  // derived screen that offers some returns its own table, built on its
+  // base's. The base offers none.
+  virtual const O_Form_Handlers& Form_Handlers() const;
 
   // ---- Fields of every screen
   double F_Size_Ratio = 1.0;

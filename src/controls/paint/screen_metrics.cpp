@@ -58,6 +58,8 @@ int Screen_PPI_Y() {
 double Screen_Ratio_X() { return static_cast<double>(stored().x) / kDesign_Pixels_Per_Inch; }
 double Screen_Ratio_Y() { return static_cast<double>(stored().y) / kDesign_Pixels_Per_Inch; }
 
+double Screen_Scale_Ratio() { return Screen_Ratio_Y(); }
+
 int Screen_Pixels_Per_MM_X() { return Round_Half_Even(stored().x / 25.4L); }
 int Screen_Pixels_Per_MM_Y() { return Round_Half_Even(stored().y / 25.4L); }
 

@@ -27,6 +27,9 @@ int Screen_PPI_Y();
 // inch, 1.25 at 120.
 double Screen_Ratio_X();
 double Screen_Ratio_Y();
+// The factor fonts and bounds of a screen are scaled by to the screen in
+// use: the vertical ratio (1 when the resolution is the design one).
+double Screen_Scale_Ratio();
 // The stored resolution per millimetre, rounded: 6 at 144 pixels per inch.
 int Screen_Pixels_Per_MM_X();
 int Screen_Pixels_Per_MM_Y();
