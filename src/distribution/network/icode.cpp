@@ -37,11 +37,15 @@ std::string Base36_Text(unsigned long long n) {
   return out;
 }
 
-std::string Make_ICode(const std::string& sponsor_code, int order, const std::string& service_center) {
+std::string ICode_Center_Part(const std::string& service_center) {
   std::string centre = base36_of_whole(std::floor(std::fabs(Text2Num(service_center))));
   if (centre.size() > 2) centre.resize(2);
+  return pad_left(centre, 2);
+}
+
+std::string Make_ICode(const std::string& sponsor_code, int order, const std::string& service_center) {
   const unsigned long long whole_order = order < 0 ? -static_cast<long long>(order) : order;
-  return sponsor_code + pad_left(centre, 2) + pad_left(Base36_Text(whole_order), 3);
+  return sponsor_code + ICode_Center_Part(service_center) + pad_left(Base36_Text(whole_order), 3);
 }
 
 int ICode_Prefix_Length(int level) { return kICode_Block_Width * level; }

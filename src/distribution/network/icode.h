@@ -46,6 +46,9 @@ std::string Base36_Text(unsigned long long n);
 // its absolute value.
 std::string Make_ICode(const std::string& sponsor_code, int order, const std::string& service_center);
 
+// The two characters a service centre gives a block.
+std::string ICode_Center_Part(const std::string& service_center);
+
 // 5 x level: the length of a level's prefix.
 int ICode_Prefix_Length(int level);
 

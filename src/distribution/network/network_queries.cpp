@@ -101,12 +101,14 @@ int Count_Downline(const std::string& session_id, const std::string& icode) {
 
 int First_Free_Distr_Order(const std::string& session_id, const std::string& sponsor_id,
                            const std::string& service_center) {
+  const std::string part = ICode_Center_Part(service_center);
   std::vector<int> orders;
   each_row(session_id,
-           {"Select A.DISTR_ORDER", "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID",
-            "and A.SERVICE_CENTER = :CENTER", "and A.DISTR_ORDER > 0", "order by A.DISTR_ORDER"},
-           {{"SPONSOR_ID", sponsor_id}, {"CENTER", service_center}},
-           [&](const O_Query& q) { orders.push_back(q.AsInt("DISTR_ORDER")); });
+           {"Select A.DISTR_ORDER, A.SERVICE_CENTER", "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID",
+            "and A.DISTR_ORDER > 0", "order by A.DISTR_ORDER"},
+           {{"SPONSOR_ID", sponsor_id}}, [&](const O_Query& q) {
+             if (ICode_Center_Part(q.Stored_Text("SERVICE_CENTER")) == part) orders.push_back(q.AsInt("DISTR_ORDER"));
+           });
   return Lowest_Free_Order(orders);
 }
 
@@ -178,7 +180,9 @@ int Load_Sponsor_Links(const std::string& session_id, std::vector<std::pair<std:
 // Runs
 
 T_Logic Remove_Inactive_Distrs(const std::string& session_id, const std::string& from_date, long double max_bp) {
-  if (Get_Session_Periods(session_id, "SA")->Period_Num(from_date) == 0) return kLogicFalse;
+  // Without periods (no year start, no open window) no date lies in one.
+  const TO_Periods* periods = Get_Session_Periods(session_id, "SA");
+  if (periods->Initialized() != kLogicTrue || periods->Period_Num(from_date) == 0) return kLogicFalse;
   O_Network_Progress& progress = Network_Progress();
   progress.Show_Process_Caption(cp1256("إلغاء الموزعيين الغير عاملين ............."),
                                 " Removing Inactive Distr ......");

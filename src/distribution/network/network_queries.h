@@ -39,6 +39,9 @@ int Count_Sponsor_Sons(const std::string& session_id, const std::string& sponsor
 int Count_Downline(const std::string& session_id, const std::string& icode);
 // The lowest free order among the sponsor's sons at the service centre
 // (their orders above 0, `Lowest_Free_Order` of distribution/network/icode.h).
+// Sons at another centre that writes the same two code characters (36 and
+// 1296 both write "10") count as sons of this centre: their codes differ by
+// the order alone, so an order one of them holds is taken.
 int First_Free_Distr_Order(const std::string& session_id, const std::string& sponsor_id,
                            const std::string& service_center);
 // The stored ICODE of the distributor; "" when there is none.
@@ -72,7 +75,8 @@ int Load_Sponsor_Links(const std::string& session_id, std::vector<std::pair<std:
 
 // Removes the distributors with at least one invoice dated `from_date` or
 // later whose invoices of that time total at most `max_bp` points. Nothing
-// happens ("0") when the date lies in no "SA" period. For each one, in id
+// happens ("0") when the date lies in no "SA" period of the session's
+// company (also when the company has no periods set up). For each one, in id
 // order: its month rows are deleted, its invoices move to No_Distr_Id
 // (audit columns set), its sons move to its sponsor as stored at that
 // moment (so the sons of a removed distributor whose own sponsor was
