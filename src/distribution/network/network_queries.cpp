@@ -101,14 +101,26 @@ int Count_Downline(const std::string& session_id, const std::string& icode) {
 
 int First_Free_Distr_Order(const std::string& session_id, const std::string& sponsor_id,
                            const std::string& service_center) {
+  // The centres of the sponsor's sons that write the centre's characters
+  // (as a rule the centre alone), then the orders of the sons there.
   const std::string part = ICode_Center_Part(service_center);
+  Bind bind = {{"SPONSOR_ID", sponsor_id}};
+  std::string in_list;
+  each_row(session_id,
+           {"Select Distinct A.SERVICE_CENTER", "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID"}, bind,
+           [&](const O_Query& q) {
+             const std::string centre = q.Stored_Text("SERVICE_CENTER");
+             if (ICode_Center_Part(centre) != part) return;
+             const std::string name = "C" + std::to_string(bind.size());
+             in_list += (in_list.empty() ? ":" : ", :") + name;
+             bind.emplace_back(name, centre);
+           });
+  if (in_list.empty()) return 1;
   std::vector<int> orders;
   each_row(session_id,
-           {"Select A.DISTR_ORDER, A.SERVICE_CENTER", "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID",
-            "and A.DISTR_ORDER > 0", "order by A.DISTR_ORDER"},
-           {{"SPONSOR_ID", sponsor_id}}, [&](const O_Query& q) {
-             if (ICode_Center_Part(q.Stored_Text("SERVICE_CENTER")) == part) orders.push_back(q.AsInt("DISTR_ORDER"));
-           });
+           {"Select A.DISTR_ORDER", "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID",
+            "and A.SERVICE_CENTER In (" + in_list + ")", "and A.DISTR_ORDER > 0", "order by A.DISTR_ORDER"},
+           bind, [&](const O_Query& q) { orders.push_back(q.AsInt("DISTR_ORDER")); });
   return Lowest_Free_Order(orders);
 }
 
