@@ -166,11 +166,13 @@ int Select_Upline(const std::string& session_id, const std::string& icode, std::
     bind.emplace_back(name, ICode_Of_Level(icode, level));
   }
   std::vector<std::pair<std::string, std::string>> rows;  // code, id
-  const int rc = each_row(session_id,
-                          {"Select A.DISTR_ID, A.ICODE", "From &DS_DISTR_TBL A", "Where A.ICODE In (" + in_list + ")",
-                           "Order By A.DISTR_ID"},
-                          bind, [&](const O_Query& q) { rows.emplace_back(q.Stored_Text("ICODE"), q.Stored_Text("DISTR_ID")); });
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
+  const int rc = each_row(
+      session_id,
+      {"Select A.DISTR_ID, A.ICODE", "From &DS_DISTR_TBL A", "Where A.ICODE In (" + in_list + ")", "Order By A.DISTR_ID"},
+      bind, [&](const O_Query& q) { rows.emplace_back(q.Stored_Text("ICODE"), q.Stored_Text("DISTR_ID")); });
+  // Root first: a shorter prefix is a higher level.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
   for (auto& row : rows) distr_ids.push_back(std::move(row.second));
   return rc;
 }
@@ -185,7 +187,9 @@ std::string Get_Level_Ancestor(const std::string& session_id, const std::string&
 int Load_Sponsor_Links(const std::string& session_id, std::vector<std::pair<std::string, std::string>>& links) {
   links.clear();
   return each_row(session_id, {"Select A.DISTR_ID, A.SPONSOR_ID", "From &DS_DISTR_TBL A", "Order By A.DISTR_ID"}, {},
-                  [&](const O_Query& q) { links.emplace_back(q.Stored_Text("DISTR_ID"), q.Stored_Text("SPONSOR_ID")); });
+                  [&](const O_Query& q) {
+                    links.emplace_back(q.Stored_Text("DISTR_ID"), q.Stored_Text("SPONSOR_ID"));
+                  });
 }
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,8 @@ namespace {
 
 std::unique_ptr<O_Data_Table> locations() {
   auto table = std::make_unique<O_Data_Table>();
-  for (const char* column : {"SL_LOC_ID", "ANAME", "BRANCH_ID", "FROM_DISTR_ID"}) table->Add_Column(column, IS_TEXT, column);
+  for (const char* column : {"SL_LOC_ID", "ANAME", "BRANCH_ID", "FROM_DISTR_ID"})
+    table->Add_Column(column, IS_TEXT, column);
   const char* rows[][4] = {{"01", "North", "B1", "01000000"}, {"02", "South", "B2", "02000000"}};
   for (const auto& row : rows) {
     const int r = table->Add_Empty_Row() - 1;  // the new count
