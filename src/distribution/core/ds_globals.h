@@ -34,7 +34,7 @@
 #include "core/data_table.h"
 #include "core/lines.h"
 #include "core/types.h"
-#include "distribution/core/distr_buffers.h"
+#include "distribution/core/distr_records.h"
 
 namespace vdo {
 

@@ -1,14 +1,14 @@
 // Distributor records: month statuses, the yearly history texts, the
 // buffer list's lookups, the buffer's field list, and the node forest of the
 // network tools.
-#include "distribution/network/distr_records.h"
+#include "distribution/core/distr_records.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "distribution/network/distr_status.h"
+#include "distribution/core/distr_status.h"
 
 namespace vdo {
 namespace {

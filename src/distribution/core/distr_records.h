@@ -31,7 +31,7 @@
 
 #include "core/field_list.h"
 #include "core/types.h"
-#include "distribution/network/distr_status.h"
+#include "distribution/core/distr_status.h"
 
 namespace vdo {
 

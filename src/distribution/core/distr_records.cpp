@@ -1,5 +1,5 @@
 // Distributor buffers, their list, and the nodes of the network tools.
-#include "distribution/network/distr_records.h"
+#include "distribution/core/distr_records.h"
 
 #include <algorithm>
 

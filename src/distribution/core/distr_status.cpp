@@ -1,5 +1,5 @@
 // Month statuses and the yearly history texts.
-#include "distribution/network/distr_status.h"
+#include "distribution/core/distr_status.h"
 
 #include <vector>
 
