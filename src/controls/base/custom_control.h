@@ -204,6 +204,14 @@ class O_CustomControl : public O_PreControl {
   virtual void Init_Data() {}
   virtual T_Logic Empty_Data() { return kLogicTrue; }
   virtual T_Logic DoValidate() { return kLogicTrue; }
+  // "0" when Disable_On_Has_Trans bars entering while the data-entry
+  // screen shows an existing record with transactions; else "1"
+  // (controls/base/validation.cpp).
+  virtual T_Logic DoPreValidate();
+  // Old_Value cleared, so the value counts as changed, then `DoValidate`.
+  T_Logic Force_DoValidate();
+  // Whether the text changed since the record fields were read; false here.
+  virtual bool last_validate_text_changed() { return false; }
 
   // ---- Calculated controls and pop-up menu
   // 0 on no data-entry screen; the negative index when the control feeds

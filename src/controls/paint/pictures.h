@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QImage>
+#include <memory>
 
 #include "core/enums.h"
 #include "core/types.h"
 
 namespace vdo {
+
+class T_Stream;
 
 class T_Picture {
  public:
@@ -26,6 +29,11 @@ class T_Picture {
   void Assign(const T_Picture& source) { *this = source; }
   // Takes over an image; the kind stays.
   void Assign(const QImage& source) { F_Graphic = source; }
+
+  // The stream is emptied and takes the picture in a kind that decodes
+  // again (controls/paint/image_convert.h); nothing more without an image.
+  void Save_To_Stream(T_Stream& stream) const;
+  std::unique_ptr<T_Stream> To_Stream() const;
 
  private:
   QImage F_Graphic;

@@ -22,6 +22,7 @@ void O_Process_Services::Show_Ctrl_Prop_Form(O_CustomControl*) {}
 void O_Process_Services::Show_Grid_Ctrl_Security(QWidget*) {}
 void O_Process_Services::Show_Error_List() {}
 void O_Process_Services::Set_Keyboard_Layout(T_Language) {}
+void O_Process_Services::Show_Image(const std::string&, const T_Picture&, int, int) {}
 
 int O_Process_Services::Bareed_Unread_Count(const std::string&) { return 0; }
 

@@ -1,7 +1,8 @@
 // Process-wide services the controls ask of the libraries above them:
 // screens made by id, search and drill-down screens, the dialogs the
-// controls open, the dictionary locks of a screen, the internal mail's
-// unread count and polling interval, and print jobs.
+// controls open (the image viewer among them), the dictionary locks of a
+// screen, the internal mail's unread count and polling interval, and print
+// jobs.
 //
 // One small interface with a registry, as the core's session information
 // is: the forms engine and the report output register their implementation
@@ -22,6 +23,7 @@ namespace vdo {
 
 class O_CustomControl;
 class O_Dict;
+class T_Picture;
 class o_Abs_form;
 
 // `Show_Drill_Down_Form` when the screen cannot be shown.
@@ -56,6 +58,9 @@ class O_Process_Services {
   // The global list of collected messages.
   virtual void Show_Error_List();
   virtual void Set_Keyboard_Layout(T_Language language);
+  // Shows a copy of the picture in the image viewer screen, modally, until
+  // it is clicked; a width or height of 1 or more sizes the viewer.
+  virtual void Show_Image(const std::string& session_id, const T_Picture& picture, int width, int height);
 
   // ---- Internal mail
   // Unread received messages; 0 (the default, and whenever S_USE_BAREED is
