@@ -202,12 +202,15 @@ TEST_P(Basic_Save, HandlersVetoAndTheMasterMarkerSkipsThem) {
   const std::string count = "SELECT COUNT(*) FROM " + items();
 
   // After-save veto: the row was written, but the session fails and the
-  // caller's transaction rolls it back; no log row.
+  // caller's transaction rolls it back; no log row. The object forgets the
+  // row and its code with it.
   const auto vetoed = item();
   vetoed->After_Save = [](T_Logic& verdict) { verdict = kLogicFalse; };
   ASSERT_EQ(Start_Session_Trans(kSession), 0);
   EXPECT_EQ(vetoed->Save2Disk(), kErr_Rollback);
-  EXPECT_EQ(vetoed->Rec_Exist, kLogicTrue);
+  EXPECT_EQ(vetoed->Rec_Exist, kLogicFalse);
+  EXPECT_EQ(vetoed->Record_Key, "");
+  EXPECT_EQ(vetoed->ID_Prop->Empty_Data(), kLogicTrue);
   EXPECT_EQ(dict_services_.error_no, kErr_Rollback);
   EXPECT_NE(End_Session_Trans(kSession), 0);
   EXPECT_EQ(count_of(count), 0);
