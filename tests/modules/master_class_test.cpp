@@ -365,6 +365,45 @@ TEST_P(Master_Class_Test, AFailedSecondSaveKeepsTheFirstVersionAndARetryStoresTh
   EXPECT_EQ(now[8], serials[9]);
 }
 
+// Another connection holds a write transaction when a save begins. Reads
+// take no write lock: the session reads past it, and the other connection
+// reads while the save's transaction is open. On SQLite the save's
+// transaction waits for the file's write lock (the watch sees the wait and
+// the other transaction then ends) and the save succeeds; MariaDB locks
+// rows, and an unrelated write keeps no save waiting.
+TEST_P(Master_Class_Test, ASaveWaitsForAnotherConnectionsWriteAndSucceeds) {
+  const std::string other_doc = "Z" + prefix_;
+  ASSERT_TRUE(setup_->begin()) << setup_->last_error().message;
+  Sql_Statement insert("INSERT INTO " + header_physical_ + " (DOC_TYPE, DOC_ID) VALUES ('INV', :D)");
+  insert.bind_text("D", other_doc);
+  ASSERT_TRUE(setup_->execute(insert)) << setup_->last_error().message;
+  bool other_open = true;
+  Db_Lock_Wait_Watch watch([&] {
+    if (!other_open) return;
+    other_open = false;
+    EXPECT_TRUE(setup_->commit()) << setup_->last_error().message;
+  });
+
+  EXPECT_EQ(invoice_->Key_Is_Exist(), kLogicFalse) << "a read outside the transaction";
+  EXPECT_EQ(watch.waits(), 0);
+  add_line("A", 1);
+  invoice_->during_save = [&] {
+    if (!other_open) {
+      EXPECT_EQ(headers(), 0) << "the other connection reads the committed state";
+    }
+  };
+  EXPECT_EQ(save(), 0);
+  EXPECT_EQ(watch.waits(), GetParam() == Engine::mariadb ? 0 : 1);
+  if (other_open) {
+    EXPECT_TRUE(setup_->commit());
+  }
+  EXPECT_EQ(headers(), 1);
+  EXPECT_EQ(stored(), std::vector<std::string>{"0001:A:1"});
+  Sql_Statement del("DELETE FROM " + header_physical_ + " WHERE DOC_ID = :D");
+  del.bind_text("D", other_doc);
+  EXPECT_TRUE(setup_->execute(del));
+}
+
 TEST_P(Master_Class_Test, ADeleteTakesHeaderAndLinesOrNothing) {
   add_line("A", 1);
   add_line("B", 2);
