@@ -113,7 +113,10 @@ int O_PreMaster_Class::in_frame(int (O_PreMaster_Class::*body)()) {
   if (forced != nullptr) {
     // A commit that fails undoes the whole save: it is the save's failure.
     const int ended = forced->end_Transaction();
-    if (result == 0 && ended != 0) result = op_error = ended;
+    if (result == 0 && ended != 0) {
+      result = op_error = ended;
+      Set_Session_Error_No(sid, ended);
+    }
     Clear_Session_Force_DB_Info(sid);
   }
   return result;

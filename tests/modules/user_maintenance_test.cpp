@@ -102,6 +102,13 @@ TEST_P(User_Maintenance_Test, MainAndModuleRowsGiveTheUserType) {
   module_row("NO", prefix_, company_super, "S");
   module_row("GL", prefix_, module_super, "N");
   module_row("GL", "NO", module_super, "M");
+  const std::string admin_with_s = prefix_ + "AS";
+  main_row("U", admin_with_s, "A");
+  module_row("NO", prefix_, admin_with_s, "S");
+  const std::string super_past = prefix_ + "SP";
+  main_row("U", super_past, "N");
+  module_row("GL", "NO", super_past, "I");
+  module_row("NO", prefix_, super_past, "S");
 
   O_User none;
   none.SetId(missing);
@@ -119,6 +126,8 @@ TEST_P(User_Maintenance_Test, MainAndModuleRowsGiveTheUserType) {
       {company_super, utNORMAL_USER, utCOMPANY_SUPER_USER, utCOMPANY_SUPER_USER},
       {module_super, utNORMAL_USER, utMODULE_SUPER_USER, utNORMAL_USER},
       {admin, utADMIN_USER, utADMIN_USER, utADMIN_USER},  // no module row: the owner's type
+      {admin_with_s, utADMIN_USER, utCOMPANY_SUPER_USER, utADMIN_USER},  // a company row never lowers
+      {super_past, utNORMAL_USER, utDATA_ENTRY_USER, utCOMPANY_SUPER_USER},  // the company row counts past the first
   };
   for (const Case& c : cases) {
     std::unique_ptr<O_User> made = user(c.id);
