@@ -92,9 +92,10 @@ void O_Abs_Detail_Class::Restore_Save_State(const Save_State& state) {
 }
 
 int O_Abs_Detail_Class::Save2Disk() {
-  const std::unique_ptr<Save_State> before = Keep_Save_State();
   if (O_Detail_Property* counter = saved_counter(*this)) Fill_Counter_Col(*counter);
-  int rc = Do_Before_Save() != kLogicTrue ? kErr_Rollback : 0;
+  if (Do_Before_Save() != kLogicTrue) return kErr_Rollback;
+  const std::unique_ptr<Save_State> before = Keep_Save_State();
+  int rc = 0;
   for (int row = 0; row < Rows_Count() && rc == 0; ++row) rc = Save_One_Detail(row);
   if (rc == 0 && Do_After_Save() == kLogicFalse) rc = kErr_Rollback;
   Saved_Flds.clear_data();

@@ -101,10 +101,6 @@ int read_module_rows(const std::string& session_id, User_Type_Rows& rows) {
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
 const User_Type_Obj::Module_Row* find_row(const User_Type_Obj& obj, const std::string& module,
                                           const std::string& comp) {
   for (const User_Type_Obj::Module_Row& row : obj.module_rows)

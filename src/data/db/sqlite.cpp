@@ -111,13 +111,16 @@ bool is_ascii(const std::string& text) {
 
 std::string utf8_text(const char* text) { return text ? Utf8_To_Cp1256(text) : std::string(); }
 
-// The busy handler: the busy timeout of sqlite3_busy_timeout (sleeps of 1,
-// 2, 5 ... 100 ms until kBusyTimeoutMs in all; 0 then gives up and the
-// statement fails with SQLITE_BUSY), telling a test's lock-wait watch
-// (data/db/faults.h) when a wait begins (`count` 0).
+// The busy handler: waits up to kBusyTimeoutMs in all for a lock another
+// connection holds, in sleeps of 1, 2, 5 and then 10 ms; 0 then gives up and
+// the statement fails with SQLITE_BUSY. The sleeps stay short (SQLite's own
+// timeout grows them to 100 ms): writers that take the lock again right
+// after their commit would otherwise keep a sleeping one waiting for most
+// of the timeout. A test's lock-wait watch (data/db/faults.h) hears when a
+// wait begins (`count` 0).
 int busy_wait(void* /*unused*/, int count) {
-  static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-  static constexpr int kTotals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+  static constexpr int kDelays[] = {1, 2, 5, 10};
+  static constexpr int kTotals[] = {0, 1, 3, 8};
   constexpr int kSteps = static_cast<int>(sizeof kDelays / sizeof kDelays[0]);
   if (count == 0) Db_Lock_Wait_Watch::note_wait();
   int delay = kDelays[kSteps - 1];

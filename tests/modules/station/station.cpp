@@ -11,10 +11,12 @@
 //   STATION   1 to 9: the instance marker "T$SA0n", the user PREFIX + "S" + n
 //   COUNT     how many records to save
 // Prints "table NAME", then a line "failed STATUS" for each save that
-// failed, then "saved N of COUNT". Exits 0 when every save succeeded, 1
+// failed, then "saved N of COUNT" (and, when a save failed, the program's
+// error log). Exits 0 when every save succeeded, 1
 // when one failed, 2 when the station could not start.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -96,6 +98,11 @@ int main(int argc, char** argv) {
       std::cout << "failed " << rc << "\n";
   }
   std::cout << "saved " << saved << " of " << count << std::endl;
+  if (saved != count) {
+    // What the failed saves wrote to the program's error log.
+    std::ifstream log(folder + "ERRLog.Log");
+    std::cout << log.rdbuf() << std::endl;
+  }
   Free_Table_Info(table);
   Stop_Session_Subsystem();
   return saved == count ? 0 : 1;
