@@ -282,6 +282,11 @@ TEST_P(Master_Class_Test, AfterEveryFailurePointNothingOfTheSaveStays) {
 // object stores the whole document at the next save.
 TEST_P(Master_Class_Test, AFailedSaveLeavesTheDocumentAsBeforeAndTheMendedOneIsStoredWhole) {
   unique_items();
+  // The server rolls a dropped connection's transaction back a moment after
+  // the drop: the oracle reads committed rows only, not its dirty ones.
+  if (GetParam() == Engine::mariadb) {
+    EXPECT_TRUE(setup_->execute(Sql_Statement("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")));
+  }
   auto item = [](int line) { return "I" + std::to_string(100 + line); };
   // Columns: the failure; the line whose write fails (from 1); lost
   // connection rather than a refusal.
