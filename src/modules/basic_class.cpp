@@ -2,6 +2,7 @@
 // numbering and operation log, the update of chosen columns and the delete.
 #include "modules/basic_class.h"
 
+#include <memory>
 #include <utility>
 
 #include "core/codec.h"
@@ -276,6 +277,11 @@ int O_Abs_Basic_Class::Save2Disk() {
 
 int O_Abs_Basic_Class::save_record() {
   const bool numbered = Rec_Exist == kLogicFalse && ID_Prop != nullptr && ID_Prop->Empty_Data() == kLogicTrue;
+  // Stations numbering this table take turns from the numbering to the
+  // insert, so that they are not given one code.
+  std::unique_ptr<Auto_Number_Turn> turn;
+  if (numbered && ID_Prop->Dictionary != nullptr && ID_Prop->Dictionary->Auto_Number() == kLogicTrue)
+    turn = std::make_unique<Auto_Number_Turn>(session_id(), Table_Info());
   int result = Fill_Auto_Number_Props();
   if (result != 0) return result;
   const bool got_code = numbered && ID_Prop->Empty_Data() == kLogicFalse;
@@ -301,6 +307,7 @@ int O_Abs_Basic_Class::save_record() {
   } else {
     result = insert_record(saved, got_code);
   }
+  turn.reset();
   if (result != 0) return result;
 
   if (!Is_Master_Class() && Do_After_Save() != kLogicTrue) {

@@ -176,8 +176,9 @@ class O_Abs_Basic_Class : public O_Abs_Class {
   // Steps of `Save2Disk` after the before-save handler.
   int save_record();
   // Inserts the saved fields as a new row with a new S_SERIAL; a code the
-  // numbering gave that another station stored meanwhile is numbered again
-  // after the taken one, up to kNumbering_Tries inserts in all.
+  // numbering gave that another station stored meanwhile (one that numbers
+  // without taking its turn, data/auto_number.h) is numbered again after
+  // the taken one, up to kNumbering_Tries inserts in all.
   int insert_record(O_Flds& saved, bool numbered);
   // The numbering of `Fill_Auto_Number_Props`; with a taken code, a code
   // after it even when the table still reads as before.
