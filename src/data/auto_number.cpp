@@ -1,6 +1,8 @@
 // Automatic numbering of codes: prefixes and the next running number.
 #include "data/auto_number.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "data/session_records.h"
 #include "core/sql_text.h"
 #include "core/text.h"
+#include "data/db/result.h"
 #include "data/db_info.h"
 #include "data/dict.h"
 #include "data/query.h"
@@ -153,6 +156,52 @@ std::string Next_Auto_Number_After(const O_Dict* entry, const std::string& prefi
 int Get_Dict_Next_Auto_Number(const std::string& session_id, const std::string& module_id, O_Dict* entry,
                               const std::string& date, std::string& code) {
   return Get_Next_Auto_Number(session_id, module_id, entry, date, Get_Dict_System_Prefix(entry), code);
+}
+
+// ---------------------------------------------------------------------------
+// Turns
+
+namespace {
+
+// The lock name of a table: its database and physical names; a name longer
+// than the server takes (64 characters) as a hash of it.
+std::string turn_name(const std::string& database, const std::string& table) {
+  std::string name = "vdo.number." + database + "." + table;
+  if (name.size() <= 64) return name;
+  std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return "vdo.number." + std::string(hex);
+}
+
+}  // namespace
+
+Auto_Number_Turn::Auto_Number_Turn(const std::string& session_id, const O_Table_Info* table) {
+  if (table == nullptr) return;
+  O_DB_Info* db = Get_Table_Info_DB_Info(session_id, table);
+  if (db == nullptr || Dialect_Of(db->Driver_Name()).backend != Db_Backend::mariadb) return;
+  Db_Connection* connection = db->connection();
+  if (connection == nullptr || !connection->is_open()) return;
+  const std::string name = turn_name(connection->params().database, Build_Absolute_Table_Name(session_id, table));
+  Sql_Statement lock("SELECT GET_LOCK(:NAME, :WAIT)");
+  lock.bind_text("NAME", name);
+  lock.bind_text("WAIT", std::to_string(kAuto_Number_Turn_Wait));
+  Db_Result result;
+  if (!connection->select(lock, result) || result.is_empty() || result.value(0).text != "1") return;
+  f_db = connection;
+  f_name = name;
+}
+
+Auto_Number_Turn::~Auto_Number_Turn() {
+  if (f_db == nullptr || !f_db->is_open()) return;
+  Sql_Statement release("SELECT RELEASE_LOCK(:NAME)");
+  release.bind_text("NAME", f_name);
+  Db_Result ignored;
+  f_db->select(release, ignored);
 }
 
 }  // namespace vdo

@@ -13,7 +13,8 @@
 // entry's start number, or at 1.
 //
 // Nothing is reserved: two sessions asking at the same time get the same
-// code. Cases where no code can be made (no entry, no numbering, no master
+// code, unless each holds its turn (`Auto_Number_Turn`) from the numbering
+// to the insert. Cases where no code can be made (no entry, no numbering, no master
 // table, no key column, no date for a dated numbering) answer 0 with an
 // empty code; callers test the code. A failing query answers its status; a
 // key column of the entry that is not a name answers kErr_Sql_Exec (-1059,
@@ -24,7 +25,37 @@
 
 namespace vdo {
 
+class Db_Connection;
 class O_Dict;
+class O_Table_Info;
+
+// While one lives, the stations that number codes of the table take turns:
+// from the numbering of a new code to its insert, no other connection that
+// asks for its turn numbers the same table, so two stations are not given
+// one code. On MariaDB a named lock of the server (GET_LOCK on the
+// database and table names, bound as a value), waited for up to
+// kAuto_Number_Turn_Wait seconds; a turn not had (a timeout, a failed
+// statement) lets the save go on, and a code another station stored first
+// is then refused and numbered again. The server gives the lock back when
+// the object goes, or when the connection closes. Nothing on SQLite: a
+// session's write transaction keeps every other writer out already.
+class Auto_Number_Turn {
+ public:
+  Auto_Number_Turn(const std::string& session_id, const O_Table_Info* table);
+  ~Auto_Number_Turn();
+  Auto_Number_Turn(const Auto_Number_Turn&) = delete;
+  Auto_Number_Turn& operator=(const Auto_Number_Turn&) = delete;
+
+  // Whether the turn is held (false on SQLite, where none is needed).
+  bool held() const { return f_db != nullptr; }
+  // The server's name of the lock; "" when none is held.
+  const std::string& name() const { return f_name; }
+
+ private:
+  Db_Connection* f_db = nullptr;  // the connection holding the lock
+  std::string f_name;
+};
+inline constexpr int kAuto_Number_Turn_Wait = 10;
 
 // The code of a new record: 0 with the code, 0 with an empty code when no
 // code can be made, or the query's status (code empty). The date is a date

@@ -5,7 +5,9 @@
 // error number (core/session_info.h). States of a session:
 //   depth 0 --Start_Session_Trans--> depth 1: the error number cleared, a
 //     driver transaction started on every connection the session's
-//     transaction covers (`Get_Session_Trans_DB_Infos`);
+//     transaction covers (`Get_Session_Trans_DB_Infos`); it is a write
+//     transaction, which on an SQLite file takes the write lock at once,
+//     waiting up to the busy timeout while another program writes;
 //   depth n --Start_Session_Trans--> depth n + 1 (the error number kept);
 //   depth n > 1 --End_Session_Trans--> depth n - 1, nothing ended;
 //   depth 1 --End_Session_Trans / Close_Session_Trans (any depth)--> depth 0:

@@ -2,6 +2,7 @@
 // numbering and operation log, the update of chosen columns and the delete.
 #include "modules/basic_class.h"
 
+#include <memory>
 #include <utility>
 
 #include "core/codec.h"
@@ -243,17 +244,44 @@ int O_Abs_Basic_Class::number_code(const std::string& taken) {
   return rc;
 }
 
+std::unique_ptr<O_Abs_Basic_Class::Save_State> O_Abs_Basic_Class::Keep_Save_State() const {
+  auto state = std::make_unique<Save_State>();
+  state->record_key = Record_Key;
+  state->rec_exist = Rec_Exist;
+  if (ID_Prop != nullptr) {
+    state->code = std::make_unique<O_Value>();
+    state->code->Assign(&ID_Prop->Value());
+  }
+  return state;
+}
+
+void O_Abs_Basic_Class::Restore_Save_State(const Save_State& state) {
+  Record_Key = state.record_key;
+  Rec_Exist = state.rec_exist;
+  if (ID_Prop != nullptr && state.code) ID_Prop->Value().Assign(state.code.get());
+}
+
 int O_Abs_Basic_Class::Save2Disk() {
+  const std::unique_ptr<Save_State> before = Keep_Save_State();
   int result = kErr_Rollback;
   if (Is_Master_Class() || Do_Before_Save() == kLogicTrue) result = save_record();
   Saved_Flds.clear_data();
-  // The caller's transaction must not commit a half-done save.
-  if (result != 0) Set_Session_Error_No(session_id(), result);
+  if (result != 0) {
+    // The caller's transaction must not commit a half-done save, and what
+    // the save gave the object went with it.
+    Restore_Save_State(*before);
+    Set_Session_Error_No(session_id(), result);
+  }
   return result;
 }
 
 int O_Abs_Basic_Class::save_record() {
   const bool numbered = Rec_Exist == kLogicFalse && ID_Prop != nullptr && ID_Prop->Empty_Data() == kLogicTrue;
+  // Stations numbering this table take turns from the numbering to the
+  // insert, so that they are not given one code.
+  std::unique_ptr<Auto_Number_Turn> turn;
+  if (numbered && ID_Prop->Dictionary != nullptr && ID_Prop->Dictionary->Auto_Number() == kLogicTrue)
+    turn = std::make_unique<Auto_Number_Turn>(session_id(), Table_Info());
   int result = Fill_Auto_Number_Props();
   if (result != 0) return result;
   const bool got_code = numbered && ID_Prop->Empty_Data() == kLogicFalse;
@@ -279,6 +307,7 @@ int O_Abs_Basic_Class::save_record() {
   } else {
     result = insert_record(saved, got_code);
   }
+  turn.reset();
   if (result != 0) return result;
 
   if (!Is_Master_Class() && Do_After_Save() != kLogicTrue) {
@@ -294,20 +323,23 @@ int O_Abs_Basic_Class::insert_record(O_Flds& saved, bool numbered) {
   Record_Key = Get_Session_Unique_Id(session_id());
   saved.put_text("S_SERIAL", Record_Key);
   if (!numbered) return Add_Table_Info_Rec(session_id(), Owner_Module_Id(), Table_Info(), saved);
-  int rc = 0;
-  {
-    const Duplicate_Key_Expected duplicate_expected;
-    rc = Add_Table_Info_Rec(session_id(), Owner_Module_Id(), Table_Info(), saved);
+  // Another station may store the numbered code first: the insert is then
+  // refused and the code after the taken one tried, until one is free. The
+  // last try is an ordinary insert, whose refusal fails the save.
+  for (int tries = 1;; ++tries) {
+    if (tries == kNumbering_Tries) return Add_Table_Info_Rec(session_id(), Owner_Module_Id(), Table_Info(), saved);
+    int rc = 0;
+    {
+      const Duplicate_Key_Expected duplicate_expected;
+      rc = Add_Table_Info_Rec(session_id(), Owner_Module_Id(), Table_Info(), saved);
+    }
+    if (rc != kErr_Code_Exists) return rc;
+    rc = number_code(ID_Prop->AsText());
+    if (rc != 0) return rc;
+    saved.clear_data();
+    get_saved_flds(saved);
+    saved.put_text("S_SERIAL", Record_Key);
   }
-  if (rc != kErr_Code_Exists) return rc;
-  // Another station stored the numbered code first: number again, once.
-  const std::string taken = ID_Prop->AsText();
-  rc = number_code(taken);
-  if (rc != 0) return rc;
-  saved.clear_data();
-  get_saved_flds(saved);
-  saved.put_text("S_SERIAL", Record_Key);
-  return Add_Table_Info_Rec(session_id(), Owner_Module_Id(), Table_Info(), saved);
 }
 
 int O_Abs_Basic_Class::Update_Flds(const std::string& Prop_List) {

@@ -84,7 +84,10 @@ class O_Abs_Basic_Class : public O_Abs_Class {
   // Numbers a new code, then updates the row the key fields find (by its
   // S_SERIAL) or inserts a new one, and logs "10" or "11". 0, -1054 when a
   // handler vetoed, kErr_Rec_Changed when the row to update is gone, or
-  // the data layer's status; any failure sets the session's error number.
+  // the data layer's status; any failure sets the session's error number
+  // and gives the object back the keys and code it had before
+  // (`Save_State`), so that saving it again, in a new transaction, does the
+  // whole save again. The extra saved fields are emptied in any case.
   virtual int Save2Disk();
   // `Disk2Class_By_Flds` of the key fields.
   virtual T_Logic Copy_Disk2Class();
@@ -132,6 +135,21 @@ class O_Abs_Basic_Class : public O_Abs_Class {
   // set to the object's).
   void Load_Trans_Tables();
 
+  // How many inserts a save of a numbered new code tries before a code that
+  // other stations keep taking fails it.
+  static constexpr int kNumbering_Tries = 20;
+
+  // What a save gives the object from its row: its record key, whether the
+  // row exists and the code the numbering gave. A failed save's transaction
+  // rolls the row back, so the object must forget them.
+  struct Save_State {
+    std::string record_key;
+    T_Logic rec_exist = kLogicFalse;
+    std::unique_ptr<O_Value> code;  // null without a code property
+  };
+  std::unique_ptr<Save_State> Keep_Save_State() const;
+  void Restore_Save_State(const Save_State& state);
+
   // ---- Fields
   int op_error = 0;
   O_Trans_Tables Trans_Tables;
@@ -158,8 +176,9 @@ class O_Abs_Basic_Class : public O_Abs_Class {
   // Steps of `Save2Disk` after the before-save handler.
   int save_record();
   // Inserts the saved fields as a new row with a new S_SERIAL; a code the
-  // numbering gave that another station stored meanwhile is numbered again
-  // once.
+  // numbering gave that another station stored meanwhile (one that numbers
+  // without taking its turn, data/auto_number.h) is numbered again after
+  // the taken one, up to kNumbering_Tries inserts in all.
   int insert_record(O_Flds& saved, bool numbered);
   // The numbering of `Fill_Auto_Number_Props`; with a taken code, a code
   // after it even when the table still reads as before.

@@ -32,6 +32,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/data_table.h"
 #include "core/field_list.h"
@@ -172,8 +173,18 @@ class O_Abs_Detail_Class : public O_Abs_Class {
   // S_SERIAL; "1" (also without a table), "0" when the select is refused.
   T_Logic Disk2Class_By_Flds(const O_Flds* Key_Flds);
   // Renumbers the counter column, then writes the rows in order (see the
-  // head of this file).
+  // head of this file). A failure gives the rows back the keys they had
+  // before (`Save_State`): the transaction that rolls the rows back also
+  // takes the keys the inserts gave them, so a row keeping one could never
+  // be saved again.
   int Save2Disk();
+  // What a save gives the rows: each row's key.
+  struct Save_State {
+    std::vector<std::string> row_keys;
+  };
+  std::unique_ptr<Save_State> Keep_Save_State() const;
+  // Puts the keys back (rows added since keep their own).
+  void Restore_Save_State(const Save_State& state);
   int Save_One_Detail(int Row_No);
   int Save_Row(O_Flds& Flds, int Row_No);
   // The row's database row by its key; nothing (0) for a row without one.

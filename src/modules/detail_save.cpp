@@ -1,6 +1,8 @@
 // Detail objects in the database: loading the rows of the master's key,
 // writing each row as an update by its key or an insert that gives it one,
 // deleting the rows marked for deletion and every row of the master.
+#include <algorithm>
+
 #include "core/date_text.h"
 #include "core/status.h"
 #include "core/text.h"
@@ -78,13 +80,26 @@ T_Logic O_Abs_Detail_Class::Disk2Class_By_Flds(const O_Flds* Key_Flds) {
 // ---------------------------------------------------------------------------
 // Saving
 
+std::unique_ptr<O_Abs_Detail_Class::Save_State> O_Abs_Detail_Class::Keep_Save_State() const {
+  auto state = std::make_unique<Save_State>();
+  for (int row = 0; row < Rows_Count(); ++row) state->row_keys.push_back(Get_Row_Info(row)->Row_Key());
+  return state;
+}
+
+void O_Abs_Detail_Class::Restore_Save_State(const Save_State& state) {
+  const int rows = std::min(Rows_Count(), static_cast<int>(state.row_keys.size()));
+  for (int row = 0; row < rows; ++row) Get_Row_Info(row)->SetRow_Key(state.row_keys[static_cast<std::size_t>(row)]);
+}
+
 int O_Abs_Detail_Class::Save2Disk() {
   if (O_Detail_Property* counter = saved_counter(*this)) Fill_Counter_Col(*counter);
   if (Do_Before_Save() != kLogicTrue) return kErr_Rollback;
+  const std::unique_ptr<Save_State> before = Keep_Save_State();
   int rc = 0;
   for (int row = 0; row < Rows_Count() && rc == 0; ++row) rc = Save_One_Detail(row);
   if (rc == 0 && Do_After_Save() == kLogicFalse) rc = kErr_Rollback;
   Saved_Flds.clear_data();
+  if (rc != 0) Restore_Save_State(*before);
   return rc;
 }
 

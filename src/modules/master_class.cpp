@@ -111,7 +111,12 @@ int O_PreMaster_Class::in_frame(int (O_PreMaster_Class::*body)()) {
   // A success leaves an earlier failure of the same transaction in place.
   if (op_error != 0) Set_Session_Error_No(sid, op_error);
   if (forced != nullptr) {
-    forced->end_Transaction();
+    // A commit that fails undoes the whole save: it is the save's failure.
+    const int ended = forced->end_Transaction();
+    if (result == 0 && ended != 0) {
+      result = op_error = ended;
+      Set_Session_Error_No(sid, ended);
+    }
     Clear_Session_Force_DB_Info(sid);
   }
   return result;
@@ -141,7 +146,20 @@ int O_PreMaster_Class::delete_body() {
   return rc;
 }
 
-int O_PreMaster_Class::Save2Disk() { return in_frame(&O_PreMaster_Class::save_body); }
+int O_PreMaster_Class::Save2Disk() {
+  // What the save gives header and rows goes when it fails: its
+  // transaction rolls their rows back.
+  const std::unique_ptr<Save_State> header = Keep_Save_State();
+  std::vector<std::unique_ptr<O_Abs_Detail_Class::Save_State>> rows;
+  for (const auto& detail : Detail_List) rows.push_back(detail->Keep_Save_State());
+  const int rc = in_frame(&O_PreMaster_Class::save_body);
+  if (rc != 0) {
+    Restore_Save_State(*header);
+    for (std::size_t i = 0; i < Detail_List.size() && i < rows.size(); ++i)
+      Detail_List[i]->Restore_Save_State(*rows[i]);
+  }
+  return rc;
+}
 
 int O_PreMaster_Class::Del_From_Disk() { return in_frame(&O_PreMaster_Class::delete_body); }
 

@@ -23,7 +23,12 @@
 //     session's number as it was (an earlier failure in the same
 //     transaction still rolls it back);
 //   forced connection -> its transaction ends (commit when the session's
-//     error number is 0, else rollback) and it leaves the session.
+//     error number is 0, else rollback; a failed commit fails the save) and
+//     it leaves the session.
+// A failed save gives header and rows back what they had before it (record
+// and row keys, whether the header row exists, the numbered code): its
+// transaction rolls their rows back, and the object, mended, is saved whole
+// again. A save that succeeds keeps the keys it gave.
 // Without a forced connection nothing here begins or ends a transaction:
 // the caller's session transaction does. The delete runs the same frame
 // around the header delete, then the details' deletes, then the

@@ -113,7 +113,8 @@ int Load_Security_Obj(const std::string& session_id, O_Security_Class& obj) {
 
 int Load_User_Groups(const std::string& session_id, O_User& user) {
   if (user.Is_Admin() == kLogicTrue) return 0;
-  if (table_for_step(session_id, user.User_Grp_Table_Info_Name()) != 0) return 0;
+  // Without memberships the groups for all users still count (named once).
+  table_for_step(session_id, user.User_Grp_Table_Info_Name());
   // The rows the effective-type routine reads: memberships and groups for
   // all users, so the groups here are the ones that decide the user's type.
   User_Type_Rows rows;
@@ -139,12 +140,23 @@ int Load_Module_Security(O_Module_Security_Class& settings) {
   O_Flds row;
   // Module super user, company super user, then the ordinary row.
   int rc = read_module_row(settings, settings.Module_Id(), kAll, row);
+  const bool module_super_row = rc == 0;
   if (rc != 0) rc = read_module_row(settings, kAll, owner->Comp_Id(), row);
+  const bool company_row = !module_super_row && rc == 0;
   if (rc != 0) rc = read_module_row(settings, settings.Module_Id(), owner->Comp_Id(), row);
   if (rc == 0)
     settings.load_from_flds(row);
   else
     settings.SetUser_Type(owner->Local_User_Type());
+  // A company super user row counts in every module, also past the row
+  // found first.
+  if (!company_row) {
+    O_Flds company;
+    if (read_module_row(settings, kAll, owner->Comp_Id(), company) == 0 &&
+        Letter2User_Type(company.get_text("USER_TYPE")) == utCOMPANY_SUPER_USER &&
+        owner->Local_User_Type() < utCOMPANY_SUPER_USER)
+      owner->SetLocal_User_Type(utCOMPANY_SUPER_USER);
+  }
   return rc;
 }
 
@@ -165,7 +177,14 @@ int Load_Groups_Module_Security(O_User& user, const std::string& module_id) {
 int Load_User_Module_Security(O_User& user, const std::string& module_id) {
   Load_Groups_Module_Security(user, module_id);
   Load_Obj_Module_Security(user, module_id);
-  return 0;
+  // An administrator is one in every module, whatever its groups.
+  if (user.Local_User_Type() == utADMIN_USER) return 0;
+  // The types from the one effective-type routine, so that the user in
+  // memory answers what the security record and the screen checks answer.
+  User_Type_Rows rows;
+  const int rc = Load_User_Type_Rows(user.session_id(), user.Id(), user.Comp_Id(), rows);
+  if (rc == 0) Apply_User_Type_Rows(user, rows, module_id);
+  return rc;
 }
 
 int Load_Session_User(const std::string& session_id) {

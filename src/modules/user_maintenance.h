@@ -31,15 +31,21 @@ int Load_Security_Obj(const std::string& session_id, O_Security_Class& obj);
 int Load_User_Groups(const std::string& session_id, O_User& user);
 // Loads the settings of their module from the first module row of the
 // owner among (module, "NO"), ("NO", company) and (module, company); the
-// owner's own type without any. 0 when a row was found or the module table
-// is missing; else the last read's status.
+// owner's own type without any. A ("NO", company) row of type "S" makes the
+// owner company super user (never lowering an administrator) even past an
+// earlier row. 0 when a row was found or the module table is missing; else
+// the last read's status.
 int Load_Module_Security(O_Module_Security_Class& settings);
 // The object's settings of the module (made and listed when missing),
 // loaded.
 O_Module_Security_Class* Load_Obj_Module_Security(O_Security_Class& obj, const std::string& module_id);
 // `Load_Obj_Module_Security` for every group of the user; 0.
 int Load_Groups_Module_Security(O_User& user, const std::string& module_id);
-// The groups' settings of the module, then the user's own; 0.
+// The groups' settings of the module, then the user's own; then the types
+// of the user and its groups from the effective-type routine
+// (`Apply_User_Type_Rows`), so that `Module_User_Type` of the module answers
+// as `Get_User_Module_Type` and the security record do. 0, or the status of
+// a failed read of the type rows.
 int Load_User_Module_Security(O_User& user, const std::string& module_id);
 // `Current_User` becomes the session's user of the session's company, with
 // its main row and groups loaded (groups and module settings of a user

@@ -15,6 +15,9 @@ namespace vdo {
 namespace {
 
 constexpr int kId = 50;     // user, group and menu ids
+// The module-table row that answers for every module without a row of its
+// own.
+constexpr const char* kAll_Modules = "NO";
 constexpr int kName = 100;  // screen and dictionary names
 
 // A permission text as letters, read in the ALL_ACCESS layout.
@@ -101,11 +104,20 @@ bool o_security::module_has_perm(const std::string& module_id) const {
 
 T_User_Type o_security::get_module_user_type(const std::string& module_id) const {
   if (f_user_type == utADMIN_USER) return utADMIN_USER;
-  T_User_Type type = f_user_type;
-  for (int r = 0; r < f_module_table.Rows_Count(); ++r)
-    if (f_module_table.Get_Cell_AsText("MODULE_ID", r) == module_id)
-      type = std::max(type, Letter2User_Type(f_module_table.Get_Cell_AsText("USER_TYPE", r)));
-  return type;
+  // The module's own rows; without any, the row for every other module.
+  auto strongest = [this](const std::string& id, bool& found) {
+    T_User_Type type = utNORMAL_USER;
+    for (int r = 0; r < f_module_table.Rows_Count(); ++r)
+      if (f_module_table.Get_Cell_AsText("MODULE_ID", r) == id) {
+        found = true;
+        type = std::max(type, Letter2User_Type(f_module_table.Get_Cell_AsText("USER_TYPE", r)));
+      }
+    return type;
+  };
+  bool found = false;
+  T_User_Type type = strongest(module_id, found);
+  if (!found) type = strongest(kAll_Modules, found);
+  return std::max(type, f_user_type);
 }
 
 T_Logic o_security::Is_Super(const std::string& module_id) const {
@@ -192,20 +204,27 @@ int Load_User_Security(const std::string& session_id, o_security& sec) {
   User_Type_Rows rows;
   if (const int rc = Load_User_Type_Rows(session_id, user_id, comp_id, rows); rc != 0) return rc;
   const T_User_Type general = rows.General_Type();
-  if (Is_Super_User_Type(general)) {
+  if (general == utADMIN_USER) {
     sec.Setuser_type(general);
     return 0;
   }
-  if (const int rc = load_permissions(session_id, user_id, comp_id, rows.Group_Ids(), sec.data_table()); rc != 0) {
-    sec.data_table().Clear();
-    return rc;
+  // A company super user holds every permission, but a module row of the
+  // user or a group may still make it administrator there.
+  if (!Is_Super_User_Type(general)) {
+    if (const int rc = load_permissions(session_id, user_id, comp_id, rows.Group_Ids(), sec.data_table());
+        rc != 0) {
+      sec.data_table().Clear();
+      return rc;
+    }
   }
   O_Data_Table& modules = sec.module_table();
-  for (const std::string& module_id : rows.Modules()) {
+  auto add_module = [&modules](const std::string& module_id, T_User_Type type) {
     const int row = modules.Add_Empty_Row() - 1;
     modules.Set_Cell_AsText("MODULE_ID", row, module_id);
-    modules.Set_Cell_AsText("USER_TYPE", row, User_Type2Letter(rows.Module_Type(module_id)));
-  }
+    modules.Set_Cell_AsText("USER_TYPE", row, User_Type2Letter(type));
+  };
+  for (const std::string& module_id : rows.Modules()) add_module(module_id, rows.Module_Type(module_id));
+  add_module(kAll_Modules, rows.Other_Module_Type());
   sec.Setuser_type(general);
   return 0;
 }

@@ -11,10 +11,12 @@
 //                 letters; a positional text is read in the ALL_ACCESS
 //                 layout (session/perms.h).
 //   module_table  MODULE_ID, USER_TYPE: the user's type in each module that
-//                 has module rows (session/user_type.h gives the rule).
+//                 has module rows, and under "NO" its type in every other
+//                 module (session/user_type.h gives the rule).
 // and the general type: administrator or company super user when that holds
 // in every module, else normal. Administrators and company super users hold
-// every permission and no rows are read for them.
+// every permission and no permission rows are read for them; an
+// administrator is administrator everywhere and needs no module types.
 //
 // Every record lives in the global list, which owns it; the session that
 // uses a record keeps a pointer to it and takes it out when it ends.
@@ -60,7 +62,9 @@ class o_security {
   // blank.
   bool module_has_perm(const std::string& module_id) const;
   // Administrator for an administrator; otherwise the larger of the general
-  // type and the strongest type of the module's rows in the module table.
+  // type and the strongest type of the module's rows in the module table
+  // (of the "NO" row when the module has none). The same answer as the
+  // effective-type routine's for the rows loaded.
   T_User_Type get_module_user_type(const std::string& module_id) const;
   // "1" when the general type or the module's type is a super type.
   T_Logic Is_Super(const std::string& module_id) const;
@@ -107,8 +111,9 @@ O_security_list& Security_List();
 
 // Loads the record for the session's user and company (both given to the
 // record): both tables are emptied and the type set to normal first, so
-// nothing of an earlier load survives; then the general type, and unless it
-// is a super type, the merged permission rows and the module types. Returns
+// nothing of an earlier load survives; then the general type; unless it is
+// a super type, the merged permission rows; unless it is administrator, the
+// module types. Returns
 // 0; kErr_User_Id_Not_Exist / kErr_Company_Not_Exist for an id holding a
 // control character; or the status of a failed read. After a failure the
 // record holds no rows and a normal user.

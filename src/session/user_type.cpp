@@ -101,26 +101,38 @@ int read_module_rows(const std::string& session_id, User_Type_Rows& rows) {
   return 0;
 }
 
+const User_Type_Obj::Module_Row* find_row(const User_Type_Obj& obj, const std::string& module,
+                                          const std::string& comp) {
+  for (const User_Type_Obj::Module_Row& row : obj.module_rows)
+    if (row.module_id == module && row.comp_id == comp) return &row;
+  return nullptr;
+}
+
 }  // namespace
 
 T_User_Type Obj_Module_Type(const User_Type_Obj& obj, const std::string& module_id, const std::string& comp_id) {
   if (obj.main_type == utADMIN_USER) return utADMIN_USER;
-  auto find_row = [&](const std::string& module, const std::string& comp) -> const User_Type_Obj::Module_Row* {
-    for (const User_Type_Obj::Module_Row& row : obj.module_rows)
-      if (row.module_id == module && row.comp_id == comp) return &row;
-    return nullptr;
-  };
   T_User_Type type = utNORMAL_USER;
   const std::pair<std::string, std::string> order[] = {{module_id, kAll}, {kAll, comp_id}, {module_id, comp_id}};
   for (const auto& [module, comp] : order) {
-    if (const User_Type_Obj::Module_Row* row = find_row(module, comp)) {
+    if (const User_Type_Obj::Module_Row* row = find_row(obj, module, comp)) {
       type = row->type;
       break;
     }
   }
-  if (const User_Type_Obj::Module_Row* row = find_row(kAll, comp_id); row != nullptr && row->type == utCOMPANY_SUPER_USER)
-    type = std::max(type, utCOMPANY_SUPER_USER);
-  return type;
+  return std::max(type, Obj_General_Type(obj, comp_id));
+}
+
+T_User_Type Obj_General_Type(const User_Type_Obj& obj, const std::string& comp_id) {
+  if (obj.main_type == utADMIN_USER) return utADMIN_USER;
+  const User_Type_Obj::Module_Row* row = find_row(obj, kAll, comp_id);
+  return row != nullptr && row->type == utCOMPANY_SUPER_USER ? utCOMPANY_SUPER_USER : utNORMAL_USER;
+}
+
+T_User_Type Obj_Other_Module_Type(const User_Type_Obj& obj, const std::string& comp_id) {
+  if (obj.main_type == utADMIN_USER) return utADMIN_USER;
+  const User_Type_Obj::Module_Row* row = find_row(obj, kAll, comp_id);
+  return row != nullptr ? row->type : utNORMAL_USER;
 }
 
 T_User_Type User_Type_Rows::Module_Type(const std::string& module_id) const {
@@ -131,12 +143,13 @@ T_User_Type User_Type_Rows::Module_Type(const std::string& module_id) const {
 
 T_User_Type User_Type_Rows::General_Type() const {
   T_User_Type type = utNORMAL_USER;
-  for (const User_Type_Obj& obj : objects) {
-    if (obj.main_type == utADMIN_USER) return utADMIN_USER;
-    for (const User_Type_Obj::Module_Row& row : obj.module_rows)
-      if (row.module_id == kAll && row.comp_id == comp_id && row.type == utCOMPANY_SUPER_USER)
-        type = utCOMPANY_SUPER_USER;
-  }
+  for (const User_Type_Obj& obj : objects) type = std::max(type, Obj_General_Type(obj, comp_id));
+  return type;
+}
+
+T_User_Type User_Type_Rows::Other_Module_Type() const {
+  T_User_Type type = utNORMAL_USER;
+  for (const User_Type_Obj& obj : objects) type = std::max(type, Obj_Other_Module_Type(obj, comp_id));
   return type;
 }
 

@@ -17,7 +17,9 @@
 // "C" gives nothing by itself: those types come from module rows only.
 //
 // The type that holds in every module of the company (the general type) is
-// administrator or company super user by the same rows, else normal.
+// administrator or company super user by the same rows, else normal. The
+// type in a module that no module row names comes from the main rows and
+// the ("NO", company) rows alone.
 //
 // Ids are bound as values, never pasted into SQL. A user or company id
 // holding a control character is refused.
@@ -47,6 +49,12 @@ struct User_Type_Obj {
 
 // The type of one object in a module of a company, by the rule above.
 T_User_Type Obj_Module_Type(const User_Type_Obj& obj, const std::string& module_id, const std::string& comp_id);
+// The object's type in every module of the company: administrator by its
+// main row, company super user by its ("NO", company) row of type "S",
+// else normal.
+T_User_Type Obj_General_Type(const User_Type_Obj& obj, const std::string& comp_id);
+// The object's type in a module that none of its module rows names.
+T_User_Type Obj_Other_Module_Type(const User_Type_Obj& obj, const std::string& comp_id);
 
 // A user with its groups, as read for one company.
 struct User_Type_Rows {
@@ -60,6 +68,9 @@ struct User_Type_Rows {
   T_User_Type Module_Type(const std::string& module_id) const;
   // Administrator, company super user or normal: the type in every module.
   T_User_Type General_Type() const;
+  // The user's type in a module that no module row of the user or its
+  // groups names (the largest `Obj_Other_Module_Type`).
+  T_User_Type Other_Module_Type() const;
   // The ids of the groups, in the order of `objects`.
   std::vector<std::string> Group_Ids() const;
   // The module ids of the module rows other than "NO", sorted, each once.

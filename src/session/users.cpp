@@ -47,7 +47,10 @@ T_Logic O_Module_Security_Class::Is_Super() const { return logic_of(Is_Super_Use
 
 void O_Module_Security_Class::load_from_flds(const O_Flds& flds) {
   if (F_User_Type != utADMIN_USER) F_User_Type = Letter2User_Type(flds.get_text("USER_TYPE"));
-  if (F_User_Type == utCOMPANY_SUPER_USER && F_Owner != nullptr) F_Owner->SetLocal_User_Type(utCOMPANY_SUPER_USER);
+  // A company super user row raises its owner; it never lowers an
+  // administrator.
+  if (F_User_Type == utCOMPANY_SUPER_USER && F_Owner != nullptr && F_Owner->Local_User_Type() < utCOMPANY_SUPER_USER)
+    F_Owner->SetLocal_User_Type(utCOMPANY_SUPER_USER);
   F_Has_Defaults = flds.get_logic("OWNER_DEF");
   F_Lang = Lang_Number2Language(flds.get_int("LANG"));
   F_Defaults.Load_From_Flds(flds);
@@ -164,9 +167,13 @@ T_Logic O_Security_Class::Is_Super(const std::string& module_id) const {
 }
 
 T_User_Type O_Security_Class::Module_User_Type(const std::string& module_id) const {
-  if (Is_Admin() == kLogicTrue) return F_Local_User_Type;
   const O_Module_Security_Class* settings = get_Module_Security(module_id);
-  return settings != nullptr ? settings->User_Type() : utNORMAL_USER;
+  const T_User_Type in_module = settings != nullptr ? settings->User_Type() : utNORMAL_USER;
+  // The object's own test, not a user's with its groups: a group's rights
+  // must not hide the user's own rows. A type for every module never hides
+  // a stronger one of the module.
+  if (O_Security_Class::Is_Admin() == kLogicTrue) return std::max(F_Local_User_Type, in_module);
+  return in_module;
 }
 
 O_User::O_User() : O_Security_Class("U", "S_User_Tbl", "S_Module_User_Tbl") {}
@@ -239,30 +246,10 @@ namespace {
 
 void apply_obj_rows(O_Security_Class& obj, const User_Type_Obj& rows, const std::string& module_id,
                     const std::string& comp_id) {
-  obj.SetLocal_User_Type(rows.main_type == utADMIN_USER ? utADMIN_USER : utNORMAL_USER);
-  auto find_row = [&](const std::string& module, const std::string& comp) -> const User_Type_Obj::Module_Row* {
-    for (const User_Type_Obj::Module_Row& row : rows.module_rows)
-      if (row.module_id == module && row.comp_id == comp) return &row;
-    return nullptr;
-  };
-  auto take = [](O_Module_Security_Class& settings, const User_Type_Obj::Module_Row& row) {
-    O_Flds flds;
-    flds.Add_Text_Fld("USER_TYPE", User_Type2Letter(row.type));
-    settings.load_from_flds(flds);
-  };
+  obj.SetLocal_User_Type(Obj_General_Type(rows, comp_id));
   O_Module_Security_Class* settings = obj.get_Module_Security(module_id);
   if (settings == nullptr) settings = &O_Module_Security_Class::Create(obj, module_id);
-  const User_Type_Obj::Module_Row* found = nullptr;
-  for (const auto& [module, comp] : {std::pair<std::string, std::string>{module_id, kAll},
-                                     {kAll, comp_id},
-                                     {module_id, comp_id}})
-    if ((found = find_row(module, comp)) != nullptr) break;
-  if (found != nullptr)
-    take(*settings, *found);
-  else
-    settings->SetUser_Type(obj.Local_User_Type());
-  const User_Type_Obj::Module_Row* company = find_row(kAll, comp_id);
-  if (company != nullptr && company != found && company->type == utCOMPANY_SUPER_USER) take(*settings, *company);
+  settings->SetUser_Type(Obj_Module_Type(rows, module_id, comp_id));
 }
 
 }  // namespace

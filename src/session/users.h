@@ -13,10 +13,13 @@
 // How types combine (the answers below, for a user with its groups):
 //   Is_Admin          the object's own `Local_User_Type` is company super
 //                     user or administrator; for a user, also any group's;
-//   Module_User_Type  an object whose Is_Admin holds answers its
-//                     `Local_User_Type`; otherwise the type of its settings
-//                     of the module (normal without). A user answers the
-//                     largest of its own answer and each group's;
+//   Module_User_Type  an object whose own `Local_User_Type` is company
+//                     super user or administrator answers the larger of it
+//                     and the type of its settings of the module; otherwise
+//                     the type of its settings (normal without). A user
+//                     answers the largest of its own answer and each
+//                     group's (a group's rights do not hide the user's own
+//                     settings);
 //   Is_Super          Is_Admin, or the settings of the module hold a super
 //                     type; for a user, also any group's Is_Super.
 // Filled through `Apply_User_Type_Rows` from the rows the effective-type
@@ -86,9 +89,9 @@ class O_Module_Security_Class {
   // "1" when the type is a super type.
   T_Logic Is_Super() const;
   // Takes a module row: unless the type is administrator already, the type
-  // from the letter of USER_TYPE; a company super user makes the owner's
-  // `Local_User_Type` company super user too. Then OWNER_DEF, LANG (as a
-  // number) and the display defaults.
+  // from the letter of USER_TYPE; a company super user raises the owner's
+  // `Local_User_Type` to company super user (an administrator stays one).
+  // Then OWNER_DEF, LANG (as a number) and the display defaults.
   void load_from_flds(const O_Flds& flds);
   // A new module row: MODULE_ID and COMP_ID by the type (see the header
   // comment), OBJ_TYPE and USER_ID of the owner, OWNER (the owner's), the
@@ -288,12 +291,11 @@ O_User& Current_User();
 // Gives the user and its groups the types the rows hold for the module, as
 // the effective-type routine reads them (`Load_User_Type_Rows`): each
 // object of the rows (the user, then its groups, which are added to the
-// user's groups when missing, with the rows' company) keeps administrator
-// from its main row and nothing else of it; its settings of the module take
-// the first module row among (module, "NO"), ("NO", company) and (module,
-// company) through `load_from_flds`, the owner's type when there is none;
-// a ("NO", company) row of type "S" is taken as well, so the object is a
-// company super user in every module.
+// user's groups when missing, with the rows' company) takes its
+// `Local_User_Type` from `Obj_General_Type` and the type of its settings of
+// the module (made when missing; their other values stay) from
+// `Obj_Module_Type`. The user's `Module_User_Type` of the module then
+// answers what the routine answers.
 void Apply_User_Type_Rows(O_User& user, const User_Type_Rows& rows, const std::string& module_id);
 
 // Declares the columns of the main and module rows of users and groups

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "data/db/result.h"
 #include "data/dict.h"
 #include "data/query.h"
 #include "data/schema.h"
@@ -209,6 +210,33 @@ class Auto_Number_Db_Test : public Builder_Test {
   O_Table_Info* table_ = nullptr;
   O_Dict entry_;
 };
+
+// A turn on MariaDB is a server lock that another connection sees taken
+// until the turn ends, and that a second turn of the same table waits for;
+// SQLite needs none.
+TEST_P(Auto_Number_Db_Test, ATurnKeepsOtherStationsOutOfTheNumberingUntilItEnds) {
+  std::string name;
+  {
+    Auto_Number_Turn turn(kSession, table_);
+    EXPECT_EQ(turn.held(), GetParam() == Engine::mariadb);
+    if (!turn.held()) return;
+    name = turn.name();
+    EXPECT_NE(name.find(physical(table_)), std::string::npos) << name;
+    Sql_Statement other("SELECT GET_LOCK(:N, 0)");
+    other.bind_text("N", name);
+    Db_Result result;
+    ASSERT_TRUE(setup_->select(other, result)) << setup_->last_error().message;
+    EXPECT_EQ(result.value(0).text, "0") << "another station waits for its turn";
+  }
+  Sql_Statement other("SELECT GET_LOCK(:N, 0)");
+  other.bind_text("N", name);
+  Db_Result result;
+  ASSERT_TRUE(setup_->select(other, result));
+  EXPECT_EQ(result.value(0).text, "1") << "the turn ended";
+  Sql_Statement release("SELECT RELEASE_LOCK(:N)");
+  release.bind_text("N", name);
+  EXPECT_TRUE(setup_->select(release, result));
+}
 
 TEST_P(Auto_Number_Db_Test, NextNumberAboveTheHighestStored) {
   entry_.Start_Number = "500";

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/text.h"
+#include "data/db/faults.h"
 
 namespace vdo {
 namespace {
@@ -314,6 +315,30 @@ TEST_P(Db_Test, CommittedRowsAreSeenByAnotherConnectionRolledBackOnesNot) {
   EXPECT_FALSE(db_->commit()) << "no transaction to commit";
   EXPECT_EQ(db_->last_error().kind, Db_Error_Kind::other);
   EXPECT_FALSE(db_->rollback()) << "no transaction to roll back";
+}
+
+// A transaction takes the write lock at its begin; reads never take it. On
+// SQLite a second writer's begin waits for the first (the watch sees the
+// wait begin and ends the first transaction there) and then goes on; a
+// reader reads past the first writer without waiting. MariaDB locks rows:
+// there nothing waits.
+TEST_P(Db_Test, AWriterTakesTheWriteLockAtItsBeginAndReadersPassIt) {
+  const std::string t = create("TXW", "(K INTEGER)");
+  auto other = make_db_connection(params_);
+  ASSERT_TRUE(other->open()) << other->last_error().message;
+  ASSERT_TRUE(db_->begin()) << db_->last_error().message;
+  Db_Lock_Wait_Watch watch([&] { EXPECT_TRUE(db_->commit()) << db_->last_error().message; });
+  EXPECT_EQ(rows_of("SELECT COUNT(*) FROM " + t, other.get()), std::vector<std::string>{"0"});
+  EXPECT_EQ(watch.waits(), 0) << "a read waits for no writer";
+
+  ASSERT_TRUE(other->begin()) << other->last_error().message;
+  EXPECT_EQ(watch.waits(), GetParam() == Engine::mariadb ? 0 : 1);
+  EXPECT_TRUE(other->execute(Sql_Statement("INSERT INTO " + t + " VALUES (1)"))) << other->last_error().message;
+  EXPECT_TRUE(other->commit()) << other->last_error().message;
+  if (db_->in_transaction()) {
+    EXPECT_TRUE(db_->commit());
+  }
+  EXPECT_EQ(rows_of("SELECT COUNT(*) FROM " + t), std::vector<std::string>{"1"});
 }
 
 // A failed statement keeps its own error; whether a transaction is still

@@ -14,6 +14,7 @@
 #include "basic_class_fixture.h"
 #include "core/codec.h"
 #include "core/status.h"
+#include "data/db/faults.h"
 #include "data/transactions.h"
 
 namespace vdo {
@@ -163,6 +164,31 @@ TEST_P(Basic_Save, ACodeTakenMeanwhileIsNumberedAgain) {
   EXPECT_EQ(log_rows(), "10:0002");
 }
 
+// A numbered save whose every code is refused as taken (here a second
+// unique key refuses its name) gives up after its tries: the save fails, the
+// session fails with it, nothing is stored and the object has no code.
+TEST_P(Basic_Save, ACodeRefusedAtEveryTryFailsTheSaveAfterItsTries) {
+  item_table(true);
+  run_setup("CREATE UNIQUE INDEX " + items() + "_N ON " + items() + " (NAME)");
+  run_setup("INSERT INTO " + items() + " (S_SERIAL, CODE, NAME) VALUES ('OTHER', '0001', 'Bolt')");
+  const auto saved = item();
+  saved->Get_Prop("Item_Name")->SetAsText("Bolt");
+  int inserts = 0;
+  {
+    Db_Fault_Plan counting(Db_Fault_Point::prepare, 1000000);
+    ASSERT_EQ(Start_Session_Trans(kSession), 0);
+    EXPECT_NE(saved->Save2Disk(), 0);
+    EXPECT_NE(dict_services_.error_no, 0);
+    EXPECT_NE(End_Session_Trans(kSession), 0);
+    inserts = counting.seen();
+  }
+  EXPECT_GT(inserts, O_Abs_Basic_Class::kNumbering_Tries) << "each try an insert at least";
+  EXPECT_LT(inserts, 10 * O_Abs_Basic_Class::kNumbering_Tries) << "bounded";
+  EXPECT_EQ(saved->ID_Prop->Empty_Data(), kLogicTrue);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + items()), 1);
+  EXPECT_EQ(log_rows(), "");
+}
+
 TEST_P(Basic_Save, AnObjectFilledWithoutALoadUpdatesTheRowItsKeyFinds) {
   item_table(false);
   run_setup("INSERT INTO " + items() + " (S_SERIAL, CODE, NAME, PRICE) VALUES ('SER-1', 'A1', 'old', 1)");
@@ -202,12 +228,15 @@ TEST_P(Basic_Save, HandlersVetoAndTheMasterMarkerSkipsThem) {
   const std::string count = "SELECT COUNT(*) FROM " + items();
 
   // After-save veto: the row was written, but the session fails and the
-  // caller's transaction rolls it back; no log row.
+  // caller's transaction rolls it back; no log row. The object forgets the
+  // row and its code with it.
   const auto vetoed = item();
   vetoed->After_Save = [](T_Logic& verdict) { verdict = kLogicFalse; };
   ASSERT_EQ(Start_Session_Trans(kSession), 0);
   EXPECT_EQ(vetoed->Save2Disk(), kErr_Rollback);
-  EXPECT_EQ(vetoed->Rec_Exist, kLogicTrue);
+  EXPECT_EQ(vetoed->Rec_Exist, kLogicFalse);
+  EXPECT_EQ(vetoed->Record_Key, "");
+  EXPECT_EQ(vetoed->ID_Prop->Empty_Data(), kLogicTrue);
   EXPECT_EQ(dict_services_.error_no, kErr_Rollback);
   EXPECT_NE(End_Session_Trans(kSession), 0);
   EXPECT_EQ(count_of(count), 0);

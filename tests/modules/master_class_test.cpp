@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,9 @@ class TC_Invoice : public TVoucher_Class {
 
   // The nth statement after the handler named `refuse_at` is refused.
   void arm(const std::string& at) {
-    if (at == refuse_at) plan = std::make_unique<Db_Fault_Plan>(Db_Fault_Point::prepare, refuse_nth);
+    if (at == refuse_at)
+      plan = std::make_unique<Db_Fault_Plan>(Db_Fault_Point::prepare, refuse_nth,
+                                             drop ? Db_Fault_Effect::drop : Db_Fault_Effect::fail);
   }
 
   O_Abs_Detail_Class& Lines() const { return *Detail_List.at(0); }
@@ -93,6 +96,7 @@ class TC_Invoice : public TVoucher_Class {
   std::string veto;
   std::string refuse_at;
   int refuse_nth = 1;
+  bool drop = false;  // the connection is lost there instead
   std::unique_ptr<Db_Fault_Plan> plan;
   std::function<void()> during_save;
 };
@@ -182,6 +186,11 @@ class Master_Class_Test : public testing_modules::Doc_Db_Test {
     }
   }
   int dict_rows() { return count(trans_, "TRANS_DICT_VAL"); }
+  // A document holds an item once.
+  void unique_items() {
+    const std::string sql = "CREATE UNIQUE INDEX " + physical_ + "_ITEM ON " + physical_ + " (DOC_ID, ITEM_ID)";
+    EXPECT_TRUE(setup_->execute(Sql_Statement(sql))) << setup_->last_error().message;
+  }
 
   O_Table_Info* header_ = nullptr;
   std::string header_physical_;
@@ -267,6 +276,139 @@ TEST_P(Master_Class_Test, AfterEveryFailurePointNothingOfTheSaveStays) {
   }
 }
 
+// A document of 50 lines whose save fails part way (a unique index refuses
+// line 30, or the connection is lost while line 20 is written): nothing is
+// stored and the object is as before the save, so that, mended, the same
+// object stores the whole document at the next save.
+TEST_P(Master_Class_Test, AFailedSaveLeavesTheDocumentAsBeforeAndTheMendedOneIsStoredWhole) {
+  unique_items();
+  // The server rolls a dropped connection's transaction back a moment after
+  // the drop: the oracle reads committed rows only, not its dirty ones.
+  if (GetParam() == Engine::mariadb) {
+    EXPECT_TRUE(setup_->execute(Sql_Statement("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")));
+  }
+  auto item = [](int line) { return "I" + std::to_string(100 + line); };
+  // Columns: the failure; the line whose write fails (from 1); lost
+  // connection rather than a refusal.
+  struct Case {
+    const char* name;
+    int line;
+    bool lost;
+  };
+  const std::vector<Case> cases = {{"unique index refuses line 30", 30, false},
+                                   {"connection lost while line 20 is written", 20, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_rows();
+    invoice_ = new_invoice("DS");
+    ASSERT_NE(invoice_, nullptr);
+    for (int line = 1; line <= 50; ++line) add_line(item(line), line);
+    if (c.lost) {
+      invoice_->refuse_at = "row" + std::to_string(c.line - 1);
+      invoice_->drop = true;
+    } else {
+      invoice_->Lines().Get_Col("Item")->Set_AsText(c.line - 1, item(5));
+    }
+    EXPECT_NE(save(), 0);
+    if (c.lost) {
+      EXPECT_TRUE(invoice_->plan != nullptr && invoice_->plan->hit());
+    }
+    invoice_->plan.reset();
+    invoice_->refuse_at.clear();
+    EXPECT_EQ(headers(), 0);
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(invoice_->Rec_Exist, kLogicFalse);
+    EXPECT_EQ(invoice_->Record_Key, "");
+    for (int row = 0; row < 50; ++row) EXPECT_EQ(invoice_->Lines().Get_Row_Info(row)->Row_Key(), "") << row;
+
+    invoice_->Lines().Get_Col("Item")->Set_AsText(c.line - 1, item(c.line));
+    ASSERT_EQ(save(), 0);
+    EXPECT_EQ(headers(), 1);
+    const std::vector<std::string> rows = stored();
+    ASSERT_EQ(rows.size(), 50u);
+    for (int line = 1; line <= 50; ++line) {
+      char counter[8];
+      std::snprintf(counter, sizeof counter, "%04d", line);
+      EXPECT_EQ(rows[static_cast<std::size_t>(line - 1)], std::string(counter) + ":" + item(line) + ":" +
+                                                              std::to_string(line));
+    }
+  }
+}
+
+// A stored document changed (a line updated, one deleted, five added) whose
+// save fails at its last new line keeps its first version whole; the
+// mended retry stores the second, and the rows saved the first time keep
+// their keys.
+TEST_P(Master_Class_Test, AFailedSecondSaveKeepsTheFirstVersionAndARetryStoresTheSecond) {
+  unique_items();
+  for (const char* item : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}) add_line(item, 1);
+  ASSERT_EQ(save(), 0);
+  const std::vector<std::string> first = stored();
+  const std::vector<std::string> serials = stored_serials();
+  ASSERT_EQ(first.size(), 10u);
+
+  O_Abs_Detail_Class& lines = invoice_->Lines();
+  lines.Get_Col("Qty")->Set_AsNum(2, 7);
+  lines.Mark_Delete(4);
+  for (const char* item : {"K", "L", "M", "N"}) add_line(item, 2);
+  const int last = add_line("A", 2);  // line A stands already: refused
+  invoice_->set_prop_astext("Doc_Name", "second");
+  EXPECT_NE(save(), 0);
+  EXPECT_EQ(stored(), first);
+  EXPECT_EQ(stored_serials(), serials);
+  EXPECT_EQ(invoice_->Rec_Exist, kLogicTrue) << "the header row still stands";
+  for (int row = 10; row < lines.Rows_Count(); ++row) EXPECT_EQ(lines.Get_Row_Info(row)->Row_Key(), "") << row;
+
+  lines.Get_Col("Item")->Set_AsText(last, "O");
+  ASSERT_EQ(save(), 0);
+  const std::vector<std::string> second = stored();
+  EXPECT_EQ(second, (std::vector<std::string>{"0001:A:1", "0002:B:1", "0003:C:7", "0004:D:1", "0006:F:1",
+                                              "0007:G:1", "0008:H:1", "0009:I:1", "0010:J:1", "0011:K:2",
+                                              "0012:L:2", "0013:M:2", "0014:N:2", "0015:O:2"}));
+  const std::vector<std::string> now = stored_serials();
+  EXPECT_EQ(now[0], serials[0]) << "a line saved before keeps its key";
+  EXPECT_EQ(now[8], serials[9]);
+}
+
+// Another connection holds a write transaction when a save begins. Reads
+// take no write lock: the session reads past it, and the other connection
+// reads while the save's transaction is open. On SQLite the save's
+// transaction waits for the file's write lock (the watch sees the wait and
+// the other transaction then ends) and the save succeeds; MariaDB locks
+// rows, and an unrelated write keeps no save waiting.
+TEST_P(Master_Class_Test, ASaveWaitsForAnotherConnectionsWriteAndSucceeds) {
+  const std::string other_doc = "Z" + prefix_;
+  ASSERT_TRUE(setup_->begin()) << setup_->last_error().message;
+  Sql_Statement insert("INSERT INTO " + header_physical_ + " (DOC_TYPE, DOC_ID) VALUES ('INV', :D)");
+  insert.bind_text("D", other_doc);
+  ASSERT_TRUE(setup_->execute(insert)) << setup_->last_error().message;
+  bool other_open = true;
+  Db_Lock_Wait_Watch watch([&] {
+    if (!other_open) return;
+    other_open = false;
+    EXPECT_TRUE(setup_->commit()) << setup_->last_error().message;
+  });
+
+  EXPECT_EQ(invoice_->Key_Is_Exist(), kLogicFalse) << "a read outside the transaction";
+  EXPECT_EQ(watch.waits(), 0);
+  add_line("A", 1);
+  invoice_->during_save = [&] {
+    if (!other_open) {
+      EXPECT_EQ(headers(), 0) << "the other connection reads the committed state";
+    }
+  };
+  EXPECT_EQ(save(), 0);
+  EXPECT_EQ(watch.waits(), GetParam() == Engine::mariadb ? 0 : 1);
+  if (other_open) {
+    EXPECT_TRUE(setup_->commit());
+  }
+  EXPECT_EQ(headers(), 1);
+  EXPECT_EQ(stored(), std::vector<std::string>{"0001:A:1"});
+  Sql_Statement del("DELETE FROM " + header_physical_ + " WHERE DOC_ID = :D");
+  del.bind_text("D", other_doc);
+  EXPECT_TRUE(setup_->execute(del));
+}
+
 TEST_P(Master_Class_Test, ADeleteTakesHeaderAndLinesOrNothing) {
   add_line("A", 1);
   add_line("B", 2);
@@ -346,6 +488,16 @@ TEST_P(Master_Class_Test, AForcedConnectionCarriesTheSaveInItsOwnTransactionAndL
   EXPECT_EQ(Get_Session_Error_No(id_), kErr_Rollback) << "for the caller to read";
   EXPECT_EQ(stored(), std::vector<std::string>{"0001:A:1"});
   EXPECT_FALSE(forced.In_Transaction());
+  Set_Session_Error_No(id_, 0);
+
+  // A commit the engine refuses: the save's failure, nothing of it stays.
+  invoice_->veto.clear();
+  {
+    Db_Fault_Plan plan(Db_Fault_Point::commit, 1);
+    EXPECT_NE(invoice_->Save2Disk(), 0);
+    EXPECT_TRUE(plan.hit());
+  }
+  EXPECT_EQ(stored(), std::vector<std::string>{"0001:A:1"});
   Set_Session_Error_No(id_, 0);
   forced.Close_DB();
 

@@ -19,6 +19,7 @@
 #include "session/companies.h"
 #include "session/passwords.h"
 #include "session/perms.h"
+#include "session/security.h"
 #include "session/stored_params.h"
 #include "session/trans_log.h"
 #include "session/session.h"
@@ -101,6 +102,13 @@ TEST_P(User_Maintenance_Test, MainAndModuleRowsGiveTheUserType) {
   module_row("NO", prefix_, company_super, "S");
   module_row("GL", prefix_, module_super, "N");
   module_row("GL", "NO", module_super, "M");
+  const std::string admin_with_s = prefix_ + "AS";
+  main_row("U", admin_with_s, "A");
+  module_row("NO", prefix_, admin_with_s, "S");
+  const std::string super_past = prefix_ + "SP";
+  main_row("U", super_past, "N");
+  module_row("GL", "NO", super_past, "I");
+  module_row("NO", prefix_, super_past, "S");
 
   O_User none;
   none.SetId(missing);
@@ -118,6 +126,8 @@ TEST_P(User_Maintenance_Test, MainAndModuleRowsGiveTheUserType) {
       {company_super, utNORMAL_USER, utCOMPANY_SUPER_USER, utCOMPANY_SUPER_USER},
       {module_super, utNORMAL_USER, utMODULE_SUPER_USER, utNORMAL_USER},
       {admin, utADMIN_USER, utADMIN_USER, utADMIN_USER},  // no module row: the owner's type
+      {admin_with_s, utADMIN_USER, utCOMPANY_SUPER_USER, utADMIN_USER},  // a company row never lowers
+      {super_past, utNORMAL_USER, utDATA_ENTRY_USER, utCOMPANY_SUPER_USER},  // the company row counts past the first
   };
   for (const Case& c : cases) {
     std::unique_ptr<O_User> made = user(c.id);
@@ -224,6 +234,114 @@ TEST_P(User_Maintenance_Test, ScreenTypeAndMenuSetFollowTheUserAskedAbout) {
   EXPECT_EQ(Get_User_Menu_Perm(id_, normal, prefix_, "", perms), kErr_Code_Not_In_Master) << "no menu id";
   EXPECT_EQ(Get_User_Menu_Perm(id_, normal, "OTHER", prefix_ + "MENU", perms), kErr_Code_Not_In_Master) << "another company";
   Current_User().SetLocal_User_Type(utNORMAL_USER);
+}
+
+// One table of row sets, each user asked three ways: the effective-type
+// routine (`Get_User_Module_Type`), the security record, and the logged-in
+// user in memory after `Load_Session_User` and `Load_User_Module_Security`.
+// All three answer the same letter in every module.
+TEST_P(User_Maintenance_Test, EveryRowSetGivesOneTypeAskedThreeWays) {
+  // A row: object type, id (the test's prefix + tag), module, company
+  // ("C" the case's company, "C2" another, "NO" every company), letter.
+  struct Row {
+    const char* obj_type;
+    const char* tag;
+    const char* module;
+    const char* comp;
+    const char* type;
+  };
+  // A case: its user, its company ("F" for a company of its own), its
+  // rows (main rows with module "MAIN", memberships with module "MEMBER" and
+  // the group in `type`) and the letters expected in GL, DS and XX (a
+  // module no row names).
+  struct Case {
+    const char* name;
+    const char* user;
+    const char* comp;
+    std::vector<Row> rows;
+    const char* expected;  // letters for GL, DS, XX
+  };
+  const std::vector<Case> cases = {
+      {"main A, company super row S", "U1", "C", {{"U", "U1", "MAIN", "", "A"}, {"U", "U1", "NO", "C", "S"}}, "AAA"},
+      {"group main A with its own company super row",
+       "U2",
+       "C",
+       {{"U", "U2", "MAIN", "", "N"}, {"G", "G2", "MAIN", "", "A"}, {"U", "U2", "MEMBER", "", "G2"},
+        {"G", "G2", "NO", "C", "S"}},
+       "AAA"},
+      {"company row M", "U3", "C", {{"U", "U3", "MAIN", "", "N"}, {"U", "U3", "NO", "C", "M"}}, "MMM"},
+      {"company row O", "U4", "C", {{"U", "U4", "NO", "C", "O"}}, "OOO"},
+      {"company row A", "U5", "C", {{"U", "U5", "MAIN", "", "N"}, {"U", "U5", "NO", "C", "A"}}, "AAA"},
+      {"own DS row A in a group of company super users",
+       "U6",
+       "C",
+       {{"U", "U6", "MAIN", "", "N"}, {"U", "U6", "DS", "C", "A"}, {"G", "G6", "MAIN", "", "N"},
+        {"U", "U6", "MEMBER", "", "G6"}, {"G", "G6", "NO", "C", "S"}},
+       "SAS"},
+      {"module super row first", "U7", "C", {{"U", "U7", "GL", "NO", "M"}, {"U", "U7", "GL", "C", "I"}}, "MNN"},
+      {"company super past an earlier row",
+       "U8",
+       "C",
+       {{"U", "U8", "GL", "NO", "I"}, {"U", "U8", "NO", "C", "S"}},
+       "SSS"},
+      {"company row M before a module row C", "U9", "C", {{"U", "U9", "NO", "C", "M"}, {"U", "U9", "GL", "C", "C"}},
+       "MMM"},
+      {"a group's module-company row", "UA", "C",
+       {{"U", "UA", "MAIN", "", "N"}, {"G", "GA", "MAIN", "", "N"}, {"U", "UA", "MEMBER", "", "GA"},
+        {"G", "GA", "GL", "C", "C"}},
+       "CNN"},
+      {"two groups, the larger wins", "UB", "C",
+       {{"G", "GB", "GL", "C", "O"}, {"G", "GC", "GL", "NO", "M"}, {"U", "UB", "MEMBER", "", "GB"},
+        {"U", "UB", "MEMBER", "", "GC"}, {"U", "UB", "DS", "C", "I"}},
+       "MIN"},
+      {"main S alone gives nothing", "UD", "C", {{"U", "UD", "MAIN", "", "S"}}, "NNN"},
+      {"lower-case a", "UE", "C", {{"U", "UE", "MAIN", "", "a"}}, "AAA"},
+      {"rows of another company", "UF", "C",
+       {{"U", "UF", "NO", "C2", "S"}, {"U", "UF", "GL", "C2", "A"}}, "NNN"},
+      {"unknown and empty letters", "UG", "C", {{"U", "UG", "GL", "C", "Z"}, {"U", "UG", "NO", "C", ""}}, "NNN"},
+      {"a group for every user", "UH", "F",
+       {{"U", "UH", "MAIN", "", "N"}, {"G", "GH", "MAIN", "", "N"}, {"G", "GH", "DS", "C", "C"}}, "NCN"},
+      {"module super user in a group, company row O of its own", "UI", "C",
+       {{"U", "UI", "NO", "C", "O"}, {"G", "GI", "DS", "NO", "M"}, {"U", "UI", "MEMBER", "", "GI"}},
+       "OMO"},
+  };
+  const char* const modules[] = {"GL", "DS", "XX"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string comp = std::string(c.comp) == "F" ? prefix_ + "F" : prefix_;
+    auto comp_of = [&](const std::string& code) {
+      return code == "C" ? comp : code == "C2" ? prefix_ + "2" : code;
+    };
+    for (const Row& r : c.rows) {
+      const std::string module = r.module;
+      if (module == "MAIN") {
+        // The group of the case "a group for every user" serves its own company only.
+        const bool for_all = std::string(r.tag) == "GH";
+        main_row(r.obj_type, prefix_ + r.tag, r.type, for_all ? "1" : "0");
+      } else if (module == "MEMBER") {
+        run("INSERT INTO " + members_ + " (COMP_ID, USER_ID, GROUP_ID) VALUES (:C, :U, :G)",
+            {{"C", comp}, {"U", prefix_ + r.tag}, {"G", prefix_ + r.type}});
+      } else {
+        run("INSERT INTO " + modules_ +
+                " (MODULE_ID, COMP_ID, OBJ_TYPE, USER_ID, USER_TYPE) VALUES (:M, :C, :O, :U, :T)",
+            {{"M", module}, {"C", comp_of(r.comp)}, {"O", r.obj_type}, {"U", prefix_ + r.tag}, {"T", r.type}});
+      }
+    }
+    const std::string user_id = prefix_ + c.user;
+    session_->Setuser_id(user_id);
+    session_->Setcomp_id(comp);
+    o_security sec;
+    ASSERT_EQ(Load_User_Security(id_, sec), 0);
+    ASSERT_EQ(Load_Session_User(id_), 0);
+    for (int m = 0; m < 3; ++m) {
+      const T_User_Type expected = Letter2User_Type(std::string(1, c.expected[m]));
+      EXPECT_EQ(Get_User_Module_Type(id_, user_id, modules[m], comp), expected) << modules[m] << ": routine";
+      EXPECT_EQ(sec.get_module_user_type(modules[m]), expected) << modules[m] << ": security record";
+      ASSERT_EQ(Load_User_Module_Security(Current_User(), modules[m]), 0);
+      EXPECT_EQ(Current_User().Module_User_Type(modules[m]), expected) << modules[m] << ": user in memory";
+    }
+  }
+  session_->Setcomp_id(prefix_);
 }
 
 TEST_P(User_Maintenance_Test, OrdinaryRowAndModuleCompanyRowReload) {

@@ -149,7 +149,7 @@ TEST_P(Security_Load_Test, SuperTypesReadNoRowsAndFailuresLeaveNothing) {
   log_in("N");
   ASSERT_EQ(Load_User_Security(kSession, sec), 0);
   EXPECT_EQ(sec.data_table().Rows_Count(), 1);
-  EXPECT_EQ(sec.module_table().Rows_Count(), 1);
+  EXPECT_EQ(sec.module_table().Rows_Count(), 2) << "GL, and every other module";
 
   log_in("A");
   ASSERT_EQ(Load_User_Security(kSession, sec), 0);

@@ -82,6 +82,11 @@ class Db_Connection {
   // A transaction never nests: begin() in a transaction fails (other), and so
   // do commit() and rollback() outside one. A failed commit rolls the
   // transaction back and keeps the commit's error.
+  // A transaction is begun to write: SQLite takes the file's write lock at
+  // begin() (waiting, up to its busy timeout, while another connection
+  // writes), so a transaction that reads before it writes is never refused
+  // its first write. Statements outside a transaction take the write lock
+  // only while a statement that writes runs; reads never take it.
   bool begin();
   bool commit();
   bool rollback();

@@ -1,10 +1,13 @@
 // The armed fault plan of data/db/faults.h.
 #include "data/db/faults.h"
 
+#include <utility>
+
 namespace vdo {
 namespace {
 
 Db_Fault_Plan* g_armed = nullptr;
+Db_Lock_Wait_Watch* g_watch = nullptr;
 
 }  // namespace
 
@@ -23,6 +26,20 @@ bool Db_Fault_Plan::take(Db_Fault_Point point, const Db_Connection* db, Db_Fault
   plan->hit_ = true;
   effect = plan->effect_;
   return true;
+}
+
+Db_Lock_Wait_Watch::Db_Lock_Wait_Watch(std::function<void()> waiting)
+    : waiting_(std::move(waiting)), previous_(g_watch) {
+  g_watch = this;
+}
+
+Db_Lock_Wait_Watch::~Db_Lock_Wait_Watch() { g_watch = previous_; }
+
+void Db_Lock_Wait_Watch::note_wait() {
+  Db_Lock_Wait_Watch* watch = g_watch;
+  if (watch == nullptr) return;
+  ++watch->waits_;
+  if (watch->waiting_) watch->waiting_();
 }
 
 }  // namespace vdo

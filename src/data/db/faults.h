@@ -15,7 +15,15 @@
 //   drop     the connection is closed under the caller (the engine rolls an
 //            open transaction back) and the call fails as a lost connection.
 // A plan hits once; the calls after it run as usual.
+//
+// A test can also watch lock waits (`Db_Lock_Wait_Watch`): an SQLite
+// connection that finds the file locked by another connection tells the
+// watch before it starts to wait, so a test can release the lock exactly
+// then instead of guessing a time. MariaDB waits on the server and tells
+// nothing.
 #pragma once
+
+#include <functional>
 
 namespace vdo {
 
@@ -53,6 +61,30 @@ class Db_Fault_Plan {
   int seen_ = 0;
   bool hit_ = false;
   Db_Fault_Plan* previous_;
+};
+
+// Armed for its lifetime, like a plan (the last one armed counts).
+class Db_Lock_Wait_Watch {
+ public:
+  // `waiting` runs, on the waiting connection's thread, each time a
+  // connection begins to wait for a lock another connection holds; it may
+  // release that lock through the other connection (never through the
+  // waiting one).
+  explicit Db_Lock_Wait_Watch(std::function<void()> waiting);
+  ~Db_Lock_Wait_Watch();
+  Db_Lock_Wait_Watch(const Db_Lock_Wait_Watch&) = delete;
+  Db_Lock_Wait_Watch& operator=(const Db_Lock_Wait_Watch&) = delete;
+
+  // The waits begun so far.
+  int waits() const { return waits_; }
+
+  // For the engines: a connection begins to wait for a lock.
+  static void note_wait();
+
+ private:
+  std::function<void()> waiting_;
+  int waits_ = 0;
+  Db_Lock_Wait_Watch* previous_;
 };
 
 }  // namespace vdo

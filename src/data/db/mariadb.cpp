@@ -13,7 +13,8 @@
 // Selects are prepared for each run: a kept select would keep the column
 // names it was prepared with. The cache is emptied when the connection
 // closes and when any other statement (a schema change) runs; a kept
-// statement that fails is dropped.
+// statement that fails is dropped, unless the server refused only its
+// values as a duplicate key.
 //
 // When the server closes the session (a restart, a network drop, its idle
 // timeout, a KILL), the failing call reports a lost connection and the
@@ -254,7 +255,9 @@ bool Mariadb_Connection::fail_code(unsigned code, const char* message) {
   }
   // The message may live in the connection, which the check below reuses.
   const std::string text = message ? message : "";
-  check_transaction_after_error(kind);
+  // A duplicate key refuses the statement alone; the transaction goes on, as
+  // the last reply's status says (a save that numbers again asks at once).
+  if (code != ER_DUP_ENTRY && code != ER_DUP_ENTRY_WITH_KEY_NAME) check_transaction_after_error(kind);
   return fail(kind, static_cast<int>(code), text);
 }
 
@@ -369,7 +372,9 @@ bool Mariadb_Connection::run_once(const Sql_Statement& statement, Db_Row_Sink* s
   }
   MYSQL_STMT* const st = kept->get();
   const bool ok = run_prepared(st, statement, sink);
-  if (!ok) cache_.drop(text);
+  // A key stored twice is the values' fault, not the statement's: the next
+  // try with other values runs it again at once (no new prepare).
+  if (!ok && !Is_Duplicate_Key_Refusal(*this)) cache_.drop(text);
   return ok;
 }
 

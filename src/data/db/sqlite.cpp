@@ -9,7 +9,12 @@
 // The file is opened in write-ahead-log mode: a reader on another connection
 // sees the last committed state and never blocks a writer, so several
 // connections of one program to one file can hold transactions side by side.
-// A connection waits up to five seconds for a lock another process holds.
+// A transaction takes the write lock when it begins (BEGIN IMMEDIATE): one
+// that took only a read snapshot first could not write later while another
+// connection had written meanwhile, and SQLite refuses such a write at once,
+// without waiting. So writers take turns at their begin, and a connection
+// waits up to five seconds for a lock another connection or process holds
+// (the busy timeout). Reads outside a transaction take no write lock.
 //
 // Prepared statements are kept per connection, keyed by their text, and run
 // again after a reset with new values: the text of a statement that runs
@@ -30,6 +35,7 @@
 #include "core/obj_list.h"
 #include "core/text.h"
 #include "data/db/engines.h"
+#include "data/db/faults.h"
 #include "data/db/recent_cache.h"
 
 namespace vdo {
@@ -105,6 +111,32 @@ bool is_ascii(const std::string& text) {
 
 std::string utf8_text(const char* text) { return text ? Utf8_To_Cp1256(text) : std::string(); }
 
+// The busy handler: waits up to kBusyTimeoutMs in all for a lock another
+// connection holds, in sleeps of 1, 2, 5 and then 10 ms; 0 then gives up and
+// the statement fails with SQLITE_BUSY. The sleeps stay short (SQLite's own
+// timeout grows them to 100 ms): writers that take the lock again right
+// after their commit would otherwise keep a sleeping one waiting for most
+// of the timeout. A test's lock-wait watch (data/db/faults.h) hears when a
+// wait begins (`count` 0).
+int busy_wait(void* /*unused*/, int count) {
+  static constexpr int kDelays[] = {1, 2, 5, 10};
+  static constexpr int kTotals[] = {0, 1, 3, 8};
+  constexpr int kSteps = static_cast<int>(sizeof kDelays / sizeof kDelays[0]);
+  if (count == 0) Db_Lock_Wait_Watch::note_wait();
+  int delay = kDelays[kSteps - 1];
+  long long prior = kTotals[kSteps - 1] + static_cast<long long>(delay) * (count - (kSteps - 1));
+  if (count < kSteps) {
+    delay = kDelays[count];
+    prior = kTotals[count];
+  }
+  if (prior + delay > kBusyTimeoutMs) {
+    delay = static_cast<int>(kBusyTimeoutMs - prior);
+    if (delay <= 0) return 0;
+  }
+  sqlite3_sleep(delay);
+  return 1;
+}
+
 class Sqlite_Connection final : public Db_Connection {
  public:
   using Db_Connection::Db_Connection;
@@ -116,7 +148,7 @@ class Sqlite_Connection final : public Db_Connection {
  protected:
   bool do_open() override;
   void do_close() override;
-  bool do_begin() override { return exec("BEGIN"); }
+  bool do_begin() override { return exec("BEGIN IMMEDIATE"); }
   bool do_commit() override { return exec("COMMIT"); }
   bool do_rollback() override { return exec("ROLLBACK"); }
   bool do_table_names(std::vector<std::string>& names) override;
@@ -168,7 +200,7 @@ bool Sqlite_Connection::do_open() {
     return fail(Db_Error_Kind::connection, code, message + ": " + file);
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_handler(db_, &busy_wait, nullptr);
   // The first statement reads the file: a file that is no database fails here.
   if (!exec("PRAGMA journal_mode=WAL")) {
     const Db_Error error = last_error();
