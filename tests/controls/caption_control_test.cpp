@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "controls/base/published.h"
 #include "core/codec.h"
 #include "kit/caption_edit.h"
 #include "kit/test_screen.h"
@@ -71,6 +73,43 @@ TEST(Caption_Control, RequiredMarkerOnlyOnAFrameworkScreen) {
   EXPECT_EQ(on_plain.Label()->text(), "Code");
   on_screen.SetSave_Empty(true);
   EXPECT_EQ(on_screen.Label()->text(), "Code");
+}
+
+class Validating_Screen : public Test_Screen {
+ public:
+  const O_Form_Handlers& Form_Handlers() const override {
+    static const O_Form_Handlers table = [] {
+      O_Form_Handlers t;
+      t.Add("CODEValidate", &Validating_Screen::CODEValidate);
+      return t;
+    }();
+    return table;
+  }
+  void CODEValidate(O_PreControl* sender, T_Logic& ok) {
+    validated.push_back(sender->ID());
+    ok = kLogicFalse;
+  }
+  std::vector<std::string> validated;
+};
+
+TEST(Caption_Control, ReadFromADefinitionWithItsValidationHandler) {
+  Validating_Screen screen;
+  auto* control = new Caption_Edit(&screen);
+  std::string error;
+  ASSERT_EQ(Load_Control_Definition(*control, "code.json", R"({
+    "ID": "code", "Width": 300, "Height": 25, "Edit_Width": 200,
+    "caption_align": "caTop", "Saved2Table": "1", "OnValidate": "CODEValidate",
+    "Ctrl_Mode": "CONTROL_IS_DISPLAYED_NON_STOP"
+  })",
+                                    &screen, error),
+            0)
+      << error;
+  EXPECT_EQ(control->caption_align(), caTop);
+  EXPECT_EQ(control->height(), 40);
+  EXPECT_EQ(control->Saved2Table(), kLogicTrue);
+  EXPECT_FALSE(control->isEnabled()) << "the loaded mode is shown";
+  EXPECT_EQ(control->DoValidate(), kLogicFalse);
+  EXPECT_EQ(screen.validated, std::vector<std::string>{"CODE"});
 }
 
 bool dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 110; }
