@@ -38,16 +38,16 @@ std::size_t checked(const std::vector<C*>& items, int no) {
   return static_cast<std::size_t>(no);
 }
 
-// The widget's place among its siblings in its parent's focus chain (Qt's
-// tab order); 0 without a parent.
+// The widget's place in its parent's focus chain (Qt's tab order), taken
+// at its focus proxy when it has one (a control's inner edit); 0 without a
+// parent. Places compare among the children of one parent.
 int tab_order(const QWidget* widget) {
   const QWidget* parent = widget != nullptr ? widget->parentWidget() : nullptr;
   if (parent == nullptr) return 0;
+  const QWidget* place = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
   int order = 0;
-  for (const QWidget* w = parent->nextInFocusChain(); w != nullptr && w != parent; w = w->nextInFocusChain()) {
-    if (w == widget) return order;
-    if (w->parentWidget() == parent) ++order;
-  }
+  for (const QWidget* w = parent->nextInFocusChain(); w != nullptr && w != parent; w = w->nextInFocusChain(), ++order)
+    if (w == place) return order;
   return order;
 }
 
