@@ -1,0 +1,251 @@
+// Distributor buffers, their list, and the nodes of the network tools.
+#include "distribution/network/distr_records.h"
+
+#include <algorithm>
+
+namespace vdo {
+
+// ---------------------------------------------------------------------------
+// C_Distr_Buffer
+
+void C_Distr_Buffer::fill_flds(O_Flds& f) const {
+  f.Add_Text_Fld("DISTR_ID", Distr_Id);
+  f.Add_Text_Fld("ICODE", ICode);
+  f.Add_Text_Fld("SPONSOR_ID", Sponsor_Id);
+  f.Add_Num_Fld("DISTR_LEVEL", Distr_Level);
+  f.Add_Num_Fld("DISTR_ORDER", Distr_Order);
+  f.Add_Text_Fld("DS_TAX_GROUP", ds_tax_group);
+  f.Add_Num_Fld("PREV_TAX", prev_tax);
+  f.Add_Num_Fld("SPONSOR_SATRTED_LEVEL", Sponsor_Separted_Level);
+  f.Add_Date_Fld("LAST_INV_DATE", Last_Inv_Date);
+  f.Add_Date_Fld("JOIN_DATE", Join_Date);
+  f.Add_Text_Fld("YEAR_STATUS", Year_Status);
+  f.Add_Num_Fld("Max_Bonus_Ratio", Max_Bonus_Ratio);
+  f.Add_Num_Fld("Last_Bonus_Ratio", Last_Bonus_Ratio);
+  f.Add_Text_Fld("Month_Distr_Type", Month_Distr_Type);
+  f.Add_Text_Fld("Current_Distr_Type", Current_Distr_Type);
+  f.Add_Num_Fld("Max_Type_Level", Max_Type_Level);
+  f.Add_Num_Fld("Current_Month", Current_Month);
+  f.Add_Logic_Fld("Is_Active_This_Month", Is_Active_This_Month);
+  f.Add_Num_Fld("Programs_BP", Programs_BP);
+  f.Add_Num_Fld("Personal_BP", Personal_BP);
+  f.Add_Num_Fld("Personal_BV", Personal_BV);
+  f.Add_Num_Fld("Grp_BP", Grp_BP);
+  f.Add_Num_Fld("Grp_BV", Grp_BV);
+  f.Add_Num_Fld("Total_BP", Total_BP);
+  f.Add_Num_Fld("Total_BV", Total_BV);
+  f.Add_Text_Fld("distr_activation_deduction_15", distr_activation_deduction_15);
+  f.Add_Text_Fld("distr_activation_deduction_18", distr_activation_deduction_18);
+  f.Add_Text_Fld("distr_activation_deduction_21", distr_activation_deduction_21);
+  f.Add_Num_Fld("activation_deduction_15", activation_deduction_15);
+  f.Add_Num_Fld("activation_deduction_18", activation_deduction_18);
+  f.Add_Num_Fld("activation_deduction_21", activation_deduction_21);
+  f.Add_Num_Fld("distr_deduction", distr_deduction);
+  f.Add_Num_Fld("activation_deduction", activation_deduction);
+  f.Add_Num_Fld("inv_activation_amount", inv_activation_amount);
+  f.Add_Num_Fld("catalogs_discount", catalogs_discount);
+  f.Add_Logic_Fld("deserve_bouns", deserve_bouns);
+  f.Add_Text_Fld("deserve_bouns_note", deserve_bouns_note);
+  f.Add_Num_Fld("PD_Bonus_Ratio", PD_Bonus_Ratio);
+  f.Add_Num_Fld("PD_Bonus_Actual", PD_Bonus_Actual);
+  f.Add_Num_Fld("PD_Bonus_Amount", PD_Bonus_Amount);
+  f.Add_Num_Fld("PD_Level_No", PD_Level_No);
+  f.Add_Logic_Fld("PD_IS_Separated", PD_IS_Separated);
+  f.Add_Num_Fld("Separated_BV", Separated_BV);
+  f.Add_Num_Fld("Year_Bonus_Amount", Year_Bonus_Amount);
+  f.Add_Num_Fld("Exp_Percent_Amount", Exp_Percent_Amount);
+  f.Add_Num_Fld("Exp_Percent", Exp_Percent);
+  f.Add_Num_Fld("Exp_Fixed_Amount", Exp_Fixed_Amount);
+  f.Add_Num_Fld("Tax_Amount", Tax_Amount);
+  f.Add_Num_Fld("Tax_RET_Amount", Tax_RET_Amount);
+  f.Add_Text_Fld("Tax_status", Tax_status);
+  f.Add_Num_Fld("level_tax_Percent", level_tax_Percent);
+  f.Add_Num_Fld("Fixed_Dir_Bonus_Amount", Fixed_Dir_Bonus_Amount);
+  f.Add_Num_Fld("Dir_Bonus_Amount", Dir_Bonus_Amount);
+  f.Add_Num_Fld("Gold_Bonus_Amount", Gold_Bonus_Amount);
+  f.Add_Num_Fld("Saphire_Bonus_Amount", Saphire_Bonus_Amount);
+  f.Add_Num_Fld("Diamond_Bonus_Amount", Diamond_Bonus_Amount);
+  f.Add_Num_Fld("Dir_ratio", Dir_ratio);
+  f.Add_Num_Fld("Dir_Rest_Bonus_Amount", Dir_Rest_Bonus_Amount);
+  f.Add_Num_Fld("Sons_PD_Bonus", Sons_PD_Bonus);
+  f.Add_Num_Fld("Diamond_Sons_Bonus_Amount", Diamond_Sons_Bonus_Amount);
+  f.Add_Num_Fld("Active_Recruits", Active_Recruits);
+  f.Add_Num_Fld("Total_Recruits", Total_Recruits);
+  f.Add_Num_Fld("Active_Distr", Active_Distr);
+  f.Add_Num_Fld("Total_Distr", Total_Distr);
+  f.Add_Num_Fld("Grp_Count", Grp_Count);
+}
+
+// ---------------------------------------------------------------------------
+// c_distr_buffer_list
+
+C_Distr_Buffer* c_distr_buffer_list::get_item(int index) const {
+  if (index < 0 || index >= count()) return nullptr;
+  return f_items[static_cast<std::size_t>(index)].get();
+}
+
+void c_distr_buffer_list::add(std::unique_ptr<C_Distr_Buffer> buffer) {
+  if (!buffer) return;
+  if (!f_members.insert(buffer.get()).second) {
+    static_cast<void>(buffer.release());
+    return;
+  }
+  // A later buffer of an id the index knows never answers before it, so the
+  // index stays valid; a new id joins it.
+  if (!f_index_stale) f_by_id.emplace(buffer->Distr_Id, buffer.get());
+  f_items.push_back(std::move(buffer));
+}
+
+C_Distr_Buffer* c_distr_buffer_list::get_distr(const std::string& distr_id) const {
+  if (f_index_stale) {
+    f_by_id.clear();
+    f_by_id.reserve(f_items.size());
+    for (const std::unique_ptr<C_Distr_Buffer>& b : f_items) f_by_id.emplace(b->Distr_Id, b.get());
+    f_index_stale = false;
+  }
+  const auto found = f_by_id.find(distr_id);
+  return found == f_by_id.end() ? nullptr : found->second;
+}
+
+void c_distr_buffer_list::clear_data() {
+  while (!f_items.empty()) f_items.pop_back();
+  f_members.clear();
+  f_by_id.clear();
+  f_index_stale = true;
+}
+
+// ---------------------------------------------------------------------------
+// C_Distr_Node
+
+C_Distr_Node::~C_Distr_Node() {
+  std::vector<std::unique_ptr<C_Distr_Node>> pending = std::move(Sons);
+  Sons.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<C_Distr_Node> node = std::move(pending.back());
+    pending.pop_back();
+    for (std::unique_ptr<C_Distr_Node>& son : node->Sons) pending.push_back(std::move(son));
+    node->Sons.clear();
+  }
+  if (f_owner != nullptr) f_owner->forget(this);
+}
+
+C_Distr_Node* C_Distr_Node::get_son_distr(const std::string& distr_id) const {
+  if (f_owner != nullptr) {
+    const auto found = f_owner->f_by_id.find(distr_id);
+    if (found == f_owner->f_by_id.end()) return nullptr;
+    if (found->second.size() == 1) {
+      C_Distr_Node* candidate = found->second.front();
+      for (const C_Distr_Node* up = candidate->Sponsor; up != nullptr; up = up->Sponsor)
+        if (up == this) return candidate;
+      return nullptr;
+    }
+  }
+  // Several nodes share the id (or the node is in no forest): the scan.
+  std::vector<const C_Distr_Node*> stack;
+  for (auto it = Sons.rbegin(); it != Sons.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const C_Distr_Node* node = stack.back();
+    stack.pop_back();
+    if (node->Distr_Id == distr_id) return const_cast<C_Distr_Node*>(node);
+    for (auto it = node->Sons.rbegin(); it != node->Sons.rend(); ++it) stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+void C_Distr_Node::free_Sons() {
+  while (!Sons.empty()) Sons.pop_back();
+}
+
+void C_Distr_Node::Clear_Sons() { free_Sons(); }
+
+void C_Distr_Node::Clear_Distr(C_Distr_Node* son) {
+  const auto it = std::find_if(Sons.begin(), Sons.end(), [&](const auto& s) { return s.get() == son; });
+  if (it != Sons.end()) Sons.erase(it);
+}
+
+// ---------------------------------------------------------------------------
+// C_Distr_Node_list
+
+C_Distr_Node_list::~C_Distr_Node_list() { free_data(); }
+
+void C_Distr_Node_list::compact() const {
+  if (!f_holes) return;
+  std::erase(f_top, nullptr);
+  for (std::size_t i = 0; i < f_top.size(); ++i) f_top[i]->f_top_index = static_cast<int>(i);
+  f_holes = false;
+}
+
+int C_Distr_Node_list::count() const {
+  compact();
+  return static_cast<int>(f_top.size());
+}
+
+C_Distr_Node* C_Distr_Node_list::get_item(int index) const {
+  compact();
+  if (index < 0 || index >= static_cast<int>(f_top.size())) return nullptr;
+  return f_top[static_cast<std::size_t>(index)].get();
+}
+
+C_Distr_Node* C_Distr_Node_list::scan_forest(const std::string& distr_id) const {
+  compact();
+  std::vector<const C_Distr_Node*> stack;
+  for (auto it = f_top.rbegin(); it != f_top.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const C_Distr_Node* node = stack.back();
+    stack.pop_back();
+    if (node->Distr_Id == distr_id) return const_cast<C_Distr_Node*>(node);
+    for (auto it = node->Sons.rbegin(); it != node->Sons.rend(); ++it) stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+C_Distr_Node* C_Distr_Node_list::get_distr_node(const std::string& distr_id) const {
+  const auto found = f_by_id.find(distr_id);
+  if (found == f_by_id.end()) return nullptr;
+  if (found->second.size() == 1) return found->second.front();
+  return scan_forest(distr_id);
+}
+
+void C_Distr_Node_list::add_node(std::unique_ptr<C_Distr_Node> node) {
+  if (!node) return;
+  C_Distr_Node* added = node.get();
+  C_Distr_Node* sponsor = get_distr_node(added->Sponsor_Id);
+  added->f_owner = this;
+  f_by_id[added->Distr_Id].push_back(added);
+  if (sponsor != nullptr) {
+    added->Sponsor = sponsor;
+    sponsor->Sons.push_back(std::move(node));
+    return;
+  }
+  // The last top-level node waiting for this one as its sponsor.
+  if (const auto waiting = f_waiting.find(added->Distr_Id); waiting != f_waiting.end()) {
+    C_Distr_Node* adopted = waiting->second.back();
+    waiting->second.pop_back();
+    if (waiting->second.empty()) f_waiting.erase(waiting);
+    std::unique_ptr<C_Distr_Node> taken = std::move(f_top[static_cast<std::size_t>(adopted->f_top_index)]);
+    f_holes = true;
+    adopted->f_top_index = -1;
+    adopted->Sponsor = added;
+    added->Sons.push_back(std::move(taken));
+  }
+  added->f_top_index = static_cast<int>(f_top.size());
+  f_waiting[added->Sponsor_Id].push_back(added);
+  f_top.push_back(std::move(node));
+}
+
+void C_Distr_Node_list::forget(C_Distr_Node* node) {
+  const auto found = f_by_id.find(node->Distr_Id);
+  if (found == f_by_id.end()) return;
+  std::erase(found->second, node);
+  if (found->second.empty()) f_by_id.erase(found);
+}
+
+void C_Distr_Node_list::free_data() {
+  // The maps go first, so that the nodes freed below find nothing to forget.
+  f_by_id.clear();
+  f_waiting.clear();
+  while (!f_top.empty()) f_top.pop_back();
+  f_holes = false;
+}
+
+}  // namespace vdo

@@ -1,0 +1,230 @@
+// The distributor records of the bonus run and of the network tools.
+//
+// `C_Distr_Buffer` holds one distributor of the calculated network during
+// the monthly bonus run and the report's recalculation: its stored data,
+// its place in the sponsor tree and every figure the run works out. The one
+// `c_distr_buffer_list` of a run owns its buffers; a buffer's `Sons` and
+// `Sponsor` only refer to buffers of that list. `get_distr` answers as a scan
+// from the start of the list would (the first buffer of an id) through an
+// index: a buffer's `Distr_Id` is set before the buffer is added and not
+// changed afterwards.
+//
+// `C_Distr_Node` is the lighter node of the network tools' sponsor forests,
+// kept by a `C_Distr_Node_list`: the list owns its top-level nodes, a node
+// owns its sons. `add_node` hangs a node under its sponsor when the forest
+// holds it, else adopts the last waiting top-level node that names it as
+// sponsor (one per call), else makes it a top-level node. Lookups by id
+// answer as the depth-first scans would (the first node of an id in the
+// forest's order) through an index; ids are set before `add_node` and not
+// changed afterwards. Freeing a node frees its subtree without recursion,
+// so a chain of any depth is freed safely.
+//
+// Everything runs on the user-interface thread; nothing is locked.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/field_list.h"
+#include "core/types.h"
+#include "distribution/network/distr_status.h"
+
+namespace vdo {
+
+class C_Distr_Buffer {
+ public:
+  std::string Distr_Id;
+  std::string ICode;
+  std::string aname;
+  std::string lname;
+  std::string Sponsor_Id;
+  int Distr_Level = 0;
+  int Distr_Order = 0;
+  std::string ds_tax_group;
+  long double prev_tax = 0;
+  std::vector<C_Distr_Buffer*> Sons;  // references only
+  C_Distr_Buffer* Sponsor = nullptr;  // none for a root
+  int Sponsor_Separted_Level = 0;
+  std::string Last_Inv_Date = "0000-00-00";
+  std::string Join_Date = "0000-00-00";
+  T_Distr_Status Distr_Current_Status = dsNewRecruit;
+  std::string Year_Status;
+  long double Max_Bonus_Ratio = 0;
+  int Last_Bonus_Ratio = 0;
+  std::string Month_Distr_Type;
+  T_Year_Distr_Types Year_Distr_Type;
+  std::string Current_Distr_Type;
+  int Max_Type_Level = 0;
+  int Current_Month = 0;
+  T_Logic Is_Active_This_Month = kLogicFalse;
+  long double Programs_BP = 0;
+  long double Personal_BP = 0;
+  long double Personal_BV = 0;
+  long double Grp_BP = 0;
+  long double Grp_BV = 0;
+  long double Total_BP = 0;
+  long double Total_BV = 0;
+  std::string distr_activation_deduction_15;
+  std::string distr_activation_deduction_18;
+  std::string distr_activation_deduction_21;
+  long double activation_deduction_15 = 0;
+  long double activation_deduction_18 = 0;
+  long double activation_deduction_21 = 0;
+  long double distr_deduction = 0;
+  long double activation_deduction = 0;
+  long double inv_activation_amount = 0;
+  long double catalogs_discount = 0;
+  T_Logic deserve_bouns = kLogicFalse;
+  std::string deserve_bouns_note;
+  long double PD_Bonus_Ratio = 0;
+  long double PD_Bonus_Actual = 0;
+  long double PD_Bonus_Amount = 0;
+  int PD_Level_No = 0;
+  T_Logic PD_IS_Separated = kLogicFalse;
+  std::array<long double, 4> BV_Levels_Separated{};  // one, two, three, four or more generations down
+  long double Separated_BV = 0;
+  long double Year_Bonus_Amount = 0;
+  long double Exp_Percent_Amount = 0;
+  long double Exp_Percent = 0;
+  long double Exp_Fixed_Amount = 0;
+  long double Tax_Amount = 0;
+  long double Tax_RET_Amount = 0;
+  std::string Tax_status;
+  long double level_tax_Percent = 0;
+  long double Fixed_Dir_Bonus_Amount = 0;
+  long double Dir_Bonus_Amount = 0;
+  long double Gold_Bonus_Amount = 0;
+  long double Saphire_Bonus_Amount = 0;
+  long double Diamond_Bonus_Amount = 0;
+  long double Dir_ratio = 0;
+  long double Dir_Rest_Bonus_Amount = 0;
+  long double Sons_PD_Bonus = 0;
+  long double Dir_Sons_Bonus_Amount = 0;
+  long double Gold_Sons_Bonus_Amount = 0;
+  long double Saphire_Sons_Bonus_Amount = 0;
+  long double Diamond_Sons_Bonus_Amount = 0;
+  int Active_Recruits = 0;
+  int Total_Recruits = 0;
+  int Active_Distr = 0;
+  int Total_Distr = 0;
+  int Grp_Count = 0;
+
+  // Adds the buffer's fields, in declaration order, under their own names,
+  // except: DISTR_ID, ICODE, SPONSOR_ID, DS_TAX_GROUP, YEAR_STATUS (texts)
+  // and DISTR_LEVEL, DISTR_ORDER, PREV_TAX (numbers) upper-cased;
+  // Sponsor_Separted_Level as SPONSOR_SATRTED_LEVEL; LAST_INV_DATE and
+  // JOIN_DATE as dates; the three flags as logical fields. Names, Sons,
+  // Sponsor, Distr_Current_Status, Year_Distr_Type, BV_Levels_Separated and
+  // the director, gold and sapphire sons' bonuses are not added. A field the
+  // list holds already keeps its value.
+  void fill_flds(O_Flds& flds) const;
+};
+
+// The buffers of a run, owned, each at most once.
+class c_distr_buffer_list {
+ public:
+  c_distr_buffer_list() = default;
+  c_distr_buffer_list(const c_distr_buffer_list&) = delete;
+  c_distr_buffer_list& operator=(const c_distr_buffer_list&) = delete;
+
+  int count() const { return static_cast<int>(f_items.size()); }
+  // The buffer at the index (0 to count - 1); null outside.
+  C_Distr_Buffer* get_item(int index) const;
+  // Appends the buffer; a buffer the list holds already is not added again
+  // (the pointer gives up its claim without freeing it). Null adds nothing.
+  void add(std::unique_ptr<C_Distr_Buffer> buffer);
+  // The first buffer, from the start, whose id equals the id exactly; null.
+  C_Distr_Buffer* get_distr(const std::string& distr_id) const;
+  // Frees every buffer.
+  void clear_data();
+
+ private:
+  std::vector<std::unique_ptr<C_Distr_Buffer>> f_items;
+  std::unordered_set<const C_Distr_Buffer*> f_members;
+  mutable std::unordered_map<std::string, C_Distr_Buffer*> f_by_id;
+  mutable bool f_index_stale = true;
+};
+
+class C_Distr_Node_list;
+
+class C_Distr_Node {
+ public:
+  C_Distr_Node() = default;
+  C_Distr_Node(const C_Distr_Node&) = delete;
+  C_Distr_Node& operator=(const C_Distr_Node&) = delete;
+  // Frees the subtree, deepest nodes first, without recursion.
+  ~C_Distr_Node();
+
+  std::string Distr_Id;
+  std::string Sponsor_Id;
+  std::string Service_Center;
+  std::string ICode;
+  std::vector<std::unique_ptr<C_Distr_Node>> Sons;
+  C_Distr_Node* Sponsor = nullptr;  // none for a top-level node
+  int Level = 1;
+  int Order = 0;
+  std::string AName;
+  std::string LName;
+  bool valid = false;
+
+  // The first node of the id in the subtree below this node, depth first
+  // over the sons in order (a son, its subtree, the next son); null.
+  C_Distr_Node* get_son_distr(const std::string& distr_id) const;
+  // Free every son with its subtree, from the last son to the first.
+  void free_Sons();
+  void Clear_Sons();
+  // Frees a son of this node with its subtree; a node that is not a son
+  // changes nothing.
+  void Clear_Distr(C_Distr_Node* son);
+
+ private:
+  friend class C_Distr_Node_list;
+  C_Distr_Node_list* f_owner = nullptr;  // the forest the node was added to
+  int f_top_index = -1;                  // its slot among the top-level nodes; -1 below the top
+};
+
+// A forest of nodes; top-level entries are roots.
+class C_Distr_Node_list {
+ public:
+  C_Distr_Node_list() = default;
+  C_Distr_Node_list(const C_Distr_Node_list&) = delete;
+  C_Distr_Node_list& operator=(const C_Distr_Node_list&) = delete;
+  ~C_Distr_Node_list();
+
+  // Top-level nodes.
+  int count() const;
+  C_Distr_Node* get_item(int index) const;
+  // The first node of the id over the forest: each top-level node in order,
+  // itself and then its subtree; null.
+  C_Distr_Node* get_distr_node(const std::string& distr_id) const;
+  // Adds the node (see the header comment). Null adds nothing.
+  void add_node(std::unique_ptr<C_Distr_Node> node);
+  // Frees every node.
+  void free_data();
+
+ private:
+  friend class C_Distr_Node;
+  void compact() const;
+  void forget(C_Distr_Node* node);
+  C_Distr_Node* scan_forest(const std::string& distr_id) const;
+
+  mutable std::vector<std::unique_ptr<C_Distr_Node>> f_top;  // null slots wait for `compact`
+  mutable bool f_holes = false;
+  std::unordered_map<std::string, std::vector<C_Distr_Node*>> f_by_id;
+  // Top-level nodes by their sponsor id, in the order they became top-level.
+  std::unordered_map<std::string, std::vector<C_Distr_Node*>> f_waiting;
+};
+
+// The paid-bonus totals of a distributor: all zero at creation.
+struct T_Paid_Bonus_Totals {
+  long double TOTAL_TRANS_AMOUNT = 0;
+  long double TOTAL_BONUS_AMOUNT = 0;
+  long double TOTAL_TAX_RET_AMOUNT = 0;
+  void Init() { *this = T_Paid_Bonus_Totals{}; }
+};
+
+}  // namespace vdo

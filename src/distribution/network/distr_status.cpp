@@ -1,0 +1,88 @@
+// Month statuses and the yearly history texts.
+#include "distribution/network/distr_status.h"
+
+#include <vector>
+
+#include "core/number.h"
+#include "core/text.h"
+
+namespace vdo {
+namespace {
+
+constexpr char kLetters[] = "NCRAIT";
+constexpr int kMonths = 12;
+
+}  // namespace
+
+T_Distr_Status Letter_Status(const std::string& text) {
+  const std::string trimmed = Trim_Text(text);
+  if (trimmed.empty()) return dsNewRecruit;
+  for (int i = 0; i < 6; ++i)
+    if (kLetters[i] == trimmed[0]) return static_cast<T_Distr_Status>(i);
+  return dsNewRecruit;
+}
+
+char Status_Letter(T_Distr_Status status) {
+  switch (status) {
+    case dsNewRecruit: return 'N';
+    case dsNewActiveRecruit: return 'C';
+    case dsNewActive: return 'R';
+    case dsInActive: return 'I';
+    case dsTerminated: return 'T';
+    default: return 'A';
+  }
+}
+
+int Period_Month(int period_no) { return (period_no - 1) % kMonths + 1; }
+
+std::string Normalize_Year_Status(const std::string& text) {
+  std::string out = text.substr(0, std::min<std::size_t>(text.size(), kMonths));
+  out.resize(kMonths, '9');
+  return out;
+}
+
+char Year_Status_Letter(const std::string& period_no, const std::string& year_status) {
+  const int month = Period_Month(Text2Int(period_no));
+  if (month < 1) return '9';
+  return Normalize_Year_Status(year_status)[month - 1];
+}
+
+T_Distr_Status Year_Status_Of_Period(const std::string& period_no, const std::string& year_status) {
+  return Letter_Status(std::string(1, Year_Status_Letter(period_no, year_status)));
+}
+
+T_Distr_Status Prev_Period_Status(const std::string& period_no, const std::string& year_status) {
+  return Year_Status_Of_Period(std::to_string(Text2Int(period_no) - 1), year_status);
+}
+
+std::string Set_Year_Status_Month(char letter, int period_no, const std::string& year_status) {
+  std::string out = Normalize_Year_Status(year_status);
+  const int month = Period_Month(period_no);
+  out[month < 1 ? 0 : month - 1] = letter;
+  return out;
+}
+
+T_Year_Distr_Types Split_Year_Distr_Type(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t end = text.find(';', from);
+    items.push_back(Trim_Text(text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  T_Year_Distr_Types types;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const bool read = items.size() > i + 1 && !items[i].empty();
+    types[i] = read ? items[i].substr(0, 1) : " ";
+  }
+  return types;
+}
+
+std::string Join_Year_Distr_Type(const T_Year_Distr_Types& types) {
+  std::string out;
+  for (const std::string& type : types) out += type + ";";
+  return out;
+}
+
+}  // namespace vdo

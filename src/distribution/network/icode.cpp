@@ -1,0 +1,78 @@
+// Building and cutting internal codes.
+#include "distribution/network/icode.h"
+
+#include <cmath>
+
+#include "core/number.h"
+#include "distribution/core/ds_schema.h"
+
+namespace vdo {
+namespace {
+
+constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Base 36 of a whole, non-negative number of any size.
+std::string base36_of_whole(long double n) {
+  if (n < 1) return "0";
+  std::string out;
+  while (n >= 1) {
+    const int digit = static_cast<int>(std::fmod(n, 36.0L));
+    out.insert(out.begin(), kDigits[digit]);
+    n = std::floor(n / 36.0L);
+  }
+  return out;
+}
+
+std::string pad_left(std::string text, std::size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+}  // namespace
+
+std::string Base36_Text(unsigned long long n) {
+  if (n == 0) return "0";
+  std::string out;
+  for (; n > 0; n /= 36) out.insert(out.begin(), kDigits[n % 36]);
+  return out;
+}
+
+std::string ICode_Center_Part(const std::string& service_center) {
+  std::string centre = base36_of_whole(std::floor(std::fabs(Text2Num(service_center))));
+  if (centre.size() > 2) centre.resize(2);
+  return pad_left(centre, 2);
+}
+
+std::string Make_ICode(const std::string& sponsor_code, int order, const std::string& service_center) {
+  const unsigned long long whole_order = order < 0 ? -static_cast<long long>(order) : order;
+  return sponsor_code + ICode_Center_Part(service_center) + pad_left(Base36_Text(whole_order), 3);
+}
+
+int ICode_Prefix_Length(int level) { return kICode_Block_Width * level; }
+
+std::string ICode_Of_Level(const std::string& code, int level) {
+  if (level < 1) return "";
+  const std::size_t length = static_cast<std::size_t>(ICode_Prefix_Length(level));
+  return code.substr(0, std::min(length, code.size()));
+}
+
+int ICode_Level(const std::string& code) { return static_cast<int>(code.size()) / kICode_Block_Width; }
+
+int Check_New_ICode(int order, const std::string& code) {
+  if (order > kMax_ICode_Order) return kErr_ICode_Order_Too_Large;
+  if (code.size() > static_cast<std::size_t>(kICode_Width)) return kErr_ICode_Too_Long;
+  return 0;
+}
+
+int Lowest_Free_Order(const std::vector<int>& ascending_orders) {
+  int counter = 1;
+  for (const int order : ascending_orders) {
+    if (order == counter)
+      ++counter;
+    else if (order > counter)
+      break;
+  }
+  return counter;
+}
+
+}  // namespace vdo
