@@ -101,14 +101,26 @@ int Count_Downline(const std::string& session_id, const std::string& icode) {
 
 int First_Free_Distr_Order(const std::string& session_id, const std::string& sponsor_id,
                            const std::string& service_center) {
+  // The centres of the sponsor's sons that write the centre's characters
+  // (as a rule the centre alone), then the orders of the sons there.
   const std::string part = ICode_Center_Part(service_center);
+  Bind bind = {{"SPONSOR_ID", sponsor_id}};
+  std::string in_list;
+  each_row(session_id,
+           {"Select Distinct A.SERVICE_CENTER", "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID"}, bind,
+           [&](const O_Query& q) {
+             const std::string centre = q.Stored_Text("SERVICE_CENTER");
+             if (ICode_Center_Part(centre) != part) return;
+             const std::string name = "C" + std::to_string(bind.size());
+             in_list += (in_list.empty() ? ":" : ", :") + name;
+             bind.emplace_back(name, centre);
+           });
+  if (in_list.empty()) return 1;
   std::vector<int> orders;
   each_row(session_id,
-           {"Select A.DISTR_ORDER, A.SERVICE_CENTER", "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID",
-            "and A.DISTR_ORDER > 0", "order by A.DISTR_ORDER"},
-           {{"SPONSOR_ID", sponsor_id}}, [&](const O_Query& q) {
-             if (ICode_Center_Part(q.Stored_Text("SERVICE_CENTER")) == part) orders.push_back(q.AsInt("DISTR_ORDER"));
-           });
+           {"Select A.DISTR_ORDER", "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID",
+            "and A.SERVICE_CENTER In (" + in_list + ")", "and A.DISTR_ORDER > 0", "order by A.DISTR_ORDER"},
+           bind, [&](const O_Query& q) { orders.push_back(q.AsInt("DISTR_ORDER")); });
   return Lowest_Free_Order(orders);
 }
 
@@ -154,11 +166,13 @@ int Select_Upline(const std::string& session_id, const std::string& icode, std::
     bind.emplace_back(name, ICode_Of_Level(icode, level));
   }
   std::vector<std::pair<std::string, std::string>> rows;  // code, id
-  const int rc = each_row(session_id,
-                          {"Select A.DISTR_ID, A.ICODE", "From &DS_DISTR_TBL A", "Where A.ICODE In (" + in_list + ")",
-                           "Order By A.DISTR_ID"},
-                          bind, [&](const O_Query& q) { rows.emplace_back(q.Stored_Text("ICODE"), q.Stored_Text("DISTR_ID")); });
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
+  const int rc = each_row(
+      session_id,
+      {"Select A.DISTR_ID, A.ICODE", "From &DS_DISTR_TBL A", "Where A.ICODE In (" + in_list + ")", "Order By A.DISTR_ID"},
+      bind, [&](const O_Query& q) { rows.emplace_back(q.Stored_Text("ICODE"), q.Stored_Text("DISTR_ID")); });
+  // Root first: a shorter prefix is a higher level.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
   for (auto& row : rows) distr_ids.push_back(std::move(row.second));
   return rc;
 }
@@ -173,7 +187,9 @@ std::string Get_Level_Ancestor(const std::string& session_id, const std::string&
 int Load_Sponsor_Links(const std::string& session_id, std::vector<std::pair<std::string, std::string>>& links) {
   links.clear();
   return each_row(session_id, {"Select A.DISTR_ID, A.SPONSOR_ID", "From &DS_DISTR_TBL A", "Order By A.DISTR_ID"}, {},
-                  [&](const O_Query& q) { links.emplace_back(q.Stored_Text("DISTR_ID"), q.Stored_Text("SPONSOR_ID")); });
+                  [&](const O_Query& q) {
+                    links.emplace_back(q.Stored_Text("DISTR_ID"), q.Stored_Text("SPONSOR_ID"));
+                  });
 }
 
 // ---------------------------------------------------------------------------

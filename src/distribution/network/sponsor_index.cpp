@@ -59,8 +59,11 @@ void O_Sponsor_Index::Build(const std::vector<std::pair<std::string, std::string
   for (std::size_t d = 0; d < n; ++d) f_son_start[d + 1] = f_son_start[d] + son_count[d];
   f_sons.assign(static_cast<std::size_t>(f_son_start[n]), kNone);
   std::vector<int> fill(f_son_start.begin(), f_son_start.end() - 1);
-  for (std::size_t d = 0; d < n; ++d)
-    if (f_sponsor[d] != kNone) f_sons[static_cast<std::size_t>(fill[static_cast<std::size_t>(f_sponsor[d])]++)] = static_cast<int>(d);
+  for (std::size_t d = 0; d < n; ++d) {
+    if (f_sponsor[d] == kNone) continue;
+    int& slot = fill[static_cast<std::size_t>(f_sponsor[d])];
+    f_sons[static_cast<std::size_t>(slot++)] = static_cast<int>(d);
+  }
 
   // Depths and post-order from the tops, depth first without recursion:
   // each entry is a distributor and the position of its next son to visit.

@@ -1,6 +1,7 @@
 // What the database tests of the network share: the distribution session
 // fixture with the schema made for the test's own company, distributor rows
-// written through the session, and a recorder of the progress panel.
+// written through the session, a recorder of the progress panel, and the
+// clock pinned (the progress gate reads it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/field_list.h"
+#include "core/globals.h"
 #include "data/statements.h"
 #include "distribution/core/distr_db_fixture.h"
 #include "distribution/network/network_progress.h"
@@ -79,14 +81,19 @@ class Network_Db_Test : public Distr_Db_Test {
     Distr_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     previous_progress_ = Register_Network_Progress(&progress_);
+    previous_clock_ = Set_Clock_Source([] { return T_Clock_Time{2024, 5, 1, 10, 0, 0, 0}; });
+    pinned_ = true;
   }
   void TearDown() override {
+    if (pinned_) Set_Clock_Source(previous_clock_);
     Register_Network_Progress(previous_progress_);
     Distr_Db_Test::TearDown();
   }
 
   Progress_Recorder progress_;
   O_Network_Progress* previous_progress_ = nullptr;
+  T_Clock_Source previous_clock_;
+  bool pinned_ = false;
 };
 
 }  // namespace vdo::testing_distr

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "distribution/network/icode.h"
 #include "network_db_fixture.h"
 #include "session/periods.h"
@@ -199,11 +198,6 @@ TEST_P(Network_Queries_Test, LeavesOfALevelTakeTheOrdersNoOtherSonHolds) {
 
 class Removal_Test : public Network_Queries_Test {
  protected:
-  void SetUp() override {
-    Network_Queries_Test::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    previous_clock_ = Set_Clock_Source([] { return T_Clock_Time{2024, 5, 1, 10, 0, 0, 0}; });
-  }
   // The "SA" periods of the company from 2024-01-01; after `make_network`,
   // which names the company.
   void open_periods() {
@@ -215,10 +209,8 @@ class Removal_Test : public Network_Queries_Test {
   }
   void TearDown() override {
     Free_Session_Periods(kSession);
-    Set_Clock_Source(previous_clock_);
     Network_Queries_Test::TearDown();
   }
-  T_Clock_Source previous_clock_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Removal_Test, testing::Values(Engine::sqlite, Engine::mariadb),
