@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/number.h"
 #include "core/status.h"
 #include "data/statements.h"
@@ -106,10 +107,17 @@ class Period_Points_Test : public Distr_Db_Test {
     periods->SetFirst_Open(1);
     periods->SetLast_Open(12);
   }
+  // The audit columns of the rows written read a pinned clock.
+  void SetUp() override {
+    Distr_Db_Test::SetUp();
+    previous_clock_ = Set_Clock_Source([] { return T_Clock_Time{2024, 5, 1, 10, 0, 0, 0}; });
+  }
   void TearDown() override {
+    Set_Clock_Source(previous_clock_);
     Free_Session_Periods(kSession);
     Distr_Db_Test::TearDown();
   }
+  T_Clock_Source previous_clock_;
 
   // D1 of period 007 counts CA 100, CR 40, RC -10, RD -5 and the invoice
   // with VOID null 7: BP 132, BV 66.
@@ -146,6 +154,12 @@ TEST_P(Period_Points_Test, RebuiltRowsAreTheInvoicesGroupedByDistributorAndPerio
   // Stale rows of every kind are replaced.
   add_period_row("D1", "007", 999);
   add_period_row("D9", "003", 999);
+
+  // Inside the caller's transaction: its rollback takes the rebuild back.
+  ASSERT_EQ(db_->Start_Transaction(), 0);
+  ASSERT_EQ(Rebuild_Distr_Period_BP(kSession, "", ""), 0);
+  ASSERT_EQ(db_->Rollback_DB(), 0);
+  EXPECT_EQ(stored_rows(), (Rows{"D1|007|999|999", "D9|003|999|999"}));
 
   ASSERT_EQ(Rebuild_Distr_Period_BP(kSession, "", ""), 0);
   EXPECT_EQ(stored_rows(), grouped_rows());

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "core/globals.h"
 #include "core/number.h"
 #include "data/statements.h"
 #include "distr_db_fixture.h"
@@ -89,15 +90,19 @@ class Shift_Totals_Test : public Distr_Db_Test {
     insert("DS_MONTH_DISTR_NET_BONUS_TBL", rec);
   }
 
+  // The audit columns of the rows written read a pinned clock.
   void SetUp() override {
     Distr_Db_Test::SetUp();
     saved_switch_ = DS_Globals().Tax_Return_Switch;
+    previous_clock_ = Set_Clock_Source([] { return T_Clock_Time{2024, 5, 1, 10, 0, 0, 0}; });
   }
   void TearDown() override {
+    Set_Clock_Source(previous_clock_);
     DS_Globals().Tax_Return_Switch = saved_switch_;
     Distr_Db_Test::TearDown();
   }
   T_Logic saved_switch_ = '\0';
+  T_Clock_Source previous_clock_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Shift_Totals_Test, testing::Values(Engine::sqlite, Engine::mariadb),
