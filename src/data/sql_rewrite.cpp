@@ -362,8 +362,16 @@ std::size_t closing_paren(const std::string& mask, std::size_t open) {
 // when that parenthesised select is all that follows. Statements with a
 // modifier after INSERT (OR REPLACE, IGNORE, ...) stay as written.
 void rewrite_insert(std::string& text) {
+  // Most statements are no INSERT: they are told apart without a mask
+  // unless a comment opens them.
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == npos) return;
+  const std::string_view head = std::string_view(text).substr(first, 6);
+  if (Upper_Text(head) != "INSERT" && head.substr(0, 2) != "--" && head.substr(0, 2) != "/*") return;
   const std::string mask = Sql_Code_Mask(text);
-  const std::size_t insert = skip_blanks(mask, 0);
+  // Comments before the statement are masked bytes.
+  std::size_t insert = 0;
+  while (insert < mask.size() && (is_blank(mask[insert]) || mask[insert] == '\x01')) ++insert;
   if (!word_at(mask, insert, "INSERT")) return;
   const std::size_t end = statement_end(text, mask);
   std::size_t target = skip_blanks(mask, insert + 6);
