@@ -347,6 +347,67 @@ int rewrite_update(const std::string& driver, std::string& text, std::string& me
   return 0;
 }
 
+// The ")" that closes the "(" at `open`; npos when none does.
+std::size_t closing_paren(const std::string& mask, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < mask.size(); ++i) {
+    if (mask[i] == '(') ++depth;
+    else if (mask[i] == ')' && --depth == 0) return i;
+  }
+  return npos;
+}
+
+// INSERT statements: INTO written where it is missing, and the parentheses
+// around the select of "INSERT [INTO] t [(columns)] ( SELECT ... )" removed
+// when that parenthesised select is all that follows. Statements with a
+// modifier after INSERT (OR REPLACE, IGNORE, ...) stay as written.
+void rewrite_insert(std::string& text) {
+  // Most statements are no INSERT: they are told apart without a mask
+  // unless a comment opens them.
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == npos) return;
+  const std::string_view head = std::string_view(text).substr(first, 6);
+  if (Upper_Text(head) != "INSERT" && head.substr(0, 2) != "--" && head.substr(0, 2) != "/*") return;
+  const std::string mask = Sql_Code_Mask(text);
+  // Comments before the statement are masked bytes.
+  std::size_t insert = 0;
+  while (insert < mask.size() && (is_blank(mask[insert]) || mask[insert] == '\x01')) ++insert;
+  if (!word_at(mask, insert, "INSERT")) return;
+  const std::size_t end = statement_end(text, mask);
+  std::size_t target = skip_blanks(mask, insert + 6);
+  const bool has_into = word_at(mask, target, "INTO");
+  if (has_into) {
+    target = skip_blanks(mask, target + 4);
+  } else {
+    for (const char* modifier : {"OR", "IGNORE", "LOW_PRIORITY", "DELAYED", "HIGH_PRIORITY"})
+      if (word_at(mask, target, modifier)) return;
+  }
+  std::size_t after = target;
+  while (after < end && !is_blank(mask[after]) && mask[after] != '(') ++after;
+  if (after == target) return;
+
+  // At most two groups follow the target: the column list and the select.
+  std::size_t open = skip_blanks(mask, after);
+  std::size_t select_open = npos;
+  std::size_t select_close = npos;
+  for (int group = 0; group < 2 && open < end && mask[open] == '('; ++group) {
+    const std::size_t close = closing_paren(mask, open);
+    if (close == npos || close >= end) break;
+    const std::size_t first = skip_blanks(mask, open + 1);
+    if (word_at(mask, first, "SELECT") || word_at(mask, first, "WITH")) {
+      select_open = open;
+      select_close = close;
+      break;
+    }
+    open = skip_blanks(mask, close + 1);
+  }
+  if (select_open != npos && skip_blanks(mask, select_close + 1) >= end) {
+    text.erase(select_close, 1);
+    text.erase(select_open, 1);
+  }
+  if (!has_into) text.insert(insert + 6, " INTO");
+}
+
 }  // namespace
 
 bool Is_Like_Line(std::string_view line) { return Upper_Text(line).find(" LIKE ") != npos; }
@@ -408,6 +469,7 @@ int Rewrite_Sql_For_Engine(const std::string& driver, std::string& sql, std::str
     return kErr_Sql_Exec;
   }
   std::string text = sql;
+  rewrite_insert(text);
   if (int rc = rewrite_update(driver, text, message, options); rc != 0) return rc;
   if (int rc = rewrite_select_top(text, message); rc != 0) return rc;
   rename_function(text, "ISNULL", "IFNULL");

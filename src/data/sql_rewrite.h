@@ -25,6 +25,12 @@
 //   UPDATE a SET ... FROM t a, u b [WHERE c] -> MYSQL: UPDATE t a, u b SET a.x = ...
 //                                              [WHERE c]; SQLITE: UPDATE t AS a
 //                                              SET x = ... FROM u b [WHERE c]
+//   INSERT t (cols) ...                     -> INSERT INTO t (cols) ...
+//   INSERT [INTO] t [(cols)] ( SELECT ... ) -> INSERT INTO t [(cols)] SELECT ...
+//                                              (the parenthesised select, when
+//                                              it is all that follows; SQLite
+//                                              takes no INSERT without INTO and
+//                                              no parenthesised select)
 //   "||" concatenation                      -> unchanged (both engines concatenate
 //                                              with it; MariaDB sessions run with
 //                                              PIPES_AS_CONCAT)

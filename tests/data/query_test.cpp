@@ -490,6 +490,14 @@ TEST_P(Query_Test, Dialect_Rules_Run_On_The_Engine) {
   ASSERT_EQ(update_from.Exec_Query(""), 0) << session_.log_text();
   EXPECT_EQ(select({"select A.QTY from " + t + " A order by A.K"}, "QTY"), "11,22,3,4");
 
+  // The neutral INSERT ... SELECT: no INTO, the select in parentheses.
+  O_Query insert_select;
+  insert_select.SetSQL({"Insert &" + prices_ + " (K,QTY,COMP_ID)", "   ( Select A.K,SUM( A.QTY * 2 ),\"009\"",
+                        "     From " + t + " A", "     Where A.K in (\"c\",\"d\")", "     GROUP BY A.K )"});
+  ASSERT_EQ(insert_select.Exec_Query(""), 0) << session_.log_text();
+  EXPECT_EQ(insert_select.Rows_Affected(), 2);
+  EXPECT_EQ(select({"select B.QTY from &" + prices_ + " B where B.COMP_ID = \"009\" order by B.K"}, "QTY"), "6,8");
+
   O_Query outer;
   outer.SetSQL({"select A.K from " + t + " A, &" + prices_ + " B where A.K =* B.K"});
   EXPECT_EQ(outer.Open_Query(""), kErr_Sql_Exec);

@@ -1,0 +1,71 @@
+// What the cash and payment screens ask of the stored shifts, deductions
+// and bonus payments: the open cashier shift (DS_SHIFT_TBL), a
+// distributor's deductions over dates (DS_DISTR_BONUS_DEDUCT_TBL) and
+// their copy in his month-calculation row (DS_MONTH_CALC_DISTR_TBL), what
+// he was already paid (DS_PAY_FOR_DISTR_TBL) and what his net-bonus rows
+// add up to (DS_MONTH_DISTR_NET_BONUS_TBL).
+//
+// Ids, types, dates and period numbers are bound values; a caller's
+// condition is neutral SQL over the alias A with its values beside it
+// (`Sql_Lines`), put between parentheses. The totals never report errors
+// to the user: a failing query (logged by the query layer) gives 0 or a
+// zeroed record. Nothing here opens a transaction.
+#pragma once
+
+#include <string>
+
+#include "core/field_list.h"
+#include "core/sql_text.h"
+#include "distribution/core/paid_bonus_totals.h"
+
+namespace vdo {
+
+// The distribution message "No Opened shift".
+inline constexpr int kDS_No_Open_Shift = 20011;
+
+// The open shift (SHIFT_STATUS "1") opened last (the greatest
+// LAST_OPEN_DATE; the greater id among shifts opened the same day): its
+// id and opening date, result 0. Without one the outputs stay as they were
+// and the result is kDS_No_Open_Shift; a failing query answers its status
+// the same way. The user id is not used: the open shift is the company's,
+// whoever opened it.
+int Get_Open_Shift(const std::string& session_id, const std::string& user_id, std::string& shift_id,
+                   std::string& open_date);
+
+// The sum of NET_VAL of the distributor's deductions whose FROM_DATE lies
+// from `from_date` to `to_date` (both included) and that meet the
+// condition when it has text; 0 when none, and when the query fails or the
+// condition's parentheses do not balance.
+long double Get_Distr_Deductions(const std::string& session_id, const std::string& distr_id,
+                                 const std::string& from_date, const std::string& to_date,
+                                 const Sql_Lines& condition = {});
+
+// DEDUCTIONS := `Get_Distr_Deductions` of the dates, in the one
+// DS_MONTH_CALC_DISTR_TBL row of the distributor and the period
+// (`Period_No_Text`). The update's status (0 also when the row is missing).
+int Update_Distr_Period_Deductions(const std::string& session_id, const std::string& distr_id,
+                                   const std::string& period_no, const std::string& from_date,
+                                   const std::string& to_date);
+
+// What the distributor was paid for the months from `from_period_date` to
+// `to_period_date` (PERIOD_DATE, both included), of the bonus type when it
+// is not blank: the sum of PAID_AMOUNT, 0 when none. With a field list, the
+// total (TOTAL_PAID) and the greatest voucher id (DS_PAY_FOR_DISTR),
+// SL_LOC_ID, DOC_DATE, ANAME, LNAME and ID_CARD of those payments are added
+// to it; a field the list holds already keeps its value. 0 and nothing
+// added when the query fails.
+long double Get_Distr_Paid_Bonus(const std::string& session_id, const std::string& distr_id,
+                                 const std::string& bonus_type, const std::string& from_period_date,
+                                 const std::string& to_period_date, O_Flds* flds);
+
+// The sums of TRANS_AMOUNT and BONUS_AMOUNT of the distributor's net-bonus
+// rows dated from `from_date` to `to_date` (PERIOD_DATE, both included), of
+// the bonus type when it is not blank; TAX_RET_AMOUNT is summed only while
+// the distribution globals' tax-return switch is "1" (it is set by each
+// load of the parameter object), else its total stays 0. A zeroed record
+// when the query fails.
+T_Paid_Bonus_Totals Get_Distr_Net_Bonus_Totals(const std::string& session_id, const std::string& distr_id,
+                                               const std::string& bonus_type, const std::string& from_date,
+                                               const std::string& to_date);
+
+}  // namespace vdo
