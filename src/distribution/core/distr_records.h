@@ -219,12 +219,4 @@ class C_Distr_Node_list {
   std::unordered_map<std::string, std::vector<C_Distr_Node*>> f_waiting;
 };
 
-// The paid-bonus totals of a distributor: all zero at creation.
-struct T_Paid_Bonus_Totals {
-  long double TOTAL_TRANS_AMOUNT = 0;
-  long double TOTAL_BONUS_AMOUNT = 0;
-  long double TOTAL_TAX_RET_AMOUNT = 0;
-  void Init() { *this = T_Paid_Bonus_Totals{}; }
-};
-
 }  // namespace vdo
