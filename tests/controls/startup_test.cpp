@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QStringList>
 #include <string>
 
 #include "core/globals.h"
