@@ -141,19 +141,17 @@ std::string_view O_Data_Row::cell(int index) const {
 }
 
 std::string_view O_Data_Row::Get_Value(int Index) const {
-  if (Index < 0 || Index >= count()) throw_argument_out_of_range();
-  return cell(Index);
+  return cell(static_cast<int>(checked_index(Index, count())));
 }
 
 void O_Data_Row::Set_Value(int Index, std::string_view V) {
   const std::size_t n = static_cast<std::size_t>(count());
-  if (Index < 0 || static_cast<std::size_t>(Index) >= n) throw_argument_out_of_range();
+  const std::size_t i = checked_index(Index, count());
   if (V.data() >= f_data.data() && V.data() < f_data.data() + f_data.size()) {
     const std::string copy(V);
     Set_Value(Index, copy);
     return;
   }
-  const std::size_t i = static_cast<std::size_t>(Index);
   const std::size_t texts = 4 + 4 * n;
   const std::uint32_t begin = i == 0 ? 0 : read_u32(4 + 4 * (i - 1));
   const std::uint32_t end = read_u32(4 + 4 * i);
@@ -243,8 +241,7 @@ void O_Data_Row::assign_cells(std::span<const std::string_view> cells) {
 }
 
 void O_Data_Row::remove_cell(int index) {
-  if (index < 0 || index >= count()) throw_argument_out_of_range();
-  const std::size_t i = static_cast<std::size_t>(index);
+  const std::size_t i = checked_index(index, count());
   const std::size_t n = static_cast<std::size_t>(count());
   if (n == 1) {
     f_data.clear();
@@ -263,13 +260,11 @@ void O_Data_Row::remove_cell(int index) {
 // O_Data_Row_List
 
 O_Data_Row* O_Data_Row_List::Get_Item(int Index) {
-  if (Index < 0 || Index >= count()) throw_argument_out_of_range();
-  return &f_rows[Index];
+  return &checked_at(f_rows, Index);
 }
 
 const O_Data_Row* O_Data_Row_List::Get_Item(int Index) const {
-  if (Index < 0 || Index >= count()) throw_argument_out_of_range();
-  return &f_rows[Index];
+  return &checked_at(f_rows, Index);
 }
 
 void O_Data_Row_List::Set_Item(int Index, O_Data_Row Row) {

@@ -375,8 +375,8 @@ int O_Data_Table::Add_Empty_Row() {
 
 int O_Data_Table::Insert_Empty_Row(int Before_Row) {
   data_table_impl& d = data_table_impl::of(*this);
-  if (Before_Row < 0 || Before_Row > d.row_count()) throw_argument_out_of_range();
-  d.rows.rows().insert(d.rows.rows().begin() + Before_Row, New_Empty_Row());
+  const std::size_t at = checked_insert_index(Before_Row, d.row_count());
+  d.rows.rows().insert(d.rows.rows().begin() + at, New_Empty_Row());
   return 0;
 }
 

@@ -10,8 +10,7 @@ namespace {
 }  // namespace
 
 O_Data_Table* o_data_table_list::Get_Item(int Index) const {
-  if (Index < 0 || Index >= count()) throw_argument_out_of_range();
-  return f_tables[Index];
+  return checked_at(f_tables, Index);
 }
 
 int o_data_table_list::get_data_table_index(std::string_view data_table_id) const {

@@ -632,8 +632,7 @@ int o_data_index::search(std::string_view fld_values) const {
 }
 
 int o_data_index::get_table_row(int index_row) const {
-  if (index_row < 0 || index_row >= rows_count()) throw_list_index_out_of_bounds(index_row);
-  return f_entries[index_row].row;
+  return f_entries[checked_index(index_row, rows_count(), index_error::list_index_out_of_bounds)].row;
 }
 
 o_data_index* o_data_index_list::get_index_by_name(std::string_view index_name) const {

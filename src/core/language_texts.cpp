@@ -8,12 +8,6 @@
 namespace vdo {
 namespace {
 
-template <class T>
-T* item_at(const std::vector<std::unique_ptr<T>>& items, int index) {
-  if (index < 0 || index >= static_cast<int>(items.size())) throw_list_index_out_of_bounds(index);
-  return items[index].get();
-}
-
 bool all_digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -67,7 +61,7 @@ o_language_text& o_language_text_list::add() {
   return *f_items.back();
 }
 
-o_language_text* o_language_text_list::get_item(int index) const { return item_at(f_items, index); }
+o_language_text* o_language_text_list::get_item(int index) const { return checked_at(f_items, index, index_error::list_index_out_of_bounds).get(); }
 
 void o_language_text_list::add_data(T_Language language, const std::string& text) {
   o_language_text& item = add();
@@ -257,7 +251,7 @@ o_list_language_text& o_list_language_text_list::add() {
   return *f_items.back();
 }
 
-o_list_language_text* o_list_language_text_list::get_item(int index) const { return item_at(f_items, index); }
+o_list_language_text* o_list_language_text_list::get_item(int index) const { return checked_at(f_items, index, index_error::list_index_out_of_bounds).get(); }
 
 o_list_language_text* o_list_language_text_list::get_list_language(T_Language language) const {
   for (const auto& item : f_items)

@@ -14,8 +14,7 @@ namespace vdo {
 namespace {
 
 std::size_t checked(const TStringList& list, int index) {
-  if (index < 0 || index >= static_cast<int>(list.size())) throw_list_index_out_of_bounds(index);
-  return static_cast<std::size_t>(index);
+  return checked_index(index, static_cast<int>(list.size()), index_error::list_index_out_of_bounds);
 }
 
 void resize_with_zeros(TStringList& list, int n) { list.resize(n < 0 ? 0 : n, "0"); }

@@ -57,6 +57,42 @@ int compare_no_case(std::string_view a, std::string_view b);
 [[noreturn]] void throw_sorted_list_operation();
 
 // ---------------------------------------------------------------------------
+// Checked element access: the one index check of every list kind, these
+// lists and the others that keep their entries in a vector of their own.
+
+// Which error an index outside a list throws: "Argument out of range"
+// (object lists, rows, menus) or "List index out of bounds (N)" (keyed and
+// text lists).
+enum class index_error { argument_out_of_range, list_index_out_of_bounds };
+
+[[noreturn]] inline void throw_index_error(index_error error, int index) {
+  if (error == index_error::list_index_out_of_bounds) throw_list_index_out_of_bounds(index);
+  throw_argument_out_of_range();
+}
+
+// The position of an entry: index when 0 <= index < count, else throws.
+inline std::size_t checked_index(int index, int count, index_error error = index_error::argument_out_of_range) {
+  if (index < 0 || index >= count) [[unlikely]]
+    throw_index_error(error, index);
+  return static_cast<std::size_t>(index);
+}
+
+// The position of an insertion: index when 0 <= index <= count, else throws.
+inline std::size_t checked_insert_index(int index, int count,
+                                        index_error error = index_error::argument_out_of_range) {
+  if (index < 0 || index > count) [[unlikely]]
+    throw_index_error(error, index);
+  return static_cast<std::size_t>(index);
+}
+
+// The entry at index of a vector (or any container with size and []),
+// checked as `checked_index` does.
+template <class Items>
+decltype(auto) checked_at(Items& items, int index, index_error error = index_error::argument_out_of_range) {
+  return items[checked_index(index, static_cast<int>(items.size()), error)];
+}
+
+// ---------------------------------------------------------------------------
 // o_obj_list: an ordered list of owned objects, at most once each.
 
 template <class T>
@@ -119,8 +155,7 @@ class o_obj_list {
   // Inserts obj at index (0 to count) under the rule of `add`.
   virtual void insert(int index, item_ptr obj) {
     if (refuse_duplicate(obj)) return;
-    if (index < 0 || index > count()) throw_argument_out_of_range();
-    f_list.insert(f_list.begin() + index, std::move(obj));
+    f_list.insert(f_list.begin() + checked_insert_index(index, count()), std::move(obj));
   }
 
   // Index of the first entry holding this very object; -1 when absent.
@@ -187,10 +222,7 @@ class o_obj_list {
   }
 
  private:
-  std::size_t checked(int index) const {
-    if (index < 0 || index >= count()) throw_argument_out_of_range();
-    return static_cast<std::size_t>(index);
-  }
+  std::size_t checked(int index) const { return checked_index(index, count()); }
 
   // True when obj is already an entry; its pointer then lets go without
   // freeing, since the list owns the object through that entry.
@@ -288,8 +320,8 @@ class o_sort_list {
   // duplicate check; refused while the list is flagged sorted.
   virtual void insert(int index, const std::string& key, item_ptr obj) {
     if (f_sorted) throw_sorted_list_operation();
-    if (index < 0 || index > count()) throw_list_index_out_of_bounds(index);
-    f_list.insert(f_list.begin() + index, entry{Upper_Text(key), std::move(obj)});
+    const std::size_t at = checked_insert_index(index, count(), index_error::list_index_out_of_bounds);
+    f_list.insert(f_list.begin() + at, entry{Upper_Text(key), std::move(obj)});
   }
 
   // Takes every entry out and hands the objects back in order.
@@ -372,10 +404,7 @@ class o_sort_list {
     });
   }
 
-  std::size_t checked(int index) const {
-    if (index < 0 || index >= count()) throw_list_index_out_of_bounds(index);
-    return static_cast<std::size_t>(index);
-  }
+  std::size_t checked(int index) const { return checked_index(index, count(), index_error::list_index_out_of_bounds); }
 
   std::vector<entry> f_list;
   bool f_sorted = false;

@@ -53,8 +53,7 @@ std::string Param_Line_Value(std::string_view line) {
 // The lines as a list
 
 std::size_t o_param_list::checked(int index) const {
-  if (index < 0 || index >= Count()) throw_list_index_out_of_bounds(index);
-  return static_cast<std::size_t>(index);
+  return checked_index(index, Count(), index_error::list_index_out_of_bounds);
 }
 
 const std::string& o_param_list::Strings(int index) const { return f_lines[checked(index)]; }

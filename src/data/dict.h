@@ -148,7 +148,26 @@ bool Is_Dict_Column_Name(const std::string& name);
 // nothing rather than every row.
 inline constexpr const char* kDict_No_Row_Condition = "1 = 0";
 
-class O_Dict {
+// The settings of an entry that a module's definition item declares and
+// every copy from a module entry takes, all together: the definition items
+// (modules/dict_items.h) and the entries derive from this, and each copy is
+// one assignment of it, so a setting added here reaches every copy.
+struct O_Dict_Settings {
+  T_Dict_Status Status = dtBasic;
+  T_Logic Dict_Visible = kLogicFalse;
+  T_Auto_Number_Type Auto_Type = atNoAuto;
+  std::string Start_Number;
+  std::string Search_id;  // the search screen
+  std::string Form_id;    // the editing screen
+  std::string Class_id;
+  T_Logic Must_Has_Father = kLogicFalse;
+  std::string Master_Dict_Id;  // entry whose definition this one follows
+  int Max_Width = 0;
+  std::string Name_AFld_Name;  // master-table columns of a code's names
+  std::string Name_LFld_Name;
+};
+
+class O_Dict : public O_Dict_Settings {
  public:
   // Status dtBasic, control mode unknown, no numbering, format type ftNone,
   // company "NO", an empty text init value and default value, length check
@@ -396,27 +415,18 @@ class O_Dict {
   // The detailed, level and date columns.
   void Assign_extra_data_from(const O_Dict& D);
 
-  // ---- Settings read and written as they are
-  std::string Name_AFld_Name;  // master-table columns of a code's names
-  std::string Name_LFld_Name;
+  // ---- Settings read and written as they are (and those of
+  // `O_Dict_Settings`)
+  O_Dict_Settings& Settings() { return *this; }
+  const O_Dict_Settings& Settings() const { return *this; }
   T_Dict_Validate_Event Validate;
   T_Dict_Validate_Event PreValidate;
   T_Search_Filter_Event Search_Filter_Event;
   T_Adjust_Text_Event Adjust_Text_Event;
   T_Flds_Event Filter_Flds_Event;
   T_Flds_Event Add_Flds_Event;
-  std::string Master_Dict_Id;  // entry whose definition this one follows
-  T_Logic Must_Has_Father = kLogicFalse;
-  T_Logic Dict_Visible = kLogicFalse;
   T_dict_user_prefix_type user_prefix = dupNone;
-  std::string Search_id;
-  std::string Form_id;
-  T_Dict_Status Status = dtBasic;
   T_Control_Type Ctrl_Type = IS_NONE;
-  int Max_Width = 0;
-  T_Auto_Number_Type Auto_Type = atNoAuto;
-  std::string Start_Number;
-  std::string Class_id;
   T_Logic Use_System_Prefix = kLogicFalse;
   T_Logic Use_For_Distribute = kLogicFalse;
   std::string email_Fld_Name;

@@ -72,57 +72,36 @@ void copy_format(const O_DLL_Dict_Format& from, O_DLL_Dict_Format& to) {
 // O_Dict_Item
 
 void O_Dict_Item::Copy2Dict(O_Dict& D) const {
+  D.Settings() = *this;
   D.SetId(Id);
   D.Obj_Name().Assign(Obj_Name.AText(), Obj_Name.LText());
   D.Format().Assign_DLL_Dict_Format(Format);
   D.SetCaption(Caption);
   D.SetFld_Names_Arab(Fld_Names_Arab);
   D.SetFld_Names_Latin(Fld_Names_Latin);
-  D.Search_id = Search_id;
-  D.Form_id = Form_Id;
-  D.Class_id = Class_id;
   D.SetCtrl_Mode(Ctrl_Mode);
-  D.Must_Has_Father = Must_Has_Father;
   if (!Master_Table_Info.empty()) D.Setmaster_Table_Info_Name(Master_Table_Info);
-  D.Master_Dict_Id = Master_Dict_Id;
-  D.Max_Width = Max_Width;
-  D.Dict_Visible = Dict_Visible;
   // The entry derives its own numbering flag from the type.
-  D.Auto_Type = (Auto_Number == kLogicTrue && Auto_Type == atNoAuto) ? atContinous : Auto_Type;
-  D.Start_Number = Start_Number;
-  D.Status = Status;
+  if (Auto_Number == kLogicTrue && Auto_Type == atNoAuto) D.Auto_Type = atContinous;
   D.Init_Value().Assign(&Init_Value);
-  D.Name_AFld_Name = Name_AFld_Name;
-  D.Name_LFld_Name = Name_LFld_Name;
 }
 
 void O_Dict_Item::Assign(const O_Dict_Item& other) {
   if (&other == this) return;
+  O_Dict_Settings::operator=(other);
   Id = other.Id;
   Obj_Name.Assign(other.Obj_Name.AText(), other.Obj_Name.LText());
-  Status = other.Status;
   copy_format(other.Format, Format);
   Caption.Assign(other.Caption.AText(), other.Caption.LText());
   Fld_Names_Arab = other.Fld_Names_Arab;
   Fld_Names_Latin = other.Fld_Names_Latin;
-  Search_id = other.Search_id;
-  Form_Id = other.Form_Id;
-  Class_id = other.Class_id;
   Ctrl_Mode = other.Ctrl_Mode;
-  Must_Has_Father = other.Must_Has_Father;
   Ctrl_Type = other.Ctrl_Type;
   Master_Table_Info = other.Master_Table_Info;
-  Master_Dict_Id = other.Master_Dict_Id;
-  Max_Width = other.Max_Width;
-  Dict_Visible = other.Dict_Visible;
   Auto_Number = other.Auto_Number;
-  Auto_Type = other.Auto_Type;
-  Start_Number = other.Start_Number;
   Init_Value.Assign(&other.Init_Value);
   Validate = other.Validate;
   PreValidate = other.PreValidate;
-  Name_AFld_Name = other.Name_AFld_Name;
-  Name_LFld_Name = other.Name_LFld_Name;
 }
 
 void O_Dict_Item::Read(Def_Object& object) {
@@ -137,7 +116,7 @@ void O_Dict_Item::Read(Def_Object& object) {
   object.text("Fld_Names_Arab", Fld_Names_Arab);
   object.text("Fld_Names_Latin", Fld_Names_Latin);
   object.text("Search_id", Search_id);
-  object.text("Form_Id", Form_Id);
+  object.text("Form_Id", Form_id);
   object.text("Class_id", Class_id);
   object.enumeration("Ctrl_Mode", Ctrl_Mode);
   object.logic("Must_Has_Father", Must_Has_Father);

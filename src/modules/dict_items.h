@@ -43,7 +43,11 @@ class O_Table_Info;
 
 class O_Dict_Collection;
 
-class O_Dict_Item {
+// An item holds the settings an entry takes as they are (`O_Dict_Settings`:
+// Status, Dict_Visible, Auto_Type, Start_Number, Search_id, Form_id (the key
+// "Form_Id"), Class_id, Must_Has_Father, Master_Dict_Id, Max_Width,
+// Name_AFld_Name, Name_LFld_Name) and these.
+class O_Dict_Item : public O_Dict_Settings {
  public:
   O_Dict_Item() = default;
   O_Dict_Item(const O_Dict_Item&) = delete;
@@ -51,31 +55,19 @@ class O_Dict_Item {
 
   std::string Id;
   O_Text Obj_Name;
-  T_Dict_Status Status = dtBasic;
   // A flat format of length 100 until the definition says otherwise.
   O_DLL_Dict_Format Format;
   O_Text Caption;
   std::string Fld_Names_Arab;
   std::string Fld_Names_Latin;
-  std::string Search_id;
-  std::string Form_Id;
-  std::string Class_id;
   T_Control_Mode Ctrl_Mode = CONTROL_IS_UNKNOWN;
-  T_Logic Must_Has_Father = kLogicFalse;
   T_Control_Type Ctrl_Type = IS_NONE;
   // The master table by name; empty when none is set.
   std::string Master_Table_Info;
-  std::string Master_Dict_Id;
-  int Max_Width = 0;
-  T_Logic Dict_Visible = kLogicFalse;
   T_Logic Auto_Number = kLogicFalse;
-  T_Auto_Number_Type Auto_Type = atNoAuto;
-  std::string Start_Number;
   O_Value Init_Value{IS_TEXT};
   T_Dict_Validate_Event Validate;
   T_Dict_Validate_Event PreValidate;
-  std::string Name_AFld_Name;
-  std::string Name_LFld_Name;
   TStringList Modules_Forms;
   TStringList Modules_Search_Forms;
 

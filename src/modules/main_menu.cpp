@@ -146,8 +146,7 @@ void O_Menu_Item::SetShortCut(std::uint16_t v) {
 // ---- Sons
 
 O_Menu_Item* O_Menu_Item::Get_Item(int Index) const {
-  if (Index < 0 || Index >= Count()) throw_argument_out_of_range();
-  return f_items[static_cast<std::size_t>(Index)].get();
+  return checked_at(f_items, Index).get();
 }
 
 int O_Menu_Item::index_of(const O_Menu_Item* son) const {
@@ -164,11 +163,11 @@ void O_Menu_Item::set_main_menu(o_main_menu* menu) {
 }
 
 O_Menu_Item* O_Menu_Item::place(int index, std::unique_ptr<O_Menu_Item> Menu) {
-  if (index < 0 || index > Count()) throw_argument_out_of_range();
+  const std::size_t at = checked_insert_index(index, Count());
   Menu->FFather_Menu = this;
   Menu->set_main_menu(f_main_menu);
   O_Menu_Item* son = Menu.get();
-  f_items.insert(f_items.begin() + index, std::move(Menu));
+  f_items.insert(f_items.begin() + at, std::move(Menu));
   changed();
   return son;
 }
@@ -498,8 +497,7 @@ std::unique_ptr<O_Menu_Item> o_main_menu::Create_Menu_Item() { return std::make_
 std::unique_ptr<O_Menu_Item> o_main_menu::Create_popup_Menu_Item() { return std::make_unique<O_Menu_Item>(nullptr); }
 
 O_Menu_Item* o_main_menu::Get_item(int Index) const {
-  if (Index < 0 || Index >= Count()) throw_argument_out_of_range();
-  return f_items[static_cast<std::size_t>(Index)].get();
+  return checked_at(f_items, Index).get();
 }
 
 int o_main_menu::index_of(const O_Menu_Item* item) const {
@@ -509,11 +507,11 @@ int o_main_menu::index_of(const O_Menu_Item* item) const {
 }
 
 O_Menu_Item* o_main_menu::Insert(int Index, std::unique_ptr<O_Menu_Item> Menu) {
-  if (Index < 0 || Index > Count()) throw_argument_out_of_range();
+  const std::size_t at = checked_insert_index(Index, Count());
   Menu->FFather_Menu = nullptr;
   Menu->set_main_menu(this);
   O_Menu_Item* item = Menu.get();
-  f_items.insert(f_items.begin() + Index, std::move(Menu));
+  f_items.insert(f_items.begin() + at, std::move(Menu));
   Changed();
   return item;
 }
@@ -526,8 +524,7 @@ O_Menu_Item* o_main_menu::add(std::unique_ptr<O_Menu_Item> Menu) {
 }
 
 std::unique_ptr<O_Menu_Item> o_main_menu::delete_(int Index) {
-  if (Index < 0 || Index >= Count()) throw_argument_out_of_range();
-  std::unique_ptr<O_Menu_Item> item = std::move(f_items[static_cast<std::size_t>(Index)]);
+  std::unique_ptr<O_Menu_Item> item = std::move(checked_at(f_items, Index));
   f_items.erase(f_items.begin() + Index);
   Changed();
   return item;

@@ -209,8 +209,7 @@ void o_main_menu::Refresh_Menu() {
 // Registry
 
 o_main_menu* O_Main_Menu_List::Get_Item(int Index) const {
-  if (Index < 0 || Index >= Count()) throw_argument_out_of_range();
-  return f_list[static_cast<std::size_t>(Index)].get();
+  return checked_at(f_list, Index).get();
 }
 
 o_main_menu* O_Main_Menu_List::Add(std::unique_ptr<o_main_menu> Main_Menu) {

@@ -2,17 +2,12 @@
 #include "session/captions.h"
 
 #include "core/lines.h"
+#include "core/obj_list.h"
 #include "core/text.h"
 #include "session/sys_params.h"
 
 namespace vdo {
 namespace {
-
-template <class T>
-T* item_at(const std::vector<std::unique_ptr<T>>& items, int index) {
-  if (index < 0 || index >= static_cast<int>(items.size())) throw_list_index_out_of_bounds(index);
-  return items[index].get();
-}
 
 char upper_byte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -41,7 +36,7 @@ O_language_text_Item& O_language_text_Collection::Add() {
   return *f_items.back();
 }
 
-O_language_text_Item* O_language_text_Collection::GetItem(int index) const { return item_at(f_items, index); }
+O_language_text_Item* O_language_text_Collection::GetItem(int index) const { return checked_at(f_items, index, index_error::list_index_out_of_bounds).get(); }
 
 void O_language_text_Collection::SetItem(int index, const O_language_text_Item& item) {
   GetItem(index)->Assign(item);
@@ -76,7 +71,7 @@ O_language_Caption_Item& O_language_Caption_Collection::Add() {
   return *item;
 }
 
-O_language_Caption_Item* O_language_Caption_Collection::GetItem(int index) const { return item_at(f_items, index); }
+O_language_Caption_Item* O_language_Caption_Collection::GetItem(int index) const { return checked_at(f_items, index, index_error::list_index_out_of_bounds).get(); }
 
 void O_language_Caption_Collection::SetItem(int index, const O_language_Caption_Item& item) {
   GetItem(index)->Assign(item);

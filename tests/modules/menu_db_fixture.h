@@ -20,6 +20,7 @@
 #include "modules/menu_store.h"
 #include "modules/menus.h"
 #include "modules/module_config.h"
+#include "modules/startup.h"
 #include "modules/suites.h"
 #include "session/companies.h"
 #include "session/session_db_fixture.h"
@@ -30,8 +31,7 @@ namespace vdo::testing_modules {
 class Menu_Db_Test : public testing_session::Session_Db_Test {
  protected:
   void SetUp() override {
-    Register_Menu_Store_Schema();
-    Register_Module_Config_Schema();
+    ASSERT_EQ(Start_Modules_Subsystem(), 0);
     Register_Users_Schema();
     Session_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
@@ -50,6 +50,7 @@ class Menu_Db_Test : public testing_session::Session_Db_Test {
       if (module->Module_Id().rfind(prefix_, 0) == 0 || module->Module_Id() == "00") Modules_List().Remove(module);
     }
     Session_Db_Test::TearDown();
+    Stop_Modules_Subsystem();
   }
 
   static void forget_menus() {

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QMetaObject>
 
 #include "controls/base/qt_text.h"
 
@@ -51,36 +50,23 @@ QKeySequence ShortCut2KeySequence(std::uint16_t short_cut) {
   return QKeySequence(key | modifiers);
 }
 
-O_Menu_Bar::O_Menu_Bar(o_main_menu* menu, QWidget* parent) : QMenuBar(parent), f_menu(menu) {
-  if (f_menu) f_menu->Add_Observer(this);
+O_Menu_Bar::O_Menu_Bar(o_main_menu* menu, QWidget* parent)
+    : QMenuBar(parent), f_follow(this, this, menu, [this] { Sync(); }) {
   Sync();
 }
 
-O_Menu_Bar::~O_Menu_Bar() {
-  if (f_menu) f_menu->Remove_Observer(this);
-}
-
-void O_Menu_Bar::Menu_Changed(o_main_menu& /*menu*/) {
-  if (f_sync_pending) return;
-  f_sync_pending = true;
-  QMetaObject::invokeMethod(this, [this] { Sync(); }, Qt::QueuedConnection);
-}
-
-void O_Menu_Bar::Menu_Freed(o_main_menu& menu) {
-  // Emptied on the event loop too: the menu may be freed by a click handler.
-  f_menu = nullptr;
-  Menu_Changed(menu);
-}
+O_Menu_Bar::~O_Menu_Bar() = default;
 
 void O_Menu_Bar::Sync() {
-  f_sync_pending = false;
+  f_follow.Rebuilding();
   clear();
   for (QPointer<QMenu>& old : f_menus)
     if (old) old->deleteLater();
   f_menus.clear();
-  if (!f_menu) return;
-  setLayoutDirection(f_menu->BiDiMode() == bdRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-  for (int i = 0; i < f_menu->Count(); ++i) add_item(*f_menu->Get_item(i), this);
+  o_main_menu* menu = f_follow.Model();
+  if (!menu) return;
+  setLayoutDirection(menu->BiDiMode() == bdRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  for (int i = 0; i < menu->Count(); ++i) add_item(*menu->Get_item(i), this);
 }
 
 void O_Menu_Bar::add_item(O_Menu_Item& item, QWidget* into) {
@@ -111,9 +97,10 @@ void O_Menu_Bar::add_item(O_Menu_Item& item, QWidget* into) {
 
 void O_Menu_Bar::run(O_Menu_Item* item) {
   // The menu may have dropped the item since the bar was built.
-  if (!f_menu) return;
+  o_main_menu* menu = f_follow.Model();
+  if (!menu) return;
   bool present = false;
-  f_menu->for_each([&](O_Menu_Item& m) { present = present || &m == item; });
+  menu->for_each([&](O_Menu_Item& m) { present = present || &m == item; });
   if (present) item->Click();
 }
 

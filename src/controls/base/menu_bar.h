@@ -1,7 +1,7 @@
 // The menu bar of a run-time main menu: a QMenuBar of QMenus and QActions
-// that shows an `o_main_menu` and follows it. It attaches itself to the menu
-// as an observer; each change of the menu schedules one rebuild on the
-// event loop, so a click handler may change the menu it was chosen from.
+// that shows an `o_main_menu` and follows it (controls/base/deferred_rebuild.h):
+// each change of the menu schedules one rebuild on the event loop, so a
+// click handler may change the menu it was chosen from.
 // Triggering an action runs its item's click (the item's `Menu_Click`).
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "controls/base/deferred_rebuild.h"
 #include "modules/main_menu.h"
 
 class QMenu;
@@ -30,20 +31,19 @@ class O_Menu_Bar : public QMenuBar, public o_menu_observer {
   explicit O_Menu_Bar(o_main_menu* menu, QWidget* parent = nullptr);
   ~O_Menu_Bar() override;
 
-  o_main_menu* Menu() const { return f_menu; }
+  o_main_menu* Menu() const { return f_follow.Model(); }
   // Rebuilds the bar from the menu now.
   void Sync();
 
-  void Menu_Changed(o_main_menu& menu) override;
-  void Menu_Freed(o_main_menu& menu) override;
+  void Menu_Changed(o_main_menu& /*menu*/) override { f_follow.Changed(); }
+  void Menu_Freed(o_main_menu& /*menu*/) override { f_follow.Freed(); }
 
  private:
   void add_item(O_Menu_Item& item, QWidget* into);
   void run(O_Menu_Item* item);
 
-  o_main_menu* f_menu = nullptr;
-  bool f_sync_pending = false;
   std::vector<QPointer<QMenu>> f_menus;
+  Deferred_Rebuild<o_main_menu, o_menu_observer> f_follow;
 };
 
 }  // namespace vdo

@@ -2,7 +2,6 @@
 #include "controls/base/popup_menu_view.h"
 
 #include <QAction>
-#include <QMetaObject>
 #include <functional>
 
 #include "controls/base/qt_text.h"
@@ -25,29 +24,15 @@ bool holds(const O_PopupMenu& menu, const o_popup_menu_item* wanted) {
 
 }  // namespace
 
-O_Popup_Menu_View::O_Popup_Menu_View(O_PopupMenu* menu, QWidget* parent) : QMenu(parent), f_menu(menu) {
-  if (f_menu) f_menu->Add_Observer(this);
+O_Popup_Menu_View::O_Popup_Menu_View(O_PopupMenu* menu, QWidget* parent)
+    : QMenu(parent), f_follow(this, this, menu, [this] { Sync(); }) {
   Sync();
 }
 
-O_Popup_Menu_View::~O_Popup_Menu_View() {
-  if (f_menu) f_menu->Remove_Observer(this);
-}
-
-void O_Popup_Menu_View::Popup_Changed(O_PopupMenu& /*menu*/) {
-  if (f_sync_pending) return;
-  f_sync_pending = true;
-  QMetaObject::invokeMethod(this, [this] { Sync(); }, Qt::QueuedConnection);
-}
-
-void O_Popup_Menu_View::Popup_Freed(O_PopupMenu& menu) {
-  // Emptied on the event loop too: the menu may be freed by a click handler.
-  f_menu = nullptr;
-  Popup_Changed(menu);
-}
+O_Popup_Menu_View::~O_Popup_Menu_View() = default;
 
 void O_Popup_Menu_View::Sync() {
-  f_sync_pending = false;
+  f_follow.Rebuilding();
   clear();
   // Old sub-menus go on the event loop (one may be open); taken off the
   // pop-up now so that a search by name finds only the new ones.
@@ -58,9 +43,10 @@ void O_Popup_Menu_View::Sync() {
     old->deleteLater();
   }
   f_menus.clear();
-  if (!f_menu) return;
-  setLayoutDirection(f_menu->BiDiMode() == bdRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-  for (int i = 0; i < f_menu->Count(); ++i) add_item(*f_menu->get_item(i), this);
+  O_PopupMenu* menu = f_follow.Model();
+  if (!menu) return;
+  setLayoutDirection(menu->BiDiMode() == bdRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  for (int i = 0; i < menu->Count(); ++i) add_item(*menu->get_item(i), this);
 }
 
 void O_Popup_Menu_View::add_item(o_popup_menu_item& item, QMenu* into) {
@@ -85,7 +71,8 @@ void O_Popup_Menu_View::add_item(o_popup_menu_item& item, QMenu* into) {
 
 void O_Popup_Menu_View::run(o_popup_menu_item* item) {
   // The menu may have dropped the item since the pop-up was built.
-  if (f_menu && holds(*f_menu, item)) item->Click();
+  O_PopupMenu* menu = f_follow.Model();
+  if (menu && holds(*menu, item)) item->Click();
 }
 
 }  // namespace vdo

@@ -1,7 +1,7 @@
 // The pop-up of a context menu: a QMenu of QActions that shows an
-// `O_PopupMenu` and follows it. It attaches itself to the menu as an
-// observer; each change of the menu schedules one rebuild on the event
-// loop, so a click handler may change the menu it was chosen from. The
+// `O_PopupMenu` and follows it (controls/base/deferred_rebuild.h): each
+// change of the menu schedules one rebuild on the event loop, so a click
+// handler may change the menu it was chosen from. The
 // pop-up reads right to left when the menu's language does. Triggering an
 // action runs its item's click event.
 #pragma once
@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "controls/base/deferred_rebuild.h"
 #include "modules/popup_menu.h"
 
 namespace vdo {
@@ -21,20 +22,19 @@ class O_Popup_Menu_View : public QMenu, public o_popup_observer {
   explicit O_Popup_Menu_View(O_PopupMenu* menu, QWidget* parent = nullptr);
   ~O_Popup_Menu_View() override;
 
-  O_PopupMenu* Menu() const { return f_menu; }
+  O_PopupMenu* Menu() const { return f_follow.Model(); }
   // Rebuilds the pop-up from the menu now.
   void Sync();
 
-  void Popup_Changed(O_PopupMenu& menu) override;
-  void Popup_Freed(O_PopupMenu& menu) override;
+  void Popup_Changed(O_PopupMenu& /*menu*/) override { f_follow.Changed(); }
+  void Popup_Freed(O_PopupMenu& /*menu*/) override { f_follow.Freed(); }
 
  private:
   void add_item(o_popup_menu_item& item, QMenu* into);
   void run(o_popup_menu_item* item);
 
-  O_PopupMenu* f_menu = nullptr;
-  bool f_sync_pending = false;
   std::vector<QPointer<QMenu>> f_menus;
+  Deferred_Rebuild<O_PopupMenu, o_popup_observer> f_follow;
 };
 
 }  // namespace vdo

@@ -1,0 +1,249 @@
+// The one-way rule of the libraries, read from the #include lines of every
+// source and header under src/ and app/:
+//  - a library includes its own headers and those of the libraries it
+//    stands on (directly or further down), never one above or beside it;
+//  - Qt headers (<Q...>) only where the folder's Qt column allows them:
+//    none below src/controls nor in the folders the layout declares plain,
+//    QtCore and QtGui alone where it says so;
+//  - the database engines' headers only in src/data/db;
+//  - every file lies in a folder of the table, so a new library or a new
+//    plain folder adds its line here before its first file lands.
+// The rules are the table below. A second test runs them on a small tree of
+// faults (fixtures/), one per rule, so that a rule that stops biting fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Qt_Use { none, gui, widgets };  // gui: QtCore and QtGui headers only
+
+struct Folder_Rule {
+  const char* folder;     // under src/ ("app" is the program); the longest match decides
+  const char* stands_on;  // libraries directly below, blank-separated; null: a folder of the library above it
+  Qt_Use headers;         // Qt its headers may include
+  Qt_Use sources;         // Qt its sources may include
+};
+
+// clang-format off
+const Folder_Rule kRules[] = {
+  // folder                  stands on                           headers          sources
+  {"core",                   "",                                 Qt_Use::none,    Qt_Use::none},
+  {"platform",               "core",                             Qt_Use::none,    Qt_Use::none},
+  {"data",                   "core",                             Qt_Use::none,    Qt_Use::none},
+  {"session",                "data",                             Qt_Use::none,    Qt_Use::none},
+  {"modules",                "session",                          Qt_Use::none,    Qt_Use::none},
+  {"controls",               "modules platform",                 Qt_Use::widgets, Qt_Use::widgets},
+  {"controls/binding",       nullptr,                            Qt_Use::none,    Qt_Use::none},
+  // Painting declares QtGui types only; its sources draw through the
+  // widget style (QStyle) where a control must look native.
+  {"controls/paint",         nullptr,                            Qt_Use::gui,     Qt_Use::widgets},
+  {"grids",                  "controls",                         Qt_Use::widgets, Qt_Use::widgets},
+  {"grids/model",            nullptr,                            Qt_Use::none,    Qt_Use::none},
+  {"forms",                  "grids",                            Qt_Use::widgets, Qt_Use::widgets},
+  {"shell",                  "forms",                            Qt_Use::widgets, Qt_Use::widgets},
+  {"distribution/core",      "modules platform",                 Qt_Use::none,    Qt_Use::none},
+  {"distribution/network",   "distribution/core",                Qt_Use::none,    Qt_Use::none},
+  {"distribution",           "forms distribution/network",       Qt_Use::widgets, Qt_Use::widgets},
+  {"reports",                "forms distribution",               Qt_Use::widgets, Qt_Use::widgets},
+  {"app",                    "shell distribution reports",       Qt_Use::widgets, Qt_Use::widgets},
+};
+// clang-format on
+
+// Headers of the database engines, allowed only under this folder.
+const char* const kEngine_Headers[] = {"sqlite3.h", "sqlite3ext.h", "mysql.h", "mariadb/mysql.h", "errmsg.h",
+                                       "mysqld_error.h"};
+constexpr const char* kEngine_Folder = "data/db";
+
+struct Violation {
+  std::string where;  // "src/core/x.h:12"
+  std::string what;
+};
+
+bool under(const std::string& path, const std::string& folder) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+// The row whose folder holds the path (relative to src/), the longest; null
+// when none does.
+const Folder_Rule* rule_of(const std::string& path) {
+  const Folder_Rule* best = nullptr;
+  for (const Folder_Rule& rule : kRules)
+    if (under(path, rule.folder) && (!best || std::string(rule.folder).size() > std::string(best->folder).size()))
+      best = &rule;
+  return best;
+}
+
+// The library a row belongs to: itself, or for a folder row the library
+// row whose folder holds it.
+const Folder_Rule* library_of(const Folder_Rule* rule) {
+  while (rule && !rule->stands_on) rule = rule_of(rule->folder);
+  return rule;
+}
+
+const Folder_Rule* library_named(const std::string& name) {
+  for (const Folder_Rule& rule : kRules)
+    if (name == rule.folder && rule.stands_on) return &rule;
+  return nullptr;
+}
+
+// Every library below `library`, directly or further down.
+std::set<std::string> below(const Folder_Rule& library) {
+  std::set<std::string> seen;
+  std::vector<const Folder_Rule*> open{&library};
+  while (!open.empty()) {
+    const Folder_Rule* at = open.back();
+    open.pop_back();
+    std::istringstream names(at->stands_on);
+    for (std::string name; names >> name;) {
+      const Folder_Rule* next = library_named(name);
+      EXPECT_NE(next, nullptr) << at->folder << " stands on \"" << name << "\", which the table does not name";
+      if (next && seen.insert(name).second) open.push_back(next);
+    }
+  }
+  return seen;
+}
+
+std::vector<std::string> split_dirs(const std::string& text) {
+  std::vector<std::string> dirs;
+  std::istringstream in(text);
+  for (std::string dir; std::getline(in, dir, ':');)
+    if (!dir.empty()) dirs.push_back(dir);
+  return dirs;
+}
+
+// Whether a Qt header belongs to QtCore or QtGui.
+bool gui_level(const std::string& header) {
+  if (header.rfind("QtCore/", 0) == 0 || header.rfind("QtGui/", 0) == 0) return true;
+  for (const std::string& dir : split_dirs(VDO_QT_GUI_LEVEL_DIRS))
+    if (fs::exists(fs::path(dir) / header)) return true;
+  return false;
+}
+
+bool is_qt_header(const std::string& header) {
+  return header.size() > 1 && header[0] == 'Q' && std::isupper(static_cast<unsigned char>(header[1])) != 0;
+}
+
+const char* qt_use_name(Qt_Use use) {
+  return use == Qt_Use::none ? "no Qt" : use == Qt_Use::gui ? "QtCore and QtGui only" : "Qt";
+}
+
+// The delimiter ('<' or '"') and the name of an #include line; false for
+// any other line.
+bool parse_include(const std::string& line, char& delimiter, std::string& name) {
+  std::size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return false;
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return false;
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || (line[at] != '<' && line[at] != '"')) return false;
+  delimiter = line[at];
+  const std::size_t end = line.find(delimiter == '<' ? '>' : '"', at + 1);
+  if (end == std::string::npos) return false;
+  name = line.substr(at + 1, end - at - 1);
+  return true;
+}
+
+// Checks one file; `path` is relative to src/ (or "app/...").
+void check_file(const fs::path& file, const std::string& shown, const std::string& path,
+                std::vector<Violation>& out) {
+  const Folder_Rule* rule = rule_of(path);
+  if (!rule) {
+    out.push_back({shown + ":1", "lies in a folder the include rules do not name: add its line to the table"});
+    return;
+  }
+  const Folder_Rule* library = library_of(rule);
+  const std::set<std::string> allowed = below(*library);
+  const std::string ext = file.extension().string();
+  const bool header = ext == ".h" || ext == ".hpp" || ext == ".hxx";
+  const Qt_Use qt = header ? rule->headers : rule->sources;
+
+  std::ifstream in(file);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    char delimiter = 0;
+    std::string name;
+    if (!parse_include(line, delimiter, name)) continue;
+    const std::string where = shown + ":" + std::to_string(number);
+    if (delimiter == '"') {
+      const Folder_Rule* target = library_of(rule_of(name));
+      if (!target || target == library || allowed.count(target->folder) != 0) continue;
+      out.push_back({where, "includes " + name + " of " + target->folder + ", which " + library->folder +
+                                " does not stand on"});
+      continue;
+    }
+    if (std::find(std::begin(kEngine_Headers), std::end(kEngine_Headers), name) != std::end(kEngine_Headers)) {
+      if (!under(path, kEngine_Folder))
+        out.push_back({where, "includes the database engine header " + name + " outside src/" + kEngine_Folder});
+      continue;
+    }
+    if (!is_qt_header(name)) continue;
+    if (qt == Qt_Use::widgets || (qt == Qt_Use::gui && gui_level(name))) continue;
+    out.push_back({where, "includes <" + name + "> where the folder " + rule->folder + " allows " +
+                              qt_use_name(qt) + (header ? " in headers" : "")});
+  }
+}
+
+// Checks every source and header under root/src and root/app, in path
+// order; `files` counts them when given.
+std::vector<Violation> check_tree(const fs::path& root, std::size_t* files_read = nullptr) {
+  std::vector<std::pair<std::string, fs::path>> files;
+  for (const char* top : {"src", "app"}) {
+    if (!fs::exists(root / top)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() ||
+          (ext != ".h" && ext != ".hpp" && ext != ".hxx" && ext != ".cpp" && ext != ".cc" && ext != ".cxx"))
+        continue;
+      files.emplace_back(fs::relative(entry.path(), root).generic_string(), entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  if (files_read) *files_read = files.size();
+  std::vector<Violation> out;
+  for (const auto& [shown, file] : files) {
+    const std::string path = shown.rfind("src/", 0) == 0 ? shown.substr(4) : shown;
+    check_file(file, shown, path, out);
+  }
+  return out;
+}
+
+TEST(Include_Rules, SourceTreeKeepsThem) {
+  ASSERT_FALSE(split_dirs(VDO_QT_GUI_LEVEL_DIRS).empty()) << "the build names no QtCore/QtGui header folder";
+  std::size_t files = 0;
+  for (const Violation& v : check_tree(VDO_SOURCE_ROOT, &files)) ADD_FAILURE() << v.where << ": " << v.what;
+  EXPECT_GT(files, 100u) << "the source tree was not found under " << VDO_SOURCE_ROOT;
+}
+
+TEST(Include_Rules, EachRuleFindsItsFault) {
+  // The fixture tree holds one fault per rule next to lines that are
+  // allowed; exactly these are reported.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"src/controls/binding/bind.h:2", "includes <QObject> where the folder controls/binding allows no Qt in headers"},
+      {"src/controls/paint/brush.h:3",
+       "includes <QWidget> where the folder controls/paint allows QtCore and QtGui only in headers"},
+      {"src/core/upward.h:2", "includes data/query.h of data, which core does not stand on"},
+      {"src/core/upward.h:3", "includes <QString> where the folder core allows no Qt in headers"},
+      {"src/distribution/core/scale.h:3",
+       "includes controls/base/control_base.h of controls, which distribution/core does not stand on"},
+      {"src/gadgets/thing.h:1", "lies in a folder the include rules do not name: add its line to the table"},
+      {"src/grids/model/rows.h:2",
+       "includes <QAbstractItemModel> where the folder grids/model allows no Qt in headers"},
+      {"src/session/engine.cpp:2", "includes the database engine header sqlite3.h outside src/data/db"},
+  };
+  const std::vector<Violation> found = check_tree(VDO_LAYERS_FIXTURES_DIR);
+  std::vector<std::pair<std::string, std::string>> seen;
+  for (const Violation& v : found) seen.emplace_back(v.where, v.what);
+  EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
