@@ -240,6 +240,37 @@ TEST(Mask_Edit, DeletingAcrossADateSeparator) {
   }
 }
 
+TEST(Mask_Edit, PlainTextKeepsItsLimitsAndHandlers) {
+  // Columns: digits only, maximum length, the handler's change of "x",
+  // keys typed, text afterwards.
+  struct Case {
+    const char* name;
+    bool only_digits;
+    int max_length;
+    char x_becomes;
+    const char* keys;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain", false, 0, 'x', "a1x", "a1x"},
+      {"digits only", true, 0, 'x', "a1b2", "12"},
+      {"three at most", false, 3, 'x', "abcd", "abc"},
+      {"the handler changes x", false, 0, 'y', "axa", "aya"},
+      {"the handler drops x", false, 0, '\0', "axa", "aa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    O_CustomMaskEdit edit;
+    edit.SetOnlyDigits(c.only_digits);
+    edit.SetMaxLength(c.max_length);
+    edit.SetOnKeyPress([&](O_CustomMaskEdit*, char& key) {
+      if (key == 'x') key = c.x_becomes;
+    });
+    type(edit, c.keys);
+    EXPECT_EQ(edit.Text(), c.text);
+  }
+}
+
 TEST(Mask_Edit, ClipboardKeys) {
   Number_Edit n;
   n.edit.SetText("12.5");

@@ -508,12 +508,28 @@ void O_CustomMaskEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (F_Type == tNormal) {
+    if (F_OnKeyDown) F_OnKeyDown(this, key, vk.shift);
+    if (key == 0) return event->accept();
     const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && (vk.shift & (kShiftCtrl | kShiftAlt)) == 0;
-    if (printable && F_OnlyDigits && !typed.at(0).isDigit()) return event->accept();
-    if (printable && F_MaxLength > 0 && !hasSelectedText() && QLineEdit::text().size() >= F_MaxLength)
+    const bool printable = typed.size() == 1 && typed.at(0).isPrint() && (vk.shift & (kShiftCtrl | kShiftAlt)) == 0;
+    if (!printable) {
+      QLineEdit::keyPressEvent(event);
+      return;
+    }
+    // The typed character, as the OnKeyPress handler leaves it.
+    const std::string text = From_QString(typed);
+    char c = text.empty() ? '\0' : text[0];
+    if (F_OnKeyPress) F_OnKeyPress(this, c);
+    const QString shown = To_QString(std::string(1, c));
+    if (c == '\0' || (F_OnlyDigits && !shown.at(0).isDigit()) ||
+        (F_MaxLength > 0 && !hasSelectedText() && QLineEdit::text().size() >= F_MaxLength))
       return event->accept();
-    QLineEdit::keyPressEvent(event);
+    if (shown == typed) {
+      QLineEdit::keyPressEvent(event);
+    } else {
+      insert(shown);
+      event->accept();
+    }
     return;
   }
 

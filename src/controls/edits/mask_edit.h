@@ -35,13 +35,16 @@
 //   - Ctrl+C, Ctrl+G (and the keypad's 3 and 7) copy the whole text;
 //     Ctrl+V in tMask/tNumeric sets Text to the clipboard without control
 //     characters, Ctrl+P in any type sets it as it is;
-//   - a read-only edit, Tab, and every key of tNormal go to the QLineEdit;
-//   - tMask/tNumeric: the OnKeyDown handler may consume the key (sets it to
-//     0); Alt, Esc, Page Up/Down and Insert are left alone; Backspace,
-//     Delete, Home, End and the arrows edit or move by the routines below;
-//     then the typed character goes to `Mask_Key_Press` / `Num_Key_Press`
-//     (after the OnKeyPress handler, which may change it). Enter and Esc are
-//     left to the screen.
+//   - a read-only edit gets the QLineEdit's handling only; Tab goes to the
+//     screen;
+//   - the OnKeyDown handler may consume the key (sets it to 0), the
+//     OnKeyPress handler may change or drop the typed character;
+//   - tNormal: then the QLineEdit's editing;
+//   - tMask/tNumeric: Alt, Esc, Page Up/Down and Insert are left alone;
+//     Backspace, Delete, Home, End and the arrows edit or move by the
+//     routines below;
+//     then the typed character goes to `Mask_Key_Press` / `Num_Key_Press`.
+//     Enter and Esc are left to the screen.
 //
 // Reading direction: tNumeric is right-aligned in either direction; the
 // other types are right-aligned and read right to left when `Language`
