@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/codec.h"
+#include "data/dict.h"
+#include "kit/dict_builders.h"
 #include "kit/test_screen.h"
 #include "modules/db_fixture.h"
 #include "session/ui_session.h"
@@ -151,6 +153,27 @@ TEST(List_Box, ValueExchangeWithTheBuffers) {
   box.SetSingle_Value(kLogicTrue);
   box.SetSelected_Item(0);
   EXPECT_EQ(box.GetLValue()->AsText(), "L0");
+}
+
+TEST(List_Box, AListEntryOfTheDictionaryGivesTheItems) {
+  Dict_Session session;
+  Dict_Spec spec;
+  spec.id = "LB_STATUS";
+  O_Dict* dict = session.Add(spec);
+  dict->Ctrl_Type = IS_LIST;
+  // Lines: language (0 first, 1 second), key, text; the shortest list counts.
+  dict->Modules_Forms() = {"0;O;" + Utf8_To_Cp1256("مفتوح"), "1;OPEN;Open", "0;C;" + Utf8_To_Cp1256("مغلق"),
+                           "1;CLOSED;Closed", "0;X;" + Utf8_To_Cp1256("زائد")};
+  O_ListBox box;
+  box.SetDict_ID("LB_STATUS");
+  box.Load_From_Dict();
+  ASSERT_EQ(box.Items_Count(), 2);
+  EXPECT_EQ(box.GetItems_Buffer_Arabic(), (TStringList{"O", "C"}));
+  EXPECT_EQ(box.GetItems_Buffer_Latin(), (TStringList{"OPEN", "CLOSED"}));
+  EXPECT_EQ(box.Get_LItem(1), "Closed");
+  EXPECT_EQ(box.GetDictionary(), dict);
+  box.Load_From_Dict();
+  EXPECT_EQ(box.Items_Count(), 2) << "a filled list is not loaded again";
 }
 
 TEST(List_Box, WritingAListCutsItToTheCount) {

@@ -21,6 +21,8 @@
 // hidden and always hidden are invisible; every other known mode is
 // visible and enabled.
 //
+// Dragging a value to another control: controls/base/drag.h.
+//
 // `DoPreValidate` (the base's answer first; then the dictionary's
 // pre-validation unless the mode is forced; then OnPreValidate) and
 // `DoValidate`: see validation.cpp for the thirteen steps. `Init_Data`
