@@ -53,6 +53,8 @@ class Drag_Binder : public QObject {
       }
       case QEvent::DragEnter:
       case QEvent::DragMove: {
+        // A control that takes no drops leaves them to its widget.
+        if (f_control.drag_over_accept() == kLogicFalse) return false;
         auto* drag = static_cast<QDragMoveEvent*>(event);
         bool accept = false;
         const QPoint at = drag->position().toPoint();
@@ -64,6 +66,7 @@ class Drag_Binder : public QObject {
         return true;
       }
       case QEvent::Drop: {
+        if (f_control.drag_over_accept() == kLogicFalse) return false;
         auto* drop = static_cast<QDropEvent*>(event);
         QObject* source = Drag_Source_Of(*drop);
         const QPoint at = drop->position().toPoint();

@@ -8,7 +8,9 @@
 // viewport too, for a scrolling view) hand its mouse presses to
 // `Drag_Begin` (after the widget has handled the press, so a list has
 // selected the item under the mouse), its drag entries and moves to
-// `Drag_Over`, and its drops, when `Drag_Over` accepts them, to `Drag_Drop`.
+// `Drag_Over`, and its drops, when `Drag_Over` accepts them, to `Drag_Drop`;
+// a control that takes no drops (`drag_over_accept` "0") leaves drag
+// entries and drops to its widget.
 // The drag's source is the platform's, or, where the platform gives none
 // (a drop sent by a test, the offscreen platform), the widget of the last
 // drag started here.
