@@ -23,6 +23,7 @@
 #include "session/stored_params.h"
 #include "session/sys_params.h"
 #include "session/trans_log.h"
+#include "session/ui_session.h"
 #include "session/users.h"
 
 namespace vdo {
@@ -34,6 +35,7 @@ struct Subsystem {
   std::unique_ptr<o_basic_session_list> records;
   std::unique_ptr<o_session_list> sessions;
   std::unique_ptr<o_session_class_list> light_sessions;
+  std::unique_ptr<o_ui_session_list> ui_sessions;
   std::string previous_default_id;
   O_Text_Coding* previous_coding = nullptr;
   O_Err_Log_Writer* previous_err_log = nullptr;
@@ -72,6 +74,8 @@ int Start_Session_Subsystem(const std::string& program_folder) {
   s->light_sessions = std::make_unique<o_session_class_list>();
   Set_Session_Class_List(s->light_sessions.get());
   Create_Default_Session_Class();
+  s->ui_sessions = std::make_unique<o_ui_session_list>();
+  Set_UI_Session_List(s->ui_sessions.get());
   Register_Session_Schema();
   Register_Session_Services();
   s->previous_coding = Register_Scrambling_Services();
@@ -91,6 +95,8 @@ void Stop_Session_Subsystem() {
   Register_Err_Log_Writer(s->previous_err_log);
   Register_Text_Coding(s->previous_coding);
   Unregister_Session_Services();
+  Set_UI_Session_List(nullptr);
+  s->ui_sessions.reset();
   Set_Session_Class_List(nullptr);
   s->light_sessions.reset();
   Set_Session_List(nullptr);

@@ -6,7 +6,8 @@
 // program folder as its data path, company "001"; its id becomes the
 // default session id), the light session list with its default light
 // session (`Create_Default_Session_Class`, which in single-session mode
-// shares the default session's record), declares the columns of the tables
+// shares the default session's record), the user-interface state list
+// (session/ui_session.h), declares the columns of the tables
 // the subsystem reads and writes (`Register_Session_Schema`), and then
 // registers what the lower
 // layers ask of sessions: the session services (session/session_services.h),
@@ -16,9 +17,10 @@
 // and outlive both lists.
 //
 // `Stop_Session_Subsystem` undoes it in reverse order: the registrations
-// made before come back, the light list, the session list (closing every
-// session's connections), the record list and the system parameters are
-// freed, and the default session id is put back as it was.
+// made before come back, the user-interface state list, the light list,
+// the session list (closing every session's connections), the record list
+// and the system parameters are freed, and the default session id is put
+// back as it was.
 //
 // Not run here: reading the configuration files, the stored parameters and
 // the user's security, which log-in and the later start-up steps do.

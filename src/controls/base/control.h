@@ -21,6 +21,8 @@
 // hidden and always hidden are invisible; every other known mode is
 // visible and enabled.
 //
+// Dragging a value to another control: controls/base/drag.h.
+//
 // `DoPreValidate` (the base's answer first; then the dictionary's
 // pre-validation unless the mode is forced; then OnPreValidate) and
 // `DoValidate`: see validation.cpp for the thirteen steps. `Init_Data`
@@ -42,6 +44,10 @@ namespace vdo {
 
 // The screen's data hooks: the handler takes the control.
 using T_Init_Data_Event = T_Control_Event;
+// After an accepted drop: the receiving widget and the drag's source.
+using T_Control_drag_Event = std::function<void(O_PreControl* sender, QObject* source)>;
+// Before a drop: a non-zero err refuses it.
+using T_control_drag_valid_Event = std::function<void(O_PreControl* sender, QObject* source, int& err)>;
 
 class O_Control : public O_MedControl {
  public:
@@ -124,6 +130,33 @@ class O_Control : public O_MedControl {
   void Init_Data() override;
   bool last_validate_text_changed() override;
 
+  // ---- Dragging a value between controls (controls/base/drag.h)
+  T_Logic drag_over_accept() const { return f_drag_over_accept; }
+  void Setdrag_over_accept(T_Logic v) { f_drag_over_accept = v; }
+  T_Logic drag_begin_accept() const { return f_drag_begin_accept; }
+  void Setdrag_begin_accept(T_Logic v) { f_drag_begin_accept = v; }
+  // Names or ids of the controls whose values may be dropped here.
+  const TStringList& drag_from_ctrls() const { return f_drag_from_ctrls; }
+  void Setdrag_from_ctrls(const TStringList& names) { f_drag_from_ctrls = names; }
+  void Setdrag_after_event(T_Control_drag_Event handler) { f_drag_after_event = std::move(handler); }
+  void Setdrag_before_event(T_control_drag_valid_Event handler) { f_drag_before_event = std::move(handler); }
+  // A mouse press on the inner edit: with the left button and drag starts
+  // accepted, the session's drag mode goes on, its text becomes `AsText`
+  // and the platform drag starts.
+  virtual void Drag_Begin(Qt::MouseButton button, T_Shift_State shift, int x, int y);
+  // Decides accept unless drops are not accepted: true only when the
+  // source or its nearest enclosing control has a name or id in
+  // `drag_from_ctrls` (case ignored).
+  virtual void Drag_Over(QObject* sender, QObject* source, int x, int y, bool& accept);
+  // With drops accepted and the drag mode on: from another widget,
+  // `drag_before_event` may refuse (the mode stays on); else the drag text
+  // is validated into the control (the old text back when it fails,
+  // `drag_after_event` when it passes). The drag mode then goes off.
+  virtual void Drag_Drop(QObject* sender, QObject* source, int x, int y);
+  // The base activation; then the inner edit's mouse press, drag-over and
+  // drop reach `Drag_Begin`, `Drag_Over` and `Drag_Drop`.
+  void on_activate_form() override;
+
   // ---- Modes and loading
   // The data-bound control's steps, then the mode shown (header comment).
   void SetCtrl_Mode(T_Control_Mode mode) override;
@@ -149,6 +182,11 @@ class O_Control : public O_MedControl {
   T_Init_Data_Event F_OnPutData;
   T_Init_Data_Event F_After_Select_Search;
   QWidget* f_edit_ctrl = nullptr;
+  T_Logic f_drag_over_accept = kLogicFalse;
+  T_Logic f_drag_begin_accept = kLogicFalse;
+  T_Control_drag_Event f_drag_after_event;
+  T_control_drag_valid_Event f_drag_before_event;
+  TStringList f_drag_from_ctrls;
 };
 
 }  // namespace vdo
