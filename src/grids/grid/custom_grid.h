@@ -304,7 +304,8 @@ class O_Custom_Grid : public O_Control {
 
  protected:
   // The row state of a valid row; null otherwise.
-  O_Row_Info* Row(int row) const { return Valid_row_Location(row) == kLogicTrue ? FRows_Info.get_obj(row - 1) : nullptr; }
+  // (A column's counter may mark rows while the states are being inserted.)
+  O_Row_Info* Row(int row) const { return Valid_row_Location(row) == kLogicTrue ? Get_Row_Info(row) : nullptr; }
   void Refit() { Adjust_Grid(), update(); }
 
   O_Columns FCols;
