@@ -83,7 +83,7 @@ void O_Cell_Info::Assign(const O_Cell_Info& other) {
 // O_Cell_Data
 
 O_Cell_Data::O_Cell_Data(T_Data_Type DType, T_Logic Single_Value) : FBuffer_Latin(DType) {
-  if (Single_Value == kLogicFalse) FArab = std::make_unique<O_Value>(DType);
+  if (Single_Value == kLogicFalse) extra().arab = std::make_unique<O_Value>(DType);
 }
 
 O_Cell_Data::~O_Cell_Data() = default;
@@ -100,7 +100,7 @@ O_Value& O_Cell_Data::Old_Value() const {
 }
 
 O_Value& O_Cell_Data::Old_Value_Arab() const {
-  if (!FArab) return Old_Value();
+  if (Arab() == nullptr) return Old_Value();
   Extra& e = extra();
   if (!e.old_arab) e.old_arab = std::make_unique<O_Value>(FBuffer_Latin.Data_Type());
   return *e.old_arab;
@@ -120,7 +120,7 @@ void O_Cell_Data::SetHint_Latin(const std::string& v) {
 
 void O_Cell_Data::clear() {
   FBuffer_Latin.Clear();
-  if (FArab) FArab->Clear();
+  if (O_Value* arab = Arab()) arab->Clear();
   if (f_extra) {
     if (f_extra->old_latin) f_extra->old_latin->Clear();
     if (f_extra->old_arab) f_extra->old_arab->Clear();
@@ -129,7 +129,7 @@ void O_Cell_Data::clear() {
 
 void O_Cell_Data::SetData_Type(T_Data_Type t) {
   FBuffer_Latin.SetData_Type(t);
-  if (FArab) FArab->SetData_Type(t);
+  if (O_Value* arab = Arab()) arab->SetData_Type(t);
   if (f_extra) {
     if (f_extra->old_latin) f_extra->old_latin->SetData_Type(t);
     if (f_extra->old_arab) f_extra->old_arab->SetData_Type(t);
@@ -138,10 +138,10 @@ void O_Cell_Data::SetData_Type(T_Data_Type t) {
 
 void O_Cell_Data::Assign(const O_Cell_Data& V) {
   if (&V == this) return;
-  if (FArab && V.FArab) FArab->Assign(V.FArab.get());
+  if (Arab() != nullptr && V.Arab() != nullptr) Arab()->Assign(V.Arab());
   FBuffer_Latin.Assign(&V.FBuffer_Latin);
   // Old values: copied where the other cell made them, cleared otherwise.
-  if (V.f_extra && V.f_extra->old_arab && FArab)
+  if (V.f_extra && V.f_extra->old_arab && Arab() != nullptr)
     Old_Value_Arab().Assign(V.f_extra->old_arab.get());
   else if (f_extra && f_extra->old_arab)
     f_extra->old_arab->Clear();

@@ -14,7 +14,7 @@
 // its row number. The old values, hints, dictionary, format, session and
 // text buffer are made on first use (a reader of one that was never made
 // sees the empty value or text), and a bilingual cell makes its Arabic
-// value with the cell.
+// value with the cell (with the room for the rest).
 #pragma once
 
 #include <memory>
@@ -118,7 +118,7 @@ class O_Cell_Data {
   }
 
   // '1' = one value for both languages; '0' = bilingual.
-  T_Logic Single_Value() const { return FArab ? kLogicFalse : kLogicTrue; }
+  T_Logic Single_Value() const { return Arab() != nullptr ? kLogicFalse : kLogicTrue; }
 
   // The Latin value and old value.
   O_Value& Buffer() const { return FBuffer_Latin; }
@@ -126,7 +126,7 @@ class O_Cell_Data {
   O_Value& Old_Value() const;
   O_Value& Old_value_Latin() const { return Old_Value(); }
   // The Arabic ones; the Latin ones for a single-valued cell.
-  O_Value& Buffer_Arab() const { return FArab ? *FArab : FBuffer_Latin; }
+  O_Value& Buffer_Arab() const { return Arab() != nullptr ? *Arab() : FBuffer_Latin; }
   O_Value& Old_Value_Arab() const;
   // True once an old value was asked for.
   bool Has_Old_Values() const { return f_extra && f_extra->old_latin; }
@@ -158,15 +158,16 @@ class O_Cell_Data {
 
  private:
   struct Extra {
+    std::unique_ptr<O_Value> arab;  // made with a bilingual cell
     std::unique_ptr<O_Value> old_latin;
     std::unique_ptr<O_Value> old_arab;
     std::string hint_arab;
     std::string hint_latin;
   };
   Extra& extra() const;
+  O_Value* Arab() const { return f_extra ? f_extra->arab.get() : nullptr; }
 
   mutable O_Value FBuffer_Latin;
-  std::unique_ptr<O_Value> FArab;
   mutable std::unique_ptr<Extra> f_extra;
   mutable O_Cell_Info FCell_Info;
   int F_Row = 0;

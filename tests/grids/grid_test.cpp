@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "controls/base/event_guard.h"
+#include "controls/services/process.h"
 #include "core/field_list.h"
+#include "modules/popup_menu.h"
 #include "grids/columns/column.h"
 #include "grids/columns/column_factory.h"
 #include "kit/core_test_scope.h"
@@ -425,6 +427,23 @@ TEST_F(Grid_Fixture, LanguageSwitchSwapsAlignmentsButKeepsNumbersRight) {
   EXPECT_EQ(text->Cell_Alignment(), taRightJustify);
   EXPECT_EQ(amount->Cell_Alignment(), taRightJustify);
   EXPECT_EQ(text->Header_Alignment(), text->Cell_Alignment());
+}
+
+TEST_F(Grid_Fixture, SecurityItemOpensTheGridsSecurityScreen) {
+  struct Recorder : O_Process_Services {
+    std::vector<QWidget*> shown;
+    void Show_Grid_Ctrl_Security(QWidget* g) override { shown.push_back(g); }
+  } recorder;
+  O_Process_Services* before = Register_Process_Services(&recorder);
+  EXPECT_EQ(grid.Popup_Item_Allowed("DELETE_ROW"), '1');  // no such item
+  grid.Add_Grid_Security_Menu();
+  o_popup_menu_item* item = grid.APopUpMenu()->Get_Menu_By_Name("grid_security");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->lcaption(), "Grid Secrity");
+  EXPECT_EQ(grid.Popup_Item_Allowed("GRID_SECURITY"), item->is_allowed());
+  item->Click();
+  Register_Process_Services(before);
+  EXPECT_EQ(recorder.shown, (std::vector<QWidget*>{&grid}));
 }
 
 TEST_F(Grid_Fixture, GrabsInBothLanguages) {
