@@ -308,6 +308,24 @@ TEST_F(Grid_Fixture, ACellChangeMarksItsRowAndFiresOnce) {
   EXPECT_EQ(item->Get_AsText(2), "quiet");
 }
 
+TEST_F(Grid_Fixture, ShiftingCellsKeepsTheEdgeRows) {
+  O_Column* item = add_text("ITEM");
+  for (int i = 0; i < 3; ++i) grid.Add_Empty_Row();
+  const auto fill = [&] {
+    for (int row = 1; row <= 3; ++row) item->Set_AsText(row, std::string(1, static_cast<char>('a' + row - 1)));
+  };
+  fill();
+  item->Shift_Cells_Down();  // row 1 keeps its value
+  EXPECT_EQ(texts(item), (std::vector<std::string>{"a", "a", "b"}));
+  fill();
+  item->Shift_Cells_Up();  // the last row keeps its value
+  EXPECT_EQ(texts(item), (std::vector<std::string>{"b", "c", "c"}));
+  item->Shift_Cell_Down_By_Step(2, 5);  // no such target: nothing
+  item->Set_AsText(1, "code  ");
+  item->Adjust_Cell_Text(1);
+  EXPECT_EQ(item->Get_AsText(1), "code");
+}
+
 TEST_F(Grid_Fixture, SwapCopyRestoresRowsAndStates) {
   O_Column* item = add_text("ITEM");
   grid.Add_Empty_Row();

@@ -11,6 +11,8 @@
 #include "core/text.h"
 #include "data/dict.h"
 #include "data/dict_load.h"
+#include "data/table_info_entry.h"
+#include "data/table_names.h"
 #include "grids/grid/custom_grid.h"
 #include "session/sys_params.h"
 
@@ -337,6 +339,81 @@ std::string O_Column::Ctrl_Fld_Name_Latin(int row) {
   }
 }
 
+std::unique_ptr<O_Flds> O_Column::Master_Flds(int row) {
+  std::unique_ptr<O_Flds> flds = O_CustomControl::Master_Flds();
+  if (flds && flds->count() > 0)
+    if (O_Fld* last = flds->Get(flds->count() - 1); last != nullptr && last->Value() != nullptr)
+      last->Value()->Assign(&Get_Cell_Val(row));
+  return flds;
+}
+
+namespace {
+// The texts of the named fields (";"-separated names) the list holds,
+// joined by " ; ".
+std::string name_flds_text(const O_Flds& flds, const std::string& names) {
+  std::string joined;
+  for (const std::string& name : Split_By_Semicolon(names))
+    if (O_Fld* fld = name.empty() ? nullptr : flds.Fld_Is_Exist(name)) {
+      if (!joined.empty()) joined += " ; ";
+      joined += fld->AsText();
+    }
+  return joined;
+}
+}  // namespace
+
+void O_Column::Assign_Hint_from_Flds(int row, const O_Flds* flds) {
+  O_Cell_Data* cell = Cell(row);
+  if (cell == nullptr) return;
+  if (flds == nullptr) {
+    cell->SetHint_Arab("");
+    cell->SetHint_Latin("");
+    return;
+  }
+  O_Dict* dict = Get_cell_Dict(row);
+  if (dict == nullptr) return;
+  if (!dict->Name_AFld_Name.empty()) cell->SetHint_Arab(name_flds_text(*flds, dict->Name_AFld_Name));
+  if (!dict->Name_LFld_Name.empty()) cell->SetHint_Latin(name_flds_text(*flds, dict->Name_LFld_Name));
+}
+
+void O_Column::Adjust_Cell_Text(int row) {
+  if (!Single() || Is_Numeric() || !Valid_Row(row)) return;
+  const std::string text = Get_AsText(row);
+  const std::string adjusted = Adjust_Format_text(row, Trim_Right(text));
+  if (adjusted != text) Set_AsText(row, adjusted);
+}
+
+O_Table_Info* O_Column::GetTable_Info() {
+  if (O_Table_Info* own = F_Table_Info) return own;
+  if (FParent_Grid != nullptr && F_Saved2Disk) return FParent_Grid->GetTable_Info();
+  return nullptr;
+}
+
+std::string O_Column::Get_Master_Module_Id() {
+  if (O_Table_Info* master = GetMaster_Table_Info()) return master->GetModule_Id();
+  return FParent_Grid != nullptr ? FParent_Grid->Module_Id() : Module_Id();
+}
+
+std::string O_Column::GetMaster_Comp_Id() {
+  if (O_Table_Info* master = GetMaster_Table_Info())
+    return Get_Table_Comp_Id(Get_cell_session_Id(Current_Cell()), master);
+  return FParent_Grid != nullptr ? FParent_Grid->GetMaster_Comp_Id() : O_CustomControl::GetMaster_Comp_Id();
+}
+
+T_Logic O_Column::Is_Active_Control() { return O_CustomControl::Is_Active_Control(); }
+
+void O_Column::Set_User_Attributes(const O_Flds& flds) {
+  if (FParent_Grid != nullptr && FParent_Grid->parentWidget() != nullptr && FParent_Grid->Max_Lines() > 1) {
+    O_Flds kept;
+    for (int i = 0; i < flds.count(); ++i)
+      if (O_Fld* fld = flds.Get(i); fld != nullptr && Upper_Text(fld->Name()) != "CTRL_MODE")
+        kept.Add_Fld(fld->Name(), fld->Value());
+    O_CustomControl::Set_User_Attributes(kept);
+  } else {
+    O_CustomControl::Set_User_Attributes(flds);
+  }
+  if (FParent_Grid != nullptr) FParent_Grid->Adjust_Grid();
+}
+
 // ---------------------------------------------------------------------------
 // Old, swap and deleted values
 
@@ -488,6 +565,30 @@ void O_Column::Delete_Cell(int row, T_Logic Rec_Exist) {
     Adjust_Counter(row);
   }
   clear_Swap_cell(row);
+}
+
+void O_Column::Shift_Cell_Down_By_Step(int row, int step) {
+  if (row <= 0 || !Valid_Row(row) || !Valid_Row(row + step)) return;
+  Assign_Value2acell(Get_ACell_Val(row), row + step);
+  Assign_Value2lcell(Get_LCell_Val(row), row + step);
+}
+
+void O_Column::Shift_Cell_Up_By_Step(int row, int step) {
+  if (row <= 1 || !Valid_Row(row) || !Valid_Row(row - step)) return;
+  Assign_Value2acell(Get_ACell_Val(row), row - step);
+  Assign_Value2lcell(Get_LCell_Val(row), row - step);
+}
+
+void O_Column::Shift_Cells_Down() {
+  for (int row = Cells_Count() - 1; row >= 1; --row) Shift_Cell_Down(row);
+}
+
+void O_Column::Shift_Cells_Up() {
+  for (int row = 2; row <= Cells_Count(); ++row) Shift_Cell_Up(row);
+}
+
+void O_Column::Init_Cells_Data() {
+  for (int row = 1; row <= Cells_Count(); ++row) Init_Cell(row);
 }
 
 void O_Column::Init_Col_Data() {

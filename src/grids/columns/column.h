@@ -155,6 +155,25 @@ class O_Column : public O_CustomControl {
   std::string Ctrl_Fld_Name_Arab(int row) override;
   std::string Ctrl_Fld_Name_Latin(int row) override;
 
+  // The control's master field list whose last field takes a copy of the
+  // row's value in the column's language; the caller owns the list.
+  std::unique_ptr<O_Flds> Master_Flds(int row);
+  // With a list and a cell dictionary naming name fields: the hints become
+  // the texts of those fields in the list, joined by " ; "; without a list
+  // both hints are cleared.
+  void Assign_Hint_from_Flds(int row, const O_Flds* flds);
+  // A single-valued, non-numeric column: the row's text without trailing
+  // blanks, normalised by the format, written back when it differs.
+  void Adjust_Cell_Text(int row);
+  // The own table info; at run time, without one and saved, the grid's.
+  O_Table_Info* GetTable_Info() override;
+  std::string Get_Master_Module_Id() override;
+  std::string GetMaster_Comp_Id() override;
+  T_Logic Is_Active_Control() override;
+  // On a grid of several display lines "CTRL_MODE" is left out; then the
+  // control's attributes, and the grid lays its columns out again.
+  void Set_User_Attributes(const O_Flds& flds) override;
+
   // ---- Old, swap and deleted values
   void assign_Old_Value_Cell(int row);
   void Clear_Old_Value_Cell(int row);
@@ -187,6 +206,17 @@ class O_Column : public O_CustomControl {
   // Takes the row's cell out: to the deleted cells when Rec_Exist is "1",
   // else freed; the total and the counter follow; the swap row is cleared.
   virtual void Delete_Cell(int row, T_Logic Rec_Exist);
+  // Row row + 1 (row + step) takes the row's values; row - 1 (row - step)
+  // for the up moves; a target that does not exist receives nothing.
+  void Shift_Cell_Down(int row) { Shift_Cell_Down_By_Step(row, 1); }
+  void Shift_Cell_Down_By_Step(int row, int step);
+  void Shift_Cell_Up(int row) { Shift_Cell_Up_By_Step(row, 1); }
+  void Shift_Cell_Up_By_Step(int row, int step);
+  // Rows Cells_Count - 1 down to 1 move down; rows 2 to Cells_Count move up.
+  void Shift_Cells_Down();
+  void Shift_Cells_Up();
+  // Init_Cell for every row.
+  void Init_Cells_Data();
   // Drops every cell of the four lists and the total.
   virtual void Init_Col_Data();
   // The row's cell takes the initial value, no change fired.
@@ -306,6 +336,9 @@ class O_Column : public O_CustomControl {
   const std::string& Master_Col_Id() const { return Master_Ctrl_ID(); }
   void SetMaster_Col_Id(const std::string& id) { SetMaster_Ctrl_ID(Upper_Text(id)); }
   O_Text& Footer_Caption() { return FFooter_Caption; }
+  O_Text& Header_Caption() { return Caption(); }
+  T_Logic Saved() const { return F_Saved2Disk ? kLogicTrue : kLogicFalse; }
+  void SetSaved(T_Logic v) { SetSaved2Disk(v == kLogicTrue); }
   const std::string& Temp_Buffer() const { return F_Temp_Buffer; }
   void SetTemp_Buffer(const std::string& v) { F_Temp_Buffer = v; }
   bool Single() const { return F_Single_Value != kLogicFalse; }
