@@ -27,8 +27,8 @@ const Column_Value& null_value() {
 
 Db_Result::Db_Result() = default;
 Db_Result::~Db_Result() = default;
-Db_Result::Db_Result(Db_Result&&) noexcept = default;
-Db_Result& Db_Result::operator=(Db_Result&&) noexcept = default;
+Db_Result::Db_Result(Db_Result&&) = default;
+Db_Result& Db_Result::operator=(Db_Result&&) = default;
 
 void Db_Result::load(std::vector<Column_Info> columns, std::vector<Row> rows) {
   load_rows(std::move(columns), std::deque<Row>(std::make_move_iterator(rows.begin()),

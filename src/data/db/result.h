@@ -76,8 +76,8 @@ class Db_Result {
 
   Db_Result();
   ~Db_Result();
-  Db_Result(Db_Result&&) noexcept;
-  Db_Result& operator=(Db_Result&&) noexcept;
+  Db_Result(Db_Result&&);
+  Db_Result& operator=(Db_Result&&);
 
   // Makes the result active with these columns and rows, on row 0. Every row
   // must have one value per column.
