@@ -202,11 +202,13 @@ class O_Query {
   // the in-memory mode never read on demand.
   bool read_on_demand() const;
   void set_read_on_demand(bool on);
-  // 0, or kErr_Sql_Exec when the last call that had to read rows on demand
-  // could not (a lost connection, a busy database): that call answered
-  // kErr_Sql_Exec when it returns a status, false from Locate, and the
-  // reason is in the error log; the cursor stayed where it was, and Eof is
-  // not set by a failed read. Later reads of rows not read yet fail the same.
+  // 0, or kErr_Sql_Exec once a read on demand failed since the query
+  // opened (a lost connection, a busy database): the call that hit it
+  // answered kErr_Sql_Exec when it returns a status (false from Locate,
+  // the rows read from RecordCount), and the reason went to the error log;
+  // the cursor stayed where it was, and a failed read never sets Eof. Every
+  // later call that needs a row not read yet fails the same way; the rows
+  // read stay readable.
   int Read_Status() const;
 
   // ---- Preparation (each step works on the working lines)

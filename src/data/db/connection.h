@@ -122,8 +122,8 @@ class Db_Connection {
   bool select_rows(const Sql_Statement& statement, Db_Row_Sink& sink);
   // The same, loading `result` lazily: the statement stays open and the
   // result reads its rows as its cursor needs them (data/db/result.h); only
-  // the first row is read now. On failure the result is cleared. The result
-  // must be cleared or destroyed before the connection is.
+  // the first row is read now. On failure the result is cleared. Once the
+  // connection closes, the result's rows not read yet fail to read.
   bool select_lazy(const Sql_Statement& statement, Db_Result& result);
   // Runs a statement; rows_affected() then gives the rows it inserted,
   // updated (matched) or deleted, 0 for other statements.

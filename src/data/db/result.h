@@ -5,8 +5,8 @@
 // (never opened, cleared, or the select failed); an inactive result reads as
 // an empty one: at its end and at its beginning, no rows, no columns.
 //
-// A lazy result reads rows from its source as next(), locate() and go_to()
-// need them and keeps every row read, so prior() and bookmarks work as on a
+// A lazy result reads rows from its source as next() and locate() need them
+// (a bookmark is always of a row read) and keeps every row read, so prior() and bookmarks work as on a
 // whole result and every call below answers as it would there. last() and
 // record_count() read the rest: the record count of a lazy result costs a
 // full read. When a read fails (a lost connection, a busy database) the
@@ -87,8 +87,6 @@ class Db_Result {
   // result inactive and the reason in read_error(), when that first read
   // fails.
   bool load_lazy(std::vector<Column_Info> columns, std::unique_ptr<Db_Row_Source> source);
-  // Whether rows are still to be read from a source.
-  bool reading() const { return source_ != nullptr; }
   // Reads every row not read yet; false when a read failed (counted).
   bool read_all() const;
   // How many calls found a row they needed unreadable, since the result was
@@ -146,7 +144,6 @@ class Db_Result {
   }
 
  private:
-  friend class collector;
   // Makes row `index` read when the result has one: true when it is there;
   // false at the end of the rows or on a failed read (counted).
   bool have_row(std::size_t index) const;
