@@ -228,6 +228,8 @@ struct query_impl {
 
   Sql_Statement f_statement;
   Db_Result f_result;
+  bool f_read_on_demand = false;
+  mutable int f_read_status = 0;
   // Values of the query's own parameters for this run ("##" tokens,
   // filters), by name.
   std::vector<std::pair<std::string, Param_Value>> f_own_params;
@@ -898,9 +900,15 @@ int O_Query::Open_Query(const std::string& session_id) {
     First();
     return 0;
   }
-  Db_Result::collector rows;
-  const int rc = run_select(session_id, rows);
-  if (rc == 0) rows.load_into(f_impl->f_result);
+  f_impl->f_read_status = 0;
+  int rc = 0;
+  if (f_impl->f_read_on_demand) {
+    rc = run_select(session_id, nullptr);
+  } else {
+    Db_Result::collector rows;
+    rc = run_select(session_id, &rows);
+    if (rc == 0) rows.load_into(f_impl->f_result);
+  }
   f_impl->f_has_row_no = f_impl->f_result.column_index("S_ROW_NO") >= 0;
   if (rc == 0) First();
   return rc;
@@ -909,12 +917,12 @@ int O_Query::Open_Query(const std::string& session_id) {
 int O_Query::Open_Query_Rows(const std::string& session_id, Db_Row_Sink& sink) {
   f_impl->f_session_id = session_id;
   if (f_impl->f_use_data_table == kLogicTrue) return kErr_Cannot_Open;
-  const int rc = run_select(session_id, sink);
+  const int rc = run_select(session_id, &sink);
   f_impl->f_has_row_no = false;
   return rc;
 }
 
-int O_Query::run_select(const std::string& session_id, Db_Row_Sink& sink) {
+int O_Query::run_select(const std::string& session_id, Db_Row_Sink* sink) {
   query_impl& q = *f_impl;
   q.f_session_id = session_id;
   q.f_result.clear();
@@ -932,7 +940,8 @@ int O_Query::run_select(const std::string& session_id, Db_Row_Sink& sink) {
   if (connection == nullptr) {
     rc = kErr_Cannot_Open;
     q.log_sql("No connection to open the query on");
-  } else if (!connection->select_rows(q.f_statement, sink)) {
+  } else if (sink != nullptr ? !connection->select_rows(q.f_statement, *sink)
+                              : !connection->select_lazy(q.f_statement, q.f_result)) {
     const Db_Error& error = connection->last_error();
     const bool database = error.kind == Db_Error_Kind::refused || error.kind == Db_Error_Kind::connection;
     rc = database ? kErr_Sql_Exec : kErr_Cannot_Open;
@@ -1007,6 +1016,23 @@ int O_Query::Close() {
 }
 
 // ---------------------------------------------------------------------------
+// Reading on demand
+
+bool O_Query::read_on_demand() const { return f_impl->f_read_on_demand; }
+
+void O_Query::set_read_on_demand(bool on) { f_impl->f_read_on_demand = on; }
+
+int O_Query::Read_Status() const { return f_impl->f_read_status; }
+
+int O_Query::read_outcome(std::uint64_t failures) const {
+  const Db_Result& result = f_impl->f_result;
+  if (result.read_failures() == failures) return 0;
+  f_impl->f_read_status = kErr_Sql_Exec;
+  f_impl->log_sql("Error reading the rows of the query: " + result.read_error());
+  return kErr_Sql_Exec;
+}
+
+// ---------------------------------------------------------------------------
 // Navigation
 
 int O_Query::First() {
@@ -1017,27 +1043,46 @@ int O_Query::First() {
 }
 
 int O_Query::Last() {
-  if (f_impl->f_data_table) f_impl->f_data_table->Last();
-  else if (f_impl->f_result.active()) f_impl->f_result.last();
-  return 0;
+  if (f_impl->f_data_table) {
+    f_impl->f_data_table->Last();
+    return 0;
+  }
+  const std::uint64_t failures = f_impl->f_result.read_failures();
+  if (f_impl->f_result.active()) f_impl->f_result.last();
+  return read_outcome(failures);
 }
 
 int O_Query::Next() { return Next(1); }
 
 int O_Query::Next(int count) {
-  if (!Eof()) f_impl->f_current_row_no += count;
-  if (f_impl->f_data_table) f_impl->f_data_table->Next(count);
-  else f_impl->f_result.next(count);
-  return 0;
+  if (f_impl->f_data_table) {
+    if (!Eof()) f_impl->f_current_row_no += count;
+    f_impl->f_data_table->Next(count);
+    return 0;
+  }
+  const std::uint64_t failures = f_impl->f_result.read_failures();
+  const bool moves = !Eof();
+  f_impl->f_result.next(count);
+  const int rc = read_outcome(failures);
+  if (moves && rc == 0) f_impl->f_current_row_no += count;
+  return rc;
 }
 
 int O_Query::Prior() { return Prior(1); }
 
 int O_Query::Prior(int count) {
-  if (!Bof()) f_impl->f_current_row_no -= count;
-  if (f_impl->f_data_table) f_impl->f_data_table->Prior(count);
-  else f_impl->f_result.prior(count);
-  return 0;
+  if (f_impl->f_data_table) {
+    if (!Bof()) f_impl->f_current_row_no -= count;
+    f_impl->f_data_table->Prior(count);
+    return 0;
+  }
+  // Backwards goes over rows read already, except for a negative count.
+  const std::uint64_t failures = f_impl->f_result.read_failures();
+  const bool moves = !Bof();
+  f_impl->f_result.prior(count);
+  const int rc = read_outcome(failures);
+  if (moves && rc == 0) f_impl->f_current_row_no -= count;
+  return rc;
 }
 
 bool O_Query::Eof() const { return f_impl->f_data_table ? f_impl->f_data_table->Eof() == kLogicTrue : f_impl->f_result.eof(); }
@@ -1046,7 +1091,13 @@ bool O_Query::Bof() const { return f_impl->f_data_table ? f_impl->f_data_table->
 
 bool O_Query::Active() const { return f_impl->f_data_table ? f_impl->f_data_table->Rows_Count() > 0 : f_impl->f_result.active(); }
 
-int O_Query::RecordCount() const { return f_impl->f_data_table ? f_impl->f_data_table->Rows_Count() : f_impl->f_result.record_count(); }
+int O_Query::RecordCount() const {
+  if (f_impl->f_data_table) return f_impl->f_data_table->Rows_Count();
+  const std::uint64_t failures = f_impl->f_result.read_failures();
+  const int count = f_impl->f_result.record_count();
+  read_outcome(failures);
+  return count;
+}
 
 bool O_Query::IsEmpty() const { return f_impl->f_data_table ? f_impl->f_data_table->Rows_Count() == 0 : f_impl->f_result.is_empty(); }
 
@@ -1064,7 +1115,10 @@ bool O_Query::Locate(const std::string& key_fields, const std::string& key_value
   const TStringList fields = Split_By_Semicolon(key_fields);
   // One key column takes the whole value text, ";" included.
   const TStringList values = fields.size() == 1 ? TStringList{key_values} : Split_By_Semicolon(key_values);
-  return f_impl->f_result.locate(fields, values, prefix);
+  const std::uint64_t failures = f_impl->f_result.read_failures();
+  const bool found = f_impl->f_result.locate(fields, values, prefix);
+  read_outcome(failures);
+  return found;
 }
 
 bool O_Query::search_fld(const std::string& field, const std::string& value, T_Logic partial) {

@@ -23,7 +23,9 @@
 // States: created (no result) -> Open_Query -> active with rows, or inactive
 // (the statement was refused: it reads as empty and the status says so) ->
 // navigation and reading -> Close, or the next Open_Query (which closes
-// first). Exec_Query runs a statement without a result. Preparation works on
+// first). Exec_Query runs a statement without a result. With
+// `set_read_on_demand`, Open_Query reads the first row only and the rest as
+// the cursor moves (see "Reading on demand" below). Preparation works on
 // the working lines, filled from `SQL` at the start of a run and emptied at
 // its end; aliases, the bound connection and the dialect stay with the
 // object from run to run. The connection is not owned and stays open.
@@ -188,6 +190,27 @@ class O_Query {
   // The aliases recorded from table macros, first alias of each table.
   const std::vector<O_Table_Alias>& Tables_Alias() const;
 
+  // ---- Reading on demand
+  // Off by default: Open_Query reads every row before it answers. On (for
+  // grids that show a window over a large table, search screens), it reads
+  // the first row only, and the others as Next, Locate and bookmarks need
+  // them; rows read are kept, so Prior and bookmarks work as usual. Last
+  // and RecordCount read the rest: the record count of a query read on
+  // demand costs a full read. The rows are those of the moment the query
+  // opened: before its connection runs a write or begins or ends a
+  // transaction, the query reads its remaining rows. Open_Query_Rows and
+  // the in-memory mode never read on demand.
+  bool read_on_demand() const;
+  void set_read_on_demand(bool on);
+  // 0, or kErr_Sql_Exec once a read on demand failed since the query
+  // opened (a lost connection, a busy database): the call that hit it
+  // answered kErr_Sql_Exec when it returns a status (false from Locate,
+  // the rows read from RecordCount), and the reason went to the error log;
+  // the cursor stayed where it was, and a failed read never sets Eof. Every
+  // later call that needs a row not read yet fails the same way; the rows
+  // read stay readable.
+  int Read_Status() const;
+
   // ---- Preparation (each step works on the working lines)
   // Copies `SQL` into the working lines when they are empty; a line that
   // holds ":" and no quote is upper-cased whole.
@@ -243,6 +266,8 @@ class O_Query {
   static bool is_sqlite();
 
   // ---- Navigation
+  // Each returns 0, or kErr_Sql_Exec when it had to read a row on demand
+  // and could not (see Read_Status).
   int First();
   int Last();
   int Next();
@@ -253,6 +278,7 @@ class O_Query {
   bool not_eof() const { return !Eof(); }
   bool Bof() const;
   bool Active() const;
+  // Read on demand: reads the rest first (see Read_Status on failure).
   int RecordCount() const;
   bool IsEmpty() const;
   // "1" when Eof and Bof are both true.
@@ -262,7 +288,7 @@ class O_Query {
   // ones) becomes current; false, cursor unchanged, when none.
   bool Locate(const std::string& key_fields, const std::string& key_values, T_Logic partial);
   bool search_fld(const std::string& field, const std::string& value, T_Logic partial);
-  // Rows are always fetched whole: "0".
+  // The cursor moves both ways, also when read on demand: "0".
   T_Logic Getunidirection() const { return kLogicFalse; }
 
   // ---- The current row
@@ -329,8 +355,12 @@ class O_Query {
   // statement, the result or in-memory table and the cursor.
   std::unique_ptr<query_impl> f_impl;
 
-  // Prepares the select and runs it into the sink; logs a failure.
-  int run_select(const std::string& session_id, Db_Row_Sink& sink);
+  // Prepares the select and runs it into the sink, or opens it lazily into
+  // the result when `sink` is null; logs a failure.
+  int run_select(const std::string& session_id, Db_Row_Sink* sink);
+  // After a call that may have read rows on demand: kErr_Sql_Exec, logged,
+  // when the result counted a failed read since `failures`; 0 otherwise.
+  int read_outcome(std::uint64_t failures) const;
 };
 
 // A write of the session failed with `error_no` (negative): inside a session

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/dialect.h"
+#include "data/db/cursor.h"
 #include "data/db/faults.h"
 
 namespace vdo {
@@ -60,7 +61,26 @@ void Db_Connection::close() {
   if (is_open()) do_close();
 }
 
+std::unique_ptr<Db_Cursor> Db_Connection::do_open_cursor(const Sql_Statement&, std::vector<Column_Info>&) {
+  fail(Db_Error_Kind::other, 0, "the engine cannot read rows on demand");
+  return nullptr;
+}
+
+void Db_Connection::close_cursors() {
+  const std::vector<Db_Cursor*> open = std::move(cursors_);
+  cursors_.clear();
+  for (Db_Cursor* cursor : open) cursor->detach();
+}
+
+void Db_Connection::read_cursors_rest() {
+  // A read may drop the connection, which empties the list: walk a copy.
+  const std::vector<Db_Cursor*> open = cursors_;
+  for (Db_Cursor* cursor : open)
+    if (std::find(cursors_.begin(), cursors_.end(), cursor) != cursors_.end()) cursor->read_rest();
+}
+
 bool Db_Connection::begin() {
+  read_cursors_rest();
   error_ = {};
   if (!is_open()) return fail_not_open();
   if (in_transaction()) return fail(Db_Error_Kind::other, 0, "a transaction is already active");
@@ -68,6 +88,7 @@ bool Db_Connection::begin() {
 }
 
 bool Db_Connection::commit() {
+  read_cursors_rest();
   error_ = {};
   if (!is_open()) return fail_not_open();
   if (!in_transaction()) return fail(Db_Error_Kind::other, 0, "no transaction is active");
@@ -79,6 +100,7 @@ bool Db_Connection::commit() {
 }
 
 bool Db_Connection::rollback() {
+  read_cursors_rest();
   error_ = {};
   if (!is_open()) return fail_not_open();
   if (!in_transaction()) return fail(Db_Error_Kind::other, 0, "no transaction is active");
@@ -127,7 +149,22 @@ bool Db_Connection::select_rows(const Sql_Statement& statement, Db_Row_Sink& sin
   return do_run(statement, &sink) && !planned_fault(Db_Fault_Point::step);
 }
 
+bool Db_Connection::select_lazy(const Sql_Statement& statement, Db_Result& result) {
+  result.clear();
+  error_ = {};
+  rows_affected_ = 0;
+  if (!check_ready(statement) || planned_fault(Db_Fault_Point::prepare)) return false;
+  std::vector<Column_Info> columns;
+  std::unique_ptr<Db_Cursor> cursor = do_open_cursor(statement, columns);
+  if (!cursor) return false;
+  if (planned_fault(Db_Fault_Point::step)) return false;
+  if (!result.load_lazy(std::move(columns), std::move(cursor)))
+    return error_.ok() ? fail(Db_Error_Kind::refused, 0, result.read_error()) : false;
+  return true;
+}
+
 bool Db_Connection::execute(const Sql_Statement& statement) {
+  read_cursors_rest();
   error_ = {};
   rows_affected_ = 0;
   if (!check_ready(statement) || planned_fault(Db_Fault_Point::prepare)) return false;

@@ -21,8 +21,19 @@
 // open() on an open connection succeeds at once; a closed connection can be
 // opened again with the same parameters.
 //
-// A test can make a chosen prepare, step or commit fail, or drop the
-// connection there, through the fault plan of data/db/faults.h.
+// A select can also be opened lazily (select_lazy): its rows are read from
+// the open statement as the result's cursor needs them. Every open lazy
+// result of a connection reads its remaining rows before the connection
+// runs a statement (execute) and before a transaction begins, commits or
+// rolls back, so what it holds never changes under its reader: the rows are
+// those of the moment it opened. SQLite steps the statement on demand;
+// MariaDB reads through a server-side read-only cursor that hands out rows
+// in batches, leaving the connection free for other statements meanwhile.
+// Closing the connection (or losing it) ends its lazy results' reading:
+// their rows not read yet are then reported as a failed read.
+//
+// A test can make a chosen prepare, step, row read or commit fail, or drop
+// the connection there, through the fault plan of data/db/faults.h.
 #pragma once
 
 #include <memory>
@@ -34,6 +45,8 @@
 #include "data/db/statement.h"
 
 namespace vdo {
+
+class Db_Cursor;
 
 // Where and as whom to connect, as separate values (never one pasted text).
 struct Connect_Params {
@@ -107,6 +120,11 @@ class Db_Connection {
   // the rows. On failure the sink may have received part of the rows: the
   // caller drops what it built from them.
   bool select_rows(const Sql_Statement& statement, Db_Row_Sink& sink);
+  // The same, loading `result` lazily: the statement stays open and the
+  // result reads its rows as its cursor needs them (data/db/result.h); only
+  // the first row is read now. On failure the result is cleared. Once the
+  // connection closes, the result's rows not read yet fail to read.
+  bool select_lazy(const Sql_Statement& statement, Db_Result& result);
   // Runs a statement; rows_affected() then gives the rows it inserted,
   // updated (matched) or deleted, 0 for other statements.
   bool execute(const Sql_Statement& statement);
@@ -124,6 +142,13 @@ class Db_Connection {
   // Runs the statement; with `sink` hands it its rows, without it discards
   // them and sets rows_affected_.
   virtual bool do_run(const Sql_Statement& statement, Db_Row_Sink* sink) = 0;
+  // Runs a select and leaves it open as a cursor, its columns in `columns`;
+  // null, with the error recorded, when it cannot. By default: not supported.
+  virtual std::unique_ptr<Db_Cursor> do_open_cursor(const Sql_Statement& statement,
+                                                    std::vector<Column_Info>& columns);
+  // Every engine calls it first thing in do_close(): the open cursors free
+  // their statements and stop reading.
+  void close_cursors();
 
   // Records an error, with the password blotted out of the message; false.
   bool fail(Db_Error_Kind kind, int native_code, std::string message);
@@ -133,13 +158,18 @@ class Db_Connection {
   long long rows_affected_ = 0;
 
  private:
+  friend class Db_Cursor;
+
   bool check_ready(const Sql_Statement& statement);
+  // The open lazy results read their remaining rows (see above).
+  void read_cursors_rest();
   // Whether a test's fault plan hits this call (data/db/faults.h); when it
   // does, the error is recorded and a dropped connection closed.
   bool planned_fault(Db_Fault_Point point);
 
   Connect_Params params_;
   Db_Error error_;
+  std::vector<Db_Cursor*> cursors_;  // open, not owned: each one leaves as it goes
 };
 
 // Whether the connection's last call was refused because it would have

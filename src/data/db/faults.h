@@ -9,6 +9,9 @@
 //            the statement does not run;
 //   step     after a statement ran on the engine: its effect stays in the
 //            open transaction, the call still reports failure;
+//   read     before a lazy result reads one row from the engine (on demand,
+//            or with the rest before a write): the row is not read, and
+//            neither is any row after it;
 //   commit   instead of the engine's commit: the transaction rolls back.
 // What happens at the hit point:
 //   fail     the call fails as refused by the database;
@@ -29,7 +32,7 @@ namespace vdo {
 
 class Db_Connection;
 
-enum class Db_Fault_Point { prepare, step, commit };
+enum class Db_Fault_Point { prepare, step, read, commit };
 enum class Db_Fault_Effect { fail, drop };
 
 // Armed for its lifetime: the last plan armed is the one that counts; when

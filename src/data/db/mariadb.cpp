@@ -4,7 +4,12 @@
 // Every statement runs as a server-side prepared statement: values travel
 // apart from the text with their lengths, so any byte survives. Results are
 // stored whole on the client at once, which frees the connection for the
-// next statement.
+// next statement. A lazy result reads through a server-side read-only
+// cursor instead: the server keeps the rows of the moment it opened (it
+// materialises them at the open), hands them out kCursor_Prefetch_Rows at
+// a time as they are asked for, and the connection runs other statements
+// between two batches (a streamed, unbuffered result would hold the
+// connection until its last row is read).
 //
 // Prepared inserts, updates and deletes are kept per connection by their
 // text (kStatement_Cache_Size at most) and executed again with new values,
@@ -32,6 +37,7 @@
 
 #include "core/number.h"
 #include "core/obj_list.h"
+#include "data/db/cursor.h"
 #include "data/db/engines.h"
 #include "data/db/recent_cache.h"
 
@@ -39,6 +45,9 @@ namespace vdo {
 namespace {
 
 constexpr unsigned kConnectTimeoutSeconds = 10;
+// Rows a cursor asks the server for at a time: a screen's page needs a few
+// dozen, a read to the end pays one round trip per batch.
+constexpr unsigned long kCursor_Prefetch_Rows = 1000;
 
 // Session settings every connection runs right after it connects.
 constexpr const char* kSessionSetup[] = {
@@ -196,8 +205,12 @@ class Mariadb_Connection final : public Db_Connection {
   }
   bool do_table_names(std::vector<std::string>& names) override;
   bool do_run(const Sql_Statement& statement, Db_Row_Sink* sink) override;
+  std::unique_ptr<Db_Cursor> do_open_cursor(const Sql_Statement& statement,
+                                            std::vector<Column_Info>& columns) override;
 
  private:
+  friend class Mariadb_Cursor;
+
   // Records an engine error. Server errors are refusals; the client's own
   // errors are connection failures when the server is unreachable or gone,
   // and misuse otherwise.
@@ -211,6 +224,10 @@ class Mariadb_Connection final : public Db_Connection {
   Stmt_Ptr prepare(const Sql_Statement& statement);
   // Prepares (or takes the kept statement) and runs it once.
   bool run_once(const Sql_Statement& statement, Db_Row_Sink* sink);
+  // Binds the values and executes the prepared statement.
+  bool bind_and_execute(MYSQL_STMT* st, const Sql_Statement& statement);
+  // Prepares the select, opens its cursor and binds its row buffers.
+  std::unique_ptr<Db_Cursor> open_cursor_once(const Sql_Statement& statement, std::vector<Column_Info>& columns);
   // Binds the values and runs the prepared statement (see do_run).
   bool run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Row_Sink* sink);
 
@@ -302,6 +319,7 @@ bool Mariadb_Connection::do_open() {
 }
 
 void Mariadb_Connection::do_close() {
+  close_cursors();
   cache_.clear();
   if (db_) mysql_close(db_);
   db_ = nullptr;
@@ -378,7 +396,7 @@ bool Mariadb_Connection::run_once(const Sql_Statement& statement, Db_Row_Sink* s
   return ok;
 }
 
-bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Row_Sink* sink) {
+bool Mariadb_Connection::bind_and_execute(MYSQL_STMT* st, const Sql_Statement& statement) {
   const int count = statement.placeholder_count();
   std::vector<MYSQL_BIND> params(count);
   std::vector<unsigned long> lengths(count);
@@ -396,11 +414,14 @@ bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& state
     b.length = &lengths[i];
   }
   if (count > 0 && mysql_stmt_bind_param(st, params.data()) != 0) return fail_stmt(st);
+  return mysql_stmt_execute(st) == 0 || fail_stmt(st);
+}
 
+bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Row_Sink* sink) {
   const bool returns_rows = mysql_stmt_field_count(st) > 0;
   if (sink && !returns_rows)
     return fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
-  if (mysql_stmt_execute(st) != 0) return fail_stmt(st);
+  if (!bind_and_execute(st, statement)) return false;
   // The columns are described after the run: when another connection
   // changed the table since the prepare, the server sends the new ones.
   const std::unique_ptr<MYSQL_RES, Res_Closer> meta(returns_rows ? mysql_stmt_result_metadata(st) : nullptr);
@@ -416,81 +437,192 @@ bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& state
   return ok;
 }
 
-bool Mariadb_Connection::read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Row_Sink& sink) {
-  const unsigned count = mysql_num_fields(meta);
-  const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
-  std::vector<Column_Info> columns;
-  for (unsigned c = 0; c < count; ++c) columns.push_back(describe(fields[c]));
+// The result buffers of an executed select and the reading of its rows one
+// at a time. A long text is fetched with no room at first; the length the
+// fetch reports then sizes the one fetch of that column. Binds point into
+// the reader: it stays where it is once bound.
+class Row_Reader {
+ public:
+  Row_Reader() = default;
+  Row_Reader(const Row_Reader&) = delete;
+  Row_Reader& operator=(const Row_Reader&) = delete;
 
-  // A long text is fetched with no room at first; the length the fetch
-  // reports then sizes the one fetch of that column.
-  std::vector<Fetch> how(count);
-  std::vector<MYSQL_BIND> binds(count);
-  std::vector<unsigned long> lengths(count);
-  std::vector<my_bool> nulls(count), errors(count);
-  std::vector<double> numbers(count);
-  std::vector<std::string> short_texts(count);
-  char scratch = 0;
-  for (unsigned c = 0; c < count; ++c) {
-    how[c] = fetch_of(fields[c].type);
-    MYSQL_BIND& b = binds[c];
-    b = MYSQL_BIND{};
-    switch (how[c]) {
-      case Fetch::number:
-        b.buffer_type = MYSQL_TYPE_DOUBLE;
-        b.buffer = &numbers[c];
-        b.buffer_length = sizeof(double);
-        break;
-      case Fetch::short_text:
-        short_texts[c].resize(kShortTextSize);
-        b.buffer_type = MYSQL_TYPE_STRING;
-        b.buffer = short_texts[c].data();
-        b.buffer_length = kShortTextSize;
-        break;
-      case Fetch::long_text:
-        b.buffer_type = MYSQL_TYPE_STRING;
-        b.buffer = &scratch;
-        b.buffer_length = 0;
-        break;
-    }
-    b.length = &lengths[c];
-    b.is_null = &nulls[c];
-    b.error = &errors[c];
-  }
-  if (count > 0 && mysql_stmt_bind_result(st, binds.data()) != 0) return fail_stmt(st);
-
-  sink.start(std::move(columns));
-  // Each row's values are written over those of the row before.
-  Db_Row_Sink::Row row;
-  for (;;) {
-    const int rc = mysql_stmt_fetch(st);
-    if (rc == MYSQL_NO_DATA) break;
-    if (rc != 0 && rc != MYSQL_DATA_TRUNCATED) return fail_stmt(st);
-    row.resize(count);
+  // Describes the columns into `columns` and binds the buffers; false when
+  // the engine refuses them (the statement's error).
+  bool bind(MYSQL_STMT* st, MYSQL_RES* meta, std::vector<Column_Info>& columns) {
+    const unsigned count = mysql_num_fields(meta);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+    columns.clear();
+    for (unsigned c = 0; c < count; ++c) columns.push_back(describe(fields[c]));
+    how_.resize(count);
+    binds_.resize(count);
+    lengths_.resize(count);
+    nulls_.resize(count);
+    errors_.resize(count);
+    numbers_.resize(count);
+    short_texts_.resize(count);
     for (unsigned c = 0; c < count; ++c) {
+      how_[c] = fetch_of(fields[c].type);
+      MYSQL_BIND& b = binds_[c];
+      b = MYSQL_BIND{};
+      switch (how_[c]) {
+        case Fetch::number:
+          b.buffer_type = MYSQL_TYPE_DOUBLE;
+          b.buffer = &numbers_[c];
+          b.buffer_length = sizeof(double);
+          break;
+        case Fetch::short_text:
+          short_texts_[c].resize(kShortTextSize);
+          b.buffer_type = MYSQL_TYPE_STRING;
+          b.buffer = short_texts_[c].data();
+          b.buffer_length = kShortTextSize;
+          break;
+        case Fetch::long_text:
+          b.buffer_type = MYSQL_TYPE_STRING;
+          b.buffer = &scratch_;
+          b.buffer_length = 0;
+          break;
+      }
+      b.length = &lengths_[c];
+      b.is_null = &nulls_[c];
+      b.error = &errors_[c];
+    }
+    return count == 0 || mysql_stmt_bind_result(st, binds_.data()) == 0;
+  }
+
+  // The next row into `row`, written over the values it held: 1; 0 at the
+  // end; -1 when the fetch failed (the statement's error).
+  int read(MYSQL_STMT* st, Db_Row_Sink::Row& row) {
+    const int rc = mysql_stmt_fetch(st);
+    if (rc == MYSQL_NO_DATA) return 0;
+    if (rc != 0 && rc != MYSQL_DATA_TRUNCATED) return -1;
+    const std::size_t count = how_.size();
+    row.resize(count);
+    for (std::size_t c = 0; c < count; ++c) {
       Column_Value& v = row[c];
-      v.is_null = nulls[c] != 0;
+      v.is_null = nulls_[c] != 0;
       v.text.clear();
       if (v.is_null) continue;
-      if (how[c] == Fetch::number) {
-        v.text = Num2Text(numbers[c]);
-      } else if (how[c] == Fetch::short_text) {
-        v.text.assign(short_texts[c].data(), std::min(lengths[c], kShortTextSize));
-      } else if (lengths[c] > 0) {
-        v.text.resize(lengths[c]);
+      if (how_[c] == Fetch::number) {
+        v.text = Num2Text(numbers_[c]);
+      } else if (how_[c] == Fetch::short_text) {
+        v.text.assign(short_texts_[c].data(), std::min(lengths_[c], kShortTextSize));
+      } else if (lengths_[c] > 0) {
+        v.text.resize(lengths_[c]);
         unsigned long got = 0;
         MYSQL_BIND b{};
         b.buffer_type = MYSQL_TYPE_STRING;
         b.buffer = v.text.data();
-        b.buffer_length = lengths[c];
+        b.buffer_length = lengths_[c];
         b.length = &got;
-        if (mysql_stmt_fetch_column(st, &b, c, 0) != 0) return fail_stmt(st);
-        v.text.resize(std::min(got, lengths[c]));
+        if (mysql_stmt_fetch_column(st, &b, static_cast<unsigned>(c), 0) != 0) return -1;
+        v.text.resize(std::min(got, lengths_[c]));
       }
     }
+    return 1;
+  }
+
+ private:
+  std::vector<Fetch> how_;
+  std::vector<MYSQL_BIND> binds_;
+  std::vector<unsigned long> lengths_;
+  std::vector<my_bool> nulls_, errors_;
+  std::vector<double> numbers_;
+  std::vector<std::string> short_texts_;
+  char scratch_ = 0;
+};
+
+bool Mariadb_Connection::read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Row_Sink& sink) {
+  Row_Reader reader;
+  std::vector<Column_Info> columns;
+  if (!reader.bind(st, meta, columns)) return fail_stmt(st);
+  sink.start(std::move(columns));
+  Db_Row_Sink::Row row;
+  for (;;) {
+    const int got = reader.read(st, row);
+    if (got == 0) break;
+    if (got < 0) return fail_stmt(st);
     sink.row(row);
   }
   return true;
+}
+
+// A select read through a server-side read-only cursor (see the top of the
+// file), on a statement of its own.
+class Mariadb_Cursor final : public Db_Cursor {
+ public:
+  Mariadb_Cursor(Mariadb_Connection& db, Stmt_Ptr st, std::unique_ptr<MYSQL_RES, Res_Closer> meta)
+      : Db_Cursor(db), db_(db), st_(std::move(st)), meta_(std::move(meta)) {}
+  ~Mariadb_Cursor() override { release(); }
+
+  Row_Reader& reader() { return reader_; }
+
+ protected:
+  int step(Row& row, std::string& error) override {
+    const int got = reader_.read(st_.get(), row);
+    if (got >= 0) return got;
+    db_.fail_stmt(st_.get());
+    error = db_.last_error().message;
+    // A lost connection closes now, which frees this statement.
+    db_.settle(false);
+    return -1;
+  }
+  void release() override {
+    meta_.reset();
+    st_.reset();
+  }
+
+ private:
+  Mariadb_Connection& db_;
+  Stmt_Ptr st_;
+  std::unique_ptr<MYSQL_RES, Res_Closer> meta_;
+  Row_Reader reader_;
+};
+
+std::unique_ptr<Db_Cursor> Mariadb_Connection::do_open_cursor(const Sql_Statement& statement,
+                                                              std::vector<Column_Info>& columns) {
+  // Prepared again when a table changed meanwhile, as do_run does.
+  constexpr int kReprepare_Attempts = 3;
+  for (int attempt = 0;; ++attempt) {
+    trans_after_error_ = -1;
+    std::unique_ptr<Db_Cursor> cursor = open_cursor_once(statement, columns);
+    const int code = last_error().native_code;
+    if (cursor || attempt >= kReprepare_Attempts || (code != ER_NEED_REPREPARE && code != CR_NEW_STMT_METADATA)) {
+      settle(cursor != nullptr);
+      return cursor;
+    }
+  }
+}
+
+std::unique_ptr<Db_Cursor> Mariadb_Connection::open_cursor_once(const Sql_Statement& statement,
+                                                                std::vector<Column_Info>& columns) {
+  Stmt_Ptr st = prepare(statement);
+  if (!st) return nullptr;
+  if (mysql_stmt_field_count(st.get()) == 0) {
+    fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
+    return nullptr;
+  }
+  const unsigned long type = CURSOR_TYPE_READ_ONLY;
+  const unsigned long prefetch = kCursor_Prefetch_Rows;
+  if (mysql_stmt_attr_set(st.get(), STMT_ATTR_CURSOR_TYPE, &type) != 0 ||
+      mysql_stmt_attr_set(st.get(), STMT_ATTR_PREFETCH_ROWS, &prefetch) != 0) {
+    fail_stmt(st.get());
+    return nullptr;
+  }
+  if (!bind_and_execute(st.get(), statement)) return nullptr;
+  std::unique_ptr<MYSQL_RES, Res_Closer> meta(mysql_stmt_result_metadata(st.get()));
+  if (!meta) {
+    fail_stmt(st.get());
+    return nullptr;
+  }
+  MYSQL_STMT* const raw = st.get();
+  MYSQL_RES* const raw_meta = meta.get();
+  auto cursor = std::make_unique<Mariadb_Cursor>(*this, std::move(st), std::move(meta));
+  if (!cursor->reader().bind(raw, raw_meta, columns)) {
+    fail_stmt(raw);
+    return nullptr;
+  }
+  return cursor;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The fetched rows of a select and the cursor over them.
+// The rows of a select, fetched whole or read as needed, and the cursor over
+// them.
 #include "data/db/result.h"
 
 #include <atomic>
 #include <cassert>
+#include <iterator>
 
 #include "core/text.h"
 
@@ -23,15 +25,73 @@ const Column_Value& null_value() {
 
 }  // namespace
 
+Db_Result::Db_Result() = default;
+Db_Result::~Db_Result() = default;
+Db_Result::Db_Result(Db_Result&&) = default;
+Db_Result& Db_Result::operator=(Db_Result&&) = default;
+
 void Db_Result::load(std::vector<Column_Info> columns, std::vector<Row> rows) {
+  load_rows(std::move(columns), std::deque<Row>(std::make_move_iterator(rows.begin()),
+                                                std::make_move_iterator(rows.end())));
+}
+
+void Db_Result::load_rows(std::vector<Column_Info> columns, std::deque<Row> rows) {
   for ([[maybe_unused]] const Row& r : rows) assert(r.size() == columns.size());
+  source_.reset();
   columns_ = std::move(columns);
   rows_ = std::move(rows);
   load_id_ = next_load_id();
   first();
 }
 
+bool Db_Result::load_lazy(std::vector<Column_Info> columns, std::unique_ptr<Db_Row_Source> source) {
+  clear();
+  columns_ = std::move(columns);
+  source_ = std::move(source);
+  const std::uint64_t failures = failures_;
+  have_row(0);
+  if (failures_ != failures) {
+    const std::string error = read_error_;
+    clear();
+    read_error_ = error;
+    return false;
+  }
+  load_id_ = next_load_id();
+  first();
+  return true;
+}
+
+bool Db_Result::have_row(std::size_t index) const {
+  while (rows_.size() <= index) {
+    if (!source_) return false;
+    Row row;
+    std::string error;
+    const int got = source_->fetch(row, error);
+    if (got > 0) {
+      assert(row.size() == columns_.size());
+      rows_.push_back(std::move(row));
+      continue;
+    }
+    if (got < 0) {
+      ++failures_;
+      read_error_ = error;
+      return false;
+    }
+    source_.reset();
+    return false;
+  }
+  return true;
+}
+
+bool Db_Result::read_all() const {
+  if (!source_) return true;
+  const std::uint64_t failures = failures_;
+  have_row(static_cast<std::size_t>(-1));
+  return failures_ == failures;
+}
+
 void Db_Result::clear() {
+  source_.reset();
   columns_.clear();
   rows_.clear();
   load_id_ = 0;
@@ -53,6 +113,7 @@ void Db_Result::first() {
 }
 
 void Db_Result::last() {
+  if (!read_all()) return;
   row_ = static_cast<int>(rows_.size()) - 1;
   eof_ = true;
   bof_ = rows_.empty();
@@ -61,6 +122,10 @@ void Db_Result::last() {
 void Db_Result::next(int count) {
   if (count < 0) return prior(-count);
   if (count == 0 || eof_) return;
+  // A failed read leaves the cursor where it was: it is no end of the rows.
+  const std::uint64_t failures = failures_;
+  have_row(static_cast<std::size_t>(row_) + static_cast<std::size_t>(count));
+  if (failures_ != failures) return;
   bof_ = false;
   const int last_row = static_cast<int>(rows_.size()) - 1;
   if (row_ + count > last_row) {
@@ -101,7 +166,7 @@ bool Db_Result::locate(const std::vector<std::string>& columns,
     if (i < 0) return false;
     index.push_back(i);
   }
-  for (std::size_t r = 0; r < rows_.size(); ++r) {
+  for (std::size_t r = 0; have_row(r); ++r) {
     bool match = true;
     for (std::size_t k = 0; match && k < index.size(); ++k) {
       const Column_Value& v = rows_[r][index[k]];

@@ -1,8 +1,19 @@
-// The rows of one select, fetched whole, and a cursor over them.
+// The rows of one select and a cursor over them: fetched whole at open, or
+// read from the open statement as the cursor needs them (lazy).
 //
 // A result is active after a select loaded it and inactive when empty-handed
 // (never opened, cleared, or the select failed); an inactive result reads as
 // an empty one: at its end and at its beginning, no rows, no columns.
+//
+// A lazy result reads rows from its source as next() and locate() need them
+// (a bookmark is always of a row read) and keeps every row read, so prior() and bookmarks work as on a
+// whole result and every call below answers as it would there. last() and
+// record_count() read the rest: the record count of a lazy result costs a
+// full read. When a read fails (a lost connection, a busy database) the
+// call that needed the row leaves the cursor where it was, does not take
+// the failure for the end of the rows, and counts it in read_failures();
+// the source is then dead, and every later call that needs an unread row
+// fails the same way. Rows read before stay readable.
 //
 // Cursor states and the calls that move between them:
 //   - after load() or first(): on row 0, at the beginning (bof); at the end
@@ -17,6 +28,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,16 +59,45 @@ class Db_Row_Sink {
   virtual void row(Row& values) = 0;
 };
 
+// Where a lazy result reads its rows: an open statement of a connection.
+class Db_Row_Source {
+ public:
+  using Row = std::vector<Column_Value>;
+  virtual ~Db_Row_Source() = default;
+  // Reads the next row into `row` (one value per column): 1; 0 at the end of
+  // the rows; -1 when the read failed, with the reason in `error` (cp1256).
+  // After 0 or -1 every later call answers the same.
+  virtual int fetch(Row& row, std::string& error) = 0;
+};
+
 class Db_Result {
  public:
   using Row = std::vector<Column_Value>;
 
+  Db_Result();
+  ~Db_Result();
+  Db_Result(Db_Result&&);
+  Db_Result& operator=(Db_Result&&);
+
   // Makes the result active with these columns and rows, on row 0. Every row
   // must have one value per column.
   void load(std::vector<Column_Info> columns, std::vector<Row> rows);
+  // Makes the result active with these columns, its rows read from `source`
+  // as the cursor needs them, and goes to row 0 (reading it). False, the
+  // result inactive and the reason in read_error(), when that first read
+  // fails.
+  bool load_lazy(std::vector<Column_Info> columns, std::unique_ptr<Db_Row_Source> source);
+  // Reads every row not read yet; false when a read failed (counted).
+  bool read_all() const;
+  // How many calls found a row they needed unreadable, since the result was
+  // made; and the reason of the last such failure. A caller compares the
+  // count before and after a call to learn whether that call failed.
+  std::uint64_t read_failures() const { return failures_; }
+  const std::string& read_error() const { return read_error_; }
   // The same from the rows a sink collected (see `collector`).
   class collector;
-  // Inactive, no columns, no rows; bookmarks taken before become invalid.
+  // Inactive, no columns, no rows; bookmarks taken before become invalid. A
+  // lazy result's source is closed (its statement freed).
   void clear();
 
   bool active() const { return load_id_ != 0; }
@@ -64,7 +106,11 @@ class Db_Result {
   // -1 when none.
   int column_index(const std::string& name) const;
 
-  int record_count() const { return static_cast<int>(rows_.size()); }
+  // Of a lazy result: reads the rest first (on failure, the rows read).
+  int record_count() const {
+    read_all();
+    return static_cast<int>(rows_.size());
+  }
   bool is_empty() const { return rows_.empty(); }
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
@@ -72,6 +118,7 @@ class Db_Result {
   int row() const { return rows_.empty() ? -1 : row_; }
 
   void first();
+  // Of a lazy result: reads the rest first; the cursor stays when that fails.
   void last();
   void next(int count = 1);
   void prior(int count = 1);
@@ -97,8 +144,18 @@ class Db_Result {
   }
 
  private:
+  // Makes row `index` read when the result has one: true when it is there;
+  // false at the end of the rows or on a failed read (counted).
+  bool have_row(std::size_t index) const;
+  void load_rows(std::vector<Column_Info> columns, std::deque<Row> rows);
+
   std::vector<Column_Info> columns_;
-  std::vector<Row> rows_;
+  // A deque: a value handed out by value() stays where it is while the
+  // rows after it are read.
+  mutable std::deque<Row> rows_;
+  mutable std::unique_ptr<Db_Row_Source> source_;
+  mutable std::uint64_t failures_ = 0;
+  mutable std::string read_error_;
   std::uint64_t load_id_ = 0;
   int row_ = -1;
   bool eof_ = true;
@@ -114,11 +171,11 @@ class Db_Result::collector : public Db_Row_Sink {
   }
   void row(Row& values) override { rows_.push_back(std::move(values)); }
   // Loads the result with what was collected.
-  void load_into(Db_Result& result) { result.load(std::move(columns_), std::move(rows_)); }
+  void load_into(Db_Result& result) { result.load_rows(std::move(columns_), std::move(rows_)); }
 
  private:
   std::vector<Column_Info> columns_;
-  std::vector<Row> rows_;
+  std::deque<Row> rows_;
 };
 
 }  // namespace vdo

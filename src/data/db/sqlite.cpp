@@ -34,6 +34,7 @@
 #include "core/number.h"
 #include "core/obj_list.h"
 #include "core/text.h"
+#include "data/db/cursor.h"
 #include "data/db/engines.h"
 #include "data/db/faults.h"
 #include "data/db/recent_cache.h"
@@ -111,6 +112,33 @@ bool is_ascii(const std::string& text) {
 
 std::string utf8_text(const char* text) { return text ? Utf8_To_Cp1256(text) : std::string(); }
 
+// The values of the statement's current row into `row` (`count` columns),
+// written over the values it held, so that texts keep their room.
+void read_row(sqlite3_stmt* st, int count, Db_Row_Sink::Row& row) {
+  row.resize(count);
+  for (int c = 0; c < count; ++c) {
+    const int type = sqlite3_column_type(st, c);
+    Column_Value& v = row[c];
+    v.is_null = type == SQLITE_NULL;
+    v.text.clear();
+    if (type == SQLITE_FLOAT) {
+      v.text = Num2Text(sqlite3_column_double(st, c));
+    } else if (type == SQLITE_BLOB) {
+      const void* bytes = sqlite3_column_blob(st, c);
+      const int size = sqlite3_column_bytes(st, c);
+      if (bytes) v.text.assign(static_cast<const char*>(bytes), size);
+    } else if (type != SQLITE_NULL) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      const int size = sqlite3_column_bytes(st, c);
+      if (!text) continue;
+      if (type == SQLITE_TEXT)
+        Utf8_To_Cp1256_Into(std::string_view(text, size), v.text);
+      else
+        v.text.assign(text, size);
+    }
+  }
+}
+
 // The busy handler: waits up to kBusyTimeoutMs in all for a lock another
 // connection holds, in sleeps of 1, 2, 5 and then 10 ms; 0 then gives up and
 // the statement fails with SQLITE_BUSY. The sleeps stay short (SQLite's own
@@ -153,8 +181,12 @@ class Sqlite_Connection final : public Db_Connection {
   bool do_rollback() override { return exec("ROLLBACK"); }
   bool do_table_names(std::vector<std::string>& names) override;
   bool do_run(const Sql_Statement& statement, Db_Row_Sink* sink) override;
+  std::unique_ptr<Db_Cursor> do_open_cursor(const Sql_Statement& statement,
+                                            std::vector<Column_Info>& columns) override;
 
  private:
+  friend class Sqlite_Cursor;
+
   // Records the connection's last engine error. A damaged or unreadable
   // file is a connection failure; everything else the engine refused.
   bool fail_engine(int rc);
@@ -163,7 +195,9 @@ class Sqlite_Connection final : public Db_Connection {
   // parameters are all ":NAME" ones. Null, with the error recorded, when
   // it cannot.
   Stmt_Ptr prepare(const Sql_Statement& statement);
-  bool bind(sqlite3_stmt* st, const Sql_Statement& statement);
+  // With `copy`, SQLite keeps copies of the values (a statement that stays
+  // open past the call: the caller's values may change meanwhile).
+  bool bind(sqlite3_stmt* st, const Sql_Statement& statement, bool copy = false);
   // Steps the prepared statement to its end (see do_run).
   bool run_prepared(sqlite3_stmt* st, const Sql_Statement& statement, Db_Row_Sink* sink);
   std::vector<Column_Info> describe(sqlite3_stmt* st, const std::vector<int>& first_types);
@@ -218,6 +252,7 @@ bool Sqlite_Connection::do_open() {
 }
 
 void Sqlite_Connection::do_close() {
+  close_cursors();
   cache_.clear();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -242,8 +277,10 @@ bool Sqlite_Connection::do_table_names(std::vector<std::string>& names) {
 
 // Values are bound where the statement holds them (SQLITE_STATIC): the
 // statement outlives the run, and a kept statement lets go of its values
-// (sqlite3_clear_bindings) before do_run returns.
-bool Sqlite_Connection::bind(sqlite3_stmt* st, const Sql_Statement& statement) {
+// (sqlite3_clear_bindings) before do_run returns. A cursor's statement
+// outlives the call: SQLite copies its values.
+bool Sqlite_Connection::bind(sqlite3_stmt* st, const Sql_Statement& statement, bool copy) {
+  const auto kept = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
   for (int i = 0; i < statement.placeholder_count(); ++i) {
     const Param_Value& v = statement.value_at(i);
     int rc = SQLITE_OK;
@@ -255,7 +292,7 @@ bool Sqlite_Connection::bind(sqlite3_stmt* st, const Sql_Statement& statement) {
         // A text of ASCII bytes is the same in UTF-8: SQLite reads it where
         // it is, for as long as the statement runs.
         if (is_ascii(v.bytes)) {
-          rc = sqlite3_bind_text64(st, i + 1, v.bytes.data(), v.bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
+          rc = sqlite3_bind_text64(st, i + 1, v.bytes.data(), v.bytes.size(), kept, SQLITE_UTF8);
         } else {
           const std::string utf8 = Cp1256_To_Utf8(v.bytes);
           rc = sqlite3_bind_text64(st, i + 1, utf8.data(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -265,7 +302,7 @@ bool Sqlite_Connection::bind(sqlite3_stmt* st, const Sql_Statement& statement) {
       case Param_Value::Type::blob:
         // An empty blob needs zeroblob: a blob bound from no bytes reads as null.
         rc = v.bytes.empty() ? sqlite3_bind_zeroblob(st, i + 1, 0)
-                             : sqlite3_bind_blob64(st, i + 1, v.bytes.data(), v.bytes.size(), SQLITE_STATIC);
+                             : sqlite3_bind_blob64(st, i + 1, v.bytes.data(), v.bytes.size(), kept);
         break;
     }
     if (rc != SQLITE_OK) return fail_engine(rc);
@@ -382,28 +419,7 @@ bool Sqlite_Connection::run_prepared(sqlite3_stmt* st, const Sql_Statement& stat
       sink->start(describe(st, first_types));
       started = true;
     }
-    row.resize(count);
-    for (int c = 0; c < count; ++c) {
-      const int type = sqlite3_column_type(st, c);
-      Column_Value& v = row[c];
-      v.is_null = type == SQLITE_NULL;
-      v.text.clear();
-      if (type == SQLITE_FLOAT) {
-        v.text = Num2Text(sqlite3_column_double(st, c));
-      } else if (type == SQLITE_BLOB) {
-        const void* bytes = sqlite3_column_blob(st, c);
-        const int size = sqlite3_column_bytes(st, c);
-        if (bytes) v.text.assign(static_cast<const char*>(bytes), size);
-      } else if (type != SQLITE_NULL) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        const int size = sqlite3_column_bytes(st, c);
-        if (!text) continue;
-        if (type == SQLITE_TEXT)
-          Utf8_To_Cp1256_Into(std::string_view(text, size), v.text);
-        else
-          v.text.assign(text, size);
-      }
-    }
+    read_row(st, count, row);
     sink->row(row);
   }
   if (rc != SQLITE_DONE) return fail_engine(rc);
@@ -416,6 +432,63 @@ bool Sqlite_Connection::run_prepared(sqlite3_stmt* st, const Sql_Statement& stat
     rows_affected_ = sqlite3_total_changes64(db_) != changes_before ? sqlite3_changes64(db_) : 0;
   }
   return true;
+}
+
+// A select stepped on demand, on a statement of its own (never a kept one:
+// the cache may hand a kept statement to the next run of the same text).
+// Outside a transaction the open statement holds its read snapshot of the
+// file until it ends or is freed; in write-ahead-log mode that blocks no
+// writer.
+class Sqlite_Cursor final : public Db_Cursor {
+ public:
+  // `first_rc`: the result of the first step, which the opening took.
+  Sqlite_Cursor(Sqlite_Connection& db, Stmt_Ptr st, int first_rc)
+      : Db_Cursor(db), db_(db), st_(std::move(st)), first_rc_(first_rc), count_(sqlite3_column_count(st_.get())) {}
+  ~Sqlite_Cursor() override { release(); }
+
+ protected:
+  int step(Row& row, std::string& error) override {
+    int rc = first_rc_;
+    first_rc_ = -1;
+    if (rc < 0) rc = sqlite3_step(st_.get());
+    if (rc == SQLITE_ROW) {
+      read_row(st_.get(), count_, row);
+      return 1;
+    }
+    if (rc == SQLITE_DONE) return 0;
+    db_.fail_engine(rc);
+    error = db_.last_error().message;
+    return -1;
+  }
+  void release() override { st_.reset(); }
+
+ private:
+  Sqlite_Connection& db_;
+  Stmt_Ptr st_;
+  int first_rc_;
+  int count_;
+};
+
+std::unique_ptr<Db_Cursor> Sqlite_Connection::do_open_cursor(const Sql_Statement& statement,
+                                                            std::vector<Column_Info>& columns) {
+  Stmt_Ptr st = prepare(statement);
+  if (!st || !bind(st.get(), statement, true)) return nullptr;
+  if (sqlite3_column_count(st.get()) == 0) {
+    fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
+    return nullptr;
+  }
+  // The first step runs the select; the first row gives the kinds of the
+  // columns without a declared type, as in a whole read.
+  const int rc = sqlite3_step(st.get());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    fail_engine(rc);
+    return nullptr;
+  }
+  std::vector<int> first_types;
+  if (rc == SQLITE_ROW)
+    for (int c = 0; c < sqlite3_column_count(st.get()); ++c) first_types.push_back(sqlite3_column_type(st.get(), c));
+  columns = describe(st.get(), first_types);
+  return std::make_unique<Sqlite_Cursor>(*this, std::move(st), rc);
 }
 
 }  // namespace
