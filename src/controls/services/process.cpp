@@ -35,6 +35,7 @@ int O_Process_Services::Bareed_Poll_Interval(const std::string& session_id) {
 
 bool O_Process_Services::Begin_Print_Job() { return false; }
 void O_Process_Services::End_Print_Job() {}
+QPaintDevice* O_Process_Services::Print_Page() { return nullptr; }
 
 namespace {
 

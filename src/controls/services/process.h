@@ -17,6 +17,7 @@
 #include "core/enums.h"
 #include "core/types.h"
 
+class QPaintDevice;
 class QWidget;
 
 namespace vdo {
@@ -76,6 +77,9 @@ class O_Process_Services {
   virtual bool Begin_Print_Job();
   // Ends (sends) the running job; the default does nothing.
   virtual void End_Print_Job();
+  // The page of the running job to paint on, at the printer's resolution;
+  // null without a job (the default).
+  virtual QPaintDevice* Print_Page();
 };
 
 // The registered implementation; the default one when none is. Never null.
