@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/date_text.h"
 #include "core/field.h"
 #include "core/lines.h"
 #include "core/sql_lexer.h"
@@ -123,5 +124,7 @@ T_Paid_Bonus_Totals Get_Distr_Net_Bonus_Totals(const std::string& session_id, co
   if (tax_returns) totals.TOTAL_TAX_RET_AMOUNT = query.AsNum("TOTAL_TAX_RET_AMOUNT");
   return totals;
 }
+
+std::string Bonus_Month_Text(const std::string& date) { return Date2Year_Month(date); }
 
 }  // namespace vdo

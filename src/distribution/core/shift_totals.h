@@ -40,6 +40,11 @@ long double Get_Distr_Deductions(const std::string& session_id, const std::strin
                                  const std::string& from_date, const std::string& to_date,
                                  const Sql_Lines& condition = {});
 
+// The bonus month a deduction row is stored under (BONUS_DATE): the year of
+// the date in four digits, "-" and its month in two digits ("2024-07"). The
+// deduction screen writes it and the bonus run matches the month by it.
+std::string Bonus_Month_Text(const std::string& date);
+
 // DEDUCTIONS := `Get_Distr_Deductions` of the dates, in the one
 // DS_MONTH_CALC_DISTR_TBL row of the distributor and the period
 // (`Period_No_Text`). The update's status (0 also when the row is missing).

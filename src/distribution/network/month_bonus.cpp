@@ -1,0 +1,507 @@
+// The monthly bonus run: its frame, the loading of the month's distributors
+// and the sponsor tree.
+#include "distribution/network/month_bonus.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <utility>
+
+#include "core/codec.h"
+#include "core/date_text.h"
+#include "core/err_log.h"
+#include "core/globals.h"
+#include "core/number.h"
+#include "core/session_info.h"
+#include "core/sql_text.h"
+#include "core/status.h"
+#include "core/text.h"
+#include "data/query.h"
+#include "distribution/core/distr_status.h"
+#include "distribution/core/ds_globals.h"
+#include "distribution/core/period_points.h"
+#include "distribution/core/shift_totals.h"
+#include "distribution/network/network_progress.h"
+#include "distribution/network/network_queries.h"
+#include "distribution/network/sponsor_index.h"
+#include "session/periods.h"
+
+namespace vdo {
+namespace {
+
+using Bind = std::vector<std::pair<std::string, std::string>>;
+
+std::string cp1256(const char* utf8) { return Utf8_To_Cp1256(utf8); }
+
+// Opens the lines with the bound texts and hands each row to `row`. The
+// query's status.
+int each_row(const std::string& session_id, const TStringList& lines, const Bind& bind,
+             const std::function<void(const O_Query&)>& row) {
+  O_Query query;
+  query.SQL() = lines;
+  for (const auto& [name, value] : bind) query.Params().Set_Text(name, value);
+  if (const int rc = query.Open_Query(session_id); rc != 0) return rc;
+  for (; !query.Eof(); query.Next()) row(query);
+  return 0;
+}
+
+int exec(const std::string& session_id, const TStringList& lines, const Bind& bind) {
+  O_Query query;
+  query.SQL() = lines;
+  for (const auto& [name, value] : bind) query.Params().Set_Text(name, value);
+  return query.Exec_Query(session_id);
+}
+
+// The restriction of a grouped query to the start distributor's downline
+// (the alias's DISTR_ID among the distributors whose ICODE begins with the
+// start's); "" for the whole network.
+std::string downline_in(const std::string& alias, const std::string& icode, Bind& bind) {
+  if (icode.empty()) return "";
+  bool escaped = false;
+  bind.emplace_back("DOWNLINE", Like_Prefix_Pattern(icode, &escaped));
+  return "   And " + alias + ".DISTR_ID In (Select D.DISTR_ID From &DS_DISTR_TBL D Where D.ICODE Like :DOWNLINE" +
+         (escaped ? " ESCAPE \"!\"" : "") + ")";
+}
+
+// Sums by distributor id of a grouped query's SUM_VALUE column.
+int grouped_sums(const std::string& session_id, const TStringList& lines, const Bind& bind,
+                 std::unordered_map<std::string, long double>& sums) {
+  sums.clear();
+  return each_row(session_id, lines, bind, [&](const O_Query& q) {
+    sums[Trim_Text(q.Stored_Text("DISTR_ID"))] += q.AsNum("SUM_VALUE");
+  });
+}
+
+long double sum_of(const std::unordered_map<std::string, long double>& sums, const std::string& id) {
+  const auto it = sums.find(id);
+  return it == sums.end() ? 0 : it->second;
+}
+
+// A whole number written in digits (after trimming), with an optional sign.
+bool whole_number_text(const std::string& text) {
+  const std::string t = Trim_Text(text);
+  std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+  if (i == t.size() || t.size() - i > 9) return false;
+  return std::all_of(t.begin() + static_cast<std::ptrdiff_t>(i), t.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool was_active(T_Distr_Status s) { return s == dsNewActiveRecruit || s == dsNewActive || s == dsActive; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Month status
+
+void Set_Month_Status(C_Distr_Buffer& distr, int period_no, const T_Month_Status_Window& window) {
+  const std::string period_text = std::to_string(period_no);
+  const T_Distr_Status prev = Prev_Period_Status(period_text, distr.Year_Status);
+  T_Distr_Status status = prev;
+  if (distr.Join_Date >= window.From_Date && distr.Join_Date <= window.To_Date) status = dsNewRecruit;
+
+  const std::string base = distr.Last_Inv_Date == "0000-00-00" ? distr.Join_Date : distr.Last_Inv_Date;
+  const std::string inactive_from = Add_Months_To_Date(base, window.Inactive_Months);
+  const std::string terminated_from = Add_Months_To_Date(inactive_from, window.Terminated_Months);
+
+  if (inactive_from < window.From_Date) {
+    if (was_active(prev)) status = dsInActive;
+  } else if (distr.Is_Active_This_Month == kLogicTrue) {
+    switch (prev) {
+      case dsNewRecruit: status = dsNewActiveRecruit; break;
+      case dsNewActiveRecruit:
+      case dsNewActive: status = dsActive; break;
+      case dsInActive:
+      case dsTerminated: status = dsNewActive; break;
+      case dsActive: break;
+    }
+  }
+  if (terminated_from < window.From_Date) status = dsTerminated;
+
+  distr.Distr_Current_Status = status;
+  distr.Year_Status = Set_Year_Status_Month(Status_Letter(status), period_no, distr.Year_Status);
+}
+
+std::string Month_Bonus_Summary(const T_Month_Bonus_Result& result) {
+  std::string text = "Month bonus run: status " + std::to_string(result.status);
+  if (!result.lmessage.empty()) text += " (" + result.lmessage + ")";
+  text += ", " + std::to_string(result.loaded) + " distributors loaded, " + std::to_string(result.placeholders) +
+          " sponsors not loaded";
+  if (result.cycle_distrs.empty()) return text + ", no sponsor cycles.";
+  text += ", " + std::to_string(result.cycle_distrs.size()) + " distributors on sponsor cycles (cut, not stopped):";
+  for (const std::string& id : result.cycle_distrs) text += " " + id;
+  return text + ".";
+}
+
+// ---------------------------------------------------------------------------
+// The calculator
+
+c_ds_calc_bonus::c_ds_calc_bonus(std::string session, std::string period_no)
+    : session_id(std::move(session)), period(std::move(period_no)) {
+  const o_periods_basic* periods = Get_Session_Periods(session_id, "SA");
+  const int p = whole_number_text(period) ? Text2Int(Trim_Text(period)) : 0;
+  if (periods->Initialized() == kLogicTrue && p >= 1) period_date = periods->Start_Date_Of_Period(p);
+}
+
+c_ds_calc_bonus::~c_ds_calc_bonus() = default;
+
+std::unique_ptr<c_ds_calc_bonus> c_ds_calc_bonus::create(const std::string& session, const std::string& period_no) {
+  return std::make_unique<c_ds_calc_bonus>(session, period_no);
+}
+
+int c_ds_calc_bonus::refuse(int status, const std::string& atext, const std::string& ltext) {
+  Result.status = status;
+  Result.amessage = atext;
+  Result.lmessage = ltext;
+  if (Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, status);
+  return status;
+}
+
+int c_ds_calc_bonus::check_period(const std::string& period_no) {
+  const std::string shown = Trim_Text(period_no);
+  if (!whole_number_text(period_no))
+    return refuse(kErr_Date_Out_Of_Periods, cp1256("رقم الفترة غير صحيح: \"") + shown + "\"",
+                  "The period number \"" + shown + "\" is not a number: no bonus was calculated");
+  const o_periods_basic* periods = Get_Session_Periods(session_id, "SA");
+  if (periods->Initialized() != kLogicTrue)
+    return refuse(kErr_Date_Out_Of_Periods, cp1256("لا توجد فترات معرفة لنظام المبيعات"),
+                  "No periods of module \"SA\" are set up: no bonus was calculated");
+  const int p = Text2Int(shown);
+  if (p < 1 || p > periods->Last_Open())
+    return refuse(kErr_Date_Out_Of_Periods,
+                  cp1256("الفترة ") + Period_No_Text(shown) + cp1256(" ليست من فترات نظام المبيعات"),
+                  "Period " + Period_No_Text(shown) + " is no period of module \"SA\" (1 to " +
+                      std::to_string(periods->Last_Open()) + "): no bonus was calculated");
+  return 0;
+}
+
+int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
+  Result = T_Month_Bonus_Result{};
+  if (const int rc = check_period(period); rc != 0) return rc;
+  const std::string start = Trim_Text(start_distr_id);
+  if (!start.empty() && Trim_Text(Get_Distr_ICode(session_id, start)).empty())
+    return refuse(kErr_Code_Not_In_Master, cp1256("العضو ") + start + cp1256(" غير موجود"),
+                  "Distributor " + start + " has no internal code: no bonus was calculated");
+
+  // 1-3. The plan, loaded in the order its parts refer to one another.
+  Save_List = kLogicTrue;
+  PD_Bonuses = std::make_unique<C_DS_PD_Bonuses>(session_id);
+  Retail_Bonuses = std::make_unique<C_DS_Retail_Bonuses>(session_id);
+  Distr_Types = std::make_unique<C_DS_Distr_Types>(session_id);
+  Bonus_Units = std::make_unique<C_DS_BONUS_UNITS>(session_id);
+  Bonus_Groups = std::make_unique<C_DS_BONUS_Groups>(session_id);
+  Qual_Units = std::make_unique<C_DS_QUAL_UNITS>(session_id);
+  Qual_Groups = std::make_unique<C_DS_Qual_Groups>(session_id);
+  catalogs_discount = Create_Plan_Record<TC_DS_CATALOGS_DISCOUNT>(session_id);
+  int rc = Distr_Types->Load();
+  if (rc == 0) rc = PD_Bonuses->Load();
+  if (rc == 0 && catalogs_discount) catalogs_discount->Disk2Class_By_Key();
+  if (rc == 0) rc = Retail_Bonuses->Load();
+  if (rc == 0) rc = Bonus_Groups->Load();
+  if (rc == 0) rc = Bonus_Units->Load();
+  if (rc == 0) rc = Qual_Units->Load();
+  if (rc == 0) rc = Qual_Groups->Load();
+
+  // 4. The run's own buffers; the global list is the report's.
+  Distr_List.clear_data();
+  Calc_Order.clear();
+
+  // 5. Parameters.
+  if (rc == 0) {
+    DS_Param = Create_SA_Params(session_id);
+    if (DS_Param) DS_Param->Load_Parameters();
+    const auto num = [&](const char* name) { return DS_Param ? Text2Num(DS_Param->Param_Text(name)) : 0; };
+    Min_Recruit_BP = num("SA_Min_RECRUIT_BP");
+    Inactive_Months = static_cast<int>(num("SA_INACTIVE_MONTHES"));
+    Terminated_Months = static_cast<int>(num("SA_TERMINATED_MONTHES"));
+  }
+
+  // 6. The period's points from the invoices.
+  if (rc == 0) rc = Rebuild_Distr_Period_BP(session_id, start, Period_No_Text(period));
+  // 7, 8.
+  if (rc == 0) rc = load_distr_list(session_id, start, period);
+  if (rc == 0) rc = build_distr_tree();
+  // 9. The rules and the roll-up.
+  if (rc == 0) rc = calc_distr_bonus();
+  // 10. Deserving, then the activation deductions.
+  if (rc == 0) rc = set_all_distr_deserve_bonus();
+  if (rc == 0) rc = calc_distrs_activation_deduction();
+  // 11. Saving: month data, activation deductions, net bonuses.
+  if (rc == 0 && Save_List == kLogicTrue) rc = save_month_data();
+  if (rc == 0 && Save_List == kLogicTrue) rc = save_activation_deductions();
+  if (rc == 0 && Save_List == kLogicTrue) rc = save_net_bonuses();
+
+  // 12. The plan and the parameters are freed; the buffers stay with the
+  // calculator until it is freed, for its caller to read.
+  DS_Param.reset();
+  PD_Bonuses.reset();
+  Retail_Bonuses.reset();
+  Distr_Types.reset();
+  Bonus_Units.reset();
+  Bonus_Groups.reset();
+  Qual_Units.reset();
+  Qual_Groups.reset();
+  catalogs_discount.reset();
+  Network_Progress().End_Process();
+
+  Result.status = rc;
+  if (rc != 0 && Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, rc);
+  return rc;
+}
+
+int c_ds_calc_bonus::calc_distr_bonus() { return 0; }
+int c_ds_calc_bonus::set_all_distr_deserve_bonus() { return 0; }
+int c_ds_calc_bonus::calc_distrs_activation_deduction() { return 0; }
+int c_ds_calc_bonus::save_month_data() { return 0; }
+int c_ds_calc_bonus::save_activation_deductions() { return 0; }
+int c_ds_calc_bonus::save_net_bonuses() { return 0; }
+
+// ---------------------------------------------------------------------------
+// Loading
+
+int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::string& start_distr_id,
+                                     const std::string& period_no) {
+  session_id = session;
+  if (const int rc = check_period(period_no); rc != 0) return rc;
+  const TO_Periods* periods = Get_Session_Periods(session_id, "SA");
+  O_Network_Progress& progress = Network_Progress();
+  progress.Show_Process_Caption(cp1256("تحميل بيانات الأعضاء"), "Loading Distr Data");
+
+  const int p = Text2Int(Trim_Text(period_no));
+  const std::string p_text = Period_No_Text(period_no);
+  Calc_Period_No = p_text;
+  From_Date = periods->Start_Date_Of_Period(p);
+  To_Date = periods->End_Date_Of_Period(p);
+  const int first = periods->First_Period_Of_The_Year(p);
+  const bool earlier_months = p - 1 >= first;
+  const std::string year_from = earlier_months ? Period_No_Text(std::to_string(first)) : "9999";
+  const std::string year_to = earlier_months ? Period_No_Text(std::to_string(p - 1)) : "9999";
+  const std::string month = Bonus_Month_Text(From_Date);
+  const std::string start = Trim_Text(start_distr_id);
+  const std::string icode = start.empty() ? "" : Trim_Text(Get_Distr_ICode(session_id, start));
+  if (!start.empty() && icode.empty())
+    return refuse(kErr_Code_Not_In_Master, cp1256("العضو ") + start + cp1256(" غير موجود"),
+                  "Distributor " + start + " has no internal code: no bonus was calculated");
+
+  // The year's earlier bonuses; none in the year's first period.
+  int rc = 0;
+  f_year_bonus.clear();
+  if (earlier_months) {
+    Bind bind = {{"YEAR_FROM", year_from}, {"YEAR_TO", year_to}};
+    const std::string in = downline_in("H", icode, bind);
+    rc = grouped_sums(session_id,
+                      {"Select H.DISTR_ID,",
+                       " SUM(H.PD_BONUS_ACTUAL+H.DIR_BONUS+H.GOLD_BONUS+H.SAPHIRE_BONUS+H.DIAMOND_BONUS+H.FIXED_DIR_BONUS)"
+                       " As SUM_VALUE",
+                       " From &DS_MONTH_CALC_DISTR_TBL H", " Where H.PERIOD_NO >= :YEAR_FROM",
+                       "   And H.PERIOD_NO <= :YEAR_TO", in, " Group By H.DISTR_ID"},
+                      bind, f_year_bonus);
+  }
+  // The month's activation amount over its live invoices.
+  if (rc == 0) {
+    Bind bind = {{"FROM_DATE", From_Date}, {"TO_DATE", To_Date}, {"VOID_ONE", "1"}};
+    const std::string in = downline_in("INV", icode, bind);
+    rc = grouped_sums(session_id,
+                      {"Select INV.DISTR_ID, SUM(INV.CARD_AMNT*INV.VOU_SIGN) As SUM_VALUE", " From &AR_INV_TBL INV",
+                       " Where INV.DOC_DATE >= :FROM_DATE", "   And INV.DOC_DATE <= :TO_DATE",
+                       "   And (INV.VOID < :VOID_ONE Or INV.VOID Is Null)", in, " Group By INV.DISTR_ID"},
+                      bind, f_activation);
+  }
+  // The month's deductions, by the bonus month they are stored under.
+  if (rc == 0) {
+    Bind bind = {{"BONUS_MONTH", month}, {"VOID_ONE", "1"}};
+    const std::string in = downline_in("DISTR_DEDUCT", icode, bind);
+    rc = grouped_sums(session_id,
+                      {"Select DISTR_DEDUCT.DISTR_ID, SUM(DISTR_DEDUCT.NET_VAL) As SUM_VALUE",
+                       " From &DS_DISTR_BONUS_DEDUCT_TBL DISTR_DEDUCT", " Where DISTR_DEDUCT.BONUS_DATE = :BONUS_MONTH",
+                       "   And DISTR_DEDUCT.VOID < :VOID_ONE", in, " Group By DISTR_DEDUCT.DISTR_ID"},
+                      bind, f_deduction);
+  }
+  if (rc != 0) return rc;
+
+  // The distributors with their period points, deepest stored level first.
+  const bool tax = DS_Globals().Tax_Return_Switch == kLogicTrue;
+  const t_env_type env = Main_Data().env_type;
+  f_names = env == ethttpserver || env == ethttpservice;
+  Bind bind = {{"PERIOD_NO", p_text}, {"HELD_NO", "0"}};
+  TStringList lines = {" Select A.DISTR_ID,A.DISTR_STATUS,A.LAST_INV_DATE,A.JOIN_DATE,A.YEAR_DISTR_TYPE",
+                       " ,A.YEAR_STATUS,A.SPONSOR_ID,A.MAX_TYPE_LEVEL,A.MAX_BONUS_RATIO",
+                       " ,A.ICODE,A.DISTR_LEVEL,A.ANAME,A.LNAME", " ,B.BP,B.BV"};
+  if (tax) lines.push_back(" ,EXTRA.TAX_STATUS");
+  lines.push_back(" From &DS_DISTR_TBL A");
+  lines.push_back(" LEFT OUTER JOIN &DS_DISTR_PERIOD_TBL B ON A.DISTR_ID = B.DISTR_ID And B.PERIOD_NO = :PERIOD_NO");
+  if (tax) lines.push_back(" LEFT OUTER JOIN &DS_DISTR_EXTRA_TBL EXTRA ON A.DISTR_ID = EXTRA.DISTR_ID");
+  lines.push_back(" Where (A.HELD = :HELD_NO Or A.HELD Is Null)");
+  if (!icode.empty()) {
+    bool escaped = false;
+    bind.emplace_back("DOWNLINE", Like_Prefix_Pattern(icode, &escaped));
+    lines.push_back(std::string(" And A.ICODE Like :DOWNLINE") + (escaped ? " ESCAPE \"!\"" : ""));
+  }
+  lines.push_back(" Order By A.DISTR_LEVEL Desc,A.DISTR_ID");
+
+  f_loaded = 0;
+  Distr_List.clear_data();
+  Calc_Order.clear();
+  O_Progress_Gate gate;
+  rc = each_row(session_id, lines, bind, [&](const O_Query& row) {
+    load_one_distr(row);
+    if (gate.Due())
+      progress.Show_Process_Caption2(cp1256("تحميل بيانات العضو رقم ") + Distr_Rec->Distr_Id,
+                                     "Loading Data of Distributor No " + Distr_Rec->Distr_Id);
+  });
+  f_year_bonus.clear();
+  f_activation.clear();
+  f_deduction.clear();
+  f_loaded = Distr_List.count();
+  Result.loaded = f_loaded;
+  if (rc != 0) return rc;
+  return delete_earlier_results(icode);
+}
+
+int c_ds_calc_bonus::delete_earlier_results(const std::string& icode) {
+  for (const char* table : {"&DS_MONTH_CALC_DISTR_TBL", "&DS_MONTH_DISTR_BONUS_TBL"}) {
+    Bind bind = {{"PERIOD_NO", Calc_Period_No}};
+    TStringList lines = {std::string("Delete From ") + table, "Where PERIOD_NO = :PERIOD_NO"};
+    if (!icode.empty()) {
+      bool escaped = false;
+      bind.emplace_back("DOWNLINE", Like_Prefix_Pattern(icode, &escaped));
+      lines.push_back("  And DISTR_ID in (Select DISTR_ID From &DS_DISTR_TBL Where ICODE Like :DOWNLINE" +
+                      std::string(escaped ? " ESCAPE \"!\"" : "") + ")");
+    }
+    if (const int rc = exec(session_id, lines, bind); rc != 0) return rc;
+  }
+  return 0;
+}
+
+void c_ds_calc_bonus::load_one_distr(const O_Query& row) {
+  auto buffer = std::make_unique<C_Distr_Buffer>();
+  C_Distr_Buffer& d = *buffer;
+  d.Distr_Id = Trim_Text(row.Stored_Text("DISTR_ID"));
+  d.Distr_Level = row.AsInt("DISTR_LEVEL");
+  d.ICode = Trim_Text(row.Stored_Text("ICODE"));
+  if (f_names) {
+    d.aname = row.AsText("ANAME");
+    d.lname = row.AsText("LNAME");
+  }
+  const auto date = [&](const char* name) {
+    const std::string text = Trim_Text(row.AsDate(name));
+    return text.empty() ? std::string("0000-00-00") : text;
+  };
+  d.Last_Inv_Date = date("LAST_INV_DATE");
+  d.Join_Date = date("JOIN_DATE");
+  d.Year_Distr_Type = Split_Year_Distr_Type(row.Stored_Text("YEAR_DISTR_TYPE"));
+  d.Distr_Current_Status = Letter_Status(row.Stored_Text("DISTR_STATUS"));
+  d.Year_Status = Normalize_Year_Status(row.Stored_Text("YEAR_STATUS"));
+  d.Max_Bonus_Ratio = row.AsNum("MAX_BONUS_RATIO");
+  d.Sponsor_Id = Trim_Text(row.Stored_Text("SPONSOR_ID"));
+  d.Personal_BP = row.AsNum("BP");
+  d.Personal_BV = row.AsNum("BV");
+  d.Programs_BP = 0;
+  d.Year_Bonus_Amount = sum_of(f_year_bonus, d.Distr_Id);
+  d.Max_Type_Level = row.AsInt("MAX_TYPE_LEVEL");
+  d.inv_activation_amount = sum_of(f_activation, d.Distr_Id);
+  d.distr_deduction = sum_of(f_deduction, d.Distr_Id);
+  d.Tax_status = row.Stored_Text("TAX_STATUS");
+  d.Is_Active_This_Month = d.Personal_BP >= Min_Recruit_BP && d.Personal_BP > 0 ? kLogicTrue : kLogicFalse;
+  Distr_Rec = buffer.get();
+  Distr_List.add(std::move(buffer));
+  DS_Set_Distr_Status_Data();
+}
+
+void c_ds_calc_bonus::DS_Set_Distr_Status_Data() {
+  if (Distr_Rec == nullptr) return;
+  Set_Month_Status(*Distr_Rec, Text2Int(Calc_Period_No),
+                   T_Month_Status_Window{From_Date, To_Date, Inactive_Months, Terminated_Months});
+}
+
+// ---------------------------------------------------------------------------
+// The sponsor tree
+
+int c_ds_calc_bonus::build_distr_tree() {
+  O_Network_Progress& progress = Network_Progress();
+  progress.Show_Process_Caption(cp1256("بناء شجرة الأعضاء"), "Build Distr true");
+  const int loaded = Distr_List.count();
+  f_loaded = loaded;
+
+  std::vector<std::pair<std::string, std::string>> links;
+  links.reserve(static_cast<std::size_t>(loaded));
+  for (int i = 0; i < loaded; ++i) {
+    const C_Distr_Buffer* d = Distr_List.get_item(i);
+    links.emplace_back(d->Distr_Id, Trim_Text(d->Sponsor_Id));
+  }
+  O_Sponsor_Index index;
+  index.Build(links);
+
+  // Every cycle is logged and cut at its first member in load order; the
+  // index is built again on the cut links, which then hold no cycle.
+  Result.cycle_distrs.clear();
+  if (!index.Cycles().empty()) {
+    for (const O_Sponsor_Index::T_Cycle& cycle : index.Cycles()) {
+      const int cut = *std::min_element(cycle.members.begin(), cycle.members.end());
+      const auto at = std::find(cycle.members.begin(), cycle.members.end(), cut);
+      std::vector<int> members(at, cycle.members.end());
+      members.insert(members.end(), cycle.members.begin(), at);
+      std::string ids;
+      for (const int m : members) {
+        ids += (ids.empty() ? "" : ",") + index.Id(m);
+        Result.cycle_distrs.push_back(index.Id(m));
+      }
+      Write_Err_Log(session_id, "recursion circuler error  - distr list  " + ids);
+      links[static_cast<std::size_t>(cut)].second.clear();
+    }
+    index.Build(links);
+  }
+
+  // Placeholders for the sponsors that were not loaded, after every loaded
+  // buffer, in the order their sons name them.
+  for (const std::string& absent : index.Absent_Sponsors()) {
+    auto placeholder = std::make_unique<C_Distr_Buffer>();
+    placeholder->Distr_Id = absent;
+    Distr_List.add(std::move(placeholder));
+  }
+  Result.placeholders = Distr_List.count() - loaded;
+
+  O_Progress_Gate gate;
+  for (int i = 0; i < loaded; ++i) {
+    C_Distr_Buffer* d = Distr_List.get_item(i);
+    d->Sons.clear();
+  }
+  for (int i = 0; i < loaded; ++i) {
+    C_Distr_Buffer* d = Distr_List.get_item(i);
+    const std::string& sponsor_id = links[static_cast<std::size_t>(i)].second;
+    if (Is_Null_Value(sponsor_id)) continue;
+    const int s = index.Sponsor(i);
+    C_Distr_Buffer* sponsor = s != O_Sponsor_Index::kNone ? Distr_List.get_item(s) : nullptr;
+    // An orphan's sponsor is the placeholder of that id (no loaded buffer
+    // holds it, else the index had linked them).
+    if (sponsor == nullptr && index.Find(sponsor_id) == O_Sponsor_Index::kNone)
+      sponsor = Distr_List.get_distr(sponsor_id);
+    if (sponsor == nullptr) continue;  // a repeated id, left out of the tree
+    sponsor->Sons.push_back(d);
+    d->Sponsor = sponsor;
+    if (gate.Due()) progress.Show_Process_Caption2(cp1256("العضو رقم ") + d->Distr_Id, "Distr No " + d->Distr_Id);
+  }
+
+  // Sons before sponsors: the deeper in the built tree first, the load order
+  // (stored level, then id) between equal depths; the placeholders last.
+  std::vector<int> order(static_cast<std::size_t>(loaded));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return index.Depth(a) > index.Depth(b); });
+  Calc_Order.clear();
+  Calc_Order.reserve(static_cast<std::size_t>(Distr_List.count()));
+  for (const int i : order) Calc_Order.push_back(Distr_List.get_item(i));
+  for (int k = loaded; k < Distr_List.count(); ++k) Calc_Order.push_back(Distr_List.get_item(k));
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+int Run_Month_Bonus(const std::string& session_id, const std::string& start_distr_id, const std::string& period_no,
+                    TStringList* progress_list, T_Month_Bonus_Result* result) {
+  auto calc = c_ds_calc_bonus::create(session_id, period_no);
+  calc->f_show_string_list = progress_list;
+  const int rc = calc->calc_bonus(start_distr_id);
+  if (result != nullptr) *result = calc->Result;
+  return rc;
+}
+
+}  // namespace vdo

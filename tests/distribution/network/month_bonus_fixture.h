@@ -1,0 +1,258 @@
+// The month fixture of the bonus-run tests: a small network of sixteen
+// distributors with their purchases in two months (June and July 2024,
+// periods 6 and 7 of monthly "SA" periods from 2024-01-01), earlier month
+// results, deductions and the run's parameters, written to the test's own
+// company on either engine. The tests of the rules and of the saving extend
+// the same network.
+//
+// The tree (stored DISTR_LEVEL in brackets):
+//   D01 [1] sponsor "0"            D02 [1] sponsor blank
+//     D03 [2]                        D11 [2]
+//       D06 [3]                        D16 [3] HELD "0"
+//         D09 [4]                    D12 [2] HELD "1" (not loaded)
+//       D07 [3]                        D13 [3] (its sponsor a placeholder)
+//     D04 [2]
+//       D08 [3]                      D14 [5] sponsor "X99" (no row)
+//         D10 [2] (stale level: it is at depth 4)
+//     D05 [2]
+//       D15 [3] HELD null
+// Ids are written through `id_of`, so a test can rename every one of them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/err_log.h"
+#include "core/field_list.h"
+#include "core/globals.h"
+#include "data/statements.h"
+#include "distribution/core/ds_globals.h"
+#include "distribution/network/network_db_fixture.h"
+#include "distribution/core/params_db_fixture.h"
+#include "session/periods.h"
+
+namespace vdo::testing_distr {
+
+struct Month_Distr {
+  const char* id;
+  const char* sponsor;
+  int level;
+  const char* icode;
+  const char* held;  // null leaves HELD null
+  const char* join_date;
+  const char* last_inv_date;
+  const char* year_status;
+};
+
+// The network. Year statuses hold the letters of months 1 to 6.
+inline const std::vector<Month_Distr>& Month_Distrs() {
+  static const std::vector<Month_Distr> distrs = {
+      {"D01", "0", 1, "01001", "0", "2020-01-10", "2024-07-05", "AAAAAA999999"},
+      {"D02", " ", 1, "01002", "0", "2020-01-10", "2024-06-20", "AAAAAA999999"},
+      {"D03", "D01", 2, "0100101001", "0", "2021-03-01", "2024-07-02", "AAAAAA999999"},
+      {"D04", "D01", 2, "0100101002", "0", "2021-03-01", "2024-02-10", "AAAAAA999999"},
+      {"D05", "D01", 2, "0100101003", "0", "2021-03-01", "2023-06-01", "IIIIII999999"},
+      {"D06", "D03", 3, "010010100101001", "0", "2022-05-01", "2024-07-10", "IIIIII999999"},
+      {"D07", "D03", 3, "010010100101002", "0", "2024-07-03", "0000-00-00", "999999999999"},
+      {"D08", "D04", 3, "010010100201001", "0", "2022-05-01", "2024-03-15", "AAAAAA999999"},
+      {"D09", "D06", 4, "01001010010100101001", "0", "2023-01-01", "2024-07-12", "NCAAAA999999"},
+      {"D10", "D08", 2, "01001010020100101001", "0", "2023-01-01", "2024-07-01", "AAAAAA999999"},
+      {"D11", "D02", 2, "0100201001", "0", "2021-03-01", "2024-07-15", "AAAAAA999999"},
+      {"D12", "D02", 2, "0100201002", "1", "2021-03-01", "2024-07-15", "AAAAAA999999"},
+      {"D13", "D12", 3, "010020100201001", "0", "2022-05-01", "2024-07-15", "AAAAAA999999"},
+      {"D14", "X99", 5, "0109901001", "0", "2022-05-01", "2024-05-15", "AAAAAA999999"},
+      {"D15", "D05", 3, "010010100301001", nullptr, "2022-05-01", "2024-07-20", "AAAAAA999999"},
+      {"D16", "D11", 3, "010020100101001", "0", "2022-05-01", "2024-07-22", "AAAAAA999999"},
+  };
+  return distrs;
+}
+
+struct Month_Invoice {
+  const char* distr;
+  const char* period;
+  const char* date;
+  long double bp;
+  long double bv;
+  long double card;
+  const char* void_flag;
+};
+
+// Purchases of June (period 6) and July (period 7).
+inline const std::vector<Month_Invoice>& Month_Invoices() {
+  static const std::vector<Month_Invoice> invoices = {
+      {"D01", "006", "2024-06-05", 300, 200, 10, "0"},  {"D01", "007", "2024-07-05", 250, 150, 20, "0"},
+      {"D02", "006", "2024-06-20", 120, 100, 0, "0"},   {"D03", "007", "2024-07-02", 80, 60, 5, "0"},
+      {"D03", "007", "2024-07-09", 40, 30, 5, nullptr}, {"D04", "007", "2024-07-03", 500, 400, 50, "1"},
+      {"D05", "007", "2024-07-04", 150, 100, 0, "0"},   {"D06", "007", "2024-07-10", 200, 120, 7, "0"},
+      {"D07", "007", "2024-07-11", 110, 90, 0, "0"},    {"D09", "006", "2024-06-12", 60, 40, 0, "0"},
+      {"D09", "007", "2024-07-12", 90, 70, 3, "0"},     {"D10", "007", "2024-07-01", 130, 110, 0, "0"},
+      {"D11", "007", "2024-07-15", 100, 80, 0, "0"},    {"D12", "007", "2024-07-15", 400, 300, 0, "0"},
+      {"D13", "007", "2024-07-15", 70, 50, 0, "0"},     {"D15", "007", "2024-07-20", 210, 160, 4, "0"},
+      {"D16", "007", "2024-07-22", 100, 90, 0, "0"},
+  };
+  return invoices;
+}
+
+// Month results of earlier periods (and one of July, which a run of July
+// replaces): distributor, period, PD bonus actual, director bonus.
+struct Month_Result {
+  const char* distr;
+  const char* period;
+  long double pd_actual;
+  long double dir_bonus;
+};
+inline const std::vector<Month_Result>& Month_Results() {
+  static const std::vector<Month_Result> results = {
+      {"D01", "005", 40, 10}, {"D01", "006", 30, 5}, {"D03", "006", 12, 0},
+      {"D01", "007", 99, 99}, {"D03", "007", 99, 0},
+  };
+  return results;
+}
+
+// Deductions: distributor, bonus month, amount, VOID.
+struct Month_Deduction {
+  const char* distr;
+  const char* month;
+  long double amount;
+  const char* void_flag;
+};
+inline const std::vector<Month_Deduction>& Month_Deductions() {
+  static const std::vector<Month_Deduction> deductions = {
+      {"D01", "2024-07", 15, "0"}, {"D01", "2024-07", 5, "0"}, {"D01", "2024-06", 100, "0"},
+      {"D06", "2024-07", 8, "0"},  {"D06", "2024-07", 50, "1"},
+  };
+  return deductions;
+}
+
+// The error log's entries, each its lines joined by "\n".
+class Err_Log_Recorder : public O_Err_Log_Writer {
+ public:
+  int Write_Err_Log_Entry(const std::string&, const TStringList& lines) override {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    entries.push_back(text);
+    return 0;
+  }
+  std::vector<std::string> entries;
+};
+
+class Month_Bonus_Db_Test : public Params_Db_Test {
+ protected:
+  // The run's parameters: a recruit is active from 100 BP; inactive after
+  // 3 months without purchase, terminated 6 months later.
+  static constexpr const char* kMin_Recruit_BP = "100";
+  static constexpr const char* kInactive_Months = "3";
+  static constexpr const char* kTerminated_Months = "6";
+
+  void SetUp() override {
+    Params_Db_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    DS_Module_Start();
+    previous_progress_ = Register_Network_Progress(&progress_);
+    previous_log_ = Register_Err_Log_Writer(&log_);
+    previous_clock_ = Set_Clock_Source([] { return T_Clock_Time{2024, 8, 1, 10, 0, 0, 0}; });
+    started_ = true;
+  }
+  void TearDown() override {
+    if (started_) {
+      Set_Clock_Source(previous_clock_);
+      Register_Err_Log_Writer(previous_log_);
+      Register_Network_Progress(previous_progress_);
+      Free_Session_Periods(kSession);
+      DS_Module_End();
+    }
+    Params_Db_Test::TearDown();
+  }
+
+  // The company's tables, its parameters and its "SA" periods (monthly from
+  // 2024-01-01, open up to `last_open`; none when 0).
+  void make_month_company(const std::string& comp, int last_open = 12) {
+    use_company(comp);
+    ASSERT_EQ(make_schema(), 0) << setup_->last_error().message;
+    put(comp, "NO", "SA_MIN_RECRUIT_BP", kMin_Recruit_BP);
+    put(comp, "NO", "SA_INACTIVE_MONTHES", kInactive_Months);
+    put(comp, "NO", "DS_TERMINATED_MONTHES", kTerminated_Months);
+    if (last_open > 0) {
+      TO_Periods* periods = Get_Session_Periods(kSession, "SA");
+      periods->SetYear_Start("2024-01-01");
+      periods->SetStart_Open(1);
+      periods->SetFirst_Open(1);
+      periods->SetLast_Open(last_open);
+    }
+  }
+
+  // Writes the month fixture, every id through `id_of`.
+  void write_month_fixture(const std::function<std::string(const std::string&)>& id_of = nullptr) {
+    const auto id = [&](const char* text) { return id_of ? id_of(text) : std::string(text); };
+    for (const Month_Distr& d : Month_Distrs()) {
+      const std::string sponsor = d.sponsor[0] == 'D' || d.sponsor[0] == 'X' ? id(d.sponsor) : d.sponsor;
+      add_month_distr(id(d.id), sponsor, d.level, d.icode, d.held, d.join_date, d.last_inv_date, d.year_status);
+    }
+    for (const Month_Invoice& inv : Month_Invoices()) {
+      O_Flds rec;
+      rec.Add_Text_Fld("DISTR_ID", id(inv.distr));
+      rec.Add_Text_Fld("PERIOD_NO", inv.period);
+      rec.Add_Text_Fld("FLAG_TYPE", "CA");
+      rec.Add_Date_Fld("DOC_DATE", inv.date);
+      rec.Add_Num_Fld("TOTAL_BP", inv.bp);
+      rec.Add_Num_Fld("TOTAL_BV", inv.bv);
+      rec.Add_Num_Fld("VOU_SIGN", 1);
+      rec.Add_Num_Fld("CARD_AMNT", inv.card);
+      if (inv.void_flag != nullptr) rec.Add_Text_Fld("VOID", inv.void_flag);
+      ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "AR_INV_TBL", rec), 0);
+    }
+    for (const Month_Result& r : Month_Results()) add_month_result(id(r.distr), r.period, r.pd_actual, r.dir_bonus);
+    for (const Month_Deduction& d : Month_Deductions()) {
+      O_Flds rec;
+      rec.Add_Text_Fld("DISTR_ID", id(d.distr));
+      rec.Add_Text_Fld("BONUS_DATE", d.month);
+      rec.Add_Num_Fld("NET_VAL", d.amount);
+      rec.Add_Text_Fld("VOID", d.void_flag);
+      ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_DISTR_BONUS_DEDUCT_TBL", rec), 0);
+    }
+  }
+
+  void add_month_distr(const std::string& id, const std::string& sponsor, int level, const std::string& icode,
+                       const char* held, const std::string& join_date, const std::string& last_inv_date,
+                       const std::string& year_status) {
+    O_Flds rec;
+    rec.Add_Text_Fld("DISTR_ID", id);
+    rec.Add_Text_Fld("SPONSOR_ID", sponsor);
+    rec.Add_Text_Fld("SERVICE_CENTER", "01");
+    rec.Add_Num_Fld("DISTR_LEVEL", level);
+    rec.Add_Text_Fld("ICODE", icode);
+    if (held != nullptr) rec.Add_Text_Fld("HELD", held);
+    rec.Add_Date_Fld("JOIN_DATE", join_date);
+    rec.Add_Date_Fld("LAST_INV_DATE", last_inv_date);
+    rec.Add_Text_Fld("YEAR_STATUS", year_status);
+    rec.Add_Text_Fld("DISTR_STATUS", year_status.substr(0, 1));
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_DISTR_TBL", rec), 0) << id;
+  }
+
+  void add_month_result(const std::string& distr, const std::string& period, long double pd_actual,
+                        long double dir_bonus) {
+    O_Flds rec;
+    rec.Add_Text_Fld("DISTR_ID", distr);
+    rec.Add_Text_Fld("PERIOD_NO", period);
+    for (const char* zero : {"GOLD_BONUS", "SAPHIRE_BONUS", "DIAMOND_BONUS", "FIXED_DIR_BONUS"}) rec.Add_Num_Fld(zero, 0);
+    rec.Add_Num_Fld("PD_BONUS_ACTUAL", pd_actual);
+    rec.Add_Num_Fld("DIR_BONUS", dir_bonus);
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_MONTH_CALC_DISTR_TBL", rec), 0) << distr;
+  }
+
+  int count_rows(const std::string& table, const std::string& where = "") {
+    return count_of("SELECT COUNT(*) FROM " + physical(table) + (where.empty() ? "" : " WHERE " + where));
+  }
+
+  Progress_Recorder progress_;
+  Err_Log_Recorder log_;
+  O_Network_Progress* previous_progress_ = nullptr;
+  O_Err_Log_Writer* previous_log_ = nullptr;
+  T_Clock_Source previous_clock_;
+  bool started_ = false;
+};
+
+}  // namespace vdo::testing_distr
