@@ -35,10 +35,24 @@ std::unique_ptr<O_Fld> copy_of_value(const std::string& fld_Name, const O_Value*
 // ---------------------------------------------------------------------------
 // Lookup
 
+bool O_Flds::name_may_exist(std::uint64_t trimmed_hash) const {
+  const std::size_t n = static_cast<std::size_t>(count());
+  if (n < static_cast<std::size_t>(kList_Index_From)) return true;
+  if (f_names_edits != edits() || f_names_count > n) {
+    f_names.clear();
+    f_names_count = 0;
+    f_names_edits = edits();
+  }
+  for (; f_names_count < n; ++f_names_count)
+    if (const O_Fld* fld = get_obj(static_cast<int>(f_names_count))) f_names.insert(fld->trimmed_upper_name_hash());
+  return f_names.count(trimmed_hash) != 0;
+}
+
 int O_Flds::index_by_trimmed_name(std::string_view name) const {
   std::string_view key = trim_name_view(name);
   if (key.empty()) return -1;
   const std::uint64_t hash = name_key_hash(key);
+  if (!name_may_exist(hash)) return -1;
   const int n = count();
   for (int i = 0; i < n; ++i) {
     const O_Fld* fld = get_obj(i);
@@ -397,6 +411,7 @@ T_Logic O_Flds::rename_fld(std::string_view old_name, const std::string& new_nam
   O_Fld* fld = Fld_Is_Exist(old_name);
   if (fld == nullptr) return kLogicFalse;
   fld->SetName(new_name);
+  touch();
   return kLogicTrue;
 }
 

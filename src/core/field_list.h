@@ -20,15 +20,23 @@
 //     `AsDate` and `AsMemo` fall back on the sub-parameter of that name in
 //     the field "S_PARAM".
 // Names are compared through the upper-cased, trimmed forms each field keeps
-// with its name, so a lookup does not re-normalise the stored names.
+// with its name, so a lookup does not re-normalise the stored names. A list
+// past `kList_Index_From` entries also keeps the set of its trimmed names'
+// hashes (core/obj_list.h, Growth), so a rule-T lookup of an absent name,
+// which every add of a new name makes, does not scan: adding n fields of
+// distinct names is linear. A listed field is renamed through `rename_fld`,
+// which the set follows; renaming it in place (`Get(i)->SetName`) would
+// leave a long list unaware of the new name.
 //
 // A list owns its fields. Entries may be empty (null); `Optimize` removes
 // them. Index errors are those of the base list (core/obj_list.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "core/enums.h"
 #include "core/field.h"
@@ -239,9 +247,17 @@ class O_Flds : public O_List<O_Fld> {
   std::string s_param_text(std::string_view fld_Name) const;
   // Appends the field and returns it.
   O_Fld* append(std::unique_ptr<O_Fld> fld);
+  // False when no field's trimmed name can have this hash (a long list's
+  // set of name hashes, brought up to date first); true for a short list.
+  bool name_may_exist(std::uint64_t trimmed_hash) const;
 
   std::string f_id;
   std::string F_Table_Name;
+  // Trimmed-name hashes of the first f_names_count entries, as of
+  // f_names_edits (see the header comment).
+  mutable std::unordered_set<std::uint64_t> f_names;
+  mutable std::size_t f_names_count = 0;
+  mutable std::uint64_t f_names_edits = 0;
 };
 
 // Several field lists (rows), owned, filed by their ids.
