@@ -1,8 +1,12 @@
-// Growth of the lists under adds: 10,000 and then 100,000 distinct items
-// added to an object list and to a field list (distinct names), each line
-// giving both times and their ratio. Linear growth gives a ratio near 10,
+// Growth of the lists under adds: 10,000, 100,000 and 1,000,000 distinct
+// items added to an object list and to a field list (distinct names), each
+// line giving two sizes' times and their ratio. Linear growth gives a ratio near 10,
 // quadratic near 100. A plain std::vector of the same items is the
-// baseline of the same run.
+// baseline of the same run: memory that no longer fits the caches makes
+// even it grow by more than 10 on a busy machine. Each size is the best of
+// several runs after one warm-up run of the large size, so that the
+// allocator has its memory.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -50,10 +54,21 @@ double field_list_adds(int n) {
 }
 
 template <class F>
+double best(F&& adds, int n, int runs) {
+  double fastest = adds(n);
+  for (int i = 1; i < runs; ++i) fastest = std::min(fastest, adds(n));
+  return fastest;
+}
+
+template <class F>
 void report(const char* kind, F&& adds) {
-  const double small = adds(10000);
-  const double large = adds(100000);
+  adds(100000);
+  const double small = best(adds, 10000, 9);
+  const double large = best(adds, 100000, 5);
   std::printf("%s 10000 %.2f 100000 %.2f growth %.1f\n", kind, small, large, large / small);
+  // Past the caches the memory costs alike at both sizes.
+  const double huge = best(adds, 1000000, 2);
+  std::printf("%s 100000 %.2f 1000000 %.2f growth %.1f\n", kind, large, huge, huge / large);
 }
 
 }  // namespace
