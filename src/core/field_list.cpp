@@ -4,6 +4,7 @@
 // the list of rows; names and values as texts.
 #include "core/field_list.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -35,10 +36,59 @@ std::unique_ptr<O_Fld> copy_of_value(const std::string& fld_Name, const O_Value*
 // ---------------------------------------------------------------------------
 // Lookup
 
+namespace {
+
+std::size_t slot_of(std::uint64_t hash, std::size_t mask) { return static_cast<std::size_t>(hash ^ (hash >> 32)) & mask; }
+
+}  // namespace
+
+void O_Flds::name_index_put(std::uint64_t hash, int position) const {
+  if ((f_names_used + 1) * 2 > f_names.size()) {
+    std::vector<name_slot> old = std::move(f_names);
+    f_names.assign(std::max<std::size_t>(128, old.size() * 2), name_slot{0, -1});
+    f_names_used = 0;
+    for (const name_slot& slot : old)
+      if (slot.position >= 0) name_index_put(slot.hash, slot.position);
+  }
+  const std::size_t mask = f_names.size() - 1;
+  for (std::size_t i = slot_of(hash, mask);; i = (i + 1) & mask) {
+    name_slot& slot = f_names[i];
+    if (slot.position >= 0 && slot.hash == hash) return;  // an earlier field of the hash stays
+    if (slot.position >= 0) continue;
+    slot = name_slot{hash, position};
+    ++f_names_used;
+    return;
+  }
+}
+
+int O_Flds::indexed_position(std::uint64_t hash, std::string_view key) const {
+  const std::size_t n = static_cast<std::size_t>(count());
+  if (n < static_cast<std::size_t>(kList_Index_From)) return kNot_Indexed;
+  if (f_names_edits != edits() || f_names_count > n) {
+    f_names.clear();
+    f_names_used = 0;
+    f_names_count = 0;
+    f_names_edits = edits();
+  }
+  for (; f_names_count < n; ++f_names_count)
+    if (const O_Fld* fld = get_obj(static_cast<int>(f_names_count)))
+      name_index_put(fld->trimmed_upper_name_hash(), static_cast<int>(f_names_count));
+  if (f_names.empty()) return -1;
+  const std::size_t mask = f_names.size() - 1;
+  std::size_t i = slot_of(hash, mask);
+  while (f_names[i].position >= 0 && f_names[i].hash != hash) i = (i + 1) & mask;
+  if (f_names[i].position < 0) return -1;
+  const O_Fld* fld = get_obj(f_names[i].position);
+  if (fld != nullptr && fld->trimmed_upper_name_hash() == hash && name_key_equal(fld->trimmed_upper_name(), key))
+    return f_names[i].position;
+  return kNot_Indexed;  // another name of the same hash: the scan decides
+}
+
 int O_Flds::index_by_trimmed_name(std::string_view name) const {
   std::string_view key = trim_name_view(name);
   if (key.empty()) return -1;
   const std::uint64_t hash = name_key_hash(key);
+  if (const int at = indexed_position(hash, key); at != kNot_Indexed) return at;
   const int n = count();
   for (int i = 0; i < n; ++i) {
     const O_Fld* fld = get_obj(i);
@@ -397,6 +447,7 @@ T_Logic O_Flds::rename_fld(std::string_view old_name, const std::string& new_nam
   O_Fld* fld = Fld_Is_Exist(old_name);
   if (fld == nullptr) return kLogicFalse;
   fld->SetName(new_name);
+  touch();
   return kLogicTrue;
 }
 

@@ -20,15 +20,23 @@
 //     `AsDate` and `AsMemo` fall back on the sub-parameter of that name in
 //     the field "S_PARAM".
 // Names are compared through the upper-cased, trimmed forms each field keeps
-// with its name, so a lookup does not re-normalise the stored names.
+// with its name, so a lookup does not re-normalise the stored names. A list
+// past `kList_Index_From` entries also keeps an index from its trimmed
+// names' hashes to their first positions (core/obj_list.h, Growth), so a
+// rule-T lookup does not scan, nor does the check every add of a new name
+// makes: adding n fields of distinct names is linear. A listed field is renamed through `rename_fld`,
+// which the set follows; renaming it in place (`Get(i)->SetName`) would
+// leave a long list unaware of the new name.
 //
 // A list owns its fields. Entries may be empty (null); `Optimize` removes
 // them. Index errors are those of the base list (core/obj_list.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/enums.h"
 #include "core/field.h"
@@ -239,9 +247,28 @@ class O_Flds : public O_List<O_Fld> {
   std::string s_param_text(std::string_view fld_Name) const;
   // Appends the field and returns it.
   O_Fld* append(std::unique_ptr<O_Fld> fld);
+  // A long list's index of trimmed names, brought up to date first: the
+  // position of the first field of the name, -1 when no field has its
+  // hash, kNot_Indexed when the list is short or the hash is shared with
+  // another name (the scan then decides).
+  static constexpr int kNot_Indexed = -2;
+  int indexed_position(std::uint64_t hash, std::string_view key) const;
 
   std::string f_id;
   std::string F_Table_Name;
+  // Trimmed-name hash -> position of its first field, over the first
+  // f_names_count entries, as of f_names_edits (see the header comment): an
+  // open-addressing table (a power of two of slots, at most half full,
+  // position -1 for a free slot), so a lookup touches one place in memory.
+  struct name_slot {
+    std::uint64_t hash;
+    int position;
+  };
+  void name_index_put(std::uint64_t hash, int position) const;
+  mutable std::vector<name_slot> f_names;
+  mutable std::size_t f_names_used = 0;
+  mutable std::size_t f_names_count = 0;
+  mutable std::uint64_t f_names_edits = 0;
 };
 
 // Several field lists (rows), owned, filed by their ids.

@@ -21,6 +21,13 @@
 // `delete_free` changes those two as well. The virtual destructor lets a
 // derived list be freed through a base pointer.
 //
+// Growth. Adding n objects costs time linear in n: a list past
+// `kList_Index_From` entries keeps a set of the objects it holds beside its
+// entries, so the duplicate check of `add` does not scan. The set follows
+// appends as they come and is rebuilt once after any other change
+// (`edits()` counts those changes); lists below that size scan, which is
+// cheaper there.
+//
 // Indexes are 0-based. A nil entry is a null unique_ptr. An index outside the
 // list is a programming error: the operation throws std::out_of_range with
 // the message the list kind gives ("Argument out of range" for object lists,
@@ -34,10 +41,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,6 +64,10 @@ int compare_no_case(std::string_view a, std::string_view b);
 [[noreturn]] void throw_argument_out_of_range();
 [[noreturn]] void throw_list_index_out_of_bounds(long long index);
 [[noreturn]] void throw_sorted_list_operation();
+
+// The entry count from which object lists and field lists keep an index
+// beside their entries.
+inline constexpr int kList_Index_From = 48;
 
 // ---------------------------------------------------------------------------
 // Checked element access: the one index check of every list kind, these
@@ -112,6 +125,7 @@ class o_obj_list {
   // the end out (handed back in their order). n below 0 is out of range.
   std::vector<item_ptr> set_count(int n) {
     if (n < 0) throw_argument_out_of_range();
+    touch();
     std::vector<item_ptr> removed;
     if (n < count()) {
       removed.reserve(f_list.size() - n);
@@ -128,6 +142,7 @@ class o_obj_list {
   // for a duplicate: the caller must not pass an object the list holds.
   item_ptr set_obj(int index, item_ptr obj) {
     std::size_t i = checked(index);
+    touch();
     item_ptr old = std::move(f_list[i]);
     f_list[i] = std::move(obj);
     return old;
@@ -144,18 +159,24 @@ class o_obj_list {
     f_list.push_back(std::move(obj));
   }
 
-  // Moves every entry of other, in order, to the end of this list through
-  // `Delete` on other and `add` here; other ends empty. An entry this list
-  // already holds is not added twice. Moving a list into itself does nothing.
+  // Moves every entry of other, in order, to the end of this list: each is
+  // taken out through `Delete` on other (the last entry first, so nothing
+  // shifts) and given to `add` here in the order of other; other ends empty.
+  // An entry this list already holds is not added twice. Moving a list into
+  // itself does nothing.
   virtual void move_from_list(o_obj_list& other) {
     if (&other == this) return;
-    while (other.count() > 0) add(other.Delete(0));
+    std::vector<item_ptr> taken(other.count());
+    for (int i = other.count() - 1; i >= 0; --i) taken[i] = other.Delete(i);
+    for (item_ptr& obj : taken) add(std::move(obj));
   }
 
   // Inserts obj at index (0 to count) under the rule of `add`.
   virtual void insert(int index, item_ptr obj) {
     if (refuse_duplicate(obj)) return;
-    f_list.insert(f_list.begin() + checked_insert_index(index, count()), std::move(obj));
+    const std::size_t at = checked_insert_index(index, count());
+    if (index < count()) touch();
+    f_list.insert(f_list.begin() + at, std::move(obj));
   }
 
   // Index of the first entry holding this very object; -1 when absent.
@@ -167,6 +188,7 @@ class o_obj_list {
 
   // Takes every entry out and hands them back in order.
   virtual std::vector<item_ptr> clear() {
+    touch();
     std::vector<item_ptr> removed = std::move(f_list);
     f_list.clear();
     return removed;
@@ -180,6 +202,7 @@ class o_obj_list {
   // Takes the entry at index out and hands it back.
   virtual item_ptr Delete(int index) {
     std::size_t i = checked(index);
+    touch();
     item_ptr obj = std::move(f_list[i]);
     f_list.erase(f_list.begin() + i);
     return obj;
@@ -189,6 +212,7 @@ class o_obj_list {
   virtual item_ptr Remove(const T* obj) {
     int i = indexof(obj);
     if (i < 0) return nullptr;
+    touch();
     item_ptr taken = std::move(f_list[i]);
     f_list.erase(f_list.begin() + i);
     return taken;
@@ -199,6 +223,7 @@ class o_obj_list {
     std::size_t f = checked(from);
     std::size_t t = checked(to);
     if (f == t) return;
+    touch();
     item_ptr obj = std::move(f_list[f]);
     f_list.erase(f_list.begin() + f);
     f_list.insert(f_list.begin() + t, std::move(obj));
@@ -213,8 +238,9 @@ class o_obj_list {
   // holds is a programming error.
   void append_new(item_ptr obj) { f_list.push_back(std::move(obj)); }
   void insert_new(int index, item_ptr obj) {
-    if (index < 0 || index > count()) throw_argument_out_of_range();
-    f_list.insert(f_list.begin() + index, std::move(obj));
+    const std::size_t at = checked_insert_index(index, count());
+    if (index < count()) touch();
+    f_list.insert(f_list.begin() + at, std::move(obj));
   }
 
   // Adds obj when the list does not hold it; returns count - 1 afterwards.
@@ -228,8 +254,18 @@ class o_obj_list {
 
   // Removes every nil entry, keeping the order of the rest.
   void pack() {
+    touch();
     f_list.erase(std::remove(f_list.begin(), f_list.end(), nullptr), f_list.end());
   }
+
+  // How many changes other than appends the list has had: an index kept
+  // beside the entries is stale when this moved since it was built.
+  std::uint64_t edits() const { return f_edits; }
+
+ protected:
+  // Records a change that is not an append (a derived list calls it when it
+  // changes an entry's key in place).
+  void touch() { ++f_edits; }
 
  private:
   std::size_t checked(int index) const { return checked_index(index, count()); }
@@ -237,12 +273,32 @@ class o_obj_list {
   // True when obj is already an entry; its pointer then lets go without
   // freeing, since the list owns the object through that entry.
   bool refuse_duplicate(item_ptr& obj) const {
-    if (!obj || indexof(obj.get()) < 0) return false;
+    if (!obj || !holds(obj.get())) return false;
     static_cast<void>(obj.release());
     return true;
   }
 
+  // True when some entry holds obj: a scan for a short list, else the set of
+  // held objects, brought up to date first (the appends since the last
+  // look are added; any other change rebuilds it).
+  bool holds(const T* obj) const {
+    if (count() < kList_Index_From) return indexof(obj) >= 0;
+    if (f_held_edits != f_edits || f_held_count > f_list.size()) {
+      f_held.clear();
+      f_held_count = 0;
+      f_held_edits = f_edits;
+    }
+    for (; f_held_count < f_list.size(); ++f_held_count)
+      if (f_list[f_held_count]) f_held.insert(f_list[f_held_count].get());
+    return f_held.count(obj) != 0;
+  }
+
   std::vector<item_ptr> f_list;
+  std::uint64_t f_edits = 0;
+  // The objects of the first f_held_count entries, as of f_held_edits.
+  mutable std::unordered_set<const T*> f_held;
+  mutable std::size_t f_held_count = 0;
+  mutable std::uint64_t f_held_edits = 0;
 };
 
 // The list most framework lists derive from; the same operations as

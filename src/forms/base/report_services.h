@@ -1,0 +1,72 @@
+// What the forms engine asks of the report engine and of report output,
+// printing and messaging, which sit above it: two small interfaces, each
+// with a registry. The libraries above register their implementations at
+// start-up; until then the defaults answer the neutral case: no report,
+// nothing printed but the print answered "1", no mail sent, no internal
+// mail, no picture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/types.h"
+
+class QImage;
+
+namespace vdo {
+
+class U_Abs_form;
+
+class O_Report_Services {
+ public:
+  O_Report_Services() = default;
+  O_Report_Services(const O_Report_Services&) = delete;
+  O_Report_Services& operator=(const O_Report_Services&) = delete;
+  virtual ~O_Report_Services() = default;
+
+  // The screen's report as PDF under the file name; the name used, "" when
+  // the screen has no report (the default).
+  virtual std::string Save_Report_To_PDF(U_Abs_form& form, const std::string& file_name) {
+    return (void)form, (void)file_name, std::string();
+  }
+  // True when the screen has a report (a report-output screen); false.
+  virtual bool Has_Report(U_Abs_form& form) { return (void)form, false; }
+};
+
+class O_Output_Services {
+ public:
+  O_Output_Services() = default;
+  O_Output_Services(const O_Output_Services&) = delete;
+  O_Output_Services& operator=(const O_Output_Services&) = delete;
+  virtual ~O_Output_Services() = default;
+
+  // Prints the screen on its pre-printed stationery; "1".
+  virtual T_Logic Print_Form_PrePrinted(U_Abs_form& form) { return (void)form, kLogicTrue; }
+  // Opens the mail form with the files attached; nothing by default.
+  virtual void Show_Send_Mail_Form(const std::string& session_id, int language, const std::vector<std::string>& files) {
+    (void)session_id, (void)language, (void)files;
+  }
+  // Loads the user's internal mail when it is used; nothing by default.
+  virtual void Load_Bareed_If_Used(const std::string& session_id) { (void)session_id; }
+  // The unread internal messages; 0.
+  virtual int Unread_Count() { return 0; }
+  // The picture of a dictionary record: 0 when loaded; -1 (none) by default.
+  virtual int Load_Dict_Image(const std::string& session_id, const std::string& dict_id, const std::string& key,
+                              int index, QImage& picture) {
+    return (void)session_id, (void)dict_id, (void)key, (void)index, (void)picture, -1;
+  }
+  // The module's table definitions counted by its table scan; 0.
+  virtual int Module_RW_Table_Count(const std::string& session_id, const std::string& module_id,
+                                    const std::string& company_id) {
+    return (void)session_id, (void)module_id, (void)company_id, 0;
+  }
+};
+
+// The registered services (the defaults when none is).
+O_Report_Services& Report_Services();
+O_Output_Services& Output_Services();
+// Register (null: the default) and return the one registered before.
+O_Report_Services* Register_Report_Services(O_Report_Services* services);
+O_Output_Services* Register_Output_Services(O_Output_Services* services);
+
+}  // namespace vdo
