@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/session_info.h"
@@ -186,6 +188,16 @@ class Master_Class_Test : public testing_modules::Doc_Db_Test {
     }
   }
   int dict_rows() { return count(trans_, "TRANS_DICT_VAL"); }
+  // The server rolls a dropped connection's transaction back a moment after
+  // the drop; until then its rows stand for dirty readers (the sessions read
+  // uncommitted) and a save started at once may take them for its own.
+  // Waits, reading dirty rows, until the rollback has removed them.
+  void wait_for_dropped_rollback() {
+    EXPECT_TRUE(setup_->execute(Sql_Statement("SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED")));
+    for (int i = 0; i < 2000 && (headers() != 0 || !stored().empty()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(setup_->execute(Sql_Statement("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")));
+  }
   // A document holds an item once.
   void unique_items() {
     const std::string sql = "CREATE UNIQUE INDEX " + physical_ + "_ITEM ON " + physical_ + " (DOC_ID, ITEM_ID)";
@@ -312,6 +324,7 @@ TEST_P(Master_Class_Test, AFailedSaveLeavesTheDocumentAsBeforeAndTheMendedOneIsS
     EXPECT_NE(save(), 0);
     if (c.lost) {
       EXPECT_TRUE(invoice_->plan != nullptr && invoice_->plan->hit());
+      if (GetParam() == Engine::mariadb) wait_for_dropped_rollback();
     }
     invoice_->plan.reset();
     invoice_->refuse_at.clear();
