@@ -44,8 +44,8 @@ class O_EDIT : public O_PreEDIT {
   // Level_Fld_Name "ID_LEVEL".
   explicit O_EDIT(QWidget* parent = nullptr);
 
-  // "Case_Sensitive", "Edit_Format", "Form_Id", "Search_Id", the search
-  // and validation properties after the base's.
+  // "Case_Sensitive", "Edit_Format" and the four search events after the
+  // base's (which publishes the search, validation and key properties).
   const O_Published& Published() const override { return Class_Published(); }
   static const O_Published& Class_Published();
 

@@ -87,7 +87,8 @@ class O_PreEDIT : public O_Basic_caption_Control {
   explicit O_PreEDIT(QWidget* parent = nullptr);
   ~O_PreEDIT() override;
 
-  // "Button_Visible", "User_Button_Visible", "CharCase" after the base's.
+  // "Button_Visible", "User_Button_Visible" and the event
+  // "User_Button_Click" after the base's.
   const O_Published& Published() const override { return Class_Published(); }
   static const O_Published& Class_Published();
 
