@@ -164,6 +164,13 @@ class O_Control : public O_MedControl {
   // Visibility and enabled state of the current mode.
   void Show_Mode();
 
+  // ---- Double-click and search picks (controls/base/search.cpp)
+  // OnDblClick, then the drill-down `Fire_Form`.
+  virtual void DblClick();
+  void SetOnDblClick(T_Control_Event handler) { F_OnDblClick = std::move(handler); }
+  // After_Select_Search when assigned.
+  void DoAfter_Select_Search();
+
   // ---- Events
   void SetOnInitData(T_Init_Data_Event handler) { F_OnInitData = std::move(handler); }
   void SetOnGetData(T_Init_Data_Event handler) { F_OnGetData = std::move(handler); }
@@ -181,6 +188,7 @@ class O_Control : public O_MedControl {
   T_Init_Data_Event F_OnGetData;
   T_Init_Data_Event F_OnPutData;
   T_Init_Data_Event F_After_Select_Search;
+  T_Control_Event F_OnDblClick;
   QWidget* f_edit_ctrl = nullptr;
   T_Logic f_drag_over_accept = kLogicFalse;
   T_Logic f_drag_begin_accept = kLogicFalse;

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "controls/base/pre_control.h"
+#include "controls/services/search_screen.h"
 #include "core/code_format.h"
 #include "core/enums.h"
 #include "core/field_list.h"
@@ -186,6 +187,44 @@ class O_CustomControl : public O_PreControl {
   // entry's search filter event may give it.
   void Do_Filter_Event();
   void Setvalid_Filter_Event(T_Control_Event handler) { F_valid_Filter_Event = std::move(handler); }
+
+  // ---- Search and drill-down screens (controls/base/search.cpp)
+  // The own ids; when empty, the bound dictionary's screens for the
+  // control's module.
+  std::string GetForm_Id();
+  std::string GetSearch_Id();
+  // The drill-down screen of the code (modal); its key into the buffer of
+  // the control's language when it returns 0 and the control is editable.
+  virtual void Fire_Form();
+  // The search screen of `GetSearch_Id` for the parent type; the named one
+  // for a control or a grid column; each through the lookup (own
+  // Search_ID, the name, the dictionary's default screen, else message
+  // -1121).
+  virtual void Fire_Search_Form(T_Search_Parent_Type parent_type);
+  void Fire_Edit_Search_Form(const std::string& name);
+  void Fire_Column_Search_Form(const std::string& name);
+  // The named screen run directly, no lookup fallbacks, no message.
+  void Fire_selected_Search_Form(const std::string& name);
+  // The fifteen steps of running a search screen for the control.
+  void Run_Search_Form(O_Search_Screen& screen, T_Search_Parent_Type parent_type);
+  // The search's where condition pieces of the control (the dictionary
+  // filter for its alias with the search filter, detailed and held).
+  T_Search_Where Search_Where();
+  void DoSearch_Filter_Event(O_Flds& flds);
+  // SQL_Where cleared, then the handler.
+  void DoSearch_Query_Filter_Event(O_Flds& flds);
+  // Tree controls search their tree; nothing here.
+  virtual void Show_Fire_Tree_Search() {}
+  void SetSearch_Filter_Event(T_Ctrl_Search_Filter_Event h) { F_Search_Filter_Event = std::move(h); }
+  void SetSearch_Query_Filter_Event(T_Search_Query_Filter_Event h) { F_Search_Query_Filter_Event = std::move(h); }
+  void SetSearch_Logic_Event(T_Flds_Logic_Event h) { F_Search_Logic_Event = std::move(h); }
+  void SetSearch_SQL_Event(T_Control_SQL_Event h) { F_Search_SQL_Event = std::move(h); }
+  TStringList& SQL_Where_Filter() { return F_SQL_Where_Filter; }
+  const std::string& SQL_Where() const { return F_SQL_Where; }
+  T_Ctrl_Search_Filter_Event F_Search_Filter_Event;
+  T_Search_Query_Filter_Event F_Search_Query_Filter_Event;
+  T_Flds_Logic_Event F_Search_Logic_Event;
+  T_Control_SQL_Event F_Search_SQL_Event;
 
   // ---- Value tests
   // Several levels, automatic numbering, zero padding, a basic or voucher
