@@ -35,7 +35,9 @@ class Validating_Screen : public Test_Screen {
     ++validations;
     return valid;
   }
+  void Click() override { ++clicks; }
   int validations = 0;
+  int clicks = 0;
   T_Logic valid = kLogicTrue;
 };
 
@@ -94,23 +96,26 @@ TEST_F(Buttons_Test, Guarded_Click) {
     bool enabled;
     std::vector<std::string> steps;
     int validations;
+    int screen_clicks;
   };
   const Case cases[] = {
       {"a full click asks Before_Click once", kLogicTrue, kLogicTrue, true,
-       {"before", "click", "after", "global OK_BTN"}, 1},
-      {"a veto ends it before the screen validates", kLogicFalse, kLogicTrue, true, {"before"}, 0},
-      {"a control that does not validate ends it", kLogicTrue, kLogicFalse, true, {"before"}, 1},
-      {"a disabled button ignores it", kLogicTrue, kLogicTrue, false, {"before"}, 1},
+       {"before", "click", "after", "global OK_BTN"}, 1, 1},
+      {"a veto ends it before the screen validates", kLogicFalse, kLogicTrue, true, {"before"}, 0, 0},
+      {"a control that does not validate ends it", kLogicTrue, kLogicFalse, true, {"before"}, 1, 0},
+      {"a disabled button ignores it", kLogicTrue, kLogicTrue, false, {"before"}, 1, 0},
   };
   for (const Case& c : cases) {
     steps.clear();
     screen.validations = 0;
+    screen.clicks = 0;
     answer = c.before;
     screen.valid = c.valid;
     button->SetEnabled(c.enabled);
     button->Click_Button();
     EXPECT_EQ(steps, c.steps) << c.name;
     EXPECT_EQ(screen.validations, c.validations) << c.name;
+    EXPECT_EQ(screen.clicks, c.screen_clicks) << c.name;
   }
   // A mouse click reaches the inner button: OnClick alone.
   steps.clear();

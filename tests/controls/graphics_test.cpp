@@ -14,6 +14,7 @@
 #include "controls/paint/labels.h"
 #include "core/codec.h"
 #include "kit/core_test_scope.h"
+#include "kit/test_screen.h"
 #include "session/sys_params.h"
 
 namespace vdo {
@@ -72,7 +73,7 @@ t_font Pixel_Font(int pixels) {
   return font;
 }
 
-TEST_F(Graphics_Test, Direction_Change_Mirrors_Once) {
+TEST_F(Graphics_Test, Direction_Change_Mirrors_Once_And_Loading_Takes_The_Screen) {
   QWidget parent;
   parent.resize(500, 200);
   auto* control = new O_CustomGraphics(&parent);
@@ -86,6 +87,12 @@ TEST_F(Graphics_Test, Direction_Change_Mirrors_Once) {
   // A third language of the same direction does not move it.
   control->SetLanguage(LANG_02);
   EXPECT_EQ(control->x(), 10);
+  // Loaded on a screen, a control takes the screen's language.
+  Test_Screen screen;
+  screen.form_data().Setlanguage(ARABIC);
+  auto* on_screen = new O_Label(&screen);
+  on_screen->Loaded();
+  EXPECT_EQ(on_screen->Language(), ARABIC);
   // Nor does a control without a parent move or remember a direction.
   O_CustomGraphics alone;
   alone.move(10, 5);

@@ -329,6 +329,7 @@ void O_custom_btn::After_Set_Language() {
   if (UseDefaults()) Text_To_Font(font, Get_Global_Defaults().Caption_Attributes().Font_astext);
   if (Style_Is_Active()) font.Setcolor(Color_Or_Default(Style_Button_Text_Color(), font.Getcolor()));
   button->setFont(font);
+  button->setLayoutDirection(Text_Direction() == 0 ? Qt::RightToLeft : Qt::LeftToRight);
   QPalette palette = button->palette();
   palette.setColor(QPalette::ButtonText, To_QColor(font.Getcolor()));
   button->setPalette(palette);

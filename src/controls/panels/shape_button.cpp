@@ -81,14 +81,15 @@ void draw_content(QPainter& p, const QRect& box, const QImage& glyph, const QStr
   const int text_w = text.isEmpty() ? 0 : metrics.boundingRect(box, Qt::AlignCenter, text).width();
   const int gap = !glyph.isNull() && !text.isEmpty() ? 4 : 0;
   const int total = (glyph.isNull() ? 0 : glyph.width()) + gap + text_w;
-  int x = box.left() + (box.width() - total) / 2;
-  if (!glyph.isNull()) {
-    p.drawImage(x, box.top() + (box.height() - glyph.height()) / 2, glyph);
-    x += glyph.width() + gap;
-  }
+  // The glyph stands before the text in reading order.
+  const bool rtl = p.layoutDirection() == Qt::RightToLeft;
+  const int start = box.left() + (box.width() - total) / 2;
+  const int glyph_x = rtl ? start + text_w + gap : start;
+  const int text_x = rtl ? start : start + (glyph.isNull() ? 0 : glyph.width()) + gap;
+  if (!glyph.isNull()) p.drawImage(glyph_x, box.top() + (box.height() - glyph.height()) / 2, glyph);
   if (!text.isEmpty()) {
     p.setPen(ink);
-    p.drawText(QRect(x, box.top(), text_w, box.height()), Qt::AlignCenter, text);
+    p.drawText(QRect(text_x, box.top(), text_w, box.height()), Qt::AlignCenter, text);
   }
 }
 
@@ -180,6 +181,7 @@ void o_shape_button::leaveEvent(QEvent* event) {
 
 void o_shape_button::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  p.setLayoutDirection(layoutDirection());
   p.setRenderHint(QPainter::Antialiasing);
   const int depth = f_shadow_style == hssNone ? 0 : f_shadow_depth;
   const double half = f_border_width / 2.0;
