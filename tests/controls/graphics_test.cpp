@@ -9,9 +9,9 @@
 #include <set>
 
 #include "controls/paint/colors.h"
-#include "controls/paint/frames.h"
-#include "controls/paint/graphics.h"
-#include "controls/paint/labels.h"
+#include "controls/panels/frames.h"
+#include "controls/panels/graphics.h"
+#include "controls/panels/labels.h"
 #include "core/codec.h"
 #include "kit/core_test_scope.h"
 #include "kit/test_screen.h"

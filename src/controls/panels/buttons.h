@@ -36,7 +36,7 @@
 #include <string>
 
 #include "controls/base/speed_button.h"
-#include "controls/paint/graphics.h"
+#include "controls/panels/graphics.h"
 #include "controls/panels/shape_button.h"
 #include "core/enums.h"
 #include "core/types.h"

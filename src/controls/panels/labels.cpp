@@ -1,4 +1,4 @@
-#include "controls/paint/labels.h"
+#include "controls/panels/labels.h"
 
 #include <QPainter>
 #include <cmath>

@@ -10,7 +10,7 @@
 // its side; inside, or vertically centred, no margin.
 #pragma once
 
-#include "controls/paint/graphics.h"
+#include "controls/panels/graphics.h"
 
 namespace vdo {
 

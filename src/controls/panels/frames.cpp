@@ -1,4 +1,4 @@
-#include "controls/paint/frames.h"
+#include "controls/panels/frames.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "controls/paint/graphics.h"
+#include "controls/panels/graphics.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "grids/bars/grid_tool_bar.h"
+#include "grids/tools/grid_tool_bar.h"
 
 #include <QChildEvent>
 #include <algorithm>

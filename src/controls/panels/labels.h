@@ -20,7 +20,7 @@
 #include <QImage>
 #include <string>
 
-#include "controls/paint/graphics.h"
+#include "controls/panels/graphics.h"
 
 namespace vdo {
 
