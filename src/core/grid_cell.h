@@ -8,11 +8,19 @@
 // code format) and a Latin and Arabic hint. The values are `O_Value`
 // objects, so a cell converts between text, number, date and logic as a
 // field does. A cell list keeps all its cells at its one data type.
+//
+// Room. A grid holds a cell per row and column, so a cell keeps inline only
+// what every cell needs: its Latin value, its flags, mode and colour, and
+// its row number. The old values, hints, dictionary, format, session and
+// text buffer are made on first use (a reader of one that was never made
+// sees the empty value or text), and a bilingual cell makes its Arabic
+// value with the cell (with the room for the rest).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "core/block_pool.h"
 #include "core/code_format.h"
 #include "core/enums.h"
 #include "core/obj_list.h"
@@ -46,25 +54,25 @@ class O_Cell_Info {
   T_Color Color() const { return FColor; }
   void SetColor(T_Color v) { FColor = v; }
   // The dictionary the cell's value is looked up in.
-  const std::string& cell_Dict_Id() const { return FDict_Id; }
-  void Setcell_Dict_Id(const std::string& v) { FDict_Id = v; }
+  const std::string& cell_Dict_Id() const;
+  void Setcell_Dict_Id(const std::string& v);
   T_Control_Mode Cell_Mode() const { return FCell_Mode; }
   void SetCell_Mode(T_Control_Mode v) { FCell_Mode = v; }
   // The dictionary entry; not owned.
-  O_Dict* dict() const { return f_dict; }
-  void Setdict(O_Dict* v) { f_dict = v; }
-  const std::string& session_id() const { return f_session_id; }
-  void Setsession_id(const std::string& v) { f_session_id = v; }
+  O_Dict* dict() const { return f_extra ? f_extra->dict : nullptr; }
+  void Setdict(O_Dict* v);
+  const std::string& session_id() const;
+  void Setsession_id(const std::string& v);
 
   // The cell's own code format, created (one level of width 20) on first use.
   O_Format& Cell_Format();
   // Copies the format into the cell's own (O_Format::Assign).
   void SetCell_Format(const O_Format& v);
   // True when the cell has a format of its own.
-  bool has_cell_format() const { return FCell_Format != nullptr; }
+  bool has_cell_format() const { return f_extra && f_extra->format; }
 
-  const std::string& buffer_astext() const { return f_text_buffer; }
-  void Setbuffer_astext(const std::string& v) { f_text_buffer = v; }
+  const std::string& buffer_astext() const;
+  void Setbuffer_astext(const std::string& v);
   // The text buffer read with Text2Float / written with Float2Text.
   long double buffer_asnum() const;
   void Setbuffer_asnum(long double v);
@@ -75,22 +83,31 @@ class O_Cell_Info {
   void Assign(const O_Cell_Info& other);
 
  private:
+  // What few cells carry, made on first use.
+  struct Extra {
+    std::string dict_id;
+    std::unique_ptr<O_Format> format;
+    O_Dict* dict = nullptr;
+    std::string session_id;
+    std::string text_buffer;
+  };
+  Extra& extra();
+
   T_Logic FActive = kLogicTrue;
   T_Logic FChanged = kLogicFalse;
-  T_Color FColor = kNoColor;
-  std::string FDict_Id;
   T_Control_Mode FCell_Mode = CONTROL_IS_UNKNOWN;
-  std::unique_ptr<O_Format> FCell_Format;
-  O_Dict* f_dict = nullptr;
-  std::string f_session_id;
-  std::string f_text_buffer;
+  T_Color FColor = kNoColor;
+  std::unique_ptr<Extra> f_extra;
 };
 
 // One cell: current and old value, Latin and (for a bilingual cell) Arabic.
 class O_Cell_Data {
  public:
-  // A Latin value and old value of type DType; when Single_Value is '0',
-  // also an Arabic value and old value; a new cell info.
+  // Grids make and drop cells by the million.
+  VDO_POOLED_ALLOCATION(O_Cell_Data)
+
+  // A Latin value of type DType; when Single_Value is '0', also an Arabic
+  // value; old values (of the cell's type) when first asked for.
   O_Cell_Data(T_Data_Type DType, T_Logic Single_Value);
   ~O_Cell_Data();
   O_Cell_Data(const O_Cell_Data&) = delete;
@@ -101,25 +118,33 @@ class O_Cell_Data {
   }
 
   // '1' = one value for both languages; '0' = bilingual.
-  T_Logic Single_Value() const { return F_Single_Value; }
+  T_Logic Single_Value() const { return Arab() != nullptr ? kLogicFalse : kLogicTrue; }
 
   // The Latin value and old value.
-  O_Value& Buffer() const { return *FBuffer_Latin; }
-  O_Value& Buffer_Latin() const { return *FBuffer_Latin; }
-  O_Value& Old_Value() const { return *FOld_value_Latin; }
-  O_Value& Old_value_Latin() const { return *FOld_value_Latin; }
+  O_Value& Buffer() const { return FBuffer_Latin; }
+  O_Value& Buffer_Latin() const { return FBuffer_Latin; }
+  O_Value& Old_Value() const;
+  O_Value& Old_value_Latin() const { return Old_Value(); }
   // The Arabic ones; the Latin ones for a single-valued cell.
-  O_Value& Buffer_Arab() const { return FBuffer_Arab ? *FBuffer_Arab : *FBuffer_Latin; }
-  O_Value& Old_Value_Arab() const { return FOld_Value_Arab ? *FOld_Value_Arab : *FOld_value_Latin; }
+  O_Value& Buffer_Arab() const { return Arab() != nullptr ? *Arab() : FBuffer_Latin; }
+  O_Value& Old_Value_Arab() const;
+  // True once an old value was asked for.
+  bool Has_Old_Values() const { return f_extra && f_extra->old_latin; }
 
-  O_Cell_Info& Cell_Info() const { return *FCell_Info; }
+  O_Cell_Info& Cell_Info() const { return FCell_Info; }
 
-  const std::string& Hint_Arab() const { return FHint_Arab; }
-  void SetHint_Arab(const std::string& v) { FHint_Arab = v; }
-  const std::string& Hint_Latin() const { return FHint_Latin; }
-  void SetHint_Latin(const std::string& v) { FHint_Latin = v; }
-  const std::string& Hint() const { return FHint_Latin; }
-  void SetHint(const std::string& v) { FHint_Latin = v; }
+  const std::string& Hint_Arab() const;
+  void SetHint_Arab(const std::string& v);
+  const std::string& Hint_Latin() const;
+  void SetHint_Latin(const std::string& v);
+  const std::string& Hint() const { return Hint_Latin(); }
+  void SetHint(const std::string& v) { SetHint_Latin(v); }
+
+  // The cell's row (1-based) in the cell list that holds it; 0 outside a
+  // list. `O_Cells_Data` keeps it as cells are added, inserted and deleted,
+  // so the owner of a changed value finds its row without a search.
+  int Row() const { return F_Row; }
+  void SetRow(int row) { F_Row = row; }
 
   // O_Value::Clear on every value and old value the cell has.
   void clear();
@@ -132,14 +157,20 @@ class O_Cell_Data {
   void Assign(const O_Cell_Data& V);
 
  private:
-  T_Logic F_Single_Value;
-  std::unique_ptr<O_Value> FBuffer_Arab;
-  std::unique_ptr<O_Value> FBuffer_Latin;
-  std::unique_ptr<O_Value> FOld_Value_Arab;
-  std::unique_ptr<O_Value> FOld_value_Latin;
-  std::unique_ptr<O_Cell_Info> FCell_Info;
-  std::string FHint_Arab;
-  std::string FHint_Latin;
+  struct Extra {
+    std::unique_ptr<O_Value> arab;  // made with a bilingual cell
+    std::unique_ptr<O_Value> old_latin;
+    std::unique_ptr<O_Value> old_arab;
+    std::string hint_arab;
+    std::string hint_latin;
+  };
+  Extra& extra() const;
+  O_Value* Arab() const { return f_extra ? f_extra->arab.get() : nullptr; }
+
+  mutable O_Value FBuffer_Latin;
+  mutable std::unique_ptr<Extra> f_extra;
+  mutable O_Cell_Info FCell_Info;
+  int F_Row = 0;
 };
 
 // The cells of a column, one per row; owns them and keeps them at one type.
@@ -155,10 +186,15 @@ class O_Cells_Data : public O_List<O_Cell_Data> {
 
   // The cell at the index; null at or past the end (and below 0).
   O_Cell_Data* Get_Cell_Data(int index) const;
-  // Sets the cell to the list's type, then appends / inserts it.
+  // Sets the cell to the list's type, then appends / inserts it; a fresh
+  // cell is taken without the duplicate scan. The cells after it are
+  // renumbered (`O_Cell_Data::Row`).
   void Add(std::unique_ptr<O_Cell_Data> cell);
+  void add(std::unique_ptr<O_Cell_Data> cell) override { Add(std::move(cell)); }
   void insert(int index, std::unique_ptr<O_Cell_Data> cell) override;
-  // O_List::Delete takes the entry out and hands the cell back unfreed.
+  // Takes the entry out and hands the cell back unfreed (row 0); the cells
+  // after it are renumbered.
+  std::unique_ptr<O_Cell_Data> Delete(int index) override;
 
   // Frees its cells, then adds, for each cell of V, a new cell of this
   // list's type and of that cell's kind filled by O_Cell_Data::Assign.

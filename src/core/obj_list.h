@@ -207,6 +207,16 @@ class o_obj_list {
   // Takes the entry at index out through `Delete`, then frees its object.
   virtual void delete_free(int index) { item_ptr obj = Delete(index); }
 
+  // Appends (inserts at index, 0 to count) an object the caller has just
+  // made, which no list can hold yet: no duplicate scan, so filling a list
+  // of n fresh items costs n, not n squared. Passing an object the list
+  // holds is a programming error.
+  void append_new(item_ptr obj) { f_list.push_back(std::move(obj)); }
+  void insert_new(int index, item_ptr obj) {
+    if (index < 0 || index > count()) throw_argument_out_of_range();
+    f_list.insert(f_list.begin() + index, std::move(obj));
+  }
+
   // Adds obj when the list does not hold it; returns count - 1 afterwards.
   int Add_not_exist(item_ptr obj) {
     if (refuse_duplicate(obj)) return count() - 1;

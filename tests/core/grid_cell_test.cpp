@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vdo {
 namespace {
@@ -131,6 +132,42 @@ TEST(GridCellTest, CellListKeepsOneDataType) {
   EXPECT_EQ(cells.count(), 1);
   cells.Clear();
   EXPECT_EQ(cells.count(), 0);
+}
+
+TEST(GridCellTest, CellsKeepTheirRowThroughAddInsertAndDelete) {
+  O_Cells_Data cells;
+  std::vector<O_Cell_Data*> made;
+  for (int i = 0; i < 4; ++i) {
+    auto cell = O_Cell_Data::Create(IS_TEXT, kLogicTrue);
+    made.push_back(cell.get());
+    cells.Add(std::move(cell));
+  }
+  auto inserted = O_Cell_Data::Create(IS_TEXT, kLogicTrue);
+  O_Cell_Data* at_two = inserted.get();
+  cells.insert(1, std::move(inserted));
+  std::unique_ptr<O_Cell_Data> taken = cells.Delete(0);
+  EXPECT_EQ(taken->Row(), 0);  // out of the list
+  for (int i = 0; i < cells.count(); ++i) EXPECT_EQ(cells.Get_Cell_Data(i)->Row(), i + 1) << i;
+  EXPECT_EQ(at_two->Row(), 1);
+  EXPECT_EQ(made[3]->Row(), 4);
+}
+
+TEST(GridCellTest, RarelyUsedPartsAreMadeOnFirstUse) {
+  O_Cell_Data cell(IS_TEXT, kLogicTrue);
+  EXPECT_FALSE(cell.Has_Old_Values());
+  EXPECT_EQ(cell.Hint_Arab(), "");
+  EXPECT_EQ(cell.Cell_Info().cell_Dict_Id(), "");
+  EXPECT_EQ(cell.Cell_Info().session_id(), "");
+  EXPECT_EQ(cell.Cell_Info().dict(), nullptr);
+  cell.Old_Value().SetAsText("old");
+  EXPECT_TRUE(cell.Has_Old_Values());
+  cell.Cell_Info().Setsession_id("S1");
+  EXPECT_EQ(cell.Cell_Info().session_id(), "S1");
+  // Old values follow the type the cell has when they are made and after.
+  cell.SetData_Type(IS_NUMBER);
+  EXPECT_EQ(cell.Old_Value().Data_Type(), IS_NUMBER);
+  O_Cell_Data fresh(IS_DATE, kLogicFalse);
+  EXPECT_EQ(fresh.Old_Value_Arab().Data_Type(), IS_DATE);
 }
 
 }  // namespace

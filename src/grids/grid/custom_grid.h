@@ -1,0 +1,380 @@
+// `O_Custom_Grid`: the editable grid control, a data control of the control
+// chain whose data lives in its columns (grids/columns/column.h). The grid
+// adds the rows: one row state per row (`Rows_Info`, row r at index r - 1),
+// a swap copy of them and the states of deleted rows whose record exists;
+// the current cell; emptiness tests; the events it fires to its screen.
+// Painting, movement and cell editing come with their own files; here the
+// paint requests are hooks that do nothing.
+//
+// Rows count from 1; `Row_Count` is the first column's cell count (0
+// without columns) and every column holds as many cells. A bad row is no
+// error: readers answer a neutral value ("1" for the active, changed and
+// empty tests, CONTROL_IS_UNKNOWN for the mode, null for the state) and
+// writers do nothing. Unknown column ids give "", 0, "0000-00-00", "0" and
+// the one shared `IS_UNKNOWN` value, and setters do nothing.
+//
+// Emptiness of a row: the screen's `empty_row_event` decides when bound;
+// else the key columns (`Row_Key_Col_Id`) when they name an existing
+// column: empty as soon as one key column is empty; else the row is empty
+// unless one of the columns at positions 0 to 4 that is not a counter has a
+// non-empty cell (a counter among them leaves fewer tested).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "controls/base/control.h"
+#include "core/row_state.h"
+#include "grids/columns/column.h"
+#include "grids/columns/column_list.h"
+
+namespace vdo {
+
+class O_PopupMenu;
+
+using T_Row_Event = std::function<void(int Row_No, O_Custom_Grid* Grid, T_Logic& Ok)>;
+using T_Grid_Event = std::function<void(O_Custom_Grid* Grid, T_Logic& Ok)>;
+using T_Change_Row_Event = std::function<void(int Current_row, int new_current_row, O_Custom_Grid* Grid)>;
+using T_Change_Col_Event = std::function<void(std::string Old_No, std::string Current_No, O_Custom_Grid* Grid)>;
+using T_Grid_row_Event = std::function<void(O_Custom_Grid* Grid, std::string col_id, int Row_No)>;
+using T_Grid_Flds_Event = std::function<void(O_Flds* Flds)>;
+using T_Row_Flds_Event = std::function<void(O_Flds* Flds, int Row_No)>;
+using T_Notify_Grid_Event = std::function<void(O_Custom_Grid* Grid)>;
+
+class O_Custom_Grid : public O_Control {
+ public:
+  // The defaults of its fields; left 10, top 10, 300 x 200; one pop-up menu;
+  // control type IS_Custom_GRID.
+  explicit O_Custom_Grid(QWidget* parent = nullptr);
+  ~O_Custom_Grid() override;
+
+  void Init_Ctrl_Type() override { F_Control_Type = IS_Custom_GRID; }
+  bool Default_Tab_Stop() const override { return true; }
+
+  // "Horizontal_Center", "Vertical_Center", "Max_Lines", "Height_In_Rows",
+  // "Row_Height", "Header_Height", "Footer_Height", "show_title" and the
+  // events "after_add_Row", "On_Row_DblClick", "On_Header_DblClick",
+  // "OnStart", "onclick_event", "on_select_row_event", "On_Change_Row"
+  // after the control's.
+  const O_Published& Published() const override { return Class_Published(); }
+  static const O_Published& Class_Published();
+
+  // ---- Columns
+  O_Columns& Cols() { return FCols; }
+  O_Columns& Key_Cols() { return FKey_Cols; }
+  O_Column* get_column(int index) const { return FCols.Get_Item(index); }
+  int columncount() const { return FCols.Col_Count(); }
+  O_Column* get_column_by_id(const std::string& id) const { return FCols.Get_Col(id); }
+  O_Column* get_column_by_temp_buffer(const std::string& text) const { return FCols.Col_By_temp_buffer(text); }
+  O_Column* get_column_by_fld_name(const std::string& name) const;
+  int Col_Index_By_Id(const std::string& id) const;
+  std::string Col_Id_By_Index(int index) const;
+  std::string Current_Col_Id() const;
+  // A column of the kind the type names (grids/columns/column_factory.h),
+  // owned by the grid's owner (the grid when it has none), named and given
+  // the id col_id, put on the grid.
+  O_Column* Add_column(const std::string& col_id, T_Control_Type col_type);
+  // Re-sorts the columns: counter first, then by line and order (the
+  // layout comes with the painting).
+  virtual void Sort_Columns();
+
+  // ---- Cells by column id and row
+  std::string Get_astext(const std::string& col_id, int row);
+  std::string Get_atext(const std::string& col_id, int row);
+  std::string Get_ltext(const std::string& col_id, int row);
+  long double Get_asnum(const std::string& col_id, int row);
+  int Get_asint(const std::string& col_id, int row);
+  std::string Get_asdate(const std::string& col_id, int row);
+  T_Logic Get_aslogic(const std::string& col_id, int row);
+  void Set_astext(const std::string& col_id, int row, const std::string& v);
+  void Set_atext(const std::string& col_id, int row, const std::string& v);
+  void Set_ltext(const std::string& col_id, int row, const std::string& v);
+  void Set_asnum(const std::string& col_id, int row, long double v);
+  void Set_asint(const std::string& col_id, int row, int v);
+  void Set_asdate(const std::string& col_id, int row, const std::string& v);
+  void Set_aslogic(const std::string& col_id, int row, T_Logic v);
+  // The cell's value in the grid's language; for an unknown column the one
+  // shared value of type IS_UNKNOWN (not the caller's to free or keep
+  // writing: it is emptied on every such answer).
+  O_Value& Get_Cell_Value(const std::string& col_id, int row);
+  void Set_Cell_Value(const std::string& col_id, int row, const O_Value& value);
+  O_Value& Get_Cell_Item(int col_index, int row);
+  void Set_Cell_Item(int col_index, int row, const O_Value& value);
+  // Need an existing column id.
+  T_Logic Empty_Cell(const std::string& col_id, int row);
+  double Column_Total(const std::string& col_id);
+  void Init_Cell(const std::string& col_id, int row);
+  virtual void Clear_Row_From_Col(int index, int row);
+  virtual void Clear_Row(int row) { Clear_Row_From_Col(0, row); }
+  void Clear_Deleted_Buffer();
+
+  // ---- Rows
+  int Row_Count() const;
+  T_Logic Valid_row_Location(int row) const { return row >= 1 && row <= Row_Count() ? kLogicTrue : kLogicFalse; }
+  T_Logic Valid_Cell_Location(const std::string& col_id, int row) const;
+  // FCurrent_Row clamped into 1 .. Row_Count (stored); 1 without rows.
+  int Current_Row();
+  int Current_Col() const { return FCurrent_Col; }
+  void SetCurrent_Col(int index) { FCurrent_Col = index; }
+  // Appends a row unless Max_Entry_Lines (above 1) is reached; fires
+  // after_add_Row; the new Row_Count.
+  int Add_Empty_Row();
+  // The last row when it is empty, else Add_Empty_Row; 0 without rows.
+  int Get_New_Row();
+
+  // ---- Row states
+  O_Rows_Info& Rows_Info() { return FRows_Info; }
+  O_Rows_Info& Swap_Rows_Info() { return FSwap_Rows_Info; }
+  O_Rows_Info& Deleted_Rows_Info() { return FDeleted_Rows_Info; }
+  int Row_Info_Count() const { return FRows_Info.count(); }
+  int Deleted_Row_Count() const { return FDeleted_Rows_Info.count(); }
+  O_Row_Info* Get_Row_Info(int row) const;
+  // Replaces the state of a valid row; the old one is handed back.
+  std::unique_ptr<O_Row_Info> Set_Row_Info(int row, std::unique_ptr<O_Row_Info> info);
+  void Init_Row_Info(int row);
+  void Init_Rows_Info();
+  // Takes the state out: to the deleted states when Rec_Exist is "1".
+  void Delete_Row_Info(int row, T_Logic Rec_Exist);
+  O_Row_Info* Get_Deleted_Row_Info(int index) const;
+  virtual void Init_deleted_Data() { FDeleted_Rows_Info.clear_data(); }
+  virtual void Clear_Rows_Info();
+  void Set_Row_Changed(int row, T_Logic on_off);
+  T_Logic Get_Row_Changed(int row) const;
+  void Set_Grid_Data_Not_Changed();
+  T_Logic Grid_Data_Changed() const;
+  void Set_Active_Row(int row, T_Logic on_off);
+  T_Logic Get_Active_Row(int row) const;
+  void set_Row_Mode(int row, T_Control_Mode mode);
+  T_Control_Mode Get_Row_Mode(int row) const;
+  T_Logic Row_Mode_Is_Stopped(int row) const;
+  T_Logic Row_Mode_Is_Hidden(int row) const;
+  T_Logic Row_Is_Hidden(int row) const { return Row_Mode_Is_Hidden(row); }
+  void Hide_row(int row);
+  void show_row(int row);
+  T_Logic Row_Can_Stopped(int row) const;
+  T_Logic Col_Cell_Can_Stopped(O_Column* column, int row) const;
+  T_Logic Cell_Can_Stopped(int col_index, int row) const;
+  // The first valid, active, shown row from row + step on; -1.
+  int get_editable_row(int row, int step) const;
+  T_Logic Has_Active_Row() const;
+
+  // ---- Emptiness (header)
+  T_Logic Empty_Row(int row);
+  T_Logic Empty_Key_Row(int row);
+  int Rebuild_Key_Cols();
+  O_Column* key_col();
+  T_Logic Col_In_Key_Row(const std::string& col_id) const;
+  T_Logic Empty_Data() override;
+  int non_empty_row_count();
+
+  // ---- Swap copy and change tests
+  void Init_Swap_Value() override;
+  void Swap() override;
+  int Swap_Row_Count() const;
+  T_Logic Is_row_Changed(int row);
+  T_Logic Is_swap_row_Changed(int row);
+  T_Logic Is_data_Changed();
+  T_Logic Is_Value_Changed() override;
+  void assign_Cells_Row_Old_Value(int row);
+
+  // ---- Control-chain overrides
+  void SetLanguage(T_Language language) override;
+  void SetCtrl_Mode(T_Control_Mode mode) override;
+  void Init_Mode() override;
+  void Load_From_Dict() override;
+  void discard_ctrl() override;
+  void Init_Data() override;
+  T_Logic Is_Active_Control() override;
+  std::vector<O_Table_Info*> Tables_Info_List() override;
+  void Loaded() override;
+  virtual void Activate_Grid();
+
+  // ---- Pop-up menu
+  O_PopupMenu* APopUpMenu() const { return FPopUpMenu.get(); }
+  T_Logic Popup_Item_Allowed(const std::string& name) const;
+  void Add_Grid_Security_Menu();
+
+  // ---- Hooks the descendants fill (nothing here)
+  virtual int First_Row() { return 1; }
+  virtual void Paint_Cell(O_Column* column, int row) { (void)column, (void)row; }
+  virtual void Paint_Col_Footer(O_Column* column) { (void)column; }
+  virtual void Paint_Row(int row) { (void)row; }
+  virtual void Paint_Data() {}
+  virtual void Flush_Paint() {}
+  virtual void Adjust_Grid() {}
+  virtual void Go_To_Location(int col, int row) { FCurrent_Col = col, FCurrent_Row = row; }
+  virtual void Go_To_Row(int col, int row) { (void)col, (void)row; }
+  virtual void After_Move() {}
+  virtual void Do_After_Delete_Row() {}
+  virtual void Fire_Form() {}
+  virtual void Fire_Click_Button() override {}
+  virtual void Mark_Row(int row) { (void)row; }
+  virtual void unMark_Row(int row) { (void)row; }
+  virtual int Is_Row_Marked(int row) { return (void)row, -1; }
+  virtual void Search_In_Grid() {}
+  virtual void Switch_Grid_Line_No() {}
+  virtual T_Logic Move_Down() { return kLogicTrue; }
+  virtual T_Logic Move_Up() { return kLogicTrue; }
+  virtual T_Logic Move_Next() { return kLogicTrue; }
+  virtual T_Logic Move_Prev() { return kLogicTrue; }
+  virtual T_Logic Move_PgUp() { return kLogicTrue; }
+  virtual T_Logic Move_PgDn() { return kLogicTrue; }
+  virtual T_Logic Move_Top() { return kLogicTrue; }
+  virtual T_Logic Move_Bottom() { return kLogicTrue; }
+  virtual void Move_Home() {}
+  virtual void Move_End() {}
+  virtual int Save_Normal() { return 0; }
+  virtual int Delete_Normal() { return 0; }
+  virtual int Delete_Deleted_Rows() { return 0; }
+  virtual int Retrieve_Normal() { return 0; }
+  virtual bool Want_Toolbar() { return false; }
+  virtual void Reset_Flag(T_Logic& flag) { flag = '\0'; }
+  virtual int First_Tab_Col() { return 0; }
+
+  // ---- Properties
+  T_Logic Append() const { return FAppend; }
+  virtual void SetAppend(T_Logic v) { FAppend = v; }
+  T_Logic Editable() const { return FEditable; }
+  virtual void SetEditable(T_Logic v) { FEditable = v; }
+  T_Logic Footer_Draw() const { return FFooter_Draw; }
+  void SetFooter_Draw(T_Logic v);
+  const std::string& Row_Key_Col_Id() const { return F_Row_Key_Col_Id; }
+  void SetRow_Key_Col_Id(const std::string& v) { F_Row_Key_Col_Id = v; }
+  int Max_Entry_Lines() const { return F_Max_Entry_Lines; }
+  void SetMax_Entry_Lines(int v) { F_Max_Entry_Lines = v; }
+  int Max_Lines() const { return F_Max_Lines; }
+  void SetMax_Lines(int v);
+  int Org_Max_Lines() const { return F_Org_Max_Lines; }
+  int Height_In_Rows() const { return FHeight_In_Rows; }
+  void SetHeight_In_Rows(int v);
+  int Header_Height() const { return FHeader_Height; }
+  void SetHeader_Height(int v);
+  int Row_Height() const { return FRow_Height; }
+  void SetRow_Height(int v);
+  int Footer_Height() const { return FFooter_Height; }
+  void SetFooter_Height(int v);
+  int Line_Width() const { return FLine_Width; }
+  void SetLine_Width(int v);
+  int Fixed_Columns() const { return FFixed; }
+  void SetFixed_Columns(int v) { FFixed = v; }
+  T_Logic Confirm_Exit() const { return F_Confirm_Exit; }
+  void SetConfirm_Exit(T_Logic v) { F_Confirm_Exit = v; }
+  T_Logic Edit_empty_row() const { return F_Edit_empty_row; }
+  void SetEdit_empty_row(T_Logic v) { F_Edit_empty_row = v; }
+  T_Logic Horizontal_Center() const { return F_Horizontal_Center; }
+  void SetHorizontal_Center(T_Logic v);
+  T_Logic Vertical_Center() const { return F_Vertical_Center; }
+  void SetVertical_Center(T_Logic v);
+  T_Logic show_title() const { return f_show_title; }
+  virtual void Setshow_title(T_Logic v) { f_show_title = v; }
+  T_Logic Has_Panel() const { return F_Has_Panel; }
+  virtual void SetHas_Panel(T_Logic v);
+  T_Logic for_show() const { return f_for_show; }
+  void Setfor_show(T_Logic v) { f_for_show = v; }
+  T_Logic no_saved2table() const { return f_no_saved2table; }
+  void Setno_saved2table(T_Logic v) { f_no_saved2table = v; }
+  T_Logic In_Grid() const { return FIn_Grid; }
+  void Set_In_Grid(T_Logic v) { FIn_Grid = v; }
+  T_Logic Hit_Top() const { return FHit_Top; }
+  T_Logic Hit_Bottom() const { return FHit_Bottom; }
+  T_Color Header_Color() const { return FHeader_Color; }
+  T_Color Cells_Color() const { return FCells_Color; }
+  T_Color Footer_Color() const { return FFooter_Color; }
+  int First_Visible_Row() const { return FFirst_Visible_Row; }
+  int Last_Visible_Row() const { return FLast_Visible_Row; }
+
+  // ---- Events
+  void Setempty_row_event(T_Row_Event h) { F_empty_row_event = std::move(h); }
+  void Setafter_add_Row(T_Row_Event h) { F_after_add_Row = std::move(h); }
+  void SetOn_Row_DblClick(T_Row_Event h) { F_On_Row_DblClick = std::move(h); }
+  void SetOn_Header_DblClick(T_Column_Event h) { F_On_Header_DblClick = std::move(h); }
+  void SetOnStart(T_Notify_Grid_Event h) { F_OnStart = std::move(h); }
+  void Setonclick_event(T_Grid_row_Event h) { f_onclick_event = std::move(h); }
+  void Seton_select_row_event(T_Grid_row_Event h) { f_on_select_row_event = std::move(h); }
+  void SetOn_Change_Row(T_Change_Row_Event h) { F_On_Change_Row = std::move(h); }
+  void SetOn_Change_Col(T_Change_Col_Event h) { F_On_Change_Col = std::move(h); }
+  void SetOn_Delete_Row(T_Row_Event h) { F_On_Delete_Row = std::move(h); }
+  void SetBefore_Delete_Row(T_Row_Event h) { F_Before_Delete_Row = std::move(h); }
+  void SetOn_Insert_Row(T_Row_Event h) { F_On_Insert_Row = std::move(h); }
+  void SetOn_Append_Row(T_Row_Event h) { F_On_Append_Row = std::move(h); }
+  void SetKey_Flds_Event(T_Grid_Flds_Event h) { F_Key_Flds_Event = std::move(h); }
+  void SetSaved_Flds_Event(T_Grid_Flds_Event h) { F_Saved_Flds_Event = std::move(h); }
+  void SetSaved_Row_Flds_Event(T_Row_Flds_Event h) { F_Saved_Row_Flds_Event = std::move(h); }
+
+ protected:
+  // The row state of a valid row; null otherwise.
+  // (A column's counter may mark rows while the states are being inserted.)
+  O_Row_Info* Row(int row) const { return Valid_row_Location(row) == kLogicTrue ? Get_Row_Info(row) : nullptr; }
+  void Refit() { Adjust_Grid(), update(); }
+
+  O_Columns FCols;
+  O_Columns FKey_Cols;
+  T_Logic FAppend = kLogicFalse;
+  T_Logic FFooter_Draw = kLogicFalse;
+  T_Logic FEditable = kLogicTrue;
+  O_Rows_Info FRows_Info;
+  O_Rows_Info FSwap_Rows_Info;
+  O_Rows_Info FDeleted_Rows_Info;
+  std::string F_Row_Key_Col_Id;
+  T_Color FHeader_Color = static_cast<T_Color>(0xFF00000F);
+  T_Color FCells_Color = 0xFFFFFF;
+  T_Color FFooter_Color = static_cast<T_Color>(0xFF00000F);
+  T_Logic FHeader_Color_Forced = kLogicTrue;
+  T_Logic FCells_Color_Forced = kLogicTrue;
+  T_Logic FFooter_Color_Forced = kLogicTrue;
+  int F_Max_Entry_Lines = 0;
+  int F_Max_Lines = 1;
+  int F_Org_Max_Lines = 1;
+  int F_Design_Width = 0;
+  int FHeight_In_Rows = 5;
+  int FHeader_Height = 17;
+  int FRow_Height = 17;
+  int FFooter_Height = 17;
+  int FLine_Width = 1;
+  int FFirst_Visible_Col = 0;
+  int FLast_Visible_Col = 0;
+  int FCurrent_Col = 0;
+  int FFixed = 0;
+  T_Logic F_Cell_Has_Frame = kLogicFalse;
+  T_Logic FHit_Top = kLogicTrue;
+  T_Logic FHit_Bottom = kLogicFalse;
+  T_Logic FIn_Grid = kLogicFalse;
+  T_Logic F_Confirm_Exit = kLogicFalse;
+  T_Logic F_Horizontal_Center = kLogicFalse;
+  T_Logic F_Vertical_Center = kLogicFalse;
+  T_Logic F_Edit_empty_row = kLogicFalse;
+  T_Logic f_show_title = kLogicFalse;
+  T_Logic FPaint_Grid_Flag = kLogicFalse;
+  T_Logic FPaint_Data_Flag = kLogicFalse;
+  int FFirst_Visible_Row = 1;
+  int FLast_Visible_Row = 1;
+  int FOld_Col = 0;
+  int FCurrent_Row = 1;
+  int FOld_Row = 1;
+  T_Logic FStable = kLogicTrue;
+  int F_Has_Secured_Dict = -1;
+  T_Logic F_Has_Panel = kLogicFalse;
+  T_Logic f_for_show = kLogicFalse;
+  T_Logic f_no_saved2table = kLogicFalse;
+  std::unique_ptr<O_PopupMenu> FPopUpMenu;
+
+  T_Row_Event F_empty_row_event;
+  T_Row_Event F_after_add_Row;
+  T_Row_Event F_On_Row_DblClick;
+  T_Column_Event F_On_Header_DblClick;
+  T_Notify_Grid_Event F_OnStart;
+  T_Grid_row_Event f_onclick_event;
+  T_Grid_row_Event f_on_select_row_event;
+  T_Change_Row_Event F_On_Change_Row;
+  T_Change_Col_Event F_On_Change_Col;
+  T_Row_Event F_On_Delete_Row;
+  T_Row_Event F_Before_Delete_Row;
+  T_Row_Event F_On_Insert_Row;
+  T_Row_Event F_On_Append_Row;
+  T_Grid_Flds_Event F_Key_Flds_Event;
+  T_Grid_Flds_Event F_Saved_Flds_Event;
+  T_Row_Flds_Event F_Saved_Row_Flds_Event;
+};
+
+}  // namespace vdo
