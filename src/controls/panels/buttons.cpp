@@ -125,7 +125,7 @@ void O_custom_btn::make_speed_button() {
   T_Btn_Click_Event click = f_shape_btn != nullptr ? f_shape_btn->OnClick : T_Btn_Click_Event();
   const QImage glyph = Glyph();
   f_shape_btn.reset();
-  f_btn = std::make_unique<o_speedbutton>(this, this);
+  f_btn = std::make_unique<o_speedbutton>(O_Inner_Btn_Owner{this, [this] { return Btn_Id(); }}, this);
   f_btn->OnClick = std::move(click);
   f_btn->setText(text);
   f_btn->SetGlyph(glyph);
@@ -141,7 +141,7 @@ void O_custom_btn::make_shape_button() {
   T_Btn_Click_Event click = f_btn != nullptr ? f_btn->OnClick : T_Btn_Click_Event();
   const QImage glyph = Glyph();
   f_btn.reset();
-  f_shape_btn = std::make_unique<o_shape_button>(this, this);
+  f_shape_btn = std::make_unique<o_shape_button>(O_Inner_Btn_Owner{this, [this] { return Btn_Id(); }}, this);
   f_shape_btn->OnClick = std::move(click);
   f_shape_btn->setText(text);
   f_shape_btn->SetGlyph(glyph);

@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+#include <utility>
 
 #include "controls/base/qt_text.h"
 #include "controls/paint/colors.h"
-#include "controls/panels/buttons.h"
 
 namespace vdo {
 
@@ -97,8 +97,8 @@ void draw_content(QPainter& p, const QRect& box, const QImage& glyph, const QStr
 
 // ---------------------------------------------------------------------------
 
-o_speedbutton::o_speedbutton(O_custom_btn* parent_btn, QWidget* parent)
-    : QToolButton(parent), f_parent_btn(parent_btn) {
+o_speedbutton::o_speedbutton(O_Inner_Btn_Owner owner, QWidget* parent)
+    : QToolButton(parent), f_owner(std::move(owner)) {
   setFocusPolicy(Qt::NoFocus);
   setAutoRaise(true);
   setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -106,7 +106,7 @@ o_speedbutton::o_speedbutton(O_custom_btn* parent_btn, QWidget* parent)
 }
 
 std::string o_speedbutton::btn_id() const {
-  return f_parent_btn != nullptr ? f_parent_btn->Btn_Id() : From_QString(objectName());
+  return f_owner.id ? f_owner.id() : From_QString(objectName());
 }
 
 void o_speedbutton::SetGlyph(const QImage& glyph) {
@@ -117,20 +117,20 @@ void o_speedbutton::SetGlyph(const QImage& glyph) {
 }
 
 void o_speedbutton::Click() {
-  if (OnClick) OnClick(f_parent_btn != nullptr ? static_cast<QObject*>(f_parent_btn) : this);
+  if (OnClick) OnClick(f_owner.object != nullptr ? f_owner.object : this);
 }
 
 // ---------------------------------------------------------------------------
 
-o_shape_button::o_shape_button(O_custom_btn* parent_btn, QWidget* parent)
-    : QAbstractButton(parent), f_parent_btn(parent_btn), f_bevel_color(kClBtnShadow) {
+o_shape_button::o_shape_button(O_Inner_Btn_Owner owner, QWidget* parent)
+    : QAbstractButton(parent), f_owner(std::move(owner)), f_bevel_color(kClBtnShadow) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
   connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
 }
 
 std::string o_shape_button::btn_id() const {
-  return f_parent_btn != nullptr ? f_parent_btn->Btn_Id() : From_QString(objectName());
+  return f_owner.id ? f_owner.id() : From_QString(objectName());
 }
 
 void o_shape_button::Setshadow_depth(int value) {
@@ -164,7 +164,7 @@ void o_shape_button::SetGlyph(const QImage& glyph) {
 }
 
 void o_shape_button::Click() {
-  if (OnClick) OnClick(f_parent_btn != nullptr ? static_cast<QObject*>(f_parent_btn) : this);
+  if (OnClick) OnClick(f_owner.object != nullptr ? f_owner.object : this);
 }
 
 void o_shape_button::enterEvent(QEnterEvent* event) {

@@ -1,8 +1,8 @@
 // The two inner buttons a framework button draws with: `o_speedbutton`, a
 // flat tool button, and `o_shape_button`, a button painted as one of eleven
 // shapes with a bevel and an optional shadow. Neither takes the focus; each
-// points back to the framework button that owns it and answers that
-// button's id.
+// knows the framework button that owns it only as the sender its clicks
+// name and the id it answers, so it needs none of that button's header.
 //
 // Shape button painting, inside the button less the shadow depth:
 //   the shadow (solid: the shape in the bevel colour moved down and right by
@@ -26,7 +26,12 @@
 
 namespace vdo {
 
-class O_custom_btn;
+// The framework button an inner button draws for: the object its clicks
+// name as sender and the id it answers. Empty for a button without owner.
+struct O_Inner_Btn_Owner {
+  QObject* object = nullptr;
+  std::function<std::string()> id;
+};
 
 enum T_Shape_Type : std::uint8_t {
   stEllipse, stRectangle, stRoundRect, stDiamond, stTriangleUp, stTriangleDown,
@@ -40,9 +45,8 @@ using T_Btn_Click_Event = std::function<void(QObject* sender)>;
 
 class o_speedbutton : public QToolButton {
  public:
-  explicit o_speedbutton(O_custom_btn* parent_btn, QWidget* parent = nullptr);
+  explicit o_speedbutton(O_Inner_Btn_Owner owner, QWidget* parent = nullptr);
 
-  O_custom_btn* parent_btn() const { return f_parent_btn; }
   // The owner's Btn_Id; the object name without an owner.
   std::string btn_id() const;
   // Inert on a speed button: 0, 0, stRectangle, hssNone; writes ignored.
@@ -62,7 +66,7 @@ class o_speedbutton : public QToolButton {
   void Click();
 
  private:
-  O_custom_btn* f_parent_btn;
+  O_Inner_Btn_Owner f_owner;
   QImage f_glyph;
 };
 
@@ -70,9 +74,8 @@ class o_shape_button : public QAbstractButton {
  public:
   // Bevel in the button-shadow colour, 1 wide; shadow depth 1, no shadow;
   // silver under the mouse; an ellipse.
-  explicit o_shape_button(O_custom_btn* parent_btn, QWidget* parent = nullptr);
+  explicit o_shape_button(O_Inner_Btn_Owner owner, QWidget* parent = nullptr);
 
-  O_custom_btn* parent_btn() const { return f_parent_btn; }
   std::string btn_id() const;
   int shadow_depth() const { return f_shadow_depth; }
   void Setshadow_depth(int value);
@@ -106,7 +109,7 @@ class o_shape_button : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
-  O_custom_btn* f_parent_btn;
+  O_Inner_Btn_Owner f_owner;
   QImage f_glyph;
   int f_shadow_depth = 1;
   int f_border_width = 1;

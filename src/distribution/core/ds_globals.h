@@ -17,8 +17,8 @@
 //                        they stay as the module start left them
 //   Linked_Forms_List    screens cleared when a linked document is saved
 //   Distr_Buffer_List    the bonus run's buffers (`Create_Distr_Buffers`...)
-// `DS_Module_Start` and `DS_Module_End` set and free them; the buffer list is
-// left to its users.
+// `DS_Module_Start` and `DS_Module_End` (distribution/core/ds_module.h) set
+// and free them; the buffer list is left to its users.
 //
 // Vocabulary: shipment status, kind and distributor tax-status names in
 // both languages (from a UTF-8 data file compiled in, handed out in
@@ -66,15 +66,6 @@ struct T_DS_Globals {
 };
 
 T_DS_Globals& DS_Globals();
-
-// Module start: a fresh `DS_Main_Data`, the location and branch emptied, the
-// buffer list and the four shipment caches none, the linked-forms list
-// filled, an empty sales-locations cache.
-void DS_Module_Start();
-// Module end: frees the record, the linked-forms list, the five caches and
-// the three process-wide parameter objects (distribution/core/sa_params.h),
-// and empties the prefix, branch, location, shift and country texts.
-void DS_Module_End();
 
 // The loader of the shipment module's lookups, registered by that module.
 class O_Shipment_Lookups_Loader {

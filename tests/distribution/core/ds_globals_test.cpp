@@ -2,6 +2,7 @@
 // filter, the mobile check, the no-return flag, gift types, the buffer list
 // and the module start and end.
 #include "distribution/core/ds_globals.h"
+#include "distribution/core/ds_module.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "data/dict.h"
 #include "data/dict_load.h"
 #include "distribution/core/ds_globals.h"
+#include "distribution/core/ds_module.h"
 #include "modules/attributes.h"
 #include "params_db_fixture.h"
 

@@ -30,6 +30,7 @@
 #include "core/globals.h"
 #include "data/statements.h"
 #include "distribution/core/ds_globals.h"
+#include "distribution/core/ds_module.h"
 #include "distribution/network/network_db_fixture.h"
 #include "distribution/core/params_db_fixture.h"
 #include "session/periods.h"
