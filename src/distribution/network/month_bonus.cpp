@@ -16,6 +16,7 @@
 #include "core/sql_text.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/dict_codes.h"
 #include "data/query.h"
 #include "distribution/core/distr_status.h"
 #include "distribution/core/ds_globals.h"
@@ -213,6 +214,17 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
     Min_Recruit_BP = num("SA_Min_RECRUIT_BP");
     Inactive_Months = static_cast<int>(num("SA_INACTIVE_MONTHES"));
     Terminated_Months = static_cast<int>(num("SA_TERMINATED_MONTHES"));
+    // The rules read the plan in plain form and the tax parameters once.
+    Ladder = PD_Bonuses.get();
+    Catalogs = catalogs_discount.get();
+    Set_Plan(Read_Month_Plan(Distr_Types.get(), Qual_Units.get(), Qual_Groups.get()));
+    Tax.Income_Ratio_Tax_Free = num("DS_INCOME_RATIO_TAX_FREE");
+    Tax.Gen_Tax_Free = num("DS_GEN_TAX_FREE");
+    Tax.Family_Tax_Free = num("DS_FAMILY_TAX_FREE");
+    Tax.Tax_Percent = num("DS_TAX_PERCENT");
+    Tax.Ret_Tax_Percent = num("DS_RET_TAX_PERCENT");
+    Tax.Tax_Return = DS_Globals().Tax_Return_Switch == kLogicTrue;
+    Tax.Local_Decimals = Local_Amount_Decimals();
   }
 
   // 6. The period's points from the invoices.
@@ -232,6 +244,8 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
 
   // 12. The plan and the parameters are freed; the buffers stay with the
   // calculator until it is freed, for its caller to read.
+  Ladder = nullptr;
+  Catalogs = nullptr;
   DS_Param.reset();
   PD_Bonuses.reset();
   Retail_Bonuses.reset();
@@ -248,7 +262,21 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
   return rc;
 }
 
-int c_ds_calc_bonus::calc_distr_bonus() { return 0; }
+int c_ds_calc_bonus::calc_distr_bonus() {
+  O_Network_Progress& progress = Network_Progress();
+  progress.Show_Process_Caption(cp1256("حساب بيانات الأعضاء"), "Calc Distr data");
+  O_Progress_Gate gate;
+  for (C_Distr_Buffer* d : Calc_Order) {
+    Distr_Rec = d;
+    Sponsor_Rec = d->Sponsor;
+    DS_Calc_All_Distr_Bonus(*d);
+    if (d->Distr_Id != Root_Distr_Id) DS_Set_Sponsor_Data(*d);
+    DS_Update_Sponsor_Separted_Level(*d);
+    if (gate.Due())
+      progress.Show_Process_Caption2(cp1256("حساب بيانات  ") + d->Distr_Id, " Calc  distr Data  " + d->Distr_Id);
+  }
+  return 0;
+}
 int c_ds_calc_bonus::set_all_distr_deserve_bonus() { return 0; }
 int c_ds_calc_bonus::calc_distrs_activation_deduction() { return 0; }
 int c_ds_calc_bonus::save_month_data() { return 0; }

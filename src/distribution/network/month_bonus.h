@@ -50,6 +50,7 @@
 #include "distribution/core/distr_records.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/network/bonus_ladders.h"
+#include "distribution/network/month_rules.h"
 #include "distribution/network/plan_records.h"
 
 namespace vdo {
@@ -83,7 +84,7 @@ struct T_Month_Status_Window {
 };
 void Set_Month_Status(C_Distr_Buffer& distr, int period_no, const T_Month_Status_Window& window);
 
-class c_ds_calc_bonus {
+class c_ds_calc_bonus : public O_Month_Rules {
  public:
   // `create`: the session and the period as given; `period_date` the first
   // day of that period ("" when the session's "SA" periods cannot date it).
@@ -111,9 +112,12 @@ class c_ds_calc_bonus {
   // `Calc_Order`. 0.
   int build_distr_tree();
 
-  // Steps 9 to 11 of the run: the rules and roll-up, deserving and
-  // activation deductions, and the saving. Each 0 until they are built.
+  // Step 9: in `Calc_Order`, each buffer's own figures by the rules
+  // (`DS_Calc_All_Distr_Bonus`), its roll-up into its sponsor (unless it is
+  // `Root_Distr_Id`) and the separated level of its sons' downlines. 0.
   int calc_distr_bonus();
+  // Steps 10 and 11: deserving and activation deductions, and the saving.
+  // Each 0 until they are built.
   int set_all_distr_deserve_bonus();
   int calc_distrs_activation_deduction();
   int save_month_data();
@@ -136,11 +140,9 @@ class c_ds_calc_bonus {
   int Root_Distr_level = 0;
   C_Distr_Buffer* Distr_Rec = nullptr;
   C_Distr_Buffer* Sponsor_Rec = nullptr;
-  T_Logic Save_List = kLogicFalse;
-  std::string Calc_Period_No;
-  std::string From_Date;
+  // `Save_List`, `Calc_Period_No`, `From_Date` and `f_allow_under_range`
+  // are the rules' (month_rules.h).
   std::string To_Date;
-  bool f_allow_under_range = true;
   TStringList f_distr_accessed_list;
   TStringList* f_show_string_list = nullptr;  // the caller's, not owned
 

@@ -17,6 +17,19 @@
 //     D05 [2]
 //       D15 [3] HELD null
 // Ids are written through `id_of`, so a test can rename every one of them.
+//
+// The month plan (`write_month_plan`) for the tests of the rules:
+//   PD ladder    0-99 at 0 %; 100-249 at 5 %, expense 4 %, tax 1 %;
+//                250 and up at 8 %, expense 10 %, tax 2 % (the top step,
+//                separated); steps 2 and 3 qualify by group Q1
+//   Q1           every unit of: U1, personal BP in 100-999,999, full at 200
+//   types        D (level 1): director 5 %, fixed 30, held 1 of 1 month;
+//                G (level 2): gold 2 %, fixed 70, held 2 of 3 months
+//   catalogues   ratio 8, amounts 0-1,000: 10 x 2; ratio 5, 0-100: 5 x 1
+//   tax          10 % of income free; a year's 120 general and 60 family
+//                allowances; 20 %; a merchant's return 25 %
+//   besides      D15 a merchant who returned 10 BP and 40 BV in July; D01
+//                held G in June (its type history)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -242,6 +255,115 @@ class Month_Bonus_Db_Test : public Params_Db_Test {
     rec.Add_Num_Fld("PD_BONUS_ACTUAL", pd_actual);
     rec.Add_Num_Fld("DIR_BONUS", dir_bonus);
     ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_MONTH_CALC_DISTR_TBL", rec), 0) << distr;
+  }
+
+  // The month plan of the header comment, on the company of the fixture
+  // (ids through `id_of` as in `write_month_fixture`).
+  void write_month_plan(const std::string& comp,
+                        const std::function<std::string(const std::string&)>& id_of = nullptr) {
+    const auto id = [&](const char* text) { return id_of ? id_of(text) : std::string(text); };
+    const auto insert = [&](const char* table, O_Flds& rec) {
+      ASSERT_EQ(Insert_Table_Rec(kSession, "SA", table, rec), 0) << table;
+    };
+    struct Step {
+      long double from, to, ratio, expense, tax;
+      const char* qual;
+    };
+    const Step steps[] = {{0, 99, 0, 0, 0, ""}, {100, 249, 5, 4, 1, "Q1"}, {250, 99999999, 8, 10, 2, "Q1"}};
+    int level = 0;
+    for (const Step& step : steps) {
+      O_Flds rec;
+      rec.Add_Num_Fld("LEVEL_ID", ++level);
+      rec.Add_Num_Fld("FROM_BP", step.from);
+      rec.Add_Num_Fld("TO_BP", step.to);
+      rec.Add_Num_Fld("BONUS_RATIO", step.ratio);
+      rec.Add_Text_Fld("QUAL_GRP_ID", step.qual);
+      rec.Add_Num_Fld("EXP_PERCENT", step.expense);
+      rec.Add_Num_Fld("FIXED_EXP", 0);
+      rec.Add_Num_Fld("TAX_PERCENT", step.tax);
+      insert("DS_BP_BONUS_TBL", rec);
+    }
+    O_Flds unit;
+    unit.Add_Text_Fld("QUAL_UNIT_ID", "U1");
+    unit.Add_Text_Fld("HELD", "0");
+    unit.Add_Text_Fld("QUAL_CAT", "0");
+    unit.Add_Num_Fld("AMOUNT", 200);
+    unit.Add_Num_Fld("MIN_BP", 100);
+    unit.Add_Num_Fld("MAX_BP", 999999);
+    unit.Add_Num_Fld("GRP_COUNT", 0);
+    insert("DS_QUAL_UNIT_TBL", unit);
+    O_Flds group;
+    group.Add_Text_Fld("QUAL_GRP_ID", "Q1");
+    group.Add_Text_Fld("HELD", "0");
+    group.Add_Text_Fld("QUAL_CAT", "0");
+    insert("DS_QUAL_GRP_TBL", group);
+    O_Flds member;
+    member.Add_Text_Fld("QUAL_GRP_ID", "Q1");
+    member.Add_Text_Fld("COUNTER", "0001");
+    member.Add_Text_Fld("QUAL_UNIT_ID", "U1");
+    insert("DS_QUAL_GRP_UNITS_TBL", member);
+    struct Type {
+      const char* id;
+      int level;
+      const char* ratio_column;
+      long double ratio, fixed;
+      int for_monthes, from_monthes;
+    };
+    for (const Type& t : {Type{"D", 1, "DIR_RATIO", 5, 30, 1, 1}, Type{"G", 2, "GOLD_RATIO", 2, 70, 2, 3}}) {
+      O_Flds rec;
+      rec.Add_Text_Fld("DISTR_TYPE_ID", t.id);
+      rec.Add_Text_Fld("HELD", "0");
+      rec.Add_Num_Fld("DISTR_LEVEL", t.level);
+      rec.Add_Text_Fld("QUAL_GRP_ID", "Q1");
+      rec.Add_Num_Fld(t.ratio_column, t.ratio);
+      rec.Add_Num_Fld("FIXED_BONUS_AMOUNT", t.fixed);
+      insert("DS_DISTR_TYPE_TBL", rec);
+      O_Flds row;
+      row.Add_Text_Fld("DISTR_TYPE_ID", t.id);
+      row.Add_Text_Fld("COUNTER", "0001");
+      row.Add_Num_Fld("FOR_MONTHES", t.for_monthes);
+      row.Add_Num_Fld("FROM_MONTHES", t.from_monthes);
+      insert("DS_DISTR_TYPE_DETAIL_TBL", row);
+    }
+    struct Catalog {
+      const char* counter;
+      long double ratio, from, to, price, count;
+    };
+    for (const Catalog& c : {Catalog{"0001", 8, 0, 1000, 10, 2}, Catalog{"0002", 5, 0, 100, 5, 1}}) {
+      O_Flds rec;
+      rec.Add_Text_Fld("COUNTER", c.counter);
+      rec.Add_Num_Fld("BONUS_RATIO", c.ratio);
+      rec.Add_Num_Fld("FROM_AMOUNT", c.from);
+      rec.Add_Num_Fld("TO_AMOUNT", c.to);
+      rec.Add_Num_Fld("CATALOG_PRICE", c.price);
+      rec.Add_Num_Fld("CATALOG_COUNT", c.count);
+      insert("DS_CATALOG_DISCOUNT_TBL", rec);
+    }
+    put(comp, "NO", "DS_INCOME_RATIO_TAX_FREE", "10");
+    put(comp, "NO", "DS_GEN_TAX_FREE", "120");
+    put(comp, "NO", "DS_FAMILY_TAX_FREE", "60");
+    put(comp, "NO", "DS_TAX_PERCENT", "20");
+    put(comp, "NO", "DS_RET_TAX_PERCENT", "25");
+
+    O_Flds merchant;
+    merchant.Add_Text_Fld("DISTR_ID", id("D15"));
+    merchant.Add_Text_Fld("TAX_STATUS", "MERCHANT");
+    insert("DS_DISTR_EXTRA_TBL", merchant);
+    O_Flds refund;
+    refund.Add_Text_Fld("DISTR_ID", id("D15"));
+    refund.Add_Text_Fld("PERIOD_NO", "007");
+    refund.Add_Text_Fld("FLAG_TYPE", "RC");
+    refund.Add_Date_Fld("DOC_DATE", "2024-07-25");
+    refund.Add_Num_Fld("TOTAL_BP", 10);
+    refund.Add_Num_Fld("TOTAL_BV", 40);
+    refund.Add_Num_Fld("VOU_SIGN", -1);
+    refund.Add_Num_Fld("CARD_AMNT", 0);
+    refund.Add_Text_Fld("VOID", "0");
+    insert("AR_INV_TBL", refund);
+    Sql_Statement history("UPDATE " + physical("DS_DISTR_TBL") + " SET YEAR_DISTR_TYPE = :T WHERE DISTR_ID = :I");
+    history.bind_text("T", "D;D;D;D;D;G;D;D;D;D;D;D;");
+    history.bind_text("I", id("D01"));
+    EXPECT_TRUE(setup_->execute(history)) << setup_->last_error().message;
   }
 
   int count_rows(const std::string& table, const std::string& where = "") {

@@ -210,13 +210,14 @@ TEST_P(Month_Bonus_Test, TheTreeHasPlaceholdersAndSonsComeFirst) {
   const auto totals = group_totals(calc);
   EXPECT_EQ(totals.at("D01") + totals.at("D02") + totals.at("D12") + totals.at("X99"), 1530);
 
-  // Progress: the captions of both steps, one row caption each under the
+  // Progress: the captions of the three steps, one row caption each under the
   // pinned clock, and the end.
   const std::vector<std::string>& shown = progress_.shown;
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.front(), "1:Loading Distr Data");
   EXPECT_NE(std::find(shown.begin(), shown.end(), "1:Build Distr true"), shown.end());
-  EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& s) { return s.rfind("2:", 0) == 0; }), 2);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "1:Calc Distr data"), shown.end());
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& s) { return s.rfind("2:", 0) == 0; }), 3);
   EXPECT_EQ(shown.back(), "end");
 }
 
