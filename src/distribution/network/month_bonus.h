@@ -2,8 +2,10 @@
 // month (one period of module "SA") for every distributor, or for a start
 // distributor's downline, and `Run_Month_Bonus` that the month-calculation
 // document calls from its save. This file holds the run's frame, the loading
-// of the month's distributors with their month status and the sponsor tree;
-// the rules, the deserving and the saving fill steps 9 to 11 of `calc_bonus`.
+// of the month's distributors with their month status, the sponsor tree and
+// step 9's walk; the calculator is an `O_Month_Rules` (month_rules.h), whose
+// rules and roll-up step 9 applies to each buffer. The deserving and the
+// saving fill steps 10 and 11.
 //
 // How the run holds its data:
 //   - the calculator owns its buffer list (`Distr_List`); the process-wide
