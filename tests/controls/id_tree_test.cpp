@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "kit/dict_builders.h"
 #include "kit/engine_fixture.h"
 #include "kit/test_scope.h"
+#include "kit/test_screen.h"
 #include "kit/test_services.h"
 
 namespace vdo {
@@ -337,17 +339,40 @@ TEST_P(ID_Tree_Test, One_Level_Entries_And_Writers_Before_And_After_A_Load) {
   }
 }
 
+// A screen offering the control its column lists and a double-click
+// handler by name.
+class Items_Screen : public Test_Screen {
+ public:
+  const O_Form_Handlers& Form_Handlers() const override {
+    static const O_Form_Handlers table = [] {
+      O_Form_Handlers t;
+      t.Add("Arabic_Columns", &Items_Screen::Arabic_Columns);
+      t.Add("Latin_Columns", &Items_Screen::Latin_Columns);
+      t.Add("Item_Chosen", &Items_Screen::Item_Chosen);
+      return t;
+    }();
+    return table;
+  }
+  void Arabic_Columns(O_Flds& flds) { flds.Add_Text_Fld("ANAME", ""); }
+  void Latin_Columns(O_Flds& flds) { flds.Add_Text_Fld("LNAME", ""); }
+  void Item_Chosen(void*) { ++chosen; }
+  int chosen = 0;
+};
+
 TEST_P(ID_Tree_Test, The_Control_From_A_Definition_In_Both_Languages) {
-  O_IDTree control;
+  Items_Screen screen;
+  screen.resize(400, 300);
+  auto* owned = new O_IDTree(&screen);
+  O_IDTree& control = *owned;
   control.Setsession_id_external(kSession);
-  control.SetGet_Arabic_Fields_Event([](O_Flds& flds) { flds.Add_Text_Fld("ANAME", ""); });
-  control.SetGet_Latin_Fields_Event([](O_Flds& flds) { flds.Add_Text_Fld("LNAME", ""); });
   const std::string json = R"({"ID": "items", "Dictionary_Id": ")" + dict_id_ +
                            R"(", "Key_fld_Name": "ICODE", "Level_fld_Name": "ID_LEVEL", "Max_Level": 3,)"
-                           R"( "image_shape": "isMenu", "Color": 16777215, "Width": 300, "Height": 260})";
+                           R"( "image_shape": "isMenu", "Color": 16777215, "Width": 300, "Height": 260,)"
+                           R"( "Get_Arabic_Fields_Event": "Arabic_Columns", "Get_Latin_Fields_Event": "Latin_Columns",)"
+                           R"( "OnDblClick": "Item_Chosen"})";
   std::string error;
-  ASSERT_EQ(Load_Control_Definition(control, "items.json", json, nullptr, error), 0) << error;
-  control.show();  // a hidden widget gets its resize when shown
+  ASSERT_EQ(Load_Control_Definition(control, "items.json", json, &screen, error), 0) << error;
+  screen.show();  // a hidden widget gets its resize when shown
   EXPECT_EQ(control.Tree()->geometry(), control.rect());
   EXPECT_EQ(control.Tree()->image_shape(), isMenu);
   EXPECT_EQ(control.Tree()->Color(), 16777215);
@@ -355,6 +380,10 @@ TEST_P(ID_Tree_Test, The_Control_From_A_Definition_In_Both_Languages) {
   control.Tree()->FullExpand();
   ASSERT_EQ(control.Tree()->RowCount(), static_cast<int>(std::size(kItems)));
   control.Tree()->Set_Current_Node_By_Id("1101");
+  EXPECT_EQ(control.Tree()->Current_Node()->LTexts(), TStringList{"Seller 1101"});
+  const TRect current = control.Tree()->Cell_Rect(control.Tree()->Row());
+  QTest::mouseDClick(control.Tree()->viewport(), Qt::LeftButton, {}, QPoint(40, current.Top + 2));
+  EXPECT_EQ(screen.chosen, 1);
   // Nodes the screen adds itself.
   EXPECT_EQ(control.Add_Text_Node("3", "31", "x", "Added under C")->Parent()->ID(), "3");
   EXPECT_EQ(control.Add_Text_Node("none", "9", "y", "Added on top")->Parent(), control.Tree()->Root());
