@@ -117,6 +117,7 @@ class ID_Tree_Test : public Engine_Fixture {
     spec.code_fields = {"ICODE"};
     O_Dict* dict = Add_Comp_Dict(kSession, kComp, Make_Dict(spec));
     dict->SetMaster_Table_Info(info_);
+    dict->session_id = kSession;  // as a company copy the session loads
     Dict_Spec flat = spec;
     flat.id = prefix_ + "FLAT";
     flat.format.widths = {4};
@@ -215,6 +216,17 @@ TEST_P(ID_Tree_Test, Loads_By_Levels_With_Fathers_From_The_Table) {
   // The numbering and the rows are those of the loaded tree.
   EXPECT_EQ(tree.RowCount(), 4);
   EXPECT_EQ(tree.Find_Node("2")->Index(), 6);
+
+  // A node read again from its code record; a row added under the current
+  // node.
+  run_setup("UPDATE " + table_ + " SET LNAME = 'Renamed' WHERE ICODE = '1101'");
+  EXPECT_EQ(tree.Load_Node_data(seller), 0);
+  EXPECT_EQ(seller->LTexts(), TStringList{"Renamed"});
+  O_Flds row;
+  row.Add_Text_Fld("ICODE", "13");
+  row.Add_Text_Fld("ID_LEVEL", "2");
+  row.Add_Text_Fld("LNAME", "Seller 13");
+  EXPECT_EQ(tree.Add_Current_Node_Child_By_Flds(row)->Parent(), tree.Find_Node("1"));
 
   // A lower maximum reloads at once.
   tree.SetMax_Level(2);
