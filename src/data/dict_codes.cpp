@@ -125,6 +125,26 @@ std::string Dict_Code_Condition(const std::string& column, const std::string& Co
   return "(" + column + "=" + dict_sql_literal(pattern) + ")";
 }
 
+Sql_Lines Key_Sons_Condition(const std::string& column, const std::string& Code, O_Dict* entry,
+                             const std::string& param) {
+  Sql_Lines out;
+  if (!Is_Dict_Column_Name(column)) {
+    out.lines.push_back(std::string("(") + kDict_No_Row_Condition + ")");
+    return out;
+  }
+  O_Format* format = entry != nullptr ? &entry->Format() : nullptr;
+  if (format == nullptr || format->Get_Level(Code) >= format->Max_levels()) {
+    out.lines.push_back("(" + column + " = :" + param + ")");
+    out.params.push_back({param, Code, IS_TEXT, false});
+    return out;
+  }
+  bool escaped = false;
+  const std::string pattern = Like_Prefix_Pattern(format->Get_Net_Text(Code) + format->Separator(), &escaped);
+  out.lines.push_back("(" + column + " like :" + param + (escaped ? " ESCAPE \"!\")" : ")"));
+  out.params.push_back({param, pattern, IS_TEXT, false});
+  return out;
+}
+
 int Add_Missing_Key_Flds(const O_Dict* entry, O_Flds& fields, const std::string& Last_Text) {
   if (entry == nullptr) return -1;
   std::unique_ptr<O_Flds> keys = entry->Key_Flds(Last_Text);

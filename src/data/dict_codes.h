@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/field_list.h"
+#include "core/sql_text.h"
 #include "core/types.h"
 
 namespace vdo {
@@ -73,6 +74,15 @@ std::string Adjust_Dict_Code_Text(const std::string& session_id, const std::stri
 // ends with a wildcard ("#", "%", or "*" where the default session's driver
 // is MSACCESS); otherwise "(" + column + '="pattern")'.
 std::string Dict_Code_Condition(const std::string& column, const std::string& Code, O_Dict* entry);
+// The condition that selects the codes below the code, with the code bound
+// as the parameter `param`: "(" + column + " like :" + param + ")" holding
+// the code's net text and the format's separator as a literal prefix ("!",
+// "%" and "_" escaped by "!", then ' ESCAPE "!"'), followed by "%"; for a
+// code at the format's deepest level, or without an entry, "(" + column +
+// " = :" + param + ")" holding the code itself. "(" +
+// kDict_No_Row_Condition + ")" when the column is not a name.
+Sql_Lines Key_Sons_Condition(const std::string& column, const std::string& Code, O_Dict* entry,
+                             const std::string& param);
 // Inserts at the front of the list, in key order, every field of
 // Key_Flds(Last_Text) the list lacks (name and value). -1 for a null entry
 // or when nothing was missing, 0 when a field was inserted.

@@ -578,6 +578,37 @@ TEST(Db_Sqlite_Connection, DeclaredTypesGiveKindAndSize) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_P(Db_Test, TheStatementTraceKeepsWhatRanInOrderOnTheConnectionsItWatches) {
+  const std::string t = create("TRACED", "(K INTEGER, V VARCHAR(10))");
+  auto other = make_db_connection(params_);
+  ASSERT_TRUE(other->open()) << other->last_error().message;
+  std::vector<std::string> all;
+  {
+    const Db_Statement_Trace everything;
+    const Db_Statement_Trace mine(db_.get());  // the last armed counts
+    Sql_Statement insert("INSERT INTO " + t + " (K, V) VALUES (:K, :V)");
+    insert.bind_text("K", "1");
+    insert.bind_text("V", "x");
+    EXPECT_TRUE(db_->execute(insert));
+    Db_Result r;
+    EXPECT_TRUE(other->select(Sql_Statement("SELECT K FROM " + t), r));
+    EXPECT_TRUE(db_->select_lazy(Sql_Statement("SELECT V FROM " + t + " WHERE K = 1"), r));
+    // Refused before the engine: not traced.
+    EXPECT_FALSE(db_->execute(Sql_Statement("SELECT :NOT_BOUND")));
+    {
+      const Db_Fault_Plan refuse(Db_Fault_Point::prepare, 1);
+      EXPECT_FALSE(db_->execute(Sql_Statement("DELETE FROM " + t)));
+    }
+    EXPECT_EQ(mine.statements(),
+              (std::vector<std::string>{"INSERT INTO " + t + " (K, V) VALUES (:K, :V)",
+                                        "SELECT V FROM " + t + " WHERE K = 1"}));
+    all = everything.statements();
+  }
+  EXPECT_TRUE(all.empty());  // only the last trace armed kept them
+  Db_Result r;
+  EXPECT_TRUE(db_->select(Sql_Statement("SELECT K FROM " + t), r));  // no trace armed: nothing kept
+}
+
 TEST(Db_Null_Connection, OtherDriversRefuseEverythingWithNoConnection) {
   for (const char* driver : {"ORACLE", "MSSQL", "", "sqlite"}) {
     auto db = make_db_connection(Connect_Params{driver, "h", 1, "d", "u", "p"});

@@ -53,6 +53,39 @@ TEST(Dict_Codes_Test, CodeConditions) {
   EXPECT_EQ(Dict_Sons_Like_Text("01", nullptr), "01");
 }
 
+TEST(Dict_Codes_Test, SonsConditionsBindTheCode) {
+  O_Dict d;
+  levelled(d);
+  O_Dict dashed;
+  dashed.Format().Levels().Clear();
+  dashed.Format().Levels().SetLevel1(2);
+  dashed.Format().Levels().SetLevel2(2);
+  dashed.Format().SetSeparator("-");
+  struct Row {
+    const char* name;
+    O_Dict* entry;
+    std::string column, code, line, value;
+  };
+  const std::vector<Row> rows = {
+      {"a code with sons", &d, "AC_ID", "01", "(AC_ID like :P)", "01%"},
+      {"wild cards of the code are literal", &d, "AC_ID", "0_", "(AC_ID like :P ESCAPE \"!\")", "0!_%"},
+      {"the separator follows the code", &dashed, "AC_ID", "01-  ", "(AC_ID like :P)", "01-%"},
+      {"a code at the deepest level", &d, "AC_ID", "01001", "(AC_ID = :P)", "01001"},
+      {"no entry", nullptr, "AC_ID", "0'1", "(AC_ID = :P)", "0'1"},
+  };
+  for (const Row& r : rows) {
+    const Sql_Lines lines = Key_Sons_Condition(r.column, r.code, r.entry, "P");
+    ASSERT_EQ(lines.lines.size(), 1u) << r.name;
+    EXPECT_EQ(lines.lines[0], r.line) << r.name;
+    ASSERT_EQ(lines.params.size(), 1u) << r.name;
+    EXPECT_EQ(lines.params[0].name, "P") << r.name;
+    EXPECT_EQ(lines.params[0].value, r.value) << r.name;
+  }
+  const Sql_Lines bad = Key_Sons_Condition("AC_ID; --", "01", &d, "P");
+  EXPECT_EQ(bad.lines, TStringList{std::string("(") + kDict_No_Row_Condition + ")"});
+  EXPECT_TRUE(bad.params.empty());
+}
+
 TEST(Dict_Codes_Test, AdjustCodeDoesNotTrim) {
   O_Dict d;
   d.Format().SetPrefix("IN");

@@ -146,6 +146,7 @@ bool Db_Connection::select_rows(const Sql_Statement& statement, Db_Row_Sink& sin
   error_ = {};
   rows_affected_ = 0;
   if (!check_ready(statement) || planned_fault(Db_Fault_Point::prepare)) return false;
+  Db_Statement_Trace::note(this, statement.sql());
   return do_run(statement, &sink) && !planned_fault(Db_Fault_Point::step);
 }
 
@@ -154,6 +155,7 @@ bool Db_Connection::select_lazy(const Sql_Statement& statement, Db_Result& resul
   error_ = {};
   rows_affected_ = 0;
   if (!check_ready(statement) || planned_fault(Db_Fault_Point::prepare)) return false;
+  Db_Statement_Trace::note(this, statement.sql());
   std::vector<Column_Info> columns;
   std::unique_ptr<Db_Cursor> cursor = do_open_cursor(statement, columns);
   if (!cursor) return false;
@@ -168,6 +170,7 @@ bool Db_Connection::execute(const Sql_Statement& statement) {
   error_ = {};
   rows_affected_ = 0;
   if (!check_ready(statement) || planned_fault(Db_Fault_Point::prepare)) return false;
+  Db_Statement_Trace::note(this, statement.sql());
   return do_run(statement, nullptr) && !planned_fault(Db_Fault_Point::step);
 }
 

@@ -33,7 +33,8 @@
 // their rows not read yet are then reported as a failed read.
 //
 // A test can make a chosen prepare, step, row read or commit fail, or drop
-// the connection there, through the fault plan of data/db/faults.h.
+// the connection there, through the fault plan of data/db/faults.h, and
+// read the statements it ran through the statement trace there.
 #pragma once
 
 #include <memory>

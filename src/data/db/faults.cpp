@@ -1,4 +1,5 @@
-// The armed fault plan of data/db/faults.h.
+// The armed fault plan, lock-wait watch and statement trace of
+// data/db/faults.h.
 #include "data/db/faults.h"
 
 #include <utility>
@@ -8,6 +9,7 @@ namespace {
 
 Db_Fault_Plan* g_armed = nullptr;
 Db_Lock_Wait_Watch* g_watch = nullptr;
+Db_Statement_Trace* g_trace = nullptr;
 
 }  // namespace
 
@@ -40,6 +42,18 @@ void Db_Lock_Wait_Watch::note_wait() {
   if (watch == nullptr) return;
   ++watch->waits_;
   if (watch->waiting_) watch->waiting_();
+}
+
+Db_Statement_Trace::Db_Statement_Trace(const Db_Connection* only) : only_(only), previous_(g_trace) {
+  g_trace = this;
+}
+
+Db_Statement_Trace::~Db_Statement_Trace() { g_trace = previous_; }
+
+void Db_Statement_Trace::note(const Db_Connection* db, const std::string& sql) {
+  Db_Statement_Trace* trace = g_trace;
+  if (trace == nullptr || (trace->only_ != nullptr && trace->only_ != db)) return;
+  trace->statements_.push_back(sql);
 }
 
 }  // namespace vdo

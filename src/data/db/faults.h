@@ -24,9 +24,17 @@
 // watch before it starts to wait, so a test can release the lock exactly
 // then instead of guessing a time. MariaDB waits on the server and tells
 // nothing.
+//
+// A test can also read which statements the connections ran
+// (`Db_Statement_Trace`): while one is armed, every statement that passes a
+// connection's checks and its fault plan on its way to the engine (select,
+// lazy select or execute) leaves its text, as given, parameters unbound.
+// Nothing is kept unless a test arms a trace.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace vdo {
 
@@ -88,6 +96,28 @@ class Db_Lock_Wait_Watch {
   std::function<void()> waiting_;
   int waits_ = 0;
   Db_Lock_Wait_Watch* previous_;
+};
+
+// Armed for its lifetime, like a plan (the last one armed counts).
+class Db_Statement_Trace {
+ public:
+  // Keeps the statements of `only`, or of every connection when it is null.
+  explicit Db_Statement_Trace(const Db_Connection* only = nullptr);
+  ~Db_Statement_Trace();
+  Db_Statement_Trace(const Db_Statement_Trace&) = delete;
+  Db_Statement_Trace& operator=(const Db_Statement_Trace&) = delete;
+
+  // The texts in the order the statements ran.
+  const std::vector<std::string>& statements() const { return statements_; }
+  void clear() { statements_.clear(); }
+
+  // For the connections: `db` sends the statement text to its engine.
+  static void note(const Db_Connection* db, const std::string& sql);
+
+ private:
+  const Db_Connection* only_;
+  std::vector<std::string> statements_;
+  Db_Statement_Trace* previous_;
 };
 
 }  // namespace vdo
