@@ -156,6 +156,10 @@ TEST(Check_List_Box, TheHighlightedKeyIsTheValue) {
   EXPECT_EQ(box.GetSelected_Item(), 1);
   box.GetLValue()->SetAsText("b");
   EXPECT_EQ(box.GetSelected_Item(), 1) << "the match is exact";
+  int double_clicks = 0;
+  box.SetOnDblClick([&](O_PreControl*) { ++double_clicks; });
+  emit box.ListBox()->itemDoubleClicked(box.ListBox()->item(0));
+  EXPECT_EQ(double_clicks, 1) << "the inner list's double-click runs the handler";
   box.SetTransparent(true);
   EXPECT_FALSE(box.GetTransparent());
   box.SetItems_Count(0);

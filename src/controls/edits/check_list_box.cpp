@@ -49,6 +49,10 @@ O_check_ListBox::O_check_ListBox(QWidget* parent) : O_Basic_caption_Control(pare
   QObject::connect(f_list, &QListWidget::currentRowChanged, f_list, [this] {
     if (!f_refreshing) List_Click();
   });
+  // A screen's double-click handler belongs to the inner list.
+  QObject::connect(f_list, &QListWidget::itemDoubleClicked, f_list, [this] {
+    if (F_OnDblClick) F_OnDblClick(this);
+  });
 }
 
 O_check_ListBox::~O_check_ListBox() = default;
