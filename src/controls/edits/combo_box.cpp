@@ -583,8 +583,10 @@ void O_ComboBox::Load_Data(const std::string& filter, const std::string& arabic_
   const std::string empty_key = GetFormat().Adjust_Format_Text("");
   Add_raw_Item(empty_key, empty_key, Utf8_To_Cp1256(" بدون "), " None ");
 
-  std::string condition = filter;
-  if (!dict_filter.empty()) condition = condition.empty() ? dict_filter : condition + " AND " + dict_filter;
+  // Each part in parentheses: an OR in the filter cannot escape the
+  // dictionary's filter.
+  std::string condition = Is_Empty_Text(filter) ? "" : "(" + filter + ")";
+  if (!dict_filter.empty()) condition = condition.empty() ? dict_filter : condition + " AND (" + dict_filter + ")";
   const std::unique_ptr<O_Flds> anames = Names_Text2Flds(arabic_fields);
   const std::unique_ptr<O_Flds> lnames = Names_Text2Flds(latin_fields);
   std::unique_ptr<O_Query> query = Open_Table_Info_Query(session_id(), table, condition, first_name(*anames));
@@ -607,7 +609,8 @@ void O_ComboBox::Load_Data_Form_Master_table() {
     Do_Filter_Event();
     filter = Valid_Filter();
   }
-  if (GetFormat().Max_levels() > 1) filter += (filter.empty() ? "" : " And ") + std::string(" DETAILED = \"1\" ");
+  if (GetFormat().Max_levels() > 1)
+    filter = (Is_Empty_Text(filter) ? "" : "(" + filter + ") And ") + std::string(" DETAILED = \"1\" ");
   O_Dict* dict = GetDictionary();
   Fill_Combo_From_Table_Info(*this, table, GetMaster_FldName(), dict != nullptr ? dict->Name_AFld_Name : "",
                              dict != nullptr ? dict->Name_LFld_Name : "", filter);

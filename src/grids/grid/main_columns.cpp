@@ -62,8 +62,8 @@ O_Combo_Column* Create_Main_Column(O_Column& column) {
 
   auto* combo = new O_Combo_Column(column.parentWidget());
   combo->SetName(name);
-  combo->SetID(name);
   combo->SetParent(grid);
+  combo->SetID(name);
   combo->SetMain_Control(&column);
   combo->SetCtrl_Mode(column.GetCtrl_Mode());
   column.Hide_Org_Ctrl();
@@ -82,7 +82,7 @@ O_Combo_Column* Create_Main_Column(O_Column& column) {
   column.Do_Filter_Event();
   std::string filter = column.Valid_Filter();
   if (combo->GetFormat().Max_levels() > 1)
-    filter += (filter.empty() ? "" : " And ") + std::string(" DETAILED = \"1\" ");
+    filter = (Is_Empty_Text(filter) ? "" : "(" + filter + ") And ") + std::string(" DETAILED = \"1\" ");
   O_Dict* dict = column.GetDictionary();
   fill_from_table(*combo, column.GetMaster_Table_Info(), column.GetMaster_FldName(), dict->Name_AFld_Name,
                   dict->Name_LFld_Name, filter);
