@@ -187,6 +187,9 @@ class O_CustomControl : public O_PreControl {
   // entry's search filter event may give it.
   void Do_Filter_Event();
   void Setvalid_Filter_Event(T_Control_Event handler) { F_valid_Filter_Event = std::move(handler); }
+  // The filter the last `Do_Filter_Event` gave (the event handler may write it).
+  const std::string& Valid_Filter() const { return F_valid_Filter; }
+  void SetValid_Filter(const std::string& filter) { F_valid_Filter = filter; }
 
   // ---- Search and drill-down screens (controls/base/search.cpp)
   // The own ids; when empty, the bound dictionary's screens for the

@@ -349,6 +349,7 @@ class O_Column : public O_CustomControl {
   void SetOn_PreValid(T_Valid_Cell_Event h) { FOn_PreValid = std::move(h); }
   void SetOn_Valid(T_Valid_Cell_Event h) { FOn_Valid = std::move(h); }
   void SetOn_Display(T_Column_Display_Event h) { FOn_Display = std::move(h); }
+  const T_Column_Display_Event& On_Display() const { return FOn_Display; }
   void SetInit_Event(T_OnInitCell h) { FInit_Event = std::move(h); }
   void SetOn_Change_Total(T_Number_Event h) { F_On_Change_Total = std::move(h); }
   void SetOnDblClick(T_Column_Value_Event h) { F_OnDblClick = std::move(h); }

@@ -1,6 +1,7 @@
 // The grid's rows: row count, appending, row states, emptiness, the swap
 // copy and the change tests.
 #include "grids/grid/custom_grid.h"
+#include "grids/columns/combo_column.h"
 
 #include "core/lines.h"
 #include "core/session_info.h"
@@ -211,9 +212,11 @@ T_Logic O_Custom_Grid::Empty_Key_Row(int row) {
   Rebuild_Key_Cols();
   for (O_Column* column : FKey_Cols) {
     if (column->Ctrl_Type() == IS_COMBO_COLUMN) {
-      // The combo column's own value test comes with that column kind; its
-      // text must at least be a non-zero one.
+      // A zero or empty text, or one that is none of the column's keys.
       if (!Not_Zero_Text(column->Get_AsText(row))) return kLogicTrue;
+      if (auto* combo = dynamic_cast<O_Combo_Column*>(column);
+          combo != nullptr && combo->Get_Value_Index(GetLanguage(), combo->Get_Cell_Value(GetLanguage(), row).AsText()) < 0)
+        return kLogicTrue;
     } else if (column->Empty_Cell(row) == kLogicTrue) {
       return kLogicTrue;
     }
