@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTest>
 
+#include "controls/base/published.h"
 #include "controls/base/speed_button.h"
 #include "controls/dialogs/calendar.h"
 #include "controls/edits/number_edit.h"
@@ -230,6 +231,40 @@ TEST(Date_Edit, NewRecordsStartOnTodayOrAnOpenPeriodsEnd) {
   month.Init_Data();
   EXPECT_EQ(month.AsMonth(), "2024-05");
   EXPECT_EQ(month.EDIT()->Text(), "05-2024");
+}
+
+TEST(Date_Edit, ADefinitionEndsWithTheApplicationsCalendar) {
+  Core_Test_Scope scope;
+  Main_Data().Date_Type = HEJRY;
+  // Columns: Date_Type_Original, the calendar the edit ends with. The keys
+  // come in another order than the edit applies them.
+  const std::vector<std::pair<const char*, T_Date_Type>> cases = {{"1", HEJRY}, {"0", GREGORIAN}};
+  for (const auto& [original, type] : cases) {
+    const std::string json = std::string(R"({"init_date_type": "idlastPeriod", "Date_Type_Original": ")") +
+                             original + R"(", "Date_Format": "YY_MM_DD", "Date_Type": "GREGORIAN",
+                              "Validate_Period": true, "Init_Today": true})";
+    O_Date_EDIT edit;
+    std::string error;
+    ASSERT_EQ(Load_Control_Definition(edit, "date.json", json, nullptr, error), 0) << error;
+    EXPECT_EQ(edit.Date_Type(), type) << original;
+    EXPECT_EQ(edit.Date_Format(), YY_MM_DD);
+    EXPECT_EQ(edit.Date_Mask(), "9999-99-99");
+    EXPECT_TRUE(edit.Validate_Period());
+    EXPECT_TRUE(edit.Init_Today());
+    EXPECT_EQ(edit.init_date_type(), idlastPeriod);
+  }
+  O_Num_EDIT number;
+  std::string error;
+  ASSERT_EQ(Load_Control_Definition(number, "number.json",
+                                    R"({"Calc_Exp": "A+B", "Calculated": "1", "Signed": "0",
+                                        "Thousand_Separators": true})",
+                                    nullptr, error),
+            0)
+      << error;
+  EXPECT_EQ(number.Calculated(), kLogicTrue);
+  EXPECT_EQ(number.Calc_Exp(), "A+B");
+  EXPECT_EQ(number.Signed(), kLogicFalse);
+  EXPECT_TRUE(number.Thousand_Separators());
 }
 
 TEST(Date_Edit, Grabs) {
