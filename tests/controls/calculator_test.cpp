@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -154,6 +156,34 @@ TEST(Calculator, LaysOutByRatioAndLanguage) {
   EXPECT_EQ(form.BtnCancel->x(), form.BtnEql->x());
   EXPECT_EQ(form.width(), form.BtnSign->geometry().right() + 1 + 4);
   EXPECT_EQ(form.height(), form.BtnDone->geometry().bottom() + 1 + 1);
+}
+
+TEST(Calculator, OpensBelowItsControlAndStaysOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->geometry();
+  // Columns: the control's window position, where the calculator opens
+  // (a function of its size and the control's corner p).
+  struct Case {
+    const char* name;
+    QPoint window;
+    std::function<QPoint(QSize form, QPoint p)> opens_at;
+  };
+  const std::vector<Case> cases = {
+      {"below, 20 pixels down", {100, 100}, [](QSize, QPoint p) { return p + QPoint(0, 20 + 20); }},
+      {"past the right edge", {area.width() - 60, 100},
+       [&](QSize form, QPoint p) { return QPoint(area.width() - form.width(), p.y() + 40); }},
+      {"past the bottom", {100, area.height() - 60},
+       [](QSize form, QPoint p) { return QPoint(p.x(), p.y() + 40 - form.height() - 20); }},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    window.setGeometry(QRect(c.window, QSize(200, 40)));
+    QWidget control(&window);
+    control.setGeometry(10, 5, 150, 20);
+    window.show();
+    TCalculator_Form form;
+    form.SetControl(&control);
+    EXPECT_EQ(form.pos(), c.opens_at(form.size(), control.mapToGlobal(QPoint(0, 0)))) << c.name;
+  }
 }
 
 TEST(Calculator, Grabs) {

@@ -44,10 +44,17 @@ int days_shown(const O_Calendar& calendar) {
   return most;
 }
 
+// Every calendar starts on today: the clock is pinned to 20 May 2024.
+class Calendar_Test : public testing::Test {
+ protected:
+  Calendar_Test() { Set_Clock_Source([] { return T_Clock_Time{2024, 5, 20}; }); }
+  Core_Test_Scope scope_;
+};
+
 // The week column of a weekday (0 Sunday) with Saturday first.
 int saturday_first_column(unsigned weekday) { return static_cast<int>((weekday + 1) % 7); }
 
-TEST(Calendar, EveryGregorianMonthStartsOnItsWeekdayAndShowsItsDays) {
+TEST_F(Calendar_Test, EveryGregorianMonthStartsOnItsWeekdayAndShowsItsDays) {
   O_Calendar calendar;
   calendar.SetStartOfWeek(6);
   for (int year = 1901; year <= 2099; ++year) {
@@ -64,7 +71,7 @@ TEST(Calendar, EveryGregorianMonthStartsOnItsWeekdayAndShowsItsDays) {
   }
 }
 
-TEST(Calendar, HijriMonthsAreLaidOutByTheirOwnFirstDay) {
+TEST_F(Calendar_Test, HijriMonthsAreLaidOutByTheirOwnFirstDay) {
   // Hijri dates, any day of their month; the fixture for each is the
   // weekday of its month's day 1 converted by the core.
   O_Calendar calendar;
@@ -79,7 +86,7 @@ TEST(Calendar, HijriMonthsAreLaidOutByTheirOwnFirstDay) {
   }
 }
 
-TEST(Calendar, PartWritersKeepTheDateInItsMonth) {
+TEST_F(Calendar_Test, PartWritersKeepTheDateInItsMonth) {
   O_Calendar calendar;
   calendar.SetDate("2024-04-10");
   int changes = 0;
@@ -112,9 +119,7 @@ TEST(Calendar, PartWritersKeepTheDateInItsMonth) {
   EXPECT_FALSE(calendar.UseCurrentDate());
 }
 
-TEST(Calendar, AnEmptyDateOpensOnToday) {
-  Core_Test_Scope scope;
-  Set_Clock_Source([] { return T_Clock_Time{2024, 5, 20}; });
+TEST_F(Calendar_Test, AnEmptyDateOpensOnToday) {
   O_Calendar calendar;
   calendar.SetDate("0000-00-00");
   EXPECT_EQ(calendar.Date(), "2024-05-20");
@@ -124,7 +129,7 @@ TEST(Calendar, AnEmptyDateOpensOnToday) {
   EXPECT_EQ(calendar.Date(), Greg2Hijri_Text("2024-05-20"));
 }
 
-TEST(Calendar, RightToLeftRunsTheWeekFromTheRightEdge) {
+TEST_F(Calendar_Test, RightToLeftRunsTheWeekFromTheRightEdge) {
   O_Calendar calendar;
   calendar.resize(365, 210);
   calendar.SetStartOfWeek(6);
@@ -146,7 +151,7 @@ TEST(Calendar, RightToLeftRunsTheWeekFromTheRightEdge) {
   }
 }
 
-TEST(Calendar_Form, OkFromTheOtherCalendarGivesTheControlsCalendar) {
+TEST_F(Calendar_Test, FormOkFromTheOtherCalendarGivesTheControlsCalendar) {
   QWidget control;
   control.resize(120, 20);
   Modal_Driver driver;
@@ -169,7 +174,7 @@ TEST(Calendar_Form, OkFromTheOtherCalendarGivesTheControlsCalendar) {
   EXPECT_EQ(result, Hijri2Greg_Text(hijri_chosen));
 }
 
-TEST(Calendar_Form, NavigationButtonsMoveAndCtrlMovesFurther) {
+TEST_F(Calendar_Test, FormNavigationButtonsMoveAndCtrlMovesFurther) {
   // Columns: button, Ctrl held, date after one click from 2024-03-15.
   TCalendar_Form form;
   struct Case {
@@ -189,7 +194,7 @@ TEST(Calendar_Form, NavigationButtonsMoveAndCtrlMovesFurther) {
   }
 }
 
-TEST(Calendar_Form, OpensBelowItsControlOrAboveItNearTheScreensBottom) {
+TEST_F(Calendar_Test, FormOpensBelowItsControlOrAboveItNearTheScreensBottom) {
   const QRect area = QGuiApplication::primaryScreen()->geometry();
   // Columns: the control's top, whether the dialog opens above it.
   // The dialog (260 high) below a control 20 high at y ends at y + 280;
@@ -212,9 +217,7 @@ TEST(Calendar_Form, OpensBelowItsControlOrAboveItNearTheScreensBottom) {
   }
 }
 
-TEST(Calendar_Form, Grabs) {
-  Core_Test_Scope scope;
-  Set_Clock_Source([] { return T_Clock_Time{2024, 5, 20}; });
+TEST_F(Calendar_Test, FormGrabs) {
   const QString dir = QStringLiteral(VDO_CONTROLS_GRAB_DIR);
   QDir().mkpath(dir);
   for (T_Language language : {LATIN, ARABIC}) {

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QTest>
 
+#include "controls/base/published.h"
 #include "controls/base/speed_button.h"
 #include "controls/dialogs/calendar.h"
+#include "controls/edits/number_edit.h"
+#include "core/codec.h"
 #include "core/status.h"
 #include "kit/core_test_scope.h"
 #include "kit/message_recorder.h"
@@ -189,6 +194,110 @@ TEST(Date_Edit, CalendarButtonOpensOnlyInEditedMode) {
     edit->Button()->Click_Button();
     EXPECT_EQ(driver.runs, c.runs) << c.mode;
     EXPECT_EQ(edit->AsDate(), c.date) << c.mode;
+  }
+}
+
+TEST(Date_Edit, NewRecordsStartOnTodayOrAnOpenPeriodsEnd) {
+  Core_Test_Scope scope;
+  Set_Clock_Source([] { return T_Clock_Time{2024, 5, 20}; });
+  // Columns: Init_Today, init_date_type, an OnInitData handler, the date
+  // after Init_Data (periods 3 and 4 of 2024 are open).
+  struct Case {
+    bool today;
+    t_init_date_type kind;
+    bool handler;
+    const char* date;
+  };
+  const std::vector<Case> cases = {
+      {true, idnone, false, "2024-05-20"},          {false, idtoday, false, "2024-05-20"},
+      {false, idfirstPeriod, false, "2024-03-01"},  {false, idlastPeriod, false, "2024-04-30"},
+      {true, idlastPeriod, false, "2024-05-20"},    {false, idnone, false, "0000-00-00"},
+      {true, idtoday, true, "0000-00-00"},  // the screen's handler decides
+  };
+  for (const Case& c : cases) {
+    Date_Screen screen;
+    auto* edit = screen.add(new O_Date_EDIT(&screen));
+    edit->SetInit_Today(c.today);
+    edit->Setinit_date_type(c.kind);
+    if (c.handler) edit->SetOnInitData([](O_PreControl*) {});
+    Fake_Company company(*edit);
+    edit->Init_Data();
+    const std::string date = edit->AsDate();
+    EXPECT_EQ(date.empty() ? "0000-00-00" : date, c.date) << c.kind << " " << c.today;
+  }
+  // A month edit starts on this month.
+  O_Month_EDIT month;
+  month.SetInit_Today(true);
+  month.Init_Data();
+  EXPECT_EQ(month.AsMonth(), "2024-05");
+  EXPECT_EQ(month.EDIT()->Text(), "05-2024");
+}
+
+TEST(Date_Edit, ADefinitionEndsWithTheApplicationsCalendar) {
+  Core_Test_Scope scope;
+  Main_Data().Date_Type = HEJRY;
+  // Columns: Date_Type_Original, the calendar the edit ends with. The keys
+  // come in another order than the edit applies them.
+  const std::vector<std::pair<const char*, T_Date_Type>> cases = {{"1", HEJRY}, {"0", GREGORIAN}};
+  for (const auto& [original, type] : cases) {
+    const std::string json = std::string(R"({"init_date_type": "idlastPeriod", "Date_Type_Original": ")") +
+                             original + R"(", "Date_Format": "YY_MM_DD", "Date_Type": "GREGORIAN",
+                              "Validate_Period": true, "Init_Today": true})";
+    O_Date_EDIT edit;
+    std::string error;
+    ASSERT_EQ(Load_Control_Definition(edit, "date.json", json, nullptr, error), 0) << error;
+    EXPECT_EQ(edit.Date_Type(), type) << original;
+    EXPECT_EQ(edit.Date_Format(), YY_MM_DD);
+    EXPECT_EQ(edit.Date_Mask(), "9999-99-99");
+    EXPECT_TRUE(edit.Validate_Period());
+    EXPECT_TRUE(edit.Init_Today());
+    EXPECT_EQ(edit.init_date_type(), idlastPeriod);
+  }
+  O_Num_EDIT number;
+  std::string error;
+  ASSERT_EQ(Load_Control_Definition(number, "number.json",
+                                    R"({"Calc_Exp": "A+B", "Calculated": "1", "Signed": "0",
+                                        "Thousand_Separators": true})",
+                                    nullptr, error),
+            0)
+      << error;
+  EXPECT_EQ(number.Calculated(), kLogicTrue);
+  EXPECT_EQ(number.Calc_Exp(), "A+B");
+  EXPECT_EQ(number.Signed(), kLogicFalse);
+  EXPECT_TRUE(number.Thousand_Separators());
+}
+
+TEST(Date_Edit, Grabs) {
+  QDir().mkpath(VDO_CONTROLS_GRAB_DIR);
+  for (T_Language language : {LATIN, ARABIC}) {
+    Test_Screen screen;
+    screen.resize(280, 70);
+    auto* date = screen.add(new O_Date_EDIT(&screen));
+    date->setGeometry(5, 5, 260, 22);
+    date->Caption().Assign(Utf8_To_Cp1256("التاريخ"), "Date");
+    auto* number = screen.add(new O_Num_EDIT(&screen));
+    number->setGeometry(5, 35, 260, 22);
+    number->Caption().Assign(Utf8_To_Cp1256("المبلغ"), "Amount");
+    number->SetDecimals(2);
+    number->SetSizeInChar(12);
+    number->Set_Format();
+    for (O_PreEDIT* e : {static_cast<O_PreEDIT*>(date), static_cast<O_PreEDIT*>(number)}) {
+      e->SetLanguage(language);
+      e->on_activate_form();
+    }
+    date->SetAsDate("2024-02-29");
+    number->SetAsNum(1234.5L);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    const QImage image = screen.grab().toImage();
+    ASSERT_TRUE(image.save(QString(VDO_CONTROLS_GRAB_DIR "/date_number_edit_") +
+                           (language == LATIN ? "en" : "ar") + ".png"));
+    EXPECT_EQ(date->EDIT()->Text(), "29-02-2024");
+    EXPECT_FALSE(date->Button()->icon().isNull());
+    EXPECT_FALSE(number->Button()->icon().isNull());
+    // The side button after the edit in the reading direction.
+    for (O_PreEDIT* e : {static_cast<O_PreEDIT*>(date), static_cast<O_PreEDIT*>(number)})
+      EXPECT_EQ(e->Button()->x() < e->EDIT()->x(), language == ARABIC);
   }
 }
 

@@ -29,6 +29,8 @@ O_Num_EDIT::O_Num_EDIT(QWidget* parent) : O_PreEDIT(parent) {
   Init_Ctrl_Type();
   SetData_Type(IS_NUMBER);
   SetButton_Visible(true);
+  // Numeric entry from the start; a dictionary bound later sets it again.
+  Set_Format();
 }
 
 O_Num_EDIT::~O_Num_EDIT() = default;
