@@ -458,6 +458,88 @@ TEST_F(Edit_Grid, NumericFormulaIsParsedOnlyWhenCalculated) {
   EXPECT_EQ(day->Date_Type(), HEJRY);
 }
 
+// The screen's share of calculated columns, as the data-entry screen does
+// it: a formula's operands are the same row's cells of the columns named.
+struct Calc_Screen : Test_Screen {
+  O_Custom_Grid* grid = nullptr;
+  std::vector<std::pair<std::string, TStringList>> formulas;
+  void Add_Calc_Operand_List(const std::string& id, const TStringList& operands) override {
+    formulas.emplace_back(id, operands);
+  }
+  int Ctrl_Affect_Calc_Ctrls(const std::string& id) override {
+    for (int i = 0; i < static_cast<int>(formulas.size()); ++i)
+      for (const std::string& operand : formulas[i].second)
+        if (operand == id) return i;
+    return -1;
+  }
+  int Calc_Exp_Ctrl(O_CustomControl* control, int row) override {
+    for (auto& [id, operands] : formulas) {
+      bool uses = false;
+      for (const std::string& operand : operands) uses = uses || operand == control->ID();
+      auto* target = dynamic_cast<O_Num_Column*>(grid->get_column_by_id(id));
+      if (!uses || target == nullptr) continue;
+      O_Parse_Exp* exp = target->Parse_Exp();
+      exp->Init_Exp_Values();
+      for (const std::string& operand : operands) exp->Set_Operand_Value(operand, grid->Get_asnum(operand, row));
+      target->Set_AsNum(row, exp->Calc_Exp_Value());
+    }
+    return 0;
+  }
+};
+
+TEST_F(Edit_Grid, CalculatedColumnFollowsEitherOperand) {
+  Calc_Screen calc;
+  calc.grid = new O_Custom_Grid(&calc);
+  O_Column* inv = calc.grid->Add_column("INV_AMOUNT", IS_NUM_EDIT);
+  O_Column* amount = calc.grid->Add_column("AMOUNT", IS_NUM_EDIT);
+  auto* net = dynamic_cast<O_Num_Column*>(calc.grid->Add_column("NET", IS_NUM_EDIT));
+  ASSERT_NE(net, nullptr);
+  net->SetCalculated(kLogicTrue);
+  net->SetCalc_Exp("INV_AMOUNT-AMOUNT");
+  calc.grid->Adjust_Main_Columns();
+  ASSERT_EQ(calc.formulas.size(), 1u);
+  for (int i = 0; i < 2; ++i) calc.grid->Add_Empty_Row();
+  inv->Set_AsNum(1, 100);
+  amount->Set_AsNum(1, 30);
+  inv->Set_AsNum(2, 10);
+  EXPECT_EQ(net->Get_AsNum(1), 70);
+  EXPECT_EQ(net->Get_AsNum(2), 10);
+  amount->Set_AsNum(2, 4);
+  EXPECT_EQ(net->Get_AsNum(2), 6);
+  EXPECT_EQ(net->Get_AsNum(1), 70);
+}
+
+TEST_F(Edit_Grid, FocusStaysInTheGridUntilItsCellValidates) {
+  O_Column* code = add("CODE");
+  code->SetNo_Duplication(kLogicTrue);
+  grid->SetEdit_Over_Cell(true);
+  grid->setGeometry(10, 10, 300, 150);
+  auto* outside = screen.add(new O_EDIT(&screen));
+  outside->setGeometry(10, 180, 150, 22);
+  rows(2);
+  code->Set_AsText(1, "A");
+  code->Set_AsText(2, "A");
+  grid->Layout_Columns();
+  screen.resize(340, 220);
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+  at(0, 2);
+  grid->setFocus();  // entry: the cursor's column takes its edit
+  ASSERT_NE(code->Edit_Control(), nullptr);
+  EXPECT_EQ(code->Col_Is_Focused(), kLogicTrue);
+  EXPECT_EQ(grid->In_Grid(), kLogicTrue);
+  // Leaving with a duplicate in the current cell: refused, the focus comes back.
+  outside->EDIT()->setFocus();
+  EXPECT_FALSE(outside->EDIT()->hasFocus());
+  EXPECT_EQ(shown(1130), 1);
+  // Once the cell is valid the grid lets the focus go and hides its edit.
+  code->Set_AsText(2, "B");
+  outside->EDIT()->setFocus();
+  EXPECT_TRUE(outside->EDIT()->hasFocus());
+  EXPECT_EQ(grid->In_Grid(), kLogicFalse);
+  EXPECT_EQ(code->Col_Is_Focused(), kLogicFalse);
+}
+
 // ---------------------------------------------------------------------------
 // The edit control over its cell
 
