@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/base/qt_text.h"
+#include "controls/dialogs/calendar.h"
 #include "controls/edits/code_edit.h"
+#include "controls/edits/date_edit.h"
+#include "controls/edits/number_edit.h"
 #include "core/codec.h"
 #include "core/data_table.h"
 #include "core/globals.h"
@@ -21,6 +25,7 @@
 #include "kit/core_test_scope.h"
 #include "kit/core_test_services.h"
 #include "kit/message_recorder.h"
+#include "kit/modal_driver.h"
 #include "kit/test_screen.h"
 #include "modules/popup_menu.h"
 
@@ -159,18 +164,13 @@ TEST_F(Edit_Grid, EmptiedKeyAboveAFilledKeyIsRefusedSilently) {
 }
 
 TEST_F(Edit_Grid, NumberTypedInTheEditorIsRoundedAndMarksTheRowOnlyWhenItsTextChanges) {
-  T_Column_Editor_Maker before = Register_Column_Editor(IS_NUM_EDIT, [](QWidget* parent) {
-    auto* edit = new O_PreEDIT(parent);
-    edit->SetData_Type(IS_NUMBER);
-    return edit;
-  });
   O_Column* amount = add("AMOUNT", IS_NUM_EDIT);
   amount->SetDecimals(2);
   rows(1);
   amount->Set_AsNum(1, 2.35L);
   at(0, 1);
   amount->Set_Col_Focused();
-  ASSERT_NE(amount->Edit_Control(), nullptr);
+  ASSERT_NE(dynamic_cast<O_Num_EDIT*>(amount->Edit_Control()), nullptr);
   ASSERT_EQ(amount->Col_Is_Focused(), kLogicTrue);
   O_Value* typed = amount->Edit_Control()->Get_Buffer(amount->GetLanguage());
   // Columns: typed number, stored text, row marked changed.
@@ -187,7 +187,6 @@ TEST_F(Edit_Grid, NumberTypedInTheEditorIsRoundedAndMarksTheRowOnlyWhenItsTextCh
     EXPECT_EQ(amount->Get_AsText(1), c.stored);
     EXPECT_EQ(grid->Get_Row_Changed(1), c.changed);
   }
-  Register_Column_Editor(IS_NUM_EDIT, before);
 }
 
 // ---------------------------------------------------------------------------
@@ -456,6 +455,34 @@ TEST_F(Edit_Grid, NumericFormulaIsParsedOnlyWhenCalculated) {
   Main_Data().Date_Type = HEJRY;
   day->SetDate_Type_Original(kLogicTrue);
   EXPECT_EQ(day->Date_Type(), HEJRY);
+}
+
+TEST_F(Edit_Grid, DateColumnTakesTheCalendarsDateOnActiveRowsOnly) {
+  auto* day = dynamic_cast<O_Date_Column*>(add("DAY", IS_DATE_EDIT));
+  ASSERT_NE(day, nullptr);
+  day->SetDate_Type_Original(kLogicFalse);
+  day->SetDate_Type(GREGORIAN);
+  rows(2);
+  day->Set_AsDate(1, "2024-03-15");
+  at(0, 1);
+  day->Set_Col_Focused();
+  auto* edit = dynamic_cast<O_Date_EDIT*>(day->Edit_Control());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->Date_Type(), GREGORIAN);
+  Modal_Driver driver;
+  driver.then([](QDialog& dialog) {
+    auto& form = static_cast<TCalendar_Form&>(dialog);
+    form.CALENDAR->SetDay(20);
+    QTest::mouseClick(form.OK_btn, Qt::LeftButton);
+  });
+  day->Fire_Button_Click();
+  EXPECT_EQ(day->Get_AsDate(1), "2024-03-20");
+  EXPECT_EQ(driver.runs, 1);
+  // An inactive row opens nothing.
+  grid->Set_Active_Row(1, kLogicFalse);
+  at(0, 1);
+  day->Fire_Button_Click();
+  EXPECT_EQ(driver.runs, 1);
 }
 
 // The screen's share of calculated columns, as the data-entry screen does
