@@ -4,9 +4,10 @@
 // column (every cell checked for duplicates) against filling a plain
 // std::unordered_set<std::string> with the same texts, in the same run.
 // Prints the times and both ratios (the first should stay near 1, the
-// second a small constant). Run a Release build without sanitizers; Qt
+// second a small constant; the duplicate check alone about the set). Run a Release build without sanitizers; Qt
 // runs on the offscreen platform.
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -70,25 +71,48 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
 
-  const double small = keystroke_ns(100);
-  const double large = keystroke_ns(10000);
+  // The best of five runs of each, as the machine may be busy.
+  double small = 1e30, large = 1e30;
+  for (int run = 0; run < 5; ++run) {
+    small = std::min(small, keystroke_ns(100));
+    large = std::min(large, keystroke_ns(10000));
+  }
   std::printf("keystroke (set + Tab, duplicate check): 100 rows %.0f ns, 10,000 rows %.0f ns, ratio %.2f\n", small,
               large, large / small);
 
   constexpr int kRows = 10000;
   O_Column* code = nullptr;
   auto grid = make_grid(kRows, code);
-  auto start = std::chrono::steady_clock::now();
-  const T_Logic all = code->Validate_all_Cells();
-  const double column_s = seconds_since(start);
-
+  double column_s = 1e30, set_s = 1e30;
+  T_Logic all = kLogicTrue;
   std::vector<std::string> texts;
   for (int r = 1; r <= kRows; ++r) texts.push_back(code_of(r));
-  start = std::chrono::steady_clock::now();
-  std::unordered_set<std::string> set;
-  for (const std::string& text : texts) set.insert(text);
-  const double set_s = seconds_since(start);
+  std::size_t held = 0;
+  for (int run = 0; run < 5; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    all = code->Validate_all_Cells();
+    column_s = std::min(column_s, seconds_since(start));
+    start = std::chrono::steady_clock::now();
+    std::unordered_set<std::string> set;
+    for (const std::string& text : texts) set.insert(text);
+    set_s = std::min(set_s, seconds_since(start));
+    held = set.size();
+  }
+  // The duplicate check alone over a fresh grid: the hash built on the first
+  // lookup, then one lookup a row.
+  double dup_s = 1e30;
+  int dups = 0;
+  for (int run = 0; run < 5; ++run) {
+    O_Column* fresh = nullptr;
+    auto other = make_grid(kRows, fresh);
+    auto start = std::chrono::steady_clock::now();
+    dups = 0;
+    for (int r = 1; r <= kRows; ++r) dups += fresh->Duplicate_Index_Value(r) != -1;
+    dup_s = std::min(dup_s, seconds_since(start));
+  }
+  std::printf("duplicate check of every row of a %d-row column: %.4f s (%d found); ratio to the set %.1f\n", kRows,
+              dup_s, dups, dup_s / set_s);
   std::printf("validate a %d-row column: %.4f s (%s); unordered_set of its texts: %.4f s (%zu); ratio %.1f\n", kRows,
-              column_s, all == kLogicTrue ? "all valid" : "REFUSED", set_s, set.size(), column_s / set_s);
+              column_s, all == kLogicTrue ? "all valid" : "REFUSED", set_s, held, column_s / set_s);
   return 0;
 }

@@ -28,6 +28,7 @@
 #include "kit/modal_driver.h"
 #include "kit/test_screen.h"
 #include "modules/popup_menu.h"
+#include "session/defaults.h"
 
 namespace vdo {
 namespace {
@@ -539,7 +540,6 @@ TEST_F(Edit_Grid, CalculatedColumnFollowsEitherOperand) {
 TEST_F(Edit_Grid, FocusStaysInTheGridUntilItsCellValidates) {
   O_Column* code = add("CODE");
   code->SetNo_Duplication(kLogicTrue);
-  grid->SetEdit_Over_Cell(true);
   grid->setGeometry(10, 10, 300, 150);
   auto* outside = screen.add(new O_EDIT(&screen));
   outside->setGeometry(10, 180, 150, 22);
@@ -570,17 +570,50 @@ TEST_F(Edit_Grid, FocusStaysInTheGridUntilItsCellValidates) {
 // ---------------------------------------------------------------------------
 // The edit control over its cell
 
+// A grid of the table-bound kind, whose editor lies over the cell.
+struct Table_Grid : O_Custom_Grid {
+  using O_Custom_Grid::O_Custom_Grid;
+  void Init_Ctrl_Type() override { F_Control_Type = IS_GRID; }
+};
+
+// A search grid whose rows 2 and 3 are marked.
+struct Marked_Grid : O_Custom_Grid {
+  using O_Custom_Grid::O_Custom_Grid;
+  void Init_Ctrl_Type() override { F_Control_Type = IS_SEARCH_GRID; }
+  int Is_Row_Marked(int row) override { return row == 2 || row == 3 ? 0 : -1; }
+};
+
+TEST_F(Edit_Grid, CellColoursWithoutUserDefinedGridColours) {
+  Test_Screen s;
+  auto* g = new Marked_Grid(&s);
+  g->Init_Ctrl_Type();
+  O_Column* code = g->Add_column("CODE", IS_EDIT);
+  code->SetUseDefaults(true);
+  for (int i = 0; i < 4; ++i) g->Add_Empty_Row();
+  g->Go_To_Location(0, 1);
+  EXPECT_EQ(code->Get_Paint_Color(1), kClYellow);  // current, not marked
+  EXPECT_EQ(code->Get_Paint_Color(2), kClGreen);   // marked
+  EXPECT_EQ(code->Get_Paint_Color(4), code->Cell_Color());
+  g->Go_To_Location(0, 2);
+  EXPECT_EQ(code->Get_Paint_Color(2), kClRed);  // marked and current
+  // A cell's own colour wins, then its row's.
+  g->Get_Row_Info(3)->SetColor(0x123456);
+  EXPECT_EQ(code->Get_Paint_Color(3), 0x123456);
+  code->Get_Cell_Info(3)->SetColor(0x654321);
+  EXPECT_EQ(code->Get_Paint_Color(3), 0x654321);
+}
+
 TEST_F(Edit_Grid, EditControlLiesOverItsCellInBothLanguages) {
   QDir().mkpath(VDO_GRIDS_GRAB_DIR);
   for (T_Language language : {LATIN, ARABIC}) {
     SCOPED_TRACE(language == LATIN ? "English" : "Arabic");
     Test_Screen s;
     s.resize(420, 260);
-    auto* g = new O_Custom_Grid(&s);
+    auto* g = new Table_Grid(&s);
+    g->Init_Ctrl_Type();
     g->setObjectName("LINES");
     g->SetCtrl_Mode(CONTROL_IS_EDITED);
     g->SetMax_Lines(2);
-    g->SetEdit_Over_Cell(true);
     g->setGeometry(10, 10, 400, 230);
     std::vector<O_Column*> cols;
     for (const char* id : {"CODE", "NAME", "QTY"}) cols.push_back(g->Add_column(id, IS_EDIT));

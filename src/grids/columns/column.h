@@ -347,6 +347,7 @@ class O_Column : public O_CustomControl {
   void SetTemp_Buffer(const std::string& v) { F_Temp_Buffer = v; }
   bool Single() const { return F_Single_Value != kLogicFalse; }
   bool Is_External_Ctrl() const { return F_External_Ctrl; }
+  T_Logic Disable_Prefix() const { return F_Disable_Prefix; }
   // A combo column answers whether its list is dropped down.
   virtual bool List_Dropped() const { return false; }
 
@@ -376,7 +377,7 @@ class O_Column : public O_CustomControl {
   // Takes a control made by a column kind; the column frees it.
   void Set_Edit_Control(O_Control* control);
   // Places the control over the current cell (collapsed unless the grid is
-  // a table-bound grid, IS_GRID, or Edit_Over_Cell is set).
+  // a table-bound grid, IS_GRID).
   virtual void Adjust_Edit_Control();
   // Focused, on a grid holding the focus: place, mode, value.
   void Show_Edit_Control();
@@ -389,9 +390,6 @@ class O_Column : public O_CustomControl {
   void Init_Edit_Control();
   virtual void Fire_Button_Click() {}
   void Show_Fire_Button() { Fire_Button_Click(); }
-  // A plain O_Custom_Grid places its editor collapsed, as the table-bound
-  // grid's placing is its own; this switch lets a grid show it over the cell.
-  static bool Edit_Over_Cell(const O_Custom_Grid* grid);
 
   // ---- Focus
   // Run time, with an edit control, a tab stop whose current cell passes

@@ -38,14 +38,12 @@ void O_Column::Set_Edit_Control(O_Control* control) {
   F_Edit_Control = control;
 }
 
-bool O_Column::Edit_Over_Cell(const O_Custom_Grid* grid) {
-  return grid != nullptr && (grid->Ctrl_Type() == IS_GRID || grid->Edit_Over_Cell());
-}
-
 void O_Column::Adjust_Edit_Control() {
   O_Control* edit = F_Edit_Control;
   if (edit == nullptr) return;
-  if (!Edit_Over_Cell(FParent_Grid)) {
+  // Only the table-bound grid shows the control over the cell; the others
+  // keep it collapsed (it still takes the keys) and paint the cell.
+  if (FParent_Grid == nullptr || FParent_Grid->Ctrl_Type() != IS_GRID) {
     if (edit->geometry() != QRect(x(), y(), 0, 0)) edit->setGeometry(x(), y(), 0, 0);
     if (edit->GetEdit_Width() != 0) edit->SetEdit_Width(0);
   } else {

@@ -249,9 +249,6 @@ class O_Custom_Grid : public O_Control {
   // The visible position of a row (1 the first visible row).
   int Visible_Position(int row) const { return row - FFirst_Visible_Row + 1; }
   int Get_data_Cell_Top(O_Column* column, int row) const;
-  // The editor lies over the current cell also on a plain grid.
-  bool Edit_Over_Cell() const { return f_edit_over_cell; }
-  void SetEdit_Over_Cell(bool v) { f_edit_over_cell = v; }
 
   // ---- Keys and moves (grid_keys.cpp: the move-and-validate machine)
   T_Key_Action Key_To_Action(int key, T_Shift_State shift);
@@ -324,6 +321,23 @@ class O_Custom_Grid : public O_Control {
   int search_for_row(const std::string& columns, const std::string& values) { return Get_Columns_Index(columns, values); }
   double get_column_sum(const std::string& col_id, const std::string& columns, const std::string& values);
   double get_column_sum_data(const std::string& col_id, const O_Flds* flds);
+  // Dependent columns (grid_masters.cpp): the master column's record (read
+  // by its master key fields, or by its code through its dictionary) fills
+  // every column whose Master_Col_Id names it; saved ones only when
+  // With_Saved is "1".
+  void Fill_From_Master_Column(O_Column* master, int row, T_Logic With_Saved);
+  void Fill_Non_Saved_Columns_By_Master_Column(O_Column* master, int row) {
+    Fill_From_Master_Column(master, row, kLogicFalse);
+  }
+  void Fill_Columns_By_Master_Column(O_Column* master, int row) { Fill_From_Master_Column(master, row, kLogicTrue); }
+  // The first record of the master column's master table by the master
+  // cell's key fills the column; none found: the cell is initialised.
+  void Fill_Slave_Column_By_Master_Column(O_Column* column, int row);
+  // -1110 when the record holds a code of a secured dictionary the user may
+  // not see; the walk is skipped for good once no column is secured.
+  int Check_Secured_Codes(int row, const O_Flds* flds);
+  // The stored record of an existing row, read by its key; null.
+  std::unique_ptr<O_Flds> Old_Row_Data(const O_Row_Info* info);
   // A numeric column parses its formula; a calculated one's id and operands
   // are recorded with the data-entry screen, which recalculates it when an
   // operand changes. `Adjust_Main_Columns` does it for every column.
@@ -499,7 +513,6 @@ class O_Custom_Grid : public O_Control {
   T_Grid_Event F_Before_Clear_Data;
   std::string F_Retrieve_SQL_Order;
   T_Logic FMoveing_Flag = kLogicFalse;
-  bool f_edit_over_cell = false;
   int f_follow_depth = 0;
   T_Logic f_auto_adjust_multi_line = kLogicFalse;
 };

@@ -83,7 +83,8 @@ int O_Custom_Grid::Fill_Row_From_Flds(int row, const O_Flds* flds, T_Logic With_
     }
     column->Fill_From_Flds(row, flds, 0);
   }
-  (void)With_Non_Saved;  // the dependent columns' fill reads their master records (table-bound grid)
+  if (With_Non_Saved == kLogicTrue)
+    for (O_Column* column : FCols) Fill_Non_Saved_Columns_By_Master_Column(column, row);
   assign_Cells_Row_Old_Value(row);
   return 0;
 }

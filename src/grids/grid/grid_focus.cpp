@@ -40,7 +40,7 @@ void O_Custom_Grid::Focus_Entry() {
   Display_Related_Form_Controls(Current_Row());
   Go_In();
   Go_To_Location(FCurrent_Col, Current_Row());
-  if (current != nullptr && O_Column::Edit_Over_Cell(this)) current->Set_Col_Focused();
+  if (current != nullptr) current->Set_Col_Focused();
 }
 
 bool O_Custom_Grid::Focus_Exit() {

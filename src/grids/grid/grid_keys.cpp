@@ -99,10 +99,13 @@ void O_Custom_Grid::Move(T_Key_Action action) {
   if (Out() == kLogicTrue) {
     if (Get_Parent_O_Form(this) != nullptr)
       if (O_Screen_Services* screen = Get_Parent_preForm(this)) {
-        if (FHit_Top == kLogicTrue)
+        if (FHit_Top == kLogicTrue) {
           screen->GoNextControlOf(this, false);
-        else
-          screen->GoNextControlOf(this, true);
+        } else {
+          QWidget* form = Get_Parent_Form(this);
+          QWidget* focused = form != nullptr ? form->focusWidget() : nullptr;
+          screen->GoNextControlOf(focused != nullptr ? focused : this, true);
+        }
       }
   }
   if (col != FCurrent_Col || row != FCurrent_Row) {

@@ -2,6 +2,7 @@
 // removing empty rows, with the screen's vetoes and the two questions.
 // Refusing a question or a veto leaves grid and data unchanged. Appending
 // and inserting stop silently at Max_Entry_Lines (above 1).
+#include "core/codec.h"
 #include "core/session_info.h"
 #include "grids/grid/custom_grid.h"
 #include "session/message_boxes.h"
@@ -67,7 +68,8 @@ void O_Custom_Grid::Delete_Current_Row_By_Key() {
   if (Delete_Row_Allowed() != kLogicTrue || Empty_Data() == kLogicTrue || FAppend == kLogicFalse) return;
   const int row = Current_Row();
   if (Ask(F_Before_Delete_Row, row, this) != kLogicTrue) return;
-  if (Confirm_Caption_Message(GetLanguage(), "S_CONFIRM_DEL", "هل أنت متأكد   ?", "Are You Sure ?") != kLogicTrue)
+  if (Confirm_Caption_Message(GetLanguage(), "S_CONFIRM_DEL", Utf8_To_Cp1256("هل أنت متأكد   ?"),
+                              "Are You Sure ?") != kLogicTrue)
     return;
   Delete_Row(row);
   FPaint_Data_Flag = kLogicTrue;
@@ -120,7 +122,7 @@ void O_Custom_Grid::Delete_grid_data() {
 void O_Custom_Grid::Do_Clear_Grid(O_PreControl* sender) {
   (void)sender;
   if (Empty_Data() == kLogicTrue) return;
-  if (Confirm_Caption_Message(GetLanguage(), "S_CONFIRM_DEL_GRID", "هل تريد مسح بيانات الجدول ؟",
+  if (Confirm_Caption_Message(GetLanguage(), "S_CONFIRM_DEL_GRID", Utf8_To_Cp1256("هل تريد مسح بيانات الجدول ؟"),
                               "Do you want to remove Grid Data ?") != kLogicTrue)
     return;
   Delete_grid_data();
