@@ -352,6 +352,7 @@ class O_Column : public O_CustomControl {
   void SetInit_Event(T_OnInitCell h) { FInit_Event = std::move(h); }
   void SetOn_Change_Total(T_Number_Event h) { F_On_Change_Total = std::move(h); }
   void SetOnDblClick(T_Column_Value_Event h) { F_OnDblClick = std::move(h); }
+  const T_Column_Value_Event& OnDblClick() const { return F_OnDblClick; }
   void SetAfter_Select_Search(T_Column_Value_Event h) { F_After_Select_Search = std::move(h); }
   void DoAfter_Select_Search(int row);
   T_Logic DoGeneral_Event(int row);
