@@ -17,6 +17,7 @@
 #include "kit/core_test_scope.h"
 #include "kit/message_recorder.h"
 #include "kit/test_screen.h"
+#include "session/defaults.h"
 #include "session/sys_params.h"
 
 namespace vdo {
@@ -150,6 +151,10 @@ TEST_F(Page_Control_Test, PageChangeIsRefusedWhileTheFocusedEditFailsValidation)
   QTest::mouseClick(s.pages->tabBar(), Qt::LeftButton, {}, s.pages->tabBar()->tabRect(2).center());
   EXPECT_EQ(s.pages->currentIndex(), 0);
   EXPECT_EQ(messages.boxes.size(), 2u);
+  // So is Qt's own page key.
+  QTest::keyClick(s.pages, Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(s.pages->currentIndex(), 0);
+  EXPECT_EQ(messages.boxes.size(), 3u);
 
   bad = false;
   QTest::keyClick(s.pages, Qt::Key_PageDown);
@@ -207,6 +212,30 @@ TEST_F(Page_Control_Test, HiddenPageLosesItsTabAndItsControlsAndIsSkipped) {
   s.pages->Disable_Page(s.pages->widget(0));
   EXPECT_EQ(s.edits[0]->Is_Editable(), kLogicFalse);
   EXPECT_EQ(s.edits[2]->Is_Editable(), kLogicTrue);
+}
+
+TEST_F(Page_Control_Test, DisablingReachesControlsInPanelsAndInnerPageControls) {
+  Paged_Screen s;
+  // An inner page control on the last page, with an edit of its own.
+  auto* inner = new O_PageControl(s.pages->widget(2));
+  auto* inner_page = new QWidget;
+  inner->addTab(inner_page, "Inner");
+  auto* inner_edit = s.screen.add(new Caption_Edit(inner_page));
+  s.pages->Setcolor(kClYellow);
+  s.pages->create_panels();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(s.edits[i]->parentWidget(), s.pages->widget(i)) << "moved into the page's panel";
+    EXPECT_EQ(s.pages->get_tabsheet_color(i), kClYellow) << i;
+  }
+  EXPECT_EQ(s.pages->get_tabsheet_color(3), kClYellow) << "past the pages: the control's colour";
+
+  s.pages->disable_pages();
+  for (Caption_Edit* edit : {s.edits[0], s.edits[1], s.edits[2], inner_edit})
+    EXPECT_EQ(edit->Is_Editable(), kLogicFalse);
+
+  s.pages->Hide_Page(s.pages->widget(2));
+  EXPECT_TRUE(inner->isHidden());
+  EXPECT_EQ(s.edits[2]->GetCtrl_Mode(), CONTROL_IS_ALWAYS_HIDDEN);
 }
 
 // The shared form background, emptied again when the test ends.

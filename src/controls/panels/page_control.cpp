@@ -389,6 +389,18 @@ void O_PageControl::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Qt's own page keys (Ctrl+Tab, Ctrl+Page Up/Down) change the page too:
+  // through the guard.
+  if (event->modifiers().testFlag(Qt::ControlModifier)) {
+    const int qt_key = event->key();
+    if (qt_key == Qt::Key_Tab || qt_key == Qt::Key_Backtab || qt_key == Qt::Key_PageUp || qt_key == Qt::Key_PageDown) {
+      const bool back = qt_key == Qt::Key_Backtab || qt_key == Qt::Key_PageUp ||
+                        event->modifiers().testFlag(Qt::ShiftModifier);
+      SelectNextPage(!back, true);
+      event->accept();
+      return;
+    }
+  }
   QTabWidget::keyPressEvent(event);
 }
 
