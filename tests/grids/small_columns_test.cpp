@@ -25,7 +25,11 @@
 #include "grids/columns/memo_column.h"
 #include "grids/columns/small_column_kinds.h"
 #include "grids/grid/custom_grid.h"
+#include "grids/model/grid_geometry.h"
+#include "core/globals.h"
 #include "kit/core_test_scope.h"
+#include "kit/message_recorder.h"
+#include "kit/test_screen.h"
 #include "session/defaults.h"
 
 namespace vdo {
@@ -33,8 +37,18 @@ namespace {
 
 struct Columns_Fixture : ::testing::Test {
   Core_Test_Scope scope;
-  O_Custom_Grid grid;
+  Message_Recorder messages;
+  Test_Screen screen;
+  O_Custom_Grid& grid = *new O_Custom_Grid(&screen);
 
+  Columns_Fixture() {
+    Main_Data().env_type = etdesktop;
+    grid.setObjectName("LINES");
+    grid.SetCtrl_Mode(CONTROL_IS_EDITED);
+    grid.SetEdit_Over_Cell(true);
+    grid.setGeometry(10, 10, 400, 200);
+    screen.add(&grid);
+  }
   template <typename C>
   C* put(C* column, const std::string& id) {
     column->SetParent(&grid);
@@ -45,13 +59,20 @@ struct Columns_Fixture : ::testing::Test {
   void rows(int n) {
     for (int i = 0; i < n; ++i) grid.Add_Empty_Row();
   }
+  // Makes the column current at the row and focuses it.
+  void focus(O_Column* column, int row) {
+    grid.Layout_Columns();
+    grid.Go_To_Location(grid.Col_Index_By_Id(column->ID()), row);
+    column->Set_Col_Focused();
+  }
 };
 
 TEST_F(Columns_Fixture, CheckBoxShrinksToThirteenAboutItsCentre) {
   auto* check = put(new O_Check_Column(&grid), "DONE");
   check->Create_Edit_Control();
-  ASSERT_NE(check->Check_Box(), nullptr);
-  EXPECT_EQ(check->Check_Box()->GetCtrl_Mode(), CONTROL_IS_HIDDEN);
+  O_CHECKBOX* box = check->Check_Box();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetCtrl_Mode(), CONTROL_IS_HIDDEN);
   // Columns: the bounds given, the bounds after (halves toward zero).
   struct Case {
     QRect given;
@@ -64,9 +85,21 @@ TEST_F(Columns_Fixture, CheckBoxShrinksToThirteenAboutItsCentre) {
       {QRect(7, 3, 40, 22), QRect(20, 7, 13, 13)},
   };
   for (const Case& c : cases) {
-    check->Show_Edit_Control(c.given);
-    EXPECT_EQ(check->Check_Box()->geometry(), c.after) << c.given.x() << "," << c.given.y();
+    box->setGeometry(c.given);
+    check->Center_Check_Box();
+    EXPECT_EQ(box->geometry(), c.after) << c.given.x() << "," << c.given.y();
   }
+
+  // Focused, the box stands centred in the current cell.
+  rows(2);
+  focus(check, 2);
+  ASSERT_EQ(check->Col_Is_Focused(), kLogicTrue);
+  const Grid_Rect cell = grid.Grid_Geometry().Cell_Rect(grid.Col_Index_By_Id("DONE"), 2);
+  const QRect placed(cell.left, cell.top, cell.width(), grid.Row_Height() + grid.Line_Width());
+  EXPECT_EQ(box->geometry().center(), QRect(placed.x() + (placed.width() - 13) / 2,
+                                            placed.y() + (placed.height() - 13) / 2, 13, 13)
+                                          .center());
+  EXPECT_EQ(box->size(), QSize(13, 13));
 }
 
 // A check column that records the rows it validates.
@@ -75,7 +108,6 @@ class Recording_Check_Column : public O_Check_Column {
   using O_Check_Column::O_Check_Column;
   std::vector<int> validated;
 
- protected:
   T_Logic Validate_Cell(int row) override {
     validated.push_back(row);
     return kLogicTrue;
@@ -108,10 +140,11 @@ TEST_F(Columns_Fixture, SelectAllWritesAndValidatesOnlyRowsThatAreNotEmptyAndDif
 TEST_F(Columns_Fixture, CheckBoxChangeReachesTheCurrentCell) {
   auto* done = put(new O_Check_Column(&grid), "DONE");
   rows(2);
-  done->Create_Edit_Control();
-  grid.Go_To_Location(0, 2);
-  done->Check_Box()->SetAsLogic(kLogicTrue);
-  done->Check_Box()->Do_Change();
+  focus(done, 2);
+  O_CHECKBOX* box = done->Check_Box();
+  ASSERT_NE(box, nullptr);
+  box->SetAsLogic(kLogicTrue);
+  box->Do_Change();
   EXPECT_EQ(done->Get_AsLogic(2), kLogicTrue);
   EXPECT_EQ(done->Get_AsLogic(1), kLogicFalse);
 }
@@ -126,15 +159,11 @@ TEST_F(Columns_Fixture, ButtonShowsTheCellTextOrDotsAndClicksOnlyWhileEditable) 
     EXPECT_EQ(col, details);
     clicked.push_back(row);
   });
-  details->Create_Edit_Control();
+  focus(details, 1);
   O_Grid_Btn* btn = details->Grid_Btn();
   ASSERT_NE(btn, nullptr);
   EXPECT_EQ(btn->Ctrl_Type(), IS_BUTTON);
-
-  grid.Go_To_Location(0, 1);
-  details->Show_Edit_Control(QRect(5, 5, 60, 18));
   EXPECT_EQ(btn->Btn()->text(), "Details");
-  EXPECT_EQ(btn->geometry(), QRect(5, 5, 60, 18));
   grid.Go_To_Location(0, 2);
   details->refresh_button_caption(1);
   EXPECT_EQ(btn->Btn()->text(), "Details") << "only the current row refreshes";
@@ -176,23 +205,29 @@ TEST_F(Columns_Fixture, CounterTotalIsTheRowCountWhateverSummedSays) {
 
 TEST_F(Columns_Fixture, MemoHangsFiftyHighWhateverTheRowHeight) {
   auto* notes = put(new O_Memo_Column(&grid), "NOTES");
-  notes->resize(120, 1);
   EXPECT_EQ(notes->Single(), false);
   EXPECT_EQ(notes->Data_Type(), IS_MEMO);
-  notes->Create_Edit_Control();
-  ASSERT_NE(notes->Memo(), nullptr);
-  notes->Setup_Edit_Control();
-  EXPECT_EQ(notes->Memo()->height(), 50);
-  for (int row_height : {12, 17, 30, 80}) {
-    notes->Show_Edit_Control(QRect(40, 25, 120, row_height));
-    EXPECT_EQ(notes->Memo()->geometry(), QRect(40, 25, 120, 50)) << row_height;
-  }
-  rows(1);
-  notes->Set_AText(1, "first");
-  notes->Set_LText(1, "second");
+  rows(3);
   notes->SetLanguage(LATIN);
-  notes->Copy_Value_From_Cell2Control(1);
-  EXPECT_EQ(notes->Memo()->AsText(), "second");
+  notes->Set_AText(2, "first");
+  notes->Set_LText(2, "second");
+  focus(notes, 2);
+  O_MEMO* memo = notes->Memo();
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->AsText(), "second");
+  for (int row_height : {12, 17, 30, 80}) {
+    grid.SetRow_Height(row_height);
+    grid.Layout_Columns();
+    notes->Show_Edit_Control();
+    EXPECT_EQ(memo->geometry(), QRect(notes->x(), grid.Get_data_Cell_Top(notes, 2), notes->width(), 50))
+        << row_height;
+  }
+  // The memo's two buffers go into the row's two values.
+  memo->GetAValue()->SetAsText("new first");
+  memo->GetLValue()->SetAsText("new second");
+  notes->Copy_Value_From_Control2Cell();
+  EXPECT_EQ(notes->Get_AText(2), "new first");
+  EXPECT_EQ(notes->Get_LText(2), "new second");
 }
 
 // A picture of one colour.
@@ -258,8 +293,10 @@ TEST_F(Columns_Fixture, EmptyImageCellDrawsNothingAndDoubleClicksReachTheViewer)
   Fake_Viewer viewer;
   std::vector<int> clicks;
   photo->SetOnDblClick([&](O_Column*, int row) { clicks.push_back(row); });
-  photo->do_DblClick(2);
-  photo->do_DblClick(1);
+  // Through the column's own double click, as the grid calls it.
+  O_Column* as_column = photo;
+  as_column->do_DblClick(2);
+  as_column->do_DblClick(1);
   EXPECT_EQ(clicks, (std::vector<int>{2, 1}));
   ASSERT_EQ(viewer.shown.size(), 1u) << "an empty cell opens no viewer";
   EXPECT_EQ(viewer.shown[0], QSize(8, 6));

@@ -71,7 +71,7 @@ void O_Grid_Btn::resizeEvent(QResizeEvent* event) {
 
 O_Btn_Column::O_Btn_Column(QWidget* parent) : O_Column(parent) { Init_Ctrl_Type(); }
 
-O_Btn_Column::~O_Btn_Column() { delete f_btn.data(); }
+O_Btn_Column::~O_Btn_Column() = default;
 
 const O_Published& O_Btn_Column::Class_Published() {
   static const O_Published table = [] {
@@ -83,23 +83,26 @@ const O_Published& O_Btn_Column::Class_Published() {
 }
 
 void O_Btn_Column::Create_Edit_Control() {
-  if (f_btn) return;
+  if (Edit_Control() != nullptr) return;
   QWidget* grid = Parent_Grid() != nullptr ? static_cast<QWidget*>(Parent_Grid()) : parentWidget();
-  f_btn = new O_Grid_Btn(grid, this);
-  f_btn->SetID(ID());
-  f_btn->SetCtrl_Mode(CONTROL_IS_HIDDEN);
+  auto* btn = new O_Grid_Btn(grid, this);
+  Set_Edit_Control(btn);
+  btn->SetID(ID());
+  btn->SetCtrl_Mode(CONTROL_IS_HIDDEN);
+  Setup_Edit_Control();
+  Adjust_Edit_Control();
 }
 
-void O_Btn_Column::Show_Edit_Control(const QRect& cell) {
-  if (!f_btn) return;
-  f_btn->setGeometry(cell);
+void O_Btn_Column::Show_Edit_Control() {
+  O_Column::Show_Edit_Control();
   refresh_button_caption(Current_Cell());
 }
 
 void O_Btn_Column::refresh_button_caption(int row) {
-  if (!f_btn || row != Current_Cell()) return;
+  O_Grid_Btn* btn = Grid_Btn();
+  if (btn == nullptr || row != Current_Cell()) return;
   const std::string text = Get_AsText(row);
-  f_btn->Btn()->setText(Trim_Text(text).empty() ? QString::fromLatin1(kNo_Caption) : To_QString(text));
+  btn->Btn()->setText(Trim_Text(text).empty() ? QString::fromLatin1(kNo_Caption) : To_QString(text));
 }
 
 }  // namespace vdo

@@ -10,7 +10,6 @@
 // its clicks to it, and the keys it does not use go on to the grid.
 #pragma once
 
-#include <QPointer>
 #include <QPushButton>
 #include <functional>
 
@@ -69,11 +68,12 @@ class O_Btn_Column : public O_Column {
   const O_Published& Published() const override { return Class_Published(); }
   static const O_Published& Class_Published();
 
-  // Makes the button once: on the column's grid, the column's id, hidden.
+  // Makes the button once: on the column's grid, the column's id, hidden,
+  // set up as the column's editor.
   void Create_Edit_Control() override;
-  O_Grid_Btn* Grid_Btn() const { return f_btn; }
-  // The button over the current cell, its caption refreshed.
-  void Show_Edit_Control(const QRect& cell);
+  O_Grid_Btn* Grid_Btn() const { return dynamic_cast<O_Grid_Btn*>(Edit_Control()); }
+  // The column's showing, then the caption refreshed.
+  void Show_Edit_Control() override;
   // For the current row only: the row's text when it is not blank, else
   // "...".
   void refresh_button_caption(int row);
@@ -82,7 +82,6 @@ class O_Btn_Column : public O_Column {
   const T_Click_Button_Column_Event& OnClick() const { return F_OnClick; }
 
  private:
-  QPointer<O_Grid_Btn> f_btn;
   T_Click_Button_Column_Event F_OnClick;
 };
 

@@ -1,7 +1,6 @@
 // The check column (see check_column.h).
 #include "grids/columns/check_column.h"
 
-#include "controls/edits/check_box.h"
 #include "grids/grid/custom_grid.h"
 
 namespace vdo {
@@ -15,43 +14,30 @@ O_Check_Column::O_Check_Column(QWidget* parent) : O_Column(parent) {
   SetData_Type(IS_LOGIC);
 }
 
-O_Check_Column::~O_Check_Column() { delete f_box.data(); }
+O_Check_Column::~O_Check_Column() = default;
 
 void O_Check_Column::Create_Edit_Control() {
-  if (f_box) return;
+  if (Edit_Control() != nullptr) return;
   QWidget* grid = Parent_Grid() != nullptr ? static_cast<QWidget*>(Parent_Grid()) : parentWidget();
-  f_box = new O_CHECKBOX(grid);
-  f_box->SetID(ID());
-  f_box->SetCtrl_Mode(CONTROL_IS_HIDDEN);
-  f_box->SetOnChangeValue([this](O_PreControl*) { Edit_Control_Changed(); });
+  auto* box = new O_CHECKBOX(grid);
+  Set_Edit_Control(box);
+  box->SetID(ID());
+  box->SetCtrl_Mode(CONTROL_IS_HIDDEN);
+  Setup_Edit_Control();
+  box->SetOnChangeValue([this](O_PreControl*) { Edit_Control_Changed(); });
+  Adjust_Edit_Control();
 }
 
-void O_Check_Column::Show_Edit_Control(const QRect& cell) {
-  if (!f_box) return;
-  f_box->setGeometry(cell);
+void O_Check_Column::Show_Edit_Control() {
+  O_Column::Show_Edit_Control();
   Center_Check_Box();
 }
 
 void O_Check_Column::Center_Check_Box() {
-  if (!f_box) return;
-  const QRect r = f_box->geometry();
-  f_box->setGeometry(r.x() + (r.width() - kBox_Size) / 2, r.y() + (r.height() - kBox_Size) / 2, kBox_Size, kBox_Size);
-}
-
-void O_Check_Column::Set_Col_Focused(bool focused) {
-  if (focused && f_box) f_box->SetFocus();
-}
-
-void O_Check_Column::Edit_Control_Changed() {
-  if (!f_box || f_copying) return;
-  Set_AsLogic(Current_Cell(), f_box->GetAsLogic());
-}
-
-void O_Check_Column::Copy_Value_From_Cell2Control(int row) {
-  if (!f_box) return;
-  f_copying = true;
-  f_box->SetAsLogic(Get_AsLogic(row));
-  f_copying = false;
+  O_CHECKBOX* box = Check_Box();
+  if (box == nullptr) return;
+  const QRect r = box->geometry();
+  box->setGeometry(r.x() + (r.width() - kBox_Size) / 2, r.y() + (r.height() - kBox_Size) / 2, kBox_Size, kBox_Size);
 }
 
 void O_Check_Column::Set_All_Checks(T_Logic flag) {
@@ -62,11 +48,6 @@ void O_Check_Column::Set_All_Checks(T_Logic flag) {
     Set_AsLogic(row, flag);
     Validate_Cell(row);
   }
-}
-
-T_Logic O_Check_Column::Validate_Cell(int row) {
-  (void)row;
-  return kLogicTrue;
 }
 
 }  // namespace vdo

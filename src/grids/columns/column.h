@@ -359,7 +359,6 @@ class O_Column : public O_CustomControl {
   void SetInit_Event(T_OnInitCell h) { FInit_Event = std::move(h); }
   void SetOn_Change_Total(T_Number_Event h) { F_On_Change_Total = std::move(h); }
   void SetOnDblClick(T_Column_Value_Event h) { F_OnDblClick = std::move(h); }
-  const T_Column_Value_Event& OnDblClick() const { return F_OnDblClick; }
   void SetAfter_Select_Search(T_Column_Value_Event h) { F_After_Select_Search = std::move(h); }
   void DoAfter_Select_Search(int row);
   T_Logic DoGeneral_Event(int row);
@@ -380,7 +379,7 @@ class O_Column : public O_CustomControl {
   // a table-bound grid, IS_GRID, or Edit_Over_Cell is set).
   virtual void Adjust_Edit_Control();
   // Focused, on a grid holding the focus: place, mode, value.
-  void Show_Edit_Control();
+  virtual void Show_Edit_Control();
   virtual void Create_Edit_Control() {}
   // Links the control to the column: id, order, dictionary, parent,
   // language, size, change and double-click handlers, mode, tables, format.
@@ -402,7 +401,7 @@ class O_Column : public O_CustomControl {
   void Set_Col_Not_Focused();
 
   // ---- Copying between the control and the current cell
-  void Copy_Value_From_Control2Cell();
+  virtual void Copy_Value_From_Control2Cell();
   virtual void Copy_Value_From_Cell2Control(int row);
   // Fires On_Display; the painter shows what it leaves in value.
   virtual void Do_Display_Data(int row, O_Value& value);
@@ -426,7 +425,7 @@ class O_Column : public O_CustomControl {
   T_Logic DoValidate() override { return Validate_Cell(Current_Cell()); }
 
   // ---- Double click
-  void do_DblClick(int row);
+  virtual void do_DblClick(int row);
   void Edit_Control_DblClick();
 
   // ---- Modes

@@ -14,7 +14,7 @@ O_Counter_Column::O_Counter_Column(QWidget* parent) : O_Column(parent) {
   resize(45, height());
   SetSizeInChar(4);
   SetHead_3d(kLogicFalse);
-  SetColor(kClBtnFace);
+  SetCell_Color(kClBtnFace);
   SetCell_3d(kLogicTrue);
   SetSummed(kLogicFalse);
   SetStart_Mode(CONTROL_IS_DISPLAYED_NON_STOP);

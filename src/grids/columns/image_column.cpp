@@ -18,7 +18,7 @@ O_Image_Column::O_Image_Column(QWidget* parent) : O_Column(parent) {
   SetData_Type(IS_IMAGE);
 }
 
-O_Image_Column::~O_Image_Column() { delete f_image.data(); }
+O_Image_Column::~O_Image_Column() = default;
 
 const O_Published& O_Image_Column::Class_Published() {
   static const O_Published table = [] {
@@ -31,7 +31,7 @@ const O_Published& O_Image_Column::Class_Published() {
 
 void O_Image_Column::SetStretch(bool stretch) {
   F_Stretch = stretch;
-  if (f_image) f_image->SetStretch(stretch);
+  if (O_Image* image = Image()) image->SetStretch(stretch);
   update();
 }
 
@@ -71,31 +71,44 @@ void O_Image_Column::Paint_Cell(QPainter& canvas, const QRect& cell, int row) {
 }
 
 void O_Image_Column::do_DblClick(int row) {
-  if (OnDblClick()) OnDblClick()(this, row);
+  O_Column::do_DblClick(row);
   const std::unique_ptr<T_Picture> picture = get_picture(row);
   if (picture) Process_Services().Show_Image(session_id(), *picture, 0, 0);
 }
 
 void O_Image_Column::Create_Edit_Control() {
-  if (f_image) return;
+  if (Edit_Control() != nullptr) return;
   QWidget* grid = Parent_Grid() != nullptr ? static_cast<QWidget*>(Parent_Grid()) : parentWidget();
-  f_image = new O_Image(grid);
-  f_image->SetTransparent(false);
-  f_image->SetUseDefaults(false);
-  f_image->SetID(ID());
-  f_image->SetCtrl_Mode(CONTROL_IS_HIDDEN);
-  f_image->SetStretch(F_Stretch);
-  f_image->SetCenter(true);
+  auto* image = new O_Image(grid);
+  Set_Edit_Control(image);
+  image->SetTransparent(false);
+  image->SetUseDefaults(false);
+  image->SetID(ID());
+  image->SetCtrl_Mode(CONTROL_IS_HIDDEN);
+  image->SetStretch(F_Stretch);
+  image->SetCenter(true);
+  Adjust_Edit_Control();
 }
 
-void O_Image_Column::Setup_Edit_Control(int rows_height) {
-  if (f_image) f_image->SetHeight(rows_height);
+int O_Image_Column::Body_Height() const {
+  return Parent_Grid() != nullptr ? Parent_Grid()->Grid_Geometry().Rows_Height() : height();
 }
 
-void O_Image_Column::Show_Edit_Control(const QRect& body) {
-  if (!f_image) return;
-  f_image->setGeometry(body.left(), body.top(), width(), body.height());
-  f_image->SetStretch(F_Stretch);
+void O_Image_Column::Setup_Edit_Control() {
+  O_Image* image = Image();
+  if (image == nullptr) return;
+  O_Column::Setup_Edit_Control();
+  image->SetHeight(Body_Height());
+}
+
+void O_Image_Column::Show_Edit_Control() {
+  O_Image* image = Image();
+  if (image == nullptr) return;
+  O_Column::Show_Edit_Control();
+  O_Custom_Grid* grid = Parent_Grid();
+  const int top = grid != nullptr ? grid->Get_data_Cell_Top(this, grid->First_Visible_Row()) : image->y();
+  image->setGeometry(x(), top, width(), Body_Height());
+  image->SetStretch(F_Stretch);
 }
 
 }  // namespace vdo

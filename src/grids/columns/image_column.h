@@ -11,7 +11,6 @@
 // high as the grid's visible rows.
 #pragma once
 
-#include <QPointer>
 #include <memory>
 
 #include "controls/edits/image.h"
@@ -53,22 +52,24 @@ class O_Image_Column : public O_Column {
   void Paint_Cell(QPainter& canvas, const QRect& cell, int row);
   // OnDblClick for the row, then the row's picture in the image viewer at
   // the viewer's own size.
-  void do_DblClick(int row);
+  void do_DblClick(int row) override;
 
   // ---- The image control
   // Makes it once: on the column's grid, opaque, without the display
   // defaults, the column's id, hidden, stretched as the column, centred.
   void Create_Edit_Control() override;
-  O_Image* Image() const { return f_image; }
-  // The image control as high as the grid's visible rows.
-  void Setup_Edit_Control(int rows_height);
-  // The image control over the column body (the first visible row's top,
-  // the column's left and width, the visible rows' height); the stretch
-  // again.
-  void Show_Edit_Control(const QRect& body);
+  O_Image* Image() const { return dynamic_cast<O_Image*>(Edit_Control()); }
+  // The column's setup, then the image control as high as the grid's
+  // visible rows.
+  void Setup_Edit_Control() override;
+  // The column's showing, then the image control over the column body (the
+  // first visible row's top, the column's left and width, the visible
+  // rows' height) and the stretch again.
+  void Show_Edit_Control() override;
 
  private:
-  QPointer<O_Image> f_image;
+  int Body_Height() const;
+
   bool F_Stretch = true;
 };
 

@@ -1,9 +1,8 @@
 // `O_Memo_Column`: a multi-line text per row in each language, edited by a
-// memo that the column makes on its grid and that hangs 50 pixels high from
-// the current cell over the rows below, whatever the row height.
+// memo on the column's grid (the column's edit control) that hangs 50
+// pixels high from the current cell over the rows below, whatever the row
+// height.
 #pragma once
-
-#include <QPointer>
 
 #include "controls/edits/memo.h"
 #include "grids/columns/column.h"
@@ -24,20 +23,18 @@ class O_Memo_Column : public O_Column {
   // Makes the memo once: on the column's grid, opaque, without the display
   // defaults, the column's id, hidden.
   void Create_Edit_Control() override;
-  O_MEMO* Memo() const { return f_memo; }
-  // The memo 50 high (after the cell editor's own setup).
-  void Setup_Edit_Control();
-  // The memo over the current cell: the cell's top, the column's left and
-  // width, 50 high.
-  void Show_Edit_Control(const QRect& cell);
-  // With the column focused, the current row's two values take the memo's
-  // two buffers, no cell change fired.
-  void Copy_Value_From_Control2Cell();
-  // The memo shows the row's text in the column's language.
+  O_MEMO* Memo() const { return dynamic_cast<O_MEMO*>(Edit_Control()); }
+  // The column's setup, then the memo 50 high.
+  void Setup_Edit_Control() override;
+  // The column's showing, then the memo from the current cell's top, at
+  // the column's left and width, 50 high.
+  void Show_Edit_Control() override;
+  // The column's copy; then, focused, the current row's two values take
+  // the memo's two buffers, no cell change fired.
+  void Copy_Value_From_Control2Cell() override;
+  // The column's copy; then the memo shows the row's text in the column's
+  // language.
   void Copy_Value_From_Cell2Control(int row) override;
-
- private:
-  QPointer<O_MEMO> f_memo;
 };
 
 }  // namespace vdo
