@@ -95,6 +95,7 @@ TEST_F(Page_Control_Test, LanguageSwitchMirrorsOnceAndExchangesCaptionsAndHints)
   pages.Set_Hints(0, ARABIC, cp("عون 1"));
   pages.Set_Hints(1, ARABIC, cp("عون 2"));
   pages.SetDualHints({"Hint one", "Hint two"});
+  EXPECT_EQ(pages.layoutDirection(), Qt::RightToLeft) << "made in the first language";
 
   pages.SetLanguage(LATIN);
   EXPECT_EQ(pages.x(), 190);

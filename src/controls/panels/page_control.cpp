@@ -106,6 +106,7 @@ void Visit_Page_Controls(QWidget* parent, Visit&& visit) {
 
 O_PageControl::O_PageControl(QWidget* parent)
     : QTabWidget(parent), F_Lang(Get_First_Language()), F_Color(kClBtnFace) {
+  Apply_Direction();
   tabBar()->setAttribute(Qt::WA_Hover);
   tabBar()->installEventFilter(this);
   connect(this, &QTabWidget::currentChanged, this, [this](int) { Change(); });
@@ -117,12 +118,20 @@ bool O_PageControl::Is_First(T_Language language) const { return language == Get
 
 // ---- Language
 
+void O_PageControl::Apply_Direction() {
+  setLayoutDirection(Get_Language_Direction(F_Lang) == 0 ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 void O_PageControl::SetLanguage(T_Language language) {
-  if (language == F_Lang) return;
+  if (language == F_Lang) {
+    // The tabs' order follows the language even when it stays.
+    if (!F_Loading) Apply_Direction();
+    return;
+  }
   F_Lang = language;
   if (F_Loading) return;
   if (QWidget* parent = parentWidget()) move(parent->width() - x() - width(), y());
-  setLayoutDirection(Get_Language_Direction(language) == 0 ? Qt::RightToLeft : Qt::LeftToRight);
+  Apply_Direction();
   LANGUAGEChanging = true;
   const TStringList& captions = Is_First(language) ? F_DualCaptions : F_LatinCaptions;
   for (int i = 0; i < count(); ++i) {

@@ -21,7 +21,9 @@
 // second-language hints), else "عون عربي" + n, and trims extra lines. Three
 // flags stop these steps from re-entering one another.
 //
-// Language switch (`SetLanguage`): nothing for the current language; else
+// Language switch (`SetLanguage`): for the current language only the Qt
+// layout direction is set again (a control made in a right-to-left
+// language starts right to left); else
 // the control is mirrored once inside its parent (not while loading), the
 // tab order follows the language's Qt layout direction (the first tab at
 // the right edge for right to left), each page takes its caption from the
@@ -64,7 +66,8 @@ inline constexpr int kPage_Picture_Tag = 2345;
 
 class O_PageControl : public QTabWidget {
  public:
-  // Tabs follow the mouse; the first language; the lists empty.
+  // Tabs follow the mouse; the first language and its direction; the lists
+  // empty.
   explicit O_PageControl(QWidget* parent = nullptr);
   ~O_PageControl() override;
 
@@ -159,6 +162,8 @@ class O_PageControl : public QTabWidget {
   virtual void Change();
 
  private:
+  // The Qt layout direction of the current language.
+  void Apply_Direction();
   void Sync_From_Tabs();
   void Captions_Changed(bool first_language);
   void Complete_Hints();
