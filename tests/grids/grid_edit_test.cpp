@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/base/qt_text.h"
+#include "controls/dialogs/calendar.h"
 #include "controls/edits/code_edit.h"
+#include "controls/edits/date_edit.h"
+#include "controls/edits/number_edit.h"
 #include "core/codec.h"
 #include "core/data_table.h"
 #include "core/globals.h"
@@ -21,6 +25,7 @@
 #include "kit/core_test_scope.h"
 #include "kit/core_test_services.h"
 #include "kit/message_recorder.h"
+#include "kit/modal_driver.h"
 #include "kit/test_screen.h"
 #include "modules/popup_menu.h"
 
@@ -159,18 +164,13 @@ TEST_F(Edit_Grid, EmptiedKeyAboveAFilledKeyIsRefusedSilently) {
 }
 
 TEST_F(Edit_Grid, NumberTypedInTheEditorIsRoundedAndMarksTheRowOnlyWhenItsTextChanges) {
-  T_Column_Editor_Maker before = Register_Column_Editor(IS_NUM_EDIT, [](QWidget* parent) {
-    auto* edit = new O_PreEDIT(parent);
-    edit->SetData_Type(IS_NUMBER);
-    return edit;
-  });
   O_Column* amount = add("AMOUNT", IS_NUM_EDIT);
   amount->SetDecimals(2);
   rows(1);
   amount->Set_AsNum(1, 2.35L);
   at(0, 1);
   amount->Set_Col_Focused();
-  ASSERT_NE(amount->Edit_Control(), nullptr);
+  ASSERT_NE(dynamic_cast<O_Num_EDIT*>(amount->Edit_Control()), nullptr);
   ASSERT_EQ(amount->Col_Is_Focused(), kLogicTrue);
   O_Value* typed = amount->Edit_Control()->Get_Buffer(amount->GetLanguage());
   // Columns: typed number, stored text, row marked changed.
@@ -187,7 +187,6 @@ TEST_F(Edit_Grid, NumberTypedInTheEditorIsRoundedAndMarksTheRowOnlyWhenItsTextCh
     EXPECT_EQ(amount->Get_AsText(1), c.stored);
     EXPECT_EQ(grid->Get_Row_Changed(1), c.changed);
   }
-  Register_Column_Editor(IS_NUM_EDIT, before);
 }
 
 // ---------------------------------------------------------------------------
@@ -456,6 +455,116 @@ TEST_F(Edit_Grid, NumericFormulaIsParsedOnlyWhenCalculated) {
   Main_Data().Date_Type = HEJRY;
   day->SetDate_Type_Original(kLogicTrue);
   EXPECT_EQ(day->Date_Type(), HEJRY);
+}
+
+TEST_F(Edit_Grid, DateColumnTakesTheCalendarsDateOnActiveRowsOnly) {
+  auto* day = dynamic_cast<O_Date_Column*>(add("DAY", IS_DATE_EDIT));
+  ASSERT_NE(day, nullptr);
+  day->SetDate_Type_Original(kLogicFalse);
+  day->SetDate_Type(GREGORIAN);
+  rows(2);
+  day->Set_AsDate(1, "2024-03-15");
+  at(0, 1);
+  day->Set_Col_Focused();
+  auto* edit = dynamic_cast<O_Date_EDIT*>(day->Edit_Control());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->Date_Type(), GREGORIAN);
+  Modal_Driver driver;
+  driver.then([](QDialog& dialog) {
+    auto& form = static_cast<TCalendar_Form&>(dialog);
+    form.CALENDAR->SetDay(20);
+    QTest::mouseClick(form.OK_btn, Qt::LeftButton);
+  });
+  day->Fire_Button_Click();
+  EXPECT_EQ(day->Get_AsDate(1), "2024-03-20");
+  EXPECT_EQ(driver.runs, 1);
+  // An inactive row opens nothing.
+  grid->Set_Active_Row(1, kLogicFalse);
+  at(0, 1);
+  day->Fire_Button_Click();
+  EXPECT_EQ(driver.runs, 1);
+}
+
+// The screen's share of calculated columns, as the data-entry screen does
+// it: a formula's operands are the same row's cells of the columns named.
+struct Calc_Screen : Test_Screen {
+  O_Custom_Grid* grid = nullptr;
+  std::vector<std::pair<std::string, TStringList>> formulas;
+  void Add_Calc_Operand_List(const std::string& id, const TStringList& operands) override {
+    formulas.emplace_back(id, operands);
+  }
+  int Ctrl_Affect_Calc_Ctrls(const std::string& id) override {
+    for (int i = 0; i < static_cast<int>(formulas.size()); ++i)
+      for (const std::string& operand : formulas[i].second)
+        if (operand == id) return i;
+    return -1;
+  }
+  int Calc_Exp_Ctrl(O_CustomControl* control, int row) override {
+    for (auto& [id, operands] : formulas) {
+      bool uses = false;
+      for (const std::string& operand : operands) uses = uses || operand == control->ID();
+      auto* target = dynamic_cast<O_Num_Column*>(grid->get_column_by_id(id));
+      if (!uses || target == nullptr) continue;
+      O_Parse_Exp* exp = target->Parse_Exp();
+      exp->Init_Exp_Values();
+      for (const std::string& operand : operands) exp->Set_Operand_Value(operand, grid->Get_asnum(operand, row));
+      target->Set_AsNum(row, exp->Calc_Exp_Value());
+    }
+    return 0;
+  }
+};
+
+TEST_F(Edit_Grid, CalculatedColumnFollowsEitherOperand) {
+  Calc_Screen calc;
+  calc.grid = new O_Custom_Grid(&calc);
+  O_Column* inv = calc.grid->Add_column("INV_AMOUNT", IS_NUM_EDIT);
+  O_Column* amount = calc.grid->Add_column("AMOUNT", IS_NUM_EDIT);
+  auto* net = dynamic_cast<O_Num_Column*>(calc.grid->Add_column("NET", IS_NUM_EDIT));
+  ASSERT_NE(net, nullptr);
+  net->SetCalculated(kLogicTrue);
+  net->SetCalc_Exp("INV_AMOUNT-AMOUNT");
+  calc.grid->Adjust_Main_Columns();
+  ASSERT_EQ(calc.formulas.size(), 1u);
+  for (int i = 0; i < 2; ++i) calc.grid->Add_Empty_Row();
+  inv->Set_AsNum(1, 100);
+  amount->Set_AsNum(1, 30);
+  inv->Set_AsNum(2, 10);
+  EXPECT_EQ(net->Get_AsNum(1), 70);
+  EXPECT_EQ(net->Get_AsNum(2), 10);
+  amount->Set_AsNum(2, 4);
+  EXPECT_EQ(net->Get_AsNum(2), 6);
+  EXPECT_EQ(net->Get_AsNum(1), 70);
+}
+
+TEST_F(Edit_Grid, FocusStaysInTheGridUntilItsCellValidates) {
+  O_Column* code = add("CODE");
+  code->SetNo_Duplication(kLogicTrue);
+  grid->SetEdit_Over_Cell(true);
+  grid->setGeometry(10, 10, 300, 150);
+  auto* outside = screen.add(new O_EDIT(&screen));
+  outside->setGeometry(10, 180, 150, 22);
+  rows(2);
+  code->Set_AsText(1, "A");
+  code->Set_AsText(2, "A");
+  grid->Layout_Columns();
+  screen.resize(340, 220);
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+  at(0, 2);
+  grid->setFocus();  // entry: the cursor's column takes its edit
+  ASSERT_NE(code->Edit_Control(), nullptr);
+  EXPECT_EQ(code->Col_Is_Focused(), kLogicTrue);
+  EXPECT_EQ(grid->In_Grid(), kLogicTrue);
+  // Leaving with a duplicate in the current cell: refused, the focus comes back.
+  outside->EDIT()->setFocus();
+  EXPECT_FALSE(outside->EDIT()->hasFocus());
+  EXPECT_EQ(shown(1130), 1);
+  // Once the cell is valid the grid lets the focus go and hides its edit.
+  code->Set_AsText(2, "B");
+  outside->EDIT()->setFocus();
+  EXPECT_TRUE(outside->EDIT()->hasFocus());
+  EXPECT_EQ(grid->In_Grid(), kLogicFalse);
+  EXPECT_EQ(code->Col_Is_Focused(), kLogicFalse);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,10 @@
 #include "grids/columns/edit_columns.h"
 
 #include "controls/base/published.h"
+#include "controls/dialogs/calendar.h"
 #include "controls/edits/code_edit.h"
+#include "controls/edits/date_edit.h"
+#include "controls/edits/number_edit.h"
 #include "core/globals.h"
 #include "core/text.h"
 #include "grids/columns/column_factory.h"
@@ -11,32 +14,8 @@
 namespace vdo {
 
 namespace {
-
 constexpr int kKey_R = 'R';
-
-T_Column_Editor_Maker& editor_maker(T_Control_Type kind) {
-  static T_Column_Editor_Maker number, date;
-  return kind == IS_NUM_EDIT ? number : date;
-}
-
-T_Column_Calendar& calendar() {
-  static T_Column_Calendar shown;
-  return shown;
-}
-
 }  // namespace
-
-T_Column_Editor_Maker Register_Column_Editor(T_Control_Type kind, T_Column_Editor_Maker maker) {
-  T_Column_Editor_Maker before = std::move(editor_maker(kind));
-  editor_maker(kind) = std::move(maker);
-  return before;
-}
-
-T_Column_Calendar Register_Column_Calendar(T_Column_Calendar shown) {
-  T_Column_Calendar before = std::move(calendar());
-  calendar() = std::move(shown);
-  return before;
-}
 
 void Register_Edit_Columns() {
   Register_Column_Kind(IS_EDIT, [](QWidget* owner) -> O_Column* { return new O_ID_Column(owner); });
@@ -186,9 +165,15 @@ O_Num_Column::O_Num_Column(QWidget* parent) : O_PreEdit_Column(parent) {
 
 void O_Num_Column::Create_Edit_Control() {
   if (Edit_Control() != nullptr || Parent_Grid() == nullptr) return;
-  const T_Column_Editor_Maker& maker = editor_maker(IS_NUM_EDIT);
-  if (!maker) return;
-  Take_Edit(maker(Parent_Grid()), false);
+  Take_Edit(new O_Num_EDIT(Parent_Grid()), false);
+}
+
+void O_Num_Column::Setup_Edit_Control() {
+  auto* edit = dynamic_cast<O_Num_EDIT*>(Edit());
+  if (edit == nullptr) return;
+  O_PreEdit_Column::Setup_Edit_Control();
+  edit->SetSigned(F_Signed);
+  edit->SetDecimals(GetDecimals());
 }
 
 void O_Num_Column::Set_Parse_Exp() {
@@ -214,9 +199,27 @@ O_Date_Column::O_Date_Column(QWidget* parent) : O_PreEdit_Column(parent) {
 
 void O_Date_Column::Create_Edit_Control() {
   if (Edit_Control() != nullptr || Parent_Grid() == nullptr) return;
-  const T_Column_Editor_Maker& maker = editor_maker(IS_DATE_EDIT);
-  if (!maker) return;
-  Take_Edit(maker(Parent_Grid()), false);
+  Take_Edit(new O_Date_EDIT(Parent_Grid()), false);
+}
+
+void O_Date_Column::Set_Format() {
+  if (auto* edit = dynamic_cast<O_Date_EDIT*>(Edit())) {
+    edit->SetDate_Format(F_Date_Format);
+    edit->SetCentury_On(F_C);
+    edit->Set_Format();
+  }
+  update();
+}
+
+void O_Date_Column::Setup_Edit_Control() {
+  auto* edit = dynamic_cast<O_Date_EDIT*>(Edit());
+  if (edit == nullptr) return;
+  O_PreEdit_Column::Setup_Edit_Control();
+  edit->SetDate_Type(F_Date_Type);
+  edit->SetCentury_On(F_C);
+  edit->SetDate_Format(F_Date_Format);
+  edit->Set_Format();
+  edit->SetDate_Type_Original(F_Date_Type_Original);
 }
 
 void O_Date_Column::SetCentury_On(bool v) {
@@ -233,9 +236,10 @@ void O_Date_Column::SetDate_Type_Original(T_Logic v) {
 void O_Date_Column::Fire_Button_Click() {
   if (!Button_Visible() || Parent_Grid() == nullptr) return;
   const int row = Current_Cell();
-  if (Parent_Grid()->Get_Active_Row(row) == kLogicFalse || !calendar()) return;
-  std::string date = Get_AsDate(row);
-  if (calendar()(GetLanguage(), F_Date_Type, date) == kLogicTrue) Set_AsDate(row, date);
+  if (Parent_Grid()->Get_Active_Row(row) == kLogicFalse) return;
+  std::string chosen;
+  if (Show_Calendar_Form(GetLanguage(), F_Date_Type, Get_AsDate(row), Edit(), 0, 0, chosen) == kLogicTrue)
+    Set_AsDate(row, chosen);
 }
 
 }  // namespace vdo

@@ -5,11 +5,6 @@
 // date column `O_Date_Column` (calendar on its side button), on their
 // common base `O_PreEdit_Column`, which links the column to the edit's side
 // and user buttons and keys (Ctrl+R copies the cell above).
-//
-// The number and date edits and the calendar are reached through makers
-// registered here (`Register_Column_Editor`, `Register_Column_Calendar`):
-// until the controls library gives them, a numeric or date column has no
-// edit of its own and its side button does nothing.
 #pragma once
 
 #include <functional>
@@ -85,6 +80,8 @@ class O_Num_Column : public O_PreEdit_Column {
   explicit O_Num_Column(QWidget* parent = nullptr);
   void Init_Ctrl_Type() override { F_Control_Type = IS_NUM_COLUMN; }
   void Create_Edit_Control() override;
+  // The edit column's setup; the edit takes the sign and the decimals.
+  void Setup_Edit_Control() override;
   T_Logic Signed() const { return F_Signed; }
   void SetSigned(T_Logic v) { F_Signed = v; }
   T_Logic Calculated() const { return F_Calculated; }
@@ -112,6 +109,10 @@ class O_Date_Column : public O_PreEdit_Column {
   void SetCentury_On(bool v);
   T_Date_Format Date_Format() const { return F_Date_Format; }
   void SetDate_Format(T_Date_Format v) { F_Date_Format = v, Set_Format(); }
+  // The edit takes the column's format; the column is repainted.
+  void Set_Format() override;
+  // The edit column's setup; the edit takes the calendar and format.
+  void Setup_Edit_Control() override;
   T_Date_Type Date_Type() const { return F_Date_Type; }
   void SetDate_Type(T_Date_Type v) { F_Date_Type = v; }
   T_Logic Date_Type_Original() const { return F_Date_Type_Original; }
@@ -125,15 +126,6 @@ class O_Date_Column : public O_PreEdit_Column {
   T_Date_Type F_Date_Type = GREGORIAN;
   T_Logic F_Date_Type_Original = kLogicTrue;
 };
-
-// Makes the edit of a numeric (IS_NUM_EDIT) or date (IS_DATE_EDIT) column;
-// the maker before is handed back.
-using T_Column_Editor_Maker = std::function<O_PreEDIT*(QWidget* parent)>;
-T_Column_Editor_Maker Register_Column_Editor(T_Control_Type kind, T_Column_Editor_Maker maker);
-// Opens the calendar (language, date type, date in and out): "1" when a
-// date was chosen. The maker before is handed back.
-using T_Column_Calendar = std::function<T_Logic(T_Language, T_Date_Type, std::string& date)>;
-T_Column_Calendar Register_Column_Calendar(T_Column_Calendar calendar);
 
 // Registers the four edit columns with the column factory: IS_EDIT (any
 // other type) the ID column, IS_TEXT_EDIT, IS_NUM_EDIT, IS_DATE_EDIT.

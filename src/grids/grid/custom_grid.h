@@ -266,6 +266,9 @@ class O_Custom_Grid : public O_Control {
   void Go_In();
   void Go_Out();
   T_Logic Stable() const { return FStable; }
+  // The grid's own entry and exit (grid_focus.cpp).
+  void Focus_Entry() override;
+  bool Focus_Exit() override;
 
   // ---- Validation
   T_Logic PreValid_Cell(const std::string& col_id, int row);
@@ -321,6 +324,11 @@ class O_Custom_Grid : public O_Control {
   int search_for_row(const std::string& columns, const std::string& values) { return Get_Columns_Index(columns, values); }
   double get_column_sum(const std::string& col_id, const std::string& columns, const std::string& values);
   double get_column_sum_data(const std::string& col_id, const O_Flds* flds);
+  // A numeric column parses its formula; a calculated one's id and operands
+  // are recorded with the data-entry screen, which recalculates it when an
+  // operand changes. `Adjust_Main_Columns` does it for every column.
+  void Set_Col_Parse_Exp(O_Column* column);
+  void Adjust_Main_Columns();
   const std::string& Retrieve_SQL_Order() const { return F_Retrieve_SQL_Order; }
   void SetRetrieve_SQL_Order(const std::string& v) { F_Retrieve_SQL_Order = v; }
 

@@ -11,6 +11,7 @@
 #include "core/data_table.h"
 #include "core/session_info.h"
 #include "core/text.h"
+#include "grids/columns/edit_columns.h"
 #include "grids/grid/custom_grid.h"
 #include "session/message_boxes.h"
 #include "session/sys_params.h"
@@ -216,6 +217,22 @@ int O_Custom_Grid::Check_Grid_saved_Data() {
   const std::string text = "Table Info Not Exist in Grid " + From_QString(objectName());
   Show_Message(GetLanguage(), text, text);
   return kNo_Grid_Table;
+}
+
+// ---------------------------------------------------------------------------
+// Calculated columns
+
+void O_Custom_Grid::Set_Col_Parse_Exp(O_Column* column) {
+  auto* number = dynamic_cast<O_Num_Column*>(column);
+  if (number == nullptr) return;
+  number->Set_Parse_Exp();
+  if (number->Parse_Exp() == nullptr) return;
+  if (O_Entry_Services* form = Get_Parent_O_Form(this))
+    form->Add_Calc_Operand_List(Upper_Text(number->ID()), number->Parse_Exp()->Operand_List());
+}
+
+void O_Custom_Grid::Adjust_Main_Columns() {
+  for (O_Column* column : FCols) Set_Col_Parse_Exp(column);
 }
 
 // ---------------------------------------------------------------------------
