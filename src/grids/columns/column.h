@@ -381,7 +381,7 @@ class O_Column : public O_CustomControl {
   // a table-bound grid, IS_GRID).
   virtual void Adjust_Edit_Control();
   // Focused, on a grid holding the focus: place, mode, value.
-  void Show_Edit_Control();
+  virtual void Show_Edit_Control();
   virtual void Create_Edit_Control() {}
   // Links the control to the column: id, order, dictionary, parent,
   // language, size, change and double-click handlers, mode, tables, format.
@@ -400,7 +400,7 @@ class O_Column : public O_CustomControl {
   void Set_Col_Not_Focused();
 
   // ---- Copying between the control and the current cell
-  void Copy_Value_From_Control2Cell();
+  virtual void Copy_Value_From_Control2Cell();
   virtual void Copy_Value_From_Cell2Control(int row);
   // Fires On_Display; the painter shows what it leaves in value.
   virtual void Do_Display_Data(int row, O_Value& value);
@@ -424,7 +424,7 @@ class O_Column : public O_CustomControl {
   T_Logic DoValidate() override { return Validate_Cell(Current_Cell()); }
 
   // ---- Double click
-  void do_DblClick(int row);
+  virtual void do_DblClick(int row);
   void Edit_Control_DblClick();
 
   // ---- Modes
