@@ -19,6 +19,7 @@
 #include "forms/base/form_prop.h"
 #include "forms/forms_test_kit.h"
 #include "forms/toolbars/tool_bars.h"
+#include "grids/grid/custom_grid.h"
 #include "modules/popup_menu.h"
 #include "session/messages.h"
 #include "session/perms.h"
@@ -41,7 +42,10 @@ class Recording_Screen : public o_preForm {
     steps.push_back("After_Activate_Form");
     o_preForm::After_Activate_Form();
   }
-  void Activate_Grids() override { steps.push_back("Activate_Grids"); }
+  void Activate_Grids() override {
+    steps.push_back("Activate_Grids");
+    o_preForm::Activate_Grids();
+  }
   void Set_Caption_Text() override { steps.push_back("Set_Caption_Text"); }
   void DeActivate_Form() override {
     steps.push_back("DeActivate_Form");
@@ -58,6 +62,14 @@ class Counting_Control : public O_PreControl {
   void after_activate_form() override { ++after; }
   int on = 0;
   int after = 0;
+};
+
+// A grid that counts its activations.
+class Counting_Grid : public O_Custom_Grid {
+ public:
+  using O_Custom_Grid::O_Custom_Grid;
+  void Activate_Grid() override { ++activations; }
+  int activations = 0;
 };
 
 class PreFormTest : public ::testing::Test {
@@ -77,6 +89,8 @@ TEST_F(PreFormTest, StartSequenceRunsInOrderInSilentModeOnce) {
   auto form = screen();
   auto* control = new Counting_Control();
   control->setParent(form.get());
+  auto* grid = new Counting_Grid(form.get());
+  form->Register_Control(grid, 1);
   std::vector<std::string>& steps = form->steps;
   T_Logic error_answer = kLogicTrue;
   T_Logic question_answer = kLogicFalse;
@@ -104,6 +118,7 @@ TEST_F(PreFormTest, StartSequenceRunsInOrderInSilentModeOnce) {
   // activation runs the after-hook itself, then the sequence again).
   EXPECT_EQ(control->on, 1);
   EXPECT_EQ(control->after, 2);
+  EXPECT_EQ(grid->activations, 1);
 
   steps.clear();
   form->SetDataChanged(kLogicTrue);
@@ -305,6 +320,8 @@ TEST_F(PreFormTest, F2ReachesWhicheverOfSaveAndModifyIsEnabled) {
   bar->Set_Buttons_Status(kLogicFalse);
   QTest::keyClick(form.get(), Qt::Key_F2);
   EXPECT_EQ(clicked, (std::vector<std::string>{"save", "modify"}));
+  // The screen's key dispatch is the only way in: no Qt short cut.
+  for (O_UserBtn* b : bar->Buttons()) EXPECT_TRUE(b->inner()->shortcut().isEmpty()) << b->Btn_Id();
 }
 
 TEST_F(PreFormTest, CtrlF9OnTheMainBarClicksTheFirstEnabledOfTheTwo) {

@@ -20,6 +20,7 @@
 #include "core/session_info.h"
 #include "core/trace.h"
 #include "forms/base/form_prop.h"
+#include "grids/grid/custom_grid.h"
 #include "forms/toolbars/tool_bars.h"
 #include "modules/popup_menu.h"
 #include "session/captions.h"
@@ -198,6 +199,11 @@ void o_preForm::Visit_Controls(bool after) {
       if ((*it)->isWidgetType() && !static_cast<QWidget*>(*it)->isWindow()) stack.push_back(static_cast<QWidget*>(*it));
   }
   for (O_CustomControl* control : std::vector<O_CustomControl*>(Get_Controls())) visit(control);
+}
+
+void o_preForm::Activate_Grids() {
+  for (O_CustomControl* control : std::vector<O_CustomControl*>(Get_Controls()))
+    if (auto* grid = dynamic_cast<O_Custom_Grid*>(control)) grid->Activate_Grid();
 }
 
 void o_preForm::On_Activate_Form() { Visit_Controls(false); }

@@ -91,8 +91,8 @@ class o_preForm : public O_Init_Form {
   virtual int Activate_Form();
   virtual void On_Activate_Form();
   virtual void After_Activate_Form();
-  // Grids join the registry with the grid work; nothing to activate yet.
-  virtual void Activate_Grids() {}
+  // `Activate_Grid` of every grid in the registry, in registry order.
+  virtual void Activate_Grids();
   // OnCloseForm, then Form_Active "0".
   virtual void DeActivate_Form();
   void End_Form();

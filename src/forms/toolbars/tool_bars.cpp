@@ -153,7 +153,11 @@ int O_Custom_Bar::arrange_ctrls() {
 void O_Custom_Bar::adjust_panel() {
   refresh_ctrls_list();
   fit_parent_width();
+  // Laid out unseen, shown once.
+  const bool updates = updatesEnabled();
+  setUpdatesEnabled(false);
   arrange_ctrls();
+  setUpdatesEnabled(updates);
 }
 
 void O_Custom_Bar::SetLanguage(T_Language language) {
