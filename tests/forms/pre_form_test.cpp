@@ -17,6 +17,8 @@
 #include "controls/services/key_table.h"
 #include "core/globals.h"
 #include "forms/base/form_prop.h"
+#include "forms/definitions/form_classes.h"
+#include "forms/definitions/screen_definition.h"
 #include "forms/forms_test_kit.h"
 #include "forms/toolbars/tool_bars.h"
 #include "grids/grid/custom_grid.h"
@@ -71,6 +73,33 @@ class Counting_Grid : public O_Custom_Grid {
   void Activate_Grid() override { ++activations; }
   int activations = 0;
 };
+
+// A screen whose form-property component names its start handler.
+class Prop_Screen : public o_preForm {
+ public:
+  const O_Form_Handlers& Form_Handlers() const override {
+    static const O_Form_Handlers table = [] {
+      O_Form_Handlers t;
+      t.Add("Started", &Prop_Screen::Started);
+      return t;
+    }();
+    return table;
+  }
+  void Started(QObject*) { ++starts; }
+  int starts = 0;
+};
+
+constexpr std::string_view kNo_Menu_Screen = R"({
+  "Class": "TPRE_NO_MENU",
+  "Form_Prop": {"Class": "O_DEFrmProp", "Name": "P1", "Id": "pre_no_menu", "Main_Menu_Id": "\u0000",
+                "Confirm_Close": true, "OnStartForm": "Started"},
+  "Components": []
+})";
+constexpr std::string_view kMenu_Screen = R"({
+  "Class": "TPRE_MENU",
+  "Form_Prop": {"Class": "O_PFrmProp", "Name": "P1", "Id": "pre_menu", "Main_Menu_Id": "M12"},
+  "Components": []
+})";
 
 class PreFormTest : public ::testing::Test {
  protected:
@@ -146,6 +175,27 @@ TEST_F(PreFormTest, AThrowingStartHandlerLeavesSilentModeAsItWas) {
   EXPECT_EQ(Is_Silent(), kLogicTrue);
   Silent_Off();
   EXPECT_EQ(Is_Silent(), kLogicFalse);
+}
+
+TEST_F(PreFormTest, CreationTakesOverTheFormPropertyComponent) {
+  Register_Screen_Definition("TPRE_NO_MENU", "pre_no_menu.json", kNo_Menu_Screen);
+  Register_Screen_Definition("TPRE_MENU", "pre_menu.json", kMenu_Screen);
+  for (const char* name : {"TPRE_NO_MENU", "TPRE_MENU"})
+    Register_Form_Class(name, fkOther, [] { return std::make_unique<Prop_Screen>(); });
+  auto made = Create_Registered_Form("TPRE_NO_MENU", nullptr, Default_Session_Id());
+  auto* form = dynamic_cast<Prop_Screen*>(made.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Id(), "PRE_NO_MENU");
+  EXPECT_EQ(form->Menu_Id(), "") << "a lone character 0 names no menu";
+  EXPECT_EQ(form->Confirm_Close(), kLogicTrue);
+  EXPECT_EQ(form->GetForm_Type(), ftPre_Form);
+  EXPECT_EQ(form->Running_State(foCreate), kLogicFalse);
+  EXPECT_EQ(form->DataChanged(), kLogicFalse);
+  form->Start_Form(form);
+  EXPECT_EQ(form->starts, 1);
+  auto other = Create_Registered_Form("TPRE_MENU", nullptr, Default_Session_Id());
+  EXPECT_EQ(dynamic_cast<o_preForm*>(other.get())->Menu_Id(), "M12");
+  EXPECT_EQ(dynamic_cast<o_preForm*>(other.get())->Confirm_Close(), kLogicFalse);
 }
 
 TEST_F(PreFormTest, ExecuteErrorTable) {

@@ -32,6 +32,7 @@ namespace vdo {
 namespace {
 
 QPointer<o_preForm> g_area_form;
+QPointer<o_preForm> g_main_form;
 
 // Silent mode on for a scope: pushed at construction, popped however the
 // scope ends.
@@ -73,6 +74,8 @@ class Key_Preview_Off {
 
 o_preForm* Current_Area_Form() { return g_area_form.data(); }
 void Set_Current_Area_Form(o_preForm* form) { g_area_form = form; }
+o_preForm* Application_Main_Form() { return g_main_form.data(); }
+void Set_Application_Main_Form(o_preForm* form) { g_main_form = form; }
 
 // ---------------------------------------------------------------------------
 // Creation
@@ -244,8 +247,7 @@ void o_preForm::Form_Close_Step(QObject* sender, T_Close_Action& Action) {
     Action = caNone;
     return;
   }
-  if (auto* main = dynamic_cast<o_preForm*>(QApplication::activeWindow()); main != nullptr && main != this)
-    Leave_Open_Forms_List();
+  if (o_preForm* main = Application_Main_Form(); main != nullptr && main != this) Leave_Open_Forms_List();
   Add_Unique_Form_State(foClose);
   End_Form();
   Remove_Form_State(foClose);

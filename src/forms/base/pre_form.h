@@ -256,5 +256,8 @@ class o_preForm : public O_Init_Form {
 // work keeps it); null.
 o_preForm* Current_Area_Form();
 void Set_Current_Area_Form(o_preForm* form);
+// The program's main window when it is a screen (the shell sets it); null.
+o_preForm* Application_Main_Form();
+void Set_Application_Main_Form(o_preForm* form);
 
 }  // namespace vdo
