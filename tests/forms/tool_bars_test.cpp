@@ -17,6 +17,7 @@
 #include "controls/edits/image.h"
 #include "forms/base/pre_form.h"
 #include "forms/forms_test_kit.h"
+#include "forms/base/report_services.h"
 #include "modules/popup_menu.h"
 
 namespace vdo {
@@ -266,6 +267,60 @@ TEST_F(ToolBarTest, InsertedButtonTakesItsOrderAndHotKeyFiresTheFirstVisible) {
   EXPECT_EQ(added->Ctrl_Security(), csSecured);
   bar->remove_btn("SYS_BTN_TEMPLATE");
   EXPECT_EQ(bar->Button("SYS_BTN_TEMPLATE"), nullptr);
+}
+
+// A data-entry engine screen as the bars see it: it records the actions
+// their default clicks ask for.
+class Engine_Screen : public o_preForm, public O_Bar_Form_Actions {
+ public:
+  void Create(QWidget* owner) override {
+    o_preForm::Create(owner);
+    form_data().Form_Type = ftO_Form;
+  }
+  void Do_Clear_Form(QObject*) override { done.push_back("clear"); }
+  void Do_Delete(QObject*) override { done.push_back("delete"); }
+  void Do_Print_Form(QObject*) override { done.push_back("print"); }
+  void Set_Lang(T_Language language) override {
+    done.push_back(language == ARABIC ? "arabic" : "latin");
+  }
+  std::vector<std::string> done;
+};
+
+struct Html_Report : O_Report_Services {
+  bool Has_Report(U_Abs_form&) override { return true; }
+  void Export_Report_To_HTML(U_Abs_form&) override { ++exports; }
+  int exports = 0;
+};
+
+TEST_F(ToolBarTest, DefaultClicksReachTheirScreen) {
+  auto engine = Create_Form<Engine_Screen>(nullptr);
+  engine->form_data().Setlanguage(LATIN);
+  auto* bar = new O_DEForm_ToolBar(engine.get());
+  engine->SetPanel(bar);
+  for (const char* id : {"SYS_BTN_CLEAR_FORM", "SYS_BTN_DELETE", "SYS_BTN_PRINT", "SYS_BTN_LANGUAGE_TOGGLE"})
+    EXPECT_TRUE(bar->click_btn(id)) << id;
+  EXPECT_EQ(engine->done, (std::vector<std::string>{"clear", "delete", "print", "arabic"}));
+  engine->show();
+  bar->click_btn("SYS_BTN_CANCEL");
+  EXPECT_FALSE(engine->isVisible()) << "cancel closes the screen";
+
+  // A plain screen has no record actions: the clear click does nothing.
+  auto plain = screen();
+  auto* plain_bar = new O_PForm_ToolBar(plain.get());
+  plain->SetPanel(plain_bar);
+  EXPECT_TRUE(plain_bar->click_btn("SYS_BTN_CLEAR_FORM"));
+
+  // The report bar's HTML button exports the screen's report through the
+  // report services.
+  Html_Report report;
+  O_Report_Services* before = Register_Report_Services(&report);
+  auto output = screen();
+  auto* output_bar = new O_ROForm_ToolBar(output.get());
+  output->SetPanel(output_bar);
+  output_bar->click_btn("SYS_BTN_HTML");
+  Register_Report_Services(before);
+  EXPECT_EQ(report.exports, 1);
+  EXPECT_EQ(output_bar->Button("SYS_BTN_PDF")->Caption().LText(), "PDF");
 }
 
 // The leftmost (rightmost) column holding a pixel unlike the bar's own
