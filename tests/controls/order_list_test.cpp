@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QAbstractButton>
 #include <QImage>
 #include <memory>
 #include <string>
@@ -160,7 +161,7 @@ TEST_F(Order_List_Fixture, RepeatedAndExcludedKeysStayOut) {
   panel->add_order_item("K1", "other", "other");  // the same first-language key again
   panel->add_order_item("X1", "x", "x");
   panel->Setunselected_id("X1");
-  panel->All_Btn_Click(nullptr);
+  panel->select_all_btn()->inner()->click();  // a mouse click runs the same
   EXPECT_EQ(chosen(), (std::vector<std::string>{"K1", "K2"}));
   panel->clear_select_list();
   for (int i = 0; i < 4; ++i) panel->one_Btn_Click(nullptr);

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "controls/base/published.h"
 #include "controls/base/qt_text.h"
