@@ -480,7 +480,8 @@ TEST_F(Edit_Grid, DateColumnTakesTheCalendarsDateOnActiveRowsOnly) {
   EXPECT_EQ(day->Get_AsDate(1), "2024-03-20");
   EXPECT_EQ(driver.runs, 1);
   // An inactive row opens nothing.
-  grid->Set_Active_Row(1, kLogicFalse);  // the cursor stays on it
+  at(0, 2);
+  grid->Set_Active_Row(2, kLogicFalse);  // the last row: the cursor stays on it
   day->Fire_Button_Click();
   EXPECT_EQ(driver.runs, 1);
 }

@@ -332,6 +332,9 @@ class O_Custom_Grid : public O_Control {
   void Set_Cell_Color(O_Column* column, int row, T_Color colour);
   void Set_row_Color(int row, T_Color colour);
   int Row_Paint_State(int row);
+  // The footer's text: its caption, or its formatted total; a total wider
+  // than the cell becomes as many asterisks as its pixel width.
+  std::string Footer_Text(O_Column* column);
   T_Logic Paint_Grid_Flag() const { return FPaint_Grid_Flag; }
   T_Logic Paint_Data_Flag() const { return FPaint_Data_Flag; }
 

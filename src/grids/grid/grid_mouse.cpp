@@ -54,6 +54,7 @@ void O_Custom_Grid::Mouse_Click(int x, int y) {
       column->Edit_Control() != nullptr) {
     O_Control* edit = column->Edit_Control();
     edit->SetAsLogic(edit->GetAsLogic() == kLogicTrue ? kLogicFalse : kLogicTrue);
+    column->Edit_Control_Changed();  // the cell takes the editor's value
   }
   Go_To(column->ID(), row);
 }

@@ -227,25 +227,23 @@ void O_Custom_Grid::Paint_Col_Header(QPainter& painter, O_Column* column, const 
                         IS_EDIT_COLUMN, GetLanguage(), column->Ctrl_Caption(GetLanguage()));
 }
 
+std::string O_Custom_Grid::Footer_Text(O_Column* column) {
+  if (column == nullptr || column->Footer_Draw() != kLogicTrue) return "";
+  if (column->Summed() != kLogicTrue) return column->Footer_Caption().Get(GetLanguage());
+  std::string text = number_text(column->Summed_Value(), column->GetDecimals(), column->Thousand_Separator());
+  const QFontMetrics metrics(make_font(column->Footer_Font_Name(), column->Footer_Font_Height()));
+  const int wide = metrics.horizontalAdvance(QString::fromLatin1(text.c_str()));
+  if (wide > column->width() - 1) text = std::string(static_cast<std::size_t>(wide), '*');
+  return text;
+}
+
 void O_Custom_Grid::Paint_Footer(QPainter& painter, O_Column* column, const O_Grid_Geometry& g, int index) {
-  const Grid_Rect rect = g.Footer_Rect(index);
   t_font font = make_font(column->Footer_Font_Name(), column->Footer_Font_Height());
-  std::string text;
-  if (column->Footer_Draw() == kLogicTrue) {
-    if (column->Summed() != kLogicTrue) {
-      text = column->Footer_Caption().Get(GetLanguage());
-    } else {
-      text = number_text(column->Summed_Value(), column->GetDecimals(), column->Thousand_Separator());
-      const QFontMetrics metrics(font);
-      const int wide = metrics.horizontalAdvance(QString::fromLatin1(text.c_str()));
-      if (wide > rect.width() - 1) text = std::string(static_cast<std::size_t>(wide), '*');
-    }
-  }
   T_Color back = FFooter_Color_Forced == kLogicTrue ? FFooter_Color : kClBtnFace;
   if (Style_Is_Active()) back = Style_Button_Color(), font.Setcolor(Style_Grid_Text_Color());
-  Canvas_Draw_Grid_Cell(painter, to_trect(rect), back, kLogicTrue, column->Footer_3d(), kLogicFalse, kLogicTrue,
-                        kLogicFalse, kLogicFalse, &font, to_align(column->Footer_Alignment()), IS_EDIT_COLUMN, LATIN,
-                        text);
+  Canvas_Draw_Grid_Cell(painter, to_trect(g.Footer_Rect(index)), back, kLogicTrue, column->Footer_3d(), kLogicFalse,
+                        kLogicTrue, kLogicFalse, kLogicFalse, &font, to_align(column->Footer_Alignment()),
+                        IS_EDIT_COLUMN, LATIN, Footer_Text(column));
 }
 
 }  // namespace vdo

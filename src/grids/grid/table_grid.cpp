@@ -314,12 +314,14 @@ void O_Grid::After_Move() {
 
 void O_Grid::Switch_Grid_Line_No() {
   const int old = F_Max_Lines;
+  // The columns re-sort as their lines change: walk a copy of the list.
+  const std::vector<O_Column*> columns(FCols.begin(), FCols.end());
   if (F_Max_Lines == 1) {
     if (F_Org_Max_Lines <= 1) return;
     F_Max_Lines = F_Org_Max_Lines;
-    for (O_Column* column : FCols) column->SetLine_No(column->Org_Line_No()), column->SetOrder(column->Org_Order());
+    for (O_Column* column : columns) column->SetLine_No(column->Org_Line_No()), column->SetOrder(column->Org_Order());
   } else {
-    for (O_Column* column : FCols)
+    for (O_Column* column : columns)
       if (Is_Ctrl_Mode_Hidden(column->GetCtrl_Mode()) != kLogicTrue) column->SetLine_No(1);
     F_Max_Lines = 1;
   }
