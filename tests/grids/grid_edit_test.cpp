@@ -19,6 +19,7 @@
 #include "core/codec.h"
 #include "core/data_table.h"
 #include "core/globals.h"
+#include "data/table_info_entry.h"
 #include "grids/columns/column_factory.h"
 #include "grids/columns/edit_columns.h"
 #include "grids/grid/custom_grid.h"
@@ -376,7 +377,10 @@ TEST_F(Edit_Grid, SaveProtocol) {
   int before = 0, after = 0;
   grid->SetBefore_Save([&](O_Custom_Grid*, T_Logic&) { ++before; });
   grid->SetAfter_Save([&](O_Custom_Grid*, T_Logic&) { ++after; });
-  // Saved to disk without a table: -1192, Before_Save not fired.
+  // Saved to disk without a table of its own: -1192, Before_Save not fired
+  // (the screen's master table is not the grid's).
+  O_Table_Info header;
+  screen.master_table = &header;
   grid->SetSaved2Disk(true);
   EXPECT_EQ(grid->Save_Grid(), -1192);
   EXPECT_EQ(before, 0);

@@ -438,6 +438,9 @@ class O_Custom_Grid : public O_Control {
   int Check_Secured_Codes(int row, const O_Flds* flds);
   // The stored record of an existing row, read by its key; null.
   std::unique_ptr<O_Flds> Old_Row_Data(const O_Row_Info* info);
+  // The grid's own table (its name kept); at run time without one, the
+  // catalogue's table of Table_Info_name; never the screen's master table.
+  O_Table_Info* GetTable_Info() override;
   // A numeric column parses its formula; a calculated one's id and operands
   // are recorded with the data-entry screen, which recalculates it when an
   // operand changes. `Adjust_Main_Columns` does it for every column.

@@ -11,6 +11,8 @@
 #include "core/data_table.h"
 #include "core/session_info.h"
 #include "core/text.h"
+#include "data/table_info.h"
+#include "data/table_info_entry.h"
 #include "grids/columns/edit_columns.h"
 #include "grids/grid/custom_grid.h"
 #include "session/message_boxes.h"
@@ -158,6 +160,14 @@ void O_Custom_Grid::do_Saved_Row_Flds_Event(int row, O_Flds& flds) {
 
 // ---------------------------------------------------------------------------
 // Protocols
+
+O_Table_Info* O_Custom_Grid::GetTable_Info() {
+  if (F_Table_Info != nullptr) {
+    F_Table_Info_name = F_Table_Info->Name();
+    return F_Table_Info;
+  }
+  return F_Table_Info_name.empty() ? nullptr : Get_Table_Info(session_id(), F_Table_Info_name);
+}
 
 int O_Custom_Grid::Retrieve_Grid() {
   Init_Data();
