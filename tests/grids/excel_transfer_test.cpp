@@ -9,6 +9,7 @@
 #include "core/codec.h"
 #include "core/data_table.h"
 #include "core/globals.h"
+#include "core/pinned_clock.h"
 #include "grids/columns/column_factory.h"
 #include "grids/columns/edit_columns.h"
 #include "grids/columns/keyed_items.h"
@@ -24,7 +25,6 @@
 #include "platform/spreadsheet.h"
 #include "platform/xlsx_parts.h"
 #include "session/files.h"
-#include "../core/pinned_clock.h"
 
 namespace vdo {
 namespace {
