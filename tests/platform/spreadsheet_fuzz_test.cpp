@@ -84,3 +84,51 @@ TEST(Spreadsheet_Fuzz, Mutated_Copies_Give_Statuses) {
 
 }  // namespace
 }  // namespace vdo
+
+namespace vdo {
+namespace {
+
+// The same for the old binary format: damaged copies of a workbook xlwt
+// wrote give statuses.
+TEST(Spreadsheet_Fuzz, Mutated_Xls_Copies_Give_Statuses) {
+  Temp_Dir dir("vdo_sheet_fuzz");
+  const std::string whole_path = dir.file("whole.xls");
+  std::string out;
+  ASSERT_TRUE(Run_Python(dir.path().string(), "make.py", R"PY(
+import sys, datetime, xlwt
+book = xlwt.Workbook()
+sheet = book.add_sheet("First")
+for r in range(30):
+    sheet.write(r, 0, "نص %d" % r)
+    sheet.write(r, 1, r * 1.5)
+    sheet.write(r, 2, datetime.date(2024, 3, 5), xlwt.easyxf(num_format_str="YYYY-MM-DD"))
+book.save(sys.argv[1])
+)PY", "'" + whole_path + "'", out)) << out;
+  const std::string whole = Read_File_Bytes(whole_path);
+  std::mt19937 random(20240306);
+  const std::string path = dir.file("copy.xls");
+  int damaged = 0;
+  for (int i = 0; i < 1000; ++i) {
+    std::string bytes = whole;
+    if (i % 2 == 0) {
+      const int flips = 1 + static_cast<int>(random() % 6);
+      for (int f = 0; f < flips; ++f) bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
+    } else {
+      bytes.resize(random() % bytes.size());
+    }
+    Write_File_Bytes(path, bytes);
+    Sheet_Cells cells;
+    std::string message;
+    const int status = Read_First_Sheet(path, cells, message);
+    ASSERT_TRUE(status == kSheet_Ok || status == kSheet_Not_Workbook || status == kSheet_Damaged)
+        << "copy " << i << " status " << status;
+    if (status != kSheet_Ok) {
+      EXPECT_EQ(cells.Max_Row(), 0) << "copy " << i;
+    }
+    damaged += status == kSheet_Damaged;
+  }
+  EXPECT_GT(damaged, 0);
+}
+
+}  // namespace
+}  // namespace vdo
