@@ -262,7 +262,25 @@ wb.save(sys.argv[2])
   const std::string bytes = Read_File_Bytes(xls);
   Write_File_Bytes(dir.file("cut.xls"), bytes.substr(0, 1024));
   Write_File_Bytes(dir.file("text.xls"), "name\tamount\n");
+  // A directory entry's name length past its 64 bytes, and a record
+  // running past the end of the workbook stream, are refused before the
+  // library reads them.
+  std::string long_name = bytes;
+  const std::string root = std::string("R\0o\0o\0t\0 \0E\0n\0t\0r\0y\0", 20);
+  const size_t entry = long_name.find(root);
+  ASSERT_NE(entry, std::string::npos);
+  long_name[entry + 65] = '\xC7';
+  Write_File_Bytes(dir.file("long_name.xls"), long_name);
+  std::string long_record = bytes;
+  const size_t record = long_record.find(std::string("\x2A\0\x02\0", 4));  // PRINTHEADERS, 2 bytes
+  ASSERT_NE(record, std::string::npos);
+  long_record[record + 3] = '\x40';
+  Write_File_Bytes(dir.file("long_record.xls"), long_record);
   Sheet_Cells cells;
+  for (const char* name : {"long_name.xls", "long_record.xls"}) {
+    EXPECT_EQ(Read_First_Sheet(dir.file(name), cells, message), kSheet_Damaged) << name;
+    EXPECT_FALSE(message.empty()) << name;
+  }
   EXPECT_EQ(Read_First_Sheet(dir.file("cut.xls"), cells, message), kSheet_Damaged);
   EXPECT_FALSE(message.empty());
   EXPECT_EQ(Read_First_Sheet(dir.file("text.xls"), cells, message), kSheet_Not_Workbook);
