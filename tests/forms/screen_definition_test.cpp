@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/panels/panels.h"
 #include "core/err_log.h"
 #include "core/session_info.h"
 #include "forms/base/form_prop.h"
@@ -252,6 +253,43 @@ TEST_F(ScreenDefinitionTest, TheFixtureGrabbedInBothLanguages) {
   }
   // The control's language handler ran on the switch.
   EXPECT_NE(std::find(form->calls.begin(), form->calls.end(), "language CUST_ID"), form->calls.end());
+}
+
+}  // namespace
+}  // namespace vdo
+
+namespace vdo {
+namespace {
+
+constexpr std::string_view kEvery_Control_Screen = R"({
+  "Class": "TEVERY_CONTROL",
+  "Form_Prop": {"Class": "O_PREFrmProp", "Name": "P1", "Id": "every_control"},
+  "Components": [
+    {"Class": "O_Panel", "Name": "PANEL", "Left": 8, "Top": 8, "Width": 300, "Height": 200},
+    {"Class": "O_EDIT", "Name": "CODE", "Parent_Name": "PANEL"},
+    {"Class": "o_id_edit", "Name": "ID"},
+    {"Class": "O_Text_EDIT", "Name": "TEXT"},
+    {"Class": "O_MEMO", "Name": "MEMO"},
+    {"Class": "O_CHECKBOX", "Name": "CHECK"},
+    {"Class": "O_ListBox", "Name": "LIST"},
+    {"Class": "o_radiogroupbox", "Name": "RADIO"},
+    {"Class": "O_Image", "Name": "PICTURE"},
+    {"Class": "O_caption_Panel", "Name": "BAND"}
+  ]
+})";
+
+TEST_F(ScreenDefinitionTest, DefinitionsNameTheControlsLibrarysEditsAndPanels) {
+  Register_Screen_Definition("TEVERY_CONTROL", "every_control.json", kEvery_Control_Screen);
+  Register_Form_Class("TEVERY_CONTROL", fkOther, [] { return std::make_unique<O_Init_Form>(); });
+  std::unique_ptr<U_Abs_form> form = make<U_Abs_form>("TEVERY_CONTROL");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
+  // The data controls join the registry in file order; the panels do not.
+  EXPECT_EQ(names(form->Get_Controls()),
+            (std::vector<std::string>{"CODE", "ID", "TEXT", "MEMO", "CHECK", "LIST", "RADIO", "PICTURE"}));
+  EXPECT_NE(dynamic_cast<O_Panel*>(form->get_component("PANEL")), nullptr);
+  EXPECT_EQ(form->Get_Control("CODE")->parentWidget(), form->get_component("PANEL"));
+  EXPECT_NE(dynamic_cast<O_caption_Panel*>(form->get_component("BAND")), nullptr);
 }
 
 }  // namespace

@@ -159,8 +159,13 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   U_Abs_form* Sub_Form_Parent() const { return F_Sub_Form_Parent; }
 
   // ---- Keys
-  // The form's key handling of the header; true when the key was consumed.
+  // The form's key handling of the header; true when the key was consumed
+  // (also when the screen's own key handling cleared it).
   bool Form_KeyDown(QWidget* target, T_Virtual_Key key);
+  // Off: keys no longer reach the screen before its widgets (while a
+  // message box is up).
+  bool KeyPreview() const { return F_Key_Preview; }
+  void SetKeyPreview(bool on) { F_Key_Preview = on; }
 
   // ---- Showing
   virtual int Show_Form(T_Logic With_Start, T_Logic Modal);
@@ -201,6 +206,9 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   const QImage* Background_Bitmap() const override { return f_background.isNull() ? nullptr : &f_background; }
   bool Lock_Controls() const override;
   void SetSystem_Form(T_Logic v) { F_System_Form = v; }
+  // True while a change of showing is in progress (a close then waits).
+  bool Showing_Change() const { return FShowingFlag; }
+  void SetShowing_Change(bool on) { FShowingFlag = on; }
 
  protected:
   void Before_Create_Form() override;
@@ -237,6 +245,7 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   QPointer<QWidget> F_Controled_Not_Entered;
   QPointer<QWidget> FCur_MainArea_Control;
   bool FShowingFlag = false;
+  bool F_Key_Preview = true;
   std::string F_Group_Id;
   bool F_Show_In_Area = false;
   std::string F_Bgrnd_ResID;

@@ -28,7 +28,7 @@ class Form_Key_Filter : public QObject {
     if (focused != nullptr && focused != widget) return false;
     U_Abs_form* form = nullptr;
     for (QObject* up = widget; up != nullptr && form == nullptr; up = up->parent()) form = dynamic_cast<U_Abs_form*>(up);
-    if (form == nullptr) return false;
+    if (form == nullptr || !form->KeyPreview()) return false;
     return form->Form_KeyDown(widget, Virtual_Key_Of(*static_cast<QKeyEvent*>(event)));
   }
 };
@@ -136,9 +136,10 @@ bool U_Abs_form::Form_KeyDown(QWidget* target, T_Virtual_Key key) {
     if (focusable == 1) only->DoValidate();
     return true;
   }
-  // 5. The screen's own key-down event.
+  // 5. The screen's own key-down event; a key it cleared is used up.
+  const bool had_key = key.key != 0;
   KeysHandling(this, key);
-  return false;
+  return had_key && key.key == 0;
 }
 
 }  // namespace vdo

@@ -31,6 +31,8 @@ class O_Report_Services {
   }
   // True when the screen has a report (a report-output screen); false.
   virtual bool Has_Report(U_Abs_form& form) { return (void)form, false; }
+  // Exports the screen's report to HTML; nothing by default.
+  virtual void Export_Report_To_HTML(U_Abs_form& form) { (void)form; }
 };
 
 class O_Output_Services {

@@ -10,6 +10,13 @@
 
 #include "controls/base/custom_control.h"
 #include "controls/base/published.h"
+#include "controls/edits/check_box.h"
+#include "controls/edits/code_edit.h"
+#include "controls/edits/image.h"
+#include "controls/edits/list_box.h"
+#include "controls/edits/memo.h"
+#include "controls/edits/radio_group.h"
+#include "controls/panels/panels.h"
 #include "core/text.h"
 #include "forms/base/abs_form.h"
 #include "forms/base/form_prop.h"
@@ -230,6 +237,16 @@ void Register_Forms_Control_Classes() {
   static const bool registered = [] {
     Register_Control_Class("O_PreControl", [](QWidget* parent) { return new O_PreControl(parent); });
     Register_Control_Class("O_CustomControl", [](QWidget* parent) { return new O_CustomControl(parent); });
+    Register_Control_Class("O_EDIT", [](QWidget* parent) { return new O_EDIT(parent); });
+    Register_Control_Class("o_id_edit", [](QWidget* parent) { return new o_id_edit(parent); });
+    Register_Control_Class("O_Text_EDIT", [](QWidget* parent) { return new O_Text_EDIT(parent); });
+    Register_Control_Class("O_MEMO", [](QWidget* parent) { return new O_MEMO(parent); });
+    Register_Control_Class("O_CHECKBOX", [](QWidget* parent) { return new O_CHECKBOX(parent); });
+    Register_Control_Class("O_ListBox", [](QWidget* parent) { return new O_ListBox(parent); });
+    Register_Control_Class("o_radiogroupbox", [](QWidget* parent) { return new o_radiogroupbox(parent); });
+    Register_Control_Class("O_Image", [](QWidget* parent) { return new O_Image(parent); });
+    Register_Control_Class("O_Panel", [](QWidget* parent) { return new O_Panel(parent); });
+    Register_Control_Class("O_caption_Panel", [](QWidget* parent) { return new O_caption_Panel(parent); });
     return true;
   }();
   (void)registered;

@@ -57,7 +57,8 @@ using T_Control_Factory = std::function<O_abs_Control*(QWidget* parent)>;
 void Register_Control_Class(const std::string& class_name, T_Control_Factory factory);
 bool Control_Class_Exists(const std::string& class_name);
 // Registers the control classes of the controls library ("O_PreControl",
-// "O_CustomControl"). Called at start-up, and by the loader on first use.
+// "O_CustomControl", the edits, memo, check box, list box, radio group,
+// image and panels). Called at start-up, and by the loader on first use.
 void Register_Forms_Control_Classes();
 
 // ---- The program's screen definitions, by class name (case ignored)
