@@ -99,6 +99,7 @@ TEST_F(Grid_Fixture, TotalIgnoresHiddenRowsAndIsRounded) {
   O_Column* amount = add_number("AMOUNT", 2);
   amount->SetSummed(kLogicTrue);
   for (int i = 0; i < 3; ++i) grid.Add_Empty_Row();
+  grid.Go_To_Location(0, 3);  // the current row's number is kept rounded to the decimals
   amount->Set_AsNum(1, 1.333L);
   amount->Set_AsNum(2, 1.333L);
   amount->Set_AsNum(3, 5);

@@ -202,10 +202,10 @@ class O_MedControl : public O_CustomControl {
 
   // ---- Focus (called by the focus tracker)
   // The steps of focus entry; the focus may move on from here.
-  void Focus_Entry();
+  virtual void Focus_Entry();
   // The steps of focus exit; false when the validation failed and the
   // control must take the focus back.
-  bool Focus_Exit();
+  virtual bool Focus_Exit();
   T_Control_Move_Status Enter_Flag() const { return F_Enter_Flag; }
   T_Control_Move_Status Exit_Flag() const { return F_Exit_Flag; }
 

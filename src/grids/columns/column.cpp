@@ -51,6 +51,8 @@ O_Column::O_Column(QWidget* parent) : O_CustomControl(parent), f_invalid_value(s
 O_Column::~O_Column() {
   // A column freed while on its grid leaves the grid's list first.
   if (FParent_Grid != nullptr) Take_Off_Grid();
+  // The edit control is the column's (the grid may have freed it first).
+  delete F_Edit_Control.data();
 }
 
 const O_Published& O_Column::Class_Published() {
@@ -449,6 +451,7 @@ void O_Column::Swap() {
   }
   for (auto& cell : current) FSwap_Cells_data.Add(std::move(cell));
   f_total_due = true;
+  Index_Reset();
 }
 
 void O_Column::Init_Swap_Value() {
@@ -508,7 +511,10 @@ O_Value* O_Column::Get_Deleted_Cell_Value(T_Language L, int index) const {
 void O_Column::Bind_Cell(O_Cell_Data& cell) {
   // The change event finds the row through the cell: no search.
   O_Cell_Data* at = &cell;
-  auto changed = [this, at](O_Persistent*) { Cell_Value_Changed(at->Row()); };
+  auto changed = [this, at](O_Persistent*) {
+    if (f_same_value) f_same_value->Touched(at), f_same_norm->Touched(at);
+    Cell_Value_Changed(at->Row());
+  };
   cell.Buffer_Latin().OnChange = changed;
   if (cell.Single_Value() == kLogicFalse) cell.Buffer_Arab().OnChange = changed;
 }
@@ -535,6 +541,7 @@ void O_Column::Add_Empty_Cell() {
   cell->Buffer_Latin().SetDecimals(dec);
   if (!Single()) cell->Buffer_Arab().SetDecimals(dec);
   Bind_Cell(*cell);
+  Index_Added(cell.get());
   FCells_data.Add(std::move(cell));
   if (FSummed == kLogicTrue) f_total_due = true;
 }
@@ -543,6 +550,7 @@ void O_Column::Insert_Empty_Cell(int row) {
   auto cell = New_Cell();
   if (FCounter == kLogicTrue) cell->Buffer_Latin().SetAsText(Int2Text4(row));
   Bind_Cell(*cell);
+  Index_Added(cell.get());
   const int at = std::clamp(row - 1, 0, Cells_Count());
   FCells_data.insert(at, std::move(cell));
   if (FSummed == kLogicTrue) f_total_due = true;
@@ -552,6 +560,7 @@ void O_Column::Insert_Empty_Cell(int row) {
 void O_Column::Delete_Cell(int row, T_Logic Rec_Exist) {
   if (Valid_Row(row)) {
     std::unique_ptr<O_Cell_Data> cell = FCells_data.Delete(row - 1);
+    if (f_same_value) f_same_value->Removed(cell.get()), f_same_norm->Removed(cell.get());
     if (FSummed == kLogicTrue) {
       if (FParent_Grid == nullptr || FParent_Grid->Row_Mode_Is_Hidden(row) != kLogicTrue)
         sub2Summed_Value(static_cast<double>(cell->Buffer_Latin().AsNum()));
@@ -592,6 +601,7 @@ void O_Column::Init_Cells_Data() {
 }
 
 void O_Column::Init_Col_Data() {
+  Index_Reset();
   FCells_data.Clear();
   FSwap_Cells_data.Clear();
   FDeleted_Cells_data.Clear();
@@ -601,16 +611,10 @@ void O_Column::Init_Col_Data() {
   Clear_Summed_Value();
 }
 
-void O_Column::Init_Cell(int row) {
-  if (!Valid_Row(row)) return;
-  No_Cell_Events quiet(*this);
-  O_Value& init = Make_Init_Value();
-  if (FInit_Event) FInit_Event(init);
-  Get_Cell_Val(row).Assign(&init);
-}
-
 T_Logic O_Column::Empty_Cell(int row) {
-  return Empty_text(Get_AsText(row)) ? kLogicTrue : kLogicFalse;
+  const std::string text = Get_AsText(row);
+  if (value_is_code()) return Is_Zero_Text(text) ? kLogicTrue : kLogicFalse;
+  return GetFormat().empty_str(text);
 }
 
 T_Logic O_Column::Empty_Data() {
@@ -654,13 +658,9 @@ int O_Column::Text_Value_Order(int row) {
 }
 
 int O_Column::Duplicate_Index_Value(int row) {
-  const std::string text = Get_AsText(row);
-  O_Format& format = GetFormat();
-  for (int other = 1; other <= Cells_Count(); ++other) {
-    if (other == row) continue;
-    if (FParent_Grid != nullptr && FParent_Grid->Empty_Row(other) == kLogicTrue) continue;
-    if (format.is_equal(Get_AsText(other), text)) return other;
-  }
+  if (!Valid_Row(row)) return -1;
+  for (int other : Rows_With_Same_Value(row))
+    if (FParent_Grid == nullptr || FParent_Grid->Empty_Row(other) != kLogicTrue) return other;
   return -1;
 }
 
@@ -852,6 +852,7 @@ int O_Column::Fill_From_Flds(int row, const O_Flds* flds, int which) {
 void O_Column::SetLanguage(T_Language language) {
   if (language == GetLanguage() && Lang() != nullptr && Lang()->Lang() == language) return;
   O_CustomControl::SetLanguage(language);
+  Index_Reset();
   if (Direction_Changed() == kLogicTrue) {
     FHeader_Alignment = mirrored(FHeader_Alignment);
     const bool numeric_kept = Is_Numeric() && Ctrl_Type() != IS_COMBO && Ctrl_Type() != IS_COMBO_COLUMN;
@@ -865,6 +866,7 @@ void O_Column::SetLanguage(T_Language language) {
 
 void O_Column::SetData_Type(T_Data_Type type) {
   O_CustomControl::SetData_Type(type);
+  Index_Reset();
   for (O_Cells_Data* list : {&FCells_data, &FSwap_Cells_data, &FDeleted_Cells_data, &FSwap_Deleted_Cells_data})
     list->SetData_Type(type);
 }

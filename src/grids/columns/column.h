@@ -35,6 +35,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <QPointer>
+
+#include "controls/base/control.h"
 #include "controls/base/custom_control.h"
 #include "core/field_list.h"
 #include "core/grid_cell.h"
@@ -42,6 +45,7 @@
 #include "core/enums.h"
 #include "core/types.h"
 #include "core/value.h"
+#include "grids/model/cell_text_index.h"
 
 namespace vdo {
 
@@ -342,6 +346,9 @@ class O_Column : public O_CustomControl {
   const std::string& Temp_Buffer() const { return F_Temp_Buffer; }
   void SetTemp_Buffer(const std::string& v) { F_Temp_Buffer = v; }
   bool Single() const { return F_Single_Value != kLogicFalse; }
+  bool Is_External_Ctrl() const { return F_External_Ctrl; }
+  // A combo column answers whether its list is dropped down.
+  virtual bool List_Dropped() const { return false; }
 
   // ---- Events
   void SetOnCellChange(T_Column_Value_Event h) { F_Cell_Change_Event = std::move(h); }
@@ -361,10 +368,83 @@ class O_Column : public O_CustomControl {
   // OnCellChange, then the screen's calculated controls for the row.
   void Do_Cell_Change(int row);
 
-  // ---- Hooks of the cell editor (later column kinds fill them)
+  // ---- The edit control (grids/columns/column_edit.cpp)
+  // The data control that edits the current cell: at most one, made by the
+  // column kinds at run time, a child of the grid, lying over the current
+  // cell while the column is focused and hidden otherwise. The column owns
+  // it (it goes with the column).
+  O_Control* Edit_Control() const { return F_Edit_Control; }
+  // Takes a control made by a column kind; the column frees it.
+  void Set_Edit_Control(O_Control* control);
+  // Places the control over the current cell (collapsed unless the grid is
+  // a table-bound grid, IS_GRID, or Edit_Over_Cell is set).
+  virtual void Adjust_Edit_Control();
+  // Focused, on a grid holding the focus: place, mode, value.
+  virtual void Show_Edit_Control();
   virtual void Create_Edit_Control() {}
+  // Links the control to the column: id, order, dictionary, parent,
+  // language, size, change and double-click handlers, mode, tables, format.
+  virtual void Setup_Edit_Control();
+  void Edit_Control_Changed() { Copy_Value_From_Control2Cell(); }
+  void Edit_Control_Value_Changed();
+  void Init_Edit_Control();
   virtual void Fire_Button_Click() {}
-  virtual void Copy_Value_From_Cell2Control(int row) { (void)row; }
+  void Show_Fire_Button() { Fire_Button_Click(); }
+  // A plain O_Custom_Grid places its editor collapsed, as the table-bound
+  // grid's placing is its own; this switch lets a grid show it over the cell.
+  static bool Edit_Over_Cell(const O_Custom_Grid* grid);
+
+  // ---- Focus
+  // Run time, with an edit control, a tab stop whose current cell passes
+  // PreValidate_Cell: shows the control over the cell and focuses it.
+  void Set_Col_Focused();
+  void Hide_Other_Columns_Controls();
+  void Set_Col_Not_Focused();
+
+  // ---- Copying between the control and the current cell
+  virtual void Copy_Value_From_Control2Cell();
+  virtual void Copy_Value_From_Cell2Control(int row);
+  // Fires On_Display; the painter shows what it leaves in value.
+  virtual void Do_Display_Data(int row, O_Value& value);
+
+  // ---- Initial values
+  void Init_Cell_Value(int row);
+  void Init_row_Cell(int row);
+  void Init_Current_Cell() { Init_Cell(Current_Cell()); }
+
+  // ---- Tab stops and pre-validation
+  T_Logic Is_Tab_Stop();
+  T_Logic Is_Cell_Tab_Stop(int row);
+  T_Logic Cell_Can_Be_Focused(int row);
+  virtual T_Logic PreValidate_Cell(int row);
+  T_Logic DoPreValidate() override { return PreValidate_Cell(Current_Cell()); }
+
+  // ---- Validation (column_validation.cpp: its ten steps)
+  virtual T_Logic Validate_Cell(int row);
+  T_Logic force_Validate_Cell(int row);
+  T_Logic Validate_all_Cells();
+  T_Logic DoValidate() override { return Validate_Cell(Current_Cell()); }
+
+  // ---- Double click
+  virtual void do_DblClick(int row);
+  void Edit_Control_DblClick();
+
+  // ---- Modes
+  void SetCtrl_Mode(T_Control_Mode mode) override;
+  void Force_Mode(T_Control_Mode mode) override;
+  void Set_Edit_Control_Mode();
+
+  // ---- Colours
+  T_Color Get_Paint_Color(int row);
+  T_Color Set_Forced_Paint_Color(int row, T_Color& colour);
+  T_Color Cell_Color() const { return F_Cell_Color; }
+  void SetCell_Color(T_Color c) { F_Cell_Color = c; }
+
+  // ---- Normalised texts (rebuilt on demand, kept up to date per write)
+  // The rows whose value in the column's language equals the row's by the
+  // format, or by `Norm_Value_Text`; the row itself left out.
+  std::vector<int> Rows_With_Same_Value(int row);
+  std::vector<int> Rows_With_Same_Norm_Text(int row);
 
  protected:
   // Detaches the cell-change handling while it lives; nests.
@@ -378,6 +458,8 @@ class O_Column : public O_CustomControl {
    private:
     O_Column& f_c;
   };
+  // The screen's OnCellChange handler (a kind may detach it for a while).
+  T_Column_Value_Event& Cell_Change_Event() { return F_Cell_Change_Event; }
   // A new empty cell of the column's kind, its values bound to the change
   // handling.
   std::unique_ptr<O_Cell_Data> New_Cell();
@@ -391,6 +473,15 @@ class O_Column : public O_CustomControl {
 
  private:
   void Take_Off_Grid();
+  // The text indexes follow the cells (made on first lookup).
+  void Index_Added(const O_Cell_Data* cell) {
+    if (f_same_value) f_same_value->Added(cell), f_same_norm->Added(cell);
+  }
+  void Index_Reset() {
+    if (f_same_value) f_same_value->Reset(), f_same_norm->Reset();
+  }
+  void Make_Indexes();
+  std::string Cell_Text_Of(const O_Cell_Data* cell) const;
 
   O_Text FFooter_Caption;
   O_Custom_Grid* FParent_Grid = nullptr;
@@ -440,6 +531,12 @@ class O_Column : public O_CustomControl {
   T_Column_Value_Event F_After_Select_Search;
   T_Logic F_No_Duplication = kLogicFalse;
   std::unique_ptr<O_Value> f_invalid_value;
+  QPointer<O_Control> F_Edit_Control;
+  T_Control_Event FOn_Change_Of_Edit_Control;
+  T_Logic FOn_Change_Is_Assigned = kLogicFalse;
+  T_Color F_Cell_Color = 0xFFFFFF;
+  std::unique_ptr<Cell_Text_Index> f_same_value;
+  std::unique_ptr<Cell_Text_Index> f_same_norm;
   double FSummed_Value = 0;
   // The total waits for its next reading after a cell change.
   bool f_total_due = false;

@@ -28,10 +28,12 @@
 #include "core/row_state.h"
 #include "grids/columns/column.h"
 #include "grids/columns/column_list.h"
+#include "grids/model/grid_geometry.h"
 
 namespace vdo {
 
 class O_PopupMenu;
+class O_Data_Table;
 
 using T_Row_Event = std::function<void(int Row_No, O_Custom_Grid* Grid, T_Logic& Ok)>;
 using T_Grid_Event = std::function<void(O_Custom_Grid* Grid, T_Logic& Ok)>;
@@ -204,7 +206,12 @@ class O_Custom_Grid : public O_Control {
   virtual void Flush_Paint() {}
   virtual void Adjust_Grid() {}
   virtual void Go_To_Location(int col, int row) { FCurrent_Col = col, FCurrent_Row = row; }
-  virtual void Go_To_Row(int col, int row) { (void)col, (void)row; }
+  virtual void Go_To_Row(int col, int row) { Go_To_Location(col, row); }
+  virtual void Set_Current_Col(int col) { FCurrent_Col = col; }
+  virtual void Set_Current_Row(int row) { FCurrent_Row = row; }
+  virtual void Adjust_ScrollIng() {}
+  // Space marks rows in the query search grid.
+  virtual bool Space_Marks_Row() const { return false; }
   virtual void After_Move() {}
   virtual void Do_After_Delete_Row() {}
   virtual void Fire_Form() {}
@@ -231,6 +238,99 @@ class O_Custom_Grid : public O_Control {
   virtual bool Want_Toolbar() { return false; }
   virtual void Reset_Flag(T_Logic& flag) { flag = '\0'; }
   virtual int First_Tab_Col() { return 0; }
+
+  // ---- Geometry (grids/model/grid_geometry.h)
+  // The geometry of the grid as it stands: its sizes, bands, direction and
+  // its columns' lines, wanted widths, lefts and widths.
+  O_Grid_Geometry Grid_Geometry() const;
+  // Lays the columns out (max lines, fixed columns, the scrolling window)
+  // and gives each column widget its left and width.
+  void Layout_Columns();
+  // The visible position of a row (1 the first visible row).
+  int Visible_Position(int row) const { return row - FFirst_Visible_Row + 1; }
+  int Get_data_Cell_Top(O_Column* column, int row) const;
+  // The editor lies over the current cell also on a plain grid.
+  bool Edit_Over_Cell() const { return f_edit_over_cell; }
+  void SetEdit_Over_Cell(bool v) { f_edit_over_cell = v; }
+
+  // ---- Keys and moves (grid_keys.cpp: the move-and-validate machine)
+  T_Key_Action Key_To_Action(int key, T_Shift_State shift);
+  // True when the grid took the key (virtual-key code and shift state).
+  bool Handle_The_Key(int key, T_Shift_State shift);
+  static bool Action_Skips_Validation(T_Key_Action action);
+  void Move(T_Key_Action action);
+  T_Logic Do_Key_Action(T_Key_Action action, bool skip);
+  void PageUp();
+  void PageDown();
+  T_Logic Out() const;
+  void Go_In();
+  void Go_Out();
+  T_Logic Stable() const { return FStable; }
+  // The grid's own entry and exit (grid_focus.cpp).
+  void Focus_Entry() override;
+  bool Focus_Exit() override;
+
+  // ---- Validation
+  T_Logic PreValid_Cell(const std::string& col_id, int row);
+  T_Logic Valid_Cell(const std::string& col_id, int row);
+  T_Logic Valid_Current_Cell();
+  T_Logic Validate_row(int row);
+  T_Logic DoPreValidate() override;
+  T_Logic DoValidate() override;
+  T_Logic force_valid_current_form_control();
+  // -1130 when another row holds the row's values in every listed column
+  // (";"-separated ids; unknown ones ignored), compared by Norm_Value_Text.
+  int Duplicate_Columns_Values(const std::string& columns, int row);
+
+  // ---- Row operations (grid_row_ops.cpp)
+  int Insert_Empty_Row(int row);
+  int force_Insert_Empty_Row(int row);
+  T_Logic Can_Append_Row();
+  void Insert_Current_Row(O_PreControl* sender);
+  void Insert_Current_Row_By_Key();
+  // "_GRID_DELETE_ROW" and a screen's "DELETE_ROW" both allowed.
+  T_Logic Delete_Row_Allowed() const;
+  void Delete_Current_Row(O_PreControl* sender);
+  void Delete_Current_Row_By_Key();
+  void Delete_Row(int row);
+  void Force_Delete_Row(int row);
+  void Delete_Rows_data();
+  void Delete_grid_data();
+  void Clear_grid_data(O_PreControl* sender);
+  void Do_Clear_Grid(O_PreControl* sender);
+  void Remove_Empty_Rows();
+
+  // ---- Rows as field lists and the protocols (grid_flds.cpp)
+  std::unique_ptr<O_Flds> Columns2Flds(int row);
+  std::unique_ptr<O_Flds> Row2Flds(int row, T_Logic Saved_Only);
+  int set_row_exist_by_flds(int row, const O_Flds* flds);
+  int Fill_Row_From_Flds(int row, const O_Flds* flds, T_Logic With_Non_Saved);
+  void Fill_Columns_Direct(int row, const O_Flds* flds);
+  void Fill_Related_Columns(O_Column* sender, int row, const O_Flds* flds);
+  void Display_Related_Form_Control(O_Column* column, int row);
+  void Display_Related_Form_Controls(int row);
+  std::unique_ptr<O_Flds> Key_Flds();
+  std::unique_ptr<O_Flds> Get_Saved_Flds();
+  void do_Saved_Row_Flds_Event(int row, O_Flds& flds);
+  int Retrieve_Grid();
+  int Save_Grid();
+  int Delete_Grid();
+  int Do_Row_DblClick(int row);
+  T_Logic Is_grid_Has_Saved_Columns();
+  int Check_Grid_saved_Data();
+  void copy_grid2data_table(O_Data_Table& table);
+  void copy_data_table2grid(O_Data_Table& table);
+  int Get_Columns_Index(const std::string& columns, const std::string& values);
+  int search_for_row(const std::string& columns, const std::string& values) { return Get_Columns_Index(columns, values); }
+  double get_column_sum(const std::string& col_id, const std::string& columns, const std::string& values);
+  double get_column_sum_data(const std::string& col_id, const O_Flds* flds);
+  // A numeric column parses its formula; a calculated one's id and operands
+  // are recorded with the data-entry screen, which recalculates it when an
+  // operand changes. `Adjust_Main_Columns` does it for every column.
+  void Set_Col_Parse_Exp(O_Column* column);
+  void Adjust_Main_Columns();
+  const std::string& Retrieve_SQL_Order() const { return F_Retrieve_SQL_Order; }
+  void SetRetrieve_SQL_Order(const std::string& v) { F_Retrieve_SQL_Order = v; }
 
   // ---- Properties
   T_Logic Append() const { return FAppend; }
@@ -301,8 +401,20 @@ class O_Custom_Grid : public O_Control {
   void SetKey_Flds_Event(T_Grid_Flds_Event h) { F_Key_Flds_Event = std::move(h); }
   void SetSaved_Flds_Event(T_Grid_Flds_Event h) { F_Saved_Flds_Event = std::move(h); }
   void SetSaved_Row_Flds_Event(T_Row_Flds_Event h) { F_Saved_Row_Flds_Event = std::move(h); }
+  void SetBefore_Retrieve(T_Grid_Event h) { F_Before_Retrieve = std::move(h); }
+  void SetOn_Retrieve(T_Grid_Event h) { F_On_Retrieve = std::move(h); }
+  void SetAfter_Retrieve(T_Grid_Event h) { F_After_Retrieve = std::move(h); }
+  void SetBefore_Save(T_Grid_Event h) { F_Before_Save = std::move(h); }
+  void SetOn_Save(T_Grid_Event h) { F_On_Save = std::move(h); }
+  void SetAfter_Save(T_Grid_Event h) { F_After_Save = std::move(h); }
+  void SetBefore_Delete(T_Grid_Event h) { F_Before_Delete = std::move(h); }
+  void SetOn_Delete(T_Grid_Event h) { F_On_Delete = std::move(h); }
+  void SetAfter_Delete(T_Grid_Event h) { F_After_Delete = std::move(h); }
+  void SetBefore_Clear_Data(T_Grid_Event h) { F_Before_Clear_Data = std::move(h); }
 
  protected:
+  bool Combo_Dropped() const;
+  T_Logic Confirm_Leaving();
   // The row state of a valid row; null otherwise.
   // (A column's counter may mark rows while the states are being inserted.)
   O_Row_Info* Row(int row) const { return Valid_row_Location(row) == kLogicTrue ? Get_Row_Info(row) : nullptr; }
@@ -375,6 +487,21 @@ class O_Custom_Grid : public O_Control {
   T_Grid_Flds_Event F_Key_Flds_Event;
   T_Grid_Flds_Event F_Saved_Flds_Event;
   T_Row_Flds_Event F_Saved_Row_Flds_Event;
+  T_Grid_Event F_Before_Retrieve;
+  T_Grid_Event F_On_Retrieve;
+  T_Grid_Event F_After_Retrieve;
+  T_Grid_Event F_Before_Save;
+  T_Grid_Event F_On_Save;
+  T_Grid_Event F_After_Save;
+  T_Grid_Event F_Before_Delete;
+  T_Grid_Event F_On_Delete;
+  T_Grid_Event F_After_Delete;
+  T_Grid_Event F_Before_Clear_Data;
+  std::string F_Retrieve_SQL_Order;
+  T_Logic FMoveing_Flag = kLogicFalse;
+  bool f_edit_over_cell = false;
+  int f_follow_depth = 0;
+  T_Logic f_auto_adjust_multi_line = kLogicFalse;
 };
 
 }  // namespace vdo
