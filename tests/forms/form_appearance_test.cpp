@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "forms/definitions/screen_definition.h"
 #include "forms/fixture_screen.h"
 #include "forms/forms_test_kit.h"
+#include "session/files.h"
+#include "session/sys_params.h"
 
 namespace vdo {
 namespace {
@@ -223,6 +226,41 @@ TEST_F(FormAppearanceTest, FooterTextsWithoutAFooterPanelReadBackEmpty) {
   EXPECT_GT(with_version.size(), 2u) << "the version text follows";
   form->clear_footer_panel_labels();
   EXPECT_EQ(form->footer_panel_label2_ltext(), "");
+}
+
+TEST_F(FormAppearanceTest, WindowDecorationsBackgroundMaskAndControlLocations) {
+  auto form = look();
+  ASSERT_NE(form, nullptr);
+  form->setObjectName("LOOK");
+  // The company's picture, looked up by the component name.
+  QTemporaryDir folder;
+  Main_Sys_Params().Setbackground_Images_Path(folder.path().toStdString());
+  form->Activate_Background();
+  EXPECT_EQ(form->Background_Bitmap(), nullptr) << "no picture and an empty shared background";
+  const std::string company = Join_Path(folder.path().toStdString(), Get_Session_Comp_Id(Default_Session_Id()));
+  QDir().mkpath(QString::fromStdString(company));
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(Join_Path(company, "LOOK.jpg")), "JPG"));
+  form->Activate_Background();
+  ASSERT_NE(form->Background_Bitmap(), nullptr);
+  EXPECT_GT(qRed(form->Background_Bitmap()->pixel(4, 4)), 200);
+
+  // The mask keeps the visible direct children only.
+  form->Get_Control("CUST_NAME")->hide();
+  form->make_transparent();
+  QRegion want = QRegion(form->Get_Control("CUST_ID")->geometry()) + form->get_component("BOX")->property("geometry").toRect();
+  EXPECT_EQ(form->mask(), want);
+  form->undo_transparent();
+  EXPECT_TRUE(form->mask().isEmpty());
+
+  // Widths and lefts follow the ratio; only direct children shift.
+  form->Set_Lang(LATIN);
+  O_CustomControl* cust = form->Get_Control("CUST_ID");
+  O_CustomControl* code = form->Get_Control("BOX_CODE");
+  form->Update_Controls_Locations(1.5, 10);
+  EXPECT_EQ(cust->geometry(), QRect(25, 20, 390, 24));
+  EXPECT_EQ(code->geometry(), QRect(12, 10, 225, 24));
 }
 
 }  // namespace

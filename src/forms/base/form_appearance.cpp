@@ -47,6 +47,7 @@
 #include "forms/base/abs_form.h"
 #include "forms/base/open_forms.h"
 #include "session/captions.h"
+#include "session/files.h"
 #include "session/sys_params.h"
 #include "session/version.h"
 
@@ -252,8 +253,11 @@ void U_Abs_form::Activate_Background() {
   const std::string name = From_QString(objectName());
   bool loaded = false;
   if (!name.empty()) {
-    for (const std::string& file :
-         {User_Background_File(Getsession_id(), name), Company_Background_File(Getsession_id(), name)}) {
+    // Looked up without making folders: the chooser of the screen tools
+    // makes them when a picture is saved.
+    const std::string company = Join_Path(Background_Folder(Getsession_id()), Get_Session_Comp_Id(Getsession_id()));
+    const std::string user = Join_Path(company, Get_Session_User_Id(Getsession_id()));
+    for (const std::string& file : {Join_Path(user, name + ".jpg"), Join_Path(company, name + ".jpg")}) {
       QImage picture;
       if (QFile::exists(To_QString(file)) && picture.load(To_QString(file), "JPG")) {
         f_background = picture;
@@ -405,7 +409,7 @@ void U_Abs_form::make_transparent() {
   if (in_hidden_state()) return;
   QRegion region;
   For_Own_Widgets(this, [&](QWidget* widget) {
-    if (widget->isVisible() && widget->parentWidget() == this) region += widget->geometry();
+    if (widget->parentWidget() == this && widget->isVisibleTo(this)) region += widget->geometry();
   });
   setMask(region);
   update();
