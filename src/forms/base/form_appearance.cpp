@@ -128,11 +128,8 @@ void U_Abs_form::SetLang_Mode(T_Language_Mode mode) {
   AdjustSysMenu(GetLanguage(), kLogicFalse);
 }
 
-void U_Abs_form::Switch_Language() {
-  QPointer<QWidget> focused = QApplication::focusWidget();
-  Set_Lang(Get_Other_Language(GetLanguage()));
-  if (focused != nullptr && focused->isEnabled() && focused->isVisible()) focused->setFocus();
-}
+// Set_Lang gives the focus back.
+void U_Abs_form::Switch_Language() { Set_Lang(Get_Other_Language(GetLanguage())); }
 
 // ---------------------------------------------------------------------------
 // Title
@@ -142,9 +139,8 @@ void U_Abs_form::Title_Changed() {
   const bool first = GetLanguage() == Get_First_Language();
   const std::string title = first ? F_Text->AText() : F_Text->LText();
   setWindowTitle(To_QString(title));
-  if (Get_Main_Param_Text(Getsession_id(), "_ASSIGN_FORM2TAB") == "0") return;
+  if (!Forms_To_Tabs(Getsession_id())) return;
   O_PageControl* pages = Master_Page_Control();
-  if (pages == nullptr) return;
   int index = -1;
   if (QWidget* sheet = Tab_Sheet()) index = pages->indexOf(sheet);
   else if (F_Tag >= 1 && F_Tag <= pages->count()) index = F_Tag - 1;
@@ -308,11 +304,9 @@ void U_Abs_form::showEvent(QShowEvent* event) {
 void U_Abs_form::Scale_To_Display() {
   if (in_hidden_state()) return;
   const QSize design = size();
-  const int ppi_x = static_cast<int>(std::lround(Screen_Ratio_X() * kDesign_Pixels_Per_Inch));
   const int ppi_y = static_cast<int>(std::lround(Screen_Ratio_Y() * kDesign_Pixels_Per_Inch));
   if (ppi_y != kDesign_Pixels_Per_Inch) ChangeScale(ppi_y, kDesign_Pixels_Per_Inch);
   resize(static_cast<int>(design.width() * Screen_Ratio_X()), static_cast<int>(design.height() * Screen_Ratio_Y()));
-  (void)ppi_x;
 }
 
 void U_Abs_form::ChangeScale(int M, int D) {

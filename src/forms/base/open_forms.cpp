@@ -12,6 +12,7 @@
 #include "controls/panels/page_control.h"
 #include "controls/services/process.h"
 #include "core/globals.h"
+#include "core/number.h"
 #include "core/session_info.h"
 #include "core/text.h"
 #include "core/predicates.h"
@@ -143,7 +144,7 @@ O_PageControl* Master_Page_Control() { return g_master_pages.data(); }
 void Set_Master_Page_Control(O_PageControl* pages) { g_master_pages = pages; }
 
 bool Forms_To_Tabs(const std::string& session_id) {
-  return g_master_pages != nullptr && Get_Main_Param_Text(session_id, "_ASSIGN_FORM2TAB") != "0";
+  return g_master_pages != nullptr && Text2Logic(Get_Main_Param_Text(session_id, "_ASSIGN_FORM2TAB")) == kLogicTrue;
 }
 
 void o_preForm::Assign_Form2Tab() {
@@ -171,7 +172,7 @@ void o_preForm::Assign_Form2Tab() {
 }
 
 void o_preForm::Remove_Form_Tab() {
-  if (Get_Main_Param_Text(Getsession_id(), "_ASSIGN_FORM2TAB") == "0") return;
+  if (!Forms_To_Tabs(Getsession_id())) return;
   QWidget* sheet = Tab_Sheet();
   if (sheet == nullptr) return;
   O_PageControl* pages = g_master_pages.data();
@@ -246,8 +247,9 @@ void Set_Area_Form(o_preForm* master, o_preForm* form) {
     form->Show_Form(kLogicTrue, form->Is_Modal());
     form->Activate_Cur_MainArea_Control();
     form->Remove_Form_State(foHidden);
-    if (QWidget* window = form->window()) window->raise();
   }
+  // Refocusing activates the area form's window: the program comes to the
+  // front.
   Refocus_Area_Forms();
   Set_Open_Forms_Buttons(master);
 }

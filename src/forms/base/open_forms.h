@@ -58,8 +58,8 @@ o_preForm* Show_Form_By_Id(const std::string& id, T_Logic Modal, T_Language Lang
 // window publishes it); null.
 O_PageControl* Master_Page_Control();
 void Set_Master_Page_Control(O_PageControl* pages);
-// Screens go on tabs: the session's "_ASSIGN_FORM2TAB" is not "0" and a
-// master page control exists.
+// Screens go on tabs: the session's "_ASSIGN_FORM2TAB" is "1" (a missing
+// parameter reads "0") and a master page control exists.
 bool Forms_To_Tabs(const std::string& session_id);
 
 // ---- The open-forms list
