@@ -246,6 +246,16 @@ TEST_F(FormAppearanceTest, WindowDecorationsBackgroundMaskAndControlLocations) {
   ASSERT_NE(form->Background_Bitmap(), nullptr);
   EXPECT_GT(qRed(form->Background_Bitmap()->pixel(4, 4)), 200);
 
+  // Topmost only once the window exists.
+  form->Set_StayOnTop(kLogicTrue);
+  EXPECT_EQ(form->On_Top(), kLogicFalse);
+  form->winId();
+  form->Set_StayOnTop(kLogicTrue);
+  EXPECT_EQ(form->On_Top(), kLogicTrue);
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  form->Set_StayOnTop(kLogicFalse);
+  EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
   // The mask keeps the visible direct children only.
   form->Get_Control("CUST_NAME")->hide();
   form->make_transparent();

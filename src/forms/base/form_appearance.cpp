@@ -392,10 +392,14 @@ void U_Abs_form::Set_StayOnTop(T_Logic StayOnTop) {
   const bool visible = isVisible();
   const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating);
   setWindowFlag(Qt::WindowStaysOnTopHint, StayOnTop == kLogicTrue);
+  // New flags remake the platform window: shown again without being
+  // activated, or made again while hidden, so it still exists.
   if (visible) {
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+  } else {
+    create();
   }
 }
 
