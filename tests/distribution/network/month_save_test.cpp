@@ -77,9 +77,11 @@ class Month_Save_Test : public Month_Bonus_Db_Test {
   void exec(const std::string& sql) { ASSERT_TRUE(setup_->execute(Sql_Statement(sql))) << sql << ": " << setup_->last_error().message; }
 
   // The rows of a table as texts (the columns joined by "|"), in order.
-  std::vector<std::string> rows_of(const std::string& table, const std::string& columns, const std::string& order) {
+  std::vector<std::string> rows_of(const std::string& table, const std::string& columns, const std::string& order,
+                                   const std::string& where = "") {
     Db_Result result;
-    const std::string sql = "SELECT " + columns + " FROM " + physical(table) + " ORDER BY " + order;
+    const std::string sql = "SELECT " + columns + " FROM " + physical(table) + (where.empty() ? "" : " WHERE " + where) +
+                            " ORDER BY " + order;
     EXPECT_TRUE(setup_->select(Sql_Statement(sql), result)) << sql << ": " << setup_->last_error().message;
     std::vector<std::string> rows;
     for (result.first(); !result.eof(); result.next()) {
@@ -337,6 +339,57 @@ TEST_P(Month_Save_Test, InsideTheCallersSaveTheRunJoinsItsTransaction) {
   EXPECT_EQ(End_Session_Trans(kSession), kErr_Sql_Exec);
   EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '007'"), 2) << "the fixture's own July rows";
   EXPECT_EQ(count_rows("DS_MONTH_DISTR_NET_BONUS_TBL"), 0);
+}
+
+TEST_P(Month_Save_Test, ASponsorChangeBetweenMonthsLeavesTheEarlierMonthAlone) {
+  make_saved_fixture("795");
+  ASSERT_EQ(run(nullptr, "6"), 0);
+  const auto june = [&] {
+    std::vector<std::string> rows = rows_of("DS_MONTH_CALC_DISTR_TBL",
+                                            "DISTR_ID,TOTAL_BP,TOTAL_BV,GRP_BP,PD_BONUS,BONUS_STATUS,MAX_TYPE_LEVEL",
+                                            "DISTR_ID", "PERIOD_NO = '006'");
+    for (const std::string& r : rows_of("DS_MONTH_DISTR_NET_BONUS_TBL", "DISTR_ID,TRANS_AMOUNT,TRANS_STATUS",
+                                        "DISTR_ID", "PERIOD_DATE = '2024-06-01'"))
+      rows.push_back("net " + r);
+    for (const std::string& r : rows_of("DS_DISTR_PERIOD_TBL", "DISTR_ID,BP,BV", "DISTR_ID", "PERIOD_NO = '006'"))
+      rows.push_back("points " + r);
+    return rows;
+  };
+  const std::vector<std::string> june_rows = june();
+  ASSERT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '006'"), 15);
+
+  // D10 moves from D08 (under D04, D01) to D11 (under D02) before July.
+  exec("UPDATE " + physical("DS_DISTR_TBL") + " SET SPONSOR_ID = 'D11', ICODE = '010020100102001' WHERE DISTR_ID = 'D10'");
+  ASSERT_EQ(run(nullptr, "7"), 0);
+
+  // July's totals follow the new sponsor: D10's 130 BP and 110 BV leave D08,
+  // D04 and D01 and reach D11 and D02.
+  struct Total {
+    const char* id;
+    long double bp, bv;
+  };
+  for (const Total& t : {Total{"D11", 230, 200}, Total{"D02", 330, 280}, Total{"D08", 0, 0}, Total{"D04", 0, 0},
+                         Total{"D01", 870, 590}}) {
+    SCOPED_TRACE(t.id);
+    Db_Result r = select_bound("SELECT TOTAL_BP,TOTAL_BV FROM " + physical("DS_MONTH_CALC_DISTR_TBL") +
+                                   " WHERE PERIOD_NO = '007' AND DISTR_ID = :V",
+                               t.id);
+    ASSERT_FALSE(r.is_empty());
+    EXPECT_EQ(std::strtold(r.value(0).text.c_str(), nullptr), t.bp);
+    EXPECT_EQ(std::strtold(r.value(1).text.c_str(), nullptr), t.bv);
+    // The same by a recursion over the stored sponsor links.
+    Db_Result rec = select_bound(
+        "WITH RECURSIVE DOWN_ROWS(DES) AS (SELECT T.DISTR_ID FROM " + physical("DS_DISTR_TBL") +
+            " T WHERE T.SPONSOR_ID = :V AND (T.HELD = '0' OR T.HELD IS NULL) UNION ALL SELECT T.DISTR_ID FROM DOWN_ROWS D"
+            " JOIN " + physical("DS_DISTR_TBL") + " T ON T.SPONSOR_ID = D.DES WHERE (T.HELD = '0' OR T.HELD IS NULL))"
+            " SELECT COALESCE(SUM(P.BP), 0), COALESCE(SUM(P.BV), 0) FROM DOWN_ROWS D JOIN " +
+            physical("DS_DISTR_PERIOD_TBL") + " P ON P.DISTR_ID = D.DES AND P.PERIOD_NO = '007'",
+        t.id);
+    ASSERT_FALSE(rec.is_empty());
+    EXPECT_EQ(std::strtold(rec.value(0).text.c_str(), nullptr), t.bp);
+    EXPECT_EQ(std::strtold(rec.value(1).text.c_str(), nullptr), t.bv);
+  }
+  EXPECT_EQ(june(), june_rows) << "June's rows are untouched by July's run";
 }
 
 }  // namespace
