@@ -25,6 +25,7 @@
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/period_points.h"
 #include "distribution/core/shift_totals.h"
+#include "distribution/network/month_lock.h"
 #include "distribution/network/network_progress.h"
 #include "distribution/network/network_queries.h"
 #include "distribution/network/sponsor_index.h"
@@ -596,6 +597,21 @@ int c_ds_calc_bonus::build_distr_tree() {
 
 int Run_Month_Bonus(const std::string& session_id, const std::string& start_distr_id, const std::string& period_no,
                     TStringList* progress_list, T_Month_Bonus_Result* result) {
+  // One run of the period at a time: a second station is refused before
+  // anything is read or written.
+  O_Month_Run_Lock lock;
+  if (const int rc = lock.Acquire(session_id, whole_number_text(period_no) ? Period_No_Text(period_no) : "X");
+      rc != 0) {
+    if (result != nullptr) {
+      *result = T_Month_Bonus_Result{};
+      result->status = rc;
+      result->amessage = cp1256("رقم عنصر مستخدم من مستخدم آخر") + (lock.Holder.empty() ? "" : ": " + lock.Holder);
+      result->lmessage = "Object ID is used by another user" + (lock.Holder.empty() ? "" : ": " + lock.Holder);
+    }
+    if (Session_In_Transaction(session_id) > 0 && Get_Session_Error_No(session_id) == 0)
+      Set_Session_Error_No(session_id, rc);
+    return rc;
+  }
   // Its own transaction when the caller holds none; else a nested level of
   // the caller's, which then ends with the caller's save.
   const bool own = Session_In_Transaction(session_id) == 0;

@@ -56,7 +56,11 @@ class Distr_Session : public Test_Services {
   void Set_Session_Error_No(const std::string& id, int value) override {
     if (known(id) && keep_error_no) error_no = value;
   }
+  std::string Get_Session_Path(const std::string& id) override {
+    return known(id) && !path.empty() ? path : O_Session_Info::Get_Session_Path(id);
+  }
   std::unique_ptr<o_comp_dict_lists> lists = std::make_unique<o_comp_dict_lists>("DS1");
+  std::string path;  // the data folder; the default answer when empty
   bool keep_error_no = false;
   int error_no = 0;
   std::string driver;

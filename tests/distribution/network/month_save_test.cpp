@@ -6,6 +6,13 @@
 // whole run back.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +22,8 @@
 #include "data/transactions.h"
 #include "data/session_trans.h"
 #include "distribution/network/month_bonus.h"
+#include "distribution/network/month_lock.h"
+#include "kit/temp_dir.h"
 #include "month_bonus_fixture.h"
 
 namespace vdo {
@@ -40,6 +49,8 @@ class Month_Save_Test : public Month_Bonus_Db_Test {
     if (HasFatalFailure() || IsSkipped()) return;
     trans_.db = db_.get();
     session_.keep_error_no = true;
+    ASSERT_TRUE(folder_.ok());
+    session_.path = folder_.path().string() + "/";
     previous_trans_ = Register_Session_Trans_State(&trans_);
     registered_trans_ = true;
   }
@@ -133,6 +144,7 @@ class Month_Save_Test : public Month_Bonus_Db_Test {
     return rc;
   }
 
+  Temp_Dir folder_{"vdo_month_save"};
   One_Connection_Trans trans_;
   O_Session_Trans_State* previous_trans_ = nullptr;
   bool registered_trans_ = false;
@@ -339,6 +351,70 @@ TEST_P(Month_Save_Test, InsideTheCallersSaveTheRunJoinsItsTransaction) {
   EXPECT_EQ(End_Session_Trans(kSession), kErr_Sql_Exec);
   EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '007'"), 2) << "the fixture's own July rows";
   EXPECT_EQ(count_rows("DS_MONTH_DISTR_NET_BONUS_TBL"), 0);
+}
+
+TEST_P(Month_Save_Test, OneRunOfAPeriodAtATime) {
+  make_saved_fixture("796");
+  ASSERT_EQ(run(), 0);
+  const std::vector<std::string> before = snapshot();
+  exec("UPDATE " + physical("DS_DISTR_PERIOD_TBL") + " SET BP = 1 WHERE DISTR_ID = 'D09'");
+  const std::vector<std::string> marked = snapshot();
+
+  // Another station's run holds July: this one is refused at once, naming
+  // it, and changes nothing; June is free.
+  {
+    O_Month_Run_Lock other;
+    ASSERT_EQ(other.Acquire(kSession, "007"), 0);
+    T_Month_Bonus_Result refused;
+    EXPECT_EQ(run(&refused), kErr_Obj_Used_By_Other);
+    EXPECT_EQ(refused.lmessage.rfind("Object ID is used by another user: user U1, station ", 0), 0u) << refused.lmessage;
+    EXPECT_NE(refused.lmessage.find(", since 2024-08-01 10:00:00"), std::string::npos) << refused.lmessage;
+    EXPECT_EQ(snapshot(), marked);
+    O_Month_Run_Lock june;
+    EXPECT_EQ(june.Acquire(kSession, "006"), 0);
+  }
+  ASSERT_EQ(run(), 0) << "free again once the holder is done";
+  EXPECT_EQ(snapshot(), before);
+
+  // A holder that is killed: its hold ends with its process.
+  exec("UPDATE " + physical("DS_DISTR_PERIOD_TBL") + " SET BP = 1 WHERE DISTR_ID = 'D09'");
+  const std::string file = session_.path + "MONTH_CALC_796_007.LCK";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT, 0644);
+    const char details[] = "user U2, station ST2, since 2024-08-01 09:30:00";
+    if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(fd, details, sizeof details - 1) < 0) _exit(1);
+    if (write(ready[1], "x", 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  T_Month_Bonus_Result refused;
+  EXPECT_EQ(run(&refused), kErr_Obj_Used_By_Other);
+  EXPECT_EQ(refused.lmessage, "Object ID is used by another user: user U2, station ST2, since 2024-08-01 09:30:00");
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(run(), 0) << "the killed holder left nothing locked";
+  EXPECT_EQ(snapshot(), before);
+
+  // On the server, a station of another computer holds July by the
+  // server's lock alone (its own connection).
+  if (GetParam() == Engine::mariadb) {
+    Db_Result got;
+    ASSERT_TRUE(setup_->select(Sql_Statement("SELECT GET_LOCK('vdo_month_calc_796_007', 0)"), got));
+    ASSERT_EQ(got.value(0).text, "1");
+    T_Month_Bonus_Result held;
+    EXPECT_EQ(run(&held), kErr_Obj_Used_By_Other);
+    EXPECT_EQ(held.lmessage.rfind("Object ID is used by another user", 0), 0u) << held.lmessage;
+    ASSERT_TRUE(setup_->select(Sql_Statement("SELECT RELEASE_LOCK('vdo_month_calc_796_007')"), got));
+    EXPECT_EQ(run(), 0);
+  }
 }
 
 TEST_P(Month_Save_Test, ASponsorChangeBetweenMonthsLeavesTheEarlierMonthAlone) {
