@@ -353,6 +353,53 @@ TEST_P(Month_Save_Test, InsideTheCallersSaveTheRunJoinsItsTransaction) {
   EXPECT_EQ(count_rows("DS_MONTH_DISTR_NET_BONUS_TBL"), 0);
 }
 
+TEST_P(Month_Save_Test, ActivationRowsOfEveryPartBorne) {
+  make_saved_fixture("797");
+  // Step 2 pays 15 % and step 3 21 %: D01, D03, D05 and D06 stand at 21,
+  // D15 at 15, D09 at 0.
+  exec("UPDATE " + physical("DS_BP_BONUS_TBL") + " SET BONUS_RATIO = 15 WHERE LEVEL_ID = 2");
+  exec("UPDATE " + physical("DS_BP_BONUS_TBL") + " SET BONUS_RATIO = 21 WHERE LEVEL_ID = 3");
+  exec("DELETE FROM " + physical("DS_CATALOG_DISCOUNT_TBL"));
+  ASSERT_EQ(run(), 0);
+  // distributor | period | date | ratio | bearer | part. Activation: D01 20,
+  // D03 10, D06 7, D09 3, D15 4 (D04's invoice is void).
+  const std::vector<std::string> expected = {
+      "D01|7|2024-07-01|15|D01|6.67", "D01|7|2024-07-01|18|D01|6.67", "D01|7|2024-07-01|21|D01|6.66",
+      "D03|7|2024-07-01|15|D03|3.33", "D03|7|2024-07-01|18|D03|3.33", "D03|7|2024-07-01|21|D03|3.34",
+      "D06|7|2024-07-01|15|D06|2.33", "D06|7|2024-07-01|18|D06|2.33", "D06|7|2024-07-01|21|D06|2.34",
+      // D09: no upline at 15 or 18; D06, the first at 21, bears all.
+      "D09|7|2024-07-01|15|D06|1", "D09|7|2024-07-01|18|D06|1", "D09|7|2024-07-01|21|D06|1",
+      // D15 bears its 15 part; no upline at 18; D05 at 21 bears the rest.
+      "D15|7|2024-07-01|15|D15|1.33", "D15|7|2024-07-01|18|D05|1.33", "D15|7|2024-07-01|21|D05|1.34",
+  };
+  std::vector<std::string> rows = rows_of("DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL",
+                                          "DISTR_ID,PERIOD_NO,PERIOD_DATE,PD_RATIO,FATHER_DISTR_ID,ACTIVATION_DEDUCTION",
+                                          "DISTR_ID,PD_RATIO");
+  for (std::string& r : rows) {
+    // The date as ten characters on either engine.
+    const std::size_t at = r.find("|2024-07-01");
+    if (at != std::string::npos) r.erase(at + 11, r.find('|', at + 1) - at - 11);
+  }
+  EXPECT_EQ(rows, expected);
+  // What each bears, on its month row.
+  struct Borne {
+    const char* id;
+    long double amount;
+  };
+  for (const Borne& b : {Borne{"D01", 20}, Borne{"D03", 10}, Borne{"D06", 10}, Borne{"D05", 2.67L}, Borne{"D15", 1.33L},
+                         Borne{"D09", 0}}) {
+    Db_Result r = select_bound("SELECT ACTIVATION_DEDUCTION FROM " + physical("DS_MONTH_CALC_DISTR_TBL") +
+                                   " WHERE PERIOD_NO = '007' AND DISTR_ID = :V",
+                               b.id);
+    ASSERT_FALSE(r.is_empty()) << b.id;
+    EXPECT_NEAR(static_cast<double>(std::strtold(r.value(0).text.c_str(), nullptr)), static_cast<double>(b.amount), 1e-9)
+        << b.id;
+  }
+  // A re-run gives the same rows, never twice as many.
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(count_rows("DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL"), 15);
+}
+
 TEST_P(Month_Save_Test, OneRunOfAPeriodAtATime) {
   make_saved_fixture("796");
   ASSERT_EQ(run(), 0);
