@@ -3,6 +3,7 @@
 #include "distribution/network/month_bonus.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <numeric>
 #include <utility>
@@ -18,10 +19,13 @@
 #include "core/text.h"
 #include "data/dict_codes.h"
 #include "data/query.h"
+#include "data/session_trans.h"
+#include "data/transactions.h"
 #include "distribution/core/distr_status.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/period_points.h"
 #include "distribution/core/shift_totals.h"
+#include "distribution/network/month_lock.h"
 #include "distribution/network/network_progress.h"
 #include "distribution/network/network_queries.h"
 #include "distribution/network/sponsor_index.h"
@@ -85,6 +89,11 @@ bool whole_number_text(const std::string& text) {
   if (i == t.size() || t.size() - i > 9) return false;
   return std::all_of(t.begin() + static_cast<std::ptrdiff_t>(i), t.end(),
                      [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Seconds since the start, by a steady clock (phase timings only).
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool was_active(T_Distr_Status s) { return s == dsNewActiveRecruit || s == dsNewActive || s == dsActive; }
@@ -183,6 +192,7 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
     return refuse(kErr_Code_Not_In_Master, cp1256("العضو ") + start + cp1256(" غير موجود"),
                   "Distributor " + start + " has no internal code: no bonus was calculated");
 
+  auto phase = std::chrono::steady_clock::now();
   // 1-3. The plan, loaded in the order its parts refer to one another.
   Save_List = kLogicTrue;
   PD_Bonuses = std::make_unique<C_DS_PD_Bonuses>(session_id);
@@ -227,20 +237,34 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
     Tax.Local_Decimals = Local_Amount_Decimals();
   }
 
+  // A paid month is not calculated again.
+  if (rc == 0) rc = check_not_paid(period_date);
   // 6. The period's points from the invoices.
   if (rc == 0) rc = Rebuild_Distr_Period_BP(session_id, start, Period_No_Text(period));
   // 7, 8.
   if (rc == 0) rc = load_distr_list(session_id, start, period);
+  Result.load_seconds = seconds_since(phase);
+  phase = std::chrono::steady_clock::now();
   if (rc == 0) rc = build_distr_tree();
+  Result.link_seconds = seconds_since(phase);
+  phase = std::chrono::steady_clock::now();
   // 9. The rules and the roll-up.
   if (rc == 0) rc = calc_distr_bonus();
   // 10. Deserving, then the activation deductions.
   if (rc == 0) rc = set_all_distr_deserve_bonus();
   if (rc == 0) rc = calc_distrs_activation_deduction();
+  Result.calc_seconds = seconds_since(phase);
+  phase = std::chrono::steady_clock::now();
   // 11. Saving: month data, activation deductions, net bonuses.
-  if (rc == 0 && Save_List == kLogicTrue) rc = save_month_data();
-  if (rc == 0 && Save_List == kLogicTrue) rc = save_activation_deductions();
-  if (rc == 0 && Save_List == kLogicTrue) rc = save_net_bonuses();
+  if (rc == 0 && Save_List == kLogicTrue) rc = DS_Save_Distr_Month_Data();
+  if (rc == 0 && Save_List == kLogicTrue) rc = DS_Save_Distr_activation_deduction_Data2Disk();
+  if (rc == 0 && Save_List == kLogicTrue) rc = DS_Save_Distr_bonus_summary2disk();
+  Result.save_seconds = seconds_since(phase);
+  if (rc != 0 && !Result.failed_distr.empty() && Result.lmessage.empty()) {
+    Result.amessage = cp1256("تعذر حفظ بيانات العضو ") + Result.failed_distr;
+    Result.lmessage = "The results of distributor " + Result.failed_distr + " could not be written (status " +
+                      std::to_string(rc) + "): nothing of the run was kept";
+  }
 
   // 12. The plan and the parameters are freed; the buffers stay with the
   // calculator until it is freed, for its caller to read.
@@ -277,11 +301,20 @@ int c_ds_calc_bonus::calc_distr_bonus() {
   }
   return 0;
 }
-int c_ds_calc_bonus::set_all_distr_deserve_bonus() { return 0; }
-int c_ds_calc_bonus::calc_distrs_activation_deduction() { return 0; }
-int c_ds_calc_bonus::save_month_data() { return 0; }
-int c_ds_calc_bonus::save_activation_deductions() { return 0; }
-int c_ds_calc_bonus::save_net_bonuses() { return 0; }
+
+int c_ds_calc_bonus::check_not_paid(const std::string& from_date) {
+  if (from_date.empty()) return 0;
+  int paid = 0;
+  const int rc = each_row(session_id, {"Select COUNT(*) As PAID From &DS_PAY_FOR_DISTR_TBL P",
+                                       " Where P.PERIOD_DATE = :PERIOD_DATE"},
+                          {{"PERIOD_DATE", from_date}}, [&](const O_Query& q) { paid = q.AsInt("PAID"); });
+  if (rc != 0) return rc;
+  if (paid == 0) return 0;
+  return refuse(kDS_Bonus_Is_Paid,
+                cp1256("تم سداد المكافأة: ") + std::to_string(paid) + cp1256(" دفعة لشهر ") + from_date,
+                "Bonus is paid: " + std::to_string(paid) + " payments of the month of " + from_date +
+                    " stand; the month was not calculated again");
+}
 
 // ---------------------------------------------------------------------------
 // Loading
@@ -310,10 +343,33 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
     return refuse(kErr_Code_Not_In_Master, cp1256("العضو ") + start + cp1256(" غير موجود"),
                   "Distributor " + start + " has no internal code: no bonus was calculated");
 
-  // The year's earlier bonuses; none in the year's first period.
+  f_icode = icode;
+
+  // The maxima reached before this period, and whether the period or a
+  // later one was calculated (the master's own maxima may then hold what
+  // those months raised).
   int rc = 0;
+  f_earlier_max.clear();
+  f_later_rows.clear();
+  {
+    Bind bind = {{"PERIOD_NO", p_text}};
+    const std::string in = downline_in("H", icode, bind);
+    rc = each_row(session_id,
+                  {"Select H.DISTR_ID,",
+                   " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_TYPE_LEVEL Else 0 End) As MAX_LEVEL,",
+                   " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_BONUS_RATIO Else 0 End) As MAX_RATIO,",
+                   " SUM(Case When H.PERIOD_NO >= :PERIOD_NO Then 1 Else 0 End) As LATER_ROWS",
+                   " From &DS_MONTH_CALC_DISTR_TBL H", " Where 1 = 1", in, " Group By H.DISTR_ID"},
+                  bind, [&](const O_Query& q) {
+                    const std::string id = Trim_Text(q.Stored_Text("DISTR_ID"));
+                    f_earlier_max[id] = {q.AsInt("MAX_LEVEL"), q.AsNum("MAX_RATIO")};
+                    f_later_rows[id] = q.AsInt("LATER_ROWS") > 0;
+                  });
+  }
+
+  // The year's earlier bonuses; none in the year's first period.
   f_year_bonus.clear();
-  if (earlier_months) {
+  if (rc == 0 && earlier_months) {
     Bind bind = {{"YEAR_FROM", year_from}, {"YEAR_TO", year_to}};
     const std::string in = downline_in("H", icode, bind);
     rc = grouped_sums(session_id,
@@ -367,6 +423,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   lines.push_back(" Order By A.DISTR_LEVEL Desc,A.DISTR_ID");
 
   f_loaded = 0;
+  f_master_max.clear();
   Distr_List.clear_data();
   Calc_Order.clear();
   O_Progress_Gate gate;
@@ -379,6 +436,8 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   f_year_bonus.clear();
   f_activation.clear();
   f_deduction.clear();
+  f_earlier_max.clear();
+  f_later_rows.clear();
   f_loaded = Distr_List.count();
   Result.loaded = f_loaded;
   if (rc != 0) return rc;
@@ -419,13 +478,26 @@ void c_ds_calc_bonus::load_one_distr(const O_Query& row) {
   d.Year_Distr_Type = Split_Year_Distr_Type(row.Stored_Text("YEAR_DISTR_TYPE"));
   d.Distr_Current_Status = Letter_Status(row.Stored_Text("DISTR_STATUS"));
   d.Year_Status = Normalize_Year_Status(row.Stored_Text("YEAR_STATUS"));
-  d.Max_Bonus_Ratio = row.AsNum("MAX_BONUS_RATIO");
+  // The maxima the month starts from: those reached before it; the
+  // master's own only while no month of this period or later was saved.
+  const int master_level = row.AsInt("MAX_TYPE_LEVEL");
+  const long double master_ratio = row.AsNum("MAX_BONUS_RATIO");
+  f_master_max[Trim_Text(row.Stored_Text("DISTR_ID"))] = {master_level, master_ratio};
+  {
+    const std::string id = Trim_Text(row.Stored_Text("DISTR_ID"));
+    const auto earlier = f_earlier_max.find(id);
+    const int earlier_level = earlier == f_earlier_max.end() ? 0 : earlier->second.first;
+    const long double earlier_ratio = earlier == f_earlier_max.end() ? 0 : earlier->second.second;
+    const auto later = f_later_rows.find(id);
+    const bool master_counts = later == f_later_rows.end() || !later->second;
+    d.Max_Type_Level = master_counts ? std::max(master_level, earlier_level) : earlier_level;
+    d.Max_Bonus_Ratio = master_counts ? std::max(master_ratio, earlier_ratio) : earlier_ratio;
+  }
   d.Sponsor_Id = Trim_Text(row.Stored_Text("SPONSOR_ID"));
   d.Personal_BP = row.AsNum("BP");
   d.Personal_BV = row.AsNum("BV");
   d.Programs_BP = 0;
   d.Year_Bonus_Amount = sum_of(f_year_bonus, d.Distr_Id);
-  d.Max_Type_Level = row.AsInt("MAX_TYPE_LEVEL");
   d.inv_activation_amount = sum_of(f_activation, d.Distr_Id);
   d.distr_deduction = sum_of(f_deduction, d.Distr_Id);
   d.Tax_status = row.Stored_Text("TAX_STATUS");
@@ -525,9 +597,38 @@ int c_ds_calc_bonus::build_distr_tree() {
 
 int Run_Month_Bonus(const std::string& session_id, const std::string& start_distr_id, const std::string& period_no,
                     TStringList* progress_list, T_Month_Bonus_Result* result) {
+  // One run of the period at a time: a second station is refused before
+  // anything is read or written.
+  O_Month_Run_Lock lock;
+  if (const int rc = lock.Acquire(session_id, whole_number_text(period_no) ? Period_No_Text(period_no) : "X");
+      rc != 0) {
+    if (result != nullptr) {
+      *result = T_Month_Bonus_Result{};
+      result->status = rc;
+      result->amessage = cp1256("رقم عنصر مستخدم من مستخدم آخر") + (lock.Holder.empty() ? "" : ": " + lock.Holder);
+      result->lmessage = "Object ID is used by another user" + (lock.Holder.empty() ? "" : ": " + lock.Holder);
+    }
+    if (Session_In_Transaction(session_id) > 0 && Get_Session_Error_No(session_id) == 0)
+      Set_Session_Error_No(session_id, rc);
+    return rc;
+  }
+  // Its own transaction when the caller holds none; else a nested level of
+  // the caller's, which then ends with the caller's save.
+  const bool own = Session_In_Transaction(session_id) == 0;
+  if (const int rc = Start_Session_Trans(session_id); rc != 0) {
+    if (result != nullptr) {
+      *result = T_Month_Bonus_Result{};
+      result->status = rc;
+      result->lmessage = "The transaction of the run could not be started";
+    }
+    return rc;
+  }
   auto calc = c_ds_calc_bonus::create(session_id, period_no);
   calc->f_show_string_list = progress_list;
-  const int rc = calc->calc_bonus(start_distr_id);
+  int rc = calc->calc_bonus(start_distr_id);
+  const int ended = End_Session_Trans(session_id);
+  if (rc == 0 && own) rc = ended;
+  calc->Result.status = rc;
   if (result != nullptr) *result = calc->Result;
   return rc;
 }

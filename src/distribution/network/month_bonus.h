@@ -4,8 +4,9 @@
 // document calls from its save. This file holds the run's frame, the loading
 // of the month's distributors with their month status, the sponsor tree and
 // step 9's walk; the calculator is an `O_Month_Rules` (month_rules.h), whose
-// rules and roll-up step 9 applies to each buffer. The deserving and the
-// saving fill steps 10 and 11.
+// rules and roll-up step 9 applies to each buffer. Steps 10 and 11 (who
+// deserves the bonus, the activation deductions, the saving) are in
+// month_save.cpp.
 //
 // How the run holds its data:
 //   - the calculator owns its buffer list (`Distr_List`); the process-wide
@@ -23,6 +24,24 @@
 //     error log naming its members, cut at its first member in load order
 //     (that member is calculated as a root, its stored SPONSOR_ID kept), and
 //     its members are named in the run's result.
+//
+// What a re-run replaces, and what it keeps:
+//   - the month rows, activation rows and net-bonus rows of BONUS_TYPE "1"
+//     of the distributors the run calculated (not held; with a start
+//     distributor, its downline), nothing else: rows of other types, of
+//     held distributors and of other downlines stay;
+//   - a replaced net-bonus row hands its payment code (LNAME), EXP_DATE
+//     and a hold set by hand (TRANS_STATUS "1" whose ANAME is not the run's
+//     deserve note) to the distributor's new row;
+//   - a month with payments (DS_PAY_FOR_DISTR_TBL rows of its first day) is
+//     refused with kDS_Bonus_Is_Paid before anything is written;
+//   - the types and ratios reached decide with the maximum reached before
+//     the period (kept with each month row; the master's own value counts
+//     only while no month row of the period or a later one exists), and
+//     the master keeps the highest ever reached, so a re-run of a month, or
+//     of an older month, gives the same rows and lowers nothing;
+//   - the master row gets only the columns the run computes (history texts,
+//     types, levels, status, ratio), never the sponsor, level or ICODE.
 //
 // The period is refused, before anything is read or written, when it is no
 // whole number, when the session has no periods of module "SA", or when it
@@ -59,13 +78,25 @@ namespace vdo {
 
 class O_Query;
 
+// "Bonus is paid": the month has payments and is not calculated again.
+inline constexpr int kDS_Bonus_Is_Paid = 20046;
+
 // What a run tells its caller beyond its status.
 struct T_Month_Bonus_Result {
   int status = 0;
-  std::string amessage;  // a refusal's message (cp1256)
+  std::string amessage;  // a refusal's or a failed write's message (cp1256)
   std::string lmessage;
+  std::string failed_distr;  // the distributor whose row could not be written
   int loaded = 0;        // distributors loaded
   int placeholders = 0;  // sponsors that were not loaded
+  int rows_written = 0;  // master, month, activation and net-bonus rows
+  long double net_total = 0;  // the net-bonus rows' TRANS_AMOUNT
+  // Seconds spent loading (plan, points, distributors), linking,
+  // calculating (rules, deserving, deductions) and saving.
+  double load_seconds = 0;
+  double link_seconds = 0;
+  double calc_seconds = 0;
+  double save_seconds = 0;
   // The members of every sponsor cycle, cycle after cycle, each cycle from
   // the member where it was cut.
   std::vector<std::string> cycle_distrs;
@@ -118,13 +149,36 @@ class c_ds_calc_bonus : public O_Month_Rules {
   // (`DS_Calc_All_Distr_Bonus`), its roll-up into its sponsor (unless it is
   // `Root_Distr_Id`) and the separated level of its sons' downlines. 0.
   int calc_distr_bonus();
-  // Steps 10 and 11: deserving and activation deductions, and the saving.
-  // Each 0 until they are built.
+  // Step 10: whether each buffer deserves its bonus, then the activation
+  // amounts spread over the distributors and the uplines that bear them.
+  // Both 0.
   int set_all_distr_deserve_bonus();
+  void ds_set_distr_deserve_bonus(C_Distr_Buffer& d) const;
   int calc_distrs_activation_deduction();
-  int save_month_data();
-  int save_activation_deductions();
-  int save_net_bonuses();
+  void Calc_Distr_activation_deduction(C_Distr_Buffer& d);
+  // The 15, 18 and 21 parts the distributor does not bear himself go to the
+  // first uplines at those PD ratios; a part without bearer is dropped.
+  void calc_activation_deduction_for_others(C_Distr_Buffer& d, long double& part_15, long double& part_18,
+                                            long double& part_21);
+  // The first upline of `b` whose PD ratio equals the ratio exactly; null
+  // when none, or when the walk meets a distributor twice (logged).
+  C_Distr_Buffer* get_first_distr_with_pd_ratio(C_Distr_Buffer* b, long double ratio);
+
+  // Step 11. Each 0 or the first failing write's status, which is also the
+  // session's error number; a failing distributor is logged and named in
+  // `Result`.
+  // The master and month rows of every loaded buffer (when `Save_List` is
+  // not "0").
+  int DS_Save_Distr_Month_Data();
+  int DS_Save_Distr_Data2Disk(C_Distr_Buffer& d);
+  // The period's activation rows of the calculated distributors, replaced.
+  int DS_Save_Distr_activation_deduction_Data2Disk();
+  // The period's net-bonus rows of type "1" of the calculated distributors,
+  // replaced (see the header comment).
+  int DS_Save_Distr_bonus_summary2disk();
+  // The bonus the net starts from, and the net.
+  static long double Distr_Bonus_Amount(const C_Distr_Buffer& d);
+  static long double Distr_Net_Bonus(const C_Distr_Buffer& d);
 
   std::string session_id;
   std::string period;
@@ -163,6 +217,19 @@ class c_ds_calc_bonus : public O_Month_Rules {
   int check_period(const std::string& period_no);
   int refuse(int status, const std::string& atext, const std::string& ltext);
   int delete_earlier_results(const std::string& icode);
+  // Refuses a month with payments (kDS_Bonus_Is_Paid); 0.
+  int check_not_paid(const std::string& from_date);
+  // Whether the write counted next may run (the test seam); its status.
+  int next_write();
+  // The condition on DISTR_ID that selects the distributors the run
+  // calculates (bound values added to `bind`).
+  std::string calculated_set(const std::string& column, std::vector<std::pair<std::string, std::string>>& bind) const;
+
+  std::string f_icode;  // the start distributor's ICODE; "" for the network
+  // The master's own maxima as loaded, kept by the master update.
+  std::unordered_map<std::string, std::pair<int, long double>> f_master_max;
+  std::unordered_map<std::string, std::pair<int, long double>> f_earlier_max;
+  std::unordered_map<std::string, bool> f_later_rows;
 
   int f_loaded = 0;  // buffers loaded before the placeholders
   std::unordered_map<std::string, long double> f_year_bonus;
@@ -174,7 +241,17 @@ class c_ds_calc_bonus : public O_Month_Rules {
 // A calculator for the session and period with the caller's progress list
 // attached runs `calc_bonus` from the start id and is freed; its status is
 // returned and, with a result, what the run tells beyond it.
+// Runs in one session transaction: its own when the caller holds none
+// (committed when the run succeeds, rolled back otherwise), else the
+// caller's, whose error number the run sets when it fails.
 int Run_Month_Bonus(const std::string& session_id, const std::string& start_distr_id, const std::string& period_no,
                     TStringList* progress_list, T_Month_Bonus_Result* result = nullptr);
+
+// Logs the text as one entry of the session's error log; -1057.
+int Log_Calc_Error(const std::string& session_id, const std::string& text);
+
+// The test seam of the saving: the n-th row write of the next runs (from 1;
+// 0 switches it off) fails with kErr_Sql_Exec as a refused statement would.
+void Set_Month_Save_Fault(int nth_write);
 
 }  // namespace vdo

@@ -48,7 +48,21 @@ class Distr_Session : public Test_Services {
   o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& id) override {
     return known(id) ? lists.get() : nullptr;
   }
+  // With `keep_error_no` the session keeps its error number, as a real
+  // session does for its transactions; else it answers as an unknown one.
+  int Get_Session_Error_No(const std::string& id) override {
+    return known(id) && keep_error_no ? error_no : O_Session_Info::Get_Session_Error_No(id);
+  }
+  void Set_Session_Error_No(const std::string& id, int value) override {
+    if (known(id) && keep_error_no) error_no = value;
+  }
+  std::string Get_Session_Path(const std::string& id) override {
+    return known(id) && !path.empty() ? path : O_Session_Info::Get_Session_Path(id);
+  }
   std::unique_ptr<o_comp_dict_lists> lists = std::make_unique<o_comp_dict_lists>("DS1");
+  std::string path;  // the data folder; the default answer when empty
+  bool keep_error_no = false;
+  int error_no = 0;
   std::string driver;
   std::string comp;
   std::string user = "U1";

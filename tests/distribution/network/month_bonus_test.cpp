@@ -165,9 +165,11 @@ TEST_P(Month_Bonus_Test, LoadsTheMonthOfEveryDistributor) {
     EXPECT_EQ(d15->Distr_Level, 3);
     EXPECT_EQ(d15->Sponsor_Id, "D05");
     EXPECT_EQ(d15->Last_Inv_Date, "2024-07-20");
-    // July's earlier results are gone, the earlier months' kept.
-    EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '007'"), 0);
-    EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL"), 3);
+    // July's earlier results are replaced by the run's, one per loaded
+    // distributor; the earlier months' kept.
+    EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '007'"), 15);
+    EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '007' AND PD_BONUS_ACTUAL = 99"), 0);
+    EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL"), 18);
   }
 
   // The year's first period has no earlier bonuses.
@@ -210,14 +212,16 @@ TEST_P(Month_Bonus_Test, TheTreeHasPlaceholdersAndSonsComeFirst) {
   const auto totals = group_totals(calc);
   EXPECT_EQ(totals.at("D01") + totals.at("D02") + totals.at("D12") + totals.at("X99"), 1530);
 
-  // Progress: the captions of the three steps, one row caption each under the
-  // pinned clock, and the end.
+  // Progress: the captions of the steps, one row caption each of the five
+  // walks under the pinned clock, and the end.
   const std::vector<std::string>& shown = progress_.shown;
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.front(), "1:Loading Distr Data");
   EXPECT_NE(std::find(shown.begin(), shown.end(), "1:Build Distr true"), shown.end());
   EXPECT_NE(std::find(shown.begin(), shown.end(), "1:Calc Distr data"), shown.end());
-  EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& s) { return s.rfind("2:", 0) == 0; }), 3);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "1:Calc Activation Deduction Distr data"), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "1:Saving Distributors Data"), shown.end());
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& s) { return s.rfind("2:", 0) == 0; }), 5);
   EXPECT_EQ(shown.back(), "end");
 }
 
@@ -334,9 +338,10 @@ TEST_P(Month_Bonus_Test, AStartDistributorLoadsItsDownline) {
   EXPECT_EQ(calc.Distr_List.get_distr("D06")->distr_deduction, 8);
   check_order(calc);
   // Only the downline's July results are replaced.
-  EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '007' AND DISTR_ID = 'D01'"), 1);
-  EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '007' AND DISTR_ID = 'D03'"), 0);
-  EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL"), 4);
+  EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '007' AND DISTR_ID = 'D01' AND PD_BONUS_ACTUAL = 99"), 1);
+  EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '007' AND DISTR_ID = 'D03' AND PD_BONUS_ACTUAL = 99"), 0);
+  EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL", "PERIOD_NO = '007'"), 5);
+  EXPECT_EQ(count_rows("DS_MONTH_CALC_DISTR_TBL"), 8);
 }
 
 TEST_P(Month_Bonus_Test, PeriodsTheRunCannotDateAreRefused) {

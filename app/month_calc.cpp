@@ -1,0 +1,106 @@
+// vdo-month-calc: the monthly bonus run of one period from the command line,
+// as the month-calculation document runs it from its save.
+//
+// Usage: vdo-month-calc DATA_FOLDER COMPANY USER PERIOD [-]
+//   DATA_FOLDER  the data folder, whose "OrvaneINI.CFG" names the database
+//   COMPANY      the company to calculate
+//   USER         the user who logs in
+//   PERIOD       the period number of module "SA"
+//   -            read the password as one line of standard input; without
+//                it the password is the VDO_LOGIN_PASSWORD variable's
+// Prints one summary line. Exit status 0 when the run went through; 1 when
+// the log-in or the run failed, with "error NUMBER: TEXT" naming the message
+// (nothing of the run is then kept); 2 for wrong arguments or a data folder
+// without a database.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/number.h"
+#include "core/status.h"
+#include "data/db_info.h"
+#include "distribution/core/ds_module.h"
+#include "distribution/network/month_bonus.h"
+#include "modules/startup.h"
+#include "modules/user_maintenance.h"
+#include "session/config_files.h"
+#include "session/messages.h"
+#include "session/session.h"
+#include "session/startup.h"
+
+namespace {
+
+// The failure line: the message number and its second-language text (the
+// run's own message when it gave one).
+int fail(int status, const std::string& text) {
+  std::string shown = text.empty() ? vdo::Get_Message_LText(status) : text;
+  if (shown.empty()) shown = "status " + std::to_string(status);
+  std::cout << "error " << status << ": " << shown << std::endl;
+  return 1;
+}
+
+std::string seconds(double value) {
+  const long long ms = static_cast<long long>(value * 1000 + 0.5);
+  return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + std::to_string(ms % 100 / 10) +
+         std::to_string(ms % 10);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vdo;
+  if (argc < 5 || argc > 6 || (argc == 6 && std::string(argv[5]) != "-")) {
+    std::cerr << "usage: vdo-month-calc DATA_FOLDER COMPANY USER PERIOD [-]\n"
+                 "  the password: VDO_LOGIN_PASSWORD, or \"-\" to read it from standard input\n";
+    return 2;
+  }
+  std::string folder = argv[1];
+  if (folder.back() != '/') folder += "/";
+  if (!std::filesystem::is_directory(folder)) {
+    std::cerr << "no data folder " << folder << "\n";
+    return 2;
+  }
+  const std::string comp = argv[2];
+  const std::string user = argv[3];
+  const std::string period = argv[4];
+
+  Main_Data().single_session = true;
+  if (Start_Session_Subsystem(folder) != 0) return 2;
+  Start_Modules_Subsystem();
+  int exit_code = 0;
+  {
+    o_session* session = Default_Session();
+    const std::string session_id = Default_Session_Id();
+    T_DB_Data record;
+    if (!Read_Sys_Connection_File(folder, record)) {
+      std::cerr << "the data folder " << folder << " names no database (OrvaneINI.CFG)\n";
+      exit_code = 2;
+    } else {
+      session->sys_db_info()->assign_from_db_data(record);
+      // The log-in reads the company, the user and the password's source
+      // from the program's arguments.
+      Set_Command_Line({argv[0], folder, comp, user, argc == 6 ? "-" : ""});
+      if (const int rc = Login_From_Command_Line(session_id); rc != 0) {
+        exit_code = fail(rc, "");
+      } else {
+        DS_Module_Start();
+        T_Month_Bonus_Result result;
+        const int rc2 = Run_Month_Bonus(session_id, "", period, nullptr, &result);
+        if (rc2 != 0) {
+          exit_code = fail(rc2, result.lmessage);
+        } else {
+          std::cout << Month_Bonus_Summary(result) << " Rows written " << result.rows_written << ", net total "
+                    << Num2Text(result.net_total) << "; seconds: load " << seconds(result.load_seconds) << ", link "
+                    << seconds(result.link_seconds) << ", calculate " << seconds(result.calc_seconds) << ", save "
+                    << seconds(result.save_seconds) << "." << std::endl;
+        }
+        DS_Module_End();
+      }
+    }
+  }
+  Stop_Modules_Subsystem();
+  Stop_Session_Subsystem();
+  return exit_code;
+}

@@ -1,0 +1,431 @@
+// The last steps of the monthly bonus run: who deserves the month's bonus,
+// the activation deductions spread over the distributors and their uplines
+// at the PD ratios 15, 18 and 21, and the saving of the master rows, the
+// month rows, the activation rows and the net-bonus rows (see
+// month_bonus.h for what a re-run replaces and keeps).
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+
+#include "core/codec.h"
+#include "core/err_log.h"
+#include "core/field_list.h"
+#include "core/number.h"
+#include "core/session_info.h"
+#include "core/sql_text.h"
+#include "core/status.h"
+#include "core/text.h"
+#include "data/query.h"
+#include "data/statements.h"
+#include "distribution/core/distr_status.h"
+#include "distribution/core/ds_globals.h"
+#include "distribution/network/bonus_ladders.h"
+#include "distribution/network/month_bonus.h"
+#include "distribution/network/network_progress.h"
+
+namespace vdo {
+namespace {
+
+using Bind = std::vector<std::pair<std::string, std::string>>;
+
+std::string cp1256(const char* utf8) { return Utf8_To_Cp1256(utf8); }
+
+// The deserve note's fixed start; a hold whose reason begins with it is the
+// run's own, any other hold was set by hand.
+const std::string& deserve_note_start() {
+  static const std::string text = cp1256("شخصية -  مطلوب عمل نقاط  = ");
+  return text;
+}
+
+int g_fault_at = 0;    // the seam: the write that fails (0: none)
+int g_fault_seen = 0;  // writes counted since the seam was set
+
+// What a replaced net-bonus row hands to the new one.
+struct Kept_Net_Row {
+  std::string exp_date;
+  std::string lname;
+  bool held_by_hand = false;
+  std::string aname;
+};
+
+}  // namespace
+
+void Set_Month_Save_Fault(int nth_write) {
+  g_fault_at = nth_write;
+  g_fault_seen = 0;
+}
+
+int Log_Calc_Error(const std::string& session_id, const std::string& text) {
+  Write_Err_Log(session_id, text);
+  return kErr_Database;
+}
+
+int c_ds_calc_bonus::next_write() {
+  if (g_fault_at <= 0 || ++g_fault_seen != g_fault_at) return 0;
+  g_fault_at = 0;
+  if (Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, kErr_Sql_Exec);
+  return kErr_Sql_Exec;
+}
+
+std::string c_ds_calc_bonus::calculated_set(const std::string& column, Bind& bind) const {
+  bind.emplace_back("CALC_HELD", "0");
+  std::string text = column + " In (Select CALC.DISTR_ID From &DS_DISTR_TBL CALC" +
+                     " Where (CALC.HELD = :CALC_HELD Or CALC.HELD Is Null)";
+  if (!f_icode.empty()) {
+    bool escaped = false;
+    bind.emplace_back("CALC_DOWNLINE", Like_Prefix_Pattern(f_icode, &escaped));
+    text += std::string(" And CALC.ICODE Like :CALC_DOWNLINE") + (escaped ? " ESCAPE \"!\"" : "");
+  }
+  return text + ")";
+}
+
+// ---------------------------------------------------------------------------
+// Deserving
+
+int c_ds_calc_bonus::set_all_distr_deserve_bonus() {
+  for (int i = 0; i < Distr_List.count(); ++i) ds_set_distr_deserve_bonus(*Distr_List.get_item(i));
+  return 0;
+}
+
+void c_ds_calc_bonus::ds_set_distr_deserve_bonus(C_Distr_Buffer& d) const {
+  d.deserve_bouns = kLogicFalse;
+  const C_DS_PD_Bonus* row = Ladder != nullptr ? Ladder->Bonus_By_ratio(d.PD_Bonus_Ratio) : nullptr;
+  if (row == nullptr) return;
+  const long double p = d.Personal_BP;
+  if (p >= row->MIN_PERSONAL_BP) {
+    d.deserve_bouns = kLogicTrue;
+  } else if (row->MIN_NEW_DISTR > 0) {
+    int recruits = 0;
+    for (const C_Distr_Buffer* son : d.Sons)
+      if (son->Join_Date >= From_Date && son->Join_Date <= To_Date && son->Personal_BP >= row->MIN_NEW_DISTR_BP)
+        ++recruits;
+    if (recruits >= row->MIN_NEW_DISTR) d.deserve_bouns = kLogicTrue;
+  }
+  // The note names twice the shortfall, as the plan's texts always did.
+  if (d.deserve_bouns == kLogicFalse) d.deserve_bouns_note = deserve_note_start() + Num2Text(2 * (row->MIN_PERSONAL_BP - p));
+}
+
+// ---------------------------------------------------------------------------
+// Activation deductions
+
+int c_ds_calc_bonus::calc_distrs_activation_deduction() {
+  O_Network_Progress& progress = Network_Progress();
+  progress.Show_Process_Caption(cp1256("حساب خصومات تنشيط الأعضاء"), "Calc Activation Deduction Distr data");
+  O_Progress_Gate gate;
+  for (int i = 0; i < Distr_List.count(); ++i) {
+    C_Distr_Buffer* d = Distr_List.get_item(i);
+    Calc_Distr_activation_deduction(*d);
+    if (gate.Due())
+      progress.Show_Process_Caption2(cp1256("حساب بيانات  ") + d->Distr_Id, " Calc  distr Data  " + d->Distr_Id);
+  }
+  return 0;
+}
+
+void c_ds_calc_bonus::Calc_Distr_activation_deduction(C_Distr_Buffer& d) {
+  const int k = static_cast<int>(std::trunc(d.PD_Bonus_Ratio));
+  const long double third = Round_Num(d.inv_activation_amount / 3, 2);
+  long double part_15 = third;
+  long double part_18 = third;
+  long double part_21 = d.inv_activation_amount - 2 * third;
+  const auto own_15 = [&] {
+    d.distr_activation_deduction_15 = d.Distr_Id;
+    d.activation_deduction_15 = part_15;
+    part_15 = 0;
+  };
+  const auto own_18 = [&] {
+    d.distr_activation_deduction_18 = d.Distr_Id;
+    d.activation_deduction_18 = part_18;
+    part_18 = 0;
+  };
+  switch (k) {
+    case 15:
+      d.activation_deduction += part_15;
+      own_15();
+      break;
+    case 18:
+      d.activation_deduction += part_15 + part_18;
+      own_15();
+      own_18();
+      break;
+    case 21:
+      d.activation_deduction += d.inv_activation_amount;
+      own_15();
+      own_18();
+      d.distr_activation_deduction_21 = d.Distr_Id;
+      d.activation_deduction_21 = part_21;
+      part_21 = 0;
+      break;
+    default:
+      break;
+  }
+  calc_activation_deduction_for_others(d, part_15, part_18, part_21);
+}
+
+void c_ds_calc_bonus::calc_activation_deduction_for_others(C_Distr_Buffer& d, long double& part_15,
+                                                           long double& part_18, long double& part_21) {
+  const auto record = [&](std::string& bearer, long double& amount, long double& part, const std::string& id) {
+    if (part > 0) {
+      bearer = id;
+      amount = part;
+    }
+    part = 0;
+  };
+  if (part_15 > 0) {
+    f_distr_accessed_list.clear();
+    if (C_Distr_Buffer* u = get_first_distr_with_pd_ratio(&d, 15)) {
+      u->activation_deduction += part_15;
+      record(d.distr_activation_deduction_15, d.activation_deduction_15, part_15, u->Distr_Id);
+    }
+  }
+  if (part_15 + part_18 > 0) {
+    f_distr_accessed_list.clear();
+    if (C_Distr_Buffer* u = get_first_distr_with_pd_ratio(&d, 18)) {
+      u->activation_deduction += part_15 + part_18;
+      record(d.distr_activation_deduction_15, d.activation_deduction_15, part_15, u->Distr_Id);
+      record(d.distr_activation_deduction_18, d.activation_deduction_18, part_18, u->Distr_Id);
+    }
+  }
+  if (part_15 + part_18 + part_21 > 0) {
+    f_distr_accessed_list.clear();
+    if (C_Distr_Buffer* u = get_first_distr_with_pd_ratio(&d, 21)) {
+      u->activation_deduction += part_15 + part_18 + part_21;
+      record(d.distr_activation_deduction_15, d.activation_deduction_15, part_15, u->Distr_Id);
+      record(d.distr_activation_deduction_18, d.activation_deduction_18, part_18, u->Distr_Id);
+      record(d.distr_activation_deduction_21, d.activation_deduction_21, part_21, u->Distr_Id);
+    }
+  }
+}
+
+C_Distr_Buffer* c_ds_calc_bonus::get_first_distr_with_pd_ratio(C_Distr_Buffer* b, long double ratio) {
+  // The walk up, iterative; the visited ids go to the list the log names.
+  std::unordered_set<std::string> visited(f_distr_accessed_list.begin(), f_distr_accessed_list.end());
+  while (b != nullptr && b->Sponsor != nullptr) {
+    C_Distr_Buffer* sponsor = b->Sponsor;
+    if (sponsor->PD_Bonus_Ratio == ratio) return sponsor;
+    if (visited.count(sponsor->Distr_Id) != 0) {
+      std::string ids;
+      for (const std::string& id : f_distr_accessed_list) ids += (ids.empty() ? "" : ",") + id;
+      Log_Calc_Error(session_id, "recursion circuler error  - distr list  " + ids);
+      return nullptr;
+    }
+    visited.insert(sponsor->Distr_Id);
+    visited.insert(b->Distr_Id);
+    f_distr_accessed_list.push_back(sponsor->Distr_Id);
+    f_distr_accessed_list.push_back(b->Distr_Id);
+    b = sponsor;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+long double c_ds_calc_bonus::Distr_Bonus_Amount(const C_Distr_Buffer& d) {
+  // Kept as the plan has it: the net starts from the PD amount before
+  // qualification; the fixed director bonus is not part of it.
+  return d.PD_Bonus_Amount + d.Dir_Bonus_Amount + d.Gold_Bonus_Amount + d.Saphire_Bonus_Amount +
+         d.Diamond_Bonus_Amount - d.Exp_Percent_Amount;
+}
+
+long double c_ds_calc_bonus::Distr_Net_Bonus(const C_Distr_Buffer& d) {
+  return Distr_Bonus_Amount(d) - d.activation_deduction - d.distr_deduction - d.catalogs_discount - d.Tax_Amount;
+}
+
+int c_ds_calc_bonus::DS_Save_Distr_Month_Data() {
+  if (Save_List == kLogicFalse) return 0;
+  O_Network_Progress& progress = Network_Progress();
+  progress.Show_Process_Caption(cp1256("حفظ بيانات الأعضاء"), "Saving Distributors Data");
+  O_Progress_Gate gate;
+  for (int i = 0; i < f_loaded && i < Distr_List.count(); ++i) {
+    C_Distr_Buffer* d = Distr_List.get_item(i);
+    if (gate.Due())
+      progress.Show_Process_Caption2(cp1256("حفظ بيانات العضو رقم ") + d->Distr_Id + "  " + std::to_string(i),
+                                     "Saving Data of Distributor No " + d->Distr_Id + "  " + std::to_string(i));
+    if (d->Distr_Level < Root_Distr_level) continue;
+    if (const int rc = DS_Save_Distr_Data2Disk(*d); rc != 0) {
+      Log_Calc_Error(session_id, "Error in writing distr " + d->Distr_Id);
+      Result.failed_distr = d->Distr_Id;
+      return rc;
+    }
+  }
+  return 0;
+}
+
+int c_ds_calc_bonus::DS_Save_Distr_Data2Disk(C_Distr_Buffer& d) {
+  // The master: only what the run computes; the maxima never lowered.
+  const auto master = f_master_max.find(d.Distr_Id);
+  const int master_level = master == f_master_max.end() ? 0 : master->second.first;
+  const long double master_ratio = master == f_master_max.end() ? 0 : master->second.second;
+  O_Flds keys;
+  keys.Add_Text_Fld("DISTR_ID", d.Distr_Id);
+  O_Flds set;
+  set.Add_Text_Fld("YEAR_DISTR_TYPE", Join_Year_Distr_Type(d.Year_Distr_Type));
+  set.Add_Text_Fld("YEAR_STATUS", d.Year_Status);
+  set.Add_Text_Fld("CURRENT_DISTR_TYPE_ID", d.Current_Distr_Type);
+  set.Add_Num_Fld("MAX_TYPE_LEVEL", std::max(master_level, d.Max_Type_Level));
+  set.Add_Num_Fld("SEPARATED_LEVEL", d.Sponsor_Separted_Level);
+  set.Add_Text_Fld("DISTR_STATUS", std::string(1, Status_Letter(d.Distr_Current_Status)));
+  set.Add_Num_Fld("MAX_BONUS_RATIO", std::max(master_ratio, d.Max_Bonus_Ratio));
+  int rc = next_write();
+  if (rc == 0) rc = Update_Table_Flds_Std(session_id, "DS_DISTR_TBL", &keys, "", set, nullptr, 0);
+  if (rc != 0) return rc;
+  ++Result.rows_written;
+
+  O_Flds rec;
+  rec.Add_Text_Fld("CURRENT_DISTR_TYPE_ID", d.Current_Distr_Type);
+  rec.Add_Text_Fld("DISTR_STATUS", std::string(1, Year_Status_Letter(Calc_Period_No, d.Year_Status)));
+  rec.Add_Text_Fld("DISTR_TYPE_ID", d.Month_Distr_Type);
+  rec.Add_Num_Fld("SEPARATED_LEVEL", d.Sponsor_Separted_Level);
+  rec.Add_Num_Fld("PERSONAL_BP", d.Personal_BP);
+  rec.Add_Num_Fld("PERSONAL_BV", d.Personal_BV);
+  rec.Add_Num_Fld("GRP_BP", d.Grp_BP);
+  rec.Add_Num_Fld("GRP_BV", d.Grp_BV);
+  rec.Add_Num_Fld("TOTAL_BP", d.Total_BP);
+  rec.Add_Num_Fld("TOTAL_BV", d.Total_BV);
+  rec.Add_Num_Fld("GRP_COUNT", d.Grp_Count);
+  rec.Add_Logic_Fld("BONUS_STATUS", d.deserve_bouns == kLogicTrue ? kLogicFalse : kLogicTrue);
+  rec.Add_Logic_Fld("PD_IS_SEPARATED", d.PD_IS_Separated == kLogicTrue ? kLogicTrue : kLogicFalse);
+  rec.Add_Num_Fld("PD_LEVEL_NO", d.PD_Level_No);
+  rec.Add_Num_Fld("PD_BONUS_RATIO", d.PD_Bonus_Ratio);
+  rec.Add_Num_Fld("PD_BONUS", d.PD_Bonus_Amount);
+  rec.Add_Num_Fld("PD_BONUS_ACTUAL", d.PD_Bonus_Actual);
+  rec.Add_Num_Fld("CATALOGS_DISCOUNT", d.catalogs_discount);
+  rec.Add_Num_Fld("ACTIVATION_DEDUCTION", d.activation_deduction);
+  rec.Add_Num_Fld("DEDUCTIONS", d.distr_deduction);
+  rec.Add_Num_Fld("EXP_PERCENT_AMOUNT", d.Exp_Percent_Amount);
+  rec.Add_Num_Fld("EXP_FIXED_AMOUNT", d.Exp_Fixed_Amount);
+  rec.Add_Num_Fld("TAX_AMOUNT", d.Tax_Amount);
+  if (Tax.Tax_Return) rec.Add_Num_Fld("TAX_RET_AMOUNT", d.Tax_RET_Amount);
+  rec.Add_Num_Fld("YEAR_BONUS", d.Year_Bonus_Amount);
+  rec.Add_Num_Fld("TITLE_RATIO", d.Dir_ratio * 100);
+  rec.Add_Num_Fld("DIR_BONUS", d.Dir_Bonus_Amount);
+  rec.Add_Num_Fld("GOLD_BONUS", d.Gold_Bonus_Amount);
+  rec.Add_Num_Fld("SAPHIRE_BONUS", d.Saphire_Bonus_Amount);
+  rec.Add_Num_Fld("DIAMOND_BONUS", d.Diamond_Bonus_Amount);
+  rec.Add_Num_Fld("FIXED_DIR_BONUS", d.Fixed_Dir_Bonus_Amount);
+  rec.Add_Num_Fld("DIR_REST_BONUS", d.Dir_Rest_Bonus_Amount);
+  rec.Add_Num_Fld("SONS_PD_BONUS", d.Sons_PD_Bonus);
+  rec.Add_Num_Fld("DIR_SONS_BONUS", d.Dir_Sons_Bonus_Amount);
+  rec.Add_Num_Fld("GOLD_SONS_BONUS", d.Gold_Sons_Bonus_Amount);
+  rec.Add_Num_Fld("SAPHIRE_SONS_BONUS", d.Saphire_Sons_Bonus_Amount);
+  rec.Add_Num_Fld("DIAMOND_SONS_BONUS", d.Diamond_Sons_Bonus_Amount);
+  rec.Add_Num_Fld("BV_LEVEL_01", d.BV_Levels_Separated[0]);
+  rec.Add_Num_Fld("BV_LEVEL_02", d.BV_Levels_Separated[1]);
+  rec.Add_Num_Fld("BV_LEVEL_03", d.BV_Levels_Separated[2]);
+  rec.Add_Num_Fld("BV_LEVEL_04", d.BV_Levels_Separated[3]);
+  // The maxima reached up to this month, from which a later month starts.
+  rec.Add_Num_Fld("MAX_TYPE_LEVEL", d.Max_Type_Level);
+  rec.Add_Num_Fld("MAX_BONUS_RATIO", d.Max_Bonus_Ratio);
+  rec.Add_Text_Fld("DISTR_ID", d.Distr_Id);
+  rec.Add_Text_Fld("PERIOD_NO", Calc_Period_No);
+  rc = next_write();
+  if (rc == 0) rc = Insert_Table_Rec(session_id, "SA", "DS_MONTH_CALC_DISTR_TBL", rec);
+  if (rc == 0) ++Result.rows_written;
+  return rc;
+}
+
+int c_ds_calc_bonus::DS_Save_Distr_activation_deduction_Data2Disk() {
+  Bind bind = {{"PERIOD_NO", Calc_Period_No}};
+  const std::string in = calculated_set("DISTR_ID", bind);
+  O_Query remove;
+  remove.SQL() = {"Delete From &DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL", " Where PERIOD_NO = :PERIOD_NO", "   And " + in};
+  for (const auto& [name, value] : bind) remove.Params().Set_Text(name, value);
+  if (const int rc = remove.Exec_Query(session_id); rc != 0) return rc;
+
+  for (int i = 0; i < Distr_List.count(); ++i) {
+    const C_Distr_Buffer* d = Distr_List.get_item(i);
+    const struct {
+      int ratio;
+      const std::string& bearer;
+      long double amount;
+    } parts[] = {{15, d->distr_activation_deduction_15, d->activation_deduction_15},
+                 {18, d->distr_activation_deduction_18, d->activation_deduction_18},
+                 {21, d->distr_activation_deduction_21, d->activation_deduction_21}};
+    for (const auto& part : parts) {
+      if (part.amount <= 0) continue;
+      O_Flds rec;
+      rec.Add_Text_Fld("DISTR_ID", d->Distr_Id);
+      rec.Add_Text_Fld("PERIOD_NO", Calc_Period_No);
+      rec.Add_Date_Fld("PERIOD_DATE", From_Date);
+      rec.Add_Num_Fld("PD_RATIO", part.ratio);
+      rec.Add_Text_Fld("FATHER_DISTR_ID", part.bearer);
+      rec.Add_Num_Fld("ACTIVATION_DEDUCTION", part.amount);
+      int rc = next_write();
+      if (rc == 0) rc = Insert_Table_Rec(session_id, "SA", "DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL", rec);
+      if (rc != 0) {
+        Log_Calc_Error(session_id, "Error in writing distr " + d->Distr_Id);
+        Result.failed_distr = d->Distr_Id;
+        return rc;
+      }
+      ++Result.rows_written;
+    }
+  }
+  return 0;
+}
+
+int c_ds_calc_bonus::DS_Save_Distr_bonus_summary2disk() {
+  // What the replaced rows hand on, by distributor (the first row of each).
+  std::unordered_map<std::string, Kept_Net_Row> kept;
+  Bind bind = {{"PERIOD_DATE", From_Date}, {"BONUS_TYPE", "1"}};
+  const std::string in = calculated_set("A.DISTR_ID", bind);
+  {
+    O_Query old_rows;
+    old_rows.SQL() = {"Select A.DISTR_ID,A.EXP_DATE,A.TRANS_STATUS,A.ANAME,A.LNAME",
+                      " From &DS_MONTH_DISTR_NET_BONUS_TBL A", " Where A.PERIOD_DATE = :PERIOD_DATE",
+                      "   And A.BONUS_TYPE = :BONUS_TYPE", "   And " + in, " Order By A.DISTR_ID"};
+    for (const auto& [name, value] : bind) old_rows.Params().Set_Text(name, value);
+    if (const int rc = old_rows.Open_Query(session_id); rc != 0) return rc;
+    for (; !old_rows.Eof(); old_rows.Next()) {
+      const std::string id = Trim_Text(old_rows.Stored_Text("DISTR_ID"));
+      if (kept.count(id) != 0) continue;
+      Kept_Net_Row row;
+      row.exp_date = Trim_Text(old_rows.Stored_Text("EXP_DATE"));
+      row.lname = old_rows.Stored_Text("LNAME");
+      row.aname = old_rows.Stored_Text("ANAME");
+      row.held_by_hand = Trim_Text(old_rows.Stored_Text("TRANS_STATUS")) == std::string(1, kLogicTrue) &&
+                         row.aname.compare(0, deserve_note_start().size(), deserve_note_start()) != 0;
+      kept.emplace(id, std::move(row));
+    }
+  }
+  Bind remove_bind = {{"PERIOD_DATE", From_Date}, {"BONUS_TYPE", "1"}};
+  const std::string remove_in = calculated_set("DISTR_ID", remove_bind);
+  O_Query remove;
+  remove.SQL() = {"Delete From &DS_MONTH_DISTR_NET_BONUS_TBL", " Where PERIOD_DATE = :PERIOD_DATE",
+                  "   And BONUS_TYPE = :BONUS_TYPE", "   And " + remove_in};
+  for (const auto& [name, value] : remove_bind) remove.Params().Set_Text(name, value);
+  if (const int rc = remove.Exec_Query(session_id); rc != 0) return rc;
+
+  const bool self_contractor = DS_Param && Trim_Text(DS_Param->Param_Text("DS_USE_SELF_CONTRACTOR")) == std::string(1, kLogicTrue);
+  for (int i = 0; i < f_loaded && i < Distr_List.count(); ++i) {
+    const C_Distr_Buffer* d = Distr_List.get_item(i);
+    const long double net = Distr_Net_Bonus(*d);
+    if (net <= 0) continue;
+    const auto old = kept.find(d->Distr_Id);
+    const bool held = old != kept.end() && old->second.held_by_hand;
+    O_Flds rec;
+    rec.Add_Text_Fld("DISTR_ID", d->Distr_Id);
+    rec.Add_Date_Fld("PERIOD_DATE", From_Date);
+    rec.Add_Text_Fld("EXP_DATE", old != kept.end() ? old->second.exp_date : "");
+    rec.Add_Text_Fld("BONUS_TYPE", "1");
+    rec.Add_Logic_Fld("TRANS_STATUS", held || d->deserve_bouns != kLogicTrue ? kLogicTrue : kLogicFalse);
+    rec.Add_Text_Fld("ANAME", held ? old->second.aname : d->deserve_bouns_note);
+    rec.Add_Text_Fld("LNAME", old != kept.end() ? old->second.lname : "");
+    const long double amount = Round_Num(net, 0);
+    rec.Add_Num_Fld("TRANS_AMOUNT", amount);
+    rec.Add_Num_Fld("BONUS_AMOUNT", Distr_Bonus_Amount(*d));
+    if (self_contractor) rec.Add_Num_Fld("TAX_RET_AMOUNT", d->Tax_RET_Amount);
+    int rc = next_write();
+    if (rc == 0) rc = Insert_Table_Rec(session_id, "SA", "DS_MONTH_DISTR_NET_BONUS_TBL", rec);
+    if (rc != 0) {
+      Log_Calc_Error(session_id, "Error in writing distr " + d->Distr_Id);
+      Result.failed_distr = d->Distr_Id;
+      return rc;
+    }
+    ++Result.rows_written;
+    Result.net_total += amount;
+  }
+  return 0;
+}
+
+}  // namespace vdo
