@@ -11,8 +11,8 @@
 #include "core/globals.h"
 #include "core/pinned_clock.h"
 #include "grids/columns/column_factory.h"
+#include "grids/columns/combo_column.h"
 #include "grids/columns/edit_columns.h"
-#include "grids/columns/keyed_items.h"
 #include "grids/grid/custom_grid.h"
 #include "grids/tools/excel_transfer.h"
 #include "grids/tools/file_dialogs.h"
@@ -41,20 +41,6 @@ struct Edit_Kinds {
   }
   ~Edit_Kinds() {
     for (auto& [kind, maker] : before) Register_Column_Kind(kind, maker);
-  }
-};
-
-// A column showing item texts for its keys, as the combo columns do.
-class Kind_Column : public O_Column, public O_Keyed_Items {
- public:
-  explicit Kind_Column(QWidget* parent) : O_Column(parent) {}
-  int Get_Value_Index(T_Language, const std::string& text) const override {
-    return text == "K1" ? 0 : text == "K2" ? 1 : -1;
-  }
-  std::string Item_Text(bool first_language, int index) const override {
-    static const char* const arabic[] = {"نوع أول", "نوع ثان"};
-    static const char* const latin[] = {"Kind one", "Kind two"};
-    return first_language ? A(arabic[index]) : latin[index];
   }
 };
 
@@ -330,10 +316,13 @@ print(json.dumps({"rtl": bool(ws.sheet_view.rightToLeft), "cells": cells}, ensur
 struct Export_Grid : Excel_Grid {
   Export_Grid() {
     grid->Add_column("HIDDEN", IS_TEXT_EDIT)->SetCtrl_Mode(CONTROL_IS_HIDDEN);
-    auto* kind = new Kind_Column(&screen);
+    // A real combo column: the export writes its item texts.
+    auto* kind = new O_Combo_Column(&screen);
     kind->SetName("KIND");
     kind->SetID("KIND");
     kind->SetParent(grid);
+    kind->Add_raw_Item("K1", "K1", A("نوع أول"), "Kind one");
+    kind->Add_raw_Item("K2", "K2", A("نوع ثان"), "Kind two");
     O_Column* picture = grid->Add_column("PIC", IS_TEXT_EDIT);
     picture->SetData_Type(IS_IMAGE);
     for (O_Column* column : grid->Cols()) {

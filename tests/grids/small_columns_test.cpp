@@ -323,6 +323,27 @@ TEST_F(Columns_Fixture, FactoryMakesTheSmallKinds) {
   for (auto& [kind, maker] : before) Register_Column_Kind(kind, maker);
 }
 
+TEST_F(Columns_Fixture, PaintedGridShowsTheRowsPictures) {
+  auto* photo = put(new O_Image_Column(&grid), "PHOTO");
+  photo->SetCol_Width(80);
+  rows(2);
+  photo->set_picture(1, Solid_Picture(Qt::red, stPng));
+  for (T_Language language : {LATIN, ARABIC}) {
+    SCOPED_TRACE(language == LATIN ? "English" : "Arabic");
+    grid.SetLanguage(language);
+    grid.Adjust_Grid();
+    const QImage image = grid.grab().toImage();
+    const O_Grid_Geometry g = grid.Grid_Geometry();
+    const int index = grid.Col_Index_By_Id("PHOTO");
+    auto centre = [&](int p) {
+      const Grid_Rect r = g.Cell_Rect(index, p);
+      return image.pixelColor((r.left + r.right) / 2, (r.top + r.bottom) / 2).rgb();
+    };
+    EXPECT_EQ(centre(1), qRgb(255, 0, 0));  // the picture, stretched over the cell
+    EXPECT_NE(centre(2), qRgb(255, 0, 0));  // an empty cell draws none
+  }
+}
+
 TEST_F(Columns_Fixture, GrabOfARowOfSmallCells) {
   auto* counter = put(new O_Counter_Column(&grid), "NO");
   auto* done = put(new O_Check_Column(&grid), "DONE");

@@ -212,6 +212,11 @@ int O_Combo_Column::Get_Value_Index(T_Language L, const std::string& text) const
   return -1;
 }
 
+std::string O_Combo_Column::Item_Text(bool first_language, int index) const {
+  const TStringList& items = first_language ? f_items_arabic : f_items_latin;
+  return index >= 0 && index < static_cast<int>(items.size()) ? items[index] : std::string();
+}
+
 int O_Combo_Column::Cell_Item_Index(T_Language L, int row) {
   return Get_Value_Index(L, Get_Cell_Value(L, row).AsText());
 }

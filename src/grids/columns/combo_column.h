@@ -29,6 +29,7 @@
 #include "controls/edits/combo_box.h"
 #include "core/lines.h"
 #include "grids/columns/column.h"
+#include "grids/columns/keyed_items.h"
 
 namespace vdo {
 
@@ -36,7 +37,7 @@ class O_DB_ComboBox;
 
 using T_Combo_Column_Load_Data_Event = std::function<void(O_Column* sender)>;
 
-class O_Combo_Column : public O_Column {
+class O_Combo_Column : public O_Column, public O_Keyed_Items {
  public:
   // Four empty lists, style csDropDownList, two values.
   explicit O_Combo_Column(QWidget* parent = nullptr);
@@ -58,7 +59,7 @@ class O_Combo_Column : public O_Column {
   // The editor takes the column's lists and refreshes.
   void Refresh_Lists();
   // The editor's shown items refilled.
-  void Show_Edit_Control();
+  void Show_Edit_Control() override;
   int GetSelected_Item() const;
   void SetSelected_Item(int index);
   T_ComboBox_Style Style() const { return f_combo_style; }
@@ -97,7 +98,9 @@ class O_Combo_Column : public O_Column {
   T_Logic GetSingle_Value();
   std::string Item_Key(T_Language L, int index) const;
   // Exact comparison; -1.
-  int Get_Value_Index(T_Language L, const std::string& text) const;
+  int Get_Value_Index(T_Language L, const std::string& text) const override;
+  // The item's Arabic (first language) or Latin text; "" for a bad index.
+  std::string Item_Text(bool first_language, int index) const override;
   int Cell_Item_Index(T_Language L, int row);
   int Get_Selected_Cell_Selected_Item(int row) { return Cell_Item_Index(GetLanguage(), row); }
   std::string Cell_caption_atext(int row);
@@ -107,9 +110,9 @@ class O_Combo_Column : public O_Column {
 
   // ---- Cells and the editor
   // The value becomes a text showing the item of its key; then On_Display.
-  void Do_Display_Data(int row, O_Value& value);
+  void Do_Display_Data(int row, O_Value& value) override;
   // The editor's item into the current row (see the header).
-  void Copy_Value_From_Control2Cell();
+  void Copy_Value_From_Control2Cell() override;
   // The current row's key selected in the editor (-1 when none).
   void Copy_Value_From_Cell2Control(int row) override;
   // Choice to cell, then On_Change_Value.

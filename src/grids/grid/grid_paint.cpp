@@ -26,6 +26,7 @@
 #include "core/date_text.h"
 #include "core/number.h"
 #include "grids/columns/edit_columns.h"
+#include "grids/columns/image_column.h"
 #include "grids/grid/custom_grid.h"
 #include "session/defaults.h"
 
@@ -200,6 +201,8 @@ void O_Custom_Grid::Paint_Cell_Data(QPainter& painter, O_Column* column, const O
   if (column->Data_Type() == IS_IMAGE) {
     Canvas_Draw_Grid_Cell(painter, to_trect(rect), colour, kLogicTrue, kLogicFalse, kLogicFalse, kLogicTrue, kLogicFalse,
                           kLogicFalse, &font, kAlign_Left, IS_EDIT_COLUMN, GetLanguage(), "");
+    if (auto* image = dynamic_cast<O_Image_Column*>(column); image != nullptr && exists)
+      image->Paint_Cell(painter, to_qrect(rect), row);
     return;
   }
   const bool counter = column->Counter() == kLogicTrue;
