@@ -45,6 +45,7 @@ constexpr std::array kDialects = {
                 .product_line_rules = true,
                 .substr_function = true,
                 .oracle_words = true,
+                .plus_outer_join = true,
                 .ddl_commits = true,
                 .add_column_per_statement = true,
                 .text_type = "VARCHAR2",

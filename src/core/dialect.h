@@ -73,6 +73,7 @@ struct Sql_Dialect {
   bool product_line_rules = false;   // each SQL line goes through the product's rewriting rules
   bool substr_function = false;      // SUBSTRING( is written SUBSTR(
   bool oracle_words = false;         // "=*" is written "(+)=", NUMERIC NUMBER, VARCHAR VARCHAR2
+  bool plus_outer_join = false;      // an outer join is a "(+)" condition in WHERE, not "Left Outer Join"
   bool engine_rewrite = false;       // statements are rewritten for the engine behind it
   bool update_limit_clause = false;  // UPDATE ... LIMIT n and UPDATE a, b SET ... are native
   const char* length_function = "LEN";  // the name LEN( is written with

@@ -16,7 +16,10 @@ void keeping_inside(T_Logic& in_grid, T_Logic& hit_top, F step) {
 
 }  // namespace
 
-O_Grid::O_Grid(QWidget* parent) : O_Custom_Grid(parent) { Init_Ctrl_Type(); }
+O_Grid::O_Grid(QWidget* parent) : O_Custom_Grid(parent) {
+  Init_Ctrl_Type();
+  FAppend = kLogicTrue;
+}
 
 // ---------------------------------------------------------------------------
 // Tab stops
