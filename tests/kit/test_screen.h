@@ -43,8 +43,14 @@ class Test_Screen : public o_Abs_form, public O_Screen_Services, public O_Entry_
   // ---- O_Screen_Services
   QWidget* Get_Control(const std::string& id) override {
     const std::string wanted = Upper_Text(id);
-    for (O_abs_Control* control : findChildren<O_abs_Control*>())
-      if (control->ID() == wanted || Upper_Text(From_QString(control->objectName())) == wanted) return control;
+    // Only framework controls count: a grid's scroll bars and the inner
+    // widgets of controls are children too.
+    for (QWidget* child : findChildren<QWidget*>()) {
+      auto* control = dynamic_cast<O_abs_Control*>(child);
+      if (control != nullptr &&
+          (control->ID() == wanted || Upper_Text(From_QString(control->objectName())) == wanted))
+        return control;
+    }
     return nullptr;
   }
   O_CustomControl* Get_CustomControl(const std::string& id) override {
