@@ -15,6 +15,8 @@
 #include "data/dict_load.h"
 #include "session/sys_params.h"
 #include "forms/base/form_prop.h"
+#include "forms/base/open_forms.h"
+#include "controls/panels/page_control.h"
 #include "forms/definitions/screen_definition.h"
 #include "modules/definition.h"
 
@@ -26,9 +28,10 @@ void Install_Form_Key_Filter();
 // ---------------------------------------------------------------------------
 // Creation
 
-U_Abs_form::U_Abs_form() = default;
+U_Abs_form::U_Abs_form() { Add_Live_Screen(this); }
 
 U_Abs_form::~U_Abs_form() {
+  Forget_Screen(this);
   if (F_Sub_Form_Parent != nullptr) F_Sub_Form_Parent->Remove_Sub_Form(this);
   for (U_Abs_form* sub : std::vector<U_Abs_form*>(f_sub_forms)) Remove_Sub_Form(sub);
   // The controls go with the widget tree; none may call back into a
@@ -82,9 +85,10 @@ void U_Abs_form::After_Create_Form() {
   F_With_Start_Form = kLogicTrue;
   f_form_param_list = std::make_unique<o_param_list>();
   f_extra_values_list = std::make_unique<o_param_list>();
+  Scale_To_Display();
 }
 
-void U_Abs_form::Title_Changed() { setWindowTitle(To_QString(F_Text->Get(GetLanguage()))); }
+
 
 bool U_Abs_form::Lock_Controls() const { return F_Form_Prop != nullptr && F_Form_Prop->Lock_Controls(); }
 
@@ -243,6 +247,7 @@ int U_Abs_form::Show_Form(T_Logic With_Start, T_Logic Modal) {
   Add_Form_State(foShow);
   Set_End_Time();
   Title_Changed();
+  if (QWidget* sheet = Tab_Sheet()) Master_Page_Control()->setCurrentWidget(sheet);
   if (Modal == kLogicTrue && !isVisible()) {
     // The screen runs inside a dialog of its own size for the modal run,
     // then goes back to being a window.

@@ -55,14 +55,18 @@
 #include "core/value.h"
 
 class QDialog;
+class QPainter;
 
 namespace vdo {
 
 class O_Dict;
+class O_Label;
 class O_PREFrmProp;
+class O_Panel;
 
-// How a screen is resized to the display.
-enum T_Resize_Type : std::uint8_t { frtfit, frtscale };
+// How a screen follows resizes: fitted to the display when shown, its
+// controls scaled with it, maximising allowed (bits of `f_resize_type`).
+enum T_Resize_Type : std::uint8_t { frtnone, frtfit, frtresize, frtallowmax };
 
 class U_Abs_form : public o_Abs_form, public O_Screen_Services {
  public:
@@ -83,7 +87,9 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   O_PREFrmProp* Form_Prop() const { return F_Form_Prop; }
   void Set_Form_Prop(O_PREFrmProp* prop) { F_Form_Prop = prop; }
   O_Text& Title() { return *F_Text; }
-  // The window caption becomes the title's text of the form's language.
+  // The window caption becomes the title's text of the form's language;
+  // on a tab of the master window the tab's caption follows (" - report"
+  // or " - تقرير" after the title of an output screen).
   void Title_Changed();
 
   // ---- Control registry
@@ -174,7 +180,9 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   T_Logic Is_Modal() const { return f_is_modal; }
 
   // ---- Hooks, in the order of the class's slots
-  virtual void Activate_Background() {}
+  // The user's, else the company's picture named by the component name,
+  // else the shared screen background; then the page controls.
+  virtual void Activate_Background();
   virtual void Add_Popup_Items() {}
   virtual void Adjust_Sub_Form_Controls(const std::vector<O_CustomControl*>& controls) { (void)controls; }
   virtual void SetFire_Mode(T_Form_Fire_Mode mode) { F_Fire_Mode = mode; }
@@ -182,7 +190,7 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   virtual O_Dict* form_dict() { return nullptr; }
   // The start sequence; nothing here.
   virtual void Start_Form(QObject* sender) { (void)sender; }
-  virtual void Update_Controls_Locations(double Ratio, int Shift_Left) { (void)Ratio, (void)Shift_Left; }
+  virtual void Update_Controls_Locations(double Ratio, int Shift_Left);
   virtual O_Dict* get_dict(const std::string& d_id);
   virtual void AdjustSysMenu(T_Language ALang, T_Logic Form_Resizeable) { (void)ALang, (void)Form_Resizeable; }
   // The key-down event of the form; nothing here.
@@ -190,9 +198,62 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   // A grid or page control on the way up from the focused widget takes the
   // key; none here.
   virtual bool Control_Takes_Key(QWidget* control, T_Virtual_Key key) { return (void)control, (void)key, false; }
-  // The language switch of the whole screen and its mirroring: a hook
-  // until the appearance work.
-  virtual void Switch_Language() {}
+  // Alt+L: the other language (first <-> second), the focus given back.
+  virtual void Switch_Language();
+
+  // ---- Appearance (form_appearance.cpp)
+  // The language switch of the whole screen (see form_appearance.cpp).
+  void Set_Lang(T_Language ALang) override;
+  // The pop-up menus the screen owns take the language; none here.
+  virtual void Set_Menus_Language(T_Language language);
+  void SetLang_Mode(T_Language_Mode mode) override;
+  // The footer panel and its two labels (the data-entry base makes them);
+  // without them every footer operation does nothing.
+  void Create_Footer_Panel();
+  O_Panel* footer_panel() const { return f_footer_panel; }
+  O_Label* footer_panel_label() const { return f_footer_panel_label; }
+  O_Label* footer_panel_label2() const { return f_footer_panel_label2; }
+  void set_footer_panel_label_text(const std::string& atext, const std::string& ltext);
+  // The value, the program's version text and "-[(" site prefix ")]".
+  void set_footer_panel_label2_text(const std::string& atext, const std::string& ltext);
+  void clear_footer_panel_labels();
+  std::string footer_panel_label_atext() const;
+  std::string footer_panel_label_ltext() const;
+  std::string footer_panel_label2_atext() const;
+  std::string footer_panel_label2_ltext() const;
+  // The panel at the bottom, the labels on the sides of the language.
+  void Arrange_Footer();
+  // Both title texts from the caption table (caption id, S_USE_CAPTION_TEXT).
+  void Apply_Caption_Texts();
+  // Scaling to the display after loading (design: 96 pixels per inch).
+  void Scale_To_Display();
+  // Fonts and bounds times m / d; nothing on a hidden screen or m == d.
+  virtual void ChangeScale(int M, int D);
+  // The 8% rule; `NewWidth`/`NewHeight` are what the platform asks.
+  virtual bool CanResize(int& NewWidth, int& NewHeight);
+  // Resizes when `CanResize` agrees; true when it did.
+  bool Resize_Form(int NewWidth, int NewHeight);
+  std::uint8_t Resize_Type() const { return f_resize_type; }
+  void SetResize_Type(std::uint8_t set) { f_resize_type = set; }
+  bool Has_Resize_Type(T_Resize_Type t) const { return (f_resize_type & (1u << t)) != 0; }
+  double Resize_Hor_Ratio() const { return f_resize_hor_ratio; }
+  double Resize_Ver_Ratio() const { return f_resize_ver_ratio; }
+  // With frtresize, the controls follow the stored ratios; nothing here
+  // (the fitting work scales them).
+  virtual void Resize_Controls(double hor_ratio, double ver_ratio) { (void)hor_ratio, (void)ver_ratio; }
+  void Set_StayOnTop(T_Logic StayOnTop);
+  // The window shows only its visible child controls (a mask).
+  void make_transparent();
+  void undo_transparent();
+  void Set_Form_Border_Icons(Qt::WindowFlags icons);
+  void Set_Form_Border_Style(Qt::WindowFlags style);
+  void SetBgrnd_ResID(const std::string& value);
+  // The background drawn over the client rectangle, stretched.
+  void Paint_Background(QPainter& painter);
+  // The screen's place on the master window's tabs: the page number from
+  // 1, 0 when on none.
+  int Tag() const { return F_Tag; }
+  void SetTag(int tag) { F_Tag = tag; }
 
   // ---- Settings of every screen
   void SetShow_In_Area(bool) { F_Show_In_Area = false; }  // always False
@@ -213,6 +274,11 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
  protected:
   void Before_Create_Form() override;
   void After_Create_Form() override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // The tab sheet of the master window the screen sits on; null.
+  QWidget* Tab_Sheet() const;
 
   T_Logic F_Form_Active = kLogicFalse;
   T_Logic F_On_Top = kLogicFalse;
@@ -220,6 +286,14 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   T_Logic f_is_modal = kLogicFalse;
   T_Form_Fire_Mode F_Fire_Mode = ffmMaster;
   std::uint8_t f_resize_type = 1u << frtfit;
+  double f_resize_hor_ratio = 0;
+  double f_resize_ver_ratio = 0;
+  double f_resize_prev_width = 0;
+  double f_resize_prev_height = 0;
+  int F_Tag = 0;
+  O_Panel* f_footer_panel = nullptr;
+  O_Label* f_footer_panel_label = nullptr;
+  O_Label* f_footer_panel_label2 = nullptr;
 
  private:
   struct registered {
@@ -250,6 +324,7 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   bool F_Show_In_Area = false;
   std::string F_Bgrnd_ResID;
   QImage f_background;
+  bool F_Sons_Language_Adjusted = false;
   QPointer<QDialog> f_modal_host;
 };
 

@@ -20,6 +20,7 @@
 #include "core/session_info.h"
 #include "core/trace.h"
 #include "forms/base/form_prop.h"
+#include "forms/base/open_forms.h"
 #include "grids/grid/custom_grid.h"
 #include "forms/toolbars/tool_bars.h"
 #include "modules/popup_menu.h"
@@ -31,7 +32,6 @@ namespace vdo {
 
 namespace {
 
-QPointer<o_preForm> g_area_form;
 QPointer<o_preForm> g_main_form;
 
 // Silent mode on for a scope: pushed at construction, popped however the
@@ -72,8 +72,6 @@ class Key_Preview_Off {
 
 }  // namespace
 
-o_preForm* Current_Area_Form() { return g_area_form.data(); }
-void Set_Current_Area_Form(o_preForm* form) { g_area_form = form; }
 o_preForm* Application_Main_Form() { return g_main_form.data(); }
 void Set_Application_Main_Form(o_preForm* form) { g_main_form = form; }
 
@@ -86,7 +84,9 @@ o_preForm::~o_preForm() {
   // The pop-up view follows the menu: it goes first.
   f_popup_view.reset();
   FPopupMenu.reset();
-  if (g_area_form == this) g_area_form = nullptr;
+  // Whatever frees the screen, no list keeps it.
+  Forget_Screen(this);
+  if (g_main_form == this) g_main_form = nullptr;
 }
 
 void o_preForm::Create(QWidget* owner) {
@@ -269,6 +269,17 @@ void o_preForm::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  if (action == caFree) {
+    Remove_Form_Tab();
+    // Screens of other owners are freed by their owners.
+    if (f_owned_by_application) deleteLater();
+  }
+}
+
+void o_preForm::Leave_Open_Forms_List() { Remove_Open_Form(this); }
+
+void o_preForm::Set_Menus_Language(T_Language language) {
+  if (FPopupMenu != nullptr) FPopupMenu->SetLanguage(language);
 }
 
 // ---------------------------------------------------------------------------

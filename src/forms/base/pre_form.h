@@ -96,9 +96,9 @@ class o_preForm : public O_Init_Form {
   // OnCloseForm, then Form_Active "0".
   virtual void DeActivate_Form();
   void End_Form();
-  // Captions from the caption table (the appearance work); the window
-  // title here.
-  virtual void Set_Caption_Text() { Title_Changed(); }
+  // Both title texts from the caption table (caption id,
+  // S_USE_CAPTION_TEXT not "0").
+  virtual void Set_Caption_Text() { Apply_Caption_Texts(); }
   virtual void InitSpeedBar() {}
   virtual void Do_Clear_Form(QObject* sender) { (void)sender; }
 
@@ -209,8 +209,36 @@ class o_preForm : public O_Init_Form {
   virtual void Show_Developer_View() {}
   // Opens a help file; through the desktop's handler.
   virtual void Open_Help_File(const std::string& path);
-  // The screen leaves the open-forms list; nothing yet.
-  virtual void Leave_Open_Forms_List() {}
+  // The screen leaves the open-forms list (forms/base/open_forms.h).
+  virtual void Leave_Open_Forms_List();
+
+  // ---- Showing by id (forms/base/open_forms.cpp)
+  // Modeless beside a main window that is another screen: into the work
+  // area (`Set_Area_Form`), on a tab when screens go on tabs. Otherwise
+  // `Show_Form` ("1", Modal), which starts the screen when With_Start is
+  // "1".
+  int Show_Form_Mode(T_Logic Modal, T_Logic With_Start);
+  int Show_Form_Started(T_Logic Modal) { return Show_Form_Mode(Modal, kLogicTrue); }
+  // The screen goes on a new tab of the master page control (when it is on
+  // none) and fits its page: larger sizes shrink to the page, the screen is
+  // centred; its page becomes the active one.
+  void Assign_Form2Tab();
+  // A released screen leaves its tab; the tab is freed.
+  void Remove_Form_Tab();
+  // Every other live screen of the id is closed, and freed when the
+  // application owns it; 0.
+  int Close_Forms_By_Name(const std::string& id);
+  // Made by id: the application owns the screen, a caFree close deletes it.
+  bool Owned_By_Application() const { return f_owned_by_application; }
+  void SetOwned_By_Application(bool on) { f_owned_by_application = on; }
+  int Help_Context() const { return F_Help_Context; }
+  void SetHelp_Context(int context) { F_Help_Context = context; }
+  const std::string& Form_Param() const { return F_Form_Param; }
+  void SetForm_Param(const std::string& param) { F_Form_Param = param; }
+  // Copies the form parameter into the controls; nothing here (the
+  // data-entry engine fills it).
+  virtual void Assign_Form_Params() {}
+  void Set_Menus_Language(T_Language language) override;
 
  protected:
   void Before_Create_Form() override;
@@ -250,10 +278,13 @@ class o_preForm : public O_Init_Form {
   std::unique_ptr<O_Popup_Menu_View> f_popup_view;
   std::unique_ptr<O_Perms> FPerm;
   T_Close_Action f_last_close_action = caHide;
+  bool f_owned_by_application = false;
+  int F_Help_Context = 0;
+  std::string F_Form_Param;
 };
 
-// The screen now in the master window's work area (the screen opening
-// work keeps it); null.
+// The screen now in the master window's work area (`Get_Area_Form` of
+// forms/base/open_forms.h); null.
 o_preForm* Current_Area_Form();
 void Set_Current_Area_Form(o_preForm* form);
 // The program's main window when it is a screen (the shell sets it); null.

@@ -1,0 +1,364 @@
+// Screens by id, the live-screen list, the open-forms list of the main
+// window's work area, screens on tabs, closing by name and menu items
+// applied to screens.
+#include "forms/base/open_forms.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStackedWidget>
+#include <algorithm>
+
+#include "controls/base/qt_text.h"
+#include "controls/panels/page_control.h"
+#include "controls/services/process.h"
+#include "core/globals.h"
+#include "core/session_info.h"
+#include "core/text.h"
+#include "core/predicates.h"
+#include "forms/base/pre_form.h"
+#include "forms/definitions/form_classes.h"
+#include "forms/toolbars/tool_bars.h"
+#include "modules/main_menu.h"
+#include "session/perms.h"
+#include "session/users.h"
+
+namespace vdo {
+
+namespace {
+
+std::vector<U_Abs_form*> g_live;
+std::vector<o_preForm*> g_open_forms;
+o_preForm* g_area_form = nullptr;
+QPointer<O_PageControl> g_master_pages;
+
+std::string Key_Of(const std::string& id) { return Upper_Text(Trim_Text(id)); }
+
+bool Matches(U_Abs_form* form, const std::string& key) {
+  if (Upper_Text(From_QString(form->objectName())) == key) return true;
+  return dynamic_cast<o_preForm*>(form) != nullptr && form->Form_Name() == key;
+}
+
+bool Listed(const o_preForm* form) {
+  return std::find(g_open_forms.begin(), g_open_forms.end(), form) != g_open_forms.end();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Live screens
+
+const std::vector<U_Abs_form*>& Live_Screens() { return g_live; }
+
+void Add_Live_Screen(U_Abs_form* form) {
+  if (form != nullptr && std::find(g_live.begin(), g_live.end(), form) == g_live.end()) g_live.push_back(form);
+}
+
+void Forget_Screen(U_Abs_form* form) {
+  std::erase(g_live, form);
+  auto same = [form](o_preForm* listed) { return static_cast<U_Abs_form*>(listed) == form; };
+  const auto at = std::find_if(g_open_forms.begin(), g_open_forms.end(), same);
+  if (at != g_open_forms.end()) {
+    // The pointer moves as a close would move it; nothing is shown or
+    // focused while the screen is going.
+    const auto position = static_cast<std::size_t>(at - g_open_forms.begin());
+    g_open_forms.erase(at);
+    if (same(g_area_form) || g_open_forms.empty())
+      g_area_form = g_open_forms.empty() ? nullptr : g_open_forms[std::min(position, g_open_forms.size() - 1)];
+  }
+  if (g_area_form != nullptr && same(g_area_form)) g_area_form = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Finding and creating
+
+o_preForm* Create_Form_By_Id(const std::string& id, const std::string& session_id) {
+  const std::string key = Key_Of(id);
+  if (key.empty()) return nullptr;
+  const std::string class_name = "T" + key;
+  if (!Form_Class_Exists(class_name)) {
+    Debug_Message("Form Name :" + id + " is not exist in register classes method");
+    return nullptr;
+  }
+  QWidget* owner = Application_Main_Form();
+  std::unique_ptr<U_Abs_form> made =
+      Create_Registered_Form(class_name, owner, session_id.empty() ? Default_Session_Id() : session_id);
+  auto* screen = dynamic_cast<o_preForm*>(made.get());
+  if (screen == nullptr) return nullptr;
+  made.release();
+  screen->SetOwned_By_Application(true);
+  // The component name is the id; a further instance carries "_" + n.
+  if (screen->objectName().isEmpty()) {
+    std::string name = key;
+    for (int n = 2; Find_preForm_By_Component_Name(name) != nullptr; ++n) name = key + "_" + std::to_string(n);
+    screen->setObjectName(To_QString(name));
+  }
+  return screen;
+}
+
+o_preForm* Find_Open_Form(const std::string& id) {
+  const std::string key = Key_Of(id);
+  if (key.empty()) return nullptr;
+  for (U_Abs_form* form : g_live)
+    if (Matches(form, key)) return dynamic_cast<o_preForm*>(form);
+  return nullptr;
+}
+
+std::vector<U_Abs_form*> Find_Open_Forms(const std::string& id) {
+  std::vector<U_Abs_form*> found;
+  const std::string key = Key_Of(id);
+  if (key.empty()) return found;
+  for (U_Abs_form* form : g_live)
+    if (Matches(form, key)) found.push_back(form);
+  return found;
+}
+
+o_preForm* Find_preForm_By_Component_Name(const std::string& name) {
+  const std::string key = Key_Of(name);
+  if (key.empty()) return nullptr;
+  for (U_Abs_form* form : g_live)
+    if (auto* screen = dynamic_cast<o_preForm*>(form);
+        screen != nullptr && Key_Of(From_QString(screen->objectName())) == key)
+      return screen;
+  return nullptr;
+}
+
+o_preForm* Get_Form_By_Id(const std::string& id, const std::string& session_id) {
+  const std::string key = Key_Of(id);
+  if (o_preForm* open = Find_Open_Form(key)) return open;
+  return Create_Form_By_Id(key, session_id);
+}
+
+o_preForm* Show_Form_By_Id(const std::string& id, T_Logic Modal, T_Language Lang, const std::string& session_id) {
+  o_preForm* screen = Get_Form_By_Id(id, session_id);
+  if (screen == nullptr) return nullptr;
+  screen->Set_Lang(Lang);
+  screen->Show_Form_Mode(Modal, kLogicTrue);
+  return screen;
+}
+
+// ---------------------------------------------------------------------------
+// Screens on tabs
+
+O_PageControl* Master_Page_Control() { return g_master_pages.data(); }
+void Set_Master_Page_Control(O_PageControl* pages) { g_master_pages = pages; }
+
+bool Forms_To_Tabs(const std::string& session_id) {
+  return g_master_pages != nullptr && Get_Main_Param_Text(session_id, "_ASSIGN_FORM2TAB") != "0";
+}
+
+void o_preForm::Assign_Form2Tab() {
+  if (!Forms_To_Tabs(Getsession_id())) return;
+  O_PageControl* pages = g_master_pages.data();
+  if (Tab_Sheet() == nullptr) {
+    auto* sheet = new QWidget;
+    pages->addTab(sheet, windowTitle());
+    setParent(sheet, Qt::Widget);
+    F_Tag = pages->count();
+  }
+  QWidget* sheet = Tab_Sheet();
+  if (sheet == nullptr || F_Tag < 1 || F_Tag > pages->count()) return;
+  // The pages' area: the page control's stack, also before a new page was
+  // laid out.
+  QWidget* page = pages->widget(F_Tag - 1);
+  if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget())) page->setGeometry(stack->contentsRect());
+  const QRect client = page->contentsRect();
+  const int h = std::min(height(), client.height());
+  const int w = std::min(width(), client.width());
+  setGeometry((client.width() - w) / 2, (client.height() - h) / 2, w, h);
+  pages->setCurrentIndex(F_Tag - 1);
+  pages->after_activate_form();
+  Title_Changed();
+}
+
+void o_preForm::Remove_Form_Tab() {
+  if (Get_Main_Param_Text(Getsession_id(), "_ASSIGN_FORM2TAB") == "0") return;
+  QWidget* sheet = Tab_Sheet();
+  if (sheet == nullptr) return;
+  O_PageControl* pages = g_master_pages.data();
+  hide();
+  pages->SelectNextPage(false, false);
+  setParent(Application_Main_Form(), Qt::Window);
+  const int index = pages->indexOf(sheet);
+  pages->removeTab(index);
+  delete sheet;
+  // The tags of the later screens follow their pages.
+  for (U_Abs_form* form : g_live)
+    if (form->Tag() > index + 1) form->SetTag(form->Tag() - 1);
+  F_Tag = 0;
+  if (pages->count() > 0) pages->setCurrentIndex(pages->count() - 1);
+}
+
+// ---------------------------------------------------------------------------
+// Showing
+
+int o_preForm::Show_Form_Mode(T_Logic Modal, T_Logic With_Start) {
+  F_With_Start_Form = With_Start;
+  f_is_modal = Modal;
+  o_preForm* main = Application_Main_Form();
+  if (Modal == kLogicFalse && main != nullptr && main != this) {
+    Assign_Form2Tab();
+    Set_Area_Form(main, this);
+    return 0;
+  }
+  SetShow_In_Area(false);
+  return Show_Form(kLogicTrue, Modal);
+}
+
+// ---------------------------------------------------------------------------
+// The open-forms list
+
+o_preForm* Get_Area_Form() { return g_area_form; }
+o_preForm* Current_Area_Form() { return g_area_form; }
+
+void Set_Current_Area_Form(o_preForm* form) {
+  g_area_form = form;
+  Add_Open_Form(form);
+}
+
+const std::vector<o_preForm*>& Open_Forms() { return g_open_forms; }
+
+void Add_Open_Form(o_preForm* form) {
+  if (form != nullptr && !Listed(form)) g_open_forms.push_back(form);
+}
+
+int Open_Form_Index(const o_preForm* form) {
+  const auto at = std::find(g_open_forms.begin(), g_open_forms.end(), form);
+  return at == g_open_forms.end() ? -1 : static_cast<int>(at - g_open_forms.begin());
+}
+
+void Remove_Open_Form(o_preForm* form) {
+  const int position = Open_Form_Index(form);
+  if (position < 0) return;
+  g_open_forms.erase(g_open_forms.begin() + position);
+  if (!g_open_forms.empty()) {
+    g_area_form = g_open_forms[std::min<std::size_t>(position, g_open_forms.size() - 1)];
+    return;
+  }
+  if (o_preForm* main = Application_Main_Form(); main != nullptr && main != form) Set_Area_Form(main, nullptr);
+  else g_area_form = nullptr;
+}
+
+void Set_Area_Form(o_preForm* master, o_preForm* form) {
+  if (form == g_area_form) return;
+  g_area_form = form;
+  Add_Open_Form(form);
+  if (form != nullptr) {
+    form->Show_Form(kLogicTrue, form->Is_Modal());
+    form->Activate_Cur_MainArea_Control();
+    form->Remove_Form_State(foHidden);
+    if (QWidget* window = form->window()) window->raise();
+  }
+  Refocus_Area_Forms();
+  Set_Open_Forms_Buttons(master);
+}
+
+void Refocus_Area_Forms() {
+  auto can_focus = [](o_preForm* form) { return form->isVisible() && form->isEnabled(); };
+  for (o_preForm* form : std::vector<o_preForm*>(g_open_forms)) {
+    if (g_area_form != nullptr && g_area_form->isActiveWindow()) break;
+    if (can_focus(form)) form->setFocus();
+  }
+  if (g_area_form != nullptr && !g_area_form->isActiveWindow() && can_focus(g_area_form)) {
+    g_area_form->activateWindow();
+    g_area_form->setFocus();
+  }
+}
+
+void Set_Open_Forms_Buttons(o_preForm* master) {
+  O_Basic_ToolBar* bar = master != nullptr ? master->Panel() : nullptr;
+  if (bar == nullptr) return;
+  if (g_open_forms.empty()) {
+    bar->Status_Btn("SYS_BTN_PREV_FORM", kLogicFalse);
+    bar->Status_Btn("SYS_BTN_NEXT_FORM", kLogicFalse);
+    bar->Status_Btn("SYS_BTN_COMBO_OPEN_FORMS", kLogicFalse);
+    return;
+  }
+  bar->Status_Btn("SYS_BTN_COMBO_OPEN_FORMS", kLogicTrue);
+  const int p = Open_Form_Index(g_area_form);
+  if (p < 0) return;
+  bar->Status_Btn("SYS_BTN_PREV_FORM", p > 0 ? kLogicTrue : kLogicFalse);
+  bar->Status_Btn("SYS_BTN_NEXT_FORM", p + 1 < static_cast<int>(g_open_forms.size()) ? kLogicTrue : kLogicFalse);
+}
+
+int Close_All_Open_Forms() {
+  for (auto i = static_cast<int>(g_open_forms.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(g_open_forms.size())) continue;
+    QPointer<o_preForm> form = g_open_forms[i];
+    const bool release = form->F_release_On_Close;
+    form->F_release_On_Close = false;
+    form->close();
+    if (form == nullptr) continue;
+    if (form->isVisible()) {
+      form->F_release_On_Close = release;
+      continue;
+    }
+    // Closing took it off the list; the application frees what it owns.
+    Remove_Open_Form(form);
+    if (form->Owned_By_Application()) delete form.data();
+  }
+  return g_open_forms.empty() ? 0 : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+int o_preForm::Close_Forms_By_Name(const std::string& id) {
+  for (U_Abs_form* found : Find_Open_Forms(id)) {
+    if (found == this) continue;
+    QPointer<U_Abs_form> form = found;
+    form->close();
+    auto* screen = dynamic_cast<o_preForm*>(form.data());
+    if (screen != nullptr && screen->Owned_By_Application()) delete screen;
+  }
+  return 0;
+}
+
+void Close_Master_Form() {
+  Push_Silent(kLogicTrue);
+  if (o_preForm* main = Application_Main_Form()) main->close();
+}
+
+// ---------------------------------------------------------------------------
+// Menu items
+
+void Apply_Menu_Item_To_Form(o_preForm* form, O_Menu_Item* item) {
+  if (form == nullptr || item == nullptr) return;
+  if (Current_User().Is_Super(form->GetOwner_Module_Id()) == kLogicTrue) form->set_full_permission();
+  else form->assign_perm(item->Perm());
+  if (item->HelpContext > 0) form->SetHelp_Context(static_cast<int>(item->HelpContext));
+  if (form->Caption_From_Menu()) form->Title().Assign(item->ACaption(), item->LCaption());
+  if (!item->Form_Param().empty()) {
+    if (form->Form_Param().empty()) form->SetForm_Param(item->Form_Param());
+    form->Assign_Form_Params();
+  }
+}
+
+void Apply_Menu_Id_To_Form(o_preForm* form, const std::string& Menu_Id) {
+  if (Application_Main_Form() == nullptr) return;
+  o_main_menu* menu = Active_Main_Menu();
+  if (menu == nullptr) return;
+  if (O_Menu_Item* item = menu->Get_Menu_Item(Menu_Id)) Apply_Menu_Item_To_Form(form, item);
+}
+
+// ---------------------------------------------------------------------------
+// The service the controls ask for
+
+namespace {
+
+class Screen_By_Id_Services : public O_Process_Services {
+ public:
+  std::unique_ptr<o_Abs_form> Create_Form_By_Id(const std::string& form_id) override {
+    const std::string key = Key_Of(form_id);
+    if (key.empty() || !Form_Class_Exists("T" + key)) return nullptr;
+    return Create_Registered_Form("T" + key, Application_Main_Form(), Default_Session_Id());
+  }
+};
+
+}  // namespace
+
+void Register_Screen_By_Id_Service() {
+  static Screen_By_Id_Services services;
+  Register_Process_Services(&services);
+}
+
+}  // namespace vdo
