@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,7 +142,7 @@ TEST_F(DataFormTest, KeyControlsByOrderOrByTheScreensDictionary) {
 
 TEST_F(DataFormTest, ActivationRunsItsStepsInOrderInsideFoStart) {
   O_Dict* dict = dicts.Add(Spec("ITEM"));
-  dict->Obj_Name().Assign("صنف", "Item");
+  dict->Obj_Name().Assign(Utf8_To_Cp1256("صنف"), "Item");
   struct Case {
     int layout_answer;
     bool no_security;
@@ -168,7 +170,7 @@ TEST_F(DataFormTest, ActivationRunsItsStepsInOrderInsideFoStart) {
     EXPECT_EQ(form->steps, c.steps) << c.layout_answer;
     EXPECT_EQ(form->Running_State(foStart), kLogicFalse);
     EXPECT_EQ(form->Title().LText(), "Item");
-    EXPECT_EQ(form->Title().AText(), "صنف");
+    EXPECT_EQ(form->Title().AText(), Utf8_To_Cp1256("صنف"));
   }
   // The start sequence reads the control-load rules after activation.
   auto form = screen();
@@ -185,13 +187,14 @@ TEST_F(DataFormTest, EditButtonsAndStatusFollowPermissionsAndRecordState) {
     T_Logic exists;
     bool save, modify, remove;
     const char* footer;
+    const char* arabic_footer;
   };
   const Case cases[] = {
-      {true, true, true, kLogicFalse, true, false, false, "New Record "},
-      {false, true, true, kLogicFalse, false, false, false, "New Record "},
-      {true, true, true, kLogicTrue, false, true, true, "Exist Record "},
-      {true, false, true, kLogicTrue, false, false, true, "Exist Record "},
-      {true, true, false, kLogicTrue, false, true, false, "Exist Record "},
+      {true, true, true, kLogicFalse, true, false, false, "New Record ", "سجل جديد "},
+      {false, true, true, kLogicFalse, false, false, false, "New Record ", "سجل جديد "},
+      {true, true, true, kLogicTrue, false, true, true, "Exist Record ", "سجل موجود "},
+      {true, false, true, kLogicTrue, false, false, true, "Exist Record ", "سجل موجود "},
+      {true, true, false, kLogicTrue, false, true, false, "Exist Record ", "سجل موجود "},
   };
   for (const Case& c : cases) {
     auto form = screen();
@@ -207,17 +210,42 @@ TEST_F(DataFormTest, EditButtonsAndStatusFollowPermissionsAndRecordState) {
     EXPECT_EQ(bar->Button("SYS_BTN_SAVE")->Enabled(), c.save) << label;
     EXPECT_EQ(bar->Button("SYS_BTN_MODIFY")->Enabled(), c.modify) << label;
     EXPECT_EQ(bar->Button("SYS_BTN_DELETE")->Enabled(), c.remove) << label;
-    EXPECT_EQ(form->Status_LText(), c.footer) << label;
+    EXPECT_EQ(form->footer_panel_label_ltext(), c.footer) << label;
+    EXPECT_EQ(form->footer_panel_label_atext(), Utf8_To_Cp1256(c.arabic_footer)) << label;
     EXPECT_EQ(form->Record_Key(), c.exists == kLogicTrue ? "17" : "") << label;
   }
   auto form = screen();
   auto* bar = new O_DEForm_ToolBar(form.get());
   form->SetPanel(bar);
   form->SetRecExist(kLogicFalse);
-  EXPECT_EQ(form->Status_LText(), "") << "only a data-entry screen shows the status";
+  EXPECT_EQ(form->footer_panel_label_ltext(), "") << "only a data-entry screen shows the status";
   EXPECT_TRUE(bar->Button("SYS_BTN_CLEAR_FORM")->Visible());
   form->SetFire_Mode(ffmSlave);
   EXPECT_FALSE(bar->Button("SYS_BTN_CLEAR_FORM")->Visible());
+}
+
+TEST_F(DataFormTest, DataEntryScreenWithBarAndStatusInBothLanguages) {
+  QDir().mkpath(VDO_FORMS_GRAB_DIR);
+  for (T_Language language : {LATIN, ARABIC}) {
+    auto form = screen();
+    form->form_data().Form_Type = ftDE_Form;
+    form->SetPanel(new O_DEForm_ToolBar(form.get()));
+    O_EDIT* code = Add_Edit(*form, "CODE", "CODE", 1);
+    code->Caption().Assign(Utf8_To_Cp1256("الرمز"), "Code");
+    code->Refresh_Caption();
+    code->move(20, 50);
+    O_EDIT* name = Add_Edit(*form, "NAME", "NAME", 0);
+    name->Caption().Assign(Utf8_To_Cp1256("الاسم"), "Name");
+    name->Refresh_Caption();
+    name->move(20, 80);
+    form->set_full_permission();
+    form->Set_Lang(language);
+    form->show();
+    form->SetRecExist(kLogicTrue);
+    EXPECT_EQ(form->Panel()->Button("SYS_BTN_MODIFY")->Enabled(), true);
+    form->grab().toImage().save(QString(VDO_FORMS_GRAB_DIR) + "/data_entry_screen" +
+                                (language == LATIN ? "_en.png" : "_ar.png"));
+  }
 }
 
 TEST_F(DataFormTest, FormParametersSetAndValidateNamedControls) {
@@ -312,7 +340,7 @@ TEST_F(DataFormTest, ApprovalStatusFollowsTheCloseLevels) {
   form->SetDict_ID("VOUCH");
   form->init_approve_data();
   form->Settrans_dict_approve_type(datTransOn);
-  EXPECT_EQ(form->Status_LText(), "New Record On-0/3");
+  EXPECT_EQ(form->footer_panel_label_ltext(), "New Record On-0/3");
   Set_Close_Level_Answers(previous);
 }
 

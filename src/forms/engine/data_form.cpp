@@ -7,6 +7,7 @@
 
 #include "controls/base/caption_control.h"
 #include "controls/base/control.h"
+#include "core/codec.h"
 #include "core/lines.h"
 #include "core/session_info.h"
 #include "data/dict.h"
@@ -220,16 +221,11 @@ void O_Form::Status_Text() {
   const std::string prefix = f_trans_dict_approve_type == datTransOn ? "On-" : "Off-";
   if (F_RecExist != kLogicTrue) {
     if (trans && F_Max_Close_Level > 0) s = prefix + s;
-    Show_Status("سجل جديد " + s, "New Record " + s);
+    set_footer_panel_label_text(Utf8_To_Cp1256("سجل جديد ") + s, "New Record " + s);
   } else {
     if (has_approve_rule() && F_record_Close_Level == 0 && trans) s = prefix + s;
-    Show_Status("سجل موجود " + s, "Exist Record " + s);
+    set_footer_panel_label_text(Utf8_To_Cp1256("سجل موجود ") + s, "Exist Record " + s);
   }
-}
-
-void O_Form::Show_Status(const std::string& atext, const std::string& ltext) {
-  f_status_atext = atext;
-  f_status_ltext = ltext;
 }
 
 void O_Form::assign_perm(const O_Perms& p) {

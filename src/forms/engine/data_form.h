@@ -73,9 +73,6 @@ class O_Form : public O_MedForm {
   virtual void Status_Text();
   const std::string& Record_Key() const { return F_Record_Key; }
   void SetRecord_Key(const std::string& key) { F_Record_Key = key; }
-  // The footer texts the status writes (first and second language).
-  const std::string& Status_AText() const { return f_status_atext; }
-  const std::string& Status_LText() const { return f_status_ltext; }
 
   // ---- Permissions
   void Perm_Changed() override { Edit_Buttons_Status(); }
@@ -155,8 +152,6 @@ class O_Form : public O_MedForm {
   const TNotifyEvent& after_Print_event() const { return f_after_print_event; }
 
  private:
-  void Show_Status(const std::string& atext, const std::string& ltext);
-
   std::string F_Record_Key;
   std::string F_Form_Param;
   T_Logic F_RecExist = kLogicFalse;
@@ -185,8 +180,6 @@ class O_Form : public O_MedForm {
   TNotifyEvent f_after_print_event;
   t_Flds_Event F_Saved_Flds_Event;
   T_Form_Event F_After_template_load;
-  std::string f_status_atext;
-  std::string f_status_ltext;
 };
 
 }  // namespace vdo

@@ -30,7 +30,7 @@ O_MedForm::~O_MedForm() = default;
 
 void O_MedForm::Create(QWidget* owner) {
   o_preForm::Create(owner);
-  Build_Footer_Panel();
+  Create_Footer_Panel();
   F_Save_changes = ctNone;
   f_force_load_perm = f_distr_is_loaded = f_no_ctrl_attr = f_no_form_security = f_no_bareed = false;
   f_internal_process = kLogicFalse;

@@ -130,9 +130,6 @@ class O_MedForm : public o_preForm {
   O_Data_Table* Ctrls_Attr_Table() const { return F_Ctrls_Attr_Table.get(); }
 
  protected:
-  // Builds the footer panel; the appearance work fills it.
-  virtual void Build_Footer_Panel() {}
-
   std::string FDict_ID;
   O_Table_Info* F_Master_Table_Info = nullptr;
   std::string F_Master_Table_Info_name;
