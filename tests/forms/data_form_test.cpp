@@ -291,6 +291,41 @@ TEST_F(DataFormTest, FormParametersSetAndValidateNamedControls) {
   EXPECT_EQ(flds->Fld_By_Name("NONE")->AsText(), "");
 }
 
+TEST_F(DataFormTest, RecordValuesReachParametersAndSavedFields) {
+  auto form = screen();
+  O_EDIT* date = Add_Edit(*form, "DOC_DATE", "DOC_DATE", 0);
+  O_EDIT* branch = Add_Edit(*form, "BRANCH", "BRANCH_ID", 0);
+  branch->SetSaved2Table(kLogicTrue);
+  branch->SetAsText("B7");
+  EXPECT_EQ(form->Get_Date_Ctrl(), nullptr);
+  form->SetDate_Ctrl_Id("doc_date");
+  EXPECT_EQ(form->Get_Date_Ctrl(), date);
+
+  O_Flds record;
+  record.Add_Text_Fld("S_SERIAL", "42");
+  record.Add_Text_Fld("USER_ID", "U1");
+  form->Record_Info2Params(record);
+  EXPECT_EQ(form->form_param_list().get_param_text("S_SERIAL"), "42");
+  EXPECT_EQ(form->form_param_list().get_param_text("USER_ID"), "U1");
+  EXPECT_TRUE(form->form_param_list().is_exist("ADD_DATE"));
+  form->Clear_Record_Info();
+  EXPECT_EQ(form->form_param_list().Count(), 0);
+
+  // Header values join a row without overwriting its own fields.
+  O_Flds row;
+  row.Add_Text_Fld("QTY", "3");
+  EXPECT_EQ(form->Flds_Saved_With_Table(row), 0);
+  EXPECT_EQ(row.Fld_By_Name("BRANCH_ID")->AsText(), "B7");
+  EXPECT_EQ(row.Fld_Is_Exist("DOC_DATE"), nullptr);
+  form->SetSaved_Flds_Event([](O_Flds& flds) {
+    flds.Add_Text_Fld("QTY", "99");
+    flds.Add_Text_Fld("NOTE", "n");
+  });
+  form->DoSaved_Flds_Event(row);
+  EXPECT_EQ(row.Fld_By_Name("QTY")->AsText(), "3");
+  EXPECT_EQ(row.Fld_By_Name("NOTE")->AsText(), "n");
+}
+
 // Close levels answered per test.
 struct Three_Levels : O_Close_Level_Answers {
   int Get_Dict_Max_Close_Level(const std::string&, const std::string&) override { return 3; }

@@ -260,6 +260,12 @@ void O_Form::Settrans_dict_approve_type(t_dict_approve_type v) {
   else f_approve_status = F_record_Close_Level == F_Max_Close_Level ? asapproved : asnotapproved;
 }
 
+void O_Form::Approve_Level_Btn_Status() {
+  const bool trans = f_org_dict_approve_type == datTransOn || f_org_dict_approve_type == datTransOff;
+  const bool on = has_approve_rule() && F_RecExist == kLogicTrue && trans && F_record_Close_Level < 1;
+  Set_Button_Status("SYS_BTN_APPROVE_LEVEL", on ? kLogicTrue : kLogicFalse);
+}
+
 // ---------------------------------------------------------------------------
 // Form parameters
 

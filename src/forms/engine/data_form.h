@@ -92,6 +92,9 @@ class O_Form : public O_MedForm {
   int record_Close_Level() const { return F_record_Close_Level; }
   void Setrecord_Close_Level(int v) { F_record_Close_Level = v; }
   t_user_approve_type User_approve_type() const { return F_User_approve_type; }
+  // "SYS_BTN_APPROVE_LEVEL" enabled exactly for an existing record under an
+  // approval rule of a transfer type, below the first close level.
+  void Approve_Level_Btn_Status();
 
   // ---- Form parameters
   const std::string& Form_Param() const { return F_Form_Param; }
