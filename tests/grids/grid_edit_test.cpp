@@ -484,8 +484,8 @@ TEST_F(Edit_Grid, DateColumnTakesTheCalendarsDateOnActiveRowsOnly) {
   EXPECT_EQ(day->Get_AsDate(1), "2024-03-20");
   EXPECT_EQ(driver.runs, 1);
   // An inactive row opens nothing.
-  grid->Set_Active_Row(1, kLogicFalse);
-  at(0, 1);
+  at(0, 2);
+  grid->Set_Active_Row(2, kLogicFalse);  // the last row: the cursor stays on it
   day->Fire_Button_Click();
   EXPECT_EQ(driver.runs, 1);
 }
@@ -639,8 +639,8 @@ TEST_F(Edit_Grid, EditControlLiesOverItsCellInBothLanguages) {
     const Grid_Rect cell = geo.Cell_Rect(g->Col_Index_By_Id("QTY"), 2);
     EXPECT_EQ(edit->geometry(), QRect(cell.left, cell.top, cell.width(), g->Row_Height() + g->Line_Width()));
     EXPECT_TRUE(edit->isVisible());
-    if (language == ARABIC) EXPECT_EQ(cell.left, 0);  // the last column reaches the left edge
-    else EXPECT_EQ(cell.right, g->contentsRect().width() - 1);  // the room after its line
+    if (language == ARABIC) EXPECT_EQ(cell.left, g->Actual_Rect().left());  // the last column reaches the left edge
+    else EXPECT_EQ(cell.right, g->Actual_Rect().right());  // the room after its line
     s.grab().save(QString(VDO_GRIDS_GRAB_DIR) + (language == LATIN ? "/grid_edit_en.png" : "/grid_edit_ar.png"));
   }
 }

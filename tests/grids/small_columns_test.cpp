@@ -35,17 +35,23 @@
 namespace vdo {
 namespace {
 
+// A grid of the table-bound kind, whose editor lies over the cell.
+struct Table_Grid : O_Custom_Grid {
+  using O_Custom_Grid::O_Custom_Grid;
+  void Init_Ctrl_Type() override { F_Control_Type = IS_GRID; }
+};
+
 struct Columns_Fixture : ::testing::Test {
   Core_Test_Scope scope;
   Message_Recorder messages;
   Test_Screen screen;
-  O_Custom_Grid& grid = *new O_Custom_Grid(&screen);
+  O_Custom_Grid& grid = *new Table_Grid(&screen);
 
   Columns_Fixture() {
     Main_Data().env_type = etdesktop;
     grid.setObjectName("LINES");
     grid.SetCtrl_Mode(CONTROL_IS_EDITED);
-    grid.SetEdit_Over_Cell(true);
+    grid.Init_Ctrl_Type();
     grid.setGeometry(10, 10, 400, 200);
     screen.add(&grid);
   }

@@ -334,6 +334,7 @@ class O_CustomControl : public O_PreControl {
   void SetForm_ID(const std::string& v) { F_Form_ID = v; }
   void SetSearch_ID(const std::string& v) { F_Search_ID = v; }
   void SetThousand_Separator(bool v) { F_Thousand_Separator = v; }
+  bool Thousand_Separator() const { return F_Thousand_Separator; }
   void SetDisable_On_Has_Trans(T_Logic v) { F_Disable_On_Has_Trans = v; }
   void SetValidate_Foreign(T_Logic v) { F_Validate_Foreign = v; }
   void SetValid_type(T_ctrl_valid_Type v) { f_valid_type = v; }

@@ -31,6 +31,7 @@ O_Value& unknown_value() {
 O_Custom_Grid::O_Custom_Grid(QWidget* parent) : O_Control(parent), FPopUpMenu(std::make_unique<O_PopupMenu>()) {
   Init_Ctrl_Type();
   SetTransparent(false);
+  Make_Scroll_Bars();
   setGeometry(10, 10, 300, 200);
 }
 
@@ -208,6 +209,7 @@ void O_Custom_Grid::SetLanguage(T_Language language) {
   O_Control::SetLanguage(language);
   if (FPopUpMenu) FPopUpMenu->SetLanguage(language);
   for (O_Column* column : FCols) column->SetLanguage(language);
+  Apply_Scroll_Bar_Side();
   update();
 }
 

@@ -3,8 +3,10 @@
 // adds the rows: one row state per row (`Rows_Info`, row r at index r - 1),
 // a swap copy of them and the states of deleted rows whose record exists;
 // the current cell; emptiness tests; the events it fires to its screen.
-// Painting, movement and cell editing come with their own files; here the
-// paint requests are hooks that do nothing.
+// Layout and painting (grid_layout.cpp, grid_paint.cpp), the current cell
+// and its windows (grid_window.cpp), the mouse (grid_mouse.cpp), sorting
+// (grid_sort.cpp) and cell editing (grid_keys.cpp) come with their own
+// files; the moves are hooks that the table-bound grid makes real.
 //
 // Rows count from 1; `Row_Count` is the first column's cell count (0
 // without columns) and every column holds as many cells. A bad row is no
@@ -29,6 +31,9 @@
 #include "grids/columns/column.h"
 #include "grids/columns/column_list.h"
 #include "grids/model/grid_geometry.h"
+
+class QLabel;
+class QScrollBar;
 
 namespace vdo {
 
@@ -199,20 +204,8 @@ class O_Custom_Grid : public O_Control {
 
   // ---- Hooks the descendants fill (nothing here)
   virtual int First_Row() { return 1; }
-  virtual void Paint_Cell(O_Column* column, int row) { (void)column, (void)row; }
-  virtual void Paint_Col_Footer(O_Column* column) { (void)column; }
-  virtual void Paint_Row(int row) { (void)row; }
-  virtual void Paint_Data() {}
-  virtual void Flush_Paint() {}
-  virtual void Adjust_Grid() {}
-  virtual void Go_To_Location(int col, int row) { FCurrent_Col = col, FCurrent_Row = row; }
-  virtual void Go_To_Row(int col, int row) { Go_To_Location(col, row); }
-  virtual void Set_Current_Col(int col) { FCurrent_Col = col; }
-  virtual void Set_Current_Row(int row) { FCurrent_Row = row; }
-  virtual void Adjust_ScrollIng() {}
   // Space marks rows in the query search grid.
   virtual bool Space_Marks_Row() const { return false; }
-  virtual void After_Move() {}
   virtual void Do_After_Delete_Row() {}
   virtual void Fire_Form() {}
   virtual void Fire_Click_Button() override {}
@@ -221,6 +214,20 @@ class O_Custom_Grid : public O_Control {
   virtual int Is_Row_Marked(int row) { return (void)row, -1; }
   virtual void Search_In_Grid() {}
   virtual void Switch_Grid_Line_No() {}
+  virtual int Save_Normal() { return 0; }
+  virtual int Delete_Normal() { return 0; }
+  virtual int Delete_Deleted_Rows() { return 0; }
+  virtual int Retrieve_Normal() { return 0; }
+  virtual bool Want_Toolbar() { return false; }
+  virtual void Reset_Flag(T_Logic& flag) { flag = '\0'; }
+
+  // ---- Moves (grid_window.cpp; the table-bound grid makes them real)
+  virtual void Go_To_Location(int col, int row);
+  virtual void Go_To_Row(int col, int row) { (void)col, (void)row; }
+  void Go_To(const std::string& col_id, int row) { Go_To_Location(Col_Index_By_Id(col_id), row); }
+  T_Logic Go_To_next_Location(int col, int row);
+  T_Logic Go_To_prev_Location(int col, int row);
+  virtual void After_Move() {}
   virtual T_Logic Move_Down() { return kLogicTrue; }
   virtual T_Logic Move_Up() { return kLogicTrue; }
   virtual T_Logic Move_Next() { return kLogicTrue; }
@@ -231,13 +238,105 @@ class O_Custom_Grid : public O_Control {
   virtual T_Logic Move_Bottom() { return kLogicTrue; }
   virtual void Move_Home() {}
   virtual void Move_End() {}
-  virtual int Save_Normal() { return 0; }
-  virtual int Delete_Normal() { return 0; }
-  virtual int Delete_Deleted_Rows() { return 0; }
-  virtual int Retrieve_Normal() { return 0; }
-  virtual bool Want_Toolbar() { return false; }
-  virtual void Reset_Flag(T_Logic& flag) { flag = '\0'; }
-  virtual int First_Tab_Col() { return 0; }
+  virtual void Scroll_Up() {}
+  virtual void Scroll_Down() {}
+  virtual void Scroll_Next() {}
+  virtual void Scroll_Prev() {}
+  void Do_Scroll_Up(O_PreControl* sender) { (void)sender, Scroll_Up(); }
+  void Do_Scroll_Down(O_PreControl* sender) { (void)sender, Scroll_Down(); }
+  void Do_Scroll_Next(O_PreControl* sender) { (void)sender, Scroll_Next(); }
+  void Do_Scroll_Prev(O_PreControl* sender) { (void)sender, Scroll_Prev(); }
+  void Do_PageUp(O_PreControl* sender) { (void)sender, PageUp(); }
+  void Do_PageDown(O_PreControl* sender) { (void)sender, PageDown(); }
+  // The first (last) column that is a tab stop; 0 (-1) when none.
+  virtual int First_Tab_Col();
+  virtual int Last_Tab_Col();
+  // The next (previous) tab-stop column, wrapping; -1 when none.
+  virtual int Next_Tab_Col(int col);
+  virtual int Prev_Tab_Col(int col);
+
+  // ---- The current cell and the windows (grid_window.cpp)
+  // The one place where the current row changes (inactive rows give the
+  // next active one; the window, the edit controls, the related screen
+  // controls, the bar and the events follow).
+  virtual void Set_Current_Row(int row);
+  virtual void Set_Current_Col(int col);
+  int Next_Active_Row(int row) const;
+  T_Logic Col_Is_Shown(int col) const;
+  int Visible_Row_Order(int row) const;
+  int Data_Row_Of_Visible(int p) const;
+  int Get_hidden_rows_count(int from, int to) const;
+  int height_in_rows_with_hidden() const;
+  int Visible_Row_After(int row, int n) const;
+  int Visible_Row_Before(int row, int n) const;
+  int Calc_Last_Visible_Row() const { return Visible_Row_After(FFirst_Visible_Row, FHeight_In_Rows - 1); }
+  void SetFirst_Visible_Row(int v);
+  void Set_Last_Visible_Row(int v);
+  int First_Scroll_Col() const;
+  void Set_First_Visible_Col(int index);
+  void Set_Last_Visible_Col(int index);
+  int First_Visible_Col() const { return FFirst_Visible_Col; }
+  int Last_Visible_Col() const { return FLast_Visible_Col; }
+  int Min_Last_Visible_Col() const { return FMin_Last_Visible_Col; }
+  T_Logic Grid_Scroll_Horizontal() const { return F_Grid_Scroll_Horizontal; }
+  void Set_Scroll_Ranges();
+  virtual void Adjust_ScrollIng();
+  void Adjust_Horizontal_ScrollBar();
+  QScrollBar* Vertical_Bar() const { return f_vbar; }
+  QScrollBar* Horizontal_Bar() const { return f_hbar; }
+
+  // ---- Mouse (grid_mouse.cpp)
+  O_Column* Header_Col_At(int x, int y) const;
+  // "1" with the column and row (0 the header) under the point.
+  T_Logic Cell_At(int x, int y, O_Column*& column, int& row) const;
+  void Mouse_Click(int x, int y);
+  void Resize_Column(O_Column* column, int x);
+  void Show_Cell_Hint(int x, int y);
+  T_Logic Mouse_is_Sizing() const { return F_Mouse_is_Sizing; }
+  void Do_onClick(const std::string& col_id, int row);
+  void Do_on_select_row(int row);
+  void Do_Header_DblClick(O_Column* column);
+  int Do_col_DblClick(O_Column* column, int row);
+
+  // ---- Sorting (grid_sort.cpp)
+  // Orders the rows by the column's cells (numbers as numbers, other
+  // values by their text, byte by byte); whole cells and row states move.
+  void Sort_Data_By_Column(O_Column* column, T_Sort_Order order);
+
+  // ---- Layout (grid_layout.cpp) and painting (grid_paint.cpp)
+  virtual void Adjust_Grid();
+  void Calc_Max_Lines();
+  int Fixed_Col_Count() const;
+  virtual void Check_Scroll_Horizontal();
+  virtual void Adjust_Height();
+  int Layout_Fixed_Columns();
+  int Layout_Columns_Forward();
+  int Layout_Columns_Backward();
+  void Align_Line_Columns();
+  // The client rectangle: the widget's inside less its scroll bars.
+  QRect Actual_Rect() const;
+  int Actual_Width() const { return Actual_Rect().width(); }
+  int Actual_Height() const { return Actual_Rect().height(); }
+  // The rows follow the height (the height is then cut to whole rows).
+  void SetBounds(int left, int top, int width, int height);
+  void Set_Grid_Dim_Ratio(double r);
+  void set_grid_height_in_rows_by_height(int h);
+  void Apply_Scroll_Bar_Side();
+  QLabel* Title_Label() const { return f_title_label; }
+  virtual void Paint_Cell(O_Column* column, int row);
+  virtual void Paint_Col_Footer(O_Column* column);
+  virtual void Paint_Row(int row);
+  virtual void Paint_Data();
+  virtual void Flush_Paint();
+  void Force_Paint_Data();
+  void Set_Cell_Color(O_Column* column, int row, T_Color colour);
+  void Set_row_Color(int row, T_Color colour);
+  int Row_Paint_State(int row);
+  // The footer's text: its caption, or its formatted total; a total wider
+  // than the cell becomes as many asterisks as its pixel width.
+  std::string Footer_Text(O_Column* column);
+  T_Logic Paint_Grid_Flag() const { return FPaint_Grid_Flag; }
+  T_Logic Paint_Data_Flag() const { return FPaint_Data_Flag; }
 
   // ---- Geometry (grids/model/grid_geometry.h)
   // The geometry of the grid as it stands: its sizes, bands, direction and
@@ -246,8 +345,9 @@ class O_Custom_Grid : public O_Control {
   // Lays the columns out (max lines, fixed columns, the scrolling window)
   // and gives each column widget its left and width.
   void Layout_Columns();
-  // The visible position of a row (1 the first visible row).
-  int Visible_Position(int row) const { return row - FFirst_Visible_Row + 1; }
+  // The visible position of a row (1 the first visible row; hidden rows
+  // take no place).
+  int Visible_Position(int row) const { return Visible_Row_Order(row); }
   int Get_data_Cell_Top(O_Column* column, int row) const;
 
   // ---- Keys and moves (grid_keys.cpp: the move-and-validate machine)
@@ -289,8 +389,8 @@ class O_Custom_Grid : public O_Control {
   T_Logic Delete_Row_Allowed() const;
   void Delete_Current_Row(O_PreControl* sender);
   void Delete_Current_Row_By_Key();
-  void Delete_Row(int row);
-  void Force_Delete_Row(int row);
+  virtual void Delete_Row(int row);
+  virtual void Force_Delete_Row(int row);
   void Delete_Rows_data();
   void Delete_grid_data();
   void Clear_grid_data(O_PreControl* sender);
@@ -384,7 +484,7 @@ class O_Custom_Grid : public O_Control {
   T_Logic Vertical_Center() const { return F_Vertical_Center; }
   void SetVertical_Center(T_Logic v);
   T_Logic show_title() const { return f_show_title; }
-  virtual void Setshow_title(T_Logic v) { f_show_title = v; }
+  virtual void Setshow_title(T_Logic v);
   T_Logic Has_Panel() const { return F_Has_Panel; }
   virtual void SetHas_Panel(T_Logic v);
   T_Logic for_show() const { return f_for_show; }
@@ -518,6 +618,39 @@ class O_Custom_Grid : public O_Control {
   T_Logic FMoveing_Flag = kLogicFalse;
   int f_follow_depth = 0;
   T_Logic f_auto_adjust_multi_line = kLogicFalse;
+  int FMin_Last_Visible_Col = 0;
+  int FFixed_Width = 0;
+  T_Logic F_Grid_Scroll_Horizontal = kLogicFalse;
+  T_Logic F_Mouse_is_Sizing = kLogicFalse;
+  O_Column* F_Accessed_Col = nullptr;
+  QScrollBar* f_vbar = nullptr;
+  QScrollBar* f_hbar = nullptr;
+  QLabel* f_title_label = nullptr;
+  // The hint shown by the last Show_Cell_Hint.
+  std::string f_hint;
+
+  // Qt's side (grid_paint.cpp, grid_mouse.cpp, grid_window.cpp).
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void Make_Scroll_Bars();
+  void Place_Scroll_Bars();
+  void Scroll_Bar_Action(bool vertical, int action);
+  bool Take_Focus();
+  bool Holds_Focus() const;
+  void Place_Title();
+  // The columns' lefts and widths back into their widgets.
+  void Apply_Col_Geometry(const O_Grid_Geometry& g);
+  QRect Data_Rect() const;
+  QRect Row_Rect(int p) const;
+  // Painting of one cell, header or footer (grid_paint.cpp).
+  void Paint_Cell_Data(QPainter& painter, O_Column* column, const O_Grid_Geometry& g, int index, int p, int row);
+  void Paint_Col_Header(QPainter& painter, O_Column* column, const O_Grid_Geometry& g, int index);
+  void Paint_Footer(QPainter& painter, O_Column* column, const O_Grid_Geometry& g, int index);
 };
 
 }  // namespace vdo
