@@ -315,6 +315,7 @@ class O_CustomControl : public O_PreControl {
   // ---- Plain properties
   void SetSaved2Disk(bool v) { F_Saved2Disk = v; }
   void SetTbl_Key_Order(int v) { F_Key_Order = v; }
+  int Tbl_Key_Order() const { return F_Key_Order; }
   void SetSingle_Value(T_Logic v) { F_Single_Value = v; }
   void SetSQL_Where(const std::string& v) { F_SQL_Where = v; }
   void SetSearch_Hidden_Ctrls(const std::string& v) { F_Search_Hidden_Ctrls = v; }
