@@ -342,10 +342,12 @@ struct Export_Grid : Excel_Grid {
     grid->Set_ltext("NAME", 1, A("اسم عربي"));
     grid->Set_astext("QTY", 1, "12.5");
     grid->Set_astext("DAY", 1, "2024-03-05");
-    grid->Set_astext("KIND", 1, "K2");
+    grid->Set_atext("KIND", 1, "K2");  // a combo cell holds its key in both languages
+    grid->Set_ltext("KIND", 1, "K2");
     grid->Set_atext("CODE", 2, "7");
     grid->Set_ltext("CODE", 2, "7");
-    grid->Set_astext("KIND", 2, "K9");
+    grid->Set_atext("KIND", 2, "K9");
+    grid->Set_ltext("KIND", 2, "K9");
   }
   nlohmann::json dump(const std::string& book) {
     std::string out;
