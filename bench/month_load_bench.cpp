@@ -23,6 +23,7 @@
 #include "data/table_info.h"
 #include "data/table_names.h"
 #include "distribution/core/ds_globals.h"
+#include "distribution/core/ds_module.h"
 #include "distribution/core/ds_schema.h"
 #include "distribution/network/month_bonus.h"
 #include "session/periods.h"

@@ -82,7 +82,7 @@ std::string Sheet_Serial_Date(double serial, bool date1904) {
   unsigned m, d;
   civil_from_days(from_1970, y, m, d);
   if (y < 1 || y > 9999) return "";
-  char buf[16];
+  char buf[32];  // room for any unsigned month and day the compiler assumes
   std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u", y, m, d);
   return buf;
 }

@@ -516,9 +516,10 @@ TEST_P(Grid_Table_Test, LoadedGridGrabbedInBothLanguages) {
     EXPECT_EQ(grid.get_column_by_id("NAME")->Get_AsText(2), language == LATIN ? "Book" : Utf8_To_Cp1256("دفتر"));
     const QImage picture = screen_.grab().toImage();
     EXPECT_FALSE(picture.isNull());
-    if (GetParam() == test_engines::Engine::sqlite)  // one pair of pictures is enough
+    if (GetParam() == test_engines::Engine::sqlite) {  // one pair of pictures is enough
       EXPECT_TRUE(picture.save(QString(VDO_GRIDS_GRAB_DIR) +
                                (language == LATIN ? "/grid_table_en.png" : "/grid_table_ar.png")));
+    }
   }
 }
 
