@@ -12,6 +12,7 @@
 #include "controls/panels/buttons.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/forms_test_kit.h"
+#include "shell/login/data_location.h"
 #include "shell/login/login_form.h"
 #include "shell/login/login_screens.h"
 #include "shell/login/password_change.h"
@@ -51,6 +52,10 @@ TEST_P(Dialog_Look_Test, MirroredInArabic) {
   for (T_Language language : {LATIN, ARABIC}) {
     form->Set_Lang(language);
     form->Start_Form(form);
+    if (auto* chooser = dynamic_cast<TChoose_Location_Form*>(form)) {
+      chooser->Main_Loc_Path = "/data/";
+      chooser->Load_Loc_List();
+    }
     form->show();
     const std::string file = std::string(VDO_SHELL_GRAB_DIR) + "/" + look.class_name +
                              (language == ARABIC ? "_arabic.png" : "_latin.png");
