@@ -239,6 +239,8 @@ TEST(Include_Rules, EachRuleFindsItsFault) {
       {"src/grids/model/rows.h:2",
        "includes <QAbstractItemModel> where the folder grids/model allows no Qt in headers"},
       {"src/session/engine.cpp:2", "includes the database engine header sqlite3.h outside src/data/db"},
+      {"src/shell/beside.h:3",
+       "includes distribution/invoices/invoice_form.h of distribution, which shell does not stand on"},
   };
   const std::vector<Violation> found = check_tree(VDO_LAYERS_FIXTURES_DIR);
   std::vector<std::pair<std::string, std::string>> seen;
