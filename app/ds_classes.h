@@ -1,0 +1,15 @@
+// The distribution module's screen classes, registered with the form-class
+// registry at start-up, before any log-in or screen. Each screen library of
+// the module registers its own classes through its own call; this makes the
+// calls in the module's order. Classes of the module's list that are not
+// built yet are not registered (shell/registry/screen_list.h).
+#pragma once
+
+namespace vdo {
+
+void Register_DS_Classes();
+// The shipment-posting screens, right after the module's classes; their
+// library registers them here once it exists.
+void Register_Ship_Post_Classes();
+
+}  // namespace vdo

@@ -1,0 +1,12 @@
+#include "shell/registry/sys_forms.h"
+
+#include "shell/login/login_screens.h"
+
+namespace vdo {
+
+void Register_Sys_Forms() {
+  // The password change and the log-in dialog.
+  Register_Login_Screens();
+}
+
+}  // namespace vdo
