@@ -421,6 +421,39 @@ TEST_P(RecordEngineTest, ForeignCodesMissingHeldAndSummary) {
   }
 }
 
+TEST_P(RecordEngineTest, ALoadedRecordKeepsItsSavedSlaveValues) {
+  O_Table_Info* codes = make_table("CUS", {"ACODE", "NAME"});
+  O_Dict* dict = add_dict("CUS", codes, "ACODE");
+  insert(codes, {{"ACODE", "2"}, {"NAME", "from the code"}});
+  O_Table_Info* docs = make_table("ORD", {"DOC", "S_SERIAL", "ACODE", "STORED_NAME"});
+  insert(docs, {{"DOC", "1"}, {"S_SERIAL", "9"}, {"ACODE", "2"}, {"STORED_NAME", "as saved"}});
+
+  auto form = screen(docs);
+  O_EDIT* key = Add_Edit(*form, "DOC", 1);
+  // The slaves come before their master, so a fill from the code's record
+  // after the load would overwrite them.
+  O_EDIT* stored = Add_Edit(*form, "STORED_NAME", 0);
+  stored->SetMaster_FldName("NAME");
+  stored->SetSaved2Disk(true);
+  O_EDIT* shown = Add_Edit(*form, "SHOWN_NAME", 0);
+  shown->SetMaster_FldName("NAME");
+  O_EDIT* code = Add_Edit(*form, "ACODE", 0, dict->Id());
+  code->Slave_Ctrls() = {"STORED_NAME", "SHOWN_NAME"};
+
+  key->SetAsText("1");
+  ASSERT_EQ(form->Valid_Id(key), 0);
+  EXPECT_EQ(code->GetAsText(), "2");
+  EXPECT_EQ(stored->GetAsText(), "as saved") << "a saved slave keeps the record's value";
+  EXPECT_EQ(shown->GetAsText(), "from the code") << "a slave that is not saved follows the code";
+  EXPECT_EQ(form->Running_State(foLoadFromDisk), kLogicFalse);
+  EXPECT_EQ(form->DataChanged(), kLogicFalse);
+
+  // Typing another code afterwards fills every slave.
+  code->SetAsText("2");
+  ASSERT_EQ(form->Valid_Foreign_Id(code, kLogicFalse, nullptr), 0);
+  EXPECT_EQ(stored->GetAsText(), "from the code");
+}
+
 TEST_P(RecordEngineTest, SubCodesOfAHierarchicalCode) {
   O_Table_Info* codes = make_table("SUBS", {"ACODE"});
   O_Dict* tree = add_dict("SUBS", codes, "ACODE", {1, 2});
