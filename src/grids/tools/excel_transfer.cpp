@@ -91,6 +91,7 @@ int Import_Excel_Sheet2Grid(const std::string& workbook_file, O_Custom_Grid* gri
     return status;
   }
   TStringList errors;
+  std::string stop_atext, stop_ltext;
   {
     Silent_Scope silent;
     std::error_code ignored;
@@ -124,6 +125,8 @@ int Import_Excel_Sheet2Grid(const std::string& workbook_file, O_Custom_Grid* gri
         // Max_Entry_Lines leaves no room: the rows already imported stay.
         errors.push_back("The grid is full (" + Int_Text(grid->Row_Count()) + " rows): reading stopped at excel Row " +
                          Int_Text(r));
+        stop_atext = Utf8_To_Cp1256("الجدول ممتلئ: توقفت القراءة عند صف إكسيل ") + Int_Text(r);
+        stop_ltext = "The grid is full: reading stopped at excel Row " + Int_Text(r);
         break;
       }
       Show_Process_Caption(Utf8_To_Cp1256("تحميل من ملف إكسيل ") + Int_Text(row), "Loading From Excel " + Int_Text(row));
@@ -171,7 +174,7 @@ int Import_Excel_Sheet2Grid(const std::string& workbook_file, O_Custom_Grid* gri
   if (!errors.empty()) {
     Write_Import_Report(report_name, errors);
     grid->Adjust_Grid();
-    Show_Import_Errors_Message(language, report_name);
+    Show_Import_Errors_Message(language, report_name, stop_atext, stop_ltext);
   }
   return kSheet_Ok;
 }
