@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/edits/check_box.h"
+#include "controls/paint/backgrounds.h"
 #include "controls/paint/colors.h"
 #include "core/codec.h"
 #include "core/globals.h"
@@ -373,6 +374,94 @@ TEST_F(View_Grid, PaintedGridInBothLanguages) {
       EXPECT_GT(grid->Vertical_Bar()->x(), client.right());
     }
   }
+}
+
+TEST_F(View_Grid, BackgroundPictureShowsThroughPlainRowsAndHeaders) {
+  QDir().mkpath(VDO_GRIDS_GRAB_DIR);
+  // A picture as large as the screen, each pixel telling where it lies, so
+  // a probe proves the part drawn is the one behind the grid.
+  QImage picture(screen.size(), QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+  screen.background = picture;
+  add("A", 90);
+  O_Column* b = add("B", 90);
+  for (int i = 0; i < grid->columncount(); ++i) grid->get_column(i)->SetUseDefaults(false);
+  rows(3);
+  grid->Set_Active_Row(2, kLogicFalse);
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+  grid->Activate_Grid();
+  ASSERT_EQ(grid->Usable_Background(), &screen.background);
+  const QImage image = grid->grab().toImage();
+  image.save(QString(VDO_GRIDS_GRAB_DIR) + "/grid_background.png");
+  const O_Grid_Geometry g = grid->Grid_Geometry();
+  const int bi = b->Col_Order();
+  const QPoint at_grid = grid->mapTo(&screen, QPoint(0, 0));
+  auto inside = [](const Grid_Rect& r) { return QPoint((r.left + r.right) / 2, r.top + 3); };
+  auto behind = [&](QPoint p) { return picture.pixel(p + at_grid); };
+  for (const QPoint p : {inside(g.Cell_Rect(bi, 1)), inside(g.Header_Rect(bi)), inside(g.Cell_Rect(bi, 3))})
+    EXPECT_EQ(image.pixel(p), behind(p)) << p.x() << "," << p.y();
+  // An inactive row keeps its fill.
+  EXPECT_EQ(image.pixel(inside(g.Cell_Rect(bi, 2))), To_QColor(b->Get_Paint_Color(2)).rgb());
+
+  // Without a picture of the screen the program's grid picture serves.
+  screen.background = QImage();
+  Background_Bitmap(bgGrid) = QImage(8, 8, QImage::Format_RGB32);
+  Background_Bitmap(bgGrid).fill(qRgb(10, 200, 30));
+  grid->Activate_Grid();
+  const QImage shared = grid->grab().toImage();
+  EXPECT_EQ(shared.pixel(inside(g.Cell_Rect(bi, 1))), qRgb(10, 200, 30));
+  Clear_Background_Bitmaps();
+  grid->Activate_Grid();
+  EXPECT_EQ(grid->Usable_Background(), nullptr);
+}
+
+TEST_F(View_Grid, FontsFollowTheDisplayDefaultsWhereTheyRule) {
+  O_Defaults& d = Get_Global_Defaults();
+  const T_Logic kept_rule = d.Grid_User_Defined();
+  const std::string kept_footer = d.Grid_Footer_Font_astext();
+  d.SetGrid_Footer_Font_astext("Tahoma,0,24,0000");
+  O_Column* amt = add("AMT", 44);
+  amt->SetData_Type(IS_NUMBER);
+  amt->SetSummed(kLogicTrue);
+  amt->SetFooter_Draw(kLogicTrue);
+  rows(1);
+  amt->Set_AsNum(1, 12345);
+  // Columns: the defaults rule the grids, the column uses the defaults,
+  // the footer turns into asterisks (the large font no longer fits).
+  struct Case {
+    T_Logic rule;
+    bool column_defaults;
+    bool asterisks;
+  };
+  for (const Case& c : {Case{kLogicTrue, false, true}, Case{kLogicFalse, true, true}, Case{kLogicFalse, false, false}}) {
+    d.SetGrid_User_Defined(c.rule);
+    amt->SetUseDefaults(c.column_defaults);
+    const std::string text = grid->Footer_Text(amt);
+    EXPECT_EQ(text.find_first_not_of('*') == std::string::npos, c.asterisks) << text;
+  }
+  // The title takes the defaults' title font, or the grid's own.
+  d.SetTitle_Font_astext("Tahoma,0,15,1000");
+  grid->Setshow_title(kLogicTrue);
+  grid->SetUseDefaults(true);
+  grid->Apply_Defaults();
+  EXPECT_EQ(grid->Title_Label()->font().pointSize(), 15);
+  grid->SetUseDefaults(false);
+  grid->Apply_Defaults();
+  EXPECT_EQ(grid->Title_Label()->font().pointSize(), grid->Font().pointSize());
+  d.SetGrid_User_Defined(kept_rule);
+  d.SetGrid_Footer_Font_astext(kept_footer);
+}
+
+TEST_F(View_Grid, ChangeScaleScalesBoundsHeightsAndWidths) {
+  O_Column* a = add("A", 75);
+  grid->ChangeScale(4, 4);
+  EXPECT_EQ(grid->width(), 400);
+  grid->ChangeScale(5, 4);
+  EXPECT_EQ(grid->width(), 500);
+  EXPECT_EQ(grid->Row_Height(), 21);
+  EXPECT_EQ(a->Col_Width(), 93);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 // `QTest::qWaitForWindowActive` first.
 #pragma once
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <memory>
@@ -90,6 +91,7 @@ class Test_Screen : public o_Abs_form, public O_Screen_Services, public O_Entry_
   }
   O_Table_Info* GetMaster_Table_Info() override { return master_table; }
   QMenu* Popup_Menu() override { return &popup_menu; }
+  const QImage* Background_Bitmap() const override { return background.isNull() ? nullptr : &background; }
 
   // ---- O_Entry_Services
   T_Logic Is_Key_Control(const O_CustomControl* control) override {
@@ -117,6 +119,8 @@ class Test_Screen : public o_Abs_form, public O_Screen_Services, public O_Entry_
   T_Logic data_changed = kLogicFalse;
   bool last_forward = true;
   QMenu popup_menu;
+  // The screen's background picture (none while null).
+  QImage background;
 
  protected:
   // Tab and Shift+Tab as Qt's focus chain hands them up.

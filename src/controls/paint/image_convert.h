@@ -121,6 +121,13 @@ void Draw_Background_Bitmap(const TRect& rect, QPainter& canvas, const QImage* b
 // The graphic drawn stretched over `a` on a bitmap of a's width + 1 and
 // height + 1; part `c` of that bitmap goes to part `b` of the canvas.
 void Draw_Graphic_Part(const TRect& a, const TRect& b, const TRect& c, QPainter& canvas, const QImage& graphic);
+// The picture stretched over `stretch`; the part of it under `source` goes
+// to `target` of the canvas (the see-through look of grids over a screen's
+// background).
+inline void Draw_Stretched_Background_Part(const TRect& stretch, const TRect& target, const TRect& source,
+                                           QPainter& canvas, const QImage& picture) {
+  Draw_Graphic_Part(stretch, target, source, canvas, picture);
+}
 // The text as it is when it and a blank fit in width - 5 in the canvas's
 // font; otherwise rebuilt word by word ("word "), CR LF added before a word
 // whenever the running line grows past width - 5.

@@ -46,6 +46,11 @@ O_Column::O_Column(QWidget* parent) : O_CustomControl(parent), f_invalid_value(s
   Init_Ctrl_Type();
   setVisible(false);
   resize(FCol_Width, 1);
+  // The cell font.
+  t_font cell;
+  cell.Setname("MS Sans Serif");
+  cell.setPixelSize(11);
+  SetFont(cell);
 }
 
 O_Column::~O_Column() {

@@ -283,6 +283,7 @@ void O_Custom_Grid::Loaded() {
 }
 
 void O_Custom_Grid::Activate_Grid() {
+  Take_Background_Bitmap();
   Adjust_Grid();
   if (F_OnStart) F_OnStart(this);
 }

@@ -32,6 +32,7 @@
 #include "grids/columns/column_list.h"
 #include "grids/model/grid_geometry.h"
 
+class QImage;
 class QLabel;
 class QScrollBar;
 
@@ -195,7 +196,20 @@ class O_Custom_Grid : public O_Control {
   T_Logic Is_Active_Control() override;
   std::vector<O_Table_Info*> Tables_Info_List() override;
   void Loaded() override;
+  // Lays the grid out and takes its background picture.
   virtual void Activate_Grid();
+  // The title's font and colours from the display defaults.
+  void Apply_Defaults() override;
+  // The inherited scaling, then the heights and column widths by M / D;
+  // bounds scaled by hand when the inherited scaling left them.
+  void ChangeScale(int m, int d) override;
+
+  // ---- Background picture (grid_paint.cpp)
+  // The screen's picture when it has one, else the program's grid
+  // picture, else none; the grid does not own it.
+  void Take_Background_Bitmap();
+  // The picture when there is one that is not empty; null.
+  const QImage* Usable_Background() const;
 
   // ---- Pop-up menu
   O_PopupMenu* APopUpMenu() const { return FPopUpMenu.get(); }
@@ -626,6 +640,7 @@ class O_Custom_Grid : public O_Control {
   QScrollBar* f_vbar = nullptr;
   QScrollBar* f_hbar = nullptr;
   QLabel* f_title_label = nullptr;
+  const QImage* f_background_bitmap = nullptr;
   // The hint shown by the last Show_Cell_Hint.
   std::string f_hint;
 
@@ -643,6 +658,7 @@ class O_Custom_Grid : public O_Control {
   bool Take_Focus();
   bool Holds_Focus() const;
   void Place_Title();
+  void Apply_Title_Defaults();
   // The columns' lefts and widths back into their widgets.
   void Apply_Col_Geometry(const O_Grid_Geometry& g);
   QRect Data_Rect() const;
@@ -651,6 +667,10 @@ class O_Custom_Grid : public O_Control {
   void Paint_Cell_Data(QPainter& painter, O_Column* column, const O_Grid_Geometry& g, int index, int p, int row);
   void Paint_Col_Header(QPainter& painter, O_Column* column, const O_Grid_Geometry& g, int index);
   void Paint_Footer(QPainter& painter, O_Column* column, const O_Grid_Geometry& g, int index);
+  // Fills the rectangle and draws over it the part of the picture that
+  // lies behind it, the picture stretched over the whole screen, so the
+  // grid looks transparent.
+  void Paint_Background_Rect(QPainter& painter, const QRect& rect);
 };
 
 }  // namespace vdo

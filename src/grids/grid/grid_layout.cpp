@@ -11,15 +11,19 @@
 //   first tab stop current, the window's last column its least, the key
 //   columns rebuilt; 8. the height cut to whole rows, the scroll ranges;
 //   9. everything repainted once.
+#include <cmath>
+
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 
 #include "controls/paint/colors.h"
+#include "controls/paint/fonts.h"
 #include "controls/base/qt_text.h"
 #include "controls/services/styles.h"
 #include "grids/grid/custom_grid.h"
+#include "session/defaults.h"
 
 namespace vdo {
 
@@ -244,6 +248,10 @@ void O_Custom_Grid::Setshow_title(T_Logic v) {
     QFont font = f_title_label->font();
     font.setBold(true);
     f_title_label->setFont(font);
+    QPalette palette = f_title_label->palette();
+    palette.setColor(QPalette::Window, To_QColor(Style_Is_Active() ? Style_Button_Focused_Color() : kTitle_Yellow));
+    f_title_label->setPalette(palette);
+    Apply_Title_Defaults();
   } else if (v != kLogicTrue && f_title_label != nullptr) {
     delete f_title_label;
     f_title_label = nullptr;
@@ -252,13 +260,45 @@ void O_Custom_Grid::Setshow_title(T_Logic v) {
   Refit();
 }
 
+void O_Custom_Grid::Apply_Defaults() {
+  O_Control::Apply_Defaults();
+  Apply_Title_Defaults();
+}
+
+void O_Custom_Grid::Apply_Title_Defaults() {
+  if (f_title_label == nullptr) return;
+  t_font font = Font();
+  if (UseDefaults()) {
+    font = t_font();
+    font.setBold(true);
+    Text_To_Font(font, Get_Global_Defaults().Title_Font_astext());
+  }
+  f_title_label->setFont(font);
+  QPalette palette = f_title_label->palette();
+  palette.setColor(QPalette::WindowText, To_QColor(font.Getcolor()));
+  if (Style_Is_Active()) {
+    palette.setColor(QPalette::WindowText, To_QColor(Style_Grid_Text_Color()));
+    palette.setColor(QPalette::Window, To_QColor(Style_Button_Color()));
+  }
+  f_title_label->setPalette(palette);
+}
+
+void O_Custom_Grid::ChangeScale(int m, int d) {
+  if (m == d || d == 0) return;
+  const QRect before = geometry();
+  O_Control::ChangeScale(m, d);
+  Set_Grid_Dim_Ratio(static_cast<double>(m) / d);
+  if (width() == before.width()) {
+    auto scaled = [&](int v) { return static_cast<int>(std::lround(static_cast<double>(v) * m / d)); };
+    setGeometry(scaled(before.x()), scaled(before.y()), scaled(before.width()), scaled(before.height()));
+    if (FHeight_In_Rows > 0) FRow_Height = height() / FHeight_In_Rows;
+  }
+}
+
 void O_Custom_Grid::Place_Title() {
   if (f_title_label == nullptr) return;
   const QRect client = Actual_Rect();
   f_title_label->setGeometry(client.left(), client.top(), client.width(), O_Grid_Geometry::kTitle_Band);
-  QPalette palette = f_title_label->palette();
-  palette.setColor(QPalette::Window, To_QColor(Style_Is_Active() ? Style_Button_Focused_Color() : kTitle_Yellow));
-  f_title_label->setPalette(palette);
   const std::string& text = GetLanguage() == ARABIC ? Caption().AText() : Caption().LText();
   f_title_label->setText(To_QString(text));
   f_title_label->show();

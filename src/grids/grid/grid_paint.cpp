@@ -14,14 +14,22 @@
 // as shown (display event, thousands, decimals, date form, empty text), an
 // in-place check drawn as a grey frame, then the drawing. A footer number
 // wider than its cell turns into asterisks.
+//
+// Over a screen with a background picture the grid looks transparent: the
+// client area shows the part of the picture behind it, and plain rows and
+// headers are not filled. Fonts come from the display defaults when the
+// defaults rule the grids or the column uses them.
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "controls/paint/colors.h"
+#include "controls/paint/backgrounds.h"
 #include "controls/paint/fonts.h"
+#include "controls/paint/image_convert.h"
 #include "controls/paint/painting.h"
+#include "controls/services/screen.h"
 #include "controls/services/styles.h"
 #include "core/date_text.h"
 #include "core/number.h"
@@ -53,6 +61,19 @@ t_font make_font(const std::string& name, int height) {
   font.Setname(name);
   font.setPixelSize(std::max(1, height < 0 ? -height : height));
   return font;
+}
+
+// The font a cell, header or footer draws in: the defaults' font text read
+// over the column's own when the defaults rule the grids or the column
+// uses them (an empty text keeps the column's font), else the column's.
+t_font defaults_font(t_font font, const O_Column& column, const std::string& text) {
+  if (Get_Global_Defaults().Grid_User_Defined() == kLogicTrue || column.UseDefaults()) Text_To_Font(font, text);
+  return font;
+}
+
+t_font Footer_Font(const O_Column& column) {
+  return defaults_font(make_font(column.Footer_Font_Name(), column.Footer_Font_Height()), column,
+                       Get_Global_Defaults().Grid_Footer_Font_astext());
 }
 
 // A number's text as a cell or footer shows it.
@@ -131,12 +152,44 @@ int O_Custom_Grid::Row_Paint_State(int row) {
 }
 
 // ---------------------------------------------------------------------------
+// Background picture
+
+void O_Custom_Grid::Take_Background_Bitmap() {
+  f_background_bitmap = Get_Form_Background_Bitmap(this);
+  if (f_background_bitmap == nullptr && !Background_Bitmap(bgGrid).isNull())
+    f_background_bitmap = &Background_Bitmap(bgGrid);
+}
+
+const QImage* O_Custom_Grid::Usable_Background() const {
+  return f_background_bitmap != nullptr && !f_background_bitmap->isNull() ? f_background_bitmap : nullptr;
+}
+
+void O_Custom_Grid::Paint_Background_Rect(QPainter& painter, const QRect& rect) {
+  painter.fillRect(rect, To_QColor(kGrid_Back));
+  const QImage* picture = Usable_Background();
+  if (picture == nullptr) return;
+  // The picture is stretched over the screen's client area; without a
+  // screen around the grid, over the grid's own client area.
+  QRect area = Actual_Rect();
+  if (auto* screen = dynamic_cast<QWidget*>(Get_Parent_preForm(this)); screen != nullptr && screen != this) {
+    const QPoint offset = mapTo(screen, QPoint(0, 0));
+    area = QRect(-offset, screen->size());
+  }
+  const QRect source = rect.translated(-area.topLeft());
+  Draw_Stretched_Background_Part({area.left(), area.top(), area.right() + 1, area.bottom() + 1},
+                                 {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1},
+                                 {source.left(), source.top(), source.right() + 1, source.bottom() + 1}, painter,
+                                 *picture);
+}
+
+// ---------------------------------------------------------------------------
 // Painting
 
 void O_Custom_Grid::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect client = Actual_Rect();
   painter.fillRect(contentsRect(), To_QColor(kGrid_Back));
+  if (Usable_Background() != nullptr) Paint_Background_Rect(painter, client);
   if (columncount() == 0) return;
   const O_Grid_Geometry g = Grid_Geometry();
   const QRect dirty = event->rect();
@@ -193,10 +246,11 @@ void O_Custom_Grid::Paint_Cell_Data(QPainter& painter, O_Column* column, const O
   // 4. The current check cell whose edit control holds the focus.
   const bool focused_check = kind == IS_CHECK_COLUMN && row == FCurrent_Row && column == get_column(FCurrent_Col) &&
                              column->Edit_Control() != nullptr && column->Edit_Control()->hasFocus();
-  // 5, 6.
+  // 5. A plain row over a background picture is not filled.
+  const bool transparent = Usable_Background() != nullptr && Row_Paint_State(row) == 0;
+  // 6.
   Grid_Rect rect = g.Cell_Rect(index, p);
-  t_font font = make_font(column->Head_Font_Name(), column->Head_Font_Height());
-  font.setBold(false);
+  t_font font = defaults_font(column->Font(), *column, Get_Global_Defaults().Edit_Font_astext());
   if (Style_Is_Active()) font.Setcolor(row == FCurrent_Row ? Style_Button_Hot_Text_Color() : Style_Grid_Cell_Text_Color());
   if (column->Data_Type() == IS_IMAGE) {
     Canvas_Draw_Grid_Cell(painter, to_trect(rect), colour, kLogicTrue, kLogicFalse, kLogicFalse, kLogicTrue, kLogicFalse,
@@ -208,14 +262,16 @@ void O_Custom_Grid::Paint_Cell_Data(QPainter& painter, O_Column* column, const O
   const bool counter = column->Counter() == kLogicTrue;
   Canvas_Draw_Grid_Cell(painter, to_trect(rect), colour, F_Cell_Has_Frame, counter ? kLogicTrue : kLogicFalse,
                         checked ? kLogicTrue : kLogicFalse, kLogicTrue, focused_check ? kLogicTrue : kLogicFalse,
-                        kLogicFalse, &font, to_align(column->Cell_Alignment()), kind, GetLanguage(), text);
+                        transparent ? kLogicTrue : kLogicFalse, &font, to_align(column->Cell_Alignment()), kind,
+                        GetLanguage(), text);
 }
 
 void O_Custom_Grid::Paint_Col_Header(QPainter& painter, O_Column* column, const O_Grid_Geometry& g, int index) {
   if (column->Header_Draw() != kLogicTrue) return;
   T_Color back = FHeader_Color_Forced == kLogicTrue ? FHeader_Color : column->Head_Color();
   bool three_d = column->UseDefaults() ? Get_Global_Defaults().Edit_Ctrl3D() == kLogicTrue : false;
-  t_font font = make_font(column->Head_Font_Name(), column->Head_Font_Height());
+  t_font font = defaults_font(make_font(column->Head_Font_Name(), column->Head_Font_Height()), *column,
+                              Get_Global_Defaults().Grid_Header_Font_astext());
   const bool focused = (index == FCurrent_Col && FIn_Grid == kLogicTrue && F_Max_Lines > 1);
   if (focused) {
     back = kFocused_Header;
@@ -226,7 +282,8 @@ void O_Custom_Grid::Paint_Col_Header(QPainter& painter, O_Column* column, const 
     font.Setcolor(Style_Grid_Text_Color());
   }
   Canvas_Draw_Grid_Cell(painter, to_trect(g.Header_Rect(index)), back, kLogicTrue, three_d ? kLogicTrue : kLogicFalse,
-                        kLogicFalse, kLogicTrue, kLogicFalse, kLogicFalse, &font, to_align(column->Header_Alignment()),
+                        kLogicFalse, kLogicTrue, kLogicFalse, Usable_Background() != nullptr ? kLogicTrue : kLogicFalse,
+                        &font, to_align(column->Header_Alignment()),
                         IS_EDIT_COLUMN, GetLanguage(), column->Ctrl_Caption(GetLanguage()));
 }
 
@@ -234,14 +291,14 @@ std::string O_Custom_Grid::Footer_Text(O_Column* column) {
   if (column == nullptr || column->Footer_Draw() != kLogicTrue) return "";
   if (column->Summed() != kLogicTrue) return column->Footer_Caption().Get(GetLanguage());
   std::string text = number_text(column->Summed_Value(), column->GetDecimals(), column->Thousand_Separator());
-  const QFontMetrics metrics(make_font(column->Footer_Font_Name(), column->Footer_Font_Height()));
+  const QFontMetrics metrics(Footer_Font(*column));
   const int wide = metrics.horizontalAdvance(QString::fromLatin1(text.c_str()));
   if (wide > column->width() - 1) text = std::string(static_cast<std::size_t>(wide), '*');
   return text;
 }
 
 void O_Custom_Grid::Paint_Footer(QPainter& painter, O_Column* column, const O_Grid_Geometry& g, int index) {
-  t_font font = make_font(column->Footer_Font_Name(), column->Footer_Font_Height());
+  t_font font = Footer_Font(*column);
   T_Color back = FFooter_Color_Forced == kLogicTrue ? FFooter_Color : kClBtnFace;
   if (Style_Is_Active()) back = Style_Button_Color(), font.Setcolor(Style_Grid_Text_Color());
   Canvas_Draw_Grid_Cell(painter, to_trect(g.Footer_Rect(index)), back, kLogicTrue, column->Footer_3d(), kLogicFalse,
