@@ -1,7 +1,9 @@
-// Grids and spreadsheets: a 10,000-row x 20-column .xlsx imported into the
-// editable grid through its load file, against the spreadsheet layer alone
-// reading the same cells into vectors of strings; and the filled grid
-// exported to .xlsx, against libxlsxwriter writing the same texts directly.
+// Grids and files: 10,000 CSV lines of 20 fields imported into the editable
+// grid through its load file, against splitting the same lines into
+// vectors of strings; a 10,000-row x 20-column .xlsx imported the same way,
+// against the spreadsheet layer alone reading the same cells into vectors
+// of strings; and the filled grid exported to .xlsx, against libxlsxwriter
+// writing the same texts directly.
 // Prints the times and the ratios. Run a Release build without sanitizers;
 // Qt runs on the offscreen platform.
 #include <xlsxwriter.h>
@@ -17,7 +19,10 @@
 
 #include "grids/columns/column.h"
 #include "grids/grid/custom_grid.h"
+#include "core/lines.h"
 #include "grids/tools/excel_transfer.h"
+#include "grids/tools/text_import.h"
+#include "session/files.h"
 #include "platform/spreadsheet.h"
 
 using namespace vdo;
@@ -79,6 +84,43 @@ int main(int argc, char** argv) {
     }
     std::ofstream out(load_file);
     for (int c = 1; c <= kCols; ++c) out << "C" << c << "\n";
+  }
+
+  // ---- CSV import
+  {
+    const std::string csv = (dir / "in.csv").string();
+    {
+      std::ofstream out(csv, std::ios::binary);
+      for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) out << (c > 1 ? "," : "") << cell_text(r, c);
+        out << "\n";
+      }
+    }
+    double grid_csv = 1e9, split_csv = 1e9;
+    int csv_rows = 0;
+    for (int round = 0; round < 3; ++round) {
+      auto grid = make_grid();
+      auto start = std::chrono::steady_clock::now();
+      Import_CSV_File2Grid(load_file, csv, grid.get());
+      grid_csv = std::min(grid_csv, seconds_since(start));
+      csv_rows = grid->Row_Count();
+
+      start = std::chrono::steady_clock::now();
+      const TStringList lines = Lines_From_Text(Load_File_Bytes(csv));
+      std::vector<std::vector<std::string>> rows;
+      rows.reserve(lines.size());
+      for (const std::string& line : lines) {
+        std::vector<std::string> row;
+        size_t from = 0;
+        for (size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+          row.push_back(line.substr(from, comma - from));
+        row.push_back(line.substr(from));
+        rows.push_back(std::move(row));
+      }
+      split_csv = std::min(split_csv, seconds_since(start));
+    }
+    std::printf("csv %d lines x %d fields (%d rows in the grid): grid %.3f s, split into vectors %.3f s, ratio %.1f\n",
+                kRows, kCols, csv_rows, grid_csv, split_csv, grid_csv / split_csv);
   }
 
   // ---- Import

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/dialogs/error_dlg.h"
+#include "controls/services/file_dialogs.h"
 #include "core/codec.h"
 #include "core/data_table.h"
 #include "core/globals.h"
@@ -15,10 +17,10 @@
 #include "grids/columns/edit_columns.h"
 #include "grids/grid/custom_grid.h"
 #include "grids/tools/excel_transfer.h"
-#include "grids/tools/file_dialogs.h"
 #include "grids/tools/load_columns.h"
 #include "kit/core_test_scope.h"
 #include "kit/message_recorder.h"
+#include "kit/modal_driver.h"
 #include "kit/python_oracle.h"
 #include "kit/temp_dir.h"
 #include "kit/test_screen.h"
@@ -255,10 +257,13 @@ wb.save(sys.argv[2])
 TEST_F(Excel_Grid, A_Load_File_Naming_An_Unknown_Column_Stops_Before_Any_Row) {
   Write_File_Bytes(load_file, "CODE\nNOPE;IS_DATE\n");
   grid->Set_astext("CODE", 1, "KEPT");
+  Modal_Driver dialogs;
+  TStringList shown;
+  dialogs.then([&](QDialog& dialog) { shown = dynamic_cast<TERROR_DLG&>(dialog).Lines(); });
   EXPECT_EQ(Import_Excel_File2Grid(load_file, dir.file("never.xlsx"), grid), -1);
   EXPECT_EQ(grid->Get_astext("CODE", 1), "KEPT");
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].text, "Col. not Exit  in grid - NOPE");
+  EXPECT_EQ(dialogs.runs, 1);
+  EXPECT_EQ(shown, TStringList{"Col. not Exit  in grid - NOPE"});
   // No load file at all: nothing happens.
   EXPECT_EQ(Import_Excel_File2Grid(dir.file("missing.ini"), dir.file("never.xlsx"), grid), -1);
   EXPECT_EQ(grid->Get_astext("CODE", 1), "KEPT");

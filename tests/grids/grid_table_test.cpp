@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,14 @@
 #include "data/schema.h"
 #include "data/transactions.h"
 #include "grids/grid/table_grid.h"
+#include "grids/tools/excel_transfer.h"
+#include "grids/tools/text_import.h"
 #include "kit/dict_builders.h"
+#include "kit/message_recorder.h"
+#include "kit/modal_driver.h"
+#include "kit/python_oracle.h"
+#include "kit/temp_dir.h"
+#include "platform/spreadsheet.h"
 #include "session/session_db_fixture.h"
 
 namespace vdo {
@@ -363,6 +371,46 @@ TEST_P(Grid_Table_Test, SavesRemovedChangedAndNewRowsInOneTransaction) {
   again.SetOn_Save_Row([&order](int row, O_Custom_Grid*, T_Logic&) { order.push_back(row); });
   EXPECT_EQ(save(again), 0);
   EXPECT_EQ(order, (std::vector<int>{5, 4, 3, 2, 1}));
+}
+
+// An import replaces the rows the grid had read: after the save the second
+// connection sees only the imported rows, from a text file as from a
+// workbook.
+TEST_P(Grid_Table_Test, AnImportOverSavedRowsLeavesOnlyTheImportedRowsAfterTheSave) {
+  Message_Recorder messages;
+  Modal_Driver dialogs;
+  Temp_Dir dir("vdo_grid_import");
+  const std::string load = dir.file("LINES.ini");
+  Write_File_Bytes(load, "ITEM_ID\nQTY\nNOTE\n");
+  const std::string csv = dir.file("rows.csv");
+  Write_File_Bytes(csv, "P2,7,\"one, two\"\nP3,8,\n");
+  const std::string book = dir.file("rows.xlsx");
+  {
+    Xlsx_Writer writer;
+    std::string message;
+    ASSERT_EQ(writer.Open(book, message), 0) << message;
+    writer.Set_Text(1, 1, "P2", Sheet_Align::general, false);
+    writer.Set_Number(1, 2, 7, Sheet_Align::general, false);
+    writer.Set_Text(1, 3, "one, two", Sheet_Align::general, false);
+    writer.Set_Text(2, 1, "P3", Sheet_Align::general, false);
+    writer.Set_Number(2, 2, 8, Sheet_Align::general, false);
+    ASSERT_EQ(writer.Close(message), 0) << message;
+  }
+  const struct {
+    const char* doc;
+    std::function<int(O_Grid&)> import;
+  } imports[] = {{"31", [&](O_Grid& g) { return Import_CSV_File2Grid(load, csv, &g); }},
+                 {"32", [&](O_Grid& g) { return Import_Excel_File2Grid(load, book, &g); }}};
+  for (const auto& im : imports) {
+    for (int i = 1; i <= 3; ++i) put_line(im.doc, "000" + std::to_string(i), "P1", std::to_string(i), "old");
+    O_Grid& grid = *make_grid(im.doc);
+    ASSERT_EQ(grid.Retrieve_Grid(), 0);
+    ASSERT_EQ(grid.Row_Count(), 4);
+    ASSERT_EQ(im.import(grid), 0) << im.doc;
+    EXPECT_TRUE(messages.boxes.empty()) << im.doc;
+    EXPECT_EQ(save(grid), 0) << im.doc;
+    EXPECT_EQ(stored(im.doc), (std::vector<std::string>{"0001:P2:7:one, two", "0002:P3:8:"})) << im.doc;
+  }
 }
 
 TEST_P(Grid_Table_Test, KeepsAScreenSetSerialAndSavesDataBeyondTheFifthColumn) {

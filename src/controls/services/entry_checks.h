@@ -38,6 +38,9 @@ class O_Entry_Services {
   virtual T_Logic Has_Transaction() const { return kLogicFalse; }
   // The id of the screen's document-date control; "".
   virtual std::string Date_Ctrl_Id() const { return ""; }
+  // The file of the screen's data-entry grid layout ("ini/" + screen +
+  // "_DE_GRID.ini" under the data path); "" (the default).
+  virtual std::string Get_DE_Grid_Ini_File_Name() { return ""; }
   // A new list of the screen's key fields with their values, in key order.
   virtual std::unique_ptr<O_Flds> Form_Key_Flds() { return std::make_unique<O_Flds>(); }
   // Adds the controls saved with the table, with their values; 0.

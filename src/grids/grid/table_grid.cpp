@@ -19,6 +19,7 @@ void keeping_inside(T_Logic& in_grid, T_Logic& hit_top, F step) {
 O_Grid::O_Grid(QWidget* parent) : O_Custom_Grid(parent) {
   Init_Ctrl_Type();
   FAppend = kLogicTrue;
+  Build_Popup_Menu();
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 // leaving the grid forwards (backwards).
 #pragma once
 
+#include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,11 @@
 namespace vdo {
 
 struct Sql_Dialect;
+class O_Grid_ToolBar;
+class O_Popup_Menu_View;
+
+// The veto of a load from a file (Ok arrives "1").
+using T_Load_File_Event = std::function<void(T_Logic& Ok)>;
 
 class O_Grid : public O_Custom_Grid {
  public:
@@ -136,6 +143,68 @@ class O_Grid : public O_Custom_Grid {
   void SetOn_Disk_Delete_Row(T_Row_Event h) { F_On_Disk_Delete_Row = std::move(h); }
   void SetOnInitData(T_Notify_Grid_Event h) { F_OnInitData = std::move(h); }
 
+  // ---- Pop-up menu, tool bar, activation and search (grid_popup.cpp).
+  // The menu's items: "CLEAR_GRID", "_GRID_DELETE_ROW", "_GRID_INSERT_ROW",
+  // "_GERID_SEARCH", "_GERID_EXCEL_EXPORT", "_GRID_IMPORT_EXPORT" and
+  // "_GRID_CREATE_LOAD_INI" are secured (the user's control security may
+  // hide or grey them), "GRID_SECURITY" is an administrator's. An item the
+  // user is not allowed never becomes enabled or shown by the setters.
+  //
+  // A new menu in the grid's language; nothing while No_PopupMenu is "1".
+  void Build_Popup_Menu();
+  // Enables delete, clear and insert for the grid's rows, mode, Append and
+  // Editable (run each time the menu opens).
+  void Popup_Enable_Items();
+  void Set_Popmenu_Grid(const std::string& menu_id, T_Logic enabled);
+  void Set_Popmenu_Grid_show(const std::string& menu_id, T_Logic shown);
+  void hide_Popmenu_Grid();
+  void disable_Popmenu_Grid();
+  void Set_Clear_Grid(T_Logic enabled) { Set_Popmenu_Grid("CLEAR_GRID", enabled); }
+  void Set_Delete_Row(T_Logic enabled) { Set_Popmenu_Grid("_GRID_DELETE_ROW", enabled); }
+  void Set_Insert_Row(T_Logic enabled) { Set_Popmenu_Grid("_GRID_INSERT_ROW", enabled); }
+  // Enables "COLLAPS_GRID", when present, exactly when the columns are
+  // wider than the grid's client by more than 30 pixels.
+  void Set_Collaps_Grid();
+  T_Logic No_PopupMenu() const { return F_No_PopupMenu; }
+  // "1" empties the menu; back to "0" builds it again.
+  void SetNo_PopupMenu(T_Logic v);
+  // Opens the menu at the global point (enabling its items first).
+  void Show_Popup(const QPoint& global);
+  O_Popup_Menu_View* Popup_View() const;
+  // The bar's button state and visibility, while the grid has its bar.
+  void set_button_status(const std::string& button_id, T_Logic on_off);
+  void set_button_visible(const std::string& button_id, T_Logic visible);
+  O_Grid_ToolBar* Bar_Panel() const { return F_Bar_Panel; }
+  void SetAppend(T_Logic v) override;
+  void SetEditable(T_Logic v) override;
+  void SetCtrl_Mode(T_Control_Mode mode) override;
+  // "1" makes the tool bar along the top edge; "0" frees it.
+  void SetHas_Panel(T_Logic v) override;
+  void SetLanguage(T_Language language) override;
+  // The inherited activation, then the user's control security.
+  void Activate_Grid() override;
+  // The find dialog on the current column; the focus comes back.
+  void Search_In_Grid() override;
+
+  // ---- Load file (grid_load_file.cpp)
+  const std::string& Load_Ini_File_Name() const { return F_Load_Ini_File_Name; }
+  void SetLoad_Ini_File_Name(const std::string& v) { F_Load_Ini_File_Name = v; }
+  // Load_Ini_File_Name when set; else the data path + "ini/" + the
+  // framework screen's name + "_" + the grid's name + ".ini" (without the
+  // screen part outside a framework screen).
+  std::string Get_Load_Ini_File_Name();
+  T_Logic do_before_load_from_file();
+  T_Logic do_after_load_from_file();
+  // The pop-up's import: asks for a file and imports it through the load
+  // file (".XL*" as a workbook, ".TXT" and ".CSV" as text with ","); a
+  // missing load file is told and nothing is asked.
+  void Load_From_File();
+  void Setbefore_load_from_file(T_Load_File_Event h) { f_before_load_from_file = std::move(h); }
+  void Setafter_load_from_file(T_Load_File_Event h) { f_after_load_from_file = std::move(h); }
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
   // The last row, or the one before it when the last is hidden.
   int Last_Step_Row() const;
@@ -170,6 +239,14 @@ class O_Grid : public O_Custom_Grid {
   T_Row_Event F_ABefore_Delete_Deleted_Row;
   T_Row_Event F_On_Disk_Delete_Row;
   T_Notify_Grid_Event F_OnInitData;
+
+  // ---- Tools
+  T_Logic F_No_PopupMenu = kLogicFalse;
+  O_Grid_ToolBar* F_Bar_Panel = nullptr;
+  QPointer<O_Popup_Menu_View> f_popup_view;
+  std::string F_Load_Ini_File_Name;
+  T_Load_File_Event f_before_load_from_file;
+  T_Load_File_Event f_after_load_from_file;
 };
 
 // Fills the grid from the open query's current record to its end (the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/panels/progress.h"
+#include "controls/services/file_dialogs.h"
 #include "core/codec.h"
 #include "core/data_table.h"
 #include "core/date_text.h"
@@ -14,7 +15,6 @@
 #include "core/text.h"
 #include "grids/columns/keyed_items.h"
 #include "grids/grid/custom_grid.h"
-#include "grids/tools/file_dialogs.h"
 #include "grids/tools/load_columns.h"
 #include "platform/spreadsheet.h"
 #include "session/message_boxes.h"
@@ -26,14 +26,6 @@ namespace {
 
 // Rows read past the last filled one end the reading.
 constexpr int kMax_Empty_Rows = 20;
-
-// The sheet text in cp1256; lossless is false when a character has no
-// place in the code page (it became "?").
-std::string sheet_text(const std::string& utf8, bool& lossless) {
-  std::string text = Utf8_To_Cp1256(utf8);
-  lossless = text.find('?') == std::string::npos || Cp1256_To_Utf8(text) == utf8;
-  return text;
-}
 
 // A number column keeps a number text only, written again by Float2Text
 // unless it reads as 0.
@@ -99,6 +91,7 @@ int Import_Excel_Sheet2Grid(const std::string& workbook_file, O_Custom_Grid* gri
     return status;
   }
   TStringList errors;
+  std::string stop_atext, stop_ltext;
   {
     Silent_Scope silent;
     std::error_code ignored;
@@ -117,7 +110,7 @@ int Import_Excel_Sheet2Grid(const std::string& workbook_file, O_Custom_Grid* gri
       for (int j = 0; j < count; ++j) {
         O_Column* column = columns.Get_Item(j)->Column;
         bool ok = true;
-        texts[j] = sheet_text(cells.Cell(r, j + 1), ok);
+        texts[j] = Import_Text_Cp1256(cells.Cell(r, j + 1), ok);
         lossless[j] = ok;
         if (column && column->Data_Type() == IS_NUMBER) texts[j] = number_text(texts[j]);
         if (!Trim_Text(texts[j]).empty()) all_empty = false;
@@ -132,6 +125,8 @@ int Import_Excel_Sheet2Grid(const std::string& workbook_file, O_Custom_Grid* gri
         // Max_Entry_Lines leaves no room: the rows already imported stay.
         errors.push_back("The grid is full (" + Int_Text(grid->Row_Count()) + " rows): reading stopped at excel Row " +
                          Int_Text(r));
+        stop_atext = Utf8_To_Cp1256("الجدول ممتلئ: توقفت القراءة عند صف إكسيل ") + Int_Text(r);
+        stop_ltext = "The grid is full: reading stopped at excel Row " + Int_Text(r);
         break;
       }
       Show_Process_Caption(Utf8_To_Cp1256("تحميل من ملف إكسيل ") + Int_Text(row), "Loading From Excel " + Int_Text(row));
@@ -179,7 +174,7 @@ int Import_Excel_Sheet2Grid(const std::string& workbook_file, O_Custom_Grid* gri
   if (!errors.empty()) {
     Write_Import_Report(report_name, errors);
     grid->Adjust_Grid();
-    Show_Import_Errors_Message(language, report_name);
+    Show_Import_Errors_Message(language, report_name, stop_atext, stop_ltext);
   }
   return kSheet_Ok;
 }
@@ -197,7 +192,7 @@ int Load_Excel2Data_Table(const std::string& workbook_file, O_Data_Table* table)
     bool all_empty = true;
     for (int k = 0; k < count; ++k) {
       bool lossless = true;
-      std::string text = sheet_text(cells.Cell(r, k + 1), lossless);
+      std::string text = Import_Text_Cp1256(cells.Cell(r, k + 1), lossless);
       const bool is_number = table->Get_Column_Item(k)->Data_Type() == IS_NUMBER;
       if (is_number) text = number_text(text);
       if (!Trim_Text(text).empty()) all_empty = false;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "controls/dialogs/error_dlg.h"
 #include "core/codec.h"
 #include "core/date_text.h"
 #include "core/predicates.h"
@@ -45,7 +46,7 @@ int Read_Load_Columns(const std::string& load_file, O_Custom_Grid* grid, O_Load_
     columns.Add_Item(column, hints);
   }
   if (lines == 0) answer = -1;
-  if (!errors.empty()) Show_Import_Error_List(grid ? grid->GetLanguage() : LATIN, errors);
+  if (!errors.empty()) Show_Error_List_Lang(grid ? grid->GetLanguage() : LATIN, "", "", errors);
   return answer;
 }
 
@@ -69,15 +70,19 @@ void Write_Import_Report(const std::string& report_name, const TStringList& erro
   Append_Lines_To_File(report_name, lines);
 }
 
-void Show_Import_Errors_Message(T_Language language, const std::string& report_name) {
-  Show_Message(language, Utf8_To_Cp1256("يوجد أخطاء في قراءة الملف .. راجع الملف ") + report_name,
-               "There is(are) errors, check file " + report_name);
+void Show_Import_Errors_Message(T_Language language, const std::string& report_name, const std::string& stop_atext,
+                                const std::string& stop_ltext) {
+  std::string first = Utf8_To_Cp1256("يوجد أخطاء في قراءة الملف .. راجع الملف ") + report_name;
+  std::string second = "There is(are) errors, check file " + report_name;
+  if (!stop_atext.empty()) first += "\n" + stop_atext;
+  if (!stop_ltext.empty()) second += "\n" + stop_ltext;
+  Show_Message(language, first, second);
 }
 
-void Show_Import_Error_List(T_Language language, const TStringList& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  Show_Message(language, text, text);
+std::string Import_Text_Cp1256(const std::string& utf8, bool& lossless) {
+  std::string text = Utf8_To_Cp1256(utf8);
+  lossless = text.find('?') == std::string::npos || Cp1256_To_Utf8(text) == utf8;
+  return text;
 }
 
 }  // namespace vdo

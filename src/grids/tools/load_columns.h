@@ -26,8 +26,9 @@ class O_Custom_Grid;
 
 // Reads the load file into columns (emptied first): 0, or -1 when the file
 // has no lines or names a column the grid lacks ("Col. not Exit  in grid -
-// " + the id is collected for each and shown with Show_Import_Error_List,
-// and a load column without a grid column is added).
+// " + the id is collected for each and shown in the message-list dialog
+// in the grid's language, and a load column without a grid column is
+// added).
 int Read_Load_Columns(const std::string& load_file, O_Custom_Grid* grid, O_Load_Columns& columns);
 
 // The hints of a load column.
@@ -40,9 +41,12 @@ bool Hint_Is_Date(const std::string& hints);
 std::string Import_Report_Name(const std::string& load_file);
 // Appends the header and the error lines (nothing for no lines).
 void Write_Import_Report(const std::string& report_name, const TStringList& errors);
-// The closing box of an import that found errors, in the language.
-void Show_Import_Errors_Message(T_Language language, const std::string& report_name);
-// Shows the collected load-file messages together, in the language.
-void Show_Import_Error_List(T_Language language, const TStringList& lines);
+// The closing box of an import that found errors, in the language; the
+// texts of a stop, when given, follow on a line of their own.
+void Show_Import_Errors_Message(T_Language language, const std::string& report_name,
+                                const std::string& stop_atext = "", const std::string& stop_ltext = "");
+// A UTF-8 text of an imported file in code page 1256; lossless is false
+// when a character has no place in the code page (it became "?").
+std::string Import_Text_Cp1256(const std::string& utf8, bool& lossless);
 
 }  // namespace vdo

@@ -1,4 +1,4 @@
-#include "grids/tools/file_dialogs.h"
+#include "controls/services/file_dialogs.h"
 
 #include <QFileDialog>
 #include <QString>
