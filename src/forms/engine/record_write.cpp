@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "controls/base/control.h"
-#include "controls/services/entry_checks.h"
 #include "core/codec.h"
 #include "core/globals.h"
 #include "core/session_info.h"
@@ -62,19 +61,6 @@ void Add_Missing(O_Flds& into, const O_Flds& from) {
 
 }  // namespace
 
-std::unique_ptr<O_Flds> O_Form::Record_Key_Flds() {
-  if (auto* checks = dynamic_cast<O_Entry_Services*>(this)) return checks->Form_Key_Flds();
-  auto flds = std::make_unique<O_Flds>();
-  const std::unique_ptr<O_Controls> keys = Form_Key_Controls();
-  for (int i = 0; i < keys->count(); ++i) {
-    auto* control = dynamic_cast<O_Control*>(keys->Get_Index(i));
-    if (control == nullptr) continue;
-    const std::string name = control->GetFld_Name_Arab();
-    if (!name.empty() && flds->Fld_Is_Exist(name) == nullptr) flds->Add_Fld(name, control->Get_Buffer(ARABIC));
-  }
-  return flds;
-}
-
 // ---------------------------------------------------------------------------
 // One write
 
@@ -107,7 +93,7 @@ int O_Form::Save_Header_Data() {
   const std::string module = GetOwner_Module_Id();
   Adjust_Extra_Master_Tables();
   O_Table_Info* master = Master_Table_Info();
-  std::unique_ptr<O_Flds> K = Record_Key_Flds();
+  std::unique_ptr<O_Flds> K = Form_Key_Flds();
   O_Flds A;
   O_Flds L;
   O_Control* C = nullptr;
@@ -118,7 +104,7 @@ int O_Form::Save_Header_Data() {
     Add_Missing(A, L);
     if (Table_Declares(master, "IS_TEMPLATE")) A.Add_Logic_Fld("IS_TEMPLATE", kLogicFalse);
     DoSaved_Flds_Event(A);
-    if (auto* checks = dynamic_cast<O_Entry_Services*>(this)) checks->set_approve_flds(A);
+    set_approve_flds(A);
     if (F_RecExist == kLogicTrue) {
       if (f_update_by_key == kLogicTrue || F_Record_Key.empty()) r = Update_Table_Info_Recs(session, master, K.get(), A);
       else r = Update_Table_Info_Rec_By_Serial(session, master, A, F_Record_Key);
@@ -145,7 +131,7 @@ int O_Form::Save_Header_Data() {
   }
   if (r == 0) {
     // The key fields after a number was drawn.
-    const std::unique_ptr<O_Flds> keys = Record_Key_Flds();
+    const std::unique_ptr<O_Flds> keys = Form_Key_Flds();
     for (O_Table_Info* table : Extra_Master_Tables_Info()) {
       if (Get_Session_Error_No(session) != 0) break;
       A.clear_data();
@@ -315,7 +301,7 @@ int O_Form::Insert_Header_Row(O_Flds& A, O_Control* C, bool drawn) {
 T_Logic O_Form::Key_Is_Used() {
   O_Table_Info* master = Master_Table_Info();
   if (master == nullptr) return kLogicFalse;
-  const std::unique_ptr<O_Flds> keys = Record_Key_Flds();
+  const std::unique_ptr<O_Flds> keys = Form_Key_Flds();
   if (keys->count() == 0) return kLogicFalse;
   O_Flds row;
   return Get_Table_Info_Rec(Getsession_id(), master, keys.get(), &row, "") == 0 && row.count() > 0 ? kLogicTrue
@@ -341,7 +327,7 @@ int O_Form::Delete_Header_Data() {
   O_Table_Info* master = Master_Table_Info();
   if (master == nullptr || F_RecExist != kLogicTrue) return 0;
   const std::string session = Getsession_id();
-  const std::unique_ptr<O_Flds> K = Record_Key_Flds();
+  const std::unique_ptr<O_Flds> K = Form_Key_Flds();
   Delete_Table_Info_Recs(session, master, K.get(), "");
   Adjust_Extra_Master_Tables();
   for (O_Table_Info* table : Extra_Master_Tables_Info()) Delete_Table_Info_Recs(session, table, K.get(), "");

@@ -22,7 +22,6 @@
 
 #include "controls/base/control.h"
 #include "controls/edits/date_edit.h"
-#include "controls/services/entry_checks.h"
 #include "core/codec.h"
 #include "core/globals.h"
 #include "core/session_info.h"
@@ -141,8 +140,7 @@ int O_Form::do_Save_Form_Data() {
   }
   F_Op_Error = 0;
   const Form_State_Scope saving(*this, foSave);
-  if (auto* checks = dynamic_cast<O_Entry_Services*>(this); checks != nullptr && checks->Valid_current_Control() == kLogicFalse)
-    return kSave_Invalid_Control;
+  if (Valid_current_Control() == kLogicFalse) return kSave_Invalid_Control;
   const std::string session = Getsession_id();
   Dobefore_db_trans();
   {
