@@ -31,6 +31,8 @@
 #include "core/types.h"
 #include "forms/base/form_events.h"
 #include "forms/engine/med_form.h"
+#include "forms/engine/record_actions.h"
+#include "forms/toolbars/tool_bars.h"
 
 namespace vdo {
 
@@ -39,7 +41,7 @@ class O_Dict;
 
 using T_Form_Event = std::function<void(QObject* form)>;
 
-class O_Form : public O_MedForm {
+class O_Form : public O_MedForm, public O_Bar_Form_Actions {
  public:
   O_Form();
   ~O_Form() override;
@@ -133,6 +135,31 @@ class O_Form : public O_MedForm {
   // The shown record's master row into the form; 0.
   virtual int Copy_Disk2Form() { return 0; }
 
+  // ---- Delete, print, process and record navigation (record_actions.cpp)
+  void Do_Delete(QObject* Sender) override;
+  T_Logic Delete_Form_Data();
+  T_Logic Do_Before_Delete();
+  virtual T_Logic Do_After_Delete();
+  void Do_Print_Form(QObject* Sender) override;
+  void Do_Default_Print(QObject* Sender) { (void)Sender; }
+  void Do_Process(QObject* Sender);
+  void Assign_Navigation_Events();
+  void Do_First(QObject* Sender);
+  void Do_Prev(QObject* Sender);
+  void Do_Next(QObject* Sender);
+  void Do_Last(QObject* Sender);
+  // The form's own filter; when empty, the navigation filter of the
+  // dictionary named by Dict_ID.
+  std::string navigation_filter();
+  void Setnavigation_filter(const std::string& v) { F_Navigation_Filter = v; }
+  int Check_Form_Key_Is_Exist();
+  // Ctrl+F2 clears the screen and consumes the key.
+  void Process_Key_Action(int& Key, T_Key_Action Action) override;
+  O_Record_Action_Events& Action_Events() { return F_Action_Events; }
+  void SetOnPrint(TNotifyEvent e) { F_Prn_Ev = std::move(e); }
+  void Setbefore_Print_event(t_logic_event e) { f_before_print_event = std::move(e); }
+  void Setafter_Print_event(TNotifyEvent e) { f_after_print_event = std::move(e); }
+
   // ---- Settings and events
   const std::string& Date_Ctrl_Id() const { return F_Date_Ctrl_Id; }
   void SetDate_Ctrl_Id(const std::string& v) { F_Date_Ctrl_Id = v; }
@@ -153,6 +180,31 @@ class O_Form : public O_MedForm {
   const TNotifyEvent& OnPrint() const { return F_Prn_Ev; }
   const t_logic_event& before_Print_event() const { return f_before_print_event; }
   const TNotifyEvent& after_Print_event() const { return f_after_print_event; }
+
+  // ---- INTERIM: steps of the save cycle and the record reader that the
+  // actions call; replaced by theirs when those land.
+  bool Default_Events() const { return F_Default_Events; }
+  void SetDefault_Events(bool v) { F_Default_Events = v; }
+  void SetOp_error(int v) { F_Op_Error = v; }
+  T_Logic clear_after_process() const { return f_clear_after_process; }
+  void Setclear_after_process(T_Logic v) { f_clear_after_process = v; }
+  int Check_Module_Close_Date() { return 0; }
+  int Write_Trans_Log(T_Form_Operation op) { return (void)op, 0; }
+  virtual int Dobefore_db_trans() { return before_db_trans ? (before_db_trans(this), 0) : 0; }
+  virtual int DoAfter_db_trans() { return After_db_trans ? (After_db_trans(this), 0) : 0; }
+  virtual int DoAfter_Commit(int Err) { return (void)Err, After_Commit ? (After_Commit(this), 0) : 0; }
+  int DoAfter_Rollback(int Err) { return (void)Err, After_Rollback ? (After_Rollback(this), 0) : 0; }
+  virtual int Del_Master_Rec() { return 0; }
+  T_Logic Confirm_Delete();
+  int First_Record(const std::string& Extra_Condition = "") { return (void)Extra_Condition, -1225; }
+  int Last_Record(const std::string& Extra_Condition = "") { return (void)Extra_Condition, -1225; }
+  int Next_Record(const std::string& Extra_Condition = "") { return (void)Extra_Condition, -1103; }
+  int Prev_Record(const std::string& Extra_Condition = "") { return (void)Extra_Condition, -1104; }
+  TNotifyEvent before_db_trans, After_db_trans, After_Commit, After_Rollback;
+  TNotifyEvent OnSave, OnDelete;
+  t_logic_event Before_Save, After_Save, Before_Delete, After_Delete;
+  bool F_Default_Events = false;
+  T_Logic f_clear_after_process = kLogicFalse;
 
  private:
   std::string F_Record_Key;
@@ -178,6 +230,8 @@ class O_Form : public O_MedForm {
   t_dict_approve_type f_org_dict_approve_type = datNone;
   t_user_approve_type F_User_approve_type = uatNone;
   std::unique_ptr<O_Flds> F_Current_Flds;
+  O_Record_Action_Events F_Action_Events;
+  std::string F_Navigation_Filter;
   TNotifyEvent F_Prn_Ev;
   t_logic_event f_before_print_event;
   TNotifyEvent f_after_print_event;
