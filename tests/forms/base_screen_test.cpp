@@ -1,0 +1,180 @@
+// A base-data screen built on the data-entry base from its definition
+// (TBASE_ITEM: a key code and two names): its look in both languages, with
+// the key control, the save button and the footer text on the mirrored side
+// in Arabic, and the keys of the base and the engine.
+#include "forms/screens/de_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTest>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/base/control.h"
+#include "controls/paint/screen_metrics.h"
+#include "controls/panels/labels.h"
+#include "controls/panels/panels.h"
+#include "core/codec.h"
+#include "forms/base/form_prop.h"
+#include "forms/definitions/form_classes.h"
+#include "forms/definitions/screen_definition.h"
+#include "forms/forms_test_kit.h"
+
+namespace vdo::embedded {
+extern const std::string_view base_item_screen_json;
+}  // namespace vdo::embedded
+
+namespace vdo {
+namespace {
+
+// The base-data screen of the fixture: its handlers and what they saw.
+class Base_Item_Screen : public O_DEForm {
+ public:
+  const O_Form_Handlers& Form_Handlers() const override { return Class_Handlers(); }
+  static const O_Form_Handlers& Class_Handlers() {
+    static const O_Form_Handlers table = [] {
+      O_Form_Handlers t;
+      t.Add("Item_Before_Delete", &Base_Item_Screen::Item_Before_Delete);
+      return t;
+    }();
+    return table;
+  }
+  void Item_Before_Delete(T_Logic& ok) { ok = refuse_delete ? kLogicFalse : kLogicTrue; }
+  void Do_Clear_Form(QObject* sender) override {
+    ++clears;
+    O_DEForm::Do_Clear_Form(sender);
+  }
+  void Show_Rec_Data_Form() override { ++audits; }
+
+  bool refuse_delete = false;
+  int clears = 0;
+  int audits = 0;
+};
+
+void Register_Base_Item_Screen() {
+  Register_Forms_Control_Classes();
+  Register_Screen_Definition("TBASE_ITEM", "base_item_screen.json", embedded::base_item_screen_json);
+  Register_Form_Class("TBASE_ITEM", fkData_Entry, [] { return std::make_unique<Base_Item_Screen>(); });
+}
+
+std::unique_ptr<Base_Item_Screen> Make_Base_Item_Screen(const std::string& session_id) {
+  std::unique_ptr<U_Abs_form> form = Create_Registered_Form("TBASE_ITEM", nullptr, session_id);
+  return std::unique_ptr<Base_Item_Screen>(dynamic_cast<Base_Item_Screen*>(form.release()));
+}
+
+class BaseScreenTest : public ::testing::Test {
+ protected:
+  BaseScreenTest() {
+    Register_Base_Item_Screen();
+    ppi_x_ = static_cast<int>(std::lround(Screen_Ratio_X() * kDesign_Pixels_Per_Inch));
+    ppi_y_ = static_cast<int>(std::lround(Screen_Ratio_Y() * kDesign_Pixels_Per_Inch));
+    Set_Stored_Screen_PPI(96, 96);
+  }
+  ~BaseScreenTest() override { Set_Stored_Screen_PPI(ppi_x_, ppi_y_); }
+
+  std::unique_ptr<Base_Item_Screen> screen() {
+    auto form = Make_Base_Item_Screen(Default_Session_Id());
+    if (form) form->set_full_permission();
+    return form;
+  }
+
+  Forms_Session session;
+  Message_Recorder messages;
+  int ppi_x_ = 96;
+  int ppi_y_ = 96;
+};
+
+TEST_F(BaseScreenTest, DefinitionGivesTheBaseItsSettingsAndClicks) {
+  auto form = screen();
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->Load_Status(), 0) << form->Load_Error();
+  EXPECT_EQ(form->GetForm_Type(), ftDE_Form);
+  EXPECT_TRUE(form->Default_Events());
+  EXPECT_EQ(form->Dict_ID(), "BITEM");
+  EXPECT_EQ(form->Key_Control(), form->Get_Control("CODE"));
+  O_Basic_ToolBar* bar = form->Panel();
+  for (const char* id : {"SYS_BTN_DELETE", "SYS_BTN_CLEAR_FORM", "SYS_BTN_FIRST", "SYS_BTN_PREV", "SYS_BTN_NEXT",
+                         "SYS_BTN_LAST"})
+    EXPECT_TRUE(bar->get_btn_event(id)) << id;
+  T_Logic ok = kLogicTrue;
+  form->refuse_delete = true;
+  ASSERT_TRUE(form->Before_Delete);
+  form->Before_Delete(ok);
+  EXPECT_EQ(ok, kLogicFalse) << "the named handler is bound";
+}
+
+TEST_F(BaseScreenTest, KeysClearAndOpenTheAuditDataOfALoadedRecordOnly) {
+  auto form = screen();
+  ASSERT_NE(form, nullptr);
+  form->show();
+  QWidget* code = form->Get_Control("CODE")->findChild<QLineEdit*>();
+  ASSERT_NE(code, nullptr);
+  code->setFocus();
+  const int clears = form->clears;
+  EXPECT_TRUE(form->Form_KeyDown(code, T_Virtual_Key{key::kF2, kShiftCtrl}));
+  EXPECT_EQ(form->clears, clears + 1);
+
+  const T_Virtual_Key audit{key::kF11, kShiftCtrl | kShiftShift};
+  form->Form_KeyDown(code, audit);
+  EXPECT_EQ(form->audits, 0) << "a cleared screen has no record fields";
+  form->Current_Flds().Add_Text_Fld("CODE", "A1");
+  form->Form_KeyDown(code, audit);
+  EXPECT_EQ(form->audits, 1);
+}
+
+TEST_F(BaseScreenTest, ArabicMirrorsTheKeyTheSaveButtonAndTheFooter) {
+  QDir().mkpath(VDO_FORMS_GRAB_DIR);
+  struct Look {
+    QRect code, code_caption, code_edit, save, footer_label;
+    int width;
+  };
+  Look looks[2];
+  for (const T_Language language : {LATIN, ARABIC}) {
+    auto form = screen();
+    ASSERT_NE(form, nullptr);
+    form->Set_Lang(language);
+    form->show();
+    form->Activate_Form();
+    form->SetRecExist(kLogicFalse);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    O_CustomControl* code = form->Get_Control("CODE");
+    Look& look = looks[language == LATIN ? 0 : 1];
+    look.width = form->width();
+    look.code = code->geometry();
+    look.code_caption = code->findChild<QLabel*>()->geometry();
+    look.code_edit = code->findChild<QLineEdit*>()->geometry();
+    look.save = form->Panel()->Button("SYS_BTN_SAVE")->geometry();
+    look.footer_label = form->footer_panel_label()->geometry();
+    EXPECT_EQ(form->footer_panel_label_ltext(), "New Record ");
+    form->grab().toImage().save(QString(VDO_FORMS_GRAB_DIR) + "/base_item_screen" +
+                                (language == LATIN ? "_en.png" : "_ar.png"));
+    if (language == ARABIC) {
+      EXPECT_EQ(form->windowTitle().toStdString(), "الأصناف");
+      EXPECT_EQ(code->findChild<QLabel*>()->text().toStdString(), "الرمز");
+    }
+  }
+  const Look& en = looks[0];
+  const Look& ar = looks[1];
+  ASSERT_EQ(en.width, ar.width);
+  const auto mirrored = [&](const QRect& r, int width) {
+    return QStyle::visualRect(Qt::RightToLeft, QRect(0, 0, width, r.bottom() + 1), r);
+  };
+  EXPECT_EQ(ar.code, mirrored(en.code, en.width)) << "the key control";
+  EXPECT_EQ(ar.save, mirrored(en.save, en.width)) << "the save button";
+  EXPECT_GT(ar.footer_label.x(), en.footer_label.x()) << "the footer text";
+  EXPECT_EQ(ar.footer_label.x() + ar.footer_label.width(), en.width);
+  // Arabic reads from the right: the caption stands right of the edit.
+  EXPECT_LT(en.code_caption.x(), en.code_edit.x());
+  EXPECT_GT(ar.code_caption.x(), ar.code_edit.x());
+}
+
+}  // namespace
+}  // namespace vdo
