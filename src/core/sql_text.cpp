@@ -319,6 +319,15 @@ std::string Like_Prefix_Pattern(const std::string& text, bool* escaped) {
   return out + "%";
 }
 
+std::string Sql_Literal(const std::string& value) {
+  std::string literal = "\"";
+  for (char c : value) {
+    if (c == '"') literal += '"';
+    literal += c;
+  }
+  return literal + "\"";
+}
+
 std::string Quote_MySQL_Name(const std::string& driver, const std::string& name) {
   if (name.empty() || !Dialect_Named(driver).backquote_names) return name;
   return Backquote_Name(name);

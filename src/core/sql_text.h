@@ -86,6 +86,12 @@ TStringList Get_Create_Table_Col_Lines(const TStringList& col_defs, const std::s
 // and "_" of the text escaped by "!", then "%". The condition using it ends
 // ' ESCAPE "!"'; `escaped`, when given, tells whether anything was escaped.
 std::string Like_Prefix_Pattern(const std::string& text, bool* escaped = nullptr);
+// A text value as one literal of the neutral form, for the few routines
+// that must hand back a condition as text: the value between double quotes
+// with each double quote inside doubled. The query layer turns it into each
+// product's literal (single quotes, with a single quote inside doubled), so
+// quotes, "--", ";", ":" and "%" inside stay part of the value.
+std::string Sql_Literal(const std::string& value);
 
 // The name enclosed in backquotes for "MYSQL" and "SQLITE" (exactly), with
 // any backquote inside it doubled, unless it is empty or already one

@@ -63,14 +63,7 @@ void O_Access_Perm::SetPermAsText(const std::string& text) {
 // ---------------------------------------------------------------------------
 // Literals
 
-std::string dict_sql_literal(const std::string& value) {
-  std::string literal = "\"";
-  for (char c : value) {
-    if (c == '"') literal += '"';
-    literal += c;
-  }
-  return literal + "\"";
-}
+std::string dict_sql_literal(const std::string& value) { return Sql_Literal(value); }
 
 bool Is_Dict_Column_Name(const std::string& name) { return !name.empty() && Is_Identifier_Text(name); }
 

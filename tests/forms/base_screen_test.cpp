@@ -78,7 +78,10 @@ class BaseScreenTest : public ::testing::Test {
     ppi_y_ = static_cast<int>(std::lround(Screen_Ratio_Y() * kDesign_Pixels_Per_Inch));
     Set_Stored_Screen_PPI(96, 96);
   }
-  ~BaseScreenTest() override { Set_Stored_Screen_PPI(ppi_x_, ppi_y_); }
+  ~BaseScreenTest() override {
+    Set_Stored_Screen_PPI(ppi_x_, ppi_y_);
+    Unregister_Form_Class("TBASE_ITEM");
+  }
 
   std::unique_ptr<Base_Item_Screen> screen() {
     auto form = Make_Base_Item_Screen(Default_Session_Id());

@@ -450,13 +450,14 @@ class DataFormEngineTest : public Engine_Fixture {
     info_->SetTable_Id(prefix_ + "ITEMS");
     table_ = Build_Absolute_Table_Name(kSession, info_);
     drop_later(table_);
-    run_setup("CREATE TABLE " + table_ + " (ICODE VARCHAR(20), DETAILED VARCHAR(1))");
+    run_setup("CREATE TABLE " + table_ + " (ICODE VARCHAR(20), DETAILED VARCHAR(1), S_SERIAL VARCHAR(20))");
     // "1" a summary, "2" a detailed code, "33" a second-level code as a
     // father row; "4" is missing.
     for (const auto& [code, detailed] :
          std::vector<std::pair<std::string, std::string>>{{"1", "0"}, {"2", "1"}, {"33", "0"}}) {
-      Sql_Statement insert("INSERT INTO " + table_ + " (ICODE, DETAILED) VALUES (:C, :D)");
+      Sql_Statement insert("INSERT INTO " + table_ + " (ICODE, DETAILED, S_SERIAL) VALUES (:C, :D, :S)");
       insert.bind_text("C", code);
+      insert.bind_text("S", code);
       insert.bind_text("D", detailed);
       ASSERT_TRUE(setup_->execute(insert)) << setup_->last_error().message;
     }
@@ -543,7 +544,7 @@ TEST_P(DataFormEngineTest, MasterTableFromItsNameOrFromTheDictionary) {
   EXPECT_EQ(by_dict->Master_Table_Info(), info_);
   EXPECT_EQ(by_dict->Master_Table_Info_name(), info_->Name());
 
-  // A row found by its key fields; the reader fills the working fields.
+  // A row found by its key fields is loaded by its serial.
   O_Flds keys;
   keys.Add_Text_Fld("ICODE", "2");
   EXPECT_EQ(by_dict->Disk2Form_By_Flds(keys), 0);

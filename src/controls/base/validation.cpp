@@ -71,7 +71,7 @@ bool screen_leaves_values(o_Abs_form* form) {
 T_Logic O_CustomControl::DoPreValidate() {
   if (F_Disable_On_Has_Trans != kLogicTrue) return kLogicTrue;
   O_Entry_Services* form = Get_Parent_O_Form(this);
-  if (form != nullptr && form->GetRecExist() == kLogicTrue && form->Has_Transaction()) return kLogicFalse;
+  if (form != nullptr && form->GetRecExist() == kLogicTrue && form->Has_Transaction() == kLogicTrue) return kLogicFalse;
   return kLogicTrue;
 }
 

@@ -34,14 +34,14 @@ class O_Entry_Services {
   virtual T_Logic Is_Key_Control(const O_CustomControl* control) { return (void)control, kLogicFalse; }
   // "1" when the shown record exists.
   virtual T_Logic GetRecExist() { return kLogicFalse; }
-  // The screen's has-transaction flag.
-  virtual bool Has_Transaction() const { return false; }
+  // The screen's has-transaction flag ("1": the shown key is in use).
+  virtual T_Logic Has_Transaction() const { return kLogicFalse; }
   // The id of the screen's document-date control; "".
   virtual std::string Date_Ctrl_Id() const { return ""; }
   // A new list of the screen's key fields with their values, in key order.
   virtual std::unique_ptr<O_Flds> Form_Key_Flds() { return std::make_unique<O_Flds>(); }
-  // Adds the controls saved with the table, with their values.
-  virtual void Flds_Saved_With_Table(O_Flds& flds) { (void)flds; }
+  // Adds the controls saved with the table, with their values; 0.
+  virtual int Flds_Saved_With_Table(O_Flds& flds) { return (void)flds, 0; }
   // Adds "S_APPROVED" and "CLOSE_LEVEL" when the screen's dictionary has an
   // approval rule.
   virtual void set_approve_flds(O_Flds& flds) { (void)flds; }

@@ -16,6 +16,7 @@
 #include "forms/base/form_prop.h"
 #include "forms/engine/close_levels.h"
 #include "grids/grid/custom_grid.h"
+#include "modules/fld_trans.h"
 #include "modules/user_maintenance.h"
 #include "session/perms.h"
 
@@ -329,12 +330,6 @@ void O_Form::Init_New_Form_data() {
   SetRecExist(kLogicFalse);
   for (O_CustomControl* control : std::vector<O_CustomControl*>(Get_Controls()))
     if (auto* grid = dynamic_cast<O_Custom_Grid*>(control)) grid->Init_Rows_Info();
-}
-
-int O_Form::Disk2Form_By_Flds(O_Flds& Flds) {
-  F_Current_Flds = std::make_unique<O_Flds>();
-  const int status = Get_Table_Info_Rec(Getsession_id(), Master_Table_Info(), &Flds, F_Current_Flds.get(), "");
-  return status == 0 ? Copy_Disk2Form() : status;
 }
 
 void O_Form::DoSaved_Flds_Event(O_Flds& Flds) {

@@ -25,23 +25,31 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/enums.h"
 #include "core/field_list.h"
+#include "controls/services/entry_checks.h"
 #include "core/types.h"
 #include "forms/base/form_events.h"
 #include "forms/engine/med_form.h"
 #include "forms/engine/record_actions.h"
 #include "forms/toolbars/tool_bars.h"
 
+class QPrinter;
+
 namespace vdo {
 
+class O_Column;
 class O_Ctrl_Concurency;
+class O_Custom_Grid;
 class O_Dict;
+class O_PreControl;
+class O_Trans_Tables;
 
 using T_Form_Event = std::function<void(QObject* form)>;
 
-class O_Form : public O_MedForm, public O_Bar_Form_Actions {
+class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Actions {
  public:
   O_Form();
   ~O_Form() override;
@@ -65,10 +73,11 @@ class O_Form : public O_MedForm, public O_Bar_Form_Actions {
   // ---- Key controls
   // The first control, in control order, of that key order; null.
   O_Control* Get_Key_Control(int Cont_Key_Order);
-  T_Logic Is_Key_Control(const O_CustomControl* Cont);
+  T_Logic Is_Key_Control(const O_CustomControl* Cont) override;
 
   // ---- Record state
   T_Logic RecExist() const override { return F_RecExist; }
+  T_Logic GetRecExist() override { return F_RecExist; }
   // Stores, then the edit buttons and the status text.
   virtual void SetRecExist(T_Logic v);
   virtual void Edit_Buttons_Status();
@@ -108,7 +117,7 @@ class O_Form : public O_MedForm, public O_Bar_Form_Actions {
 
   // ---- Small operations
   std::unique_ptr<O_Flds> Get_Controls_as_Flds(const std::string& Ctrl_Names);
-  int Flds_Saved_With_Table(O_Flds& aflds);
+  int Flds_Saved_With_Table(O_Flds& aflds) override;
   O_Control* Get_Date_Ctrl();
   void Init_New_Form_data();
   int Disk2Form() { return Copy_Disk2Form(); }
@@ -132,8 +141,179 @@ class O_Form : public O_MedForm, public O_Bar_Form_Actions {
   virtual void Apply_Form_Ctrl_Security() {}
   // The control-load rules file read into the load list (start).
   virtual void Read_Load_Rules() {}
-  // The shown record's master row into the form; 0.
-  virtual int Copy_Disk2Form() { return 0; }
+
+  // ---- Key fields and navigation (record_keys.cpp)
+  // A new list of the key fields with their values, in key order: each key
+  // control's shown text taken into its value, one field per key order
+  // (the first control of a field name wins), gaps closed; a screen whose
+  // one key field is a code of its own dictionary gets that dictionary's
+  // further key fields (COMP_ID, fixed keys) in front.
+  std::unique_ptr<O_Flds> Form_Key_Flds() override;
+  // "1" when a key control that is not auto-numbered is empty.
+  T_Logic Empty_Key();
+  // The neighbouring record of the master table in key order: the form is
+  // cleared only after a successful read, the key control takes the key
+  // and is validated (which loads the record). First and last answer 0 or
+  // the read's status (-1225 on an empty table); next answers -1103 and
+  // previous -1104 on any failure, the form left as it was.
+  int First_Record(const std::string& Extra_Condition = "");
+  int Last_Record(const std::string& Extra_Condition = "");
+  int Next_Record(const std::string& Extra_Condition = "");
+  int Prev_Record(const std::string& Extra_Condition = "");
+  // 0 without moving when the user keeps changed data or there is no key
+  // control.
+  int Move_Record(T_Move_Direction Direction, const std::string& Extra_Condition);
+  // One select of the first (last) row of the table in the order of the
+  // key fields, under the condition (neutral SQL text), the key control's
+  // dictionary filter and valid filter; next and previous compare only the
+  // last key field, its value bound. The row's fields go to Result_Flds.
+  // 0; -1225 without a row; -1173 without a table.
+  int Move_Record_Query(O_Control* Key_Ctrl, O_Table_Info* Table_Info, const O_Flds& Key_Flds,
+                        O_Flds& Result_Flds, T_Move_Direction Direction, const std::string& Condition);
+  // "1" when the shown key is used elsewhere: codes below a hierarchical
+  // code, or a row of one of the dictionary's transaction tables. The
+  // answer goes through `SetHas_Transaction`.
+  T_Logic Key_Has_Transaction();
+  // Stores the flag; on a change every control with a has-transaction mode
+  // takes that mode ("1") or returns to its initial mode ("0").
+  virtual void SetHas_Transaction(T_Logic v);
+  void Set_Controls_Has_Trans(T_Logic v) override;
+
+  // ---- Key and foreign-key validation (key_validation.cpp, foreign_keys.cpp)
+  // The key control's filter event, then `Valid_Form_Id` with its filter.
+  int Valid_Id(O_CustomControl* Sender) override;
+  // Decides whether the shown key is a new or an existing record and loads
+  // an existing one (see key_validation.cpp for the steps); 0 or the
+  // refusal's number (-1106, -1110, -1111, -1125, -1163, -1172...).
+  virtual int Valid_Form_Id(O_Control* Sender, const std::string& Filter);
+  // The record of the current key values (bound) and the condition.
+  int Valid_Form_Key(const std::string& Filter);
+  // The first master row matching the condition alone.
+  int Valid_Form_by_filter(const std::string& Filter);
+  int Valid_Foreign_Id(O_CustomControl* Sender, T_Logic Must_Exist, O_Flds* Tbl_Flds) override;
+  // A foreign code against its dictionary: -1225 missing, -1109 held (the
+  // alternate code validated instead when there is one), -1110 secured,
+  // -1212 a summary on a detail-only control, -1105 a summary where only
+  // detailed codes are accepted; then the related controls are filled.
+  int Valid_Foreign_Key_Id(O_Control* Sender, T_Logic Must_Exist, const std::string& Filter, O_Flds* Tbl_Flds,
+                           T_Logic Use_Alternate, T_Logic Include_Summary);
+  int Valid_Control_ID(O_Control* Sender, O_Flds& Tbl_Flds);
+  int Valid_Rep_Id(O_Control* Sender, T_Logic Must_Exist);
+  int Valid_first_Id(O_CustomControl* Sender, T_Logic Must_Exist) override;
+  int Valid_last_Id(O_CustomControl* Sender, T_Logic Must_Exist) override;
+  int Get_first_Detail(O_Control* Sender, T_Logic Must_Exist);
+  int Get_last_Detail(O_Control* Sender, T_Logic Must_Exist);
+  // Grid cells; rows count from 1.
+  int Valid_Cell_Id(O_CustomControl* Col, int Row_No, T_Logic Must_Exist, O_Flds* Tbl_Flds) override;
+  int Valid_Cell_Key_Id(O_Column* Col, int Row_No, T_Logic Must_Exist, const std::string& Filter,
+                        O_Flds* Tbl_Flds, T_Logic Use_Alternate, T_Logic Include_Summary);
+  // -1140 when the master column's cell is empty and the current one not.
+  int Allow_Col_Data(O_Column* Current_Col, const std::string& Master_Column_Id, int Row_No);
+  // The slave controls of MCont from the record (re-initialised without
+  // one); the last error met, else 0.
+  virtual int Fill_Related_Controls(O_Control* MCont, const O_Flds* Flds);
+  int Fill_Controls_By_Master_Control(O_Control* MCont);
+  int Fill_Slave_Control_By_Master_Control(O_Control* Cont);
+  int Fill_Slave_Column(O_Column* Col, int Row_No);
+  int Fill_Related_Cells(O_Column* Sender, int Row_No, const O_Flds* Flds);
+  // Client controls and columns validate as their main control.
+  void Validate_Main_Ctrl(O_PreControl* Sender, T_Logic& Ok);
+  void PreValidate_Main_Ctrl(O_PreControl* Sender, T_Logic& Ok);
+  void Validate_Main_Column(O_Column* Col, int Row_No, T_Logic& Ok);
+  void PreValidate_Main_Column(O_Column* Col, int Row_No, T_Logic& Ok);
+  T_Logic Valid_current_Control() override;
+  T_Logic force_Valid_current_Control() override;
+  T_Logic Validate_Control(const std::string& Control_Id);
+  // "0" at the first control that fails, in control order.
+  T_Logic Validate_Form();
+  T_Logic Validate_Key_Controls();
+  virtual T_Logic Valid_Controls_Has_Def_Values();
+  // Validates the non-empty controls `Clear_From_Control` would clear.
+  T_Logic Valid_Filled_Control(int Control_Order, QWidget* Parent_Page);
+  // A "detailed" check box that follows the level of a hierarchical code.
+  void Set_Detailed(O_Control* Id_Cont, O_Control* Detailed_Cont);
+  std::unique_ptr<O_Flds> Get_Distr_As_Flds();
+  virtual void Fill_Distr_Form_Flds(const O_Flds& Rec_Flds) { (void)Rec_Flds; }
+
+  // ---- Loading the record and clearing the form (record_load.cpp)
+  virtual int Copy_Flds2Form(const O_Flds& Flds);
+  virtual int Copy_Flds2Form_Header(const O_Flds& Flds);
+  // Every grid reads its rows for the shown record; the first error stops.
+  int Fill_Grids();
+  int Fill_Grid(O_Custom_Grid* Grid);
+  void get_form_grids(std::vector<O_Custom_Grid*>& grids);
+  // The master row of `Record_Key` into the form (an existing record only).
+  virtual int Copy_Disk2Form();
+  int Copy_Disk2Key_Controls(const O_Flds& Flds);
+  // One control from a record by its field names; a basic control then
+  // fills its related controls from its own master row. The fill's error,
+  // else the related fill's.
+  int Fill_Control_From_Flds(O_Control* control, const O_Flds* Flds);
+  // The master row of the fields: `RecExist` and `Record_Key` follow it;
+  // 0, -1225 without a row, -1173 without master table.
+  int Get_Master_Rec_By_Flds(const O_Flds& Flds, O_Flds& Row);
+  void Swap_Data();
+  void Init_Swap_Data();
+  void UnDo_Form();
+  // Refused by the Before_Clear_Form event or by the user keeping changed
+  // data; the program-wide save flag is never touched here (the save cycle
+  // owns it).
+  void Do_Clear_Form(QObject* sender) override;
+  T_Logic Do_Before_Clear_Form();
+  virtual void Clear_Form();
+  void Clear_Sub_Forms();
+  void Init_Form();
+  void Init_Pages();
+  // Re-initialises the controls after a position (see record_load.cpp);
+  // -1 and no page: every control.
+  virtual void Clear_From_Control(int Control_Order, QWidget* Parent_Page);
+  // Whether `Clear_From_Control` with these arguments clears the control.
+  bool Clears_Control(O_CustomControl* control, int Control_Order, QWidget* Parent_Page);
+  void Clear_Control(const std::string& Control_Id);
+  void Init_Control(const std::string& Control_Id);
+  void Init_Form_Mode();
+  virtual void set_Controls_mode(T_Control_Mode ctrl_mode);
+  virtual void set_Controls_org_mode(T_Control_Mode ctrl_mode);
+  void Hide_Controls() { set_Controls_mode(CONTROL_IS_HIDDEN); }
+  void Make_Form_Displayed();
+  void Make_Form_Hidden();
+  virtual void Init_Extra_Info_Mode() {}
+  virtual void Set_Extra_Info_Mode() {}
+  void Set_Data_Entry_Buttons(T_Logic OnOff);
+  void Set_Edit_Buttons_Status(T_Logic OnOff);
+  T_Logic Form_Keys_Empty();
+  void Go_TO_Control(QWidget* Control);
+  void Go_Control_Id(const std::string& Control_Id);
+  // The screen's image on one page of the printer (a new default printer
+  // when none is given); 0, or -1 when nothing could be painted.
+  int Send_Form2Printer(QPrinter* printer = nullptr);
+  // A new list: every basic data control's field and first-language value,
+  // and the second-language field of a two-value control.
+  std::unique_ptr<O_Flds> Controls2Flds();
+  // 0 for a new record; -1176 when the shown record's fields differ from
+  // the record as loaded.
+  int Check_Current_Record_Header();
+  int Check_Current_Record();
+  const std::string& Parent_Module_Id() const { return F_Parent_Module_Id; }
+  const std::string& Parent_Comp_Id() const { return F_Parent_Comp_Id; }
+  T_Logic Is_Template() const { return F_Is_Template; }
+
+  // ---- Hooks of later work called by key validation and loading
+  // Slave controls (those with a master control id) re-initialised.
+  virtual void Init_slave_controls();
+  // The calculated controls recomputed for the row; nothing here.
+  virtual void Refresh_Calc_Ctrls(int Row) { (void)Row; }
+  // Main and client controls exchange their data; nothing here.
+  virtual void Copy_Main_Controls_Data() {}
+  // The approval status taken from a loaded record; nothing here.
+  virtual void Record_Approve_Status(const O_Flds& Flds) { (void)Flds; }
+  // The close-level rule of an existing record; 0 (accepted) here.
+  virtual int Check_Record_Close_Level() { return 0; }
+  // The module's close date and open periods for the record's date; 0 here.
+  virtual int Check_Record_Close_Date() { return 0; }
+  virtual int Check_Record_Open_Period() { return 0; }
+  // The control-load rules for the control and its record; 0 here.
+  virtual int Apply_Ctrl_Load_Rules(O_Control* Ctrl, const O_Flds& Flds) { return (void)Ctrl, (void)Flds, 0; }
 
   // ---- Delete, print, process and record navigation (record_actions.cpp)
   void Do_Delete(QObject* Sender) override;
@@ -161,10 +341,10 @@ class O_Form : public O_MedForm, public O_Bar_Form_Actions {
   void Setafter_Print_event(TNotifyEvent e) { f_after_print_event = std::move(e); }
 
   // ---- Settings and events
-  const std::string& Date_Ctrl_Id() const { return F_Date_Ctrl_Id; }
+  std::string Date_Ctrl_Id() const override { return F_Date_Ctrl_Id; }
   void SetDate_Ctrl_Id(const std::string& v) { F_Date_Ctrl_Id = v; }
   T_Logic Use_Distr() const { return F_Use_Distr; }
-  T_Logic Has_Transaction() const { return F_Has_Transaction; }
+  T_Logic Has_Transaction() const override { return F_Has_Transaction; }
   T_Logic Not_Main_Dict_Form() const { return F_Not_Main_Dict_Form; }
   void SetNot_Main_Dict_Form(T_Logic v) { F_Not_Main_Dict_Form = v; }
   T_Logic Navigate_with_Posted() const { return F_Navigate_with_Posted; }
@@ -196,15 +376,21 @@ class O_Form : public O_MedForm, public O_Bar_Form_Actions {
   int DoAfter_Rollback(int Err) { return (void)Err, After_Rollback ? (After_Rollback(this), 0) : 0; }
   virtual int Del_Master_Rec() { return 0; }
   T_Logic Confirm_Delete();
-  int First_Record(const std::string& Extra_Condition = "") { return (void)Extra_Condition, -1225; }
-  int Last_Record(const std::string& Extra_Condition = "") { return (void)Extra_Condition, -1225; }
-  int Next_Record(const std::string& Extra_Condition = "") { return (void)Extra_Condition, -1103; }
-  int Prev_Record(const std::string& Extra_Condition = "") { return (void)Extra_Condition, -1104; }
   TNotifyEvent before_db_trans, After_db_trans, After_Commit, After_Rollback;
   TNotifyEvent OnSave, OnDelete;
   t_logic_event Before_Save, After_Save, Before_Delete, After_Delete;
   bool F_Default_Events = false;
   T_Logic f_clear_after_process = kLogicFalse;
+
+ protected:
+  // The record of the keys (bound) and the condition: the record state, and
+  // an existing record loaded.
+  int Load_Form_Rec(const O_Flds* Keys, const std::string& Filter);
+  // The first or last code (or detailed record) of a range control's table
+  // when it is empty and must exist; a filled one as a report control.
+  int Range_Id(O_Control* Sender, T_Logic Must_Exist, bool last, bool detail);
+  // A basic control's related controls from its own master row.
+  int Related_Fill_Of(O_Control* control);
 
  private:
   std::string F_Record_Key;
@@ -232,6 +418,10 @@ class O_Form : public O_MedForm, public O_Bar_Form_Actions {
   std::unique_ptr<O_Flds> F_Current_Flds;
   O_Record_Action_Events F_Action_Events;
   std::string F_Navigation_Filter;
+  std::unique_ptr<O_Trans_Tables> FTrans_Tables;
+  std::string F_Parent_Module_Id;
+  std::string F_Parent_Comp_Id;
+  T_Logic F_Is_Template = kLogicFalse;
   TNotifyEvent F_Prn_Ev;
   t_logic_event f_before_print_event;
   TNotifyEvent f_after_print_event;

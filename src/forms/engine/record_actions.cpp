@@ -4,7 +4,6 @@
 
 #include <exception>
 
-#include "controls/services/entry_checks.h"
 #include "core/codec.h"
 #include "core/session_info.h"
 #include "data/dict.h"
@@ -23,12 +22,6 @@ void Stop_All_Timers();
 void Resume_All_Timers();
 
 namespace {
-
-// "0" when the focused control of the screen fails its validation.
-T_Logic focused_control_valid(O_Form& form) {
-  auto* checks = dynamic_cast<O_Entry_Services*>(&form);
-  return checks != nullptr ? checks->Valid_current_Control() : kLogicTrue;
-}
 
 // Runs the handler; an exception it raises sets the number.
 template <typename F>
@@ -79,7 +72,7 @@ T_Logic O_Form::Delete_Form_Data() {
   bool committed = false;
   T_Logic ok = kLogicFalse;
   // An invalid focused control refuses the delete silently.
-  if (focused_control_valid(*this) == kLogicTrue && Confirm_Delete() == kLogicTrue) {
+  if (Valid_current_Control() == kLogicTrue && Confirm_Delete() == kLogicTrue) {
     const std::string session = Getsession_id();
     SetOp_error(0);
     Dobefore_db_trans();
@@ -147,7 +140,7 @@ void O_Form::Do_Print_Form(QObject* Sender) {
     f_before_print_event(ok);
     if (ok == kLogicFalse) return;
   }
-  if (focused_control_valid(*this) != kLogicTrue) return;
+  if (Valid_current_Control() != kLogicTrue) return;
   if (Prn_Confirm() == kLogicTrue && confirm_err(kErr_Confirm_Print) != kLogicTrue) return;
   if (F_Prn_Ev) F_Prn_Ev(this);
   else Output_Services().Print_Form_PrePrinted(*this);
@@ -160,7 +153,7 @@ void O_Form::Do_Print_Form(QObject* Sender) {
 
 void O_Form::Do_Process(QObject* Sender) {
   (void)Sender;
-  if (!F_Action_Events.OnDoIt || focused_control_valid(*this) != kLogicTrue) return;
+  if (!F_Action_Events.OnDoIt || Valid_current_Control() != kLogicTrue) return;
   const std::string session = Getsession_id();
   Setcurrent_form_op(foProcess);
   SetOp_error(0);
@@ -240,10 +233,9 @@ void O_Form::Process_Key_Action(int& Key, T_Key_Action Action) {
 }
 
 int O_Form::Check_Form_Key_Is_Exist() {
-  auto* checks = dynamic_cast<O_Entry_Services*>(this);
   O_Table_Info* table = Master_Table_Info();
-  if (checks == nullptr || table == nullptr) return 0;
-  const std::unique_ptr<O_Flds> keys = checks->Form_Key_Flds();
+  if (table == nullptr) return 0;
+  const std::unique_ptr<O_Flds> keys = Form_Key_Flds();
   if (keys == nullptr || keys->count() == 0) return 0;
   O_Flds row;
   return Get_Table_Info_Rec(Getsession_id(), table, keys.get(), &row, "");
