@@ -101,6 +101,7 @@ void O_Form::Create(QWidget* owner) {
     F_Prn_Ev = prop->F_Prn_Ev;
     f_before_print_event = prop->f_before_print_event;
     f_after_print_event = prop->f_after_print_event;
+    Take_Cycle_Events(*prop);
   }
   Adjust_Slave_Ctrls();
   for (O_CustomControl* control : std::vector<O_CustomControl*>(Get_Controls())) control->Load_From_Dict();

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,22 @@ class O_Column;
 class O_Ctrl_Concurency;
 class O_Custom_Grid;
 class O_Dict;
+class O_IFFrmProp;
 class O_PreControl;
 class O_Trans_Tables;
 
 using T_Form_Event = std::function<void(QObject* form)>;
+// A set of form operations (the operations that write no log row).
+using T_Form_state = std::set<T_Form_Operation>;
+
+// Numbers of the record write and the save cycle.
+inline constexpr int kErr_Cannot_Generate_Key = -1117;   // "Can not generate key"
+inline constexpr int kErr_Empty_Key_Control = -1118;     // "Empty Key Control"
+inline constexpr int kErr_Serial_Not_Date = -1153;       // " Document Serial does not match the Date "
+inline constexpr int kErr_Important_Empty = -1170;       // "Some Important Fields Are Empty .. Can not Save .. !"
+// Silent refusals: the focused control is invalid; this screen is saving.
+inline constexpr int kSave_Invalid_Control = -2;
+inline constexpr int kSave_Already_Running = -3;
 
 class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Actions {
  public:
@@ -361,26 +374,98 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   const t_logic_event& before_Print_event() const { return f_before_print_event; }
   const TNotifyEvent& after_Print_event() const { return f_after_print_event; }
 
-  // ---- INTERIM: steps of the save cycle and the record reader that the
-  // actions call; replaced by theirs when those land.
+  // ---- Writing and deleting the record (record_write.cpp)
+  // One attempt at the whole write: the required-fields check, header and
+  // grids, menu and dictionary registration. A failure leaves its number
+  // as the session's error number (-1054 when none was set), so that the
+  // transaction rolls back; Op_error takes the result.
+  virtual int Save_Master_Rec();
+  virtual int Save_Form2Disk();
+  // The master row (update by key, by S_SERIAL or insert under a new
+  // S_SERIAL with a drawn number), then each extra master table's row.
+  virtual int Save_Header_Data();
+  // The header fields of one table (null: the master table) into A, the
+  // second-language fields into L.
+  void Copy_Form2Table_Flds(O_Flds& AFlds, O_Flds& LFlds, O_Table_Info* Tbl_Info);
+  // The detailed and level fields of a flat basic dictionary's record.
+  void Adjust_Saved_Flds(O_Flds& AFlds);
+  // Every grid's rows in control order; the first failure stops.
+  int Save_Grids_Data();
+  int Save_Grid_Data(O_Custom_Grid* grid);
+  // The next number into an empty auto-numbered key control: 0, -1117
+  // when none can be drawn or it names a stored record (the key emptied),
+  // -1118 when the key is still empty.
+  int Fill_Auto_Number_Controls();
+  int Draw_Auto_Number(O_Control* C);
+  // The lead prefix of a new code of D: the system prefix, then the text
+  // of the screen's control of D's prefix dictionary.
+  std::string Number_Lead_Prefix(O_Dict* D);
+  // "1" when the master table holds a row with the current key fields.
+  T_Logic Key_Is_Used();
+  virtual int Del_Master_Rec();
+  int Delete_From_Disk();
+  virtual int Delete_Header_Data();
+  int Delete_Grids_Data();
+  // The delete question ("1" yes) for an existing record or a screen that
+  // is not read-write; "0" without asking otherwise.
+  T_Logic Confirm_Delete();
+  // Menu and dictionary registration of the saved or deleted record;
+  // nothing until the screen has those components.
+  virtual void Add_Form_Data2Menu() {}
+  virtual void Add_Form_Data2Dict() {}
+  virtual void Delete_Form_Data_From_Menu() {}
+  virtual void Delete_Form_Data_From_Dict() {}
+
+  // ---- The save cycle (save_cycle.cpp)
+  // The tool-bar save: the save, then a clear (a slave screen closes) on
+  // success; a refused or failed save keeps the contents.
+  void Do_Save(QObject* Sender);
+  // The whole save in one session transaction; 0 on success, else the
+  // failure, whose message has been shown once.
+  int do_Save_Form_Data();
+  int Save_Data();
+  int Do_Before_Save();
+  int Before_Save_process();
+  // The required controls and grid cells left empty: -1170 with one
+  // dialog listing them; 0.
+  int Saved_Data_Empty() override;
+  int Check_Open_Period();
+  int Check_Date_Serial();
+  virtual int Do_Save_master_rec(T_Logic Msg_On_Off);
+  virtual int Do_After_Save();
+  int Check_Module_Close_Date();
+  // The level and detailed controls before a save; 0.
+  virtual int Pre_Save_Hook() { return 0; }
+  virtual int Dobefore_db_trans();
+  virtual int DoAfter_db_trans();
+  int DoAfter_Rollback(int Err);
+  virtual int DoAfter_Commit(int Err);
+  void Show_Key_Value();
+  void Clear_Key_Control();
+  // The record-cycle events of a form-property component.
+  void Take_Cycle_Events(const O_IFFrmProp& prop);
+
+  // ---- Transaction log (form_trans_log.cpp)
+  int Write_Trans_Log(T_Form_Operation op);
+  int Write_Trans_Log_Flds(T_Form_Operation op, const O_Flds* extra);
+  void prevent_trans_log_state(const T_Form_state& form_state);
+  const T_Form_state& trans_log_prevent_state() const { return f_trans_log_prevent_state; }
+
+  // ---- Cycle settings and events
   bool Default_Events() const { return F_Default_Events; }
   void SetDefault_Events(bool v) { F_Default_Events = v; }
+  void SetSave_Try_Times(int v) { F_Save_Try_Times = v; }
   void SetOp_error(int v) { F_Op_Error = v; }
+  T_Logic save_astext() const { return f_save_astext; }
+  void Setsave_astext(T_Logic v) { f_save_astext = v; }
   T_Logic clear_after_process() const { return f_clear_after_process; }
   void Setclear_after_process(T_Logic v) { f_clear_after_process = v; }
-  int Check_Module_Close_Date() { return 0; }
-  int Write_Trans_Log(T_Form_Operation op) { return (void)op, 0; }
-  virtual int Dobefore_db_trans() { return before_db_trans ? (before_db_trans(this), 0) : 0; }
-  virtual int DoAfter_db_trans() { return After_db_trans ? (After_db_trans(this), 0) : 0; }
-  virtual int DoAfter_Commit(int Err) { return (void)Err, After_Commit ? (After_Commit(this), 0) : 0; }
-  int DoAfter_Rollback(int Err) { return (void)Err, After_Rollback ? (After_Rollback(this), 0) : 0; }
-  virtual int Del_Master_Rec() { return 0; }
-  T_Logic Confirm_Delete();
+  void SetDisp_Key_On_Save(T_Logic v) { F_Disp_Key_On_Save = v; }
+  // The form's data dump after a save attempt; nothing until it exists.
+  virtual void Save_Form_As_Text() {}
   TNotifyEvent before_db_trans, After_db_trans, After_Commit, After_Rollback;
   TNotifyEvent OnSave, OnDelete;
   t_logic_event Before_Save, After_Save, Before_Delete, After_Delete;
-  bool F_Default_Events = false;
-  T_Logic f_clear_after_process = kLogicFalse;
 
  protected:
   // The record of the keys (bound) and the condition: the record state, and
@@ -427,6 +512,17 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   TNotifyEvent f_after_print_event;
   t_Flds_Event F_Saved_Flds_Event;
   T_Form_Event F_After_template_load;
+  bool F_Default_Events = false;
+  T_Logic f_save_astext = kLogicFalse;
+  T_Logic f_clear_after_process = kLogicFalse;
+  T_Form_state f_trans_log_prevent_state;
+
+  // A number drawn after `taken` (none: the next one) into C.
+  int Draw_Number(O_Control* C, const std::string& taken);
+  // Inserts a new master row; a drawn key another station stored first is
+  // numbered again.
+  int Insert_Header_Row(O_Flds& A, O_Control* C, bool drawn);
+  static constexpr int kNumbering_Tries = 20;
 };
 
 }  // namespace vdo

@@ -241,15 +241,4 @@ int O_Form::Check_Form_Key_Is_Exist() {
   return Get_Table_Info_Rec(Getsession_id(), table, keys.get(), &row, "");
 }
 
-// ---------------------------------------------------------------------------
-// INTERIM: the delete question of the record writer.
-
-T_Logic O_Form::Confirm_Delete() {
-  if (RecExist() != kLogicTrue && FAType == READ_WRITE_ACCESS) return kLogicFalse;
-  std::string first;
-  std::string second;
-  Get_Caption_Texts("S_CONFIRM_DEL", first, second, Utf8_To_Cp1256("هل أنت متأكد   ?"), "Are You Sure ?");
-  return confirm_msg(first, second);
-}
-
 }  // namespace vdo

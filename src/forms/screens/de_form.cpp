@@ -48,19 +48,12 @@ O_DEFrmProp* O_DEForm::DE_Prop() const {
 }
 
 void O_DEForm::Take_Prop_Settings(O_DEFrmProp& prop) {
-  SetDefault_Events(prop.F_Default_Events);
-  Before_Save = prop.F_BSv_Ev;
-  OnSave = prop.F_Sv_Ev;
-  After_Save = prop.F_ASv_Ev;
-  After_Commit = prop.F_After_Commit;
-  After_Rollback = prop.F_After_Rollback;
-  before_db_trans = prop.F_before_db_trans;
-  After_db_trans = prop.F_after_db_trans;
+  // Default_Events, the save and delete events, the transaction hooks.
+  Take_Cycle_Events(prop);
+  Set_Btn_Event("SYS_BTN_SAVE", [this](QObject* sender) { Do_Save(sender); });
+  Set_Btn_Event("SYS_BTN_MODIFY", [this](QObject* sender) { Do_Save(sender); });
   SetSaved_Flds_Event(prop.F_Saved_Flds_Event);
   O_Record_Action_Events& events = Action_Events();
-  Before_Delete = prop.F_BDel_Ev;
-  OnDelete = prop.F_Del_Ev;
-  After_Delete = prop.F_ADel_Ev;
   Set_Btn_Event("SYS_BTN_DELETE", [this](QObject* sender) { Do_Delete(sender); });
   Set_Btn_Event("SYS_BTN_FORM", [this](QObject* sender) { Show_Related_Forms(sender); });
   Set_Btn_Event("SYS_BTN_TEMPLATE", [this](QObject*) { Template_Click(); });

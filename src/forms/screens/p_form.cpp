@@ -28,10 +28,6 @@ void O_PForm::Create(QWidget* owner) {
     F_Button_Caption_Id = prop->Button_Caption_Id();
     Setclear_after_process(prop->clear_after_process());
     Action_Events().OnDoIt = prop->F_Proc_Ev;
-    before_db_trans = prop->F_before_db_trans;
-    After_db_trans = prop->F_after_db_trans;
-    After_Commit = prop->F_After_Commit;
-    After_Rollback = prop->F_After_Rollback;
     Set_Btn_Event("SYS_BTN_PROCESS", [this](QObject* sender) { Do_Process(sender); });
     Set_Btn_Event("SYS_BTN_CLEAR_FORM", [this](QObject* sender) { Do_Clear_Form(sender); });
   }
