@@ -27,6 +27,7 @@
 #include "forms/definitions/form_classes.h"
 #include "forms/definitions/screen_definition.h"
 #include "forms/forms_test_kit.h"
+#include "forms/item_db_fixture.h"
 
 namespace vdo::embedded {
 extern const std::string_view base_item_screen_json;
@@ -177,6 +178,125 @@ TEST_F(BaseScreenTest, ArabicMirrorsTheKeyTheSaveButtonAndTheFooter) {
   // Arabic reads from the right: the caption stands right of the edit.
   EXPECT_LT(en.code_caption.x(), en.code_edit.x());
   EXPECT_GT(ar.code_caption.x(), ar.code_edit.x());
+}
+
+// ---------------------------------------------------------------------------
+// The walk-through on both engines: the screen is used as a person would,
+// through its keys and tool bar, and every step is read back with plain
+// SQL through the test's own connection.
+
+class BaseScreenWalkTest : public Item_Db_Test {
+ protected:
+  void SetUp() override {
+    Item_Db_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    Register_Base_Item_Screen();
+  }
+  void TearDown() override {
+    Unregister_Form_Class("TBASE_ITEM");
+    Item_Db_Test::TearDown();
+  }
+
+  static QLineEdit* line(O_DEForm& form, const char* id) { return form.Get_Control(id)->findChild<QLineEdit*>(); }
+  static std::string text(O_DEForm& form, const char* id) { return line(form, id)->text().toStdString(); }
+  // Types into the control and leaves it with Tab (which validates it).
+  static void type(O_DEForm& form, const char* id, const char* value) {
+    QLineEdit* edit = line(form, id);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, value);
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+  static void key(O_DEForm& form, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form;
+    QTest::keyClick(target, k, mods);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, BaseScreenWalkTest,
+                         ::testing::Values(test_engines::Engine::sqlite, test_engines::Engine::mariadb),
+                         test_engines::engine_name);
+
+TEST_P(BaseScreenWalkTest, EnteredSavedNavigatedModifiedAndDeletedThroughKeysAndBar) {
+  auto form = Make_Base_Item_Screen(id_);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->Load_Status(), 0) << form->Load_Error();
+  form->SetOwner_Module_Id("DS");
+  form->set_full_permission();
+  form->Start_Form(form.get());
+  form->Title().Assign(prefix_, prefix_);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_EQ(form->Master_Table_Info(), items_);
+
+  // Two new items, each saved with F2; the screen clears after each save.
+  for (const auto& [code, name] : {std::pair{"I1", "Item one"}, std::pair{"I2", "Item two"}}) {
+    SCOPED_TRACE(code);
+    type(*form, "CODE", code);
+    EXPECT_EQ(form->RecExist(), kLogicFalse);
+    type(*form, "ANAME", name);
+    type(*form, "LNAME", name);
+    EXPECT_TRUE(form->Panel()->btn_enable("SYS_BTN_SAVE"));
+    key(*form, Qt::Key_F2);
+    EXPECT_EQ(name_of(code), name);
+    EXPECT_EQ(text(*form, "CODE"), "");
+  }
+  EXPECT_EQ(items(), 2);
+  EXPECT_EQ(logs("10"), 2);
+
+  // Navigation: Ctrl+F7 first, F6 next, past the end -1103 with the
+  // record kept, F7 previous, Ctrl+F6 last.
+  key(*form, Qt::Key_F7, Qt::ControlModifier);
+  EXPECT_EQ(text(*form, "CODE"), "I1");
+  EXPECT_EQ(text(*form, "ANAME"), "Item one");
+  EXPECT_EQ(form->RecExist(), kLogicTrue);
+  key(*form, Qt::Key_F6);
+  EXPECT_EQ(text(*form, "CODE"), "I2");
+  messages_.clear();
+  key(*form, Qt::Key_F6);
+  EXPECT_EQ(text(*form, "CODE"), "I2");
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_NE(messages_.boxes[0].text.find("1103"), std::string::npos);
+  key(*form, Qt::Key_F7);
+  EXPECT_EQ(text(*form, "CODE"), "I1");
+  key(*form, Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_EQ(text(*form, "CODE"), "I2");
+  EXPECT_FALSE(form->Panel()->btn_enable("SYS_BTN_SAVE"));
+  EXPECT_TRUE(form->Panel()->btn_enable("SYS_BTN_MODIFY"));
+
+  // Modify the shown item with F2: its row is updated, not added.
+  type(*form, "ANAME", "Item two changed");
+  key(*form, Qt::Key_F2);
+  EXPECT_EQ(name_of("I2"), "Item two changed");
+  EXPECT_EQ(items(), 2);
+  EXPECT_EQ(logs("11"), 1);
+
+  // Delete the first item with F3, answering the question yes; then with
+  // the tool bar's button the second, answering no.
+  key(*form, Qt::Key_F7, Qt::ControlModifier);
+  ASSERT_EQ(text(*form, "CODE"), "I1");
+  messages_.clear();
+  messages_.answer(kLogicTrue);
+  key(*form, Qt::Key_F3);
+  EXPECT_EQ(name_of("I1"), "<none>");
+  EXPECT_EQ(items(), 1);
+  EXPECT_EQ(logs("15"), 1);
+  EXPECT_EQ(text(*form, "CODE"), "");
+  key(*form, Qt::Key_F7, Qt::ControlModifier);
+  ASSERT_EQ(text(*form, "CODE"), "I2");
+  messages_.answer(kLogicFalse);
+  form->Panel()->click_btn("SYS_BTN_DELETE");
+  EXPECT_EQ(name_of("I2"), "Item two changed");
+  EXPECT_EQ(text(*form, "CODE"), "I2");
+
+  // Ctrl+F2 clears the screen (the changed data question answered yes).
+  type(*form, "ANAME", "typed, not saved");
+  messages_.answer(kLogicTrue);
+  key(*form, Qt::Key_F2, Qt::ControlModifier);
+  EXPECT_EQ(text(*form, "CODE"), "");
+  EXPECT_EQ(text(*form, "ANAME"), "");
+  EXPECT_EQ(name_of("I2"), "Item two changed");
+  EXPECT_EQ(form->RecExist(), kLogicFalse);
 }
 
 }  // namespace
