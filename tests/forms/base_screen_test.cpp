@@ -54,8 +54,14 @@ class Base_Item_Screen : public O_DEForm {
     O_DEForm::Do_Clear_Form(sender);
   }
   void Show_Rec_Data_Form() override { ++audits; }
+  int Check_Rec_In_Use(const std::string& dict_id, const std::string& code) override {
+    in_use_asked = dict_id + ":" + code;
+    return in_use;
+  }
 
   bool refuse_delete = false;
+  int in_use = 0;
+  std::string in_use_asked;
   int clears = 0;
   int audits = 0;
 };
@@ -297,6 +303,37 @@ TEST_P(BaseScreenWalkTest, EnteredSavedNavigatedModifiedAndDeletedThroughKeysAnd
   EXPECT_EQ(text(*form, "ANAME"), "");
   EXPECT_EQ(name_of("I2"), "Item two changed");
   EXPECT_EQ(form->RecExist(), kLogicFalse);
+}
+
+TEST_P(BaseScreenWalkTest, ARecordInUseRefusesANewKeyAndLocksAnExistingRecord) {
+  add_item("I5", "Five");
+  auto form = Make_Base_Item_Screen(id_);
+  ASSERT_NE(form, nullptr);
+  form->SetOwner_Module_Id("DS");
+  form->set_full_permission();
+  form->Start_Form(form.get());
+  auto* code = dynamic_cast<O_Control*>(form->Get_Control("CODE"));
+  ASSERT_NE(code, nullptr);
+  // Free: the existing record loads, the key exists on disk.
+  code->SetAsText("I5");
+  EXPECT_EQ(form->Valid_Form_Id(code, ""), 0);
+  EXPECT_EQ(form->in_use_asked, "BITEM:I5");
+  EXPECT_EQ(form->RecExist(), kLogicTrue);
+  EXPECT_EQ(form->Check_Form_Key_Is_Exist(), 0);
+  EXPECT_TRUE(form->Panel()->btn_enable("SYS_BTN_MODIFY"));
+  // In use: shown, and the existing record can be neither changed nor deleted.
+  form->in_use = -1160;
+  messages_.clear();
+  EXPECT_EQ(form->Valid_Form_Id(code, ""), 0);
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_NE(messages_.boxes[0].text.find("1160"), std::string::npos);
+  for (const char* id : {"SYS_BTN_DELETE", "SYS_BTN_SAVE", "SYS_BTN_MODIFY"})
+    EXPECT_FALSE(form->Panel()->btn_enable(id)) << id;
+  // A new key in use is refused silently after the message.
+  code->SetAsText("I6");
+  EXPECT_EQ(form->Valid_Form_Id(code, ""), -2);
+  EXPECT_EQ(form->RecExist(), kLogicFalse);
+  EXPECT_EQ(form->Check_Form_Key_Is_Exist(), -1225);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/codec.h"
 #include "forms/base/form_prop.h"
 #include "forms/forms_test_kit.h"
+#include "kit/dict_builders.h"
 #include "modules/popup_menu.h"
 #include "session/captions.h"
 #include "session/perms.h"
@@ -142,6 +144,68 @@ TEST_F(ScreenBasesTest, DataEntryScreenWithoutItsComponentHasTheBarButNoRecordCl
   EXPECT_EQ(form->GetForm_Type(), ftDE_Form);
   for (const char* id : {"SYS_BTN_SAVE", "SYS_BTN_MODIFY", "SYS_BTN_FIRST", "SYS_BTN_NEXT"})
     EXPECT_FALSE(form->Panel()->get_btn_event(id)) << id;
+}
+
+TEST_F(ScreenBasesTest, NavigationButtonsRunTheScreensHandlersOrNothingWithoutDefaults) {
+  auto form = std::make_unique<O_DEForm>();
+  new O_DEFrmProp(form.get());
+  form->Create(nullptr);
+  std::vector<std::string> ran;
+  form->Action_Events().OnNext = [&](QObject*) { ran.push_back("next"); };
+  form->Action_Events().OnLast = [&](QObject*) { ran.push_back("last"); };
+  form->SetDefault_Events(false);
+  for (const char* id : {"SYS_BTN_FIRST", "SYS_BTN_PREV", "SYS_BTN_NEXT", "SYS_BTN_LAST"})
+    form->Panel()->click_btn(id);
+  EXPECT_EQ(ran, (std::vector<std::string>{"next", "last"}));
+  EXPECT_TRUE(messages.boxes.empty()) << "first and previous do nothing without default events";
+}
+
+TEST_F(ScreenBasesTest, ASystemScreenHasNoUserAccessButton) {
+  struct Access_Screen : O_DEForm {
+    void Insert_Screen_Buttons() override {
+      Panel()->Insert_Btn("SYS_BTN_USER_ACCESS", "", "", "", "", -1, nullptr);
+    }
+  };
+  for (const T_Logic system : {kLogicFalse, kLogicTrue}) {
+    auto form = std::make_unique<Access_Screen>();
+    form->SetSystem_Form(system);
+    form->Create(nullptr);
+    EXPECT_EQ(form->Panel()->Button("SYS_BTN_USER_ACCESS") != nullptr, system == kLogicFalse);
+  }
+}
+
+class ScreenBasesDictTest : public ::testing::Test {
+ protected:
+  Forms_Session forms;
+  Dict_Session dicts;
+  Message_Recorder messages;
+};
+
+TEST_F(ScreenBasesDictTest, NavigationFilterAndApprovalToggleFollowTheDictionary) {
+  Dict_Spec spec;
+  spec.id = "NAVD";
+  O_Dict* dict = dicts.Add(spec);
+  dict->navigation_filter = "HELD = '0'";
+  dict->approve_type = datTransOn;
+  auto form = Create_Form<O_DEForm>(nullptr);
+  form->form_data().Setlanguage(LATIN);
+  EXPECT_EQ(form->navigation_filter(), "");
+  form->SetDict_ID("NAVD");
+  EXPECT_EQ(form->navigation_filter(), "HELD = '0'");
+  form->Setnavigation_filter("KIND = 'A'");
+  EXPECT_EQ(form->navigation_filter(), "KIND = 'A'");
+
+  form->init_approve_data();
+  ASSERT_EQ(form->trans_dict_approve_type(), datTransOn);
+  form->set_trans_Approve_type(form.get());
+  EXPECT_EQ(form->trans_dict_approve_type(), datTransOff);
+  form->set_trans_Approve_type(form.get());
+  EXPECT_EQ(form->trans_dict_approve_type(), datTransOn);
+  // Under a dictionary that is not of a transfer type nothing toggles.
+  dict->approve_type = datApprove;
+  form->init_approve_data();
+  form->set_trans_Approve_type(form.get());
+  EXPECT_EQ(form->trans_dict_approve_type(), datApprove);
 }
 
 // The process screen with an O_PFrmProp made before its creation.

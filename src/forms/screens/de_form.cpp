@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "controls/base/popup_menu_view.h"
+#include "controls/base/control.h"
 #include "core/codec.h"
 #include "forms/base/form_prop.h"
 #include "modules/popup_menu.h"
@@ -14,6 +15,10 @@
 namespace vdo {
 
 namespace {
+
+// A key refused because its record is in use: a silent refusal (the
+// check's own message has been shown).
+constexpr int kKey_In_Use = -2;
 
 bool is_navigation_id(const std::string& id) {
   return id == "SYS_BTN_FIRST" || id == "SYS_BTN_PREV" || id == "SYS_BTN_NEXT" || id == "SYS_BTN_LAST";
@@ -214,6 +219,21 @@ void O_DEForm::Popup_Opening() {
     item->Setmenu_enable(button != nullptr && button->Enabled() && state_fits);
   }
   if (auto* view = dynamic_cast<O_Popup_Menu_View*>(Popup_Menu())) view->Sync();
+}
+
+// ---------------------------------------------------------------------------
+// Key validation
+
+int O_DEForm::Valid_Form_Id(O_Control* Sender, const std::string& Filter) {
+  int result = O_Form::Valid_Form_Id(Sender, Filter);
+  if (Sender == nullptr || Load_From_Template() == kLogicTrue) return result;
+  const std::string dict = Dict_ID().empty() ? Sender->GetDict_ID() : Dict_ID();
+  const int in_use = Check_Rec_In_Use(dict, Sender->GetAsText());
+  if (in_use == 0) return result;
+  Execute_Error(in_use);
+  if (RecExist() != kLogicTrue) return kKey_In_Use;
+  for (const char* id : {"SYS_BTN_DELETE", "SYS_BTN_SAVE", "SYS_BTN_MODIFY"}) Set_Button_Status(id, kLogicFalse);
+  return result;
 }
 
 // ---------------------------------------------------------------------------

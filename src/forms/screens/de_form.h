@@ -73,6 +73,17 @@ class O_DEForm : public O_Form {
   // their button is and the record is new (save) or exists (the others).
   void Popup_Opening();
 
+  // ---- Key validation: the engine's, then (unless loading a template)
+  // the record-in-use check of the key; an answer is shown, then a new
+  // record is refused (-2) and an existing one loses delete, save and
+  // modify.
+  int Valid_Form_Id(O_Control* Sender, const std::string& Filter) override;
+  // The record-in-use check of the code under the dictionary: 0 free, or
+  // the number of the refusal; 0 here (no registry yet).
+  virtual int Check_Rec_In_Use(const std::string& dict_id, const std::string& code) {
+    return (void)dict_id, (void)code, 0;
+  }
+
   // ---- Keys: Shift+Ctrl+F11 opens the audit data of a loaded record,
   // then the engine's keys.
   void KeysHandling(QObject* Sender, T_Virtual_Key& Key) override;
