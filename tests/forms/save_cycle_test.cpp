@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "controls/edits/code_edit.h"
+#include "controls/edits/date_edit.h"
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "core/status.h"
@@ -28,6 +29,7 @@
 #include "data/dict_load.h"
 #include "data/schema.h"
 #include "data/table_info.h"
+#include "data/transactions.h"
 #include "forms/engine/data_form.h"
 #include "grids/grid/table_grid.h"
 #include "kit/message_recorder.h"
@@ -408,6 +410,49 @@ TEST_P(Save_Cycle_Test, CloseDateAndRequiredFieldsRefuseBeforeWriting) {
       EXPECT_NE(box.text.find("REMARK Cant not be empty"), std::string::npos) << box.text;
     }
   EXPECT_EQ(listing, 1);
+}
+
+TEST_P(Save_Cycle_Test, ADateOutsideTheOpenPeriodsIsRefused) {
+  // A session without company tables has no open period (the MariaDB
+  // server's shared system tables may hold other tests' periods).
+  if (GetParam() == test_engines::Engine::mariadb) GTEST_SKIP() << "the open periods are checked on SQLite";
+  Doc_Form& form = screen("period");
+  auto* date = new O_Date_EDIT(&form);
+  date->setObjectName("DOC_DATE");
+  date->SetValidate_Period(true);
+  date->SetAsDate("2024-03-15");
+  form.Register_Control(date, static_cast<int>(form.Get_Controls().size()) + 1);
+  form.SetDate_Ctrl_Id("DOC_DATE");
+  EXPECT_EQ(form.do_Save_Form_Data(), kErr_Date_Out_Of_Periods);
+  EXPECT_EQ(headers("period"), 0);
+  EXPECT_EQ(messages_.boxes.size(), 1u);
+}
+
+TEST_P(Save_Cycle_Test, TheMasterWriteRunsOnceWhateverTheTryCount) {
+  Doc_Form& form = screen("once");
+  form.SetSave_Try_Times(3);
+  int calls = 0;
+  form.OnSave = [&](QObject*) {
+    ++calls;
+    form.SetOp_error(kErr_Rollback);
+  };
+  EXPECT_EQ(form.do_Save_Form_Data(), kErr_Rollback);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(headers("once"), 0);
+}
+
+TEST_P(Save_Cycle_Test, DeletingTakesOutHeaderExtraRowsAndGridRows) {
+  Doc_Form& form = screen("gone");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0);
+  const std::string doc = key_of(form)->AsText();
+  ASSERT_EQ(lines(doc), 2);
+  form.SetRecExist(kLogicTrue);
+  ASSERT_EQ(Start_Session_Trans(id_), 0);
+  EXPECT_EQ(form.Del_Master_Rec(), 0);
+  EXPECT_EQ(End_Session_Trans(id_), 0);
+  EXPECT_EQ(headers("gone"), 0);
+  EXPECT_EQ(extras("gone"), 0);
+  EXPECT_EQ(lines(doc), 0);
 }
 
 TEST_P(Save_Cycle_Test, NewRecordsWriteNoLogRowWhenPreventedModifiesStillDo) {
