@@ -23,7 +23,8 @@ void Resume_All_Timers();
 
 namespace {
 
-// Runs the handler; an exception it raises sets the number.
+// Runs the step; an exception it raises sets the number to "Database
+// Error".
 template <typename F>
 void guarded(F&& step, int& error) {
   try {
@@ -79,28 +80,28 @@ T_Logic O_Form::Delete_Form_Data() {
     int err = 0;
     {
       Timers_Stopped timers;
-      Start_Session_Trans(session);
-      int error = 0;
-      guarded(
-          [&] {
-            ok = Do_Before_Delete();
-            if (ok == kLogicTrue) {
-              if (OnDelete) {
-                OnDelete(this);
-                ok = Op_error() == 0 ? kLogicTrue : kLogicFalse;
-              } else if (Default_Events()) {
-                ok = Execute_Error(Del_Master_Rec());
-              }
-            }
-            if (ok == kLogicTrue) {
-              const T_Logic after = Op_error() == 0 ? Do_After_Delete() : kLogicFalse;
-              ok = after == kLogicTrue && Op_error() == 0 ? kLogicTrue : kLogicFalse;
-            }
-            if (ok == kLogicTrue && Get_Session_Error_No(session) == 0)
-              ok = Execute_Error(Write_Trans_Log(foDelete));
-            if (ok != kLogicTrue) SetOp_error(kErr_Rollback_Done);
-          },
-          error);
+      // The work inside the transaction; ok ends "1" only when all of it
+      // succeeded and the log row is written.
+      const auto work = [&] {
+        ok = Do_Before_Delete();
+        if (ok == kLogicTrue) {
+          if (OnDelete) {
+            OnDelete(this);
+            ok = Op_error() == 0 ? kLogicTrue : kLogicFalse;
+          } else if (Default_Events()) {
+            ok = Execute_Error(Del_Master_Rec());
+          }
+        }
+        if (ok == kLogicTrue) {
+          const T_Logic after = Op_error() == 0 ? Do_After_Delete() : kLogicFalse;
+          ok = after == kLogicTrue && Op_error() == 0 ? kLogicTrue : kLogicFalse;
+        }
+        if (ok == kLogicTrue && Get_Session_Error_No(session) == 0) ok = Execute_Error(Write_Trans_Log(foDelete));
+        if (ok != kLogicTrue) SetOp_error(kErr_Rollback_Done);
+      };
+      // Nothing runs outside the transaction when it could not start.
+      int error = Start_Session_Trans(session);
+      if (error == 0) guarded(work, error);
       if (error != 0) {
         ok = kLogicFalse;
         SetOp_error(error);
@@ -158,17 +159,16 @@ void O_Form::Do_Process(QObject* Sender) {
   Setcurrent_form_op(foProcess);
   SetOp_error(0);
   Dobefore_db_trans();
-  Start_Session_Trans(session);
-  int error = 0;
-  guarded(
-      [&] {
-        F_Action_Events.OnDoIt(this);
-        int r = Op_error();
-        if (r == 0) r = Write_Trans_Log(foProcess);
-        if (r == 0) r = Get_Session_Error_No(session);
-        if (r != 0) SetOp_error(r);
-      },
-      error);
+  const auto work = [&] {
+    F_Action_Events.OnDoIt(this);
+    int r = Op_error();
+    if (r == 0) r = Write_Trans_Log(foProcess);
+    if (r == 0) r = Get_Session_Error_No(session);
+    if (r != 0) SetOp_error(r);
+  };
+  // Nothing runs outside the transaction when it could not start.
+  int error = Start_Session_Trans(session);
+  if (error == 0) guarded(work, error);
   if (error != 0) SetOp_error(error);
   Set_Session_Error_No(session, Op_error());
   const int ended = End_Session_Trans(session);

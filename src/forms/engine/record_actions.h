@@ -12,21 +12,25 @@
 //                      question) -> foDelete on -> focused control valid
 //                      (else "0", silently) -> question -> transaction:
 //                      Before_Delete, OnDelete or the default delete,
-//                      After_Delete, log row "15" -> commit or rollback.
-//                      The outcome is the transaction's: a refused commit
-//                      is a failure (After_Rollback, the record kept on
-//                      the screen). Only after a commit is the screen
-//                      cleared, and a slave screen closed.
+//                      After_Delete (each may refuse), log row "15" ->
+//                      commit or rollback. The outcome is the
+//                      transaction's: a refused commit is a failure
+//                      (After_Rollback, the record kept on the screen).
+//                      Only after a commit is the screen cleared, and a
+//                      slave screen closed. Do_Delete keeps a refusal as
+//                      Op_error -1054 without showing it again.
 //   Do_Process         no OnDoIt or an invalid focused control: nothing;
-//                      else foProcess, transaction: OnDoIt, log row;
-//                      Op_error or a refused commit rolls back; after a
-//                      commit the screen clears when clear_after_process.
+//                      else foProcess, transaction: OnDoIt, log row "16";
+//                      Op_error, the session's error or a refused commit
+//                      rolls back; after a commit the screen clears when
+//                      clear_after_process. The timers keep running.
 //   Do_Print_Form      no transaction: before_Print_event, focused control,
 //                      the print question, OnPrint or the default print of
 //                      the pre-printed stationery, log row, after_Print_event.
 //   Do_First .. Do_Last  OnFirst .. OnLast when set; else, with
 //                      Default_Events, the record reader moves under the
 //                      navigation filter and its message is shown.
+// A transaction that cannot start runs none of its handlers.
 #pragma once
 
 #include "core/types.h"

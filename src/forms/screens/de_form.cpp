@@ -58,7 +58,6 @@ void O_DEForm::Take_Prop_Settings(O_DEFrmProp& prop) {
   Set_Btn_Event("SYS_BTN_SAVE", [this](QObject* sender) { Do_Save(sender); });
   Set_Btn_Event("SYS_BTN_MODIFY", [this](QObject* sender) { Do_Save(sender); });
   SetSaved_Flds_Event(prop.F_Saved_Flds_Event);
-  O_Record_Action_Events& events = Action_Events();
   Set_Btn_Event("SYS_BTN_DELETE", [this](QObject* sender) { Do_Delete(sender); });
   Set_Btn_Event("SYS_BTN_FORM", [this](QObject* sender) { Show_Related_Forms(sender); });
   Set_Btn_Event("SYS_BTN_TEMPLATE", [this](QObject*) { Template_Click(); });
@@ -67,6 +66,7 @@ void O_DEForm::Take_Prop_Settings(O_DEFrmProp& prop) {
   SetOnPrint(prop.F_Prn_Ev);
   Setbefore_Print_event(prop.f_before_print_event);
   Setafter_Print_event(prop.f_after_print_event);
+  O_Record_Action_Events& events = Action_Events();
   events.OnFirst = prop.F_First_Ev;
   events.OnLast = prop.F_Last_Ev;
   events.OnNext = prop.F_Next_Ev;
