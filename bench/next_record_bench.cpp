@@ -63,8 +63,9 @@ void fill(const std::string& file, const std::string& table, int rows) {
   sqlite3_close(db);
 }
 
-// kSteps bare "next key" selects from the first key: seconds.
-double bare_steps(const std::string& file, const std::string& table) {
+// kSteps bare "next key" selects from the first key, round again from the
+// first after the last: seconds.
+double bare_steps(const std::string& file, const std::string& table, const std::string& last_key) {
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
   sqlite3_stmt* next = nullptr;
@@ -74,11 +75,16 @@ double bare_steps(const std::string& file, const std::string& table) {
   const double taken = bench::seconds([&] {
     for (int i = 0; i < kSteps; ++i) {
       sqlite3_bind_text(next, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(next) == SQLITE_ROW) key = reinterpret_cast<const char*>(sqlite3_column_text(next, 0));
+      if (sqlite3_step(next) != SQLITE_ROW) {  // past the end: the first again
+        sqlite3_reset(next);
+        sqlite3_bind_text(next, 1, "", -1, SQLITE_STATIC);
+        sqlite3_step(next);
+      }
+      key = reinterpret_cast<const char*>(sqlite3_column_text(next, 0));
       sqlite3_reset(next);
     }
   });
-  if (key != doc_no(kSteps - 1)) std::fprintf(stderr, "bare steps ended at %s\n", key.c_str());
+  if (key != last_key) std::fprintf(stderr, "bare steps ended at %s\n", key.c_str());
   sqlite3_finalize(next);
   sqlite3_close(db);
   return taken;
@@ -114,15 +120,17 @@ Result run(int rows) {
     note->SetFld_Name("NOTE");
     form->Register_Control(note, 2);
 
+    // Past the last record a step goes back to the first, as the bare loop
+    // does, so the small table is walked round ten times.
     int failures = 0;
     const double taken = bench::seconds([&] {
       for (int i = 0; i < kSteps; ++i)
-        if (form->Next_Record() != 0) ++failures;
+        if (form->Next_Record() != 0 && form->First_Record() != 0) ++failures;
     });
-    if (failures != 0 || key->GetAsText() != doc_no(kSteps - 1))
-      std::fprintf(stderr, "screen steps: %d failures, ended at %s\n", failures, key->GetAsText().c_str());
+    const std::string last_key = key->GetAsText();
+    if (failures != 0) std::fprintf(stderr, "screen steps: %d failures\n", failures);
     result.screen_us = taken * 1e6 / kSteps;
-    result.bare_us = bare_steps(file, table) * 1e6 / kSteps;
+    result.bare_us = bare_steps(file, table, last_key) * 1e6 / kSteps;
     form.reset();
     Free_Table_Info(entry);
     session.db.Close_DB();
@@ -136,8 +144,8 @@ Result run(int rows) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   O_Application app(argc, argv);
-  const Result small = run(1000);
   const Result large = run(200000);
+  const Result small = run(1000);
   std::printf("Next_Record, %d steps through an indexed SQLite table\n", kSteps);
   std::printf("  1,000 rows:   screen %.1f us/step, bare select %.2f us/step, ratio %.1f\n", small.screen_us,
               small.bare_us, small.screen_us / small.bare_us);

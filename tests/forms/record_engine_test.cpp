@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "core/status.h"
+#include "core/text.h"
 #include "data/db/faults.h"
 #include "data/db_info.h"
 #include "data/dict.h"
@@ -249,8 +250,20 @@ TEST_P(RecordEngineTest, NavigationFollowsThePlainOrderComparingOnlyTheLastKey) 
   }
   EXPECT_EQ(form->Prev_Record(), -1104) << "the beginning";
   shows(at);
-  // From A003 the next DOC_NO above is 004 in branch B: B002 is passed over.
+  // From A003 the next DOC_NO above is 004 in branch B: B002 is passed over,
+  // in one statement with a row limit and the key bound.
   ASSERT_EQ(neighbour("003", true), 3);
+  O_Flds keys, row;
+  keys.Add_Text_Fld("BRANCH", "A");
+  keys.Add_Text_Fld("DOC_NO", "003");
+  Db_Statement_Trace trace;
+  ASSERT_EQ(form->Move_Record_Query(doc, docs, keys, row, mdNext, ""), 0);
+  EXPECT_EQ(row.get_text("BRANCH") + row.get_text("DOC_NO"), "B004");
+  ASSERT_EQ(trace.statements().size(), 1u);
+  const std::string sql = Upper_Text(trace.statements()[0]);
+  EXPECT_NE(sql.find("LIMIT 1"), std::string::npos) << sql;
+  EXPECT_NE(sql.find("ORDER BY BRANCH,DOC_NO"), std::string::npos) << sql;
+  EXPECT_EQ(sql.find("003"), std::string::npos) << sql;
 }
 
 TEST_P(RecordEngineTest, NavigationStaysWithinTheSystemPrefix) {
@@ -347,6 +360,10 @@ TEST_P(RecordEngineTest, KeyValidationDecidesNewOrExistingAndRefusesWhatItMust) 
   key->SetAsText("999");
   EXPECT_EQ(form->Valid_Id(key), kErr_Code_Not_In_Master);
   EXPECT_EQ(form->RecExist(), kLogicTrue);
+  EXPECT_EQ(form->Record_Key(), "71") << "still the shown record's";
+  key->SetAsText("X1");
+  EXPECT_EQ(form->Valid_Id(key), kErr_Code_Secured);
+  EXPECT_EQ(form->Record_Key(), "71");
   key->SetAsText("");
   EXPECT_EQ(form->Valid_Id(key), 0) << "an empty auto-numbered key is a new record";
   EXPECT_EQ(form->RecExist(), kLogicFalse);
@@ -404,6 +421,39 @@ TEST_P(RecordEngineTest, ForeignCodesMissingHeldAndSummary) {
   }
 }
 
+TEST_P(RecordEngineTest, ALoadedRecordKeepsItsSavedSlaveValues) {
+  O_Table_Info* codes = make_table("CUS", {"ACODE", "NAME"});
+  O_Dict* dict = add_dict("CUS", codes, "ACODE");
+  insert(codes, {{"ACODE", "2"}, {"NAME", "from the code"}});
+  O_Table_Info* docs = make_table("ORD", {"DOC", "S_SERIAL", "ACODE", "STORED_NAME"});
+  insert(docs, {{"DOC", "1"}, {"S_SERIAL", "9"}, {"ACODE", "2"}, {"STORED_NAME", "as saved"}});
+
+  auto form = screen(docs);
+  O_EDIT* key = Add_Edit(*form, "DOC", 1);
+  // The slaves come before their master, so a fill from the code's record
+  // after the load would overwrite them.
+  O_EDIT* stored = Add_Edit(*form, "STORED_NAME", 0);
+  stored->SetMaster_FldName("NAME");
+  stored->SetSaved2Disk(true);
+  O_EDIT* shown = Add_Edit(*form, "SHOWN_NAME", 0);
+  shown->SetMaster_FldName("NAME");
+  O_EDIT* code = Add_Edit(*form, "ACODE", 0, dict->Id());
+  code->Slave_Ctrls() = {"STORED_NAME", "SHOWN_NAME"};
+
+  key->SetAsText("1");
+  ASSERT_EQ(form->Valid_Id(key), 0);
+  EXPECT_EQ(code->GetAsText(), "2");
+  EXPECT_EQ(stored->GetAsText(), "as saved") << "a saved slave keeps the record's value";
+  EXPECT_EQ(shown->GetAsText(), "from the code") << "a slave that is not saved follows the code";
+  EXPECT_EQ(form->Running_State(foLoadFromDisk), kLogicFalse);
+  EXPECT_EQ(form->DataChanged(), kLogicFalse);
+
+  // Typing another code afterwards fills every slave.
+  code->SetAsText("2");
+  ASSERT_EQ(form->Valid_Foreign_Id(code, kLogicFalse, nullptr), 0);
+  EXPECT_EQ(stored->GetAsText(), "from the code");
+}
+
 TEST_P(RecordEngineTest, SubCodesOfAHierarchicalCode) {
   O_Table_Info* codes = make_table("SUBS", {"ACODE"});
   O_Dict* tree = add_dict("SUBS", codes, "ACODE", {1, 2});
@@ -418,6 +468,25 @@ TEST_P(RecordEngineTest, SubCodesOfAHierarchicalCode) {
       {flat, "1", kLogicFalse},   // one level: no sons
   };
   for (const auto& [dict, code, expected] : cases) EXPECT_EQ(Has_Sub_Codes(kSession, code, dict), expected) << code;
+
+  // A code with sons has transactions: its delete is off and a control
+  // marked for it is shown read-only until a key without them comes.
+  auto form = screen(codes);
+  form->SetDict_ID(tree->Id());
+  O_EDIT* key = Add_Edit(*form, "ACODE", 1, tree->Id());
+  O_EDIT* marked = Add_Edit(*form, "MARKED", 0);
+  marked->SetHas_Trans_Mode(CONTROL_IS_DISPLAYED);
+  key->SetAsText("1");
+  ASSERT_EQ(form->Valid_Id(key), 0);
+  EXPECT_EQ(form->Has_Transaction(), kLogicTrue);
+  EXPECT_EQ(marked->GetCtrl_Mode(), CONTROL_IS_DISPLAYED);
+  EXPECT_FALSE(enabled(*form, "SYS_BTN_DELETE"));
+  EXPECT_TRUE(enabled(*form, "SYS_BTN_MODIFY"));
+  key->SetAsText("2");
+  ASSERT_EQ(form->Valid_Id(key), 0);
+  EXPECT_EQ(form->Has_Transaction(), kLogicFalse);
+  EXPECT_EQ(marked->GetCtrl_Mode(), CONTROL_IS_EDITED);
+  EXPECT_TRUE(enabled(*form, "SYS_BTN_DELETE"));
 }
 
 // ---------------------------------------------------------------------------

@@ -10,10 +10,11 @@
 //      own key fields) and Filter, every value bound;
 //   5. a row: the close level and the further tables' fields are taken;
 //   6. an auto-numbered key holding a value without a row: -1106, the
-//      record state as before;
+//      record state and `Record_Key` as before;
 //   7. an existing record's S_SERIAL becomes `Record_Key`;
 //   8. has-transaction "0", no current record;
-//   9. an existing record: -1110 for a secured code (state as before), the
+//   9. an existing record: -1110 for a secured code (state and key as
+//      before), the
 //      replicated posted flag, the prefix rule (-1163), the copy into the
 //      controls (a failed copy clears what follows the key and disables the
 //      data-entry buttons), delete off when the key is in use, the close
@@ -69,6 +70,12 @@ int O_Form::Valid_Form_Id(O_Control* Sender, const std::string& Filter) {
 
   const std::string session = Getsession_id();
   const T_Logic old = F_RecExist;
+  const std::string old_key = F_Record_Key;
+  // A refused key leaves the shown record as it was: its state and its key.
+  const auto restore = [&] {
+    SetRecExist(old);
+    F_Record_Key = old_key;
+  };
   const bool from_template = F_Load_From_Template == kLogicTrue;
   F_record_Close_Level = 0;
   Adjust_Extra_Master_Tables();
@@ -88,7 +95,7 @@ int O_Form::Valid_Form_Id(O_Control* Sender, const std::string& Filter) {
     }
   }
   if (!exists && auto_number && has_value && F_Not_Main_Dict_Form == kLogicFalse) {
-    SetRecExist(old);
+    restore();
     return kErr_Code_Not_In_Master;
   }
   if (exists && !from_template) F_Record_Key = row.get_text("S_SERIAL");
@@ -100,7 +107,7 @@ int O_Form::Valid_Form_Id(O_Control* Sender, const std::string& Filter) {
   if (exists) {
     if (!from_template) {
       if (Check_Dict_Code_Access(session, code, Sender->GetDict_ID()) == kLogicFalse) {
-        SetRecExist(old);
+        restore();
         return kErr_Code_Secured;
       }
       T_Logic posted = kLogicFalse;

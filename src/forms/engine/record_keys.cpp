@@ -98,8 +98,11 @@ int O_Form::Move_Record(T_Move_Direction Direction, const std::string& Extra_Con
   O_Flds row;
   const int result = Move_Record_Query(key, Master_Table_Info(), *keys, row, Direction, condition);
   if (result != 0) return result;
-  // The neighbour's whole key goes into the key controls (the cleared
-  // form would otherwise look the record up under empty leading keys).
+  // The user has agreed to leave changed data: the clear does not ask
+  // again. The neighbour's whole key goes into the key controls (the
+  // cleared form would otherwise look the record up under empty leading
+  // keys).
+  SetDataChanged(kLogicFalse);
   Do_Clear_Form(this);
   Copy_Disk2Key_Controls(row);
   key->DoValidate();
