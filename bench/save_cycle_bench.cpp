@@ -3,7 +3,8 @@
 // is saved as a new record (header and every row inserted, one
 // transaction), then saved again with every row changed (header and every
 // row updated); the same rows are written through the statement builders,
-// each pass in one transaction. Prints both ratios on SQLite and, when
+// each pass in one transaction. Prints the insert and the update ratio on
+// SQLite and, when
 // VDO_TEST_MYSQL_HOST names the test server, on MariaDB. Run a Release
 // build without sanitizers; Qt runs on the offscreen platform.
 #include <unistd.h>
@@ -83,7 +84,7 @@ std::unique_ptr<O_Form> make_screen(const Tables& t, const std::string& doc) {
 }
 
 struct Times {
-  double screen = 0, builders = 0;
+  double screen_insert = 0, screen_update = 0, builders_insert = 0, builders_update = 0;
   bool ok = true;
 };
 
@@ -92,15 +93,13 @@ Times measure(const Tables& t) {
   auto form = make_screen(t, "D1");
   auto* grid = dynamic_cast<O_Grid*>(form->Get_Control("LINES"));
   int status = 0;
-  times.screen = seconds([&] {
-    status = form->do_Save_Form_Data();
-    form->SetRecExist(kLogicTrue);
-    for (int r = 1; r <= kRows; ++r) {
-      grid->get_column(0)->Set_AsText(r, "w" + std::to_string(r));
-      grid->Set_Row_Changed(r, kLogicTrue);
-    }
-    status = status != 0 ? status : form->do_Save_Form_Data();
-  });
+  times.screen_insert = seconds([&] { status = form->do_Save_Form_Data(); });
+  form->SetRecExist(kLogicTrue);
+  for (int r = 1; r <= kRows; ++r) {
+    grid->get_column(0)->Set_AsText(r, "w" + std::to_string(r));
+    grid->Set_Row_Changed(r, kLogicTrue);
+  }
+  if (status == 0) times.screen_update = seconds([&] { status = form->do_Save_Form_Data(); });
   if (status != 0) std::fprintf(stderr, "screen save: %d\n", status);
   times.ok = status == 0;
 
@@ -114,7 +113,7 @@ Times measure(const Tables& t) {
       rec.Add_Text_Fld(name('C', c), changed && c == 1 ? "w" + std::to_string(r) : "v" + std::to_string(r * 17 + c));
     rec.Add_Text_Fld("DOC_ID", "D2");
   };
-  times.builders = seconds([&] {
+  times.builders_insert = seconds([&] {
     Start_Session_Trans(kSession);
     O_Flds head;
     header(head);
@@ -127,6 +126,8 @@ Times measure(const Tables& t) {
       serials[r] = rec.AsText("S_SERIAL");
     }
     End_Session_Trans(kSession);
+  });
+  times.builders_update = seconds([&] {
     Start_Session_Trans(kSession);
     O_Flds again;
     header(again);
@@ -160,9 +161,11 @@ Times run(Db_Connection& setup, const std::string& tag) {
 }
 
 void print(const char* engine, const Times& t) {
-  std::printf("%s: screen of %d controls, grid %d x %d, insert then update: save cycle %.3f s, builders %.3f s, "
-              "ratio %.2f\n",
-              engine, kHeader_Controls, kRows, kCols, t.screen, t.builders, t.screen / t.builders);
+  std::printf("%s: screen of %d controls, grid %d x %d: insert: save cycle %.3f s, builders %.3f s, ratio %.2f; "
+              "update: save cycle %.3f s, builders %.3f s, ratio %.2f\n",
+              engine, kHeader_Controls, kRows, kCols, t.screen_insert, t.builders_insert,
+              t.screen_insert / t.builders_insert, t.screen_update, t.builders_update,
+              t.screen_update / t.builders_update);
 }
 
 Connect_Params mariadb_params() {

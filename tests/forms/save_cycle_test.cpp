@@ -402,14 +402,13 @@ TEST_P(Save_Cycle_Test, CloseDateAndRequiredFieldsRefuseBeforeWriting) {
   EXPECT_EQ(form.do_Save_Form_Data(), kErr_Important_Empty);
   EXPECT_EQ(logs("10"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM " + header_.physical + " WHERE DOC_NO <> :P", ""), 0);
-  int listing = 0;
-  for (const auto& box : messages_.boxes)
-    if (box.text.find("Error(s) in the following field(s) :") != std::string::npos) {
-      ++listing;
-      EXPECT_NE(box.text.find("NOTE Cant not be empty"), std::string::npos) << box.text;
-      EXPECT_NE(box.text.find("REMARK Cant not be empty"), std::string::npos) << box.text;
-    }
-  EXPECT_EQ(listing, 1);
+  EXPECT_EQ(edit(form, "NOTE")->GetEdit_Color(), 3779316) << "an empty required edit is marked";
+  // The list is the one message.
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  const std::string& text = messages_.boxes[0].text;
+  EXPECT_EQ(text.find("Error(s) in the following field(s) :"), 0u) << text;
+  EXPECT_NE(text.find("\nNOTE Cant not be empty"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nREMARK Cant not be empty"), std::string::npos) << text;
 }
 
 TEST_P(Save_Cycle_Test, ADateOutsideTheOpenPeriodsIsRefused) {

@@ -516,6 +516,8 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   T_Logic f_save_astext = kLogicFalse;
   T_Logic f_clear_after_process = kLogicFalse;
   T_Form_state f_trans_log_prevent_state;
+  // The running save's failure was told already (the list of empty fields).
+  bool f_failure_shown = false;
 
   // A number drawn after `taken` (none: the next one) into C.
   int Draw_Number(O_Control* C, const std::string& taken);

@@ -139,6 +139,7 @@ int O_Form::do_Save_Form_Data() {
     return r;
   }
   F_Op_Error = 0;
+  f_failure_shown = false;
   const Form_State_Scope saving(*this, foSave);
   if (Valid_current_Control() == kLogicFalse) return kSave_Invalid_Control;
   const std::string session = Getsession_id();
@@ -163,7 +164,8 @@ int O_Form::do_Save_Form_Data() {
     const int e = End_Session_Trans(session);
     if (r == 0 && e != 0) r = F_Op_Error = e;
   }
-  if (r != 0) Execute_Error(r);
+  // The list of empty fields already told the user why.
+  if (r != 0 && !(r == kErr_Important_Empty && f_failure_shown)) Execute_Error(r);
   if (f_save_astext == kLogicTrue) Save_Form_As_Text();
   if (r != 0) {
     DoAfter_Rollback(r);
@@ -267,6 +269,7 @@ int O_Form::Saved_Data_Empty() {
                                   column_lines ? "Error(s) in the following Column(s) :"
                                                : "Error(s) in the following field(s) :");
   for (const std::string& line : lines) text += "\n" + line;
+  f_failure_shown = true;
   if (Is_Silent() != kLogicTrue)
     Message_Service().Show_Message_Form(
         language, text, Lang_Caption(language, "S_MSG_FROM_SYS", "رسالة من النظام", "Module Message"), kButtons_OK);
