@@ -198,6 +198,7 @@ class o_preForm : public O_Init_Form {
   T_Logic Prn_Add() const { return F_Prn_Add; }
   T_Logic Prn_Mod() const { return F_Prn_Mod; }
   T_Logic Prn_Confirm() const { return F_Prn_Confirm; }
+  void SetPrn_Confirm(T_Logic v) { F_Prn_Confirm = v; }
   void SetPrn_Add(T_Logic v) { F_Prn_Add = v; }
   void SetPrn_Mod(T_Logic v) { F_Prn_Mod = v; }
   const std::string& Default_Printer() const { return F_Default_Printer; }

@@ -34,6 +34,8 @@
 #include "core/types.h"
 #include "forms/base/form_events.h"
 #include "forms/engine/med_form.h"
+#include "forms/engine/record_actions.h"
+#include "forms/toolbars/tool_bars.h"
 
 class QPrinter;
 
@@ -60,7 +62,7 @@ inline constexpr int kErr_Important_Empty = -1170;       // "Some Important Fiel
 inline constexpr int kSave_Invalid_Control = -2;
 inline constexpr int kSave_Already_Running = -3;
 
-class O_Form : public O_MedForm, public O_Entry_Services {
+class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Actions {
  public:
   O_Form();
   ~O_Form() override;
@@ -326,6 +328,31 @@ class O_Form : public O_MedForm, public O_Entry_Services {
   // The control-load rules for the control and its record; 0 here.
   virtual int Apply_Ctrl_Load_Rules(O_Control* Ctrl, const O_Flds& Flds) { return (void)Ctrl, (void)Flds, 0; }
 
+  // ---- Delete, print, process and record navigation (record_actions.cpp)
+  void Do_Delete(QObject* Sender) override;
+  T_Logic Delete_Form_Data();
+  T_Logic Do_Before_Delete();
+  virtual T_Logic Do_After_Delete();
+  void Do_Print_Form(QObject* Sender) override;
+  void Do_Default_Print(QObject* Sender) { (void)Sender; }
+  void Do_Process(QObject* Sender);
+  void Assign_Navigation_Events();
+  void Do_First(QObject* Sender);
+  void Do_Prev(QObject* Sender);
+  void Do_Next(QObject* Sender);
+  void Do_Last(QObject* Sender);
+  // The form's own filter; when empty, the navigation filter of the
+  // dictionary named by Dict_ID.
+  std::string navigation_filter();
+  void Setnavigation_filter(const std::string& v) { F_Navigation_Filter = v; }
+  int Check_Form_Key_Is_Exist();
+  // Ctrl+F2 clears the screen and consumes the key.
+  void Process_Key_Action(int& Key, T_Key_Action Action) override;
+  O_Record_Action_Events& Action_Events() { return F_Action_Events; }
+  void SetOnPrint(TNotifyEvent e) { F_Prn_Ev = std::move(e); }
+  void Setbefore_Print_event(t_logic_event e) { f_before_print_event = std::move(e); }
+  void Setafter_Print_event(TNotifyEvent e) { f_after_print_event = std::move(e); }
+
   // ---- Settings and events
   std::string Date_Ctrl_Id() const override { return F_Date_Ctrl_Id; }
   void SetDate_Ctrl_Id(const std::string& v) { F_Date_Ctrl_Id = v; }
@@ -415,8 +442,6 @@ class O_Form : public O_MedForm, public O_Entry_Services {
   virtual int DoAfter_Commit(int Err);
   void Show_Key_Value();
   void Clear_Key_Control();
-  // The print after a save; nothing until the print action exists.
-  virtual void Do_Print_Form(QObject* sender) { (void)sender; }
   // The record-cycle events of a form-property component.
   void Take_Cycle_Events(const O_IFFrmProp& prop);
 
@@ -441,6 +466,7 @@ class O_Form : public O_MedForm, public O_Entry_Services {
   TNotifyEvent before_db_trans, After_db_trans, After_Commit, After_Rollback;
   TNotifyEvent OnSave, OnDelete;
   t_logic_event Before_Save, After_Save, Before_Delete, After_Delete;
+
  protected:
   // The record of the keys (bound) and the condition: the record state, and
   // an existing record loaded.
@@ -475,6 +501,8 @@ class O_Form : public O_MedForm, public O_Entry_Services {
   t_dict_approve_type f_org_dict_approve_type = datNone;
   t_user_approve_type F_User_approve_type = uatNone;
   std::unique_ptr<O_Flds> F_Current_Flds;
+  O_Record_Action_Events F_Action_Events;
+  std::string F_Navigation_Filter;
   std::unique_ptr<O_Trans_Tables> FTrans_Tables;
   std::string F_Parent_Module_Id;
   std::string F_Parent_Comp_Id;
