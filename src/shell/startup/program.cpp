@@ -29,6 +29,7 @@
 #include "shell/startup/o_main.h"
 #include "shell/startup/program_start.h"
 #include "shell/startup/qt_tick_source.h"
+#include "shell/startup/session_menu.h"
 
 namespace vdo {
 namespace {
@@ -95,6 +96,7 @@ int Run_Program(const std::string& main_module_id, const std::vector<std::string
   Register_Dict_Query_Services();
   Start_Controls_Subsystem();
   register_screen_services();
+  Register_Startup_Schema();
   Console_Message_Service console;
   O_Message_Service* shown_on_screen = nullptr;
   if (!split.screenshot.empty()) shown_on_screen = Register_Message_Service(&console);

@@ -17,6 +17,7 @@
 #include "data/dict_load.h"
 #include "data/query.h"
 #include "data/record_reads.h"
+#include "data/schema.h"
 #include "modules/main_menu.h"
 #include "modules/menu_rows.h"
 #include "modules/module_menus.h"
@@ -41,13 +42,15 @@ void Build_Session_Main_Menu(o_main_menu& menu, const std::string& session_id, c
     if (id != "00") modules.push_back(id);
   for (const std::string& module_id : modules) {
     Load_Module_Comp_Menu(session_id, module_id, comp_id, sub_menu_id);
+    if (const o_main_menu* listed = Main_Menus().Get_Module_Comp_Menu(module_id, comp_id, sub_menu_id))
+      Add_Module_Menu_To_Active(*listed);
+    // With one module the menu is that module's (the merge would leave the
+    // listed menu's own id).
     if (modules.size() == 1) {
       if (!Trim_Text(sub_menu_id).empty()) menu.Setsub_menu_id(sub_menu_id);
       menu.SetId(module_id);
       menu.SetModule_Id(module_id);
     }
-    if (const o_main_menu* listed = Main_Menus().Get_Module_Comp_Menu(module_id, comp_id, sub_menu_id))
-      Add_Module_Menu_To_Active(*listed);
   }
   Remove_Empty_Top_Menus(menu);
   Build_System_Menu(menu);
@@ -90,6 +93,17 @@ int Load_Dict_Relations(const std::string& session_id, const std::string& condit
     }
   }
   return 0;
+}
+
+void Register_Startup_Schema() {
+  Add_Table_Schema_Columns("S_DICT_TYPE_TBL",
+                           {Text_Col("COMP_ID", 10), Text_Col("DICT_TYPE_ID", 20), Text_Col("DATA_TYPE", 1),
+                            Date_Col("ADD_DATE"), Text_Col("ADD_TIME", 12)},
+                           {"COMP_ID", "DICT_TYPE_ID"});
+  Add_Table_Schema_Columns("S_OBJ_DEF_DETAIL_TBL",
+                           {Text_Col("COMP_ID", 10), Text_Col("OWNER", 20), Text_Col("BASE_DICT_ID", 40),
+                            Text_Col("DETAIL_DICT_ID", 40)},
+                           {"COMP_ID", "OWNER", "BASE_DICT_ID", "DETAIL_DICT_ID"});
 }
 
 int Load_Session_Captions(const std::string& /*session_id*/) { return 0; }
