@@ -30,6 +30,9 @@
 #include "session/trans_log.h"
 #include "session/users.h"
 #include "session/version.h"
+#include "shell/login/data_location.h"
+#include "shell/login/login_form.h"
+#include "shell/menus/active_menu.h"
 #include "shell/startup/session_menu.h"
 #include "shell/startup/splash.h"
 
@@ -87,6 +90,14 @@ std::unique_ptr<QWidget> Create_Plain_Main_Window(O_Main& app) {
 
 O_Main* Main_App() { return g_app; }
 
+void O_Main::Use_Shell_Steps(bool with_dialog) {
+  Data_Location = [](O_Main& app) { return Init_Data_Location(app.session_id()); };
+  if (with_dialog)
+    Login_Dialog = [](O_Main& app) { return Run_Login_Form(app.session_id()); };
+  else
+    Login_Dialog = nullptr;
+}
+
 O_Main::O_Main(const std::string& Main_Module_ID) : O_Module(Default_Session_Id(), Main_Module_ID) {
   Main_Data().main_module_id = Module_Id();
   Load_App_Icon(session_id(), Module_Id());
@@ -103,7 +114,6 @@ O_Main::O_Main(const std::string& Main_Module_ID) : O_Module(Default_Session_Id(
 
 O_Main::~O_Main() {
   if (g_app == this) g_app = nullptr;
-  f_own_menu.reset();
   if (&Menu_Gate() == this) Register_Menu_Gate(nullptr);
   f_splash.reset();
   f_marker.Release();
@@ -202,10 +212,8 @@ T_Logic O_Main::On_Start() {
 
 int O_Main::Init() {
   const std::string sid = session_id();
-  if (Active_Main_Menu() == nullptr) {
-    f_own_menu = std::make_unique<o_main_menu>();
-    Set_Active_Main_Menu(f_own_menu.get());
-  }
+  // The shell's menu, made the active main menu on first use.
+  Active_Shell_Menu();
   int result = Data_Location ? Data_Location(*this) : 0;
   if (result == 0) {
     Load_Startup_Backgrounds(sid);

@@ -38,7 +38,6 @@ namespace vdo {
 
 class O_Main;
 class TSPLASH_FORM;
-class o_main_menu;
 
 // Makes the program's main window for the application object; null ends the
 // run at once. The main-window part of the shell registers its factory;
@@ -71,6 +70,11 @@ class O_Main : public O_Module, public O_Menu_Gate {
   // non-zero answer ends the log-in. Empty: the command line's answer
   // stands.
   T_Step Login_Dialog;
+
+  // Sets the shell's data location (`Init_Data_Location`) and, when
+  // `with_dialog`, the shell's log-in dialog (`Run_Login_Form`) as the
+  // hooks.
+  void Use_Shell_Steps(bool with_dialog);
 
   // ---- Values
   T_Logic Sys_Main_Form = kLogicTrue;
@@ -108,8 +112,6 @@ class O_Main : public O_Module, public O_Menu_Gate {
   int login();
   int after_login();
   std::unique_ptr<TSPLASH_FORM> f_splash;
-  // The main menu of the run when the shell set none active.
-  std::unique_ptr<o_main_menu> f_own_menu;
   O_Instance_Marker f_marker;
   std::string f_instance_name;
   QPointer<QWidget> f_main_window;

@@ -121,6 +121,9 @@ int Run_Program(const std::string& main_module_id, const std::vector<std::string
     {
       O_Main app(main_module_id);
       app.Register_Modules = hooks.register_modules;
+      // A run that ends by itself has no one to answer the log-in dialog:
+      // the command line's answer stands.
+      app.Use_Shell_Steps(split.screenshot.empty());
       app.Screenshot_File = split.screenshot;
       if (hooks.prepare) hooks.prepare(app);
       if (app.Init() == 0 && app.Run()) exit_code = 0;

@@ -16,6 +16,7 @@
 #include "session/files.h"
 #include "session/ini_file.h"
 #include "session/users.h"
+#include "shell/login/password_change.h"
 
 namespace vdo {
 namespace {
@@ -35,14 +36,12 @@ bool admin_exists(const std::string& session_id) {
   return Get_Table_Rec_Cols(session_id, "S_USER_TBL", &keys, &found, "", "USER_ID") == 0;
 }
 
-// Gives the first administrator the password and takes its must-change
-// mark away. 0, or the failing status.
+// Gives the first administrator the password, under the password rules,
+// and takes its must-change mark away. 0, or the rule's or the write's
+// status.
 int set_first_admin_password(const std::string& session_id, const std::string& password) {
-  O_User admin;
-  admin.SetId(kAdmin_User_Id);
-  if (const int rc = Load_Security_Obj(session_id, admin); rc != 0) return rc;
-  admin.SetPassword(password);
-  return Save_Security_Obj(admin);
+  if (const int rc = Check_New_Password(Read_Password_Rules(session_id), {}, password); rc != 0) return rc;
+  return Save_User_Password(session_id, kAdmin_User_Id, password);
 }
 
 }  // namespace
