@@ -159,6 +159,13 @@ TEST_F(Master_Form_Test, TheOpenFormsMenuWithoutScreensHoldsItsTitle) {
   main.Open_Popup_Menu()->hide();
 }
 
+TEST_F(Master_Form_Test, RestoringTheWindowLeavesItMaximised) {
+  TMaster_Form& main = start();
+  main.setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
+}
+
 TEST_F(Master_Form_Test, TheWindowStaysOpenWhileForbiddenOrWhileAScreenRefuses) {
   struct Case {
     const char* name;
@@ -209,6 +216,20 @@ TEST_F(Master_Form_Test, AltLMirrorsTheMenuBarThePanelsAndTheBar) {
   EXPECT_GT(first_button->x(), half);
   EXPECT_EQ(main.Panel_MenuTree()->Tree()->Language(), ARABIC);
   EXPECT_TRUE(main.grab().save(QString(VDO_SHELL_GRAB_DIR) + "/main_window_ar.png"));
+}
+
+TEST_F(Master_Form_Test, TheMenuAreasAreGrabbedInBothLanguages) {
+  TMaster_Form& main = start();
+  QDir().mkpath(VDO_SHELL_GRAB_DIR);
+  main.Toggle_Menu_Buttons();
+  ASSERT_TRUE(main.Menus_Area()->Visible());
+  const QRect first = main.Menus_Area()->Get_Item(0)->F_Btn->geometry();
+  EXPECT_LT(first.left(), main.width() / 2);
+  EXPECT_GT(first.top(), main.Panel()->geometry().bottom()) << "below the tool bar";
+  EXPECT_TRUE(main.grab().save(QString(VDO_SHELL_GRAB_DIR) + "/main_window_areas_en.png"));
+  main.Set_Lang(ARABIC);
+  EXPECT_GT(main.Menus_Area()->Get_Item(0)->F_Btn->geometry().left(), main.width() / 2);
+  EXPECT_TRUE(main.grab().save(QString(VDO_SHELL_GRAB_DIR) + "/main_window_areas_ar.png"));
 }
 
 }  // namespace

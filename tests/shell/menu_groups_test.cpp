@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QToolButton>
 
 #include "controls/base/speed_button.h"
@@ -146,6 +147,12 @@ TEST_P(Menu_Groups_Test, UserAndAllUserRowsMergeByGroupAndMissingItemsGiveNoIcon
   EXPECT_EQ(third->y(), client_bottom - 20);
   EXPECT_EQ(second->y(), client_bottom - 40);
   EXPECT_EQ(second->Group_Location(), glDown);
+  if (!mariadb()) {
+    QDir().mkpath(VDO_SHELL_GRAB_DIR);
+    EXPECT_TRUE(groups->grab().save(QString(VDO_SHELL_GRAB_DIR) + "/menu_groups_en.png"));
+    groups->SetLanguage(ARABIC);
+    EXPECT_TRUE(groups->grab().save(QString(VDO_SHELL_GRAB_DIR) + "/menu_groups_ar.png"));
+  }
   // Opening the last group moves the middle one to the top.
   third->Grp_Button()->Click_Button();
   EXPECT_EQ(groups->Active_Group_Index(), 2);

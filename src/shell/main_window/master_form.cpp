@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "controls/base/menu_bar.h"
@@ -333,6 +334,11 @@ bool TMaster_Form::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  // A double click on the status bar opens the internal mail when unread
+  // messages wait.
+  if (watched == F_VirtualStatusBar && event->type() == QEvent::MouseButtonDblClick &&
+      Output_Services().Unread_Count() > 0)
+    Open_Internal_Mail();
   // A screen shown beside the main window goes into the work area.
   if (event->type() == QEvent::Show) {
     auto* screen = dynamic_cast<o_preForm*>(watched);
@@ -341,6 +347,18 @@ bool TMaster_Form::eventFilter(QObject* watched, QEvent* event) {
       Place_In_Work_Area(screen);
   }
   return o_preForm::eventFilter(watched, event);
+}
+
+void TMaster_Form::changeEvent(QEvent* event) {
+  o_preForm::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isVisible() &&
+      (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0)
+    QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
+}
+
+void TMaster_Form::mousePressEvent(QMouseEvent* event) {
+  o_preForm::mousePressEvent(event);
+  Refocus_Area_Forms();
 }
 
 bool TMaster_Form::event(QEvent* event) {

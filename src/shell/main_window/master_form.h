@@ -98,6 +98,10 @@ class TMaster_Form : public o_preForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The window stays maximised: a restore is undone.
+  void changeEvent(QEvent* event) override;
+  // A click on the window refocuses the open screens.
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void Start_Main(QObject* sender);
