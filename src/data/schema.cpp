@@ -401,6 +401,9 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
     O_DB_Info* db = Get_Table_Info_DB_Info(session_id, table.infos.front());
     if (db == nullptr) continue;
     Db_Connection* connection = db->connection();
+    // A database the installation does not define (no local database, say)
+    // serves nothing: its tables are left alone.
+    if (connection == nullptr && db->Driver_Name().find_first_not_of(' ') == std::string::npos) continue;
     const int rc = connection != nullptr
                        ? Apply_Table_Schema(*connection, table.name, table.columns, table.key, ran, table.unique_key,
                                             table.indexes)
@@ -415,6 +418,20 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
     }
   }
   for (O_DB_Info* db : touched) db->force_Read_Db_Tables();
+  // A lookup made while the tables were being made (a company table's name
+  // reads the company rows) may have cached an answer from the old table
+  // lists: every entry on a table made here asks again.
+  const O_Tables_Info& catalogue = Tables_Info();
+  for (int i = 0; i < catalogue.count(); ++i) {
+    const O_Table_Info* info = catalogue.Get_table(i);
+    if (info == nullptr) continue;
+    const std::string name = Build_Absolute_Table_Name(session_id, info);
+    for (const Physical_Table_Schema& table : tables)
+      if (same_name(name, table.name)) {
+        info->SetTable_Is_Exist(ltNon);
+        break;
+      }
+  }
   return status;
 }
 

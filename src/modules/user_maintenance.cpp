@@ -421,6 +421,20 @@ bool Password_Must_Change(const std::string& session_id, const std::string& user
   return row.get_logic_param("S_PARAM", kMust_Change_Param) == kLogicTrue;
 }
 
+int Save_User_Password(const std::string& session_id, const std::string& user_id, const std::string& password) {
+  if (Id_Has_Control_Char(user_id)) return kErr_Invalid_Data;
+  O_Flds keys;
+  add_owner_keys(keys, "U", user_id);
+  O_Flds row;
+  if (const int rc = Get_Table_Rec_Cols(session_id, kUser_Tbl, &keys, &row, "", "S_PARAM"); rc != 0) return rc;
+  O_Flds set;
+  set.Add_Text_Fld("USER_WORD", Code_Password(password));
+  set.Add_Text_Fld("S_PARAM", row.get_text("S_PARAM"));
+  set.put_logic_param("S_PARAM", kMust_Change_Param, kLogicFalse);
+  Non_Printable_Write allow;
+  return Update_Table_By_Key_Flds(session_id, kUser_Tbl, &keys, set);
+}
+
 namespace {
 
 // The command-line password; see `Login_From_Command_Line`.

@@ -129,6 +129,11 @@ inline constexpr const char* kAdmin_User_Id = "001";
 int Ensure_Admin_User(const std::string& session_id);
 // True when the user's main row holds the must-change mark.
 bool Password_Must_Change(const std::string& session_id, const std::string& user_id);
+// Writes the new password (coded) into the user's main row and clears the
+// must-change mark in the same statement, so the two cannot part. 0, the
+// update's status (kErr_No_Data without the row), or kErr_Invalid_Data for
+// an id holding a control character.
+int Save_User_Password(const std::string& session_id, const std::string& user_id, const std::string& password);
 
 // The environment variable that can carry the command-line password, so it
 // need not stand among the program's arguments.

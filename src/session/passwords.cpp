@@ -42,7 +42,7 @@ int Set_Password_Date(const std::string& session_id, const std::string& user, co
   if (days <= 0) return 0;
   const std::string stored = Get_Password_Date(session_id, user);
   std::string date = stored;
-  if (!date_is_set(stored) || first != second) date = Add_Days_In_Calendar(GREGORIAN, today(), days);
+  if (!date_is_set(stored) || first != second) date = today();
   if (date == stored) return 0;
   return Save_Password_Date(session_id, user, date);
 }

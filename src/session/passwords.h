@@ -28,9 +28,10 @@ std::string Get_Password_Date(const std::string& session_id, const std::string& 
 // Stores the date as the user's password date (module "NO", company "NO").
 int Save_Password_Date(const std::string& session_id, const std::string& user, const std::string& date);
 // Restarts the password period when due: with days above 0, a stored date
-// that is not set (holds no digit 1 to 9) or two texts that differ give the
-// new date today + days, which is stored when it differs from the stored
-// one (the status of that write). 0 otherwise.
+// that is not set (holds no digit 1 to 9) or two texts that differ make
+// today (the day of the change, which `Check_Password_Age` counts from) the
+// new date, stored when it differs from the stored one (the status of that
+// write). 0 otherwise.
 int Set_Password_Date(const std::string& session_id, const std::string& user, const std::string& first,
                       const std::string& second, int days);
 // kErr_Password_Expired when "S_PASSWORD_DAYS" is above 0 and the user's

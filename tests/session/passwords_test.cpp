@@ -78,9 +78,10 @@ TEST_P(Passwords_Test, PasswordPeriodRestartedWhenDue) {
     const char* expected;  // the stored date afterwards
   };
   const std::vector<Case> cases = {
-      {"not set", "", "a", "a", 10, "2024-03-25"},
-      {"zeros are not set", "0000-00-00", "a", "a", 10, "2024-03-25"},
-      {"texts differ", "2024-01-01", "a", "b", 30, "2024-04-14"},
+      // The stored date is the day of the change, from which the age counts.
+      {"not set", "", "a", "a", 10, "2024-03-15"},
+      {"zeros are not set", "0000-00-00", "a", "a", 10, "2024-03-15"},
+      {"texts differ", "2024-01-01", "a", "b", 30, "2024-03-15"},
       {"same texts keep the date", "2024-01-01", "a", "a", 30, "2024-01-01"},
       {"no days", "", "a", "b", 0, ""},
   };

@@ -1,0 +1,49 @@
+// vdo: the desktop program of the distribution module.
+//
+// Usage: vdo [DATA_FOLDER [COMPANY [USER [PASSWORD]]]] [--screenshot FILE]
+//   DATA_FOLDER  the data folder (made with an embedded database on a first
+//                start); the user's data directory when not given
+//   COMPANY, USER  log in from the command line (the password: the
+//                VDO_LOGIN_PASSWORD variable, or "-" to read it from
+//                standard input); without them, or when that log-in fails,
+//                the log-in dialog asks
+//   --screenshot FILE  once the main window is shown, grab it into FILE
+//                (PNG) and end the run as closing the window does
+// Exit status: 0 after a run that reached the main window, 1 when the start
+// failed, 2 for wrong arguments.
+#include <string>
+#include <vector>
+
+#include "controls/base/event_guard.h"
+#include "core/err_log.h"
+#include "distribution/core/ds_module.h"
+#include "distribution/core/ds_schema.h"
+#include "distribution/core/ds_system.h"
+#include "distribution/core/sa_params.h"
+#include "distribution/network/plan_records.h"
+#include "shell/startup/o_main.h"
+#include "shell/startup/program.h"
+
+int main(int argc, char** argv) {
+  using namespace vdo;
+  O_Application application(argc, argv);
+  // Qt has taken its own options out of argv.
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+
+  T_Program_Hooks hooks;
+  hooks.declare_schema = [] {
+    Register_Distr_Schema();
+    Register_SA_Params_Class();
+    Register_Plan_Classes();
+  };
+  hooks.register_modules = [](O_Main& app) {
+    std::string error;
+    const int rc = Register_DS_SYSTEM(true, error);
+    if (rc != 0 && !error.empty()) Write_Err_Log(app.session_id(), error);
+    return rc;
+  };
+  hooks.module_start = [] { DS_Module_Start(); };
+  hooks.module_end = [] { DS_Module_End(); };
+  return Run_Program(kDS_Module_Id, arguments, hooks);
+}

@@ -1,0 +1,143 @@
+// The program's run; see program.h.
+#include "shell/startup/program.h"
+
+#include <QApplication>
+#include <iostream>
+
+#include "controls/base/startup.h"
+#include "core/codec.h"
+#include "core/date_text.h"
+#include "core/err_log.h"
+#include "core/globals.h"
+#include "core/predicates.h"
+#include "core/session_info.h"
+#include "data/db_info.h"
+#include "data/dict_query_services.h"
+#include "data/schema.h"
+#include "forms/base/open_forms.h"
+#include "forms/definitions/screen_definition.h"
+#include "grids/columns/combo_column.h"
+#include "grids/columns/edit_columns.h"
+#include "grids/columns/small_column_kinds.h"
+#include "grids/grid/page_guard.h"
+#include "modules/startup.h"
+#include "session/config_files.h"
+#include "session/message_service.h"
+#include "session/session.h"
+#include "session/startup.h"
+#include "session/version.h"
+#include "shell/startup/o_main.h"
+#include "shell/startup/program_start.h"
+#include "shell/startup/qt_tick_source.h"
+#include "shell/startup/session_menu.h"
+
+namespace vdo {
+namespace {
+
+// The registrations of the screen libraries, each made once per process.
+void register_screen_services() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Register_Edit_Columns();
+  Register_Combo_Column_Kind();
+  Register_Small_Column_Kinds();
+  Register_Grid_Page_Guard();
+  Register_Forms_Control_Classes();
+  Register_Screen_By_Id_Service();
+}
+
+// The schema of every declared table, outside any transaction: 0 or the
+// failing status (written to the error log).
+int make_schema(const std::string& session_id) {
+  const int rc = Create_Or_Upgrade_Schema(session_id);
+  if (rc != 0) Write_Err_Log(session_id, "The database schema could not be made: status " + std::to_string(rc));
+  return rc;
+}
+
+// A run that ends by itself (a screenshot) has no one to close a box: its
+// messages go to standard error, each box answering as one closed without
+// OK would.
+class Console_Message_Service : public O_Message_Service {
+ public:
+  T_Logic Show_Message_Form(T_Language /*language*/, const std::string& text, const std::string& title,
+                            int /*buttons*/) override {
+    std::cerr << Cp1256_To_Utf8(title) << ": " << Cp1256_To_Utf8(text) << std::endl;
+    return kLogicFalse;
+  }
+  void Message_Beep() override {}
+};
+
+}  // namespace
+
+int Run_Program(const std::string& main_module_id, const std::vector<std::string>& arguments,
+                const T_Program_Hooks& hooks) {
+  const T_Program_Arguments split = Split_Program_Arguments(arguments);
+  if (!split.error.empty()) {
+    std::cerr << split.error << "\nusage: vdo [DATA_FOLDER [COMPANY [USER [PASSWORD]]]] [--screenshot FILE]\n";
+    return 2;
+  }
+  std::string folder = split.positional.empty() || split.positional[0].empty() ? Default_Data_Folder()
+                                                                               : split.positional[0];
+  if (folder.back() != '/') folder += "/";
+  bool created = false;
+  if (Prepare_Data_Folder(folder, created) != 0) {
+    std::cerr << "the data folder " << folder << " could not be made\n";
+    return 2;
+  }
+
+  Set_Today_Date();
+  Set_Version_Data();
+  const T_Beep_Handler old_beep = Set_Beep_Handler([] { QApplication::beep(); });
+  const T_Tick_Source_Factory old_ticks = Install_Qt_Tick_Source();
+  Main_Data().single_session = true;
+  if (Start_Session_Subsystem(folder) != 0) return 2;
+  Start_Modules_Subsystem();
+  Register_Dict_Query_Services();
+  Start_Controls_Subsystem();
+  register_screen_services();
+  Register_Startup_Schema();
+  Console_Message_Service console;
+  O_Message_Service* shown_on_screen = nullptr;
+  if (!split.screenshot.empty()) shown_on_screen = Register_Message_Service(&console);
+  if (hooks.declare_schema) hooks.declare_schema();
+
+  // The positional arguments are the command line the log-in reads: the
+  // data folder, the company, the user, the password.
+  std::vector<std::string> command = split.positional;
+  if (command.empty()) command.push_back(folder);
+  Set_Command_Line(command);
+
+  int exit_code = 1;
+  const std::string session_id = Default_Session_Id();
+  // The system database of the data folder, and the company whose tables
+  // the schema makes: the command line's, else the first company's id.
+  T_DB_Data record;
+  if (Read_Sys_Connection_File(folder, record)) Default_Session()->sys_db_info()->assign_from_db_data(record);
+  Set_Session_Comp_Id(session_id, Command_Comp_Id().empty() ? std::string(kFirst_Company_Id) : Command_Comp_Id());
+  if (make_schema(session_id) == 0 && Seed_First_Company(session_id, main_module_id) == 0 &&
+      Ensure_First_Admin(session_id) == 0) {
+    if (hooks.module_start) hooks.module_start();
+    {
+      O_Main app(main_module_id);
+      app.Register_Modules = hooks.register_modules;
+      // A run that ends by itself has no one to answer the log-in dialog:
+      // the command line's answer stands.
+      app.Use_Shell_Steps(split.screenshot.empty());
+      app.Screenshot_File = split.screenshot;
+      if (hooks.prepare) hooks.prepare(app);
+      if (app.Init() == 0 && app.Run()) exit_code = 0;
+    }
+    if (hooks.module_end) hooks.module_end();
+  }
+
+  if (!split.screenshot.empty()) Register_Message_Service(shown_on_screen);
+  Stop_Controls_Subsystem();
+  Stop_Modules_Subsystem();
+  Stop_Session_Subsystem();
+  Set_Tick_Source_Factory(old_ticks);
+  Set_Beep_Handler(old_beep);
+  return exit_code;
+}
+
+}  // namespace vdo

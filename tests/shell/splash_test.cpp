@@ -1,0 +1,48 @@
+// The start-up window: the customer's and the module's names in the
+// language asked for, mirrored for Arabic; grabbed in both languages for
+// people to look at.
+#include "shell/startup/splash.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+
+#include "core/codec.h"
+
+namespace vdo {
+namespace {
+
+TEST(Splash_Form, ShowsTheNamesOfItsLanguage) {
+  TSPLASH_FORM splash;
+  O_Text customer;
+  customer.Assign(Utf8_To_Cp1256("شركة التوزيع المباشر"), "Direct Sales Company");
+  O_Text module;
+  module.Assign(Utf8_To_Cp1256("نظام التوزيع"), "Distribution System");
+  splash.Set_Names(customer, module);
+  QDir().mkpath(VDO_SHELL_GRAB_DIR);
+  struct Case {
+    T_Language language;
+    const char* customer;
+    const char* module;
+    Qt::LayoutDirection direction;
+    const char* grab;
+  };
+  const Case cases[] = {
+      {ARABIC, "شركة التوزيع المباشر", "نظام التوزيع", Qt::RightToLeft, "splash_arabic.png"},
+      {LATIN, "Direct Sales Company", "Distribution System", Qt::LeftToRight, "splash_latin.png"},
+  };
+  for (const Case& c : cases) {
+    splash.SetLanguage(c.language);
+    EXPECT_EQ(splash.CUST_NAME_LABEL->text(), QString::fromUtf8(c.customer));
+    EXPECT_EQ(splash.Module_Name_Label->text(), QString::fromUtf8(c.module));
+    EXPECT_EQ(splash.layoutDirection(), c.direction);
+    EXPECT_TRUE(splash.grab().save(QString(VDO_SHELL_GRAB_DIR) + "/" + c.grab));
+  }
+  splash.show();
+  splash.Finish();
+  EXPECT_FALSE(splash.isVisible());
+}
+
+}  // namespace
+}  // namespace vdo
