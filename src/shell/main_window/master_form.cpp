@@ -1,4 +1,5 @@
 #include "shell/main_window/master_form.h"
+#include "shell/main_window/master_form_factory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include "shell/main_window/menu_groups.h"
 #include "shell/main_window/menu_pictures.h"
 #include "shell/main_window/menu_tree.h"
+#include "shell/startup/o_main.h"
 
 namespace vdo {
 namespace {
@@ -141,6 +143,8 @@ void TMaster_Form::Create(QWidget* owner) {
   setWindowState(windowState() | Qt::WindowMaximized);
   Layout_Client();
   Set_Application_Main_Form(this);
+  // The window shows the program's current language (the log-in's).
+  Set_Lang(Main_Data().Current_Language);
 }
 
 void TMaster_Form::Attach_Main_Menu() {
@@ -520,6 +524,14 @@ std::unique_ptr<TMaster_Form> Create_Master_Form() {
   auto form = std::make_unique<TMaster_Form>();
   form->Create(nullptr);
   return form;
+}
+
+void Register_Master_Form_Factory() {
+  Set_Main_Window_Factory([](O_Main&) -> std::unique_ptr<QWidget> {
+    std::unique_ptr<TMaster_Form> form = Create_Master_Form();
+    form->Start_Form(form.get());
+    return form;
+  });
 }
 
 }  // namespace vdo

@@ -26,6 +26,7 @@
 #include "session/session.h"
 #include "session/startup.h"
 #include "session/version.h"
+#include "shell/main_window/master_form_factory.h"
 #include "shell/startup/o_main.h"
 #include "shell/startup/program_start.h"
 #include "shell/startup/qt_tick_source.h"
@@ -45,6 +46,7 @@ void register_screen_services() {
   Register_Grid_Page_Guard();
   Register_Forms_Control_Classes();
   Register_Screen_By_Id_Service();
+  Register_Master_Form_Factory();
 }
 
 // The schema of every declared table, outside any transaction: 0 or the
