@@ -3,6 +3,8 @@
 folder, the log-in from the command line, the main window grabbed once shown.
 
 Usage: main_window_e2e.py PROGRAM
+       main_window_e2e.py --in-xvfb TEST_PROGRAM [ARGS...]
+         (runs a test program inside Xvfb and answers its status)
 
 The run must end with status 0 and leave a PNG of the main window close to
 the virtual screen's size, whose menu bar band holds pixels of text colour.
@@ -70,6 +72,14 @@ def read_png(path):
     return width, height, rows
 
 
+def xvfb_environment():
+    env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)
+    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11_leaks.supp")
+    env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % supp
+    return env
+
+
 def main():
     program = sys.argv[1]
     if shutil.which("xvfb-run") is None:
@@ -77,17 +87,17 @@ def main():
             fail("xvfb-run is missing (install the packages of scripts/packages.txt)")
         print("SKIP: xvfb-run is missing; install xvfb and xauth to run the program in a real window")
         sys.exit(SKIP)
+    if program == "--in-xvfb":
+        command = ["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % (WIDTH, HEIGHT)] + sys.argv[2:]
+        sys.exit(subprocess.run(command, env=xvfb_environment(), timeout=300).returncode)
     work = tempfile.mkdtemp(prefix="vdo_e2e_")
     try:
         folder = os.path.join(work, "data")
         os.mkdir(folder)
         shot = os.path.join(work, "main_window.png")
-        env = dict(os.environ)
-        env.pop("QT_QPA_PLATFORM", None)
+        env = xvfb_environment()
         env["VDO_FIRST_ADMIN_PASSWORD"] = "Adm1n-e2e"
         env["VDO_LOGIN_PASSWORD"] = "Adm1n-e2e"
-        supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11_leaks.supp")
-        env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % supp
         command = ["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % (WIDTH, HEIGHT), program, folder, "01", "001",
                    "--screenshot", shot]
         run = subprocess.run(command, env=env, capture_output=True, text=True, timeout=300)

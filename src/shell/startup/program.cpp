@@ -26,6 +26,7 @@
 #include "session/session.h"
 #include "session/startup.h"
 #include "session/version.h"
+#include "shell/login/login_screens.h"
 #include "shell/main_window/master_form_factory.h"
 #include "shell/startup/o_main.h"
 #include "shell/startup/program_start.h"
@@ -47,6 +48,8 @@ void register_screen_services() {
   Register_Forms_Control_Classes();
   Register_Screen_By_Id_Service();
   Register_Master_Form_Factory();
+  // The shell's own screens, opened by id from the system tools menu.
+  Register_Login_Screens();
 }
 
 // The schema of every declared table, outside any transaction: 0 or the
