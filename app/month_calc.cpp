@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
       session->sys_db_info()->assign_from_db_data(record);
       // The log-in reads the company, the user and the password's source
       // from the program's arguments.
-      Set_Command_Line({argv[0], folder, comp, user, argc == 6 ? "-" : ""});
+      Set_Command_Line({folder, comp, user, argc == 6 ? "-" : ""});
       if (const int rc = Login_From_Command_Line(session_id); rc != 0) {
         exit_code = fail(rc, "");
       } else {

@@ -1,6 +1,8 @@
 // Building the menus of modules and the shell's menu from them.
 #include "modules/module_menus.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/globals.h"
@@ -84,25 +86,51 @@ int Load_Menu_Table_Rows(const std::string& session_id, const std::string& modul
   query.SQL().push_back("Order By A.COMP_ID, A.MAIN_MENU, A.MENU_ID");
   if (query.Open_Query(session_id) != 0) return 0;
 
+  // The menu's items by id (the first in pre-order, as `Get_Menu_Item`
+  // finds), so that a row finds its item and its father without walking the
+  // whole tree: with a walk per row the load grew with the square of the
+  // rows. A hidden row's deletion takes a subtree out: the index is made
+  // again then.
+  std::unordered_map<std::string, O_Menu_Item*> by_id;
+  const auto index_menu = [&] {
+    by_id.clear();
+    menu.for_each([&](O_Menu_Item& item) { by_id.emplace(item.Id(), &item); });
+  };
+  const auto find = [&](const std::string& id) -> O_Menu_Item* {
+    const auto at = by_id.find(Upper_Text(id));
+    return at != by_id.end() ? at->second : nullptr;
+  };
+  index_menu();
   std::vector<std::unique_ptr<O_Menu_Item>> waiting;
   for (; !query.Eof(); query.Next()) {
     std::unique_ptr<O_Flds> row = query.GetFlds();
-    O_Menu_Item* existing = menu.Get_Menu_Item(row->get_text("MENU_ID"));
+    O_Menu_Item* existing = find(row->get_text("MENU_ID"));
     if (existing != nullptr) {
       existing->Fill_From_Flds(*row, kLogicTrue);
       // A row reading as hidden takes its item out of the menu.
-      if (!existing->Visible()) menu.Delete_Menu(existing->Id());
+      if (!existing->Visible()) {
+        menu.Delete_Menu(existing->Id());
+        index_menu();
+      }
       continue;
     }
     std::unique_ptr<O_Menu_Item> item = menu.Create_Menu_Item();
     item->Fill_From_Flds(*row, kLogicFalse);
     if (!item->Visible()) continue;
     if (Not_Empty_Text(item->Dict_Id())) item->SetDict(Get_Dict_By_Id(session_id, item->Dict_Id()));
-    if (Not_Empty_Text(item->Father_Id()) && menu.Get_Menu_Item(item->Father_Id()) == nullptr) {
-      waiting.push_back(std::move(item));
-      continue;
+    O_Menu_Item* placed = nullptr;
+    if (Not_Empty_Text(item->Father_Id())) {
+      O_Menu_Item* father = find(item->Father_Id());
+      if (father == nullptr) {
+        waiting.push_back(std::move(item));
+        continue;
+      }
+      // As `Add_Menu` places it, its father already found.
+      placed = father->Insert_Menu(std::move(item));
+    } else {
+      menu.Add_Menu(std::move(item), &placed);
     }
-    menu.Add_Menu(std::move(item));
+    if (placed != nullptr) by_id.emplace(placed->Id(), placed);
   }
   place_waiting(menu, waiting);
   return 0;

@@ -1,6 +1,7 @@
 // The desktop program as a process on the offscreen platform: a first start
-// in an empty folder, a second start on it, a start whose first
-// administrator has no password yet, and arguments it refuses.
+// in an empty folder, a second start on it, the monthly run's log-in on the
+// folder it made, a start whose first administrator has no password yet,
+// and arguments it refuses.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -98,6 +99,19 @@ TEST(Vdo_Program, FirstStartMakesItsDataAndASecondStartAddsNothing) {
   EXPECT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(sqlite_value(db, companies), "1 01 Vodedi Dizar Ovevar");
   EXPECT_EQ(sqlite_value(db, users), "1 001 A");
+
+  // The monthly run logs in on the folder the program made: it then stops
+  // only for the periods nobody has set up yet.
+  const std::string month_calc = std::string("env VDO_LOGIN_PASSWORD=Start-123 ") + VDO_MONTH_CALC_PROGRAM + " '" +
+                                 data + "' 01 001 1 2>&1 </dev/null";
+  FILE* pipe = popen(month_calc.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+  const int raw = pclose(pipe);
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << said;
+  EXPECT_NE(said.find("error -1152"), std::string::npos) << said;
 }
 
 TEST(Vdo_Program, StartEndsWithoutAWindowWhenTheLogInFailsOrTheArgumentsAreWrong) {

@@ -182,16 +182,7 @@ TEST_F(Active_Menu_Test, OutsideProgramGetsTheParameterFile) {
   const std::vector<std::string> expected = {
       "MODULE_ID=GL", "OWNER_MODULE_ID=GL", "COMP_ID=", "USER_ID=", "PATH=", "LANGUAGE=1", "LANG_MODE=2",
       "FORM_PARAM=A=1", "DICT_ID=", "FORM_ID=M_NONE", "PERM=IPA", "USER_TYPE=N", "CONSOLED_COMP_ID="};
-  ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string key = expected[i].substr(0, expected[i].find('=') + 1);
-    EXPECT_EQ(lines[i].substr(0, key.size()), key) << i;
-  }
-  EXPECT_EQ(lines[0], expected[0]);
-  EXPECT_EQ(lines[1], expected[1]);
-  EXPECT_EQ(lines[7], expected[7]);
-  EXPECT_EQ(lines[9], expected[9]);
-  EXPECT_EQ(lines[10], expected[10]);
+  EXPECT_EQ(lines, expected);
   struct stat file {};
   struct stat folder {};
   ASSERT_EQ(::stat(params.c_str(), &file), 0);

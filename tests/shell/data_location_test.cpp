@@ -13,7 +13,10 @@
 #include "session/scramble.h"
 #include "session/session_db.h"
 #include "controls/edits/list_box.h"
+#include "controls/panels/buttons.h"
+#include "forms/definitions/form_classes.h"
 #include "shell/login/data_location.h"
+#include "shell/login/loc_password_change.h"
 #include "shell_db_fixture.h"
 
 namespace vdo {
@@ -158,6 +161,44 @@ TEST_P(Data_Location_Test, ProtectedLocationMarksThePathSecured) {
   ASSERT_EQ(Init_Data_Location(id_), 0);
   EXPECT_EQ(Get_Session_Path_Secured(id_), kLogicTrue);
   EXPECT_EQ(Get_Session_Path_Id(id_), "L1");
+}
+
+TEST_P(Data_Location_Test, LocationPasswordChanges) {
+  local_database(true);
+  rows({{"L1", other_, "secret"}});
+  auto started = [&] {
+    std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TCHANGE_LOC_PASSWORD_FORM", nullptr, id_);
+    auto* form = dynamic_cast<TCHANGE_Loc_Password_Form*>(made.release());
+    EXPECT_NE(form, nullptr);
+    std::unique_ptr<TCHANGE_Loc_Password_Form> owned(form);
+    if (owned) owned->Start_Form(owned.get());
+    return owned;
+  };
+  Set_Session_Path_Id(id_, "L9");
+  EXPECT_FALSE(started()->Button("OK_BTN")->Enabled()) << "no such location";
+
+  Set_Session_Path_Id(id_, "L1");
+  std::unique_ptr<TCHANGE_Loc_Password_Form> form = started();
+  ASSERT_TRUE(form->Button("OK_BTN")->Enabled());
+  struct Case {
+    const char* old_password;
+    const char* password;
+    const char* confirm;
+    T_Logic changed;
+  };
+  for (const Case& c : {Case{"guess", "new1", "new1", kLogicFalse}, Case{"secret", "new1", "new2", kLogicFalse},
+                        Case{"secret", "new1", "new1", kLogicTrue}}) {
+    form->Set_Field_Text("Old_Password", c.old_password);
+    form->Set_Field_Text("PASSWORD", c.password);
+    form->Set_Field_Text("Confirm_PASSWORD", c.confirm);
+    form->OK_BTNClick();
+    EXPECT_EQ(form->F_valid_path, c.changed) << c.old_password << " " << c.confirm;
+  }
+  EXPECT_EQ(cell("SELECT PATH_PASS FROM " + locations_ + " WHERE PATH_ID = 'L1'", {}), Code_Data_Text("new1"));
+  EXPECT_EQ(form->Tray_Times, 1);
+  session_->Setpath(current_);
+  modal_.then(loc_password("L1", "new1"));
+  EXPECT_EQ(Init_Data_Location(id_), 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The log-in and password change dialogs as people see them: grabbed in
+// The shell's dialogs (log-in, password change, data location) as people see them: grabbed in
 // both languages into the tests' grabs folder, their fields on the mirrored
 // side in Arabic.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "controls/panels/buttons.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/forms_test_kit.h"
+#include "shell/login/data_location.h"
 #include "shell/login/login_form.h"
 #include "shell/login/login_screens.h"
 #include "shell/login/password_change.h"
@@ -19,7 +20,13 @@
 namespace vdo {
 namespace {
 
-class Dialog_Look_Test : public ::testing::TestWithParam<const char*> {
+struct Look {
+  const char* class_name;
+  const char* first_field;
+  const char* accept;
+};
+
+class Dialog_Look_Test : public ::testing::TestWithParam<Look> {
  protected:
   Dialog_Look_Test() { Register_Login_Screens(); }
   Forms_Session session_;
@@ -27,26 +34,35 @@ class Dialog_Look_Test : public ::testing::TestWithParam<const char*> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, Dialog_Look_Test,
-                         ::testing::Values("TPASSWORD_USER_FORM", "TCHANGE_PASSWORD_FORM"));
+                         ::testing::Values(Look{"TPASSWORD_USER_FORM", "USER_ID", "OK_BTN"},
+                                           Look{"TCHANGE_PASSWORD_FORM", "Old_Password", "OK_BTN"},
+                                           Look{"TLOC_PASSWORD_FORM", "SYS_CUST_ID", "OK_BTN"},
+                                           Look{"TCHANGE_LOC_PASSWORD_FORM", "Old_Password", "OK_BTN"},
+                                           Look{"TCHOOSE_LOCATION_FORM", "Loc_List", "OK_Btn"}),
+                         [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.class_name); });
 
 TEST_P(Dialog_Look_Test, MirroredInArabic) {
-  std::unique_ptr<U_Abs_form> made = Create_Registered_Form(GetParam(), nullptr, "");
+  const Look look = GetParam();
+  std::unique_ptr<U_Abs_form> made = Create_Registered_Form(look.class_name, nullptr, "");
   auto* form = dynamic_cast<O_Shell_Dialog*>(made.get());
   ASSERT_NE(form, nullptr);
-  const std::string first_field = std::string(GetParam()) == "TPASSWORD_USER_FORM" ? "USER_ID" : "Old_Password";
   int latin_left = 0;
   int latin_button = 0;
   QDir().mkpath(VDO_SHELL_GRAB_DIR);
   for (T_Language language : {LATIN, ARABIC}) {
     form->Set_Lang(language);
     form->Start_Form(form);
+    if (auto* chooser = dynamic_cast<TChoose_Location_Form*>(form)) {
+      chooser->Main_Loc_Path = "/data/";
+      chooser->Load_Loc_List();
+    }
     form->show();
-    const std::string file = std::string(VDO_SHELL_GRAB_DIR) + "/" + GetParam() +
+    const std::string file = std::string(VDO_SHELL_GRAB_DIR) + "/" + look.class_name +
                              (language == ARABIC ? "_arabic.png" : "_latin.png");
     EXPECT_TRUE(form->grab().save(QString::fromStdString(file)));
-    QWidget* field = form->Field(first_field);
+    QWidget* field = form->Field(look.first_field);
     ASSERT_NE(field, nullptr);
-    O_UserBtn* ok = form->Button("OK_BTN");
+    O_UserBtn* ok = form->Button(look.accept);
     ASSERT_NE(ok, nullptr);
     if (language == LATIN) {
       latin_left = field->x();

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/base/custom_control.h"
 #include "data/statements.h"
+#include "forms/definitions/form_classes.h"
 #include "session/basic_session.h"
 #include "session/passwords.h"
 #include "shell/login/login_form.h"
@@ -193,6 +195,36 @@ TEST_P(Login_Test, PasswordDateIsTheDayOfTheChange) {
     const int rc = dialog(user, "second1", cancel);
     EXPECT_EQ(modal_.runs - runs, c.runs) << c.day;
     EXPECT_EQ(rc, c.runs == 1 ? 0 : kErr_User_Id_Not_Exist) << c.day;
+  }
+}
+
+TEST_P(Login_Test, CompanyListOffersTheModulesCompanies) {
+  const std::string master = sys_table("S_MASTER_COMP_TBL", "COMP_ID");
+  const std::string module = sys_table("S_MODULE_COMP_TBL", "COMP_ID");
+  // The test's own module keeps other tests' companies out of the list.
+  const std::string module_id = prefix_.substr(0, 6);
+  auto company = [&](const std::string& id) {
+    run("INSERT INTO " + master + " (COMP_ID, ANAME, LNAME) VALUES (:C, :A, :L)",
+        {{"C", id}, {"A", "a" + id}, {"L", "Company " + id}});
+    run("INSERT INTO " + module + " (MODULE_ID, COMP_ID) VALUES (:M, :C)", {{"M", module_id}, {"C", id}});
+  };
+  struct Case {
+    int companies;
+    bool enabled;
+    std::string chosen;
+  };
+  company(prefix_ + "1");
+  for (const Case& c : {Case{1, false, prefix_ + "1"}, Case{2, true, prefix_ + "2"}}) {
+    if (c.companies == 2) company(prefix_ + "2");
+    std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TPASSWORD_USER_FORM", nullptr, id_);
+    auto* form = dynamic_cast<TPassword_User_Form*>(made.get());
+    ASSERT_NE(form, nullptr);
+    form->Running_Module_Id = module_id;
+    form->Running_Comp_Id = prefix_ + "2";  // the command line's company, when listed
+    form->Start_Form(form);
+    EXPECT_EQ(form->Field("Comp_List")->isEnabled(), c.enabled) << c.companies;
+    EXPECT_EQ(form->Running_Comp_Id, c.chosen) << c.companies;
+    EXPECT_EQ(Get_Session_Comp_Id(id_), c.chosen) << c.companies;
   }
 }
 

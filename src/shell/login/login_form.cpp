@@ -53,6 +53,9 @@ void TPassword_User_Form::Start_Form(QObject* O) {
 void TPassword_User_Form::Load_Comp_List() {
   auto* combo = dynamic_cast<O_PreComboBox*>(Field("Comp_List"));
   if (combo == nullptr) return;
+  // Filling the list moves its selection, which sets the running company:
+  // the one asked for is kept aside.
+  const std::string wanted = Running_Comp_Id;
   combo->clear_Lists();
   const std::string session = Getsession_id();
   O_Query query;
@@ -79,7 +82,7 @@ void TPassword_User_Form::Load_Comp_List() {
   if (combo->Items_Count() > 0) {
     int chosen = 0;
     for (int i = 0; i < combo->Items_Count(); ++i)
-      if (!Running_Comp_Id.empty() && combo->GetItems_Buffer_Latin()[i] == Running_Comp_Id) chosen = i;
+      if (!wanted.empty() && combo->GetItems_Buffer_Latin()[i] == wanted) chosen = i;
     combo->SetSelected_Item(chosen);
   }
   combo->setEnabled(combo->Items_Count() > 1);

@@ -9,6 +9,7 @@
 #include "data/schema.h"
 #include "forms/definitions/screen_definition.h"
 #include "shell/login/data_location.h"
+#include "shell/login/loc_password_change.h"
 #include "shell/login/login_form.h"
 #include "shell/login/password_change.h"
 
@@ -17,6 +18,7 @@ extern const std::string_view shell_password_user_json;
 extern const std::string_view shell_change_password_json;
 extern const std::string_view shell_choose_location_json;
 extern const std::string_view shell_loc_password_json;
+extern const std::string_view shell_change_loc_password_json;
 }  // namespace vdo::embedded
 
 namespace vdo {
@@ -33,6 +35,10 @@ void Register_Login_Screens() {
   Register_Screen_Definition("TLOC_PASSWORD_FORM", "loc_password.json", embedded::shell_loc_password_json);
   Register_Form_Class("TCHOOSE_LOCATION_FORM", fkOther, [] { return std::make_unique<TChoose_Location_Form>(); });
   Register_Form_Class("TLOC_PASSWORD_FORM", fkOther, [] { return std::make_unique<TLoc_Password_Form>(); });
+  Register_Screen_Definition("TCHANGE_LOC_PASSWORD_FORM", "change_loc_password.json",
+                             embedded::shell_change_loc_password_json);
+  Register_Form_Class("TCHANGE_LOC_PASSWORD_FORM", fkOther,
+                      [] { return std::make_unique<TCHANGE_Loc_Password_Form>(); });
 }
 
 void Register_Data_Location_Schema() {
