@@ -121,6 +121,12 @@ std::vector<Table_Schema> system_declarations() {
   d.push_back({"S_CONFIG_TBL", {Text_Col("VALID_VERSION", 30)}, {"MODULE_ID"}});
   d.push_back({"S_LOC_TBL", {Text_Col("PATH_CODE", 50), Num_Col("PATH_ORDER"), Text_Col("PATH_PASS", kId)},
                {"PATH_CODE"}});
+  // The icon menu groups of the main window, per module, company and user
+  // ("NO": every user).
+  d.push_back({"S_MENU_GROUP_TBL",
+               {Text_Col("COMP_ID", 10), Text_Col("USER_NO", kId), Text_Col("GROUP_ID", kId),
+                Text_Col("MENU_ID", kName), Text_Col("ANAME", kName), Text_Col("LNAME", kName)},
+               {"MODULE_ID", "COMP_ID", "USER_NO", "GROUP_ID"}});
   return d;
 }
 

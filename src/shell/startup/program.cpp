@@ -27,6 +27,7 @@
 #include "session/startup.h"
 #include "session/version.h"
 #include "shell/login/login_screens.h"
+#include "shell/main_window/master_form_factory.h"
 #include "shell/registry/startup_lists.h"
 #include "shell/registry/sys_forms.h"
 #include "shell/startup/o_main.h"
@@ -48,6 +49,8 @@ void register_screen_services() {
   Register_Grid_Page_Guard();
   Register_Forms_Control_Classes();
   Register_Screen_By_Id_Service();
+  Register_Master_Form_Factory();
+  // The shell's own screens, opened by id from the system tools menu.
   Register_Sys_Forms();
 }
 
