@@ -60,6 +60,14 @@ class Save_Cycle_Test : public Session_Db_Test {
     Register_Trans_Log_Schema();
     Session_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
+    // The program's connections read uncommitted rows; a dropped connection's
+    // rows stay visible to them until the server has noticed the drop and
+    // rolled its transaction back. The test's own reads see committed rows
+    // only, so they do not depend on when that happens.
+    if (GetParam() == test_engines::Engine::mariadb) {
+      ASSERT_TRUE(setup_->execute(Sql_Statement("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED")))
+          << setup_->last_error().message;
+    }
     log_ = sys_table("S_TRANS_LOG_TBL", "FORM_ANAME");
     header_ = make_table("DH", {Text_Col("DOC_NO", 20), Text_Col("NOTE", 40)}, {"DOC_NO"});
     extra_ = make_table("DX", {Text_Col("DOC_NO", 20), Text_Col("REMARK", 40)}, {});
