@@ -28,6 +28,7 @@
 #include "distribution/network/month_lock.h"
 #include "distribution/network/network_progress.h"
 #include "distribution/network/network_queries.h"
+#include "distribution/network/row_stream.h"
 #include "distribution/network/sponsor_index.h"
 #include "session/periods.h"
 
@@ -40,14 +41,13 @@ std::string cp1256(const char* utf8) { return Utf8_To_Cp1256(utf8); }
 
 // Opens the lines with the bound texts and hands each row to `row`. The
 // query's status.
+// The rows stream: none is kept once it was handed over.
 int each_row(const std::string& session_id, const TStringList& lines, const Bind& bind,
-             const std::function<void(const O_Query&)>& row) {
+             const std::function<void(const O_Stream_Row&)>& row) {
   O_Query query;
   query.SQL() = lines;
   for (const auto& [name, value] : bind) query.Params().Set_Text(name, value);
-  if (const int rc = query.Open_Query(session_id); rc != 0) return rc;
-  for (; !query.Eof(); query.Next()) row(query);
-  return 0;
+  return Stream_Query_Rows(query, session_id, row);
 }
 
 int exec(const std::string& session_id, const TStringList& lines, const Bind& bind) {
@@ -72,7 +72,7 @@ std::string downline_in(const std::string& alias, const std::string& icode, Bind
 int grouped_sums(const std::string& session_id, const TStringList& lines, const Bind& bind,
                  std::unordered_map<std::string, long double>& sums) {
   sums.clear();
-  return each_row(session_id, lines, bind, [&](const O_Query& q) {
+  return each_row(session_id, lines, bind, [&](const O_Stream_Row& q) {
     sums[Trim_Text(q.Stored_Text("DISTR_ID"))] += q.AsNum("SUM_VALUE");
   });
 }
@@ -307,7 +307,7 @@ int c_ds_calc_bonus::check_not_paid(const std::string& from_date) {
   int paid = 0;
   const int rc = each_row(session_id, {"Select COUNT(*) As PAID From &DS_PAY_FOR_DISTR_TBL P",
                                        " Where P.PERIOD_DATE = :PERIOD_DATE"},
-                          {{"PERIOD_DATE", from_date}}, [&](const O_Query& q) { paid = q.AsInt("PAID"); });
+                          {{"PERIOD_DATE", from_date}}, [&](const O_Stream_Row& q) { paid = q.AsInt("PAID"); });
   if (rc != 0) return rc;
   if (paid == 0) return 0;
   return refuse(kDS_Bonus_Is_Paid,
@@ -360,7 +360,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
                    " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_BONUS_RATIO Else 0 End) As MAX_RATIO,",
                    " SUM(Case When H.PERIOD_NO >= :PERIOD_NO Then 1 Else 0 End) As LATER_ROWS",
                    " From &DS_MONTH_CALC_DISTR_TBL H", " Where 1 = 1", in, " Group By H.DISTR_ID"},
-                  bind, [&](const O_Query& q) {
+                  bind, [&](const O_Stream_Row& q) {
                     const std::string id = Trim_Text(q.Stored_Text("DISTR_ID"));
                     f_earlier_max[id] = {q.AsInt("MAX_LEVEL"), q.AsNum("MAX_RATIO")};
                     f_later_rows[id] = q.AsInt("LATER_ROWS") > 0;
@@ -427,7 +427,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   Distr_List.clear_data();
   Calc_Order.clear();
   O_Progress_Gate gate;
-  rc = each_row(session_id, lines, bind, [&](const O_Query& row) {
+  rc = each_row(session_id, lines, bind, [&](const O_Stream_Row& row) {
     load_one_distr(row);
     if (gate.Due())
       progress.Show_Process_Caption2(cp1256("تحميل بيانات العضو رقم ") + Distr_Rec->Distr_Id,
@@ -459,7 +459,7 @@ int c_ds_calc_bonus::delete_earlier_results(const std::string& icode) {
   return 0;
 }
 
-void c_ds_calc_bonus::load_one_distr(const O_Query& row) {
+void c_ds_calc_bonus::load_one_distr(const O_Stream_Row& row) {
   auto buffer = std::make_unique<C_Distr_Buffer>();
   C_Distr_Buffer& d = *buffer;
   d.Distr_Id = Trim_Text(row.Stored_Text("DISTR_ID"));
