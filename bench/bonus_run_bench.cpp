@@ -43,6 +43,7 @@
 #include "distribution/network/bonus_network.h"
 #include "distribution/network/month_bonus.h"
 #include "session/periods.h"
+#include "session/stored_params.h"
 
 namespace {
 
@@ -69,6 +70,9 @@ struct Network_Session {
     if (engine == "sqlite") {
       record.Driver_Name = "SQLITE";
       record.Sql_DB_Name = sqlite_file(n, seed);
+      // The run's lock file beside the network's own file.
+      services.path = record.Sql_DB_Name + ".d/";
+      std::filesystem::create_directories(services.path);
     } else {
       const std::string host = env("VDO_TEST_MYSQL_HOST");
       const std::string port = env("VDO_TEST_MYSQL_PORT");
@@ -88,6 +92,7 @@ struct Network_Session {
     Register_Test_Services(&services);
     Set_Default_Session_Id(kSession);
     Register_Distr_Schema();
+    Register_Params_Schema();
   }
   static std::string sqlite_file(int n, unsigned long seed) {
     return (std::filesystem::temp_directory_path() /
