@@ -409,7 +409,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   Bind bind = {{"PERIOD_NO", p_text}, {"HELD_NO", "0"}};
   TStringList lines = {" Select A.DISTR_ID,A.DISTR_STATUS,A.LAST_INV_DATE,A.JOIN_DATE,A.YEAR_DISTR_TYPE",
                        " ,A.YEAR_STATUS,A.SPONSOR_ID,A.MAX_TYPE_LEVEL,A.MAX_BONUS_RATIO",
-                       " ,A.ICODE,A.DISTR_LEVEL,A.ANAME,A.LNAME", " ,B.BP,B.BV"};
+                       " ,A.DISTR_LEVEL,A.ANAME,A.LNAME", " ,B.BP,B.BV"};
   if (tax) lines.push_back(" ,EXTRA.TAX_STATUS");
   lines.push_back(" From &DS_DISTR_TBL A");
   lines.push_back(" LEFT OUTER JOIN &DS_DISTR_PERIOD_TBL B ON A.DISTR_ID = B.DISTR_ID And B.PERIOD_NO = :PERIOD_NO");
@@ -464,7 +464,8 @@ void c_ds_calc_bonus::load_one_distr(const O_Stream_Row& row) {
   C_Distr_Buffer& d = *buffer;
   d.Distr_Id = Trim_Text(row.Stored_Text("DISTR_ID"));
   d.Distr_Level = row.AsInt("DISTR_LEVEL");
-  d.ICode = Trim_Text(row.Stored_Text("ICODE"));
+  // The internal code is not kept: the run walks the links, and a deep
+  // code would cost more than the buffer's figures.
   if (f_names) {
     d.aname = row.AsText("ANAME");
     d.lname = row.AsText("LNAME");

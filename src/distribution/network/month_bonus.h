@@ -76,6 +76,7 @@
 
 namespace vdo {
 
+class O_Batch_Insert;
 class O_Stream_Row;
 
 // "Bonus is paid": the month has payments and is not calculated again.
@@ -225,7 +226,15 @@ class c_ds_calc_bonus : public O_Month_Rules {
   // calculates (bound values added to `bind`).
   std::string calculated_set(const std::string& column, std::vector<std::pair<std::string, std::string>>& bind) const;
 
+  // Writes a saving's row: into the batch when one is given, else alone.
+  // Its status; on failure the distributor is logged and named in `Result`
+  // (for a batch, the first distributor of the rows it held).
+  int write_row(O_Batch_Insert* batch, const char* table, O_Flds& rec, const std::string& distr_id);
+  int flush_rows(O_Batch_Insert* batch);
+
   std::string f_icode;  // the start distributor's ICODE; "" for the network
+  O_Batch_Insert* f_month_rows = nullptr;  // the month rows' batch while saving
+  std::string f_batch_first;               // the first distributor of the waiting rows
   // The master's own maxima as loaded, kept by the master update.
   std::unordered_map<std::string, std::pair<int, long double>> f_master_max;
   std::unordered_map<std::string, std::pair<int, long double>> f_earlier_max;
