@@ -8,7 +8,8 @@
 // table in its neutral form and binds every value, so the query object
 // resolves, rewrites and binds it as it does any insert; it runs in the
 // caller's transaction. While the session's error number is set nothing
-// more is written, as with the builders.
+// more is written, as with the builders. On SQLite, in the process, each
+// row goes alone through the builders' kept insert, which is cheaper there.
 #pragma once
 
 #include <string>
@@ -16,12 +17,13 @@
 
 #include "core/field_list.h"
 #include "core/lines.h"
+#include "core/sql_text.h"
 
 namespace vdo {
 
 class O_Batch_Insert {
  public:
-  O_Batch_Insert(std::string session_id, std::string module_id, std::string table, int rows_per_statement = 100);
+  O_Batch_Insert(std::string session_id, std::string module_id, std::string table, int rows_per_statement = 50);
   O_Batch_Insert(const O_Batch_Insert&) = delete;
   O_Batch_Insert& operator=(const O_Batch_Insert&) = delete;
 
@@ -40,13 +42,15 @@ class O_Batch_Insert {
   std::string f_module_id;
   std::string f_table;
   std::string f_driver;
-  int f_per = 100;
+  int f_per = 50;
   int f_rows = 0;
   long long f_written = 0;
-  TStringList f_lines;  // the statement so far
-  std::vector<std::pair<std::string, std::string>> f_texts;  // values by parameter
-  std::vector<std::string> f_nulls;
-  std::vector<std::pair<std::string, std::string>> f_blobs;
+  TStringList f_head;                // up to " Values "
+  TStringList f_row_lines;           // one row's values, as the builders write them
+  std::vector<std::string> f_names;  // one row's parameter names, in order
+  TStringList f_lines;               // the statement so far
+  Sql_Params f_params;               // its values
+  Sql_Params f_values;               // one row's values
 };
 
 }  // namespace vdo

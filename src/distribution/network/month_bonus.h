@@ -235,15 +235,8 @@ class c_ds_calc_bonus : public O_Month_Rules {
   std::string f_icode;  // the start distributor's ICODE; "" for the network
   O_Batch_Insert* f_month_rows = nullptr;  // the month rows' batch while saving
   std::string f_batch_first;               // the first distributor of the waiting rows
-  // The master's own maxima as loaded, kept by the master update.
-  std::unordered_map<std::string, std::pair<int, long double>> f_master_max;
-  std::unordered_map<std::string, std::pair<int, long double>> f_earlier_max;
-  std::unordered_map<std::string, bool> f_later_rows;
 
   int f_loaded = 0;  // buffers loaded before the placeholders
-  std::unordered_map<std::string, long double> f_year_bonus;
-  std::unordered_map<std::string, long double> f_activation;
-  std::unordered_map<std::string, long double> f_deduction;
   bool f_names = false;  // the row's names are kept
 };
 

@@ -285,9 +285,8 @@ int c_ds_calc_bonus::DS_Save_Distr_Month_Data() {
 
 int c_ds_calc_bonus::DS_Save_Distr_Data2Disk(C_Distr_Buffer& d) {
   // The master: only what the run computes; the maxima never lowered.
-  const auto master = f_master_max.find(d.Distr_Id);
-  const int master_level = master == f_master_max.end() ? 0 : master->second.first;
-  const long double master_ratio = master == f_master_max.end() ? 0 : master->second.second;
+  const int master_level = d.Master_Max_Type_Level;
+  const long double master_ratio = d.Master_Max_Bonus_Ratio;
   O_Flds keys;
   keys.Add_Text_Fld("DISTR_ID", d.Distr_Id);
   O_Flds set;
