@@ -52,9 +52,13 @@
 // Period numbers are bound and compared as `Period_No_Text`.
 //
 // The load runs one query of the distributors with their period points and
-// three grouped queries (the year's earlier bonuses, the month's activation
-// amount, the month's deductions) merged by distributor id; the figures are
-// those of one query with correlated sums.
+// four grouped queries (the maxima of earlier months, the year's earlier
+// bonuses, the month's activation amount, the month's deductions) merged by
+// distributor id; the figures are those of one query with correlated sums.
+// Rows stream into the buffers (no table of loaded rows is kept), and the
+// grouped figures go straight into the buffers through a list sorted by id.
+// The saving writes the master row of each distributor alone and the other
+// rows many to a statement on a database server (batch_insert.h).
 //
 // Progress goes to the network library's panel (network_progress.h), per
 // distributor at most every 250 ms. Everything runs on the user-interface

@@ -24,6 +24,7 @@
 #include "distribution/network/bonus_ladders.h"
 #include "distribution/network/month_bonus.h"
 #include "distribution/network/network_progress.h"
+#include "distribution/network/row_stream.h"
 
 namespace vdo {
 namespace {
@@ -396,23 +397,32 @@ int c_ds_calc_bonus::DS_Save_Distr_bonus_summary2disk() {
   Bind bind = {{"PERIOD_DATE", From_Date}, {"BONUS_TYPE", "1"}};
   const std::string in = calculated_set("A.DISTR_ID", bind);
   {
+    // The rows stream in id order; only the first row of each distributor
+    // counts, and it is kept only when it hands something on (most rows are
+    // the run's own, with nothing set by hand).
     O_Query old_rows;
     old_rows.SQL() = {"Select A.DISTR_ID,A.EXP_DATE,A.TRANS_STATUS,A.ANAME,A.LNAME",
                       " From &DS_MONTH_DISTR_NET_BONUS_TBL A", " Where A.PERIOD_DATE = :PERIOD_DATE",
                       "   And A.BONUS_TYPE = :BONUS_TYPE", "   And " + in, " Order By A.DISTR_ID"};
     for (const auto& [name, value] : bind) old_rows.Params().Set_Text(name, value);
-    if (const int rc = old_rows.Open_Query(session_id); rc != 0) return rc;
-    for (; !old_rows.Eof(); old_rows.Next()) {
-      const std::string id = Trim_Text(old_rows.Stored_Text("DISTR_ID"));
-      if (kept.count(id) != 0) continue;
-      Kept_Net_Row row;
-      row.exp_date = Trim_Text(old_rows.Stored_Text("EXP_DATE"));
-      row.lname = old_rows.Stored_Text("LNAME");
-      row.aname = old_rows.Stored_Text("ANAME");
-      row.held_by_hand = Trim_Text(old_rows.Stored_Text("TRANS_STATUS")) == std::string(1, kLogicTrue) &&
-                         row.aname.compare(0, deserve_note_start().size(), deserve_note_start()) != 0;
-      kept.emplace(id, std::move(row));
-    }
+    std::string previous;
+    bool first = true;
+    const int rc = Stream_Query_Rows(old_rows, session_id, [&](const O_Stream_Row& row) {
+      std::string id = Trim_Text(row.Stored_Text("DISTR_ID"));
+      if (!first && id == previous) return;
+      first = false;
+      previous = id;
+      Kept_Net_Row kept_row;
+      kept_row.exp_date = Trim_Text(row.Stored_Text("EXP_DATE"));
+      kept_row.lname = row.Stored_Text("LNAME");
+      kept_row.aname = row.Stored_Text("ANAME");
+      kept_row.held_by_hand = Trim_Text(row.Stored_Text("TRANS_STATUS")) == std::string(1, kLogicTrue) &&
+                              kept_row.aname.compare(0, deserve_note_start().size(), deserve_note_start()) != 0;
+      if (!kept_row.held_by_hand) kept_row.aname.clear();
+      if (kept_row.exp_date.empty() && kept_row.lname.empty() && !kept_row.held_by_hand) return;
+      kept.emplace(std::move(id), std::move(kept_row));
+    });
+    if (rc != 0) return rc;
   }
   Bind remove_bind = {{"PERIOD_DATE", From_Date}, {"BONUS_TYPE", "1"}};
   const std::string remove_in = calculated_set("DISTR_ID", remove_bind);
