@@ -241,12 +241,34 @@ struct query_impl {
 // ---------------------------------------------------------------------------
 // Parameters and dictionary services
 
+namespace {
+// From this many values on, names are found through the hash index.
+constexpr std::size_t kParams_Indexed_From = 32;
+}  // namespace
+
 int O_Query_Params::index_of(const std::string& name, std::uint64_t key) const {
+  if (!f_by_key.empty()) {
+    const auto [from, to] = f_by_key.equal_range(key);
+    for (auto it = from; it != to; ++it)
+      if (same_name(f_items[static_cast<std::size_t>(it->second)].first, name)) return it->second;
+    return -1;
+  }
   const std::uint64_t* const keys = f_keys.data();
   const std::size_t count = f_keys.size();
   for (std::size_t i = 0; i < count; ++i)
     if (keys[i] == key && same_name(f_items[i].first, name)) return static_cast<int>(i);
   return -1;
+}
+
+void O_Query_Params::append(std::string name, Param_Value value, std::uint64_t key) {
+  f_items.emplace_back(std::move(name), std::move(value));
+  f_keys.push_back(key);
+  if (f_items.size() == kParams_Indexed_From) {
+    f_by_key.reserve(2 * kParams_Indexed_From);
+    for (std::size_t i = 0; i < f_keys.size(); ++i) f_by_key.emplace(f_keys[i], static_cast<int>(i));
+  } else if (f_items.size() > kParams_Indexed_From) {
+    f_by_key.emplace(key, static_cast<int>(f_items.size() - 1));
+  }
 }
 
 void O_Query_Params::Set(const std::string& name, Param_Value value) {
@@ -255,8 +277,7 @@ void O_Query_Params::Set(const std::string& name, Param_Value value) {
     f_items[i].second = std::move(value);
     return;
   }
-  f_items.emplace_back(name, std::move(value));
-  f_keys.push_back(key);
+  append(name, std::move(value), key);
 }
 
 void O_Query_Params::Set_All(Sql_Params&& values) {
@@ -273,8 +294,7 @@ void O_Query_Params::Set_All(Sql_Params&& values) {
       f_items[i].second = std::move(value);
       continue;
     }
-    f_items.emplace_back(std::move(p.name), std::move(value));
-    f_keys.push_back(key);
+    append(std::move(p.name), std::move(value), key);
   }
 }
 

@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -92,15 +93,21 @@ class O_Query_Params {
   void Clear() {
     f_items.clear();
     f_keys.clear();
+    f_by_key.clear();
   }
 
  private:
   // The index of the value of that name, whose case-blind hash is `key`;
   // -1 when none.
   int index_of(const std::string& name, std::uint64_t key) const;
+  // Appends a value whose name is not there yet.
+  void append(std::string name, Param_Value value, std::uint64_t key);
 
   std::vector<std::pair<std::string, Param_Value>> f_items;
   std::vector<std::uint64_t> f_keys;  // per item: the case-blind hash of its name
+  // The items by hash, once there are many (a statement writing many rows):
+  // a scan per name would make setting them quadratic.
+  std::unordered_multimap<std::uint64_t, int> f_by_key;
 };
 
 // What the query needs of the data dictionary: access filters and the

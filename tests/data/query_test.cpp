@@ -669,6 +669,33 @@ TEST(Query_Params, NamesIgnoreCaseAndKeepTheirPlace) {
   EXPECT_EQ(params.Find("code"), nullptr);
 }
 
+// Many values (a statement writing many rows): past the point where names
+// are found through a hash, the same answers, also after a clear.
+TEST(Query_Params, ManyNamesAreFoundAsFew) {
+  O_Query_Params params;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 300; ++i) params.Set_Text("R" + std::to_string(i) + "_code", std::to_string(i));
+    for (int i = 0; i < 300; i += 7) params.Set_Text("r" + std::to_string(i) + "_CODE", "again");
+    Sql_Params more(2);
+    more[0].name = "R5_CODE";
+    more[0].value = "all";
+    more[1].name = "R300_CODE";
+    more[1].is_null = true;
+    params.Set_All(std::move(more));
+    EXPECT_EQ(params.Count(), 301);
+    EXPECT_EQ(params.Find("r1_code")->bytes, "1");
+    EXPECT_EQ(params.Find("R14_Code")->bytes, "again");
+    EXPECT_EQ(params.Find("R5_CODE")->bytes, "all");
+    EXPECT_EQ(params.Find("R300_CODE")->type, Param_Value::Type::null);
+    EXPECT_EQ(params.Find("R301_CODE"), nullptr);
+    int hint = 0;
+    EXPECT_EQ(params.find_hinted("R299_CODE", hint)->bytes, "299");
+    EXPECT_EQ(hint, 300);
+    params.Clear();
+    EXPECT_EQ(params.Find("R1_CODE"), nullptr);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Query_Test, testing::Values(Engine::sqlite, Engine::mariadb), engine_name);
 
 }  // namespace

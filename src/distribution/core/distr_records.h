@@ -55,10 +55,14 @@ class C_Distr_Buffer {
   std::string Year_Status;
   long double Max_Bonus_Ratio = 0;
   int Last_Bonus_Ratio = 0;
-  std::string Month_Distr_Type;
+  T_Type_Code Month_Distr_Type;
   T_Year_Distr_Types Year_Distr_Type;
-  std::string Current_Distr_Type;
+  T_Type_Code Current_Distr_Type;
   int Max_Type_Level = 0;
+  // The master row's own maxima as loaded: the master update never lowers
+  // them.
+  int Master_Max_Type_Level = 0;
+  long double Master_Max_Bonus_Ratio = 0;
   int Current_Month = 0;
   T_Logic Is_Active_This_Month = kLogicFalse;
   long double Programs_BP = 0;

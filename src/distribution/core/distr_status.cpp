@@ -1,6 +1,8 @@
 // Month statuses and the yearly history texts.
 #include "distribution/core/distr_status.h"
 
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "core/number.h"
@@ -62,6 +64,40 @@ std::string Set_Year_Status_Month(char letter, int period_no, const std::string&
   return out;
 }
 
+namespace {
+
+// The ids met so far: their texts (a deque keeps each text where it is) and
+// their numbers; number 0 is "".
+struct Type_Code_Table {
+  std::deque<std::string> texts{std::string()};
+  std::unordered_map<std::string, std::uint16_t> numbers;
+};
+
+Type_Code_Table& type_codes() {
+  static Type_Code_Table table;
+  return table;
+}
+
+std::uint16_t type_code_of(const std::string& id) {
+  if (id.empty()) return 0;
+  Type_Code_Table& table = type_codes();
+  const auto it = table.numbers.find(id);
+  if (it != table.numbers.end()) return it->second;
+  // Ids are a plan's types: the table never nears its limit; past it the
+  // last number is shared rather than wrapped.
+  if (table.texts.size() > 0xFFFF) return 0xFFFF;
+  const auto number = static_cast<std::uint16_t>(table.texts.size());
+  table.texts.push_back(id);
+  table.numbers.emplace(id, number);
+  return number;
+}
+
+}  // namespace
+
+T_Type_Code::T_Type_Code(const std::string& id) : f_index(type_code_of(id)) {}
+T_Type_Code::T_Type_Code(const char* id) : f_index(type_code_of(id != nullptr ? std::string(id) : std::string())) {}
+const std::string& T_Type_Code::text() const { return type_codes().texts[f_index]; }
+
 T_Year_Distr_Types Split_Year_Distr_Type(const std::string& text) {
   std::vector<std::string> items;
   std::size_t from = 0;
@@ -81,7 +117,7 @@ T_Year_Distr_Types Split_Year_Distr_Type(const std::string& text) {
 
 std::string Join_Year_Distr_Type(const T_Year_Distr_Types& types) {
   std::string out;
-  for (const std::string& type : types) out += type + ";";
+  for (const T_Type_Code& type : types) out += type.text() + ";";
   return out;
 }
 

@@ -18,6 +18,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace vdo {
@@ -50,7 +52,29 @@ T_Distr_Status Prev_Period_Status(const std::string& period_no, const std::strin
 // below 1 sets the first month.
 std::string Set_Year_Status_Month(char letter, int period_no, const std::string& year_status);
 
-using T_Year_Distr_Types = std::array<std::string, 12>;
+// A distributor type id held as a small number. The ids a process meets
+// (a plan's handful of types, the blank of an unknown month) are kept once
+// each in a table that only grows, so a month of a buffer's type history
+// costs two bytes, not a string. It reads as the id's text; "" is 0.
+class T_Type_Code {
+ public:
+  T_Type_Code() = default;
+  T_Type_Code(const std::string& id);  // NOLINT: an id converts
+  T_Type_Code(const char* id);         // NOLINT
+  const std::string& text() const;
+  operator const std::string&() const { return text(); }  // NOLINT
+  bool empty() const { return f_index == 0; }
+  void clear() { f_index = 0; }
+  friend bool operator==(const T_Type_Code& a, const T_Type_Code& b) { return a.f_index == b.f_index; }
+  friend bool operator==(const T_Type_Code& a, const std::string& b) { return a.text() == b; }
+  friend bool operator==(const T_Type_Code& a, const char* b) { return a.text() == b; }
+  friend std::ostream& operator<<(std::ostream& out, const T_Type_Code& code) { return out << code.text(); }
+
+ private:
+  std::uint16_t f_index = 0;
+};
+
+using T_Year_Distr_Types = std::array<T_Type_Code, 12>;
 // Split at ";", items trimmed; entry i is the first character of item i when
 // the text has more than i items and item i is not empty, else a blank.
 T_Year_Distr_Types Split_Year_Distr_Type(const std::string& text);

@@ -28,6 +28,7 @@
 #include "distribution/network/month_lock.h"
 #include "distribution/network/network_progress.h"
 #include "distribution/network/network_queries.h"
+#include "distribution/network/row_stream.h"
 #include "distribution/network/sponsor_index.h"
 #include "session/periods.h"
 
@@ -40,14 +41,13 @@ std::string cp1256(const char* utf8) { return Utf8_To_Cp1256(utf8); }
 
 // Opens the lines with the bound texts and hands each row to `row`. The
 // query's status.
+// The rows stream: none is kept once it was handed over.
 int each_row(const std::string& session_id, const TStringList& lines, const Bind& bind,
-             const std::function<void(const O_Query&)>& row) {
+             const std::function<void(const O_Stream_Row&)>& row) {
   O_Query query;
   query.SQL() = lines;
   for (const auto& [name, value] : bind) query.Params().Set_Text(name, value);
-  if (const int rc = query.Open_Query(session_id); rc != 0) return rc;
-  for (; !query.Eof(); query.Next()) row(query);
-  return 0;
+  return Stream_Query_Rows(query, session_id, row);
 }
 
 int exec(const std::string& session_id, const TStringList& lines, const Bind& bind) {
@@ -66,20 +66,6 @@ std::string downline_in(const std::string& alias, const std::string& icode, Bind
   bind.emplace_back("DOWNLINE", Like_Prefix_Pattern(icode, &escaped));
   return "   And " + alias + ".DISTR_ID In (Select D.DISTR_ID From &DS_DISTR_TBL D Where D.ICODE Like :DOWNLINE" +
          (escaped ? " ESCAPE \"!\"" : "") + ")";
-}
-
-// Sums by distributor id of a grouped query's SUM_VALUE column.
-int grouped_sums(const std::string& session_id, const TStringList& lines, const Bind& bind,
-                 std::unordered_map<std::string, long double>& sums) {
-  sums.clear();
-  return each_row(session_id, lines, bind, [&](const O_Query& q) {
-    sums[Trim_Text(q.Stored_Text("DISTR_ID"))] += q.AsNum("SUM_VALUE");
-  });
-}
-
-long double sum_of(const std::unordered_map<std::string, long double>& sums, const std::string& id) {
-  const auto it = sums.find(id);
-  return it == sums.end() ? 0 : it->second;
 }
 
 // A whole number written in digits (after trimming), with an optional sign.
@@ -307,7 +293,7 @@ int c_ds_calc_bonus::check_not_paid(const std::string& from_date) {
   int paid = 0;
   const int rc = each_row(session_id, {"Select COUNT(*) As PAID From &DS_PAY_FOR_DISTR_TBL P",
                                        " Where P.PERIOD_DATE = :PERIOD_DATE"},
-                          {{"PERIOD_DATE", from_date}}, [&](const O_Query& q) { paid = q.AsInt("PAID"); });
+                          {{"PERIOD_DATE", from_date}}, [&](const O_Stream_Row& q) { paid = q.AsInt("PAID"); });
   if (rc != 0) return rc;
   if (paid == 0) return 0;
   return refuse(kDS_Bonus_Is_Paid,
@@ -345,63 +331,6 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
 
   f_icode = icode;
 
-  // The maxima reached before this period, and whether the period or a
-  // later one was calculated (the master's own maxima may then hold what
-  // those months raised).
-  int rc = 0;
-  f_earlier_max.clear();
-  f_later_rows.clear();
-  {
-    Bind bind = {{"PERIOD_NO", p_text}};
-    const std::string in = downline_in("H", icode, bind);
-    rc = each_row(session_id,
-                  {"Select H.DISTR_ID,",
-                   " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_TYPE_LEVEL Else 0 End) As MAX_LEVEL,",
-                   " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_BONUS_RATIO Else 0 End) As MAX_RATIO,",
-                   " SUM(Case When H.PERIOD_NO >= :PERIOD_NO Then 1 Else 0 End) As LATER_ROWS",
-                   " From &DS_MONTH_CALC_DISTR_TBL H", " Where 1 = 1", in, " Group By H.DISTR_ID"},
-                  bind, [&](const O_Query& q) {
-                    const std::string id = Trim_Text(q.Stored_Text("DISTR_ID"));
-                    f_earlier_max[id] = {q.AsInt("MAX_LEVEL"), q.AsNum("MAX_RATIO")};
-                    f_later_rows[id] = q.AsInt("LATER_ROWS") > 0;
-                  });
-  }
-
-  // The year's earlier bonuses; none in the year's first period.
-  f_year_bonus.clear();
-  if (rc == 0 && earlier_months) {
-    Bind bind = {{"YEAR_FROM", year_from}, {"YEAR_TO", year_to}};
-    const std::string in = downline_in("H", icode, bind);
-    rc = grouped_sums(session_id,
-                      {"Select H.DISTR_ID,",
-                       " SUM(H.PD_BONUS_ACTUAL+H.DIR_BONUS+H.GOLD_BONUS+H.SAPHIRE_BONUS+H.DIAMOND_BONUS+H.FIXED_DIR_BONUS)"
-                       " As SUM_VALUE",
-                       " From &DS_MONTH_CALC_DISTR_TBL H", " Where H.PERIOD_NO >= :YEAR_FROM",
-                       "   And H.PERIOD_NO <= :YEAR_TO", in, " Group By H.DISTR_ID"},
-                      bind, f_year_bonus);
-  }
-  // The month's activation amount over its live invoices.
-  if (rc == 0) {
-    Bind bind = {{"FROM_DATE", From_Date}, {"TO_DATE", To_Date}, {"VOID_ONE", "1"}};
-    const std::string in = downline_in("INV", icode, bind);
-    rc = grouped_sums(session_id,
-                      {"Select INV.DISTR_ID, SUM(INV.CARD_AMNT*INV.VOU_SIGN) As SUM_VALUE", " From &AR_INV_TBL INV",
-                       " Where INV.DOC_DATE >= :FROM_DATE", "   And INV.DOC_DATE <= :TO_DATE",
-                       "   And (INV.VOID < :VOID_ONE Or INV.VOID Is Null)", in, " Group By INV.DISTR_ID"},
-                      bind, f_activation);
-  }
-  // The month's deductions, by the bonus month they are stored under.
-  if (rc == 0) {
-    Bind bind = {{"BONUS_MONTH", month}, {"VOID_ONE", "1"}};
-    const std::string in = downline_in("DISTR_DEDUCT", icode, bind);
-    rc = grouped_sums(session_id,
-                      {"Select DISTR_DEDUCT.DISTR_ID, SUM(DISTR_DEDUCT.NET_VAL) As SUM_VALUE",
-                       " From &DS_DISTR_BONUS_DEDUCT_TBL DISTR_DEDUCT", " Where DISTR_DEDUCT.BONUS_DATE = :BONUS_MONTH",
-                       "   And DISTR_DEDUCT.VOID < :VOID_ONE", in, " Group By DISTR_DEDUCT.DISTR_ID"},
-                      bind, f_deduction);
-  }
-  if (rc != 0) return rc;
-
   // The distributors with their period points, deepest stored level first.
   const bool tax = DS_Globals().Tax_Return_Switch == kLogicTrue;
   const t_env_type env = Main_Data().env_type;
@@ -409,7 +338,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   Bind bind = {{"PERIOD_NO", p_text}, {"HELD_NO", "0"}};
   TStringList lines = {" Select A.DISTR_ID,A.DISTR_STATUS,A.LAST_INV_DATE,A.JOIN_DATE,A.YEAR_DISTR_TYPE",
                        " ,A.YEAR_STATUS,A.SPONSOR_ID,A.MAX_TYPE_LEVEL,A.MAX_BONUS_RATIO",
-                       " ,A.ICODE,A.DISTR_LEVEL,A.ANAME,A.LNAME", " ,B.BP,B.BV"};
+                       " ,A.DISTR_LEVEL,A.ANAME,A.LNAME", " ,B.BP,B.BV"};
   if (tax) lines.push_back(" ,EXTRA.TAX_STATUS");
   lines.push_back(" From &DS_DISTR_TBL A");
   lines.push_back(" LEFT OUTER JOIN &DS_DISTR_PERIOD_TBL B ON A.DISTR_ID = B.DISTR_ID And B.PERIOD_NO = :PERIOD_NO");
@@ -423,23 +352,94 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   lines.push_back(" Order By A.DISTR_LEVEL Desc,A.DISTR_ID");
 
   f_loaded = 0;
-  f_master_max.clear();
   Distr_List.clear_data();
   Calc_Order.clear();
   O_Progress_Gate gate;
-  rc = each_row(session_id, lines, bind, [&](const O_Query& row) {
+  int rc = each_row(session_id, lines, bind, [&](const O_Stream_Row& row) {
     load_one_distr(row);
     if (gate.Due())
       progress.Show_Process_Caption2(cp1256("تحميل بيانات العضو رقم ") + Distr_Rec->Distr_Id,
                                      "Loading Data of Distributor No " + Distr_Rec->Distr_Id);
   });
-  f_year_bonus.clear();
-  f_activation.clear();
-  f_deduction.clear();
-  f_earlier_max.clear();
-  f_later_rows.clear();
   f_loaded = Distr_List.count();
   Result.loaded = f_loaded;
+  if (rc != 0) return rc;
+
+  // The grouped figures go straight into the buffers, found by id in a list
+  // sorted by id (no table of figures by id is kept beside the buffers).
+  std::vector<C_Distr_Buffer*> by_id;
+  by_id.reserve(static_cast<std::size_t>(f_loaded));
+  for (int i = 0; i < f_loaded; ++i) by_id.push_back(Distr_List.get_item(i));
+  std::sort(by_id.begin(), by_id.end(),
+            [](const C_Distr_Buffer* x, const C_Distr_Buffer* y) { return x->Distr_Id < y->Distr_Id; });
+  const auto each_buffer = [&](const O_Stream_Row& q, const std::function<void(C_Distr_Buffer&)>& apply) {
+    const std::string id = Trim_Text(q.Stored_Text("DISTR_ID"));
+    auto it = std::lower_bound(by_id.begin(), by_id.end(), id,
+                               [](const C_Distr_Buffer* x, const std::string& key) { return x->Distr_Id < key; });
+    for (; it != by_id.end() && (*it)->Distr_Id == id; ++it) apply(**it);
+  };
+  const auto add_sums = [&](long double C_Distr_Buffer::*figure) {
+    return [&, figure](const O_Stream_Row& q) {
+      const long double value = q.AsNum("SUM_VALUE");
+      each_buffer(q, [&](C_Distr_Buffer& d) { d.*figure += value; });
+    };
+  };
+
+  // The maxima reached before this period, and whether the period or a
+  // later one was calculated (the master's own maxima may then hold what
+  // those months raised).
+  {
+    Bind bind = {{"PERIOD_NO", p_text}};
+    const std::string in = downline_in("H", icode, bind);
+    rc = each_row(session_id,
+                  {"Select H.DISTR_ID,",
+                   " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_TYPE_LEVEL Else 0 End) As MAX_LEVEL,",
+                   " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_BONUS_RATIO Else 0 End) As MAX_RATIO,",
+                   " SUM(Case When H.PERIOD_NO >= :PERIOD_NO Then 1 Else 0 End) As LATER_ROWS",
+                   " From &DS_MONTH_CALC_DISTR_TBL H", " Where 1 = 1", in, " Group By H.DISTR_ID"},
+                  bind, [&](const O_Stream_Row& q) {
+                    const int level = q.AsInt("MAX_LEVEL");
+                    const long double ratio = q.AsNum("MAX_RATIO");
+                    const bool master_counts = q.AsInt("LATER_ROWS") <= 0;
+                    each_buffer(q, [&](C_Distr_Buffer& d) {
+                      d.Max_Type_Level = master_counts ? std::max(d.Master_Max_Type_Level, level) : level;
+                      d.Max_Bonus_Ratio = master_counts ? std::max(d.Master_Max_Bonus_Ratio, ratio) : ratio;
+                    });
+                  });
+  }
+
+  // The year's earlier bonuses; none in the year's first period.
+  if (rc == 0 && earlier_months) {
+    Bind bind = {{"YEAR_FROM", year_from}, {"YEAR_TO", year_to}};
+    const std::string in = downline_in("H", icode, bind);
+    rc = each_row(session_id,
+                  {"Select H.DISTR_ID,",
+                   " SUM(H.PD_BONUS_ACTUAL+H.DIR_BONUS+H.GOLD_BONUS+H.SAPHIRE_BONUS+H.DIAMOND_BONUS+H.FIXED_DIR_BONUS)"
+                   " As SUM_VALUE",
+                   " From &DS_MONTH_CALC_DISTR_TBL H", " Where H.PERIOD_NO >= :YEAR_FROM",
+                   "   And H.PERIOD_NO <= :YEAR_TO", in, " Group By H.DISTR_ID"},
+                  bind, add_sums(&C_Distr_Buffer::Year_Bonus_Amount));
+  }
+  // The month's activation amount over its live invoices.
+  if (rc == 0) {
+    Bind bind = {{"FROM_DATE", From_Date}, {"TO_DATE", To_Date}, {"VOID_ONE", "1"}};
+    const std::string in = downline_in("INV", icode, bind);
+    rc = each_row(session_id,
+                  {"Select INV.DISTR_ID, SUM(INV.CARD_AMNT*INV.VOU_SIGN) As SUM_VALUE", " From &AR_INV_TBL INV",
+                   " Where INV.DOC_DATE >= :FROM_DATE", "   And INV.DOC_DATE <= :TO_DATE",
+                   "   And (INV.VOID < :VOID_ONE Or INV.VOID Is Null)", in, " Group By INV.DISTR_ID"},
+                  bind, add_sums(&C_Distr_Buffer::inv_activation_amount));
+  }
+  // The month's deductions, by the bonus month they are stored under.
+  if (rc == 0) {
+    Bind bind = {{"BONUS_MONTH", month}, {"VOID_ONE", "1"}};
+    const std::string in = downline_in("DISTR_DEDUCT", icode, bind);
+    rc = each_row(session_id,
+                  {"Select DISTR_DEDUCT.DISTR_ID, SUM(DISTR_DEDUCT.NET_VAL) As SUM_VALUE",
+                   " From &DS_DISTR_BONUS_DEDUCT_TBL DISTR_DEDUCT", " Where DISTR_DEDUCT.BONUS_DATE = :BONUS_MONTH",
+                   "   And DISTR_DEDUCT.VOID < :VOID_ONE", in, " Group By DISTR_DEDUCT.DISTR_ID"},
+                  bind, add_sums(&C_Distr_Buffer::distr_deduction));
+  }
   if (rc != 0) return rc;
   return delete_earlier_results(icode);
 }
@@ -459,12 +459,13 @@ int c_ds_calc_bonus::delete_earlier_results(const std::string& icode) {
   return 0;
 }
 
-void c_ds_calc_bonus::load_one_distr(const O_Query& row) {
+void c_ds_calc_bonus::load_one_distr(const O_Stream_Row& row) {
   auto buffer = std::make_unique<C_Distr_Buffer>();
   C_Distr_Buffer& d = *buffer;
   d.Distr_Id = Trim_Text(row.Stored_Text("DISTR_ID"));
   d.Distr_Level = row.AsInt("DISTR_LEVEL");
-  d.ICode = Trim_Text(row.Stored_Text("ICODE"));
+  // The internal code is not kept: the run walks the links, and a deep
+  // code would cost more than the buffer's figures.
   if (f_names) {
     d.aname = row.AsText("ANAME");
     d.lname = row.AsText("LNAME");
@@ -478,28 +479,20 @@ void c_ds_calc_bonus::load_one_distr(const O_Query& row) {
   d.Year_Distr_Type = Split_Year_Distr_Type(row.Stored_Text("YEAR_DISTR_TYPE"));
   d.Distr_Current_Status = Letter_Status(row.Stored_Text("DISTR_STATUS"));
   d.Year_Status = Normalize_Year_Status(row.Stored_Text("YEAR_STATUS"));
-  // The maxima the month starts from: those reached before it; the
-  // master's own only while no month of this period or later was saved.
-  const int master_level = row.AsInt("MAX_TYPE_LEVEL");
-  const long double master_ratio = row.AsNum("MAX_BONUS_RATIO");
-  f_master_max[Trim_Text(row.Stored_Text("DISTR_ID"))] = {master_level, master_ratio};
-  {
-    const std::string id = Trim_Text(row.Stored_Text("DISTR_ID"));
-    const auto earlier = f_earlier_max.find(id);
-    const int earlier_level = earlier == f_earlier_max.end() ? 0 : earlier->second.first;
-    const long double earlier_ratio = earlier == f_earlier_max.end() ? 0 : earlier->second.second;
-    const auto later = f_later_rows.find(id);
-    const bool master_counts = later == f_later_rows.end() || !later->second;
-    d.Max_Type_Level = master_counts ? std::max(master_level, earlier_level) : earlier_level;
-    d.Max_Bonus_Ratio = master_counts ? std::max(master_ratio, earlier_ratio) : earlier_ratio;
-  }
+  // The maxima the month starts from: those reached before it, merged after
+  // the load (see `load_distr_list`); the master's own count only while no
+  // month of this period or later was saved.
+  d.Master_Max_Type_Level = row.AsInt("MAX_TYPE_LEVEL");
+  d.Master_Max_Bonus_Ratio = row.AsNum("MAX_BONUS_RATIO");
+  d.Max_Type_Level = std::max(d.Master_Max_Type_Level, 0);
+  d.Max_Bonus_Ratio = std::max(d.Master_Max_Bonus_Ratio, static_cast<long double>(0));
   d.Sponsor_Id = Trim_Text(row.Stored_Text("SPONSOR_ID"));
   d.Personal_BP = row.AsNum("BP");
   d.Personal_BV = row.AsNum("BV");
   d.Programs_BP = 0;
-  d.Year_Bonus_Amount = sum_of(f_year_bonus, d.Distr_Id);
-  d.inv_activation_amount = sum_of(f_activation, d.Distr_Id);
-  d.distr_deduction = sum_of(f_deduction, d.Distr_Id);
+  d.Year_Bonus_Amount = 0;
+  d.inv_activation_amount = 0;
+  d.distr_deduction = 0;
   d.Tax_status = row.Stored_Text("TAX_STATUS");
   d.Is_Active_This_Month = d.Personal_BP >= Min_Recruit_BP && d.Personal_BP > 0 ? kLogicTrue : kLogicFalse;
   Distr_Rec = buffer.get();

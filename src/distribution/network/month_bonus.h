@@ -52,9 +52,13 @@
 // Period numbers are bound and compared as `Period_No_Text`.
 //
 // The load runs one query of the distributors with their period points and
-// three grouped queries (the year's earlier bonuses, the month's activation
-// amount, the month's deductions) merged by distributor id; the figures are
-// those of one query with correlated sums.
+// four grouped queries (the maxima of earlier months, the year's earlier
+// bonuses, the month's activation amount, the month's deductions) merged by
+// distributor id; the figures are those of one query with correlated sums.
+// Rows stream into the buffers (no table of loaded rows is kept), and the
+// grouped figures go straight into the buffers through a list sorted by id.
+// The saving writes the master row of each distributor alone and the other
+// rows many to a statement on a database server (batch_insert.h).
 //
 // Progress goes to the network library's panel (network_progress.h), per
 // distributor at most every 250 ms. Everything runs on the user-interface
@@ -76,7 +80,8 @@
 
 namespace vdo {
 
-class O_Query;
+class O_Batch_Insert;
+class O_Stream_Row;
 
 // "Bonus is paid": the month has payments and is not calculated again.
 inline constexpr int kDS_Bonus_Is_Paid = 20046;
@@ -137,7 +142,7 @@ class c_ds_calc_bonus : public O_Month_Rules {
   // earlier month rows of the same set. 0, a refusal's or a query's status.
   int load_distr_list(const std::string& session, const std::string& start_distr_id, const std::string& period_no);
   // One buffer from the current row of the distributors' query.
-  void load_one_distr(const O_Query& row);
+  void load_one_distr(const O_Stream_Row& row);
   // The month status of `Distr_Rec` (`Set_Month_Status` with the run's dates
   // and parameters).
   void DS_Set_Distr_Status_Data();
@@ -225,16 +230,17 @@ class c_ds_calc_bonus : public O_Month_Rules {
   // calculates (bound values added to `bind`).
   std::string calculated_set(const std::string& column, std::vector<std::pair<std::string, std::string>>& bind) const;
 
+  // Writes a saving's row: into the batch when one is given, else alone.
+  // Its status; on failure the distributor is logged and named in `Result`
+  // (for a batch, the first distributor of the rows it held).
+  int write_row(O_Batch_Insert* batch, const char* table, O_Flds& rec, const std::string& distr_id);
+  int flush_rows(O_Batch_Insert* batch);
+
   std::string f_icode;  // the start distributor's ICODE; "" for the network
-  // The master's own maxima as loaded, kept by the master update.
-  std::unordered_map<std::string, std::pair<int, long double>> f_master_max;
-  std::unordered_map<std::string, std::pair<int, long double>> f_earlier_max;
-  std::unordered_map<std::string, bool> f_later_rows;
+  O_Batch_Insert* f_month_rows = nullptr;  // the month rows' batch while saving
+  std::string f_batch_first;               // the first distributor of the waiting rows
 
   int f_loaded = 0;  // buffers loaded before the placeholders
-  std::unordered_map<std::string, long double> f_year_bonus;
-  std::unordered_map<std::string, long double> f_activation;
-  std::unordered_map<std::string, long double> f_deduction;
   bool f_names = false;  // the row's names are kept
 };
 

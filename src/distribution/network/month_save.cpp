@@ -20,9 +20,11 @@
 #include "data/statements.h"
 #include "distribution/core/distr_status.h"
 #include "distribution/core/ds_globals.h"
+#include "distribution/network/batch_insert.h"
 #include "distribution/network/bonus_ladders.h"
 #include "distribution/network/month_bonus.h"
 #include "distribution/network/network_progress.h"
+#include "distribution/network/row_stream.h"
 
 namespace vdo {
 namespace {
@@ -78,6 +80,35 @@ std::string c_ds_calc_bonus::calculated_set(const std::string& column, Bind& bin
     text += std::string(" And CALC.ICODE Like :CALC_DOWNLINE") + (escaped ? " ESCAPE \"!\"" : "");
   }
   return text + ")";
+}
+
+int c_ds_calc_bonus::write_row(O_Batch_Insert* batch, const char* table, O_Flds& rec, const std::string& distr_id) {
+  int rc = next_write();
+  std::string failed = distr_id;
+  if (rc == 0 && batch == nullptr) rc = Insert_Table_Rec(session_id, "SA", table, rec);
+  if (rc == 0 && batch != nullptr) {
+    if (batch->Waiting() == 0) f_batch_first = distr_id;
+    // A full batch runs now; its failure is of its rows, named by the first.
+    failed = f_batch_first;
+    rc = batch->Add(rec);
+  }
+  if (rc != 0) {
+    Log_Calc_Error(session_id, "Error in writing distr " + failed);
+    Result.failed_distr = failed;
+    return rc;
+  }
+  ++Result.rows_written;
+  return 0;
+}
+
+int c_ds_calc_bonus::flush_rows(O_Batch_Insert* batch) {
+  if (batch == nullptr || batch->Waiting() == 0) return 0;
+  const int rc = batch->Flush();
+  if (rc != 0) {
+    Log_Calc_Error(session_id, "Error in writing distr " + f_batch_first);
+    Result.failed_distr = f_batch_first;
+  }
+  return rc;
 }
 
 // ---------------------------------------------------------------------------
@@ -237,26 +268,26 @@ int c_ds_calc_bonus::DS_Save_Distr_Month_Data() {
   O_Network_Progress& progress = Network_Progress();
   progress.Show_Process_Caption(cp1256("حفظ بيانات الأعضاء"), "Saving Distributors Data");
   O_Progress_Gate gate;
-  for (int i = 0; i < f_loaded && i < Distr_List.count(); ++i) {
+  O_Batch_Insert month_rows(session_id, "SA", "DS_MONTH_CALC_DISTR_TBL");
+  f_month_rows = &month_rows;
+  int rc = 0;
+  for (int i = 0; i < f_loaded && i < Distr_List.count() && rc == 0; ++i) {
     C_Distr_Buffer* d = Distr_List.get_item(i);
     if (gate.Due())
       progress.Show_Process_Caption2(cp1256("حفظ بيانات العضو رقم ") + d->Distr_Id + "  " + std::to_string(i),
                                      "Saving Data of Distributor No " + d->Distr_Id + "  " + std::to_string(i));
     if (d->Distr_Level < Root_Distr_level) continue;
-    if (const int rc = DS_Save_Distr_Data2Disk(*d); rc != 0) {
-      Log_Calc_Error(session_id, "Error in writing distr " + d->Distr_Id);
-      Result.failed_distr = d->Distr_Id;
-      return rc;
-    }
+    rc = DS_Save_Distr_Data2Disk(*d);
   }
-  return 0;
+  if (rc == 0) rc = flush_rows(&month_rows);
+  f_month_rows = nullptr;
+  return rc;
 }
 
 int c_ds_calc_bonus::DS_Save_Distr_Data2Disk(C_Distr_Buffer& d) {
   // The master: only what the run computes; the maxima never lowered.
-  const auto master = f_master_max.find(d.Distr_Id);
-  const int master_level = master == f_master_max.end() ? 0 : master->second.first;
-  const long double master_ratio = master == f_master_max.end() ? 0 : master->second.second;
+  const int master_level = d.Master_Max_Type_Level;
+  const long double master_ratio = d.Master_Max_Bonus_Ratio;
   O_Flds keys;
   keys.Add_Text_Fld("DISTR_ID", d.Distr_Id);
   O_Flds set;
@@ -269,7 +300,11 @@ int c_ds_calc_bonus::DS_Save_Distr_Data2Disk(C_Distr_Buffer& d) {
   set.Add_Num_Fld("MAX_BONUS_RATIO", std::max(master_ratio, d.Max_Bonus_Ratio));
   int rc = next_write();
   if (rc == 0) rc = Update_Table_Flds_Std(session_id, "DS_DISTR_TBL", &keys, "", set, nullptr, 0);
-  if (rc != 0) return rc;
+  if (rc != 0) {
+    Log_Calc_Error(session_id, "Error in writing distr " + d.Distr_Id);
+    Result.failed_distr = d.Distr_Id;
+    return rc;
+  }
   ++Result.rows_written;
 
   O_Flds rec;
@@ -319,10 +354,7 @@ int c_ds_calc_bonus::DS_Save_Distr_Data2Disk(C_Distr_Buffer& d) {
   rec.Add_Num_Fld("MAX_BONUS_RATIO", d.Max_Bonus_Ratio);
   rec.Add_Text_Fld("DISTR_ID", d.Distr_Id);
   rec.Add_Text_Fld("PERIOD_NO", Calc_Period_No);
-  rc = next_write();
-  if (rc == 0) rc = Insert_Table_Rec(session_id, "SA", "DS_MONTH_CALC_DISTR_TBL", rec);
-  if (rc == 0) ++Result.rows_written;
-  return rc;
+  return write_row(f_month_rows, "DS_MONTH_CALC_DISTR_TBL", rec, d.Distr_Id);
 }
 
 int c_ds_calc_bonus::DS_Save_Distr_activation_deduction_Data2Disk() {
@@ -333,6 +365,7 @@ int c_ds_calc_bonus::DS_Save_Distr_activation_deduction_Data2Disk() {
   for (const auto& [name, value] : bind) remove.Params().Set_Text(name, value);
   if (const int rc = remove.Exec_Query(session_id); rc != 0) return rc;
 
+  O_Batch_Insert rows(session_id, "SA", "DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL");
   for (int i = 0; i < Distr_List.count(); ++i) {
     const C_Distr_Buffer* d = Distr_List.get_item(i);
     const struct {
@@ -351,17 +384,11 @@ int c_ds_calc_bonus::DS_Save_Distr_activation_deduction_Data2Disk() {
       rec.Add_Num_Fld("PD_RATIO", part.ratio);
       rec.Add_Text_Fld("FATHER_DISTR_ID", part.bearer);
       rec.Add_Num_Fld("ACTIVATION_DEDUCTION", part.amount);
-      int rc = next_write();
-      if (rc == 0) rc = Insert_Table_Rec(session_id, "SA", "DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL", rec);
-      if (rc != 0) {
-        Log_Calc_Error(session_id, "Error in writing distr " + d->Distr_Id);
-        Result.failed_distr = d->Distr_Id;
+      if (const int rc = write_row(&rows, "DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL", rec, d->Distr_Id); rc != 0)
         return rc;
-      }
-      ++Result.rows_written;
     }
   }
-  return 0;
+  return flush_rows(&rows);
 }
 
 int c_ds_calc_bonus::DS_Save_Distr_bonus_summary2disk() {
@@ -370,23 +397,32 @@ int c_ds_calc_bonus::DS_Save_Distr_bonus_summary2disk() {
   Bind bind = {{"PERIOD_DATE", From_Date}, {"BONUS_TYPE", "1"}};
   const std::string in = calculated_set("A.DISTR_ID", bind);
   {
+    // The rows stream in id order; only the first row of each distributor
+    // counts, and it is kept only when it hands something on (most rows are
+    // the run's own, with nothing set by hand).
     O_Query old_rows;
     old_rows.SQL() = {"Select A.DISTR_ID,A.EXP_DATE,A.TRANS_STATUS,A.ANAME,A.LNAME",
                       " From &DS_MONTH_DISTR_NET_BONUS_TBL A", " Where A.PERIOD_DATE = :PERIOD_DATE",
                       "   And A.BONUS_TYPE = :BONUS_TYPE", "   And " + in, " Order By A.DISTR_ID"};
     for (const auto& [name, value] : bind) old_rows.Params().Set_Text(name, value);
-    if (const int rc = old_rows.Open_Query(session_id); rc != 0) return rc;
-    for (; !old_rows.Eof(); old_rows.Next()) {
-      const std::string id = Trim_Text(old_rows.Stored_Text("DISTR_ID"));
-      if (kept.count(id) != 0) continue;
-      Kept_Net_Row row;
-      row.exp_date = Trim_Text(old_rows.Stored_Text("EXP_DATE"));
-      row.lname = old_rows.Stored_Text("LNAME");
-      row.aname = old_rows.Stored_Text("ANAME");
-      row.held_by_hand = Trim_Text(old_rows.Stored_Text("TRANS_STATUS")) == std::string(1, kLogicTrue) &&
-                         row.aname.compare(0, deserve_note_start().size(), deserve_note_start()) != 0;
-      kept.emplace(id, std::move(row));
-    }
+    std::string previous;
+    bool first = true;
+    const int rc = Stream_Query_Rows(old_rows, session_id, [&](const O_Stream_Row& row) {
+      std::string id = Trim_Text(row.Stored_Text("DISTR_ID"));
+      if (!first && id == previous) return;
+      first = false;
+      previous = id;
+      Kept_Net_Row kept_row;
+      kept_row.exp_date = Trim_Text(row.Stored_Text("EXP_DATE"));
+      kept_row.lname = row.Stored_Text("LNAME");
+      kept_row.aname = row.Stored_Text("ANAME");
+      kept_row.held_by_hand = Trim_Text(row.Stored_Text("TRANS_STATUS")) == std::string(1, kLogicTrue) &&
+                              kept_row.aname.compare(0, deserve_note_start().size(), deserve_note_start()) != 0;
+      if (!kept_row.held_by_hand) kept_row.aname.clear();
+      if (kept_row.exp_date.empty() && kept_row.lname.empty() && !kept_row.held_by_hand) return;
+      kept.emplace(std::move(id), std::move(kept_row));
+    });
+    if (rc != 0) return rc;
   }
   Bind remove_bind = {{"PERIOD_DATE", From_Date}, {"BONUS_TYPE", "1"}};
   const std::string remove_in = calculated_set("DISTR_ID", remove_bind);
@@ -396,6 +432,7 @@ int c_ds_calc_bonus::DS_Save_Distr_bonus_summary2disk() {
   for (const auto& [name, value] : remove_bind) remove.Params().Set_Text(name, value);
   if (const int rc = remove.Exec_Query(session_id); rc != 0) return rc;
 
+  O_Batch_Insert rows(session_id, "SA", "DS_MONTH_DISTR_NET_BONUS_TBL");
   const bool self_contractor = DS_Param && Trim_Text(DS_Param->Param_Text("DS_USE_SELF_CONTRACTOR")) == std::string(1, kLogicTrue);
   for (int i = 0; i < f_loaded && i < Distr_List.count(); ++i) {
     const C_Distr_Buffer* d = Distr_List.get_item(i);
@@ -415,17 +452,10 @@ int c_ds_calc_bonus::DS_Save_Distr_bonus_summary2disk() {
     rec.Add_Num_Fld("TRANS_AMOUNT", amount);
     rec.Add_Num_Fld("BONUS_AMOUNT", Distr_Bonus_Amount(*d));
     if (self_contractor) rec.Add_Num_Fld("TAX_RET_AMOUNT", d->Tax_RET_Amount);
-    int rc = next_write();
-    if (rc == 0) rc = Insert_Table_Rec(session_id, "SA", "DS_MONTH_DISTR_NET_BONUS_TBL", rec);
-    if (rc != 0) {
-      Log_Calc_Error(session_id, "Error in writing distr " + d->Distr_Id);
-      Result.failed_distr = d->Distr_Id;
-      return rc;
-    }
-    ++Result.rows_written;
+    if (const int rc = write_row(&rows, "DS_MONTH_DISTR_NET_BONUS_TBL", rec, d->Distr_Id); rc != 0) return rc;
     Result.net_total += amount;
   }
-  return 0;
+  return flush_rows(&rows);
 }
 
 }  // namespace vdo

@@ -41,6 +41,7 @@
 #include "core/err_log.h"
 #include "core/field_list.h"
 #include "core/globals.h"
+#include "data/session_trans.h"
 #include "data/statements.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/ds_module.h"
@@ -151,6 +152,16 @@ class Err_Log_Recorder : public O_Err_Log_Writer {
     return 0;
   }
   std::vector<std::string> entries;
+};
+
+// A session transaction over the test's one connection.
+class One_Connection_Trans : public O_Session_Trans_State {
+ public:
+  int Session_In_Transaction(const std::string&) override { return depth; }
+  void Set_Session_Trans_Depth(const std::string&, int d) override { depth = d; }
+  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string&) override { return {db}; }
+  int depth = 0;
+  O_DB_Info* db = nullptr;
 };
 
 class Month_Bonus_Db_Test : public Params_Db_Test {

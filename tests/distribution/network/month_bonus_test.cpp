@@ -161,7 +161,7 @@ TEST_P(Month_Bonus_Test, LoadsTheMonthOfEveryDistributor) {
       EXPECT_EQ(d->Programs_BP, 0) << e.id;
     }
     const C_Distr_Buffer* d15 = calc.Distr_List.get_distr("D15");
-    EXPECT_EQ(d15->ICode, "010010100301001");
+    EXPECT_TRUE(d15->ICode.empty()) << "the run keeps no internal code";
     EXPECT_EQ(d15->Distr_Level, 3);
     EXPECT_EQ(d15->Sponsor_Id, "D05");
     EXPECT_EQ(d15->Last_Inv_Date, "2024-07-20");

@@ -31,16 +31,7 @@ namespace {
 
 using testing_distr::Engine;
 using testing_distr::Month_Bonus_Db_Test;
-
-// A session transaction over the test's one connection.
-class One_Connection_Trans : public O_Session_Trans_State {
- public:
-  int Session_In_Transaction(const std::string&) override { return depth; }
-  void Set_Session_Trans_Depth(const std::string&, int d) override { depth = d; }
-  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string&) override { return {db}; }
-  int depth = 0;
-  O_DB_Info* db = nullptr;
-};
+using testing_distr::One_Connection_Trans;
 
 class Month_Save_Test : public Month_Bonus_Db_Test {
  protected:

@@ -1,0 +1,90 @@
+// Rows of one table inserted many to a statement.
+#include "distribution/network/batch_insert.h"
+
+#include <utility>
+
+#include "core/dialect.h"
+#include "core/globals.h"
+#include "core/session_info.h"
+#include "core/sql_text.h"
+#include "core/status.h"
+#include "core/text.h"
+#include "data/query.h"
+#include "data/statements.h"
+
+namespace vdo {
+
+O_Batch_Insert::O_Batch_Insert(std::string session_id, std::string module_id, std::string table,
+                               int rows_per_statement)
+    : f_session_id(std::move(session_id)),
+      f_module_id(std::move(module_id)),
+      f_table(std::move(table)),
+      f_driver(Norm_Driver_Text(Get_Session_Native_Driver(f_session_id))),
+      f_per(rows_per_statement < 1 ? 1 : rows_per_statement) {
+  // An engine in the process spends no round trip on a statement: there the
+  // builders' kept insert of one row is the cheapest.
+  if (f_driver == "SQLITE") f_per = 1;
+}
+
+int O_Batch_Insert::Add(O_Flds& rec) {
+  if (const int error_no = Get_Session_Error_No(f_session_id); error_no != 0) return error_no;
+  if (f_per == 1) {
+    const int rc = Insert_Table_Rec(f_session_id, f_module_id, f_table, rec);
+    if (rc == 0) ++f_written;
+    return rc;
+  }
+  {
+    // The audit columns and the row id come from one reading of the clock.
+    const Clock_Reading_Hold clock;
+    Add_Std_Flds(f_session_id, f_module_id, rec);
+    if (O_Fld* serial = rec.Fld_Is_Exist("S_SERIAL")) {
+      if (Is_Empty_Text(serial->AsText())) serial->SetAsText(New_Unique_Id());
+    } else {
+      rec.Insert_text_Fld(0, "S_SERIAL", Get_Session_Unique_Id(f_session_id));
+    }
+  }
+  if (f_names.empty()) {
+    // The statement's lines and names are the same for every batch of the
+    // shape: made once, from the first record.
+    const Sql_Lines one = Flds2Insert_Lines(f_driver, rec);
+    std::size_t values = 0;
+    while (values < one.lines.size() && one.lines[values] != " Values ") ++values;
+    f_head.assign(one.lines.begin(), one.lines.begin() + static_cast<std::ptrdiff_t>(values));
+    f_head.insert(f_head.begin(), "Insert into &" + f_table);
+    f_head.push_back(" Values ");
+    f_row_lines.assign(one.lines.begin() + static_cast<std::ptrdiff_t>(values) + 1, one.lines.end());
+    for (const Sql_Param& p : one.params) f_names.push_back(p.name);
+  }
+  // This row's parameters get names of their own: the row number first.
+  const std::string prefix = "R" + std::to_string(f_rows) + "_";
+  if (f_rows == 0) f_lines = f_head;
+  else f_lines.push_back(",");
+  for (const std::string& line : f_row_lines)
+    f_lines.push_back(line.size() > 1 && line[0] == ':' ? ":" + prefix + line.substr(1) : line);
+  f_values.clear();
+  Flds2Insert_Values(f_driver, rec, f_values);
+  if (f_values.size() != f_names.size()) return kErr_Sql_Exec;  // not the batch's shape
+  for (std::size_t i = 0; i < f_values.size(); ++i) {
+    Sql_Param& p = f_values[i];
+    p.name = prefix + f_names[i];
+    f_params.push_back(std::move(p));
+  }
+  return ++f_rows >= f_per ? Flush() : 0;
+}
+
+int O_Batch_Insert::Flush() {
+  if (f_rows == 0) return 0;
+  O_Query query;
+  query.SQL() = std::move(f_lines);
+  query.Params().Set_All(std::move(f_params));
+  const int rows = f_rows;
+  f_lines.clear();
+  f_params.clear();
+  f_rows = 0;
+  if (const int error_no = Get_Session_Error_No(f_session_id); error_no != 0) return error_no;
+  const int rc = query.Exec_Query(f_session_id);
+  if (rc == 0) f_written += rows;
+  return rc;
+}
+
+}  // namespace vdo

@@ -1,0 +1,56 @@
+// Rows of one table inserted many to a statement: the bonus run writes a
+// few rows per distributor, and a round trip per row is what a saving of
+// hundreds of thousands of rows on a database server spends its time on.
+//
+// Each record gets the audit columns and row id an insert through the
+// statement builders gives it (`Insert_Table_Rec`); records of one batch
+// must have the same fields in the same order. The statement names the
+// table in its neutral form and binds every value, so the query object
+// resolves, rewrites and binds it as it does any insert; it runs in the
+// caller's transaction. While the session's error number is set nothing
+// more is written, as with the builders. On SQLite, in the process, each
+// row goes alone through the builders' kept insert, which is cheaper there.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/field_list.h"
+#include "core/lines.h"
+#include "core/sql_text.h"
+
+namespace vdo {
+
+class O_Batch_Insert {
+ public:
+  O_Batch_Insert(std::string session_id, std::string module_id, std::string table, int rows_per_statement = 50);
+  O_Batch_Insert(const O_Batch_Insert&) = delete;
+  O_Batch_Insert& operator=(const O_Batch_Insert&) = delete;
+
+  // Adds the record (its audit columns and row id added to it); runs the
+  // statement when the batch is full. 0, or the status of the statement
+  // that failed (every row of its batch is then unwritten).
+  int Add(O_Flds& rec);
+  // Runs what is waiting. 0 or the statement's status.
+  int Flush();
+  // Rows written so far; rows waiting for the next statement.
+  long long Written() const { return f_written; }
+  int Waiting() const { return f_rows; }
+
+ private:
+  std::string f_session_id;
+  std::string f_module_id;
+  std::string f_table;
+  std::string f_driver;
+  int f_per = 50;
+  int f_rows = 0;
+  long long f_written = 0;
+  TStringList f_head;                // up to " Values "
+  TStringList f_row_lines;           // one row's values, as the builders write them
+  std::vector<std::string> f_names;  // one row's parameter names, in order
+  TStringList f_lines;               // the statement so far
+  Sql_Params f_params;               // its values
+  Sql_Params f_values;               // one row's values
+};
+
+}  // namespace vdo

@@ -1,0 +1,78 @@
+// Rows handed over as they are read, with typed reads by column name.
+#include "distribution/network/row_stream.h"
+
+#include <memory>
+
+#include "core/field.h"
+#include "core/number.h"
+#include "core/text.h"
+#include "data/query.h"
+
+namespace vdo {
+
+// Hands each row to the caller through the view.
+class Stream_Row_Sink : public Db_Row_Sink {
+ public:
+  Stream_Row_Sink(const std::function<void(const O_Stream_Row&)>& row, O_Stream_Row& view)
+      : f_row(row), f_view(view) {}
+  void start(std::vector<Column_Info> columns) override {
+    f_columns = std::move(columns);
+    f_view.f_columns = &f_columns;
+    f_view.f_names.clear();
+    for (std::size_t i = 0; i < f_columns.size(); ++i)
+      f_view.f_names.emplace_back(Upper_Text(f_columns[i].name), static_cast<int>(i));
+  }
+  void row(Row& values) override {
+    f_view.f_values = &values;
+    f_row(f_view);
+    f_view.f_values = nullptr;
+  }
+
+ private:
+  const std::function<void(const O_Stream_Row&)>& f_row;
+  O_Stream_Row& f_view;
+  std::vector<Column_Info> f_columns;
+};
+
+int O_Stream_Row::index_of(const std::string& name) const {
+  const std::string key = Upper_Text(name);
+  for (const auto& [column, index] : f_names)
+    if (column == key) return index;
+  return -1;
+}
+
+std::string O_Stream_Row::Stored_Text(const std::string& name) const {
+  const int i = index_of(name);
+  return i < 0 || f_values == nullptr ? std::string() : (*f_values)[static_cast<std::size_t>(i)].text;
+}
+
+std::string O_Stream_Row::AsText(const std::string& name) const {
+  const int i = index_of(name);
+  if (i < 0 || f_values == nullptr) return {};
+  return vdo::AsText(Field2Fld((*f_columns)[static_cast<std::size_t>(i)], (*f_values)[static_cast<std::size_t>(i)]).get());
+}
+
+long double O_Stream_Row::AsNum(const std::string& name) const {
+  const int i = index_of(name);
+  if (i < 0 || f_values == nullptr) return 0;
+  return vdo::AsNum(Field2Fld((*f_columns)[static_cast<std::size_t>(i)], (*f_values)[static_cast<std::size_t>(i)]).get());
+}
+
+int O_Stream_Row::AsInt(const std::string& name) const { return Num2Int(AsNum(name)); }
+
+std::string O_Stream_Row::AsDate(const std::string& name) const {
+  const int i = index_of(name);
+  if (i < 0 || f_values == nullptr) return {};
+  const std::unique_ptr<O_Fld> fld =
+      Field2Fld((*f_columns)[static_cast<std::size_t>(i)], (*f_values)[static_cast<std::size_t>(i)]);
+  return fld ? fld->AsDate() : std::string();
+}
+
+int Stream_Query_Rows(O_Query& query, const std::string& session_id,
+                      const std::function<void(const O_Stream_Row&)>& row) {
+  O_Stream_Row view;
+  Stream_Row_Sink sink(row, view);
+  return query.Open_Query_Rows(session_id, sink);
+}
+
+}  // namespace vdo
