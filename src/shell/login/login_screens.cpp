@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "controls/edits/combo_box.h"
-#include "forms/definitions/form_classes.h"
 #include "data/schema.h"
 #include "forms/definitions/screen_definition.h"
+#include "forms/screens/screen_class.h"
 #include "shell/login/data_location.h"
 #include "shell/login/loc_password_change.h"
 #include "shell/login/login_form.h"
@@ -29,16 +29,15 @@ void Register_Login_Screens() {
     Register_Control_Class("O_ComboBox", [](QWidget* parent) { return new O_ComboBox(parent); });
   Register_Screen_Definition("TPASSWORD_USER_FORM", "password_user.json", embedded::shell_password_user_json);
   Register_Screen_Definition("TCHANGE_PASSWORD_FORM", "change_password.json", embedded::shell_change_password_json);
-  Register_Form_Class("TPASSWORD_USER_FORM", fkOther, [] { return std::make_unique<TPassword_User_Form>(); });
-  Register_Form_Class("TCHANGE_PASSWORD_FORM", fkOther, [] { return std::make_unique<TCHANGE_Password_Form>(); });
+  Register_Screen_Class<TPassword_User_Form>("TPASSWORD_USER_FORM");
+  Register_Screen_Class<TCHANGE_Password_Form>("TCHANGE_PASSWORD_FORM");
   Register_Screen_Definition("TCHOOSE_LOCATION_FORM", "choose_location.json", embedded::shell_choose_location_json);
   Register_Screen_Definition("TLOC_PASSWORD_FORM", "loc_password.json", embedded::shell_loc_password_json);
-  Register_Form_Class("TCHOOSE_LOCATION_FORM", fkOther, [] { return std::make_unique<TChoose_Location_Form>(); });
-  Register_Form_Class("TLOC_PASSWORD_FORM", fkOther, [] { return std::make_unique<TLoc_Password_Form>(); });
+  Register_Screen_Class<TChoose_Location_Form>("TCHOOSE_LOCATION_FORM");
+  Register_Screen_Class<TLoc_Password_Form>("TLOC_PASSWORD_FORM");
   Register_Screen_Definition("TCHANGE_LOC_PASSWORD_FORM", "change_loc_password.json",
                              embedded::shell_change_loc_password_json);
-  Register_Form_Class("TCHANGE_LOC_PASSWORD_FORM", fkOther,
-                      [] { return std::make_unique<TCHANGE_Loc_Password_Form>(); });
+  Register_Screen_Class<TCHANGE_Loc_Password_Form>("TCHANGE_LOC_PASSWORD_FORM");
 }
 
 void Register_Data_Location_Schema() {
