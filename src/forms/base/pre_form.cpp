@@ -20,6 +20,7 @@
 #include "core/session_info.h"
 #include "core/trace.h"
 #include "forms/base/form_prop.h"
+#include "forms/base/form_state_scope.h"
 #include "forms/base/open_forms.h"
 #include "grids/grid/custom_grid.h"
 #include "forms/toolbars/tool_bars.h"
@@ -42,19 +43,6 @@ class Silent_Scope {
   ~Silent_Scope() { Pop_Silent(); }
   Silent_Scope(const Silent_Scope&) = delete;
   Silent_Scope& operator=(const Silent_Scope&) = delete;
-};
-
-// The operation runs for a scope: removed however the scope ends.
-class Form_State_Scope {
- public:
-  Form_State_Scope(o_Abs_form& form, T_Form_Operation op) : form_(form), op_(op) { form_.Add_Form_State(op_); }
-  ~Form_State_Scope() { form_.Remove_Form_State(op_); }
-  Form_State_Scope(const Form_State_Scope&) = delete;
-  Form_State_Scope& operator=(const Form_State_Scope&) = delete;
-
- private:
-  o_Abs_form& form_;
-  T_Form_Operation op_;
 };
 
 // Key preview off for a scope.

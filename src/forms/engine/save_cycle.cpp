@@ -31,6 +31,7 @@
 #include "data/dict.h"
 #include "data/transactions.h"
 #include "forms/base/form_prop.h"
+#include "forms/base/form_state_scope.h"
 #include "forms/engine/data_form.h"
 #include "forms/engine/timers_pause.h"
 #include "grids/columns/column.h"
@@ -46,19 +47,6 @@ namespace {
 
 // The edit colour of an empty required control.
 constexpr T_Color kEmpty_Required_Color = 3779316;
-
-// Keeps an operation in the form state for its lifetime.
-class Form_State_Scope {
- public:
-  Form_State_Scope(o_Abs_form& form, T_Form_Operation op) : form_(form), op_(op) { form_.Add_Form_State(op_); }
-  ~Form_State_Scope() { form_.Remove_Form_State(op_); }
-  Form_State_Scope(const Form_State_Scope&) = delete;
-  Form_State_Scope& operator=(const Form_State_Scope&) = delete;
-
- private:
-  o_Abs_form& form_;
-  T_Form_Operation op_;
-};
 
 // The program's save flag "1" for its lifetime.
 class Progress_Scope {
