@@ -75,6 +75,20 @@ class Status_Panel_Test : public ::testing::Test {
   int beeps_ = 0;
 };
 
+TEST_F(Status_Panel_Test, Today_In_The_Companys_Calendar) {
+  // Sunday 13 December 2026 is 3 Rajab 1448.
+  Set_Clock_Source([] { return T_Clock_Time{2026, 12, 13, 9, 30, 0, 0}; });
+  const T_Date_Type kept = Main_Data().Date_Type;
+  Orvane_Status_Panel panel;
+  for (const auto& [type, date] : {std::pair{GREGORIAN, "13-12-2026"}, std::pair{HEJRY, "03-07-1448"}}) {
+    Main_Data().Date_Type = type;
+    const std::string text = panel.Date_Text();
+    EXPECT_EQ(text.rfind("Sun", 0), 0u) << text;
+    EXPECT_NE(text.find(date), std::string::npos) << text;
+  }
+  Main_Data().Date_Type = kept;
+}
+
 TEST_F(Status_Panel_Test, Poll_Interval_From_The_Parameter) {
   struct Case {
     const char* minutes;

@@ -6,6 +6,7 @@
 #include "controls/paint/colors.h"
 #include "controls/services/process.h"
 #include "core/codec.h"
+#include "core/date.h"
 #include "core/date_text.h"
 #include "core/globals.h"
 #include "core/predicates.h"
@@ -47,7 +48,11 @@ Orvane_Status_Panel::~Orvane_Status_Panel() {
 }
 
 std::string Orvane_Status_Panel::Date_Text() const {
-  return Format_Date_Text(Main_Data().Date_Type, Today_Text(), DAY_DD_MM_YY, GetLanguage()) + "    " +
+  // Today in the company's calendar: a Gregorian text read as a Hijri date
+  // named a wrong day.
+  O_Date today(Main_Data().Date_Type);
+  today.Put_Today();
+  return Format_Date_Text(Main_Data().Date_Type, today.Date_Buffer(), DAY_DD_MM_YY, GetLanguage()) + "    " +
          Now_Time_Text();
 }
 
