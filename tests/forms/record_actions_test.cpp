@@ -2,7 +2,7 @@
 // back through the test's own connection (item rows and log rows),
 // failures injected with the database fault plan (a refused statement, a
 // refused commit), questions answered by the message recorder.
-#include "forms/engine/record_actions.h"
+#include "forms/engine/record_action_events.h"
 
 #include <gtest/gtest.h>
 

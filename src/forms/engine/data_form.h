@@ -34,7 +34,7 @@
 #include "core/types.h"
 #include "forms/base/form_events.h"
 #include "forms/engine/med_form.h"
-#include "forms/engine/record_actions.h"
+#include "forms/engine/record_action_events.h"
 #include "forms/toolbars/tool_bars.h"
 
 class QPrinter;

@@ -1,6 +1,6 @@
 // The delete, print, process and navigation actions of the data-entry
-// engine (see forms/engine/record_actions.h for their order of steps).
-#include "forms/engine/record_actions.h"
+// engine (see forms/engine/record_action_events.h for their order of steps).
+#include "forms/engine/record_action_events.h"
 
 #include <exception>
 
