@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "data/dict_load.h"
 #include "session/sys_params.h"
+#include "forms/base/form_fit.h"
 #include "forms/base/form_prop.h"
 #include "forms/base/open_forms.h"
 #include "controls/panels/page_control.h"
@@ -248,6 +249,7 @@ int U_Abs_form::Show_Form(T_Logic With_Start, T_Logic Modal) {
   Set_End_Time();
   Title_Changed();
   if (QWidget* sheet = Tab_Sheet()) Master_Page_Control()->setCurrentWidget(sheet);
+  if (Has_Resize_Type(frtfit) && GetForm_Type() != ftMain_form) Fit_Form_To_Screen(this);
   if (Modal == kLogicTrue && !isVisible()) {
     // The screen runs inside a dialog of its own size for the modal run,
     // then goes back to being a window.

@@ -238,9 +238,9 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   bool Has_Resize_Type(T_Resize_Type t) const { return (f_resize_type & (1u << t)) != 0; }
   double Resize_Hor_Ratio() const { return f_resize_hor_ratio; }
   double Resize_Ver_Ratio() const { return f_resize_ver_ratio; }
-  // With frtresize, the controls follow the stored ratios; nothing here
-  // (the fitting work scales them).
-  virtual void Resize_Controls(double hor_ratio, double ver_ratio) { (void)hor_ratio, (void)ver_ratio; }
+  // With frtresize, the controls follow the stored ratios
+  // (`Scale_Controls`, form_fit.h).
+  virtual void Resize_Controls(double hor_ratio, double ver_ratio);
   void Set_StayOnTop(T_Logic StayOnTop);
   // The window shows only its visible child controls (a mask).
   void make_transparent();

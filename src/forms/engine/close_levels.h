@@ -16,6 +16,10 @@ class O_Close_Level_Answers {
   virtual int Get_Dict_Max_Close_Level(const std::string& session_id, const std::string& dict_id) {
     return (void)session_id, (void)dict_id, 0;
   }
+  // The level up to which the user may close the dictionary's records.
+  virtual int Get_User_Close_Level(const std::string& session_id, const std::string& dict_id) {
+    return (void)session_id, (void)dict_id, 0;
+  }
   virtual t_user_approve_type Get_User_Approve_Type(const std::string& session_id, const std::string& dict_id) {
     return (void)session_id, (void)dict_id, uatNone;
   }

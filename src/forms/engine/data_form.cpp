@@ -247,6 +247,7 @@ void O_Form::init_approve_data() {
   O_Close_Level_Answers& answers = Close_Level_Answers();
   F_Max_Close_Level = answers.Get_Dict_Max_Close_Level(Getsession_id(), FDict_ID);
   F_User_approve_type = answers.Get_User_Approve_Type(Getsession_id(), FDict_ID);
+  Fill_User_Close_Level();
   if (O_Dict* dict = form_dict()) {
     f_org_dict_approve_type = dict->approve_type;
     Settrans_dict_approve_type(dict->approve_type);

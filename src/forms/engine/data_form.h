@@ -119,6 +119,21 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // "SYS_BTN_APPROVE_LEVEL" enabled exactly for an existing record under an
   // approval rule of a transfer type, below the first close level.
   void Approve_Level_Btn_Status();
+  // ---- Approval fields (approval.cpp)
+  // The status read from the record's S_APPROVED under an approval rule;
+  // a transfer-type dictionary's type follows it.
+  virtual void fill_approve_status_from_flds(const O_Flds& Flds);
+  // S_APPROVED and CLOSE_LEVEL added to a saved row under an approval rule.
+  void set_approve_flds(O_Flds& flds) override;
+  static void add_approve_fld(t_approve_status status, O_Flds& Flds);
+  static void add_close_level_fld(int level, O_Flds& Flds);
+  // The approval mail of a new record: nothing is sent; 0.
+  int Send_Approval_Bareed();
+  // The user's close levels are kept by the close-level answers: 0, nothing
+  // written.
+  int Save_User_Close_Level() { return 0; }
+  // The user's level from the close-level answers.
+  void Fill_User_Close_Level();
 
   // ---- Form parameters
   const std::string& Form_Param() const { return F_Form_Param; }
@@ -318,10 +333,12 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   virtual void Refresh_Calc_Ctrls(int Row) { (void)Row; }
   // Main and client controls exchange their data; nothing here.
   virtual void Copy_Main_Controls_Data() {}
-  // The approval status taken from a loaded record; nothing here.
-  virtual void Record_Approve_Status(const O_Flds& Flds) { (void)Flds; }
-  // The close-level rule of an existing record; 0 (accepted) here.
-  virtual int Check_Record_Close_Level() { return 0; }
+  // The approval status taken from a loaded record
+  // (`fill_approve_status_from_flds`).
+  virtual void Record_Approve_Status(const O_Flds& Flds);
+  // The close-level rule of an existing record (approval.cpp): 0 passes;
+  // -1127 or -1128, shown, with save, modify and delete off, refuses.
+  virtual int Check_Record_Close_Level();
   // The module's close date and open periods for the record's date; 0 here.
   virtual int Check_Record_Close_Date() { return 0; }
   virtual int Check_Record_Open_Period() { return 0; }
@@ -461,8 +478,18 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   T_Logic clear_after_process() const { return f_clear_after_process; }
   void Setclear_after_process(T_Logic v) { f_clear_after_process = v; }
   void SetDisp_Key_On_Save(T_Logic v) { F_Disp_Key_On_Save = v; }
-  // The form's data dump after a save attempt; nothing until it exists.
-  virtual void Save_Form_As_Text() {}
+  // The form's data dump after a save attempt (`Dump_Form_Data`).
+  virtual void Save_Form_As_Text();
+
+  // ---- Saved form contents (saved_contents.cpp)
+  // The screen's controls, grids and list boxes stored under the save id
+  // (asked for when empty; none given: 0, nothing written), replacing what
+  // that id held, in one session transaction: 0, or the first failure with
+  // the previous set whole.
+  int Save_Form_Contents(const std::string& Save_Id);
+  // The user chooses a stored id (the argument is not used; none chosen:
+  // 0) and the screen is filled from it; 0 or the read's status.
+  int Load_Saved_Form_Contents(const std::string& Save_Id);
   TNotifyEvent before_db_trans, After_db_trans, After_Commit, After_Rollback;
   TNotifyEvent OnSave, OnDelete;
   t_logic_event Before_Save, After_Save, Before_Delete, After_Delete;

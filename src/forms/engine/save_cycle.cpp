@@ -326,6 +326,7 @@ int O_Form::Do_After_Save() {
     if (ok == kLogicFalse) r = kErr_Rollback;
     else if (F_Op_Error != 0) r = F_Op_Error;
   }
+  if (r == 0 && F_RecExist != kLogicTrue) r = Send_Approval_Bareed();
   if (r == 0) r = Get_Session_Error_No(Getsession_id());
   return r;
 }
