@@ -95,7 +95,7 @@ std::vector<Table_Schema> system_declarations() {
   d.push_back({"S_FORM_VALUES_TBL",
                {Text_Col("FORM_NAME", kName), Text_Col("COMP_NO", 10), Text_Col("KEY_VAL", 255),
                 Text_Col("GRID_NAME", kName), Text_Col("ROW_NO", 10), Text_Col("CTRL_NAME", kName),
-                Memo_Col("CTRL_AVAL"), Memo_Col("CTRL_LVAL")},
+                Memo_Col("CTRL_AVAL"), Memo_Col("CTRL_LVAL"), Text_Col("REC_OWNER", 1)},
                {"COMP_ID", "FORM_NAME"}});
   d.push_back({"S_DICT_TABLE_FIELDS_TBL",
                {Text_Col("FORM_NAME", kName), Text_Col("DICT_ID", kName), Text_Col("CTRL_NAME", kName)},
