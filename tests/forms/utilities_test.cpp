@@ -329,6 +329,7 @@ TEST_F(Utilities_Test, ImageViewerShowsThePictureUntilClicked) {
   image.fill(Qt::darkCyan);
   T_Picture picture;
   picture.SetGraphic(image);
+  picture.SetImage_Type(stjpg);  // as a record picture is read
   Modal_Driver driver;
   bool seen = false;
   driver.then([&](QDialog& dialog) {
