@@ -98,6 +98,7 @@ TEST(ListBox_Items, MoveAcrossKeepsBothSelectionsInRange) {
       {"middle item: the source keeps its index", {"A", "B", "C"}, 1, 0, {"A", "C"}, {"T", "B"}, 1, 0},
       {"last item: the source selects its new last", {"A", "B"}, 1, 0, {"A"}, {"T", "B"}, 0, 0},
       {"only item: the source has none left", {"A"}, 0, 0, {}, {"T", "A"}, -1, 0},
+      {"into a list without selection: it selects the moved item", {"A"}, 0, -1, {}, {"T", "A"}, -1, 1},
       {"no selection: nothing moves", {"A"}, -1, 0, {"A"}, {"T"}, -1, 0},
   };
   for (const Case& c : cases) {

@@ -173,6 +173,7 @@ class O_Control : public O_MedControl {
 
   // ---- Events
   void SetOnInitData(T_Init_Data_Event handler) { F_OnInitData = std::move(handler); }
+  const T_Init_Data_Event& OnInitData() const { return F_OnInitData; }
   void SetOnGetData(T_Init_Data_Event handler) { F_OnGetData = std::move(handler); }
   void SetOnPutData(T_Init_Data_Event handler) { F_OnPutData = std::move(handler); }
   void SetAfter_Select_Search(T_Init_Data_Event handler) { F_After_Select_Search = std::move(handler); }

@@ -314,6 +314,7 @@ class O_CustomControl : public O_PreControl {
 
   // ---- Plain properties
   void SetSaved2Disk(bool v) { F_Saved2Disk = v; }
+  bool Saved2Disk() const { return F_Saved2Disk; }
   void SetTbl_Key_Order(int v) { F_Key_Order = v; }
   int Tbl_Key_Order() const { return F_Key_Order; }
   void SetSingle_Value(T_Logic v) { F_Single_Value = v; }

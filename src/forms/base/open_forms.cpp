@@ -345,21 +345,14 @@ void Apply_Menu_Id_To_Form(o_preForm* form, const std::string& Menu_Id) {
 // ---------------------------------------------------------------------------
 // The service the controls ask for
 
-namespace {
-
-class Screen_By_Id_Services : public O_Process_Services {
- public:
-  std::unique_ptr<o_Abs_form> Create_Form_By_Id(const std::string& form_id) override {
-    const std::string key = Key_Of(form_id);
-    if (key.empty() || !Form_Class_Exists("T" + key)) return nullptr;
-    return Create_Registered_Form("T" + key, Application_Main_Form(), Default_Session_Id());
-  }
-};
-
-}  // namespace
+std::unique_ptr<o_Abs_form> O_Screen_By_Id_Services::Create_Form_By_Id(const std::string& form_id) {
+  const std::string key = Key_Of(form_id);
+  if (key.empty() || !Form_Class_Exists("T" + key)) return nullptr;
+  return Create_Registered_Form("T" + key, Application_Main_Form(), Default_Session_Id());
+}
 
 void Register_Screen_By_Id_Service() {
-  static Screen_By_Id_Services services;
+  static O_Screen_By_Id_Services services;
   Register_Process_Services(&services);
 }
 

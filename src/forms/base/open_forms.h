@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/services/process.h"
 #include "core/enums.h"
 #include "core/types.h"
 
@@ -82,8 +83,16 @@ void Close_Master_Form();
 void Apply_Menu_Item_To_Form(o_preForm* form, O_Menu_Item* item);
 void Apply_Menu_Id_To_Form(o_preForm* form, const std::string& Menu_Id);
 
+// The controls' process services answered by the forms engine: screens by
+// id (the other services keep their defaults; the form utilities add
+// theirs in a class derived from this one).
+class O_Screen_By_Id_Services : public O_Process_Services {
+ public:
+  std::unique_ptr<o_Abs_form> Create_Form_By_Id(const std::string& form_id) override;
+};
+
 // Registers the forms engine's screens-by-id with the controls' process
-// services (the other services keep their defaults).
+// services.
 void Register_Screen_By_Id_Service();
 
 }  // namespace vdo

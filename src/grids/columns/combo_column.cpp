@@ -9,8 +9,11 @@
 #include "controls/edits/db_combo.h"
 #include "core/codec.h"
 #include "core/date_text.h"
+#include "core/field_list.h"
 #include "core/number.h"
 #include "core/text.h"
+#include "data/query.h"
+#include "data/record_reads.h"
 #include "grids/columns/column_factory.h"
 #include "session/sys_params.h"
 
@@ -369,6 +372,30 @@ void O_DB_Combo_Column::set_fld_astext(const std::string& fld_name, int row, con
 
 void Register_Combo_Column_Kind() {
   Register_Column_Kind(IS_COMBO, [](QWidget* owner) -> O_Column* { return new O_Combo_Column(owner); });
+}
+
+int Fill_Combo_Column_From_Table_Info(O_Combo_Column& column, const O_Table_Info* table,
+                                      const std::string& key_field, const std::string& arabic_fields,
+                                      const std::string& latin_fields, const std::string& condition) {
+  column.SetItems_Count(0);
+  if (table == nullptr) return 0;
+  const std::unique_ptr<O_Flds> anames = Names_Text2Flds(arabic_fields);
+  const std::unique_ptr<O_Flds> lnames = Names_Text2Flds(latin_fields);
+  auto texts = [](O_Query& query, const O_Flds& names) {
+    std::string text;
+    for (int i = 0; i < names.count(); ++i) text += query.AsText(names.Get(i)->Name()) + "  ";
+    return text;
+  };
+  O_Query query;
+  const int rc =
+      Open_Select_By_Key_Flds(column.session_id(), table, nullptr, nullptr, kLogicFalse, condition, &query);
+  if (rc == 0 && query.Active())
+    for (query.First(); !query.Eof(); query.Next()) {
+      const std::string key = query.AsText(key_field);
+      column.Add_raw_Item(key, key, texts(query, *anames), texts(query, *lnames));
+    }
+  column.Refresh_Lists();
+  return rc;
 }
 
 }  // namespace vdo

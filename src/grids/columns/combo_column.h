@@ -34,6 +34,7 @@
 namespace vdo {
 
 class O_DB_ComboBox;
+class O_Table_Info;
 
 using T_Combo_Column_Load_Data_Event = std::function<void(O_Column* sender)>;
 
@@ -189,5 +190,14 @@ class O_DB_Combo_Column : public O_Combo_Column {
 
 // Registers the combo column as the grid's IS_COMBO kind.
 void Register_Combo_Column_Kind();
+
+// Empties the column's items and appends one per row of the table that
+// meets the condition (neutral SQL), read in the column's session: both
+// keys the key field's value, the texts the ";"-separated name fields'
+// values each followed by two blanks; then `Refresh_Lists`. The query's
+// status (0 without a table: nothing).
+int Fill_Combo_Column_From_Table_Info(O_Combo_Column& column, const O_Table_Info* table,
+                                      const std::string& key_field, const std::string& arabic_fields,
+                                      const std::string& latin_fields, const std::string& condition);
 
 }  // namespace vdo

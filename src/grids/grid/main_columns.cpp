@@ -5,11 +5,8 @@
 #include <string>
 
 #include "core/codec.h"
-#include "core/field_list.h"
 #include "core/text.h"
 #include "data/dict.h"
-#include "data/query.h"
-#include "data/record_reads.h"
 #include "grids/columns/column_list.h"
 #include "grids/columns/combo_column.h"
 #include "grids/grid/custom_grid.h"
@@ -25,30 +22,6 @@ T_Col_Parse_Exp& parse_exp_step() {
 bool is_combo_dict_column(O_Column& column) {
   O_Dict* dict = column.GetDictionary();
   return dict != nullptr && dict->Ctrl_Type == IS_COMBO;
-}
-
-// The table's rows under the condition: keys the key field, texts the
-// name fields each followed by two blanks.
-void fill_from_table(O_Combo_Column& combo, const O_Table_Info* table, const std::string& key_field,
-                     const std::string& arabic_fields, const std::string& latin_fields,
-                     const std::string& condition) {
-  combo.SetItems_Count(0);
-  if (table == nullptr) return;
-  const std::unique_ptr<O_Flds> anames = Names_Text2Flds(arabic_fields);
-  const std::unique_ptr<O_Flds> lnames = Names_Text2Flds(latin_fields);
-  auto texts = [](O_Query& query, const O_Flds& names) {
-    std::string text;
-    for (int i = 0; i < names.count(); ++i) text += query.AsText(names.Get(i)->Name()) + "  ";
-    return text;
-  };
-  O_Query query;
-  if (Open_Select_By_Key_Flds(combo.session_id(), table, nullptr, nullptr, kLogicFalse, condition, &query) == 0 &&
-      query.Active())
-    for (query.First(); !query.Eof(); query.Next()) {
-      const std::string key = query.AsText(key_field);
-      combo.Add_raw_Item(key, key, texts(query, *anames), texts(query, *lnames));
-    }
-  combo.Refresh_Lists();
 }
 
 }  // namespace
@@ -84,8 +57,8 @@ O_Combo_Column* Create_Main_Column(O_Column& column) {
   if (combo->GetFormat().Max_levels() > 1)
     filter = (Is_Empty_Text(filter) ? "" : "(" + filter + ") And ") + std::string(" DETAILED = \"1\" ");
   O_Dict* dict = column.GetDictionary();
-  fill_from_table(*combo, column.GetMaster_Table_Info(), column.GetMaster_FldName(), dict->Name_AFld_Name,
-                  dict->Name_LFld_Name, filter);
+  Fill_Combo_Column_From_Table_Info(*combo, column.GetMaster_Table_Info(), column.GetMaster_FldName(),
+                                    dict->Name_AFld_Name, dict->Name_LFld_Name, filter);
   const std::string empty = combo->GetFormat().Adjust_Format_Text("");
   combo->Insert_Item(0, empty, empty, Utf8_To_Cp1256("بدون"), "None");
 

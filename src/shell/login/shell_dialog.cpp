@@ -6,6 +6,7 @@
 #include "controls/services/key_table.h"
 #include "core/enums.h"
 #include "core/value.h"
+#include "forms/utilities/dialog_buttons.h"
 
 namespace vdo {
 
@@ -25,14 +26,7 @@ void O_Shell_Dialog::Set_Field_Text(const std::string& name, const std::string& 
 
 O_UserBtn* O_Shell_Dialog::Add_Button(const std::string& id, const std::string& atext, const std::string& ltext,
                                       int left, int top, std::function<void()> click) {
-  auto* button = new O_UserBtn(this);
-  button->SetName(id);
-  button->SetBtn_Id(id);
-  button->Caption().Assign(atext, ltext);
-  button->setGeometry(left, top, 110, 28);
-  button->SetOnClick([click = std::move(click)](QObject*) { click(); });
-  button->SetLanguage(GetLanguage());
-  return button;
+  return Add_Dialog_Button(this, id, atext, ltext, left, top, std::move(click));
 }
 
 O_UserBtn* O_Shell_Dialog::Button(const std::string& id) {
