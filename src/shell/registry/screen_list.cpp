@@ -31,6 +31,7 @@ const std::vector<std::string_view>& System_Screen_Classes() {
     "TSys_Config_form", "TABOUT_FORM", "TAbsPeriod_Form", "TAbs_ID_Vouchers", "TAbs_ID_DEF_FORM", "TO_DICT_Prop_Form",
     "TQ_SYS_TRANS_LOG", "TR_SYS_TRANS_LOG", "TP_SYS_TRANS_LOG_REMOVE", "TQ_TRANS_Log_SUMMARY", "TR_TRANS_Log_SUMMARY",
     "TSaved_Report_Form", "TSEARCH_USER", "T_S_COMP", "TSearch_Printed_Reports", "TO_Q_Prn_List", "TO_R_Prn_List",
+    "TForm_Attrubutes",
   };
   return list;
 }

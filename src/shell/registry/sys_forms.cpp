@@ -1,5 +1,6 @@
 #include "shell/registry/sys_forms.h"
 
+#include "forms/screens/form_attributes_form.h"
 #include "shell/login/login_screens.h"
 
 namespace vdo {
@@ -7,6 +8,8 @@ namespace vdo {
 void Register_Sys_Forms() {
   // The password change and the log-in dialog.
   Register_Login_Screens();
+  // The screen-attributes dialog of every data-entry screen.
+  Register_Form_Attributes_Screen();
 }
 
 }  // namespace vdo
