@@ -7,6 +7,7 @@
 // the related-screens list.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <algorithm>
@@ -114,9 +115,13 @@ TEST_P(Form_Popup_Test, AdministratorsMenuLooksRightInBothLanguages) {
     auto* view = dynamic_cast<QMenu*>(form->Popup_Menu());
     ASSERT_NE(view, nullptr);
     form->Popup_Opening();
-    view->adjustSize();
+    // Shown once, as the user sees it, so that it is laid out in the
+    // language's direction.
+    view->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
     ASSERT_GT(view->actions().size(), 10);
     const QImage picture = view->grab().toImage();
+    view->hide();
     EXPECT_GT(picture.height(), 200);
     picture.save(QString(VDO_FORMS_GRAB_DIR) + "/de_popup_admin" + (language == LATIN ? "_en.png" : "_ar.png"));
     EXPECT_EQ(view->layoutDirection(), language == ARABIC ? Qt::RightToLeft : Qt::LeftToRight);
