@@ -87,18 +87,40 @@ std::vector<Table_Schema> system_declarations() {
   // Screens and controls.
   d.push_back({"S_CTRL_ATTR_TBL",
                {Text_Col("FORM_NAME", kName), Text_Col("CTRL_NAME", kName), Logic_Col("CHANGED"),
-                Memo_Col("CTRL_PROP"), Memo_Col("S_PARAM")},
+                Memo_Col("CTRL_PROP"), Memo_Col("S_PARAM"), Text_Col("CTRL_ACAPTION", kName),
+                Text_Col("CTRL_LCAPTION", kName), Text_Col("CTRL_MODE", 2), Text_Col("DEFAULT_VALUE", 255),
+                Logic_Col("FORCE_DEFAULT"), Num_Col("PRN_ORDER"), Num_Col("CTRL_WIDTH"), Logic_Col("SAVE2DICT_TRANS")},
                {"COMP_ID", "FORM_NAME"}});
-  d.push_back({"S_FORM_ATTR_TBL", {Text_Col("FORM_NAME", kName), Memo_Col("S_PARAM")}, {"COMP_ID", "FORM_NAME"}});
-  d.push_back({"S_FORM_CTRL_SECURITY_TBL", {Text_Col("FORM_NAME", kName), Text_Col("CTRL_NAME", kName)},
+  // Printing after a save and the transaction log of a screen, per company,
+  // screen and user ("NO": all users) or machine (REC_OWNER "1").
+  d.push_back({"S_FORM_ATTR_TBL",
+               {Text_Col("FORM_NAME", kName), Memo_Col("S_PARAM"), Text_Col("REC_OWNER", 1), Logic_Col("PRN_ADD"),
+                Logic_Col("PRN_MOD"), Logic_Col("CONFIRM_PRINT"), Text_Col("DEFAULT_PRINTER", 255)},
                {"COMP_ID", "FORM_NAME"}});
+  // Control security: one action choice of a control of a screen or grid
+  // for a user ("U") or a group ("G").
+  d.push_back({"S_FORM_CTRL_SECURITY_TBL",
+               {Text_Col("FORM_NAME", kName), Text_Col("CTRL_NAME", kName), Text_Col("COMP_NO", 10),
+                Text_Col("USER_NO", kId), Text_Col("OBJ_TYPE", 2), Text_Col("ACTION_ID", kName),
+                Text_Col("ACTION_CHOICE", 2), Num_Col("CTRL_CLASS_TYPE"), Text_Col("MENU_ID", kName)},
+               {"COMP_ID", "FORM_NAME"}});
+  // Codes in use by a screen of a running program instance.
+  d.push_back({"S_CONCURENCY_TBL",
+               {Text_Col("DICT_ID", kName), Text_Col("FORM_ID", kName), Text_Col("DICT_VALUE", kCode),
+                Text_Col("INSTANCEID", kName)},
+               {"COMP_ID", "DICT_ID", "DICT_VALUE"}});
   d.push_back({"S_FORM_VALUES_TBL",
                {Text_Col("FORM_NAME", kName), Text_Col("COMP_NO", 10), Text_Col("KEY_VAL", 255),
                 Text_Col("GRID_NAME", kName), Text_Col("ROW_NO", 10), Text_Col("CTRL_NAME", kName),
                 Memo_Col("CTRL_AVAL"), Memo_Col("CTRL_LVAL"), Text_Col("REC_OWNER", 1), Text_Col("REC_ORDER", 10)},
                {"COMP_ID", "FORM_NAME"}});
+  // The field catalogue of a dictionary's screen: one row per field.
   d.push_back({"S_DICT_TABLE_FIELDS_TBL",
-               {Text_Col("FORM_NAME", kName), Text_Col("DICT_ID", kName), Text_Col("CTRL_NAME", kName)},
+               {Text_Col("FORM_NAME", kName), Text_Col("DICT_ID", kName), Text_Col("CTRL_NAME", kName),
+                Text_Col("AFLD_NAME", kName), Text_Col("LFLD_NAME", kName), Text_Col("GRID_ALIAS", kName),
+                Text_Col("TABLE_NAME", kName), Text_Col("SRC_MODULE_ID", 10), Text_Col("S_APPROVED", kName),
+                Text_Col("MASTER_DICT_ID", kName), Text_Col("DATA_TYPE", 2), Text_Col("CTRL_MODE", 40),
+                Num_Col("WIDTH"), Text_Col("ANAME", kName), Text_Col("LNAME", kName)},
                {"MODULE_ID", "FORM_NAME", "DICT_ID"}});
 
   // Values, close levels, captions, mail.

@@ -65,9 +65,6 @@ struct Recorded_Services : O_Process_Services {
   std::vector<std::string> calls;
   O_Process_Services* previous = Register_Process_Services(this);
   ~Recorded_Services() override { Register_Process_Services(previous); }
-  void Set_Grid_Ctrl_Security(const std::string& user_id, QWidget* grid) override {
-    calls.push_back("security " + user_id + " " + grid->objectName().toStdString());
-  }
   void Show_Search_In_Grid(QWidget*, int column) override { calls.push_back("search " + std::to_string(column)); }
 };
 
@@ -202,12 +199,12 @@ TEST_F(Grid_Tools, Collapse_Enables_Only_Past_30_Pixels_Of_Overflow) {
   }
 }
 
-TEST_F(Grid_Tools, Activation_Applies_The_Users_Security_Search_Opens_The_Find_Dialog) {
+TEST_F(Grid_Tools, Search_Opens_The_Find_Dialog) {
   Recorded_Services services;
   grid->Activate_Grid();
   grid->SetCurrent_Col(1);
   grid->Search_In_Grid();
-  EXPECT_EQ(services.calls, (std::vector<std::string>{"security U7 ITEMS_GRID", "search 1"}));
+  EXPECT_EQ(services.calls, (std::vector<std::string>{"search 1"}));
   // The tool bar comes and goes with Has_Panel.
   grid->SetHas_Panel(kLogicTrue);
   ASSERT_NE(grid->Bar_Panel(), nullptr);

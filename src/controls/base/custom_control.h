@@ -174,6 +174,7 @@ class O_CustomControl : public O_PreControl {
   // When it changes: stored, and the external type ectFld for true, ectNone
   // for false.
   virtual void SetExternal_Ctrl(bool external);
+  bool Is_External_Ctrl() const { return F_External_Ctrl; }
   // A new list: with a dictionary its key fields for the current buffer
   // text; without one one field (the master field, else the field name)
   // holding a copy of the buffer; for "S_PARAM" an empty list.
@@ -341,6 +342,8 @@ class O_CustomControl : public O_PreControl {
   void SetValid_type(T_ctrl_valid_Type v) { f_valid_type = v; }
   void SetValidate_key(T_Logic v) { F_Validate_key = v; }
   void SetSave2Dict_Trans(T_Logic v) { F_Save2Dict_Trans = v; }
+  // "1": the control's changes go to the transaction log.
+  T_Logic Save_changes() const { return F_Save_changes; }
   void SetSave_changes(T_Logic v) { F_Save_changes = v; }
   void SetForce_Dict_Default(T_Logic v) { F_Force_Dict_Default = v; }
   void SetMust_Has_Father(bool v) { F_Must_Has_Father = v; }

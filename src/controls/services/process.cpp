@@ -22,7 +22,6 @@ void O_Process_Services::Show_Ctrl_Prop_Form(O_CustomControl*) {}
 void O_Process_Services::Show_Grid_Ctrl_Security(QWidget*) {}
 void O_Process_Services::Show_Search_In_Grid(QWidget*, int) {}
 void O_Process_Services::Show_Load_Columns_Form(QWidget*) {}
-void O_Process_Services::Set_Grid_Ctrl_Security(const std::string&, QWidget*) {}
 void O_Process_Services::Show_Error_List() {}
 void O_Process_Services::Set_Keyboard_Layout(T_Language) {}
 void O_Process_Services::Show_Image(const std::string&, const T_Picture&, int, int) {}

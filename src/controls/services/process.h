@@ -60,9 +60,6 @@ class O_Process_Services {
   virtual void Show_Search_In_Grid(QWidget* grid, int column);
   // The load-columns tool of a grid (writes its load file), shown modally.
   virtual void Show_Load_Columns_Form(QWidget* grid);
-  // Applies the user's control security to the grid's buttons and pop-up
-  // items (the default applies nothing).
-  virtual void Set_Grid_Ctrl_Security(const std::string& user_id, QWidget* grid);
   // The global list of collected messages.
   virtual void Show_Error_List();
   virtual void Set_Keyboard_Layout(T_Language language);

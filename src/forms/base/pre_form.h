@@ -78,7 +78,7 @@ class o_preForm : public O_Init_Form {
   // owner module id, then its module id.
   std::string GetOwner_Module_Id() override;
   // The company of the screen's session.
-  std::string Comp_Id();
+  virtual std::string Comp_Id();
   const std::string& Menu_Id() const { return FMenu_Id; }
   o_preForm* Form_Parent() const { return F_Form_Parent; }
   void SetForm_Parent(o_preForm* parent) { F_Form_Parent = parent; }
@@ -202,6 +202,7 @@ class o_preForm : public O_Init_Form {
   void SetPrn_Add(T_Logic v) { F_Prn_Add = v; }
   void SetPrn_Mod(T_Logic v) { F_Prn_Mod = v; }
   const std::string& Default_Printer() const { return F_Default_Printer; }
+  void SetDefault_Printer(const std::string& v) { F_Default_Printer = v; }
   void SetOnStartForm(TNotifyEvent e) { F_OnStart = std::move(e); }
   void Setbefore_Start_Form(TNotifyEvent e) { F_before_Start = std::move(e); }
   void Setafter_Start_Form(TNotifyEvent e) { F_after_Start = std::move(e); }

@@ -30,6 +30,7 @@
 
 #include "core/enums.h"
 #include "core/field_list.h"
+#include "core/lines.h"
 #include "controls/services/entry_checks.h"
 #include "core/types.h"
 #include "forms/base/form_events.h"
@@ -158,6 +159,63 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   std::string Get_DE_Grid_Ini_File_Name();
   O_Flds& Current_Flds() { return *F_Current_Flds; }
 
+  // ---- Pop-up menu, hot keys and identity (form_popup.cpp)
+  // The engine's items, in this order: the clear item (a screen with a tool
+  // bar whose clear button acts, not a slave screen); the screen-level
+  // items; "SEPARATOR_O_02"; "PROPERTY" and, unless f_no_ctrl_attr,
+  // "CTRL_ATTRIBUTES"; for an administrator only the security items
+  // between "S_SEC_SEP_1" and "S_SEC_SEP_2"; then the menu attributes.
+  virtual void Build_Popup_Menu();
+  void Add_Popup_Items() override { Build_Popup_Menu(); }
+  // The clear item, following its button's visible and enabled states.
+  void Add_Clear_Form_Popup_Item();
+  // "S_SEC_SEP_1", "FORM_SECURITY", "FORM_MENU_SECURITY", "S_SEC_SEP_2",
+  // only for an administrator.
+  void Add_Security_Popup_Items();
+  // The screen-attributes dialog (class "TFORM_ATTRUBUTES") for this screen,
+  // modal, freed after; nothing when the class is not registered.
+  virtual void Show_Form_Attributes();
+  // The control-security and screen-menu security editors; nothing until
+  // they exist.
+  virtual void Show_Form_Security() {}
+  virtual void Show_Form_Menu_Security() {}
+  // Ctrl+Shift+F9 writes the field catalogue, then the screen base's keys.
+  void KeysHandling(QObject* Sender, T_Virtual_Key& Key) override;
+  // The module kept in the form data; else the module of the dictionary
+  // named by Dict_ID, of the master table, of the screen base; a found id
+  // is kept.
+  std::string GetModule_Id() override;
+  // The master table's company for a table of the data database; else the
+  // session's.
+  std::string Comp_Id() override;
+  // The screen's dictionary id; when empty, the key control's.
+  const std::string& Dict_ID() const override;
+
+  // ---- Field catalogue of the dictionary (field_catalogue.cpp)
+  // The rows of S_DICT_TABLE_FIELDS_TBL of the screen's dictionary (its
+  // master dictionary's when it has one) written anew from the controls and
+  // grid columns bound to fields, in screen position order. Nothing (0)
+  // without master table or catalogue table; else 0 or the first failure.
+  int Save_Dict_Table_Fields();
+  // The control's tab order as two digits, each ancestor's below the screen
+  // in front followed by "_".
+  std::string Position_Path(QWidget* control);
+
+  // ---- Controls by name (control_by_name.cpp); an unknown name does
+  // nothing and gives 0
+  // The text into the control (with assign_if_empty_only only when it is
+  // empty), then the control validated even when unchanged: 0 valid, -1.
+  int set_ctrl_value(const std::string& ctrl_name, const std::string& ctrl_value, bool assign_if_empty_only);
+  // The same with the text of another control; nothing for an empty one.
+  int set_form_ctrl_value(const std::string& form_ctrl_name, O_CustomControl* ctrl, bool assign_if_empty_only);
+  void clear_ctrl_by_name(const std::string& form_ctrl_name);
+  int valid_ctrl_by_name(const std::string& form_ctrl_name);
+  // The related screens: lines "name;first caption;second caption" (an
+  // empty caption and its ";" left out).
+  void Add_Form2Forms_List(const std::string& Form_Name, const std::string& ACaption, const std::string& LCaption);
+  void Clear_Forms_List() { F_Forms_List.clear(); }
+  const TStringList& Forms_List() const { return F_Forms_List; }
+
   // ---- Hooks of later work, in the order the engine calls them
   // Slave controls registered (creation).
   virtual void Adjust_Slave_Ctrls() {}
@@ -165,8 +223,9 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   virtual void Adjust_Dict_By_Master() {}
   virtual void Create_Main_Controls() {}
   virtual void Adjust_Main_Controls() {}
-  // The user's control security applied to the screen.
-  virtual void Apply_Form_Ctrl_Security() {}
+  // The user's control security applied to the screen
+  // (form_ctrl_security.cpp).
+  virtual void Apply_Form_Ctrl_Security();
   // The control-load rules file read into the load list (start).
   virtual void Read_Load_Rules() {}
 
@@ -545,6 +604,8 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   T_Form_state f_trans_log_prevent_state;
   // The running save's failure was told already (the list of empty fields).
   bool f_failure_shown = false;
+  TStringList F_Forms_List;
+  mutable std::string f_read_dict_id;
 
   // A number drawn after `taken` (none: the next one) into C.
   int Draw_Number(O_Control* C, const std::string& taken);
@@ -553,5 +614,8 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   int Insert_Header_Row(O_Flds& A, O_Control* C, bool drawn);
   static constexpr int kNumbering_Tries = 20;
 };
+
+// The open screen of that name when it is a data-entry engine screen; null.
+O_Form* Find_Open_O_Form(const std::string& name);
 
 }  // namespace vdo

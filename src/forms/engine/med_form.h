@@ -64,16 +64,39 @@ class O_MedForm : public o_preForm {
   // or unknown name.
   virtual O_Table_Info* Find_Master_Table_Info();
 
-  // ---- Hooks of the attribute work, in the order of the class's slots
-  // The form attributes of the screen; nothing here.
-  virtual void Load_Form_Attributes(const std::string& form_name) { (void)form_name; }
-  // Reloads and applies the user's control attributes; nothing here.
-  virtual void Reload_Ctrls_Attr() {}
-  // The control-attributes pop-up item; nothing here.
-  virtual void Add_Ctrl_Attr_Menu() {}
-  // The user's control attributes: loaded when absent, then every row
-  // applied; nothing here.
-  virtual void Load_Ctrls_Attr() {}
+  // ---- Attributes, in the order of the class's slots (form_attributes.cpp)
+  // The screen's form attributes: printing after a save, the print
+  // question, the printer and the transaction log, from the rows of the
+  // session's company for the user, all users ("NO") and this machine
+  // (REC_OWNER "1"); the last row read wins (machine rows after user rows,
+  // among equals the lower user id). Nothing for a system form, with
+  // f_no_ctrl_attr, for a screen not listed as having rows, or without the
+  // table.
+  virtual void Load_Form_Attributes(const std::string& form_name);
+  // Unless a system form: the user's control attributes read anew (the
+  // table emptied or made) and every row applied.
+  virtual void Reload_Ctrls_Attr();
+  // The control-attributes pop-up item (administrators only; it opens the
+  // control-attributes editor once that exists).
+  virtual void Add_Ctrl_Attr_Menu();
+  // The user's control attributes: read when absent, then every row
+  // applied.
+  virtual void Load_Ctrls_Attr();
+  // The row of the control's component name, when the table holds one.
+  void Load_ACtrl_Attr(O_CustomControl* Ctrl);
+  // One attribute row (the table's row Row_No): a button, page or pop-up
+  // item of type IS_BUTTON / IS_PAGE / IS_MENU is hidden ("H") or disabled
+  // ("D"); any other row goes to the data control or grid column of its
+  // name (`Set_User_Attributes`), and a control that now logs its changes
+  // turns Save_changes from ctNone to ctSelected.
+  void Apply_Ctrl_Attr_Row(int Row_No);
+  // The menu-item rows applied to the pop-up once it is built.
+  void Apply_Menu_Attrs();
+  // The dictionaries of the screen's controls as rows of S_CTRL_ATTR_TBL
+  // under the key control's dictionary id; 0, or the first failed insert.
+  int Save_Form_Dict_Ctrls();
+  // The control-attributes editor of the screen; nothing until it exists.
+  virtual void Show_Ctrls_Attributes() {}
   // The screen's layout file; -1 (no file) here.
   virtual int Apply_Layout_File() { return -1; }
 

@@ -8,6 +8,7 @@
 #include "controls/base/control.h"
 #include "core/codec.h"
 #include "forms/base/form_prop.h"
+#include "forms/engine/rec_in_use.h"
 #include "modules/popup_menu.h"
 #include "session/sys_params.h"
 #include "session/users.h"
@@ -156,20 +157,7 @@ void O_DEForm::SetRecExist(T_Logic v) {
 
 void O_DEForm::Build_Popup_Menu() {
   O_Basic_ToolBar* bar = Panel();
-  if (bar != nullptr && Fire_Mode() != ffmSlave) {
-    O_UserBtn* clear = bar->Button("SYS_BTN_CLEAR_FORM");
-    if (clear != nullptr && clear->OnClick()) {
-      o_popup_menu_item* item =
-          Add_Popup_Menu_secured("SYS_BTN_CLEAR_FORM", "S_MENU_DEL_DATA", Utf8_To_Cp1256("مسح الشاشة"), "Clear Form",
-                                 kLogicFalse, [this](void*) {
-                                   if (Panel() != nullptr) Panel()->click_btn("SYS_BTN_CLEAR_FORM");
-                                 });
-      if (item != nullptr) {
-        item->Setmenu_visible(clear->Visible());
-        if (clear->Visible()) item->Setmenu_enable(clear->Enabled());
-      }
-    }
-  }
+  Add_Clear_Form_Popup_Item();
   struct Entry {
     const char* id;
     const char* first;
@@ -190,6 +178,17 @@ void O_DEForm::Build_Popup_Menu() {
   Add_Popup_Menu_secured("PROPERTY", "", Utf8_To_Cp1256("مواصفات"), "Property", kLogicTrue,
                          [this](void*) { Show_Form_Attributes(); });
   if (!no_ctrl_attr()) Add_Ctrl_Attr_Menu();
+  Add_Security_Popup_Items();
+  // Without a key control there is no dictionary to secure: the items do
+  // nothing.
+  Add_Popup_Menu_secured("USER_DATA_SEC", "", Utf8_To_Cp1256("سرية بيانات المستخدم"), "User Data Security",
+                         kLogicFalse, [this](void*) {
+                           if (Key_Control() != nullptr) Show_User_Data_Security();
+                         });
+  Add_Popup_Menu_secured("OBJ_DATA_SEC", "", Utf8_To_Cp1256("سرية بيانات العناصر للمستخدم"), "Objects Data Security",
+                         kLogicFalse, [this](void*) {
+                           if (Key_Control() != nullptr) Show_Obj_Data_Security();
+                         });
   o_preForm::Add_Popup_Items();
   if (APopupMenu() != nullptr && APopupMenu()->Get_Menu_By_Name("SEPARATOR_DE_04") == nullptr)
     Add_Popup_separator("SEPARATOR_DE_04");
@@ -206,6 +205,7 @@ void O_DEForm::Build_Popup_Menu() {
                    });
   }
   if (APopupMenu() != nullptr) APopupMenu()->SetLanguage(GetLanguage());
+  Apply_Menu_Attrs();
 }
 
 void O_DEForm::Popup_Opening() {
@@ -234,6 +234,10 @@ int O_DEForm::Valid_Form_Id(O_Control* Sender, const std::string& Filter) {
   if (RecExist() != kLogicTrue) return kKey_In_Use;
   for (const char* id : {"SYS_BTN_DELETE", "SYS_BTN_SAVE", "SYS_BTN_MODIFY"}) Set_Button_Status(id, kLogicFalse);
   return result;
+}
+
+int O_DEForm::Check_Rec_In_Use(const std::string& dict_id, const std::string& code) {
+  return vdo::Check_Rec_In_Use(Getsession_id(), dict_id, code, kLogicFalse);
 }
 
 // ---------------------------------------------------------------------------

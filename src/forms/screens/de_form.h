@@ -65,10 +65,14 @@ class O_DEForm : public O_Form {
 
   // ---- Pop-up menu
   // The clear item, save / modify / delete for their visible buttons, the
-  // attribute and security items, the screen-level items, a separator and
-  // the visible navigation buttons; an id already there is not added again.
-  virtual void Build_Popup_Menu();
-  void Add_Popup_Items() override { Build_Popup_Menu(); }
+  // attribute, security and data-security items, the screen-level items, a
+  // separator and the visible navigation buttons, then the menu attributes;
+  // an id already there is not added again.
+  void Build_Popup_Menu() override;
+  // The data-security dialogs of the key control's dictionary (run only
+  // with a key control); nothing until they exist.
+  virtual void Show_User_Data_Security() {}
+  virtual void Show_Obj_Data_Security() {}
   // Run as the menu opens: save, modify and delete enabled exactly when
   // their button is and the record is new (save) or exists (the others).
   void Popup_Opening();
@@ -78,11 +82,9 @@ class O_DEForm : public O_Form {
   // record is refused (-2) and an existing one loses delete, save and
   // modify.
   int Valid_Form_Id(O_Control* Sender, const std::string& Filter) override;
-  // The record-in-use check of the code under the dictionary: 0 free, or
-  // the number of the refusal; 0 here (no registry yet).
-  virtual int Check_Rec_In_Use(const std::string& dict_id, const std::string& code) {
-    return (void)dict_id, (void)code, 0;
-  }
+  // The record-in-use check of the code under the dictionary (any holder
+  // counts): 0 free, or the number of the refusal.
+  virtual int Check_Rec_In_Use(const std::string& dict_id, const std::string& code);
 
   // ---- Keys: Shift+Ctrl+F11 opens the audit data of a loaded record,
   // then the engine's keys.
@@ -112,8 +114,6 @@ class O_DEForm : public O_Form {
   virtual void Show_Rec_Data_Form() {}
   // The related-screens pop-up (click of "SYS_BTN_FORM").
   virtual void Show_Related_Forms(QObject* Sender) { (void)Sender; }
-  // The screen-attributes dialog ("PROPERTY" item).
-  virtual void Show_Form_Attributes() {}
   virtual void adjust_additional_form() {}
   virtual void Insert_Extra_Controls2tab() {}
   void Remove_Extra_Controls_from_tab_page() {}

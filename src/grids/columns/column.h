@@ -346,7 +346,6 @@ class O_Column : public O_CustomControl {
   const std::string& Temp_Buffer() const { return F_Temp_Buffer; }
   void SetTemp_Buffer(const std::string& v) { F_Temp_Buffer = v; }
   bool Single() const { return F_Single_Value != kLogicFalse; }
-  bool Is_External_Ctrl() const { return F_External_Ctrl; }
   T_Logic Disable_Prefix() const { return F_Disable_Prefix; }
   // A combo column answers whether its list is dropped down.
   virtual bool List_Dropped() const { return false; }

@@ -9,6 +9,7 @@
 #include "core/session_info.h"
 #include "grids/grid/table_grid.h"
 #include "grids/tools/excel_transfer.h"
+#include "grids/tools/grid_security.h"
 #include "grids/tools/grid_tool_bar.h"
 #include "modules/popup_menu.h"
 
@@ -181,7 +182,7 @@ void O_Grid::set_button_visible(const std::string& button_id, T_Logic visible) {
 
 void O_Grid::Activate_Grid() {
   O_Custom_Grid::Activate_Grid();
-  Process_Services().Set_Grid_Ctrl_Security(Get_Session_User_Id(session_id()), this);
+  Set_Grid_Ctrl_Security(Get_Session_User_Id(session_id()), this);
 }
 
 void O_Grid::Search_In_Grid() {

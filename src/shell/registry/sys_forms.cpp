@@ -1,6 +1,7 @@
 #include "shell/registry/sys_forms.h"
 
 #include "forms/utilities/utility_screens.h"
+#include "forms/screens/form_attributes_form.h"
 #include "shell/login/login_screens.h"
 
 namespace vdo {
@@ -11,6 +12,8 @@ void Register_Sys_Forms() {
   // The forms engine's own dialogs, the extra-query screen and the image
   // viewer, with the drill-down and viewer services.
   Register_Form_Utilities();
+  // The screen-attributes dialog of every data-entry screen.
+  Register_Form_Attributes_Screen();
 }
 
 }  // namespace vdo
