@@ -70,7 +70,8 @@ std::vector<Table_Schema> system_declarations() {
   // Segment rows of segmented dictionaries (shared with the extra-data set-up).
   d.push_back({"S_EXTRA_DATA_CONFIG_TBL",
                {Text_Col("DICT_ID", kName), Text_Col("RELATED_DICT", kName), Text_Col("SHOW_TYPE", 10),
-                Logic_Col("AUTO_SERIAL"), Logic_Col("OBJ_ADD"), Logic_Col("OBJ_SEGMENT"), Num_Col("COUNTER")},
+                Logic_Col("AUTO_SERIAL"), Logic_Col("OBJ_ADD"), Logic_Col("OBJ_SEGMENT"), Num_Col("COUNTER"),
+                Num_Col("CONT_SIZE")},
                {"MODULE_ID", "COMP_ID", "DICT_ID", "RELATED_DICT"}});
 
   // Users, access rows and permissions.

@@ -3,6 +3,7 @@
 #include "forms/utilities/utility_screens.h"
 #include "forms/screens/form_attributes_form.h"
 #include "shell/login/login_screens.h"
+#include "shell/numbering/numbering_screens.h"
 
 namespace vdo {
 
@@ -14,6 +15,8 @@ void Register_Sys_Forms() {
   Register_Form_Utilities();
   // The screen-attributes dialog of every data-entry screen.
   Register_Form_Attributes_Screen();
+  // The dictionary code-format and voucher numbering screens.
+  Register_Numbering_Screens();
 }
 
 }  // namespace vdo
