@@ -150,6 +150,18 @@ std::vector<Table_Schema> system_declarations() {
                {Text_Col("COMP_ID", 10), Text_Col("USER_NO", kId), Text_Col("GROUP_ID", kId),
                 Text_Col("MENU_ID", kName), Text_Col("ANAME", kName), Text_Col("LNAME", kName)},
                {"MODULE_ID", "COMP_ID", "USER_NO", "GROUP_ID"}});
+  // User-defined coded lists: the types, and the codes of every type in one
+  // shared table.
+  d.push_back({"S_DICT_TYPE_TBL",
+               {Text_Col("COMP_ID", 10), Text_Col("DICT_TYPE_ID", 20), Text_Col("ANAME", kName),
+                Text_Col("LNAME", kName), Logic_Col("IS_DICT"), Text_Col("DICT_ID", kName),
+                Text_Col("DATA_TYPE", 1), Num_Col("DATA_SIZE"), Date_Col("ADD_DATE"), Text_Col("ADD_TIME", 12)},
+               {"COMP_ID", "DICT_TYPE_ID"}});
+  d.push_back({"S_DICT_VAL_TBL",
+               {Text_Col("COMP_ID", 10), Text_Col("DICT_TYPE_ID", 20), Text_Col("DICT_VAL_ID", kCode),
+                Text_Col("ANAME", kName), Text_Col("LNAME", kName), Logic_Col("HELD"), Logic_Col("DETAILED"),
+                Num_Col("ID_LEVEL")},
+               {"COMP_ID", "DICT_TYPE_ID", "DICT_VAL_ID"}});
   return d;
 }
 

@@ -12,9 +12,11 @@
 #include "controls/base/published.h"
 #include "controls/edits/check_box.h"
 #include "controls/edits/code_edit.h"
+#include "controls/edits/combo_box.h"
 #include "controls/edits/image.h"
 #include "controls/edits/list_box.h"
 #include "controls/edits/memo.h"
+#include "controls/edits/number_edit.h"
 #include "controls/edits/radio_group.h"
 #include "controls/panels/panels.h"
 #include "core/text.h"
@@ -242,6 +244,8 @@ void Register_Forms_Control_Classes() {
     Register_Control_Class("O_Text_EDIT", [](QWidget* parent) { return new O_Text_EDIT(parent); });
     Register_Control_Class("O_MEMO", [](QWidget* parent) { return new O_MEMO(parent); });
     Register_Control_Class("O_CHECKBOX", [](QWidget* parent) { return new O_CHECKBOX(parent); });
+    Register_Control_Class("O_ComboBox", [](QWidget* parent) { return new O_ComboBox(parent); });
+    Register_Control_Class("O_Num_EDIT", [](QWidget* parent) { return new O_Num_EDIT(parent); });
     Register_Control_Class("O_ListBox", [](QWidget* parent) { return new O_ListBox(parent); });
     Register_Control_Class("o_radiogroupbox", [](QWidget* parent) { return new o_radiogroupbox(parent); });
     Register_Control_Class("O_Image", [](QWidget* parent) { return new O_Image(parent); });

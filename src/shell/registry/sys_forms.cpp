@@ -2,6 +2,7 @@
 
 #include "forms/utilities/utility_screens.h"
 #include "forms/screens/form_attributes_form.h"
+#include "shell/dictionaries/dict_screens.h"
 #include "shell/login/login_screens.h"
 #include "shell/numbering/numbering_screens.h"
 
@@ -17,6 +18,8 @@ void Register_Sys_Forms() {
   Register_Form_Attributes_Screen();
   // The dictionary code-format and voucher numbering screens.
   Register_Numbering_Screens();
+  // The dictionary types and their codes.
+  Register_Dict_Type_Screens();
 }
 
 }  // namespace vdo
