@@ -28,13 +28,7 @@
 #include "controls/base/custom_control.h"
 #include "controls/base/event_guard.h"
 #include "controls/panels/buttons.h"
-#include "distribution/core/ds_module.h"
-#include "distribution/core/ds_schema.h"
-#include "distribution/core/ds_system.h"
-#include "distribution/core/sa_params.h"
-#include "distribution/network/plan_records.h"
-#include "ds_classes.h"
-#include "core/err_log.h"
+#include "e2e_program_hooks.h"
 #include "kit/message_recorder.h"
 #include "kit/modal_driver.h"
 #include "kit/temp_dir.h"
@@ -205,38 +199,27 @@ TEST(Password_From_The_Menu, TheChangedPasswordIsStoredScrambledAndLogged) {
   std::optional<Message_Recorder> messages;
   Drive_Outcome outcome;
   T_Main_Window_Factory made;
-  T_Program_Hooks hooks;
-  hooks.declare_schema = [] {
-    Register_Distr_Schema();
-    Register_SA_Params_Class();
-    Register_Plan_Classes();
-  };
-  hooks.register_modules = [](O_Main& app) {
-    std::string error;
-    const int rc = Register_DS_SYSTEM(true, error);
-    if (rc != 0 && !error.empty()) Write_Err_Log(app.session_id(), error);
-    return rc;
-  };
-  hooks.prepare = [&](O_Main&) {
-    Register_DS_Classes();
-    Register_Ship_Post_Classes();
+  T_Program_Hooks hooks = testing_app::Distribution_Hooks();
+  const auto module_prepare = hooks.prepare;
+  hooks.prepare = [&](O_Main& app) {
+    module_prepare(app);
     // Boxes are kept, never shown; the window's part runs once it is shown.
     messages.emplace();
     made = Set_Main_Window_Factory({});
-    Set_Main_Window_Factory([&](O_Main& app) {
-      std::unique_ptr<QWidget> window = made(app);
+    Set_Main_Window_Factory([&](O_Main& started) {
+      std::unique_ptr<QWidget> window = made(started);
       if (window != nullptr)
         QTimer::singleShot(0, window.get(), [&, shown = window.get()] { drive(shown, database, outcome); });
       return window;
     });
   };
-  hooks.module_start = [] { DS_Module_Start(); };
+  const auto module_end = hooks.module_end;
   hooks.module_end = [&] {
-    DS_Module_End();
+    module_end();
     messages.reset();
   };
 
-  const int status = Run_Program(kDS_Module_Id, {data, "01", "001"}, hooks);
+  const int status = Run_Program(testing_app::Distribution_Module_Id(), {data, "01", "001"}, hooks);
   Set_Main_Window_Factory(made);
   unsetenv("VDO_FIRST_ADMIN_PASSWORD");
   unsetenv("VDO_LOGIN_PASSWORD");
