@@ -28,6 +28,7 @@
 #include "controls/base/custom_control.h"
 #include "controls/base/event_guard.h"
 #include "controls/panels/buttons.h"
+#include "core/codec.h"
 #include "e2e_program_hooks.h"
 #include "kit/message_recorder.h"
 #include "kit/modal_driver.h"
@@ -95,7 +96,7 @@ struct Drive_Outcome {
   std::string failure;
 };
 
-// Chooses the action as a user does: a click on its top-level menu in the
+// Chooses the action as a user does: its top-level menu opened from the
 // bar, then in each menu the down arrow until the item is active, the arrow
 // towards the sub-menu's side to open a sub-menu, Return on the item itself.
 bool choose_from_menu_bar(QMenuBar& bar, QAction* target, std::string& failure) {
@@ -105,9 +106,11 @@ bool choose_from_menu_bar(QMenuBar& bar, QAction* target, std::string& failure) 
     return false;
   }
   QAction* top = path.front().second;
-  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(top).center());
+  // The bar's item is made active as the menu key would, which opens its
+  // menu at once (a click waits on the window system's pointer state).
+  bar.setActiveAction(top);
   if (top->menu() == nullptr || !top->menu()->isVisible()) {
-    failure = "the click on the menu bar opened no menu";
+    failure = "the menu bar opened no menu";
     return false;
   }
   for (std::size_t level = 1; level < path.size(); ++level) {
@@ -230,13 +233,13 @@ TEST(Password_From_The_Menu, TheChangedPasswordIsStoredScrambledAndLogged) {
   EXPECT_TRUE(outcome.dialog) << "no password dialog opened";
   EXPECT_EQ(modal.runs, 0);
   ASSERT_NE(outcome.stored_before, "<error>");
-  EXPECT_EQ(Decode_Password(outcome.stored_before), kOld_Password) << "the first administrator's password";
+  EXPECT_EQ(Decode_Password(Utf8_To_Cp1256(outcome.stored_before)), kOld_Password) << "the first administrator's password";
 
   const std::string stored =
       sqlite_value(database, std::string("SELECT USER_WORD FROM ") + kUsers + " WHERE USER_ID = '001'");
   EXPECT_NE(stored, outcome.stored_before);
   EXPECT_EQ(stored.find(kNew_Password), std::string::npos) << "stored scrambled, not as typed";
-  EXPECT_EQ(Decode_Password(stored), kNew_Password);
+  EXPECT_EQ(Decode_Password(Utf8_To_Cp1256(stored)), kNew_Password);
   const std::string log = std::string("SELECT COUNT(*) FROM ") + kTrans_Log + " WHERE USER_ID = '001' AND OP_TYPE = ";
   EXPECT_GE(std::atoi(sqlite_value(database, log + "'06'").c_str()), 1);
   EXPECT_EQ(sqlite_value(database, log + "'07'"), "0");
