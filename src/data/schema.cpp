@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "core/dialect.h"
@@ -223,10 +224,14 @@ bool run(Db_Connection& db, const std::string& sql, std::vector<std::string>* ra
 }
 
 // Whether the table exists (names compared ignoring case: a MariaDB server
-// keeps them in lower case); `ok` false when the list cannot be read.
-bool table_exists(Db_Connection& db, const std::string& physical_name, bool& ok) {
-  std::vector<std::string> names;
-  ok = db.table_names(names);
+// keeps them in lower case), in `listed` when given (the connection's list
+// read once for a whole schema run), else in the list read now; `ok` false
+// when that list cannot be read.
+bool table_exists(Db_Connection& db, const std::string& physical_name, const std::vector<std::string>* listed,
+                  bool& ok) {
+  std::vector<std::string> read;
+  ok = listed != nullptr || db.table_names(read);
+  const std::vector<std::string>& names = listed != nullptr ? *listed : read;
   return ok && std::any_of(names.begin(), names.end(),
                            [&](const std::string& n) { return same_name(n, physical_name); });
 }
@@ -270,6 +275,11 @@ std::string index_statement(const std::string& physical_name, const Schema_Index
   for (std::size_t i = 0; i < index.columns.size(); ++i) sql += (i ? ", " : "") + quoted(index.columns[i]);
   return sql + ")";
 }
+
+int apply_table_schema(Db_Connection& db, const std::string& physical_name,
+                       const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
+                       std::vector<std::string>* ran, bool unique_key, const std::vector<Schema_Index>& indexes,
+                       std::vector<std::string>* tables);
 
 }  // namespace
 
@@ -432,6 +442,8 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
   const std::vector<Physical_Table_Schema> tables = Group_Table_Schemas(session_id, Table_Schemas(), &unresolved);
   int status = unresolved.empty() ? 0 : kErr_Table_Not_Found;
   std::vector<O_DB_Info*> touched;
+  // Each connection's table list is read once for the whole run.
+  std::map<Db_Connection*, std::vector<std::string>> listed;
   for (const Physical_Table_Schema& table : tables) {
     O_DB_Info* db = Get_Table_Info_DB_Info(session_id, table.infos.front());
     if (db == nullptr) continue;
@@ -439,10 +451,18 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
     // A database the installation does not define (no local database, say)
     // serves nothing: its tables are left alone.
     if (connection == nullptr && db->Driver_Name().find_first_not_of(' ') == std::string::npos) continue;
-    const int rc = connection != nullptr
-                       ? Apply_Table_Schema(*connection, table.name, table.columns, table.key, ran, table.unique_key,
-                                            table.indexes)
-                       : kErr_No_Connection;
+    std::vector<std::string>* names = nullptr;
+    if (connection != nullptr && connection->is_open()) {
+      auto found = listed.find(connection);
+      if (found == listed.end()) {
+        std::vector<std::string> read;
+        if (connection->table_names(read)) found = listed.emplace(connection, std::move(read)).first;
+      }
+      if (found != listed.end()) names = &found->second;
+    }
+    const int rc = connection != nullptr ? apply_table_schema(*connection, table.name, table.columns, table.key, ran,
+                                                              table.unique_key, table.indexes, names)
+                                         : kErr_No_Connection;
     if (rc != 0 && status == 0) status = rc;
     if (std::find(touched.begin(), touched.end(), db) == touched.end()) touched.push_back(db);
     const O_Tables_Info& catalogue = Tables_Info();
@@ -473,13 +493,24 @@ int Create_Or_Upgrade_Schema(const std::string& session_id, std::vector<std::str
 int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
                        const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
                        std::vector<std::string>* ran, bool unique_key, const std::vector<Schema_Index>& indexes) {
+  return apply_table_schema(db, physical_name, columns, key, ran, unique_key, indexes, nullptr);
+}
+
+namespace {
+
+// `Apply_Table_Schema`, the table's existence looked up in `tables` when
+// given (a table made here is added to it).
+int apply_table_schema(Db_Connection& db, const std::string& physical_name,
+                       const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
+                       std::vector<std::string>* ran, bool unique_key, const std::vector<Schema_Index>& indexes,
+                       std::vector<std::string>* tables) {
   const std::string driver = schema_driver(db);
   if (driver.empty() || !db.is_open()) return kErr_No_Connection;
   if (physical_name.empty() || !Is_Identifier_Text(physical_name)) return kErr_No_Table;
   if (db.in_transaction()) return kErr_Db_In_Progress;
 
   bool listed = false;
-  const bool exists = table_exists(db, physical_name, listed);
+  const bool exists = table_exists(db, physical_name, tables, listed);
   if (!listed) return kErr_Db_Write;
   const std::string table = quoted(physical_name);
 
@@ -492,6 +523,7 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
     sql += ")";
     if (on_mariadb(driver)) sql += std::string(" ENGINE=InnoDB DEFAULT CHARSET=cp1256 COLLATE=") + kMariadb_Collation;
     if (!run(db, sql, ran)) return kErr_Db_Write;
+    if (tables != nullptr) tables->push_back(physical_name);
     if (!key.empty()) {
       std::string index = std::string(unique_key ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
                           quoted(physical_name + "_K") + " ON " + table + " (";
@@ -533,6 +565,8 @@ int Apply_Table_Schema(Db_Connection& db, const std::string& physical_name,
   }
   return status;
 }
+
+}  // namespace
 
 bool Table_Index_Names(Db_Connection& db, const std::string& physical_name, std::vector<std::string>& names) {
   names.clear();

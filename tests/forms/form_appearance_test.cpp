@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/base/pre_control.h"
 #include "controls/paint/screen_metrics.h"
@@ -23,6 +24,7 @@
 #include "forms/definitions/screen_definition.h"
 #include "forms/fixture_screen.h"
 #include "forms/forms_test_kit.h"
+#include "forms/toolbars/tool_bars.h"
 #include "session/files.h"
 #include "session/sys_params.h"
 
@@ -193,6 +195,35 @@ TEST_F(FormAppearanceTest, AltLSwitchesAndMirrorsTheScreenKeepingTheFocus) {
   const QRect caption_rtl = QStyle::visualRect(Qt::RightToLeft, form->rect(), caption_ltr);
   EXPECT_GT(ink_in(latin, caption_ltr), 0);
   EXPECT_GT(ink_in(arabic, caption_rtl), 0);
+}
+
+TEST_F(FormAppearanceTest, TheToolBarStartsAtTheReadingStartOfEachLanguage) {
+  auto form = look();
+  ASSERT_NE(form, nullptr);
+  auto* bar = new O_PForm_ToolBar(form.get());
+  form->SetPanel(bar);
+  form->Set_Lang(LATIN);
+  form->show();
+  std::vector<O_UserBtn*> shown;
+  for (O_UserBtn* button : bar->Buttons())
+    if (!button->isHidden()) shown.push_back(button);
+  ASSERT_GE(shown.size(), 2u);
+  QDir().mkpath(VDO_FORMS_GRAB_DIR);
+  // Each switch, there and back, lays the buttons out once from the
+  // language's leading edge, 2 pixels inside the bar.
+  for (const T_Language language : {LATIN, ARABIC, LATIN}) {
+    SCOPED_TRACE(language == ARABIC ? "Arabic" : "English");
+    form->Set_Lang(language);
+    if (language == ARABIC) {
+      EXPECT_EQ(shown.front()->x() + shown.front()->width(), bar->width() - 2);
+      EXPECT_GT(shown.front()->x(), shown.back()->x());
+    } else {
+      EXPECT_EQ(shown.front()->x(), 2);
+      EXPECT_LT(shown.front()->x(), shown.back()->x());
+    }
+    const QString name = language == ARABIC ? "/tool_bar_screen_ar.png" : "/tool_bar_screen_en.png";
+    EXPECT_TRUE(form->grab().save(QString(VDO_FORMS_GRAB_DIR) + name));
+  }
 }
 
 TEST_F(FormAppearanceTest, TheSameLanguageIsAppliedAgainToEveryControlAndSubForm) {

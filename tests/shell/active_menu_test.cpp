@@ -26,7 +26,14 @@
 namespace vdo {
 namespace {
 
-class Plain_Screen : public o_preForm {};
+class Plain_Screen : public o_preForm {
+ public:
+  void Start_Form(QObject* O) override {
+    ++starts;
+    o_preForm::Start_Form(O);
+  }
+  int starts = 0;
+};
 
 // Runs the program and waits for it, so what it wrote can be read at once.
 class Waiting_Starter : public O_Program_Starter {
@@ -127,6 +134,12 @@ TEST_F(Active_Menu_Test, ClickRoad) {
   reuse.Click();
   EXPECT_EQ(screens("M_OTHER"), 1);
   EXPECT_EQ(Live_Screens().size(), before + 1);
+  // A screen other than a data-entry one is started on each showing (a
+  // dialog learns its user and rules there).
+  auto* other = dynamic_cast<Plain_Screen*>(Find_Open_Form("M_OTHER"));
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->isVisible());
+  EXPECT_EQ(other->starts, 2);
   reuse.Setnew_from(kLogicTrue);
   reuse.Click();
   reuse.Click();

@@ -95,10 +95,11 @@ TEST_F(Master_Form_Test, OneModuleHidesTheTreeTwoShowIt) {
     EXPECT_EQ(main.Groups_Menu_Panel()->Active_Group_Index(), -1);
     EXPECT_FALSE(main.Panel()->Button("SYS_BTN_TOGGEL_OUTLOOK")->isVisible());
     EXPECT_FALSE(main.Logo_Panel()->isVisible());
-    EXPECT_EQ(main.Menus_Area()->count(), 5);
     EXPECT_FALSE(main.Menus_Area()->Visible()) << "_SHOW_MENU_BUTTONS is off";
+    EXPECT_EQ(main.Menus_Area()->count(), 0) << "the buttons are made when first shown";
     main.Toggle_Menu_Buttons();
     EXPECT_TRUE(main.Menus_Area()->Visible());
+    EXPECT_EQ(main.Menus_Area()->count(), 5);
     EXPECT_FALSE(main.Panel_Tree()->isVisible());
     main.Toggle_Menu_Tree();
     EXPECT_TRUE(main.Panel_Tree()->isVisible());

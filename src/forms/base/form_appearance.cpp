@@ -9,9 +9,9 @@
 //      it; when it really changed, the footer takes it and is laid out
 //      again, the window takes the language's Qt layout direction, the
 //      window caption and the tab caption follow the title.
-//   3. Always: every framework control, page control, tree and drawn
-//      graphic of the screen (not those of embedded screens) takes the
-//      language, then the registry controls of the sub-forms.
+//   3. Always: every drawn graphic of the screen, then every framework
+//      control, page control and tree (not those of embedded screens)
+//      takes the language, then the registry controls of the sub-forms.
 //   4. The noted widget gets the focus back; foLanguage off.
 // A control mirrors itself inside its parent when its direction changes
 // (controls/base/control_base.h), so positions are mirrored once.
@@ -104,15 +104,20 @@ void U_Abs_form::Set_Lang(T_Language ALang) {
     setLayoutDirection(right2left() ? Qt::RightToLeft : Qt::LeftToRight);
   }
   const T_Language language = GetLanguage();
+  // Drawn graphics first: each mirrors itself inside its parent, and a
+  // parent that lays its children out for the direction (a tool bar) then
+  // places them once, instead of having its layout mirrored again.
   std::vector<O_Graphics*> graphics;
+  For_Own_Widgets(this, [&](QWidget* widget) {
+    if (auto* graphic = dynamic_cast<O_Graphics*>(widget)) graphics.push_back(graphic);
+  });
+  for (O_Graphics* graphic : graphics) graphic->SetLanguage(language);
   For_Own_Widgets(this, [&](QWidget* widget) {
     if (auto* control = dynamic_cast<O_PreControl*>(widget)) control->SetLanguage(language);
     else if (auto* pages = dynamic_cast<O_PageControl*>(widget)) pages->SetLanguage(language);
     else if (auto* tree = dynamic_cast<O_CustomTree*>(widget)) tree->SetLanguage(language);
-    else if (auto* graphic = dynamic_cast<O_Graphics*>(widget)) graphics.push_back(graphic);
   });
   Set_Menus_Language(language);
-  for (O_Graphics* graphic : graphics) graphic->SetLanguage(language);
   for (O_CustomControl* control : std::vector<O_CustomControl*>(f_controls)) {
     bool own = isAncestorOf(control);
     for (QWidget* w = control->parentWidget(); own && w != nullptr && w != this; w = w->parentWidget())

@@ -150,9 +150,9 @@ void TMaster_Form::Create(QWidget* owner) {
 void TMaster_Form::Attach_Main_Menu() {
   o_main_menu* menu = Active_Main_Menu();
   Load_Main_Menu_Images(Getsession_id(), menu);
-  f_menu_bar = new O_Menu_Bar(menu, this);
+  // In the window's language before the bar is built from it: built once.
   if (menu != nullptr) menu->SetLanguage(GetLanguage());
-  f_menu_bar->Sync();
+  f_menu_bar = new O_Menu_Bar(menu, this);
 }
 
 void TMaster_Form::Start_Main(QObject*) {
@@ -188,9 +188,6 @@ void TMaster_Form::Start_Main(QObject*) {
   O_Panel1->hide();
   Adjust_Menu_Buttons();
   if (F_VirtualStatusBar != nullptr) F_VirtualStatusBar->fill_bar_text();
-  // The screen's switch mirrors the bar's drawn buttons after the bar has
-  // laid them out for the new direction: lay them out again.
-  if (Panel() != nullptr) Panel()->adjust_panel();
   Layout_Client();
 }
 
@@ -198,8 +195,12 @@ void TMaster_Form::Adjust_Menu_Buttons() {
   if (F_Menus_Area->parent_ctrl() == nullptr)
     F_Menus_Area->Setparent_ctrl(f_main_tab != nullptr ? f_main_tab.data() : f_client.data());
   F_Menus_Area->Setlanguage(GetLanguage());
-  F_Menus_Area->Load_From_Menu(Active_Main_Menu());
-  F_Menus_Area->SetVisible(param_on(Getsession_id(), "_SHOW_MENU_BUTTONS"));
+  // The buttons (a captioned, pictured button per screen of the menu) are
+  // made when they are first shown: most runs never show them.
+  if (param_on(Getsession_id(), "_SHOW_MENU_BUTTONS")) {
+    F_Menus_Area->Load_From_Menu(Active_Main_Menu());
+    F_Menus_Area->SetVisible(true);
+  }
 }
 
 int TMaster_Form::Activate_Form() {
@@ -433,6 +434,7 @@ void TMaster_Form::Toggle_Menu_Tree() {
 }
 
 void TMaster_Form::Toggle_Menu_Buttons() {
+  if (!F_Menus_Area->Visible() && F_Menus_Area->count() == 0) F_Menus_Area->Load_From_Menu(Active_Main_Menu());
   F_Menus_Area->SetVisible(!F_Menus_Area->Visible());
   if (F_Menus_Area->Visible()) {
     f_panel_tree->hide();
@@ -505,9 +507,6 @@ void TMaster_Form::Set_Lang(T_Language language) {
     }
   }
   if (F_VirtualStatusBar != nullptr) F_VirtualStatusBar->fill_bar_text();
-  // The screen's switch mirrors the bar's drawn buttons after the bar has
-  // laid them out for the new direction: lay them out again.
-  if (Panel() != nullptr) Panel()->adjust_panel();
   Layout_Client();
 }
 

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <utility>
 
 #include "controls/base/qt_text.h"
@@ -36,12 +38,34 @@ void Set_Menu_Item_Picture(const O_Menu_Item& item, const QImage& picture) { pic
 
 void Clear_Menu_Pictures() { pictures().clear(); }
 
-void Load_Menu_Item_Image(const std::string& session_id, O_Menu_Item* item) {
+namespace {
+
+// The picture files of the company's menu folder by upper-cased file name,
+// the folder and the names found without regard to case; the folder is
+// listed once for a whole menu.
+using Picture_Files = std::map<std::string, std::string>;
+
+Picture_Files picture_files(const std::string& session_id) {
+  Picture_Files files;
+  const std::string folder = Find_Path_No_Case(Get_Session_Path(session_id) + "IMAGES/MENU/" +
+                                               Get_Session_Comp_Id(session_id));
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // The name as asked for (an upper-case id and ".png") wins over the
+    // same name in another case.
+    auto [at, added] = files.emplace(Upper_Text(name), it->path().string());
+    const std::string stem = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+    if (!added && !stem.empty() && name == Upper_Text(stem) + ".png") at->second = it->path().string();
+  }
+  return files;
+}
+
+void load_item_image(const std::string& session_id, const Picture_Files& files, O_Menu_Item* item) {
   if (item == nullptr) return;
-  const std::string path = Find_Path_No_Case(Get_Session_Path(session_id) + "IMAGES/MENU/" +
-                                             Get_Session_Comp_Id(session_id) + "/" + item->Id() + ".png");
+  const auto file = files.empty() ? files.end() : files.find(Upper_Text(item->Id() + ".png"));
   QImage read;
-  if (File_Is_Exist(path) == kLogicTrue && read.load(To_QString(path), "PNG") && !read.isNull()) {
+  if (file != files.end() && read.load(To_QString(file->second), "PNG") && !read.isNull()) {
     QImage picture(kMenu_Picture_Size, kMenu_Picture_Size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter canvas(&picture);
@@ -50,12 +74,19 @@ void Load_Menu_Item_Image(const std::string& session_id, O_Menu_Item* item) {
     canvas.end();
     pictures()[{Get_Session_Comp_Id(session_id), Upper_Text(item->Id())}] = picture;
   }
-  for (int i = 0; i < item->Count(); ++i) Load_Menu_Item_Image(session_id, item->Get_Item(i));
+  for (int i = 0; i < item->Count(); ++i) load_item_image(session_id, files, item->Get_Item(i));
+}
+
+}  // namespace
+
+void Load_Menu_Item_Image(const std::string& session_id, O_Menu_Item* item) {
+  load_item_image(session_id, picture_files(session_id), item);
 }
 
 void Load_Main_Menu_Images(const std::string& session_id, o_main_menu* menu) {
   if (menu == nullptr) return;
-  for (int i = 0; i < menu->Count(); ++i) Load_Menu_Item_Image(session_id, menu->Get_Item(i));
+  const Picture_Files files = picture_files(session_id);
+  for (int i = 0; i < menu->Count(); ++i) load_item_image(session_id, files, menu->Get_Item(i));
 }
 
 QImage Default_Menu_Picture(const std::string& menu_id, int size) {

@@ -146,7 +146,10 @@ int O_Active_Menu_Item::Fire_Form() {
 
   auto* entry = dynamic_cast<O_Form*>(form);
   if (entry == nullptr) {
-    form->show();
+    // Any other screen is started and shown in the menu's language: shown
+    // unstarted, a dialog knows neither its user nor its rules.
+    if (Language() != LANG_NONE) form->Set_Lang(Language());
+    form->Show_Form(kLogicTrue, kLogicFalse);
     return 0;
   }
   if (Forms_To_Tabs(session)) entry->Assign_Form2Tab();
