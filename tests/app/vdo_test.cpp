@@ -233,9 +233,11 @@ TEST(Vdo_Program, ConnectionFileNamingTheServerStartsThere) {
   ASSERT_TRUE(temp.ok());
   const std::string data = temp.file("data");
   ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+  // The file's password form: each character's code plus 127 (the reader
+  // swaps the two halves of the byte range back).
   std::string password;
   for (unsigned char c : env("VDO_TEST_MYSQL_PASSWORD"))
-    password += (password.empty() ? "" : ";") + std::to_string(static_cast<unsigned>(c));
+    password += (password.empty() ? "" : ";") + std::to_string(c < 129 ? c + 127u : c - 127u);
   {
     std::ofstream file(data + "/OrvaneINI.CFG", std::ios::binary);
     file << "[MAIN]\r\nDRIVER=MYSQL\r\nSERVER=" << env("VDO_TEST_MYSQL_HOST") << ":" << env("VDO_TEST_MYSQL_PORT")
