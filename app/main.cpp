@@ -11,19 +11,29 @@
 //                (PNG) and end the run as closing the window does
 // Exit status: 0 after a run that reached the main window, 1 when the start
 // failed, 2 for wrong arguments.
+//
+// The order of the start (shell/startup/program.h runs it): the settings
+// of every subsystem, the title, the application object `C_Direct_Sales`,
+// the suite's catalogues and definitions (`Create_Suite_Data_Modules`,
+// `Create_Module_Systems`), the distribution schema `TDS_TABLES`, its
+// report tables `TDS_Tables_Rep` and its definition `TDS_SYSTEM`; then
+// `Init`, and `Run` only when `Init` answered 0.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/base/event_guard.h"
-#include "ds_classes.h"
 #include "core/err_log.h"
+#include "direct_sales.h"
 #include "distribution/core/ds_module.h"
 #include "distribution/core/ds_schema.h"
 #include "distribution/core/ds_system.h"
+#include "distribution/core/ds_tables.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/network/plan_records.h"
-#include "shell/startup/o_main.h"
+#include "modules/definition.h"
 #include "shell/startup/program.h"
+#include "suite_modules.h"
 
 int main(int argc, char** argv) {
   using namespace vdo;
@@ -38,17 +48,24 @@ int main(int argc, char** argv) {
     Register_SA_Params_Class();
     Register_Plan_Classes();
   };
+  hooks.make_application = [] { return std::make_unique<C_Direct_Sales>(); };
+  hooks.create_definitions = [](O_Main& app) {
+    std::string error;
+    int rc = Create_Suite_Data_Modules(error);
+    if (rc == 0) rc = Create_Module_Systems(error);
+    if (rc == 0) {
+      DS_Tables();
+      DS_Tables_Rep();
+      if (Create_DS_SYSTEM(error) == nullptr) rc = kDefinition_Load_Error;
+    }
+    if (rc != 0) Write_Err_Log(app.session_id(), error);
+    return rc;
+  };
   hooks.register_modules = [](O_Main& app) {
     std::string error;
     const int rc = Register_DS_SYSTEM(true, error);
     if (rc != 0 && !error.empty()) Write_Err_Log(app.session_id(), error);
     return rc;
-  };
-  // The module's screen classes, after the system screens and before any
-  // log-in or screen.
-  hooks.prepare = [](O_Main&) {
-    Register_DS_Classes();
-    Register_Ship_Post_Classes();
   };
   hooks.module_start = [] { DS_Module_Start(); };
   hooks.module_end = [] { DS_Module_End(); };

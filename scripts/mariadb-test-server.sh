@@ -111,6 +111,8 @@ case "$action" in
 CREATE DATABASE vdo_test CHARACTER SET cp1256 COLLATE cp1256_general_ci;
 CREATE USER 'vdo'@'127.0.0.1' IDENTIFIED BY '$password';
 GRANT ALL ON vdo_test.* TO 'vdo'@'127.0.0.1';
+-- Databases of their own for the tests that start the program on the server.
+GRANT ALL ON \`vdo\\_start\\_%\`.* TO 'vdo'@'127.0.0.1';
 SQL
     cat >"$dir/env" <<ENV
 export VDO_TEST_MYSQL_HOST=127.0.0.1

@@ -203,6 +203,11 @@ O_module_Dict_List& Get_Module_Dict_List() {
   return list;
 }
 
+TStringList& Borrowed_Dicts_List() {
+  static TStringList list;
+  return list;
+}
+
 TStringList& Unknown_Dict_Ids() {
   static TStringList ids;
   return ids;

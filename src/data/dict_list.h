@@ -156,6 +156,9 @@ class o_dict_user_data_list : public O_List<o_dict_user_data> {
 
 // Every entry declared by a module.
 O_module_Dict_List& Get_Module_Dict_List();
+// The ids of the dictionaries that the dictionary screens borrow from other
+// modules (a module lists them at its start); no duplicates kept by callers.
+TStringList& Borrowed_Dicts_List();
 // Lines session id + ";" + upper-cased id of dictionary ids found nowhere.
 TStringList& Unknown_Dict_Ids();
 // The DICT_ID values of the dictionary table for the company.

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "controls/base/event_guard.h"
 #include "controls/base/qt_text.h"
 
 namespace vdo {
@@ -101,7 +102,9 @@ void O_Menu_Bar::run(O_Menu_Item* item) {
   if (!menu) return;
   bool present = false;
   menu->for_each([&](O_Menu_Item& m) { present = present || &m == item; });
-  if (present) item->Click();
+  // A failing handler ends here, reported once, before its exception could
+  // unwind through Qt's action dispatch.
+  if (present) Run_Guarded("menu item " + item->Id(), [item] { item->Click(); });
 }
 
 }  // namespace vdo

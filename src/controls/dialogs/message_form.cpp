@@ -12,6 +12,7 @@
 #include "controls/base/qt_text.h"
 #include "core/codec.h"
 #include "core/globals.h"
+#include "core/predicates.h"
 #include "session/message_service.h"
 #include "session/sys_params.h"
 
@@ -50,7 +51,8 @@ class Message_Form_Service : public O_Message_Service {
                             int buttons) override {
     return vdo::Show_Message_Form(language, text, title, buttons);
   }
-  void Message_Beep() override { QApplication::beep(); }
+  // The core's beep: one path, whatever handler the program installed.
+  void Message_Beep() override { Beep_Sound(); }
 };
 
 }  // namespace

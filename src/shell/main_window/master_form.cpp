@@ -519,6 +519,11 @@ void TMaster_Form::Form_Close_Query(QObject* sender, bool& CanClose) {
   if (CanClose && Close_All_Open_Forms() != 0) CanClose = false;
 }
 
+void TMaster_Form::Set_Logo_Captions(const std::string& first, const std::string& second) {
+  if (!first.empty()) O_GradLabel1->SetCaption(first);
+  Logo_Label_2->SetCaption(second);
+}
+
 std::unique_ptr<TMaster_Form> Create_Master_Form() {
   auto form = std::make_unique<TMaster_Form>();
   form->Create(nullptr);
@@ -526,8 +531,10 @@ std::unique_ptr<TMaster_Form> Create_Master_Form() {
 }
 
 void Register_Master_Form_Factory() {
-  Set_Main_Window_Factory([](O_Main&) -> std::unique_ptr<QWidget> {
+  Set_Main_Window_Factory([](O_Main& app) -> std::unique_ptr<QWidget> {
     std::unique_ptr<TMaster_Form> form = Create_Master_Form();
+    form->Set_Logo_Captions(app.Logo_Caption, app.Logo_Caption2);
+    form->SetAfter_Start_Form(app.After_Start_Master_Form);
     form->Start_Form(form.get());
     return form;
   });

@@ -72,6 +72,8 @@ class TMaster_Form : public o_preForm {
   O_PageControl* Pages() const { return f_pages; }
   QMenu* Open_Popup_Menu() const { return OpenPopupMenu; }
   void SetAfter_Start_Form(TNotifyEvent event) { F_After_Start_Form = std::move(event); }
+  // The logo panel's two captions; an empty first one keeps its text.
+  void Set_Logo_Captions(const std::string& first, const std::string& second);
 
   // ---- Geometry
   QRect Work_Area_Rect() const;

@@ -6,14 +6,19 @@
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QTimer>
+#include <cstdio>
 
 #include "controls/base/menu_bar.h"
 #include "controls/paint/image_files.h"
 #include "core/codec.h"
 #include "core/globals.h"
+#include "core/err_log.h"
 #include "core/session_info.h"
 #include "core/text.h"
 #include "data/access_filter.h"
+#include "data/db_info.h"
+#include "data/dict_load.h"
+#include "data/record_reads.h"
 #include "data/sys_table_utils.h"
 #include "data/table_info_load.h"
 #include "modules/main_menu.h"
@@ -34,6 +39,7 @@
 #include "shell/login/login_form.h"
 #include "shell/menus/active_menu.h"
 #include "shell/registry/startup_lists.h"
+#include "shell/startup/program_start.h"
 #include "shell/startup/session_menu.h"
 #include "shell/startup/splash.h"
 
@@ -91,6 +97,24 @@ std::unique_ptr<QWidget> Create_Plain_Main_Window(O_Main& app) {
 
 O_Main* Main_App() { return g_app; }
 
+namespace {
+
+// Closes every connection of the session: the next use opens afresh.
+void drop_connections(const std::string& session_id) {
+  o_session* session = Get_Session(session_id);
+  if (session == nullptr) return;
+  if (O_DB_Info* sys = session->sys_db_info()) sys->Force_Close_DB();
+  for (int i = 0; i < session->db_info_count(); ++i)
+    if (O_DB_Info* info = session->get_db_info_item(i)) info->Force_Close_DB();
+}
+
+}  // namespace
+
+const std::string& O_Main::sub_module_id() const { return Main_Data().sub_module_id; }
+void O_Main::Setsub_module_id(const std::string& id) { Main_Data().sub_module_id = id; }
+const std::string& O_Main::sub_menu_id() const { return Main_Data().sub_menu_id; }
+void O_Main::Setsub_menu_id(const std::string& id) { Main_Data().sub_menu_id = id; }
+
 void O_Main::Use_Shell_Steps(bool with_dialog) {
   Data_Location = [](O_Main& app) { return Init_Data_Location(app.session_id()); };
   if (with_dialog)
@@ -117,7 +141,17 @@ O_Main::~O_Main() {
   if (g_app == this) g_app = nullptr;
   if (&Menu_Gate() == this) Register_Menu_Gate(nullptr);
   f_splash.reset();
-  f_marker.Release();
+  if (f_marker.Held()) {
+    const std::string file = f_marker.File_Name();
+    f_marker.Release();
+    std::remove(file.c_str());
+  }
+  drop_connections(session_id());
+}
+
+void O_Main::Terminate() {
+  drop_connections(session_id());
+  QCoreApplication::quit();
 }
 
 TSPLASH_FORM* O_Main::Splash() const { return f_splash.get(); }
@@ -128,9 +162,16 @@ void O_Main::hide_Splash() {
 
 void O_Main::Read_Module_Property(const O_Flds& Flds) {
   O_Module::Read_Module_Property(Flds);
-  static const std::string a_title = Utf8_To_Cp1256("فوديدي ديزار أوفيفار");
-  if (Module_Name().AText().empty()) Module_Name().SetAText(a_title);
-  if (Module_Name().LText().empty()) Module_Name().SetLText("Vodedi Dizar Ovevar");
+  if (Module_Name().AText().empty()) Module_Name().SetAText(Program_Title_Arabic());
+  if (Module_Name().LText().empty()) Module_Name().SetLText(kProgram_Title);
+  if (!Trim_Text(Flds.get_text("START_LANG")).empty()) {
+    const int language = Flds.get_int("START_LANG");
+    if (language == ARABIC || language == LATIN) Main_Data().Current_Language = static_cast<T_Language>(language);
+  }
+  if (Trim_Text(Flds.get_text("MODULE_ID")) == Module_Id()) {
+    Set_Cust_AName(cust_Name().AText());
+    Set_Cust_LName(cust_Name().LText());
+  }
 }
 
 T_Logic O_Main::ProcessMenu(O_Menu_Item& item) { return O_Menu_Gate::ProcessMenu(item); }
@@ -138,8 +179,21 @@ T_Logic O_Main::ProcessMenu(O_Menu_Item& item) { return O_Menu_Gate::ProcessMenu
 int O_Main::Create_Instance_File() {
   if (f_splash) f_splash->SetLanguage(Main_Data().Current_Language);
   const int rc = Take_Instance_Marker(Get_Session_Path(session_id()), Module_Id(), f_marker, f_instance_name);
-  if (rc == 0) Set_Instance_Id(f_instance_name);
-  return rc;
+  if (rc != 0) return rc;
+  if (!f_marker.Held()) {
+    // Every name is held by a running process: a shared one would mix two
+    // processes' rows in the record-in-use registry.
+    const std::string latin = "The program is already running 100 times on this data folder (" +
+                              Get_Session_Path(session_id()) + "); close one of them and start again";
+    Write_Err_Log(session_id(), latin);
+    Show_Message(Main_Data().Current_Language,
+                 Utf8_To_Cp1256("البرنامج يعمل بالفعل 100 مرة على مجلد البيانات هذا؛ أغلق أحدها ثم ابدأ من جديد"),
+                 latin);
+    f_instance_name.clear();
+    return -1;
+  }
+  Set_Instance_Id(f_instance_name);
+  return 0;
 }
 
 int O_Main::after_login() {
@@ -161,39 +215,73 @@ int O_Main::after_login() {
   return 0;
 }
 
-int O_Main::login() {
-  int rc = Login_From_Command_Line(session_id());
-  if (rc != 0 && Login_Dialog) rc = Login_Dialog(*this);
-  if (rc != 0) return rc;
+int O_Main::Login() {
+  const std::string sid = session_id();
+  if (Not_Password != kLogicFalse) {
+    Set_Session_Login(sid, def_user_id, "", Get_Session_Comp_Id(sid));
+  } else {
+    int rc = Login_From_Command_Line(sid);
+    if (rc != 0 && Login_Dialog) rc = Login_Dialog(*this);
+    if (rc != 0) return rc;
+  }
   return after_login();
+}
+
+int O_Main::register_module() {
+  const std::string sid = session_id();
+  if (Register_Modules) {
+    if (const int rc = Register_Modules(*this); rc != 0) return rc;
+  }
+  O_Module* module = Get_Or_Load_Module(sid, Module_Id());
+  if (module == nullptr) return -1;
+  module->SetIs_Main_Module(kLogicTrue);
+  const int rc = Init_Once(*module, true);
+  if (rc != 0) return rc;
+  // The configuration row as this object reads it; a module without one
+  // gives its own properties.
+  O_Flds keys;
+  keys.Add_Text_Fld("MODULE_ID", Module_Id());
+  O_Flds row;
+  if (Get_Table_Rec(sid, "S_CONFIG_TBL", &keys, &row, "") == 0)
+    Read_Module_Property(row);
+  else
+    Read_Module_Property(*module->Module_Properties2Flds());
+  // The module's names as this object's too, and the program title where
+  // the configuration row named none.
+  if (module->Module_Name().AText().empty()) module->Module_Name().SetAText(Module_Name().AText());
+  if (module->Module_Name().LText().empty()) module->Module_Name().SetLText(Module_Name().LText());
+  Module_Name().Assign(module->Module_Name().AText(), module->Module_Name().LText());
+  module->cust_Name().Assign(cust_Name().AText(), cust_Name().LText());
+  return 0;
 }
 
 int O_Main::Init_Module() {
   const std::string sid = session_id();
   Read_Prog_Settings(sid, Module_Id());
-  int rc = 0;
   if (No_Sys_Tables == kLogicFalse) {
-    rc = Ensure_Admin_User(sid);
-    if (rc == 0 && Register_Modules) rc = Register_Modules(*this);
+    int rc = Ensure_Admin_User(sid);
+    if (rc == 0) rc = register_module();
     if (rc == 0) {
-      O_Module* module = Get_Or_Load_Module(sid, Module_Id());
-      if (module == nullptr) {
-        rc = -1;
-      } else {
-        module->SetIs_Main_Module(kLogicTrue);
-        rc = Init_Once(*module, true);
-        if (rc == 0) Read_Module_Property(*module->Module_Properties2Flds());
-        // The module's names as this object's too, and the program title
-        // where the configuration row named none.
-        if (module->Module_Name().AText().empty()) module->Module_Name().SetAText(Module_Name().AText());
-        if (module->Module_Name().LText().empty()) module->Module_Name().SetLText(Module_Name().LText());
-        Module_Name().Assign(module->Module_Name().AText(), module->Module_Name().LText());
-        cust_Name().Assign(module->cust_Name().AText(), module->cust_Name().LText());
-      }
+      // A newer database or a refused log-in ends the start at once.
+      if (const int version = Check_DB_Valid_Version(sid); version != 0) return version;
+      if (const int logged = Login(); logged != 0) return logged;
     }
+    // The later columns of the system tables, even after a failed
+    // administrator or registration step, whose failure is then returned.
+    Upgrade_System_Tables(sid);
     if (rc != 0) return rc;
-    if (const int version = Check_DB_Valid_Version(sid); version != 0) return version;
-    if (const int logged = login(); logged != 0) return logged;
+  } else {
+    // No system tables: the company of the command line, else the first
+    // one, without a log-in.
+    std::string comp_id = Command_Comp_Id();
+    if (comp_id.empty()) {
+      O_Flds first;
+      if (Get_First_Table_Rec(sid, "S_MASTER_COMP_TBL", "COMP_ID", nullptr, &first, "COMP_ID", "") == 0)
+        comp_id = Trim_Text(first.get_text("COMP_ID"));
+    }
+    Set_Session_Comp_Id(sid, comp_id);
+    Activate_Module_Company(sid, Module_Id(), comp_id);
+    Upgrade_System_Tables(sid);
   }
   Load_Session_Captions(sid);
   if (const int marker = Create_Instance_File(); marker != 0) return marker;
@@ -225,10 +313,12 @@ int O_Main::Init() {
     const T_User_Type type = Get_User_Module_Type(sid, Get_Session_User_Id(sid), Module_Id(), Get_Session_Comp_Id(sid));
     Load_Session_Main_Menu(sid, Main_Data().sub_menu_id);
     Apply_Current_User_Menu_Perms(sid, type);
-    // Which screens have customisations; a failing step stops nothing.
-    Load_Startup_Lists(sid);
     Load_Sys_Table_Infos(sid);
     Apply_Company_Defaults(sid);
+    // Which screens have customisations; a failing step stops nothing.
+    Load_Startup_Lists(sid);
+    Load_User_Sites(sid);
+    Apply_Module_Forms(sid);
     if (On_Start() == kLogicFalse) result = -1;
   }
   Show_Error_No(Main_Data().Current_Language, result);
@@ -243,6 +333,8 @@ bool O_Main::Run() {
   if (o_main_menu* menu = Active_Main_Menu()) {
     menu->Setsession_id(sid);
     Hide_Listed_Menus(*menu);
+    // Changing the location's password needs a location that has one.
+    if (Get_Session_Path_Secured(sid) != kLogicTrue) menu->Hide_Menu("_LOC_PASSWORD");
   }
   hide_Splash();
 

@@ -1,6 +1,8 @@
 // The program's run; see program.h.
 #include "shell/startup/program.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <iostream>
 
@@ -34,6 +36,7 @@
 #include "shell/startup/program_start.h"
 #include "shell/startup/qt_tick_source.h"
 #include "shell/startup/session_menu.h"
+#include "shell/startup/system_dict.h"
 
 namespace vdo {
 namespace {
@@ -59,6 +62,34 @@ void register_screen_services() {
 int make_schema(const std::string& session_id) {
   const int rc = Create_Or_Upgrade_Schema(session_id);
   if (rc != 0) Write_Err_Log(session_id, "The database schema could not be made: status " + std::to_string(rc));
+  return rc;
+}
+
+// The error log of a first start: the empty database's table list is no
+// failure, so that entry is left out; every other entry goes on.
+class First_Start_Log : public O_Err_Log_Writer {
+ public:
+  explicit First_Start_Log(O_Err_Log_Writer& next) : f_next(next) {}
+  int Write_Err_Log_Entry(const std::string& session_id, const TStringList& lines) override {
+    for (const std::string& line : lines)
+      if (line.find("Can not read database tables") != std::string::npos) return 0;
+    return f_next.Write_Err_Log_Entry(session_id, lines);
+  }
+
+ private:
+  O_Err_Log_Writer& f_next;
+};
+
+// The schema, then the first company and administrator when missing: 0, or
+// the failing step's status.
+int prepare_database(const std::string& session_id, const std::string& main_module_id, bool first_start) {
+  O_Err_Log_Writer& writer = Err_Log_Writer();
+  First_Start_Log quiet(writer);
+  O_Err_Log_Writer* before = first_start ? Register_Err_Log_Writer(&quiet) : nullptr;
+  int rc = make_schema(session_id);
+  if (first_start) Register_Err_Log_Writer(before);
+  if (rc == 0) rc = Seed_First_Company(session_id, main_module_id);
+  if (rc == 0) rc = Ensure_First_Admin(session_id);
   return rc;
 }
 
@@ -95,6 +126,10 @@ int Run_Program(const std::string& main_module_id, const std::vector<std::string
 
   Set_Today_Date();
   Set_Version_Data();
+  // The database, the error log and the markers hold the company's data:
+  // owner-only, as the folder is.
+  const mode_t old_mask = ::umask(077);
+  QCoreApplication::setApplicationName(QString::fromLatin1(kProgram_Title));
   const T_Beep_Handler old_beep = Set_Beep_Handler([] { QApplication::beep(); });
   const T_Tick_Source_Factory old_ticks = Install_Qt_Tick_Source();
   Main_Data().single_session = true;
@@ -110,6 +145,10 @@ int Run_Program(const std::string& main_module_id, const std::vector<std::string
   O_Message_Service* shown_on_screen = nullptr;
   if (!split.screenshot.empty()) shown_on_screen = Register_Message_Service(&console);
   if (hooks.declare_schema) hooks.declare_schema();
+  {
+    std::string error;
+    if (Register_System_Dict(error) != 0) Write_Err_Log(Default_Session_Id(), error);
+  }
 
   // The positional arguments are the command line the log-in reads: the
   // data folder, the company, the user, the password.
@@ -124,21 +163,24 @@ int Run_Program(const std::string& main_module_id, const std::vector<std::string
   T_DB_Data record;
   if (Read_Sys_Connection_File(folder, record)) Default_Session()->sys_db_info()->assign_from_db_data(record);
   Set_Session_Comp_Id(session_id, Command_Comp_Id().empty() ? std::string(kFirst_Company_Id) : Command_Comp_Id());
-  if (make_schema(session_id) == 0 && Seed_First_Company(session_id, main_module_id) == 0 &&
-      Ensure_First_Admin(session_id) == 0) {
-    if (hooks.module_start) hooks.module_start();
-    {
-      O_Main app(main_module_id);
-      app.Register_Modules = hooks.register_modules;
+  if (hooks.module_start) hooks.module_start();
+  {
+    std::unique_ptr<O_Main> app =
+        hooks.make_application ? hooks.make_application() : std::make_unique<O_Main>(main_module_id);
+    int rc = hooks.create_definitions ? hooks.create_definitions(*app) : 0;
+    if (rc == 0) rc = prepare_database(session_id, main_module_id, created);
+    if (rc == 0) {
+      app->Register_Modules = hooks.register_modules;
       // A run that ends by itself has no one to answer the log-in dialog:
       // the command line's answer stands.
-      app.Use_Shell_Steps(split.screenshot.empty());
-      app.Screenshot_File = split.screenshot;
-      if (hooks.prepare) hooks.prepare(app);
-      if (app.Init() == 0 && app.Run()) exit_code = 0;
+      app->Use_Shell_Steps(split.screenshot.empty());
+      app->Screenshot_File = split.screenshot;
+      if (hooks.prepare) hooks.prepare(*app);
+      if (app->Init() == 0 && app->Run()) exit_code = 0;
     }
-    if (hooks.module_end) hooks.module_end();
   }
+  if (hooks.module_end) hooks.module_end();
+  Free_System_Dict();
 
   if (!split.screenshot.empty()) Register_Message_Service(shown_on_screen);
   Stop_Controls_Subsystem();
@@ -146,6 +188,7 @@ int Run_Program(const std::string& main_module_id, const std::vector<std::string
   Stop_Session_Subsystem();
   Set_Tick_Source_Factory(old_ticks);
   Set_Beep_Handler(old_beep);
+  ::umask(old_mask);
   return exit_code;
 }
 

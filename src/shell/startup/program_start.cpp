@@ -21,11 +21,6 @@
 namespace vdo {
 namespace {
 
-const std::string& program_title_arabic() {
-  static const std::string text = Utf8_To_Cp1256("فوديدي ديزار أوفيفار");
-  return text;
-}
-constexpr const char* kProgram_Title = "Vodedi Dizar Ovevar";
 
 // True when S_USER_TBL holds an administrator.
 bool admin_exists(const std::string& session_id) {
@@ -45,6 +40,11 @@ int set_first_admin_password(const std::string& session_id, const std::string& p
 }
 
 }  // namespace
+
+const std::string& Program_Title_Arabic() {
+  static const std::string text = Utf8_To_Cp1256("فوديدي ديزار أوفيفار");
+  return text;
+}
 
 T_Program_Arguments Split_Program_Arguments(const std::vector<std::string>& arguments) {
   T_Program_Arguments split;
@@ -115,7 +115,7 @@ int Seed_First_Company(const std::string& session_id, const std::string& module_
   if (rc != kErr_No_Data) return rc;
   O_Company company(session_id, kFirst_Company_Id);
   company.SetModule_Id(module_id);
-  company.Comp_name().Assign(program_title_arabic(), kProgram_Title);
+  company.Comp_name().Assign(Program_Title_Arabic(), kProgram_Title);
   if (const int saved = Save_Company(company); saved != 0) return saved;
   Write_Err_Log(session_id, std::string("No company was found: company 01 \"") + kProgram_Title + "\" was created");
   return 0;

@@ -33,6 +33,10 @@ T_Program_Arguments Split_Program_Arguments(const std::vector<std::string>& argu
 // ($XDG_DATA_HOME, else ~/.local/share) + "/vodedi-dizar-ovevar/".
 std::string Default_Data_Folder();
 
+// The program's title in the second language and, in cp1256, the first.
+inline constexpr const char* kProgram_Title = "Vodedi Dizar Ovevar";
+const std::string& Program_Title_Arabic();
+
 // The environment variable that gives the first administrator a password.
 inline constexpr const char* kFirst_Admin_Password_Env = "VDO_FIRST_ADMIN_PASSWORD";
 // The company a first start makes.

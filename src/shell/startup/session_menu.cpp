@@ -104,6 +104,8 @@ void Register_Startup_Schema() {
                            {Text_Col("COMP_ID", 10), Text_Col("OWNER", 20), Text_Col("BASE_DICT_ID", 40),
                             Text_Col("DETAIL_DICT_ID", 40)},
                            {"COMP_ID", "OWNER", "BASE_DICT_ID", "DETAIL_DICT_ID"});
+  // The language the program starts in, per module (empty: as it was).
+  Add_Table_Schema_Columns("S_CONFIG_TBL", {Text_Col("MODULE_ID", 10), Text_Col("START_LANG", 2)}, {"MODULE_ID"});
 }
 
 int Load_Session_Captions(const std::string& /*session_id*/) { return 0; }

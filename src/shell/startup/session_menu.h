@@ -48,8 +48,9 @@ int Load_App_Icon(const std::string& session_id, const std::string& name);
 int Save_App_Icon(const std::string& session_id, const std::string& name);
 
 // Declares the columns the start-up reads of S_DICT_TYPE_TBL (the tools
-// menu's dictionary types) and S_OBJ_DEF_DETAIL_TBL (the relations), so
-// that `Create_Or_Upgrade_Schema` makes them.
+// menu's dictionary types), S_OBJ_DEF_DETAIL_TBL (the relations) and
+// S_CONFIG_TBL (the starting language), so that `Create_Or_Upgrade_Schema`
+// makes them.
 void Register_Startup_Schema();
 
 }  // namespace vdo

@@ -1,0 +1,60 @@
+// The suite's other module definitions; see suite_modules.h.
+#include "suite_modules.h"
+
+#include "distribution/core/suite_tables.h"
+#include "modules/definition.h"
+#include "modules/dll_module.h"
+
+namespace vdo {
+namespace {
+
+// Makes the definition unless a data module of its id is listed.
+int make(const T_Suite_Module& module, std::string& error) {
+  std::vector<TDLLModule*> found;
+  if (Find_DLL_Modules(module.module_id, found) == 0) return 0;
+  const std::string text = std::string("{\"Module_Id\": \"") + module.module_id +
+                           "\", \"sub_Module_Id\": \"\", \"Components\": [{\"Class\": \"O_Strings\", \"Name\": \"" +
+                           module.messages + "\", \"Offset\": " + std::to_string(module.offset) +
+                           ", \"Strings\": []}]}";
+  const std::string file = std::string(module.class_name) + ".json";
+  return Create_DLL_Module(file, text, error) != nullptr ? 0 : kDefinition_Load_Error;
+}
+
+int make_all(const std::vector<T_Suite_Module>& modules, std::string& error) {
+  for (const T_Suite_Module& module : modules)
+    if (const int rc = make(module, error); rc != 0) return rc;
+  return 0;
+}
+
+}  // namespace
+
+const std::vector<T_Suite_Module>& Suite_Module_Definitions() {
+  static const std::vector<T_Suite_Module> modules = {
+      {"TGL_System", "GL", "GL_Messages", 0},     {"TAR_SYSTEM", "AR", "AR_Messages", 300},
+      {"TAP_System", "AP", "AP_Messages", 500},   {"TCB_System", "CB", "CB_Messages", 600},
+      {"TFA_System", "FA", "FA_Messages", 100},   {"TPN_System", "PN", "PN_Messages", 700},
+      {"TMC_System", "MC", "MC_Messages", 3000},  {"TMB_System", "MB", "MB_Messages", 3100},
+      {"TMP_System", "MP", "MP_Messages", 3300},  {"TMR_System", "MR", "MR_Messages", 3200},
+      {"TMO_System", "MO", "MO_Messages", 3400},
+  };
+  return modules;
+}
+
+const std::vector<T_Suite_Module>& Module_System_Definitions() {
+  static const std::vector<T_Suite_Module> modules = {
+      {"TST_System", "ST", "St_Message", 1000},
+      {"TPU_System", "PU", "PU_Messages", 1300},
+      {"TLC_System", "LC", "LC_Messages", 750},
+      {"TTX_System", "TX", "Tx_Message", 1500},
+  };
+  return modules;
+}
+
+int Create_Suite_Data_Modules(std::string& error) {
+  Suite_Table_Catalogues();
+  return make_all(Suite_Module_Definitions(), error);
+}
+
+int Create_Module_Systems(std::string& error) { return make_all(Module_System_Definitions(), error); }
+
+}  // namespace vdo
