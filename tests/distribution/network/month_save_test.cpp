@@ -2,8 +2,8 @@
 // session transaction: the month fixture with its plan saved (month rows,
 // net-bonus rows and master columns worked out by hand), a re-run that
 // gives the same rows and keeps what was set by hand, a paid month refused,
-// and a write failing at the first, a middle and the last row rolling the
-// whole run back.
+// a write failing at the first, a middle and the last row rolling the
+// whole run back, and two processes running the same period.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
