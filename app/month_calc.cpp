@@ -19,12 +19,14 @@
 
 #include "core/globals.h"
 #include "core/number.h"
+#include "core/session_info.h"
 #include "core/status.h"
 #include "data/db_info.h"
 #include "distribution/core/ds_module.h"
 #include "distribution/network/month_bonus.h"
 #include "modules/startup.h"
 #include "modules/user_maintenance.h"
+#include "session/companies.h"
 #include "session/config_files.h"
 #include "session/messages.h"
 #include "session/session.h"
@@ -82,8 +84,13 @@ int main(int argc, char** argv) {
       // The log-in reads the company, the user and the password's source
       // from the program's arguments.
       Set_Command_Line({folder, comp, user, argc == 6 ? "-" : ""});
+      O_Company* company = nullptr;
       if (const int rc = Login_From_Command_Line(session_id); rc != 0) {
         exit_code = fail(rc, "");
+      } else if (company = New_Company(session_id, "SA", Get_Session_Comp_Id(session_id));
+                 company->Load_Result() == kErr_Company_Not_Exist) {
+        // The log-in takes any company id; a run needs one that exists.
+        exit_code = fail(kErr_Company_Not_Exist, "");
       } else {
         DS_Module_Start();
         T_Month_Bonus_Result result;

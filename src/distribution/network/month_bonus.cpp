@@ -82,6 +82,16 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+T_Month_Run_Seam& run_seam() {
+  static T_Month_Run_Seam seam;
+  return seam;
+}
+
+// Tells the seam, when one is set, that the step is done.
+void step_done(const char* step) {
+  if (run_seam()) run_seam()(step);
+}
+
 bool was_active(T_Distr_Status s) { return s == dsNewActiveRecruit || s == dsNewActive || s == dsActive; }
 
 }  // namespace
@@ -230,9 +240,11 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
   // 7, 8.
   if (rc == 0) rc = load_distr_list(session_id, start, period);
   Result.load_seconds = seconds_since(phase);
+  if (rc == 0) step_done("load");
   phase = std::chrono::steady_clock::now();
   if (rc == 0) rc = build_distr_tree();
   Result.link_seconds = seconds_since(phase);
+  if (rc == 0) step_done("link");
   phase = std::chrono::steady_clock::now();
   // 9. The rules and the roll-up.
   if (rc == 0) rc = calc_distr_bonus();
@@ -240,12 +252,15 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
   if (rc == 0) rc = set_all_distr_deserve_bonus();
   if (rc == 0) rc = calc_distrs_activation_deduction();
   Result.calc_seconds = seconds_since(phase);
+  if (rc == 0) step_done("calculate");
   phase = std::chrono::steady_clock::now();
   // 11. Saving: month data, activation deductions, net bonuses.
   if (rc == 0 && Save_List == kLogicTrue) rc = DS_Save_Distr_Month_Data();
+  if (rc == 0 && Save_List == kLogicTrue) step_done("month rows");
   if (rc == 0 && Save_List == kLogicTrue) rc = DS_Save_Distr_activation_deduction_Data2Disk();
   if (rc == 0 && Save_List == kLogicTrue) rc = DS_Save_Distr_bonus_summary2disk();
   Result.save_seconds = seconds_since(phase);
+  if (rc == 0) step_done("save");
   if (rc != 0 && !Result.failed_distr.empty() && Result.lmessage.empty()) {
     Result.amessage = cp1256("تعذر حفظ بيانات العضو ") + Result.failed_distr;
     Result.lmessage = "The results of distributor " + Result.failed_distr + " could not be written (status " +
@@ -587,6 +602,8 @@ int c_ds_calc_bonus::build_distr_tree() {
 }
 
 // ---------------------------------------------------------------------------
+
+void Set_Month_Run_Seam(T_Month_Run_Seam seam) { run_seam() = std::move(seam); }
 
 int Run_Month_Bonus(const std::string& session_id, const std::string& start_distr_id, const std::string& period_no,
                     TStringList* progress_list, T_Month_Bonus_Result* result) {

@@ -65,6 +65,7 @@
 // thread, inside whatever transaction the caller holds.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -255,6 +256,16 @@ int Run_Month_Bonus(const std::string& session_id, const std::string& start_dist
 
 // Logs the text as one entry of the session's error log; -1057.
 int Log_Calc_Error(const std::string& session_id, const std::string& text);
+
+// The test seam between the run's steps: called on the user-interface
+// thread with "load", "link" and "calculate" as each of those phases ends,
+// with "month rows" once the saving has written the master and month rows
+// (before the activation and net-bonus rows), and with "save" when the
+// saving ends; all inside the run's transaction while it holds its period.
+// A test holds a run there, or ends its process there. Null switches it
+// off.
+using T_Month_Run_Seam = std::function<void(const std::string& step)>;
+void Set_Month_Run_Seam(T_Month_Run_Seam seam);
 
 // The test seam of the saving: the n-th row write of the next runs (from 1;
 // 0 switches it off) fails with kErr_Sql_Exec as a refused statement would.

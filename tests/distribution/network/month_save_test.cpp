@@ -2,8 +2,8 @@
 // session transaction: the month fixture with its plan saved (month rows,
 // net-bonus rows and master columns worked out by hand), a re-run that
 // gives the same rows and keeps what was set by hand, a paid month refused,
-// and a write failing at the first, a middle and the last row rolling the
-// whole run back.
+// a write failing at the first, a middle and the last row rolling the
+// whole run back, and two processes running the same period.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,16 +14,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/codec.h"
+#include "core/globals.h"
 #include "core/number.h"
 #include "data/transactions.h"
 #include "data/session_trans.h"
 #include "distribution/network/month_bonus.h"
 #include "distribution/network/month_lock.h"
 #include "kit/temp_dir.h"
+#include "session/platform.h"
 #include "month_bonus_fixture.h"
 
 namespace vdo {
@@ -47,6 +50,7 @@ class Month_Save_Test : public Month_Bonus_Db_Test {
   }
   void TearDown() override {
     Set_Month_Save_Fault(0);
+    Set_Month_Run_Seam(nullptr);
     if (registered_trans_) Register_Session_Trans_State(previous_trans_);
     Month_Bonus_Db_Test::TearDown();
   }
@@ -126,6 +130,52 @@ class Month_Save_Test : public Month_Bonus_Db_Test {
                           "DISTR_ID"));
     add("points", rows_of("DS_DISTR_PERIOD_TBL", "DISTR_ID,PERIOD_NO,BP,BV", "DISTR_ID,PERIOD_NO"));
     return all;
+  }
+
+  // A run of July in a child process, on a connection of its own, as user
+  // U7. When the run's seam reaches `step` the child writes a byte to
+  // `ready` and waits for one on `go` (the parent may kill it there). The
+  // child's exit status: 0 when its run went through, else 1 (2 or 3 when
+  // a pipe failed).
+  pid_t start_child_run(const std::string& step, int ready[2], int go[2]) {
+    const pid_t child = fork();
+    if (child != 0) {
+      close(ready[1]);
+      close(go[0]);
+      return child;
+    }
+    close(ready[0]);
+    close(go[1]);
+    // The parent's connections stay untouched: the child never uses,
+    // closes or frees them (it ends by _exit). Its own connection object
+    // counts as another session's (the pool shares a driver connection
+    // within a session, and in a single-session program every object counts
+    // as the default session's), so that it gets a driver connection of its
+    // own rather than the parent's inherited one.
+    Main_Data().single_session = false;
+    auto own = std::make_unique<O_DB_Info>();
+    own->Setsession_id(std::string(kSession) + "-CHILD");
+    own->assign_from_db_data(record_);
+    session_.db = own.get();
+    trans_.db = own.get();
+    session_.user = "U7";
+    Set_Month_Run_Seam([&](const std::string& done) {
+      if (done != step) return;
+      char byte = 'r';
+      if (write(ready[1], &byte, 1) != 1) _exit(2);
+      if (read(go[0], &byte, 1) != 1) _exit(3);
+    });
+    T_Month_Bonus_Result result;
+    const int rc = Run_Month_Bonus(kSession, "", "7", nullptr, &result);
+    own->Close_DB();
+    _exit(rc == 0 ? 0 : 1);
+  }
+  // Waits for the child's byte on `ready`; false when it ended first.
+  static bool child_reached(int ready[2]) {
+    char byte = 0;
+    const bool reached = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    return reached;
   }
 
   int run(T_Month_Bonus_Result* result = nullptr, const std::string& period = "7") {
@@ -453,6 +503,78 @@ TEST_P(Month_Save_Test, OneRunOfAPeriodAtATime) {
     ASSERT_TRUE(setup_->select(Sql_Statement("SELECT RELEASE_LOCK('vdo_month_calc_796_007')"), got));
     EXPECT_EQ(run(), 0);
   }
+}
+
+TEST_P(Month_Save_Test, TwoProcessesOnOneDatabase) {
+  make_saved_fixture("798");
+  ASSERT_EQ(run(), 0);
+  const std::vector<std::string> before = snapshot();
+  // Marks that a run going through puts right: D09's points and D01's
+  // month row.
+  const auto mark = [&] {
+    exec("UPDATE " + physical("DS_DISTR_PERIOD_TBL") + " SET BP = 1 WHERE DISTR_ID = 'D09'");
+    exec("UPDATE " + physical("DS_MONTH_CALC_DISTR_TBL") +
+         " SET PD_BONUS = 555 WHERE DISTR_ID = 'D01' AND PERIOD_NO = '007'");
+  };
+
+  // Another station's real run is held between its calculation and its
+  // saving (its earlier rows already deleted in its transaction): this run
+  // is refused at once, naming it, and changes nothing; the held run then
+  // completes.
+  mark();
+  const std::vector<std::string> marked = snapshot();
+  int ready[2];
+  int go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t child = start_child_run("calculate", ready, go);
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(child_reached(ready));
+  // What the test's connection reads while the run is held (on MariaDB it
+  // reads uncommitted rows, as every connection of the program does).
+  const std::vector<std::string> held = snapshot();
+  T_Month_Bonus_Result refused;
+  EXPECT_EQ(run(&refused), kErr_Obj_Used_By_Other);
+  EXPECT_EQ(refused.lmessage, "Object ID is used by another user: user U7, station " + Get_Computer_Name() +
+                                  ", since 2024-08-01 10:00:00");
+  EXPECT_EQ(snapshot(), held) << "the refused run changed nothing";
+  char byte = 'g';
+  ASSERT_EQ(write(go[1], &byte, 1), 1);
+  close(go[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the held run completes";
+  EXPECT_EQ(snapshot(), before);
+
+  // A run killed in its saving, once its master and month rows are
+  // written: the earlier results stand, and the next run proceeds.
+  mark();
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  child = start_child_run("month rows", ready, go);
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(child_reached(ready));
+  kill(child, SIGKILL);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(go[1]);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  if (GetParam() == Engine::mariadb) {
+    // The server ends the killed run when it sees its connection go: its
+    // lock is dropped and its transaction rolled back. Wait for both (no
+    // clock involved): take and give back the lock, then write a row the
+    // run had deleted, which waits for the rollback to let it go.
+    Db_Result got;
+    ASSERT_TRUE(setup_->select(Sql_Statement("SELECT GET_LOCK('vdo_month_calc_798_007', 60)"), got));
+    ASSERT_EQ(got.value(0).text, "1");
+    ASSERT_TRUE(setup_->select(Sql_Statement("SELECT RELEASE_LOCK('vdo_month_calc_798_007')"), got));
+    exec("UPDATE " + physical("DS_MONTH_CALC_DISTR_TBL") +
+         " SET PD_BONUS = PD_BONUS WHERE DISTR_ID = 'D01' AND PERIOD_NO = '007'");
+  }
+  EXPECT_EQ(snapshot(), marked) << "nothing of the killed run was kept";
+  T_Month_Bonus_Result result;
+  ASSERT_EQ(run(&result), 0) << result.lmessage;
+  EXPECT_EQ(snapshot(), before);
 }
 
 TEST_P(Month_Save_Test, ASponsorChangeBetweenMonthsLeavesTheEarlierMonthAlone) {
