@@ -1,7 +1,7 @@
 #include "shell/registry/sys_forms.h"
 
-#include "forms/utilities/utility_screens.h"
 #include "forms/screens/form_attributes_form.h"
+#include "forms/utilities/utility_screens.h"
 #include "shell/dictionaries/dict_screens.h"
 #include "shell/login/login_screens.h"
 #include "shell/numbering/numbering_screens.h"
