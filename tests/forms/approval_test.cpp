@@ -38,6 +38,8 @@ class ApprovalTest : public testing_session::Session_Db_Test {
     Session_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     sys_table("S_TRANS_LOG_TBL", "FORM_ANAME");
+    // A shown record asks the record-in-use registry.
+    sys_table("S_CONCURENCY_TBL", "COMP_ID");
     const std::string name = "AP" + prefix_;
     docs_ = Create_Table_Info(name);
     docs_->SetModule_Id("DS");

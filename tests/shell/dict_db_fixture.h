@@ -42,6 +42,8 @@ class Dict_Db_Test : public Shell_Db_Test {
     dicts_ = sys_table("S_DICT_TBL", "COMP_ID");
     menus_ = sys_table("S_MENU_TBL", "COMP_ID");
     sys_table("S_TRANS_LOG_TBL", "FORM_ANAME");
+    // A shown record asks the record-in-use registry.
+    sys_table("S_CONCURENCY_TBL", "COMP_ID");
     menu_.Setsession_id(id_);
     Build_System_Menu(menu_);
     // The items of an administrator's menu.
