@@ -499,6 +499,10 @@ int check_command_line_user(const std::string& session_id, const std::string& us
   if (Id_Has_Control_Char(comp_id)) return kErr_Company_Not_Exist;
   Set_Session_Comp_Id(session_id, comp_id);
   user.SetComp_Id(comp_id);
+  // Kept as the log-in dialog keeps it: the password change checks the old
+  // password typed there against this one.
+  Main_Data().Password = password;
+  Set_Session_User_Password(session_id, password);
   return Load_User_Groups(session_id, user);
 }
 

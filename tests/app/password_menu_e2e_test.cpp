@@ -1,10 +1,10 @@
 // The program run in this process inside a real X server (Xvfb, started by
 // main_window_e2e.py --in-xvfb): a first start on a fresh data folder with
 // the log-in from the command line; in the shown main window the system
-// tools' "change user password" item is chosen from the menu bar with a
-// click and the arrow keys, the dialog is filled in with typed keys and
-// accepted with a click, and the window is closed. The stored password and
-// the transaction log are then read back with plain SQL.
+// tools' "change user password" item is chosen from the menu bar with the
+// keys (its menu opened, the arrow keys, Enter), the dialog is filled in
+// with typed keys and accepted with a click, and the window is closed. The
+// stored password and the transaction log are then read back with plain SQL.
 //
 // Everything runs in one call on the event loop once the window is shown,
 // and key and mouse events are delivered at once: nothing waits on time.
@@ -162,6 +162,15 @@ void fill_and_accept(TCHANGE_Password_Form& form, std::string& failure) {
   QTest::mouseClick(accept->speed_btn(), Qt::LeftButton);
 }
 
+// Turns of the event loop the chosen item's screen may take to show.
+constexpr int kMost_Turns = 50;
+
+TCHANGE_Password_Form* shown_password_dialog() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* form = dynamic_cast<TCHANGE_Password_Form*>(top); form != nullptr && form->isVisible()) return form;
+  return nullptr;
+}
+
 // The window's part of the run: the stored password noted, the item chosen,
 // the dialog filled in, the window closed.
 void drive(QWidget* window, const std::string& database, Drive_Outcome& outcome) {
@@ -177,13 +186,17 @@ void drive(QWidget* window, const std::string& database, Drive_Outcome& outcome)
     outcome.failure = "the menu bar holds no _USER_PASSWORD item";
   } else {
     outcome.chosen = choose_from_menu_bar(*bar, item, outcome.failure);
-    if (outcome.chosen)
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* form = dynamic_cast<TCHANGE_Password_Form*>(top); form != nullptr && form->isVisible()) {
-          outcome.dialog = true;
-          fill_and_accept(*form, outcome.failure);
-          break;
-        }
+    // The item's screen may show only once queued events have run: the
+    // event loop is turned until it shows, a bounded number of times.
+    TCHANGE_Password_Form* form = outcome.chosen ? shown_password_dialog() : nullptr;
+    for (int turn = 0; outcome.chosen && form == nullptr && turn < kMost_Turns; ++turn) {
+      QApplication::processEvents();
+      form = shown_password_dialog();
+    }
+    if (form != nullptr) {
+      outcome.dialog = true;
+      fill_and_accept(*form, outcome.failure);
+    }
   }
   window->close();
 }
@@ -201,6 +214,7 @@ TEST(Password_From_The_Menu, TheChangedPasswordIsStoredScrambledAndLogged) {
   Modal_Driver modal;
   std::optional<Message_Recorder> messages;
   Drive_Outcome outcome;
+  std::vector<std::string> boxes;  // a refusal or a failed check shows one
   T_Main_Window_Factory made;
   T_Program_Hooks hooks = testing_app::Distribution_Hooks();
   const auto module_prepare = hooks.prepare;
@@ -219,6 +233,7 @@ TEST(Password_From_The_Menu, TheChangedPasswordIsStoredScrambledAndLogged) {
   const auto module_end = hooks.module_end;
   hooks.module_end = [&] {
     module_end();
+    for (const Message_Recorder::Box& box : messages->boxes) boxes.push_back(Cp1256_To_Utf8(box.text));
     messages.reset();
   };
 
@@ -232,6 +247,7 @@ TEST(Password_From_The_Menu, TheChangedPasswordIsStoredScrambledAndLogged) {
   EXPECT_TRUE(outcome.chosen);
   EXPECT_TRUE(outcome.dialog) << "no password dialog opened";
   EXPECT_EQ(modal.runs, 0);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
   ASSERT_NE(outcome.stored_before, "<error>");
   EXPECT_EQ(Decode_Password(Utf8_To_Cp1256(outcome.stored_before)), kOld_Password) << "the first administrator's password";
 

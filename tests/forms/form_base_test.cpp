@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <QApplication>
+#include <QMenu>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,30 @@ TEST_F(FormBaseTest, EnterMovesThroughTheRegistryAndValidatesTheOnlyFocusableCon
   QTest::keyClick(only->edit(), Qt::Key_Return);
   EXPECT_EQ(only->validations, 1);
   EXPECT_EQ(QApplication::focusWidget(), only->edit());
+}
+
+// A drop-down menu the screen owns is a window of its own: Enter there
+// chooses the item and moves no focus in the screen, also when no control
+// has the focus (as in a main window just shown).
+TEST_F(FormBaseTest, EnterInAMenuTheScreenOwnsChoosesTheItem) {
+  auto form = fixture();
+  ASSERT_NE(form, nullptr);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+  auto* cust = dynamic_cast<Test_Edit*>(form->Get_Control("CUST_ID"));
+  QMenu* menu = new QMenu(cust);
+  menu->addAction("first");
+  QAction* wanted = menu->addAction("second");
+  int chosen = 0;
+  QObject::connect(wanted, &QAction::triggered, [&chosen] { ++chosen; });
+  menu->popup(form->mapToGlobal(QPoint(4, 4)));
+  menu->setActiveAction(wanted);
+  QTest::keyClick(menu, Qt::Key_Return);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 TEST_F(FormBaseTest, ShowingHiddenModalAndModeless) {

@@ -530,10 +530,15 @@ TEST_P(Login_Test, CommandLineChecksInOrderAndLogsEachAttempt) {
       {"from standard input", plain, {{"X", prefix_, plain, "-"}, "guess", "secret\n"}, 0},
       {"wrong on standard input", plain, {{"X", prefix_, plain, "-"}, "secret", "guess\n"}, kErr_Password_Not_Correct},
   };
+  const std::string kept_before = Main_Data().Password;
   for (const Case& c : cases) {
     const int accepted = log_rows(c.user, "01");
     const int refused = log_rows(c.user, "02");
+    Main_Data().Password = "<before>";
     EXPECT_EQ(login(c.input), c.expected) << c.what;
+    // The accepted password is kept for a later password change; a refused
+    // one is not.
+    EXPECT_EQ(Main_Data().Password, c.expected != 0 ? "<before>" : c.user == empty ? "" : "secret") << c.what;
     EXPECT_EQ(log_rows(c.user, "01"), accepted + (c.expected == 0 ? 1 : 0)) << c.what;
     EXPECT_EQ(log_rows(c.user, "02"), refused + (c.expected == 0 ? 0 : 1)) << c.what;
     if (c.expected == 0) {
@@ -542,6 +547,7 @@ TEST_P(Login_Test, CommandLineChecksInOrderAndLogsEachAttempt) {
     }
   }
   EXPECT_EQ(login({{"X", prefix_}}), kErr_User_Id_Not_Exist) << "no user argument";
+  Main_Data().Password = kept_before;
 }
 
 // An empty installation: these need tables no other test shares, which the

@@ -17,8 +17,9 @@ namespace {
 bool g_last_forward = true;
 
 // Hands each key press to the screen around the widget that has the focus,
-// before that widget sees it. A key passed on to the parents reaches the
-// filter again with another receiver; only the first delivery counts.
+// in the same window, before that widget sees it. A key passed on to the
+// parents reaches the filter again with another receiver; only the first
+// delivery counts.
 class Form_Key_Filter : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -26,8 +27,15 @@ class Form_Key_Filter : public QObject {
     auto* widget = static_cast<QWidget*>(watched);
     QWidget* focused = QApplication::focusWidget();
     if (focused != nullptr && focused != widget) return false;
+    // Only the screen the widget's own window belongs to: a key in another
+    // window a screen owns (a drop-down menu, a list's pop-up, a dialog) is
+    // that window's, or Enter there would move the screen's focus instead
+    // of choosing the item.
     U_Abs_form* form = nullptr;
-    for (QObject* up = widget; up != nullptr && form == nullptr; up = up->parent()) form = dynamic_cast<U_Abs_form*>(up);
+    for (QWidget* up = widget; up != nullptr && form == nullptr; up = up->parentWidget()) {
+      form = dynamic_cast<U_Abs_form*>(up);
+      if (form == nullptr && up->isWindow()) break;
+    }
     if (form == nullptr || !form->KeyPreview()) return false;
     return form->Form_KeyDown(widget, Virtual_Key_Of(*static_cast<QKeyEvent*>(event)));
   }
