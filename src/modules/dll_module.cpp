@@ -12,6 +12,13 @@ TDLL_module_list& DLL_Module_List() {
   return list;
 }
 
+bool DLL_Module_Listed(const TDLLModule* module) {
+  const TDLL_module_list& list = DLL_Module_List();
+  for (int i = 0; i < list.count(); ++i)
+    if (list.get_item(i) == module) return true;
+  return false;
+}
+
 TDLLModule* Create_DLL_Module(std::string_view file, std::string_view json_text, std::string& error) {
   auto module = std::make_unique<TDLLModule>();
   const int rc = Read_Definition(file, json_text,

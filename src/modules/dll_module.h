@@ -48,6 +48,9 @@ class TDLL_module_list : public O_List<TDLLModule> {
 };
 
 TDLL_module_list& DLL_Module_List();
+// Whether the data module is still in the list: a module kept by pointer
+// may have been freed since.
+bool DLL_Module_Listed(const TDLLModule* module);
 
 // Reads a data module from its definition file and appends it to the
 // data-module list. Null, with the load error in `error`, when the file

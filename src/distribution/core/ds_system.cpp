@@ -18,19 +18,12 @@ namespace {
 // before use, since a data module can be freed.
 TDLLModule* made = nullptr;
 
-bool listed(const TDLLModule* module) {
-  const TDLL_module_list& list = DLL_Module_List();
-  for (int i = 0; i < list.count(); ++i)
-    if (list.get_item(i) == module) return true;
-  return false;
-}
-
 }  // namespace
 
 std::string_view DS_System_Definition() { return embedded::k_ds_system_json; }
 
 TDLLModule* Create_DS_SYSTEM(std::string& error) {
-  if (made != nullptr && listed(made)) return made;
+  if (made != nullptr && DLL_Module_Listed(made)) return made;
   made = Create_DLL_Module(kDS_System_File, DS_System_Definition(), error);
   return made;
 }

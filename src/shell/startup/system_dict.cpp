@@ -18,16 +18,9 @@ namespace {
 
 TDLLModule* made = nullptr;
 
-bool listed(const TDLLModule* module) {
-  const TDLL_module_list& list = DLL_Module_List();
-  for (int i = 0; i < list.count(); ++i)
-    if (list.get_item(i) == module) return true;
-  return false;
-}
-
 }  // namespace
 
-TDLLModule* System_Dict() { return made != nullptr && listed(made) ? made : nullptr; }
+TDLLModule* System_Dict() { return made != nullptr && DLL_Module_Listed(made) ? made : nullptr; }
 
 int Register_System_Dict(std::string& error) {
   if (System_Dict() == nullptr) {
