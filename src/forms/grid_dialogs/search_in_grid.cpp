@@ -3,24 +3,47 @@
 
 #include "controls/edits/check_box.h"
 #include "controls/edits/code_edit.h"
+#include "controls/panels/buttons.h"
 #include "controls/services/key_table.h"
 #include "core/codec.h"
 #include "core/text.h"
 #include "forms/definitions/form_classes.h"
-#include "forms/utilities/dialog_buttons.h"
 #include "grids/columns/edit_columns.h"
 #include "grids/grid/custom_grid.h"
 
 namespace vdo {
 
 namespace {
+
 constexpr int kEscape = 27;
+
+// The two buttons, drawn controls made in code, at their left-to-right
+// places below the edit (a right-to-left screen mirrors them).
+struct button_spec {
+  const char* id;
+  const char* atext;  // UTF-8
+  const char* ltext;
+  int left;
+  void (TSearch_in_Grid::*click)();
+};
+constexpr button_spec kButtons[] = {
+    {"Search_Btn", "&بحث", "&Search", 40, &TSearch_in_Grid::Search_BtnClick},
+    {"Prev_Btn", "&سابق", "&Prev.", 170, &TSearch_in_Grid::Prev_BtnClick},
+};
+
 }  // namespace
 
 void TSearch_in_Grid::Create(QWidget* owner) {
   O_Form::Create(owner);
-  Add_Dialog_Button(this, "Search_Btn", Utf8_To_Cp1256("&بحث"), "&Search", 40, 84, [this] { Search_BtnClick(); });
-  Add_Dialog_Button(this, "Prev_Btn", Utf8_To_Cp1256("&سابق"), "&Prev.", 170, 84, [this] { Prev_BtnClick(); });
+  for (const button_spec& spec : kButtons) {
+    auto* button = new O_UserBtn(this);
+    button->SetName(spec.id);
+    button->SetBtn_Id(spec.id);
+    button->Caption().Assign(Utf8_To_Cp1256(spec.atext), spec.ltext);
+    button->setGeometry(spec.left, 84, 110, 28);
+    button->SetOnClick([this, click = spec.click](QObject*) { (this->*click)(); });
+    button->SetLanguage(GetLanguage());
+  }
   FormCreate();
 }
 
