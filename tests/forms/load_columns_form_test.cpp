@@ -33,8 +33,12 @@ namespace {
 class Load_Columns_Test : public Grid_Dialogs_Test {
  protected:
   // CODE and QTY saved, NOTE unsaved but editable, KEPT hidden but saved,
-  // SECRET hidden and unsaved, SHOWN unsaved and displayed.
+  // SECRET hidden and unsaved, SHOWN unsaved and displayed; two hidden saved
+  // columns with a dictionary, one named after the grid.
   void SetUp() override {
+    Dict_Spec spec;
+    spec.id = "DCOL";
+    session.Add(spec);
     make_screen();
     column("CODE", IS_EDIT, CONTROL_IS_EDITED, true, A("رمز"), "Code");
     column("QTY", IS_NUM_EDIT, CONTROL_IS_EDITED, true, A("كمية"), "Qty");
@@ -42,6 +46,8 @@ class Load_Columns_Test : public Grid_Dialogs_Test {
     column("KEPT", IS_EDIT, CONTROL_IS_HIDDEN, true);
     column("SECRET", IS_EDIT, CONTROL_IS_HIDDEN, false);
     column("SHOWN", IS_EDIT, CONTROL_IS_DISPLAYED, false);
+    column("REF", IS_EDIT, CONTROL_IS_HIDDEN, true)->SetDict_ID("DCOL");
+    column("ITEMS_GRID_REF", IS_EDIT, CONTROL_IS_HIDDEN, true)->SetDict_ID("DCOL");
     finish_screen();
   }
   static std::string A(const char* utf8) { return Utf8_To_Cp1256(utf8); }
@@ -79,7 +85,7 @@ TEST_F(Load_Columns_Test, OffersSavedOrEditableColumnsWithTheirCaptions) {
   auto dialog = chooser(0);
   ASSERT_NE(dialog, nullptr);
   O_ListBox* offered = dialog->LOAD_ORDER_LIST()->order_list();
-  EXPECT_EQ(keys(offered), (TStringList{"CODE", "QTY", "NOTE", "KEPT"}));
+  EXPECT_EQ(keys(offered), (TStringList{"CODE", "QTY", "NOTE", "KEPT", "ITEMS_GRID_REF"}));
   EXPECT_EQ(offered->GetItems_Buffer_Latin(), keys(offered));
   EXPECT_EQ(offered->Get_AItem(0), A("رمز"));
   EXPECT_EQ(offered->Get_LItem(1), "Qty");
