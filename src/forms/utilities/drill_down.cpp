@@ -14,6 +14,7 @@
 #include "forms/base/open_forms.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/engine/data_form.h"
+#include "forms/grid_dialogs/grid_dialogs.h"
 #include "modules/main_menu.h"
 #include "modules/user_maintenance.h"
 #include "session/perms.h"
@@ -51,6 +52,8 @@ class O_Forms_Process_Services : public O_Screen_By_Id_Services {
   void Show_Image(const std::string& session_id, const T_Picture& picture, int width, int height) override {
     vdo::Show_Image(session_id, picture, width, height);
   }
+  void Show_Search_In_Grid(QWidget* grid, int column) override { Show_Grid_Search(grid, column); }
+  void Show_Load_Columns_Form(QWidget* grid) override { Show_Grid_Load_Columns(grid); }
 };
 
 }  // namespace

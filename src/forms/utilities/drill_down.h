@@ -32,9 +32,9 @@ void Show_Image(const std::string& session_id, const T_Picture& picture, int wid
 // (which does nothing unless the desktop installs one).
 void Set_Keyboard_Layout(T_Language language);
 
-// Registers the forms engine's screens by id, drill-down, image viewer and
-// keyboard layout with the controls' process services (the other services
-// keep their defaults).
+// Registers the forms engine's screens by id, drill-down, image viewer,
+// keyboard layout and the grid's find and column dialogs with the controls'
+// process services (the other services keep their defaults).
 void Register_Forms_Process_Services();
 
 }  // namespace vdo
