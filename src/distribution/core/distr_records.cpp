@@ -1,12 +1,8 @@
 // Distributor buffers, their list, and the nodes of the network tools.
 #include "distribution/core/distr_records.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace vdo {
 
@@ -143,9 +139,8 @@ constexpr bool kBlocks = false;
 constexpr bool kBlocks = true;
 #endif
 
-// A block is 2 MB, aligned to it and offered to the kernel for one huge
-// page: a national run touches hundreds of megabytes of new buffers, and a
-// fault per 4 KB page costs more than filling them.
+// A block holds about 2 MB of buffers: one allocation (a mapping of its
+// own) per two thousand buffers, returned to the system when freed.
 struct Buffer_Blocks {
   static constexpr std::size_t kBlock_Bytes = std::size_t{2} << 20;
   static constexpr std::size_t kPer_Block = kBlock_Bytes / sizeof(C_Distr_Buffer);
@@ -162,10 +157,7 @@ struct Buffer_Blocks {
       return place;
     }
     if (next_in_block == kPer_Block) {
-      void* block = std::aligned_alloc(kBlock_Bytes, kBlock_Bytes);
-      if (block == nullptr) throw std::bad_alloc();
-      madvise(block, kBlock_Bytes, MADV_HUGEPAGE);
-      blocks.push_back(block);
+      blocks.push_back(::operator new(kPer_Block * sizeof(C_Distr_Buffer)));
       next_in_block = 0;
     }
     return static_cast<char*>(blocks.back()) + sizeof(C_Distr_Buffer) * next_in_block++;
@@ -174,7 +166,7 @@ struct Buffer_Blocks {
     std::memcpy(place, &free_list, sizeof free_list);
     free_list = place;
     if (--alive != 0) return;
-    for (void* block : blocks) std::free(block);
+    for (void* block : blocks) ::operator delete(block);
     blocks.clear();
     free_list = nullptr;
     next_in_block = kPer_Block;
