@@ -13,7 +13,9 @@
 //     `Distr_Buffer_List` is the bonus report's and a run never finds, clears
 //     or frees it;
 //   - the tree is built through the sponsor index (sponsor_index.h), linear
-//     in the number of distributors; a sponsor that was not loaded (held,
+//     in the number of distributors, reading the buffers' own ids in place;
+//     every loaded buffer's sons lie in one array of the calculator, each
+//     buffer's `Sons` a row of it; a sponsor that was not loaded (held,
 //     outside the start distributor's downline, no row) gets a placeholder
 //     buffer, appended after every loaded buffer;
 //   - `Calc_Order` is the order in which buffers are calculated: every
