@@ -2,8 +2,59 @@
 #include "distribution/core/distr_records.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vdo {
+
+// ---------------------------------------------------------------------------
+// T_Son_List
+
+T_Son_List& T_Son_List::operator=(const T_Son_List& other) {
+  if (this != &other) assign(other.begin(), other.end());
+  return *this;
+}
+
+T_Son_List& T_Son_List::operator=(std::initializer_list<C_Distr_Buffer*> sons) {
+  assign(sons.begin(), sons.end());
+  return *this;
+}
+
+void T_Son_List::assign(C_Distr_Buffer* const* from, C_Distr_Buffer* const* to) {
+  const auto count = static_cast<std::uint32_t>(to - from);
+  C_Distr_Buffer** items = count == 0 ? nullptr : new C_Distr_Buffer*[count];
+  std::copy(from, to, items);
+  release();
+  f_items = items;
+  f_size = count;
+  f_capacity = count;
+}
+
+void T_Son_List::push_back(C_Distr_Buffer* son) {
+  if (f_size == f_capacity || f_capacity == 0) {
+    const std::uint32_t capacity = std::max<std::uint32_t>(4, f_size * 2);
+    auto* items = new C_Distr_Buffer*[capacity];
+    std::copy(begin(), end(), items);
+    const std::uint32_t size = f_size;
+    release();
+    f_items = items;
+    f_size = size;
+    f_capacity = capacity;
+  }
+  f_items[f_size++] = son;
+}
+
+void T_Son_List::borrow(C_Distr_Buffer* const* sons, std::size_t count) {
+  release();
+  f_items = const_cast<C_Distr_Buffer**>(sons);
+  f_size = static_cast<std::uint32_t>(count);
+}
+
+void T_Son_List::release() {
+  if (f_capacity != 0) delete[] f_items;
+  f_items = nullptr;
+  f_size = 0;
+  f_capacity = 0;
+}
 
 // ---------------------------------------------------------------------------
 // C_Distr_Buffer
@@ -34,9 +85,10 @@ void C_Distr_Buffer::fill_flds(O_Flds& f) const {
   f.Add_Num_Fld("Grp_BV", Grp_BV);
   f.Add_Num_Fld("Total_BP", Total_BP);
   f.Add_Num_Fld("Total_BV", Total_BV);
-  f.Add_Text_Fld("distr_activation_deduction_15", distr_activation_deduction_15);
-  f.Add_Text_Fld("distr_activation_deduction_18", distr_activation_deduction_18);
-  f.Add_Text_Fld("distr_activation_deduction_21", distr_activation_deduction_21);
+  const auto bearer = [](const C_Distr_Buffer* b) { return b != nullptr ? b->Distr_Id.str() : std::string(); };
+  f.Add_Text_Fld("distr_activation_deduction_15", bearer(distr_activation_deduction_15));
+  f.Add_Text_Fld("distr_activation_deduction_18", bearer(distr_activation_deduction_18));
+  f.Add_Text_Fld("distr_activation_deduction_21", bearer(distr_activation_deduction_21));
   f.Add_Num_Fld("activation_deduction_15", activation_deduction_15);
   f.Add_Num_Fld("activation_deduction_18", activation_deduction_18);
   f.Add_Num_Fld("activation_deduction_21", activation_deduction_21);
@@ -76,6 +128,69 @@ void C_Distr_Buffer::fill_flds(O_Flds& f) const {
   f.Add_Num_Fld("Grp_Count", Grp_Count);
 }
 
+// Blocks of buffers: a free list of released places, and the count of
+// buffers alive, at which 0 every block is freed. Under the address
+// sanitizer each buffer is its own allocation, so that its checks see them.
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBlocks = false;
+#else
+constexpr bool kBlocks = true;
+#endif
+
+// A block holds about 2 MB of buffers: one allocation (a mapping of its
+// own) per two thousand buffers, returned to the system when freed.
+struct Buffer_Blocks {
+  static constexpr std::size_t kBlock_Bytes = std::size_t{2} << 20;
+  static constexpr std::size_t kPer_Block = kBlock_Bytes / sizeof(C_Distr_Buffer);
+  std::vector<void*> blocks;
+  void* free_list = nullptr;  // each free place holds the next
+  std::size_t next_in_block = kPer_Block;
+  std::size_t alive = 0;
+
+  void* take() {
+    ++alive;
+    if (free_list != nullptr) {
+      void* place = free_list;
+      std::memcpy(&free_list, place, sizeof free_list);
+      return place;
+    }
+    if (next_in_block == kPer_Block) {
+      blocks.push_back(::operator new(kPer_Block * sizeof(C_Distr_Buffer)));
+      next_in_block = 0;
+    }
+    return static_cast<char*>(blocks.back()) + sizeof(C_Distr_Buffer) * next_in_block++;
+  }
+  void give_back(void* place) {
+    std::memcpy(place, &free_list, sizeof free_list);
+    free_list = place;
+    if (--alive != 0) return;
+    for (void* block : blocks) ::operator delete(block);
+    blocks.clear();
+    free_list = nullptr;
+    next_in_block = kPer_Block;
+  }
+};
+
+Buffer_Blocks& buffer_blocks() {
+  static Buffer_Blocks blocks;
+  return blocks;
+}
+
+}  // namespace
+
+void* C_Distr_Buffer::operator new(std::size_t size) {
+  if (!kBlocks || size != sizeof(C_Distr_Buffer)) return ::operator new(size);
+  return buffer_blocks().take();
+}
+
+void C_Distr_Buffer::operator delete(void* buffer, std::size_t size) noexcept {
+  if (buffer == nullptr) return;
+  if (!kBlocks || size != sizeof(C_Distr_Buffer)) return ::operator delete(buffer);
+  buffer_blocks().give_back(buffer);
+}
+
 // ---------------------------------------------------------------------------
 // c_distr_buffer_list
 
@@ -86,31 +201,38 @@ C_Distr_Buffer* c_distr_buffer_list::get_item(int index) const {
 
 void c_distr_buffer_list::add(std::unique_ptr<C_Distr_Buffer> buffer) {
   if (!buffer) return;
-  if (!f_members.insert(buffer.get()).second) {
+  if (buffer->f_listed.on) {
     static_cast<void>(buffer.release());
     return;
   }
-  // A later buffer of an id the index knows never answers before it, so the
-  // index stays valid; a new id joins it.
-  if (!f_index_stale) f_by_id.emplace(buffer->Distr_Id, buffer.get());
+  buffer->f_listed.on = true;
   f_items.push_back(std::move(buffer));
+  // A later buffer of an id the index knows never answers before it, so the
+  // index stays valid; a new id joins it while the index has room.
+  if (f_index_stale) return;
+  if (f_by_id.Used() >= f_by_id.Capacity()) {
+    f_index_stale = true;
+    return;
+  }
+  const auto id_of = [this](int i) { return f_items[static_cast<std::size_t>(i)]->Distr_Id.view(); };
+  f_by_id.Insert(count() - 1, id_of);
 }
 
-C_Distr_Buffer* c_distr_buffer_list::get_distr(const std::string& distr_id) const {
+C_Distr_Buffer* c_distr_buffer_list::get_distr(std::string_view distr_id) const {
+  const auto id_of = [this](int i) { return f_items[static_cast<std::size_t>(i)]->Distr_Id.view(); };
   if (f_index_stale) {
-    f_by_id.clear();
-    f_by_id.reserve(f_items.size());
-    for (const std::unique_ptr<C_Distr_Buffer>& b : f_items) f_by_id.emplace(b->Distr_Id, b.get());
+    f_by_id.Reset(f_items.size() + f_items.size() / 8);
+    for (int i = 0; i < count(); ++i) f_by_id.Insert(i, id_of);
     f_index_stale = false;
   }
-  const auto found = f_by_id.find(distr_id);
-  return found == f_by_id.end() ? nullptr : found->second;
+  const int found = f_by_id.Find(distr_id, id_of);
+  return found == O_Id_Slots::kNone ? nullptr : f_items[static_cast<std::size_t>(found)].get();
 }
 
 void c_distr_buffer_list::clear_data() {
   while (!f_items.empty()) f_items.pop_back();
-  f_members.clear();
-  f_by_id.clear();
+  std::vector<std::unique_ptr<C_Distr_Buffer>>().swap(f_items);
+  f_by_id.Clear();
   f_index_stale = true;
 }
 

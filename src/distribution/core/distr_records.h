@@ -2,12 +2,13 @@
 //
 // `C_Distr_Buffer` holds one distributor of the calculated network during
 // the monthly bonus run and the report's recalculation: its stored data,
-// its place in the sponsor tree and every figure the run works out. The one
-// `c_distr_buffer_list` of a run owns its buffers; a buffer's `Sons` and
-// `Sponsor` only refer to buffers of that list. `get_distr` answers as a scan
-// from the start of the list would (the first buffer of an id) through an
-// index: a buffer's `Distr_Id` is set before the buffer is added and not
-// changed afterwards.
+// its place in the sponsor tree and every figure the run works out. Its
+// texts are the compact ones of distr_texts.h, the 44 figures long double.
+// The one `c_distr_buffer_list` of a run owns its buffers; a buffer's `Sons`,
+// `Sponsor` and bearers only refer to buffers of that list. `get_distr`
+// answers as a scan from the start of the list would (the first buffer of an
+// id) through an index over the buffers' own ids: a buffer's `Distr_Id` is
+// set before the buffer is added and not changed afterwards.
 //
 // `C_Distr_Node` is the lighter node of the network tools' sponsor forests,
 // kept by a `C_Distr_Node_list`: the list owns its top-level nodes, a node
@@ -23,8 +24,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,39 +36,53 @@
 #include "core/field_list.h"
 #include "core/types.h"
 #include "distribution/core/distr_status.h"
+#include "distribution/core/distr_texts.h"
+#include "distribution/core/id_slots.h"
 
 namespace vdo {
 
+class C_Distr_Buffer;
+
+// The sons of a buffer: references to buffers of the same list, in 16
+// bytes. The run points them into one array of every buffer's sons
+// (`borrow`); a list that is added to, assigned or copied owns its array.
+class T_Son_List {
+ public:
+  T_Son_List() = default;
+  T_Son_List(std::initializer_list<C_Distr_Buffer*> sons) { assign(sons.begin(), sons.end()); }
+  T_Son_List(const T_Son_List& other) { assign(other.begin(), other.end()); }
+  T_Son_List& operator=(const T_Son_List& other);
+  T_Son_List& operator=(std::initializer_list<C_Distr_Buffer*> sons);
+  ~T_Son_List() { release(); }
+
+  C_Distr_Buffer* const* begin() const { return f_items; }
+  C_Distr_Buffer* const* end() const { return f_items + f_size; }
+  std::size_t size() const { return f_size; }
+  bool empty() const { return f_size == 0; }
+  C_Distr_Buffer* operator[](std::size_t i) const { return f_items[i]; }
+  void push_back(C_Distr_Buffer* son);
+  void clear() { release(); }
+  // Refers to `count` sons at `sons`, which the caller keeps unchanged
+  // while the list refers to them.
+  void borrow(C_Distr_Buffer* const* sons, std::size_t count);
+
+ private:
+  void assign(C_Distr_Buffer* const* from, C_Distr_Buffer* const* to);
+  void release();
+  C_Distr_Buffer** f_items = nullptr;
+  std::uint32_t f_size = 0;
+  std::uint32_t f_capacity = 0;  // 0 while borrowed or empty
+};
+
 class C_Distr_Buffer {
  public:
-  std::string Distr_Id;
-  std::string ICode;
-  std::string aname;
-  std::string lname;
-  std::string Sponsor_Id;
-  int Distr_Level = 0;
-  int Distr_Order = 0;
-  std::string ds_tax_group;
+  // Members are grouped by size, the figures first, so the record has no
+  // padding; `fill_flds` keeps the record's own order.
   long double prev_tax = 0;
-  std::vector<C_Distr_Buffer*> Sons;  // references only
-  C_Distr_Buffer* Sponsor = nullptr;  // none for a root
-  int Sponsor_Separted_Level = 0;
-  std::string Last_Inv_Date = "0000-00-00";
-  std::string Join_Date = "0000-00-00";
-  T_Distr_Status Distr_Current_Status = dsNewRecruit;
-  std::string Year_Status;
   long double Max_Bonus_Ratio = 0;
-  int Last_Bonus_Ratio = 0;
-  T_Type_Code Month_Distr_Type;
-  T_Year_Distr_Types Year_Distr_Type;
-  T_Type_Code Current_Distr_Type;
-  int Max_Type_Level = 0;
-  // The master row's own maxima as loaded: the master update never lowers
-  // them.
-  int Master_Max_Type_Level = 0;
+  // The master row's own maximum ratio as loaded: the master update never
+  // lowers it (nor `Master_Max_Type_Level`).
   long double Master_Max_Bonus_Ratio = 0;
-  int Current_Month = 0;
-  T_Logic Is_Active_This_Month = kLogicFalse;
   long double Programs_BP = 0;
   long double Personal_BP = 0;
   long double Personal_BV = 0;
@@ -72,9 +90,6 @@ class C_Distr_Buffer {
   long double Grp_BV = 0;
   long double Total_BP = 0;
   long double Total_BV = 0;
-  std::string distr_activation_deduction_15;
-  std::string distr_activation_deduction_18;
-  std::string distr_activation_deduction_21;
   long double activation_deduction_15 = 0;
   long double activation_deduction_18 = 0;
   long double activation_deduction_21 = 0;
@@ -82,13 +97,9 @@ class C_Distr_Buffer {
   long double activation_deduction = 0;
   long double inv_activation_amount = 0;
   long double catalogs_discount = 0;
-  T_Logic deserve_bouns = kLogicFalse;
-  std::string deserve_bouns_note;
   long double PD_Bonus_Ratio = 0;
   long double PD_Bonus_Actual = 0;
   long double PD_Bonus_Amount = 0;
-  int PD_Level_No = 0;
-  T_Logic PD_IS_Separated = kLogicFalse;
   std::array<long double, 4> BV_Levels_Separated{};  // one, two, three, four or more generations down
   long double Separated_BV = 0;
   long double Year_Bonus_Amount = 0;
@@ -97,7 +108,6 @@ class C_Distr_Buffer {
   long double Exp_Fixed_Amount = 0;
   long double Tax_Amount = 0;
   long double Tax_RET_Amount = 0;
-  std::string Tax_status;
   long double level_tax_Percent = 0;
   long double Fixed_Dir_Bonus_Amount = 0;
   long double Dir_Bonus_Amount = 0;
@@ -111,21 +121,75 @@ class C_Distr_Buffer {
   long double Gold_Sons_Bonus_Amount = 0;
   long double Saphire_Sons_Bonus_Amount = 0;
   long double Diamond_Sons_Bonus_Amount = 0;
+
+  T_Son_List Sons;                    // references only
+  C_Distr_Buffer* Sponsor = nullptr;  // none for a root
+  // Who bears this distributor's 15, 18 and 21 part of the activation
+  // deduction: a buffer of the same list (itself, or an upline); none.
+  const C_Distr_Buffer* distr_activation_deduction_15 = nullptr;
+  const C_Distr_Buffer* distr_activation_deduction_18 = nullptr;
+  const C_Distr_Buffer* distr_activation_deduction_21 = nullptr;
+  T_Rare_Text ICode;
+  T_Rare_Text aname;
+  T_Rare_Text lname;
+  T_Rare_Text ds_tax_group;
+  T_Rare_Text deserve_bouns_note;
+  T_Rare_Text Tax_status;
+
+  T_Short_Text Distr_Id;
+  T_Short_Text Sponsor_Id;
+  T_Short_Text Year_Status;
+  T_Date_Code Last_Inv_Date = "0000-00-00";
+  T_Date_Code Join_Date = "0000-00-00";
+
+  int Distr_Level = 0;
+  int Distr_Order = 0;
+  int Sponsor_Separted_Level = 0;
+  int Last_Bonus_Ratio = 0;
+  int Max_Type_Level = 0;
+  int Master_Max_Type_Level = 0;
+  int Current_Month = 0;
+  int PD_Level_No = 0;
   int Active_Recruits = 0;
   int Total_Recruits = 0;
   int Active_Distr = 0;
   int Total_Distr = 0;
   int Grp_Count = 0;
+  T_Distr_Status Distr_Current_Status = dsNewRecruit;
+  T_Type_Code Month_Distr_Type;
+  T_Type_Code Current_Distr_Type;
+  T_Year_Distr_Types Year_Distr_Type;
+  T_Logic Is_Active_This_Month = kLogicFalse;
+  T_Logic deserve_bouns = kLogicFalse;
+  T_Logic PD_IS_Separated = kLogicFalse;
 
-  // Adds the buffer's fields, in declaration order, under their own names,
+  // Adds the buffer's fields in the record's order (ids, sponsor and
+  // levels, dates and status, maxima and types, points, activation parts,
+  // deductions, PD, separated BV, bonuses, counts) under their own names,
   // except: DISTR_ID, ICODE, SPONSOR_ID, DS_TAX_GROUP, YEAR_STATUS (texts)
   // and DISTR_LEVEL, DISTR_ORDER, PREV_TAX (numbers) upper-cased;
   // Sponsor_Separted_Level as SPONSOR_SATRTED_LEVEL; LAST_INV_DATE and
-  // JOIN_DATE as dates; the three flags as logical fields. Names, Sons,
-  // Sponsor, Distr_Current_Status, Year_Distr_Type, BV_Levels_Separated and
-  // the director, gold and sapphire sons' bonuses are not added. A field the
-  // list holds already keeps its value.
+  // JOIN_DATE as dates; the three flags as logical fields; a bearer as its
+  // id ("" for none). Names, Sons, Sponsor, Distr_Current_Status,
+  // Year_Distr_Type, BV_Levels_Separated and the director, gold and
+  // sapphire sons' bonuses are not added. A field the list holds already
+  // keeps its value.
   void fill_flds(O_Flds& flds) const;
+
+  // Buffers come from blocks of many buffers (a run makes one per
+  // distributor); a block is freed when its last buffer is.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* buffer, std::size_t size) noexcept;
+
+ private:
+  friend class c_distr_buffer_list;
+  // Set while a list owns the buffer; a copy of a buffer is in no list.
+  struct T_Listed {
+    bool on = false;
+    T_Listed() = default;
+    T_Listed(const T_Listed&) {}
+    T_Listed& operator=(const T_Listed&) { return *this; }
+  } f_listed;
 };
 
 // The buffers of a run, owned, each at most once.
@@ -134,22 +198,26 @@ class c_distr_buffer_list {
   c_distr_buffer_list() = default;
   c_distr_buffer_list(const c_distr_buffer_list&) = delete;
   c_distr_buffer_list& operator=(const c_distr_buffer_list&) = delete;
+  ~c_distr_buffer_list() { clear_data(); }
 
   int count() const { return static_cast<int>(f_items.size()); }
   // The buffer at the index (0 to count - 1); null outside.
   C_Distr_Buffer* get_item(int index) const;
-  // Appends the buffer; a buffer the list holds already is not added again
+  // Appends the buffer; a buffer a list holds already is not added again
   // (the pointer gives up its claim without freeing it). Null adds nothing.
   void add(std::unique_ptr<C_Distr_Buffer> buffer);
+  // Room for this many buffers without moving the list.
+  void reserve(int count) { f_items.reserve(static_cast<std::size_t>(count)); }
   // The first buffer, from the start, whose id equals the id exactly; null.
-  C_Distr_Buffer* get_distr(const std::string& distr_id) const;
+  C_Distr_Buffer* get_distr(std::string_view distr_id) const;
   // Frees every buffer.
   void clear_data();
 
  private:
   std::vector<std::unique_ptr<C_Distr_Buffer>> f_items;
-  std::unordered_set<const C_Distr_Buffer*> f_members;
-  mutable std::unordered_map<std::string, C_Distr_Buffer*> f_by_id;
+  // The first buffer of each id, over the buffers' own ids; built on the
+  // first lookup, kept up to date by `add` while it has room.
+  mutable O_Id_Slots f_by_id;
   mutable bool f_index_stale = true;
 };
 

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <functional>
 #include <numeric>
+#include <span>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/codec.h"
@@ -100,16 +103,33 @@ bool was_active(T_Distr_Status s) { return s == dsNewActiveRecruit || s == dsNew
 // Month status
 
 void Set_Month_Status(C_Distr_Buffer& distr, int period_no, const T_Month_Status_Window& window) {
-  const std::string period_text = std::to_string(period_no);
-  const T_Distr_Status prev = Prev_Period_Status(period_text, distr.Year_Status);
+  O_Month_Status(period_no, window).Apply(distr);
+}
+
+O_Month_Status::O_Month_Status(int period_no, T_Month_Status_Window window)
+    : f_period_no(period_no), f_prev_month(Period_Month(period_no - 1)), f_window(std::move(window)) {}
+
+void O_Month_Status::Apply(C_Distr_Buffer& distr) {
+  // The letter of the month before in the normalised year status.
+  const std::string_view year_status = distr.Year_Status.view();
+  const char prev_letter = f_prev_month < 1 ? '9'
+                           : static_cast<std::size_t>(f_prev_month) <= year_status.size()
+                               ? year_status[static_cast<std::size_t>(f_prev_month) - 1]
+                               : '9';
+  const T_Distr_Status prev = Letter_Status(std::string(1, prev_letter));
   T_Distr_Status status = prev;
-  if (distr.Join_Date >= window.From_Date && distr.Join_Date <= window.To_Date) status = dsNewRecruit;
+  if (distr.Join_Date >= f_window.From_Date && distr.Join_Date <= f_window.To_Date) status = dsNewRecruit;
 
-  const std::string base = distr.Last_Inv_Date == "0000-00-00" ? distr.Join_Date : distr.Last_Inv_Date;
-  const std::string inactive_from = Add_Months_To_Date(base, window.Inactive_Months);
-  const std::string terminated_from = Add_Months_To_Date(inactive_from, window.Terminated_Months);
+  const T_Date_Code base = distr.Last_Inv_Date.empty() ? distr.Join_Date : distr.Last_Inv_Date;
+  auto shifted = f_shifted.find(base.code());
+  if (shifted == f_shifted.end()) {
+    std::string inactive_from = Add_Months_To_Date(base.str(), f_window.Inactive_Months);
+    std::string terminated_from = Add_Months_To_Date(inactive_from, f_window.Terminated_Months);
+    shifted = f_shifted.emplace(base.code(), std::make_pair(std::move(inactive_from), std::move(terminated_from))).first;
+  }
+  const auto& [inactive_from, terminated_from] = shifted->second;
 
-  if (inactive_from < window.From_Date) {
+  if (inactive_from < f_window.From_Date) {
     if (was_active(prev)) status = dsInActive;
   } else if (distr.Is_Active_This_Month == kLogicTrue) {
     switch (prev) {
@@ -121,10 +141,10 @@ void Set_Month_Status(C_Distr_Buffer& distr, int period_no, const T_Month_Status
       case dsActive: break;
     }
   }
-  if (terminated_from < window.From_Date) status = dsTerminated;
+  if (terminated_from < f_window.From_Date) status = dsTerminated;
 
   distr.Distr_Current_Status = status;
-  distr.Year_Status = Set_Year_Status_Month(Status_Letter(status), period_no, distr.Year_Status);
+  distr.Year_Status = Set_Year_Status_Month(Status_Letter(status), f_period_no, distr.Year_Status);
 }
 
 std::string Month_Bonus_Summary(const T_Month_Bonus_Result& result) {
@@ -517,8 +537,10 @@ void c_ds_calc_bonus::load_one_distr(const O_Stream_Row& row) {
 
 void c_ds_calc_bonus::DS_Set_Distr_Status_Data() {
   if (Distr_Rec == nullptr) return;
-  Set_Month_Status(*Distr_Rec, Text2Int(Calc_Period_No),
-                   T_Month_Status_Window{From_Date, To_Date, Inactive_Months, Terminated_Months});
+  const T_Month_Status_Window window{From_Date, To_Date, Inactive_Months, Terminated_Months};
+  const int period_no = Text2Int(Calc_Period_No);
+  if (!f_status || !f_status->Same(period_no, window)) f_status = std::make_unique<O_Month_Status>(period_no, window);
+  f_status->Apply(*Distr_Rec);
 }
 
 // ---------------------------------------------------------------------------
@@ -530,70 +552,96 @@ int c_ds_calc_bonus::build_distr_tree() {
   const int loaded = Distr_List.count();
   f_loaded = loaded;
 
-  std::vector<std::pair<std::string, std::string>> links;
-  links.reserve(static_cast<std::size_t>(loaded));
+  // The index reads the buffers' own ids and sponsor ids (no copy of them);
+  // a member where a cycle was cut reads as having no sponsor.
+  std::vector<bool> cut(static_cast<std::size_t>(loaded), false);
   for (int i = 0; i < loaded; ++i) {
-    const C_Distr_Buffer* d = Distr_List.get_item(i);
-    links.emplace_back(d->Distr_Id, Trim_Text(d->Sponsor_Id));
+    C_Distr_Buffer* d = Distr_List.get_item(i);
+    const std::string_view sponsor_id = d->Sponsor_Id.view();
+    if (!sponsor_id.empty() && (sponsor_id.front() == ' ' || sponsor_id.back() == ' '))
+      d->Sponsor_Id = Trim_Text(sponsor_id);
   }
-  O_Sponsor_Index index;
-  index.Build(links);
+  const auto id_of = [this](int i) { return Distr_List.get_item(i)->Distr_Id.view(); };
+  const auto sponsor_of = [this, &cut](int i) {
+    return cut[static_cast<std::size_t>(i)] ? std::string_view() : Distr_List.get_item(i)->Sponsor_Id.view();
+  };
+  std::vector<int> order;
+  {
+    O_Sponsor_Index index;
+    index.Build(loaded, id_of, sponsor_of, false);
 
-  // Every cycle is logged and cut at its first member in load order; the
-  // index is built again on the cut links, which then hold no cycle.
-  Result.cycle_distrs.clear();
-  if (!index.Cycles().empty()) {
-    for (const O_Sponsor_Index::T_Cycle& cycle : index.Cycles()) {
-      const int cut = *std::min_element(cycle.members.begin(), cycle.members.end());
-      const auto at = std::find(cycle.members.begin(), cycle.members.end(), cut);
-      std::vector<int> members(at, cycle.members.end());
-      members.insert(members.end(), cycle.members.begin(), at);
-      std::string ids;
-      for (const int m : members) {
-        ids += (ids.empty() ? "" : ",") + index.Id(m);
-        Result.cycle_distrs.push_back(index.Id(m));
+    // Every cycle is logged and cut at its first member in load order; the
+    // index is built again on the cut links, which then hold no cycle.
+    Result.cycle_distrs.clear();
+    if (!index.Cycles().empty()) {
+      for (const O_Sponsor_Index::T_Cycle& cycle : index.Cycles()) {
+        const int first = *std::min_element(cycle.members.begin(), cycle.members.end());
+        const auto at = std::find(cycle.members.begin(), cycle.members.end(), first);
+        std::vector<int> members(at, cycle.members.end());
+        members.insert(members.end(), cycle.members.begin(), at);
+        std::string ids;
+        for (const int m : members) {
+          ids += (ids.empty() ? "" : ",") + index.Id(m);
+          Result.cycle_distrs.push_back(index.Id(m));
+        }
+        Write_Err_Log(session_id, "recursion circuler error  - distr list  " + ids);
+        cut[static_cast<std::size_t>(first)] = true;
       }
-      Write_Err_Log(session_id, "recursion circuler error  - distr list  " + ids);
-      links[static_cast<std::size_t>(cut)].second.clear();
+      index.Build(loaded, id_of, sponsor_of, false);
     }
-    index.Build(links);
-  }
 
-  // Placeholders for the sponsors that were not loaded, after every loaded
-  // buffer, in the order their sons name them.
-  for (const std::string& absent : index.Absent_Sponsors()) {
-    auto placeholder = std::make_unique<C_Distr_Buffer>();
-    placeholder->Distr_Id = absent;
-    Distr_List.add(std::move(placeholder));
-  }
-  Result.placeholders = Distr_List.count() - loaded;
+    // Placeholders for the sponsors that were not loaded, after every
+    // loaded buffer, in the order their sons name them.
+    std::unordered_map<std::string_view, C_Distr_Buffer*> placeholders;
+    for (const std::string& absent : index.Absent_Sponsors()) {
+      auto placeholder = std::make_unique<C_Distr_Buffer>();
+      placeholder->Distr_Id = absent;
+      C_Distr_Buffer* added = placeholder.get();
+      Distr_List.add(std::move(placeholder));
+      placeholders.emplace(added->Distr_Id.view(), added);
+    }
+    Result.placeholders = Distr_List.count() - loaded;
 
-  O_Progress_Gate gate;
-  for (int i = 0; i < loaded; ++i) {
-    C_Distr_Buffer* d = Distr_List.get_item(i);
-    d->Sons.clear();
-  }
-  for (int i = 0; i < loaded; ++i) {
-    C_Distr_Buffer* d = Distr_List.get_item(i);
-    const std::string& sponsor_id = links[static_cast<std::size_t>(i)].second;
-    if (Is_Null_Value(sponsor_id)) continue;
-    const int s = index.Sponsor(i);
-    C_Distr_Buffer* sponsor = s != O_Sponsor_Index::kNone ? Distr_List.get_item(s) : nullptr;
-    // An orphan's sponsor is the placeholder of that id (no loaded buffer
-    // holds it, else the index had linked them).
-    if (sponsor == nullptr && index.Find(sponsor_id) == O_Sponsor_Index::kNone)
-      sponsor = Distr_List.get_distr(sponsor_id);
-    if (sponsor == nullptr) continue;  // a repeated id, left out of the tree
-    sponsor->Sons.push_back(d);
-    d->Sponsor = sponsor;
-    if (gate.Due()) progress.Show_Process_Caption2(cp1256("العضو رقم ") + d->Distr_Id, "Distr No " + d->Distr_Id);
-  }
+    // Sons in load order; an orphan's sponsor is the placeholder of its
+    // sponsor id; a repeated id is left out of the tree.
+    O_Progress_Gate gate;
+    // Every loaded buffer's sons lie in one array, each buffer's in a row.
+    f_son_links.clear();
+    f_son_links.shrink_to_fit();
+    std::size_t links = 0;
+    for (int i = 0; i < loaded; ++i) links += index.Sons(i).size();
+    f_son_links.reserve(links);
+    for (int i = 0; i < loaded; ++i) {
+      C_Distr_Buffer* d = Distr_List.get_item(i);
+      if (gate.Due()) progress.Show_Process_Caption2(cp1256("العضو رقم ") + d->Distr_Id, "Distr No " + d->Distr_Id);
+      const std::size_t first = f_son_links.size();
+      for (const int son : index.Sons(i)) {
+        C_Distr_Buffer* s = Distr_List.get_item(son);
+        f_son_links.push_back(s);
+        s->Sponsor = d;
+      }
+      d->Sons.borrow(f_son_links.data() + first, f_son_links.size() - first);
+    }
+    for (const int orphan : index.Orphans()) {
+      C_Distr_Buffer* d = Distr_List.get_item(orphan);
+      C_Distr_Buffer* sponsor = placeholders.at(sponsor_of(orphan));
+      sponsor->Sons.push_back(d);
+      d->Sponsor = sponsor;
+    }
 
-  // Sons before sponsors: the deeper in the built tree first, the load order
-  // (stored level, then id) between equal depths; the placeholders last.
-  std::vector<int> order(static_cast<std::size_t>(loaded));
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return index.Depth(a) > index.Depth(b); });
+    // Sons before sponsors: the deeper in the built tree first, the load
+    // order (stored level, then id) between equal depths (a stable counting
+    // sort by depth).
+    int deepest = 0;
+    for (int i = 0; i < loaded; ++i) deepest = std::max(deepest, index.Depth(i));
+    std::vector<int> first_of_depth(static_cast<std::size_t>(deepest) + 2, 0);
+    for (int i = 0; i < loaded; ++i) ++first_of_depth[static_cast<std::size_t>(deepest - index.Depth(i)) + 1];
+    for (std::size_t k = 1; k < first_of_depth.size(); ++k) first_of_depth[k] += first_of_depth[k - 1];
+    order.assign(static_cast<std::size_t>(loaded), 0);
+    for (int i = 0; i < loaded; ++i)
+      order[static_cast<std::size_t>(first_of_depth[static_cast<std::size_t>(deepest - index.Depth(i))]++)] = i;
+  }
+  // The placeholders last.
   Calc_Order.clear();
   Calc_Order.reserve(static_cast<std::size_t>(Distr_List.count()));
   for (const int i : order) Calc_Order.push_back(Distr_List.get_item(i));

@@ -13,7 +13,9 @@
 //     `Distr_Buffer_List` is the bonus report's and a run never finds, clears
 //     or frees it;
 //   - the tree is built through the sponsor index (sponsor_index.h), linear
-//     in the number of distributors; a sponsor that was not loaded (held,
+//     in the number of distributors, reading the buffers' own ids in place;
+//     every loaded buffer's sons lie in one array of the calculator, each
+//     buffer's `Sons` a row of it; a sponsor that was not loaded (held,
 //     outside the start distributor's downline, no row) gets a placeholder
 //     buffer, appended after every loaded buffer;
 //   - `Calc_Order` is the order in which buffers are calculated: every
@@ -65,6 +67,7 @@
 // thread, inside whatever transaction the caller holds.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,6 +125,27 @@ struct T_Month_Status_Window {
   int Terminated_Months = 0;
 };
 void Set_Month_Status(C_Distr_Buffer& distr, int period_no, const T_Month_Status_Window& window);
+
+// The same rules for every buffer of one run: the window's date shifts
+// (base date plus the inactive months, plus the terminated months) are
+// worked out once per distinct base date, of which a network has few.
+class O_Month_Status {
+ public:
+  O_Month_Status(int period_no, T_Month_Status_Window window);
+  void Apply(C_Distr_Buffer& distr);
+  // Whether these are the rules of that period and window.
+  bool Same(int period_no, const T_Month_Status_Window& window) const {
+    return period_no == f_period_no && window.From_Date == f_window.From_Date && window.To_Date == f_window.To_Date &&
+           window.Inactive_Months == f_window.Inactive_Months && window.Terminated_Months == f_window.Terminated_Months;
+  }
+
+ private:
+  int f_period_no = 0;
+  int f_prev_month = 0;  // the month of the period before; below 1 for none
+  T_Month_Status_Window f_window;
+  // By base date: the first inactive day and the first terminated day.
+  std::unordered_map<std::uint32_t, std::pair<std::string, std::string>> f_shifted;
+};
 
 class c_ds_calc_bonus : public O_Month_Rules {
  public:
@@ -241,6 +265,9 @@ class c_ds_calc_bonus : public O_Month_Rules {
   O_Batch_Insert* f_month_rows = nullptr;  // the month rows' batch while saving
   std::string f_batch_first;               // the first distributor of the waiting rows
 
+  std::unique_ptr<O_Month_Status> f_status;  // the load's status rules
+  // Every loaded buffer's sons, each buffer's `Sons` a row of them.
+  std::vector<C_Distr_Buffer*> f_son_links;
   int f_loaded = 0;  // buffers loaded before the placeholders
   bool f_names = false;  // the row's names are kept
 };

@@ -261,7 +261,7 @@ void O_Month_Rules::DS_Calc_Tax(C_Distr_Buffer& d) const {
   const long double o = h > family ? h - family : 0;
   const long double tax = o * Tax.Tax_Percent / 100 + level_tax;
 
-  const std::string status = Trim_Text(d.Tax_status);
+  const std::string status = Trim_Text(d.Tax_status.view());
   if (status.empty())
     d.Tax_Amount = tax;
   else if (status == "MERCHANT" && Tax.Tax_Return)

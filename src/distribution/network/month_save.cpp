@@ -160,12 +160,12 @@ void c_ds_calc_bonus::Calc_Distr_activation_deduction(C_Distr_Buffer& d) {
   long double part_18 = third;
   long double part_21 = d.inv_activation_amount - 2 * third;
   const auto own_15 = [&] {
-    d.distr_activation_deduction_15 = d.Distr_Id;
+    d.distr_activation_deduction_15 = &d;
     d.activation_deduction_15 = part_15;
     part_15 = 0;
   };
   const auto own_18 = [&] {
-    d.distr_activation_deduction_18 = d.Distr_Id;
+    d.distr_activation_deduction_18 = &d;
     d.activation_deduction_18 = part_18;
     part_18 = 0;
   };
@@ -183,7 +183,7 @@ void c_ds_calc_bonus::Calc_Distr_activation_deduction(C_Distr_Buffer& d) {
       d.activation_deduction += d.inv_activation_amount;
       own_15();
       own_18();
-      d.distr_activation_deduction_21 = d.Distr_Id;
+      d.distr_activation_deduction_21 = &d;
       d.activation_deduction_21 = part_21;
       part_21 = 0;
       break;
@@ -195,9 +195,10 @@ void c_ds_calc_bonus::Calc_Distr_activation_deduction(C_Distr_Buffer& d) {
 
 void c_ds_calc_bonus::calc_activation_deduction_for_others(C_Distr_Buffer& d, long double& part_15,
                                                            long double& part_18, long double& part_21) {
-  const auto record = [&](std::string& bearer, long double& amount, long double& part, const std::string& id) {
+  const auto record = [&](const C_Distr_Buffer*& bearer, long double& amount, long double& part,
+                          const C_Distr_Buffer* upline) {
     if (part > 0) {
-      bearer = id;
+      bearer = upline;
       amount = part;
     }
     part = 0;
@@ -206,24 +207,24 @@ void c_ds_calc_bonus::calc_activation_deduction_for_others(C_Distr_Buffer& d, lo
     f_distr_accessed_list.clear();
     if (C_Distr_Buffer* u = get_first_distr_with_pd_ratio(&d, 15)) {
       u->activation_deduction += part_15;
-      record(d.distr_activation_deduction_15, d.activation_deduction_15, part_15, u->Distr_Id);
+      record(d.distr_activation_deduction_15, d.activation_deduction_15, part_15, u);
     }
   }
   if (part_15 + part_18 > 0) {
     f_distr_accessed_list.clear();
     if (C_Distr_Buffer* u = get_first_distr_with_pd_ratio(&d, 18)) {
       u->activation_deduction += part_15 + part_18;
-      record(d.distr_activation_deduction_15, d.activation_deduction_15, part_15, u->Distr_Id);
-      record(d.distr_activation_deduction_18, d.activation_deduction_18, part_18, u->Distr_Id);
+      record(d.distr_activation_deduction_15, d.activation_deduction_15, part_15, u);
+      record(d.distr_activation_deduction_18, d.activation_deduction_18, part_18, u);
     }
   }
   if (part_15 + part_18 + part_21 > 0) {
     f_distr_accessed_list.clear();
     if (C_Distr_Buffer* u = get_first_distr_with_pd_ratio(&d, 21)) {
       u->activation_deduction += part_15 + part_18 + part_21;
-      record(d.distr_activation_deduction_15, d.activation_deduction_15, part_15, u->Distr_Id);
-      record(d.distr_activation_deduction_18, d.activation_deduction_18, part_18, u->Distr_Id);
-      record(d.distr_activation_deduction_21, d.activation_deduction_21, part_21, u->Distr_Id);
+      record(d.distr_activation_deduction_15, d.activation_deduction_15, part_15, u);
+      record(d.distr_activation_deduction_18, d.activation_deduction_18, part_18, u);
+      record(d.distr_activation_deduction_21, d.activation_deduction_21, part_21, u);
     }
   }
 }
@@ -370,7 +371,7 @@ int c_ds_calc_bonus::DS_Save_Distr_activation_deduction_Data2Disk() {
     const C_Distr_Buffer* d = Distr_List.get_item(i);
     const struct {
       int ratio;
-      const std::string& bearer;
+      const C_Distr_Buffer* bearer;
       long double amount;
     } parts[] = {{15, d->distr_activation_deduction_15, d->activation_deduction_15},
                  {18, d->distr_activation_deduction_18, d->activation_deduction_18},
@@ -382,7 +383,7 @@ int c_ds_calc_bonus::DS_Save_Distr_activation_deduction_Data2Disk() {
       rec.Add_Text_Fld("PERIOD_NO", Calc_Period_No);
       rec.Add_Date_Fld("PERIOD_DATE", From_Date);
       rec.Add_Num_Fld("PD_RATIO", part.ratio);
-      rec.Add_Text_Fld("FATHER_DISTR_ID", part.bearer);
+      rec.Add_Text_Fld("FATHER_DISTR_ID", part.bearer != nullptr ? part.bearer->Distr_Id.str() : std::string());
       rec.Add_Num_Fld("ACTIVATION_DEDUCTION", part.amount);
       if (const int rc = write_row(&rows, "DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL", rec, d->Distr_Id); rc != 0)
         return rc;
@@ -446,7 +447,7 @@ int c_ds_calc_bonus::DS_Save_Distr_bonus_summary2disk() {
     rec.Add_Text_Fld("EXP_DATE", old != kept.end() ? old->second.exp_date : "");
     rec.Add_Text_Fld("BONUS_TYPE", "1");
     rec.Add_Logic_Fld("TRANS_STATUS", held || d->deserve_bouns != kLogicTrue ? kLogicTrue : kLogicFalse);
-    rec.Add_Text_Fld("ANAME", held ? old->second.aname : d->deserve_bouns_note);
+    rec.Add_Text_Fld("ANAME", held ? old->second.aname : d->deserve_bouns_note.str());
     rec.Add_Text_Fld("LNAME", old != kept.end() ? old->second.lname : "");
     const long double amount = Round_Num(net, 0);
     rec.Add_Num_Fld("TRANS_AMOUNT", amount);

@@ -1,6 +1,7 @@
 // Rows handed over as they are read, with typed reads by column name.
 #include "distribution/network/row_stream.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/field.h"
@@ -35,9 +36,14 @@ class Stream_Row_Sink : public Db_Row_Sink {
 };
 
 int O_Stream_Row::index_of(const std::string& name) const {
-  const std::string key = Upper_Text(name);
+  // The names are held upper-cased; the name asked is compared as if it
+  // were, without making an upper-cased copy per read.
   for (const auto& [column, index] : f_names)
-    if (column == key) return index;
+    if (column.size() == name.size() &&
+        std::equal(column.begin(), column.end(), name.begin(), [](char upper, char c) {
+          return upper == (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        }))
+      return index;
   return -1;
 }
 
@@ -55,7 +61,15 @@ std::string O_Stream_Row::AsText(const std::string& name) const {
 long double O_Stream_Row::AsNum(const std::string& name) const {
   const int i = index_of(name);
   if (i < 0 || f_values == nullptr) return 0;
-  return vdo::AsNum(Field2Fld((*f_columns)[static_cast<std::size_t>(i)], (*f_values)[static_cast<std::size_t>(i)]).get());
+  const Column_Info& column = (*f_columns)[static_cast<std::size_t>(i)];
+  const Column_Value& value = (*f_values)[static_cast<std::size_t>(i)];
+  // A number column as its field would give it (its text form read back),
+  // without making the field.
+  if (column.kind == Column_Kind::integer || column.kind == Column_Kind::floating) {
+    const long double x = value.is_null ? 0 : Text2Num(value.text);
+    return x == Text2Float("") ? Text2Float("") : Text2Float(Float2Text(x));
+  }
+  return vdo::AsNum(Field2Fld(column, value).get());
 }
 
 int O_Stream_Row::AsInt(const std::string& name) const { return Num2Int(AsNum(name)); }
@@ -63,8 +77,11 @@ int O_Stream_Row::AsInt(const std::string& name) const { return Num2Int(AsNum(na
 std::string O_Stream_Row::AsDate(const std::string& name) const {
   const int i = index_of(name);
   if (i < 0 || f_values == nullptr) return {};
-  const std::unique_ptr<O_Fld> fld =
-      Field2Fld((*f_columns)[static_cast<std::size_t>(i)], (*f_values)[static_cast<std::size_t>(i)]);
+  const Column_Info& column = (*f_columns)[static_cast<std::size_t>(i)];
+  const Column_Value& value = (*f_values)[static_cast<std::size_t>(i)];
+  // A date column's field keeps the date part as it is.
+  if (column.kind == Column_Kind::date) return value.is_null ? std::string() : value.text.substr(0, 10);
+  const std::unique_ptr<O_Fld> fld = Field2Fld(column, value);
   return fld ? fld->AsDate() : std::string();
 }
 

@@ -9,9 +9,8 @@
 
 namespace vdo {
 
-int O_Sponsor_Index::Find(const std::string& distr_id) const {
-  const auto found = f_by_id.find(distr_id);
-  return found == f_by_id.end() ? kNone : found->second;
+int O_Sponsor_Index::Find(std::string_view distr_id) const {
+  return f_id_of ? f_by_id.Find(distr_id, f_id_of) : kNone;
 }
 
 std::span<const int> O_Sponsor_Index::Sons(int distr) const {
@@ -21,27 +20,45 @@ std::span<const int> O_Sponsor_Index::Sons(int distr) const {
 }
 
 void O_Sponsor_Index::Build(const std::vector<std::pair<std::string, std::string>>& links) {
-  *this = O_Sponsor_Index{};
-  const std::size_t n = links.size();
-  f_ids.reserve(n);
-  f_by_id.reserve(n);
+  f_links = links;
+  build(static_cast<int>(f_links.size()),
+        [this](int d) { return std::string_view(f_links[static_cast<std::size_t>(d)].first); },
+        [this](int d) { return std::string_view(f_links[static_cast<std::size_t>(d)].second); }, true);
+}
+
+void O_Sponsor_Index::Build(int count, T_Text_Of id_of, T_Text_Of sponsor_of, bool post_order) {
+  f_links.clear();
+  build(count, std::move(id_of), std::move(sponsor_of), post_order);
+}
+
+void O_Sponsor_Index::build(int count, T_Text_Of id_of, T_Text_Of sponsor_of, bool post_order) {
+  f_count = 0;
+  f_id_of = nullptr;
+  f_by_id.Clear();
+  for (std::vector<int>* list : {&f_sponsor, &f_son_start, &f_sons, &f_depth, &f_roots, &f_orphans, &f_duplicates,
+                                 &f_post_order})
+    list->clear();
+  f_absent.clear();
+  f_cycles.clear();
+  if (!id_of || !sponsor_of) return;
+  f_count = count;
+  f_id_of = std::move(id_of);
+  const std::size_t n = static_cast<std::size_t>(count);
+  f_by_id.Reset(n);
   f_sponsor.assign(n, kNone);
-  f_depth.assign(n, 0);
   std::vector<bool> duplicate(n, false);
-  for (std::size_t d = 0; d < n; ++d) {
-    f_ids.push_back(links[d].first);
-    if (!f_by_id.emplace(links[d].first, static_cast<int>(d)).second) {
+  for (std::size_t d = 0; d < n; ++d)
+    if (!f_by_id.Insert(static_cast<int>(d), f_id_of)) {
       duplicate[d] = true;
       f_duplicates.push_back(static_cast<int>(d));
     }
-  }
 
-  // Links, tops and the count of sons.
-  std::vector<int> son_count(n, 0);
-  std::unordered_set<std::string> absent_seen;
+  // Links, tops, and the count of each one's sons in f_son_start[d + 1].
+  f_son_start.assign(n + 1, 0);
+  std::unordered_set<std::string_view> absent_seen;
   for (std::size_t d = 0; d < n; ++d) {
     if (duplicate[d]) continue;
-    const std::string& sponsor_id = links[d].second;
+    const std::string_view sponsor_id = sponsor_of(static_cast<int>(d));
     if (Is_Null_Value(sponsor_id)) {
       f_roots.push_back(static_cast<int>(d));
       continue;
@@ -49,21 +66,25 @@ void O_Sponsor_Index::Build(const std::vector<std::pair<std::string, std::string
     const int sponsor = Find(sponsor_id);
     if (sponsor == kNone) {
       f_orphans.push_back(static_cast<int>(d));
-      if (absent_seen.insert(sponsor_id).second) f_absent.push_back(sponsor_id);
+      if (absent_seen.insert(sponsor_id).second) f_absent.emplace_back(sponsor_id);
       continue;
     }
     f_sponsor[d] = sponsor;
-    ++son_count[static_cast<std::size_t>(sponsor)];
+    ++f_son_start[static_cast<std::size_t>(sponsor) + 1];
   }
-  f_son_start.assign(n + 1, 0);
-  for (std::size_t d = 0; d < n; ++d) f_son_start[d + 1] = f_son_start[d] + son_count[d];
+  for (std::size_t d = 0; d < n; ++d) f_son_start[d + 1] += f_son_start[d];
+  // Each sponsor's sons in pair order: f_son_start[s] serves as the next
+  // place while filling and is put back after.
   f_sons.assign(static_cast<std::size_t>(f_son_start[n]), kNone);
-  std::vector<int> fill(f_son_start.begin(), f_son_start.end() - 1);
   for (std::size_t d = 0; d < n; ++d) {
     if (f_sponsor[d] == kNone) continue;
-    int& slot = fill[static_cast<std::size_t>(f_sponsor[d])];
+    int& slot = f_son_start[static_cast<std::size_t>(f_sponsor[d])];
     f_sons[static_cast<std::size_t>(slot++)] = static_cast<int>(d);
   }
+  for (std::size_t d = n; d > 0; --d) f_son_start[d] = f_son_start[d - 1];
+  f_son_start[0] = 0;
+  f_depth.assign(n, 0);
+  if (post_order) f_post_order.reserve(n);
 
   // Depths and post-order from the tops, depth first without recursion:
   // each entry is a distributor and the position of its next son to visit.
@@ -76,7 +97,7 @@ void O_Sponsor_Index::Build(const std::vector<std::pair<std::string, std::string
     while (!stack.empty()) {
       auto& [d, next] = stack.back();
       if (next == f_son_start[static_cast<std::size_t>(d) + 1]) {
-        f_post_order.push_back(d);
+        if (post_order) f_post_order.push_back(d);
         stack.pop_back();
         continue;
       }
@@ -92,8 +113,10 @@ void O_Sponsor_Index::Build(const std::vector<std::pair<std::string, std::string
   // What no top reaches: following sponsors from such a distributor never
   // meets a top, so it enters a cycle. Each walk marks its path with its
   // own number; meeting the walk's own mark closes a new cycle.
-  std::vector<int> walk_of(n, kNone);
-  for (std::size_t start = 0; start < n; ++start) {
+  std::size_t unreached = 0;
+  for (std::size_t d = 0; d < n; ++d) unreached += !duplicate[d] && !reached[d] ? 1 : 0;
+  std::vector<int> walk_of(unreached == 0 ? 0 : n, kNone);
+  for (std::size_t start = 0; start < n && unreached != 0; ++start) {
     if (duplicate[start] || reached[start] || walk_of[start] != kNone) continue;
     int d = static_cast<int>(start);
     while (walk_of[static_cast<std::size_t>(d)] == kNone) {

@@ -3,7 +3,10 @@
 // number, for the bonus run, the code rebuild and the tree view.
 //
 // Distributors are numbered 0 to Count() - 1 in the order of the pairs; ids
-// are found through a hash. A distributor whose id repeats an earlier one
+// are found through an open-addressing table of numbers (id_slots.h). The
+// pairs are either a vector the index copies, or read through the caller's
+// functions from the caller's own records, which must then outlive the
+// index and not change while it is used. A distributor whose id repeats an earlier one
 // is left out of the tree (`Duplicates`); lookups answer the first.
 // Each remaining distributor is one of:
 //   - a root: its sponsor id is a null value (empty, blanks, "0", "-", ".",
@@ -22,11 +25,14 @@
 // whatever the links.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "distribution/core/id_slots.h"
 
 namespace vdo {
 
@@ -39,14 +45,23 @@ class O_Sponsor_Index {
     std::vector<int> below;    // not members, hanging below them; sponsors before sons
   };
 
+  using T_Text_Of = std::function<std::string_view(int distr)>;
+
+  O_Sponsor_Index() = default;
+  O_Sponsor_Index(const O_Sponsor_Index&) = delete;
+  O_Sponsor_Index& operator=(const O_Sponsor_Index&) = delete;
+
   // Builds from the pairs (distributor id, sponsor id), replacing what the
   // index held.
   void Build(const std::vector<std::pair<std::string, std::string>>& links);
+  // Builds from `count` pairs read through the functions (see above);
+  // without `post_order`, `Post_Order` stays empty.
+  void Build(int count, T_Text_Of id_of, T_Text_Of sponsor_of, bool post_order = true);
 
-  int Count() const { return static_cast<int>(f_ids.size()); }
-  const std::string& Id(int distr) const { return f_ids[static_cast<std::size_t>(distr)]; }
+  int Count() const { return f_count; }
+  std::string Id(int distr) const { return std::string(f_id_of(distr)); }
   // The number of the first distributor of the id; kNone.
-  int Find(const std::string& distr_id) const;
+  int Find(std::string_view distr_id) const;
   // The sponsor's number; kNone for a top and for a duplicate.
   int Sponsor(int distr) const { return f_sponsor[static_cast<std::size_t>(distr)]; }
   // The sons, in pair order.
@@ -62,8 +77,12 @@ class O_Sponsor_Index {
   const std::vector<T_Cycle>& Cycles() const { return f_cycles; }
 
  private:
-  std::vector<std::string> f_ids;
-  std::unordered_map<std::string, int> f_by_id;
+  void build(int count, T_Text_Of id_of, T_Text_Of sponsor_of, bool post_order);
+
+  int f_count = 0;
+  std::vector<std::pair<std::string, std::string>> f_links;  // the copied pairs
+  T_Text_Of f_id_of;
+  O_Id_Slots f_by_id;
   std::vector<int> f_sponsor;
   std::vector<int> f_son_start;  // sons of d: f_sons[f_son_start[d] .. f_son_start[d + 1])
   std::vector<int> f_sons;

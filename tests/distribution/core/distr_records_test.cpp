@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "distribution/core/distr_status.h"
 
@@ -84,6 +85,72 @@ TEST(Distr_Buffers, LookupsAnswerTheFirstBufferOfAnId) {
   EXPECT_EQ(list.get_distr("00000001"), nullptr);
 }
 
+TEST(Distr_Buffers, LongIdsAndManyBuffersAreFoundByTheirOwnIds) {
+  // Ids of the id column's full width (20) lie outside the record; the
+  // index grows past its first room while the list is added to.
+  c_distr_buffer_list list;
+  const auto id = [](int i) { return "LONG-DISTRIBUTOR-" + std::to_string(100 + i % 700); };
+  for (int i = 0; i < 1000; ++i) {
+    list.add(buffer(id(i)));
+    if (i == 10) ASSERT_EQ(list.get_distr(id(3)), list.get_item(3));
+  }
+  EXPECT_EQ(list.get_distr(id(5)), list.get_item(5)) << "the first of an id";
+  EXPECT_EQ(list.get_distr(id(699)), list.get_item(699));
+  EXPECT_EQ(list.get_distr("LONG-DISTRIBUTOR-1"), nullptr);
+  EXPECT_EQ(list.get_item(999)->Distr_Id, id(999));
+}
+
+TEST(Distr_Buffers, CompactTextsReadAsTheirTexts) {
+  // text: what is stored; read: what it reads as.
+  struct Case {
+    const char* text;
+    const char* short_read;  // T_Short_Text
+    const char* date_read;   // T_Date_Code
+  } const cases[] = {
+      {"", "", "0000-00-00"},
+      {"2024-07-15", "2024-07-15", "2024-07-15"},
+      {"0000-00-00", "0000-00-00", "0000-00-00"},
+      {"123456789012345", "123456789012345", "0000-00-00"},            // 15: inside the record
+      {"1234567890123456", "1234567890123456", "0000-00-00"},          // 16: on the heap
+      {"2024-7-15", "2024-7-15", "0000-00-00"},                        // not a date: empty
+      {"\xC7\xE1\xD4\xD1\xDF\xC9 \"x\"; --", "\xC7\xE1\xD4\xD1\xDF\xC9 \"x\"; --", "0000-00-00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const T_Short_Text text = c.text;
+    T_Short_Text copy = "something else that is long";
+    copy = text;
+    EXPECT_EQ(copy.str(), c.short_read);
+    EXPECT_EQ(copy, std::string(c.short_read));
+    EXPECT_EQ("<" + copy + ">", std::string("<") + c.short_read + ">");
+    T_Rare_Text rare = c.text;
+    EXPECT_EQ(rare.str(), c.text);
+    EXPECT_EQ(rare.empty(), *c.text == '\0');
+    EXPECT_EQ(T_Date_Code(c.text).str(), c.date_read);
+  }
+  // Dates compare as their texts do, with dates and with texts.
+  const T_Date_Code july = "2024-07-15";
+  EXPECT_TRUE(july >= std::string("2024-07-01") && july <= std::string("2024-07-31"));
+  EXPECT_TRUE(july < T_Date_Code("2024-08-01"));
+  EXPECT_TRUE(T_Date_Code() < july);
+  EXPECT_TRUE(july > std::string("2024-07-1 ") && july < std::string("2024-07-1x")) << "a text that is no date compares as text";
+}
+
+TEST(Distr_Buffers, SonsBorrowedOrOwned) {
+  C_Distr_Buffer a, b, c;
+  C_Distr_Buffer* row[] = {&b, &c};
+  a.Sons.borrow(row, 2);
+  ASSERT_EQ(a.Sons.size(), 2u);
+  EXPECT_EQ(a.Sons[1], &c);
+  a.Sons.push_back(&a);  // leaves the borrowed row alone
+  EXPECT_EQ(row[0], &b);
+  EXPECT_EQ(std::vector<C_Distr_Buffer*>(a.Sons.begin(), a.Sons.end()), (std::vector<C_Distr_Buffer*>{&b, &c, &a}));
+  const C_Distr_Buffer copy = a;
+  a.Sons.clear();
+  EXPECT_TRUE(a.Sons.empty());
+  EXPECT_EQ(copy.Sons.size(), 3u);
+}
+
 TEST(Distr_Buffers, FieldsUnderTheirNames) {
   C_Distr_Buffer b;
   b.Distr_Id = "00000007";
@@ -92,6 +159,7 @@ TEST(Distr_Buffers, FieldsUnderTheirNames) {
   b.deserve_bouns = kLogicTrue;
   b.Dir_Sons_Bonus_Amount = 9;
   b.Diamond_Sons_Bonus_Amount = 4;
+  b.distr_activation_deduction_18 = &b;
   O_Flds flds;
   flds.Add_Text_Fld("YEAR_STATUS", "kept");
   b.fill_flds(flds);
@@ -104,6 +172,8 @@ TEST(Distr_Buffers, FieldsUnderTheirNames) {
   EXPECT_EQ(flds.Fld_Is_Exist("Dir_Sons_Bonus_Amount"), nullptr);
   EXPECT_EQ(flds.Fld_Is_Exist("aname"), nullptr);
   EXPECT_EQ(flds.AsNum("Diamond_Sons_Bonus_Amount"), 4);
+  EXPECT_EQ(flds.AsText("distr_activation_deduction_15"), "") << "no bearer";
+  EXPECT_EQ(flds.AsText("distr_activation_deduction_18"), "00000007") << "a bearer as its id";
   EXPECT_EQ(flds.Fld_AsText(1), "00000007") << "declaration order, after the field held before";
   EXPECT_EQ(flds.Fld_AsText(2), "");  // ICODE
 }

@@ -141,8 +141,8 @@ TEST(Month_Deserve, ActivationPartsGoToTheFirstUplinesAtEachRatio) {
     chain.at(0).inv_activation_amount = c.amount;
     EXPECT_EQ(chain.calc.calc_distrs_activation_deduction(), 0);
     const C_Distr_Buffer& d = chain.at(0);
-    const auto check = [&](const Part& want, const std::string& bearer, long double amount) {
-      EXPECT_EQ(bearer, want.bearer < 0 ? "" : chain.at(want.bearer).Distr_Id);
+    const auto check = [&](const Part& want, const C_Distr_Buffer* bearer, long double amount) {
+      EXPECT_EQ(bearer, want.bearer < 0 ? nullptr : &chain.at(want.bearer));
       EXPECT_PRED2(near, amount, want.amount);
     };
     check(c.p15, d.distr_activation_deduction_15, d.activation_deduction_15);
@@ -169,7 +169,7 @@ TEST(Month_Deserve, ASponsorLoopEndsTheSearchWithALogEntry) {
   chain.at(0).inv_activation_amount = 30;
   chain.calc.Calc_Distr_activation_deduction(chain.at(0));
   Register_Err_Log_Writer(previous);
-  EXPECT_EQ(chain.at(0).distr_activation_deduction_15, "");
+  EXPECT_EQ(chain.at(0).distr_activation_deduction_15, nullptr);
   EXPECT_EQ(chain.at(0).activation_deduction, 0);
   ASSERT_FALSE(log.entries.empty());
   EXPECT_EQ(log.entries.front().rfind("recursion circuler error  - distr list  ", 0), 0u) << log.entries.front();
