@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,24 @@ void grab(QMenu& menu, const QString& name) {
   QDir().mkpath(VDO_CONTROLS_GRAB_DIR);
   menu.adjustSize();
   EXPECT_TRUE(menu.grab().save(QString(VDO_CONTROLS_GRAB_DIR "/") + name + ".png"));
+}
+
+// Where the item's caption is drawn: the mean x of the dark pixels of its
+// row, as a share of the pop-up's width (below one half when drawn from the
+// left).
+double ink_centre(QMenu& menu, QAction* item) {
+  menu.adjustSize();
+  const QImage picture = menu.grab().toImage();
+  const QRect row = menu.actionGeometry(item);
+  double sum = 0;
+  int count = 0;
+  for (int y = row.top(); y <= row.bottom(); ++y)
+    for (int x = row.left(); x <= row.right(); ++x)
+      if (qGray(picture.pixel(x, y)) < 100) {
+        sum += x;
+        ++count;
+      }
+  return count > 0 ? sum / count / picture.width() : -1;
 }
 
 // Copy, a separator, Paste (with Special under it), a greyed Purge, a
@@ -50,6 +69,7 @@ TEST(Popup_Menu_View, ShowsTheMenuAndFollowsALanguageSwitch) {
   EXPECT_TRUE(action(view, "PURGE")->isVisible());
   EXPECT_FALSE(action(view, "HIDE")->isVisible());
   EXPECT_EQ(view.layoutDirection(), Qt::LeftToRight);
+  EXPECT_LT(ink_centre(view, action(view, "COPY")), 0.5);
   grab(view, "popup_ltr");
 
   const T_Language first = Get_First_Language();
@@ -60,6 +80,9 @@ TEST(Popup_Menu_View, ShowsTheMenuAndFollowsALanguageSwitch) {
   EXPECT_EQ(action(view, "SPECIAL")->text(), "&1 " + To_QString("\xCE\xC7\xD5"));
   EXPECT_EQ(view.layoutDirection(), Qt::RightToLeft);
   EXPECT_EQ(action(view, "PASTE")->menu()->layoutDirection(), Qt::RightToLeft);
+  // Drawn mirrored, the sub-menu too.
+  EXPECT_GT(ink_centre(view, action(view, "COPY")), 0.5);
+  EXPECT_GT(ink_centre(*action(view, "PASTE")->menu(), action(view, "SPECIAL")), 0.5);
   grab(view, "popup_rtl");
 
   // A triggered action runs its item's click event.

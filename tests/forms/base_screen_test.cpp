@@ -180,7 +180,7 @@ TEST_F(BaseScreenTest, ArabicMirrorsTheKeyTheSaveButtonAndTheFooter) {
   EXPECT_EQ(ar.code, mirrored(en.code, en.width)) << "the key control";
   EXPECT_EQ(ar.save, mirrored(en.save, en.width)) << "the save button";
   EXPECT_GT(ar.footer_label.x(), en.footer_label.x()) << "the footer text";
-  EXPECT_EQ(ar.footer_label.x() + ar.footer_label.width(), en.width);
+  EXPECT_EQ(ar.footer_label.x() + ar.footer_label.width(), en.width - 4) << "4 pixels off the footer's end";
   // Arabic reads from the right: the caption stands right of the edit.
   EXPECT_LT(en.code_caption.x(), en.code_edit.x());
   EXPECT_GT(ar.code_caption.x(), ar.code_edit.x());

@@ -146,7 +146,8 @@ TEST_F(FormAppearanceTest, AltLSwitchesAndMirrorsTheScreenKeepingTheFocus) {
   const QRect code_ltr = code->geometry();
   EXPECT_EQ(form->windowTitle().toStdString(), "Look screen");
   EXPECT_EQ(caption_text(cust), "Customer");
-  EXPECT_EQ(form->footer_panel_label()->x(), 0);
+  // The footer's labels stand 4 pixels off its ends.
+  EXPECT_EQ(form->footer_panel_label()->x(), 4);
 
   form->Set_Lang(ARABIC);
   form->show();
@@ -158,8 +159,8 @@ TEST_F(FormAppearanceTest, AltLSwitchesAndMirrorsTheScreenKeepingTheFocus) {
   EXPECT_EQ(form->windowTitle().toStdString(), "شاشة المظهر");
   O_Label* first = form->footer_panel_label();
   O_Label* second = form->footer_panel_label2();
-  EXPECT_EQ(first->x() + first->width(), form->footer_panel()->width());
-  EXPECT_EQ(second->x(), 0);
+  EXPECT_EQ(first->x() + first->width(), form->footer_panel()->width() - 4);
+  EXPECT_EQ(second->x(), 4);
   EXPECT_EQ(form->footer_panel()->y() + form->footer_panel()->height(), form->height());
 
   QDir().mkpath(VDO_FORMS_GRAB_DIR);
@@ -171,8 +172,8 @@ TEST_F(FormAppearanceTest, AltLSwitchesAndMirrorsTheScreenKeepingTheFocus) {
   EXPECT_EQ(caption_text(cust), "Customer");
   EXPECT_EQ(cust->geometry(), cust_ltr);
   EXPECT_EQ(code->geometry(), code_ltr);
-  EXPECT_EQ(first->x(), 0);
-  EXPECT_EQ(second->x() + second->width(), form->footer_panel()->width());
+  EXPECT_EQ(first->x(), 4);
+  EXPECT_EQ(second->x() + second->width(), form->footer_panel()->width() - 4);
   EXPECT_EQ(QApplication::focusWidget(), name_edit);
   const QImage latin = form->grab().toImage();
   latin.save(QString(VDO_FORMS_GRAB_DIR) + "/look_screen_en.png");

@@ -16,8 +16,10 @@
 #include "controls/base/qt_text.h"
 #include "forms/base/open_forms.h"
 #include "forms/base/pre_form.h"
+#include "controls/panels/page_control.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/forms_test_kit.h"
+#include "forms/screens/de_form.h"
 #include "kit/temp_dir.h"
 #include "named_events.h"
 #include "session/users.h"
@@ -33,6 +35,17 @@ class Plain_Screen : public o_preForm {
     o_preForm::Start_Form(O);
   }
   int starts = 0;
+};
+
+// A data-entry screen that notes, as its start begins, the value its
+// parameter gives the field CODE.
+class Param_Screen : public O_DEForm {
+ public:
+  void Start_Form(QObject* O) override {
+    at_start = Get_Value_From_Param("CODE");
+    O_DEForm::Start_Form(O);
+  }
+  std::string at_start = "<not started>";
 };
 
 // Runs the program and waits for it, so what it wrote can be read at once.
@@ -202,6 +215,33 @@ TEST_F(Active_Menu_Test, OutsideProgramGetsTheParameterFile) {
   ASSERT_EQ(::stat(std::filesystem::path(params).parent_path().c_str(), &folder), 0);
   EXPECT_EQ(file.st_mode & 0777, 0600u);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
+TEST_F(Active_Menu_Test, AScreenOpenedInsideTheMainWindowHasTheItemsParameterWhenItStarts) {
+  Register_Form_Class("TM_PARAM", fkData_Entry, [] { return std::make_unique<Param_Screen>(); });
+  // screens on tabs of the main window or straight in its work area
+  for (const bool tabs : {false, true}) {
+    SCOPED_TRACE(tabs ? "on tabs" : "in the work area");
+    Plain_Screen main;
+    O_PageControl pages(&main);
+    main.resize(640, 480);
+    main.show();
+    Set_Application_Main_Form(&main);
+    Set_Master_Page_Control(tabs ? &pages : nullptr);
+    session_.Set_Param("_ASSIGN_FORM2TAB", tabs ? "1" : "0");
+
+    O_Active_Menu_Item& opener = item("M_PARAM");
+    opener.SetForm_Param("CODE;7");
+    opener.Click();
+    auto* screen = dynamic_cast<Param_Screen*>(Find_Open_Form("M_PARAM"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Get_Area_Form(), screen);
+    EXPECT_EQ(screen->at_start, "7");
+    EXPECT_EQ(pages.count(), tabs ? 1 : 0);
+    Set_Master_Page_Control(nullptr);
+    Set_Application_Main_Form(nullptr);
+  }
+  Unregister_Form_Class("TM_PARAM");
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 #include "controls/base/popup_menu_view.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <functional>
 
 #include "controls/base/qt_text.h"
@@ -22,10 +27,40 @@ bool holds(const O_PopupMenu& menu, const o_popup_menu_item* wanted) {
   return false;
 }
 
+// Qt's menus paint their items with a painter in the application's
+// direction, whatever the menu's: a right-to-left pop-up in a program that
+// reads left to right would draw its items from the left. The items are
+// painted in their own direction here.
+class Popup_Item_Style : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element != CE_MenuItem || option == nullptr || painter == nullptr) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    const Qt::LayoutDirection before = painter->layoutDirection();
+    painter->setLayoutDirection(option->direction);
+    QProxyStyle::drawControl(element, option, painter, widget);
+    painter->setLayoutDirection(before);
+  }
+};
+
+// One style for every pop-up, freed with the application.
+QStyle* Popup_Item_Style_Instance() {
+  static QPointer<QStyle> style;
+  if (style == nullptr) {
+    style = new Popup_Item_Style;
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 }  // namespace
 
 O_Popup_Menu_View::O_Popup_Menu_View(O_PopupMenu* menu, QWidget* parent)
     : QMenu(parent), f_follow(this, this, menu, [this] { Sync(); }) {
+  setStyle(Popup_Item_Style_Instance());
   Sync();
 }
 
@@ -55,6 +90,7 @@ void O_Popup_Menu_View::add_item(o_popup_menu_item& item, QMenu* into) {
     action = into->addSeparator();
   } else if (item.Count() > 0) {
     auto* sub = new QMenu(To_QString(item.Caption()), into);
+    sub->setStyle(style());
     sub->setLayoutDirection(layoutDirection());
     f_menus.emplace_back(sub);
     for (int i = 0; i < item.Count(); ++i) add_item(*item.get_item(i), sub);

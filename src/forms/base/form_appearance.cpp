@@ -75,6 +75,9 @@ void For_Own_Widgets(QWidget* form, Visit visit) {
 }
 
 constexpr int kFooter_Height = 22;
+// The labels keep off the footer's ends: a letter may reach past its
+// advance (an Arabic word's first letter at a right-to-left end).
+constexpr int kFooter_Margin = 4;
 
 int Scaled(int value, int m, int d) { return Round_Half_Even(static_cast<long double>(value) * m / d); }
 
@@ -203,7 +206,8 @@ void U_Abs_form::Arrange_Footer() {
     // The first label at the reading start, the second at its far side.
     const bool at_left = (label == f_footer_panel_label) != rtl;
     label->SetAlign_Horizontal(at_left ? haLeft : haRight);
-    label->setGeometry(at_left ? 0 : f_footer_panel->width() - w, (kFooter_Height - h) / 2, w, h);
+    label->setGeometry(at_left ? kFooter_Margin : f_footer_panel->width() - w - kFooter_Margin,
+                       (kFooter_Height - h) / 2, w, h);
     label->show();
   }
 }

@@ -285,7 +285,7 @@ void O_Form::Assign_Data_From_Text(const std::string& Data) {
 }
 
 std::string O_Form::Get_Value_From_Param(const std::string& Fld_Name) const {
-  const TStringList parts = Param_Parts(F_Form_Param);
+  const TStringList parts = Param_Parts(Form_Param());
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
     if (parts[i] == Fld_Name) return parts[i + 1];
   return "";
@@ -294,7 +294,7 @@ std::string O_Form::Get_Value_From_Param(const std::string& Fld_Name) const {
 void O_Form::Assign_Form_Param(const std::string& Control_Id) {
   auto* control = dynamic_cast<O_MedControl*>(Get_Control(Control_Id));
   if (control == nullptr) return;
-  control->Get_Buffer(GetLanguage())->SetAsText(F_Form_Param);
+  control->Get_Buffer(GetLanguage())->SetAsText(Form_Param());
   control->DoScreen2Buffer();
 }
 

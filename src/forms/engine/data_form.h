@@ -136,10 +136,9 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // The user's level from the close-level answers.
   void Fill_User_Close_Level();
 
-  // ---- Form parameters
-  const std::string& Form_Param() const { return F_Form_Param; }
-  void SetForm_Param(const std::string& v) { F_Form_Param = v; }
-  void Assign_Form_Params() { Assign_Data_From_Text(F_Form_Param); }
+  // ---- Form parameters (the screen base holds the text: a menu item gives
+  // it through any screen pointer)
+  void Assign_Form_Params() override { Assign_Data_From_Text(Form_Param()); }
   void Assign_Data_From_Text(const std::string& Data);
   std::string Get_Value_From_Param(const std::string& Fld_Name) const;
   void Assign_Form_Param(const std::string& Control_Id);
@@ -565,7 +564,6 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
 
  private:
   std::string F_Record_Key;
-  std::string F_Form_Param;
   T_Logic F_RecExist = kLogicFalse;
   int F_Op_Error = 0;
   std::string F_Date_Ctrl_Id;

@@ -21,6 +21,7 @@
 #include "data/record_reads.h"
 #include "data/sys_table_utils.h"
 #include "data/table_info_load.h"
+#include "forms/engine/rec_in_use.h"
 #include "modules/main_menu.h"
 #include "modules/menu_rows.h"
 #include "modules/module_config.h"
@@ -284,6 +285,10 @@ int O_Main::Init_Module() {
     Upgrade_System_Tables(sid);
   }
   Load_Session_Captions(sid);
+  // Records that crashed instances of this data folder left in use are
+  // released before this instance takes its marker; a failure leaves them
+  // (the registry is advisory) and does not end the start.
+  if (No_Sys_Tables == kLogicFalse) Remove_Stale_Recs(sid);
   if (const int marker = Create_Instance_File(); marker != 0) return marker;
   Add_Init_Module_Id(Module_Id());
   if (o_main_menu* menu = Active_Main_Menu()) Add_Suite_Menus(*menu);

@@ -1,11 +1,14 @@
 // The road a user takes on a first start, in process: the program starts on
 // a fresh data folder, logs in from its command line and shows its main
 // window; the user opens "Dictionary Definition" from the tools menu, enters
-// type 01 of data type "C" and saves with F2, finds the type's new item
-// under "Dictionary Codes Definition"; then closes the window. Plain SQL on
-// the folder's database finds the type's row, its log row and its menu
-// row. Once in English, once with the
-// screens switched to Arabic.
+// type 01 of data type "C" and saves with F2, opens the type's new item
+// under "Dictionary Codes Definition", enters code 001 and saves with F2;
+// then closes the window. Plain SQL on the folder's database finds the
+// type's row, the code's row, their log rows and the type's menu row. Once
+// in English, once with the screens switched to Arabic.
+//
+// A second start on the same folder releases the records that ended
+// instances left in use and keeps those of a live one.
 //
 // Each run is a child process of its own (the program's start sets up
 // process-wide state once); it says what went wrong on standard error and
@@ -23,6 +26,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -31,6 +35,7 @@
 #include "forms/base/open_forms.h"
 #include "kit/temp_dir.h"
 #include "modules/main_menu.h"
+#include "session/instance_marker.h"
 #include "shell/dictionaries/dict_type_form.h"
 #include "shell/dictionaries/dict_val_form.h"
 #include "shell/startup/o_main.h"
@@ -45,13 +50,17 @@ char* g_argv[] = {const_cast<char*>("shell_dict_road_tests"), nullptr};
 // The physical names of the system tables read here (system prefix "00",
 // company "000", database type 3, then the table id).
 constexpr const char* kTypes = "A000032D2";
+constexpr const char* kCodes = "A000032D3";
+constexpr const char* kRecs_In_Use = "A000030C";
 constexpr const char* kMenus = "A000032M";
 constexpr const char* kLog = "A000032T";
 
-std::string sqlite_value(const std::string& file, const std::string& sql) {
+// The first column of the statement's first row; "<none>" without a row.
+std::string sqlite_value(const std::string& file, const std::string& sql, bool read_only = true) {
   sqlite3* db = nullptr;
   std::string value = "<error>";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db, read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
       const int step = sqlite3_step(statement);
@@ -94,9 +103,29 @@ class Walk {
                   (types->Panel()->btn_enable("SYS_BTN_SAVE") ? ", save enabled" : ", save disabled") +
                   (QApplication::focusWidget() ? "" : ", no focus"));
 
+    // The user closes the types screen before going on.
+    types->close();
+    QApplication::processEvents();
+
     O_Menu_Item* codes_item = menu->Get_Menu_Item("DICT_01");
     if (codes_item == nullptr) return fail("no item of the new type");
     if (codes_item->Father_Menu() != menu->Get_Menu_Item("_DICT_VAL")) return fail("the item is elsewhere");
+    codes_item->Menu_Click(codes_item);
+    auto* codes = dynamic_cast<TO_DICT_Val_Form*>(Find_Open_Form("T_DICT_01"));
+    if (codes == nullptr) {
+      auto* other = dynamic_cast<TO_DICT_Val_Form*>(Find_Open_Form("O_DICT_VAL_FORM"));
+      return fail(other == nullptr ? "the codes screen did not open" : "the codes screen is " + other->Form_Name());
+    }
+    if (line(*codes, "DICT_TYPE_ID")->text() != "01") return fail("the codes screen shows another type");
+    // The key pads what is typed with zeros: 1 is code 001.
+    if (!enter(*codes, "DICT_VAL_ID", "1", "ID_NAME", code_name_)) return false;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || !codes->isAncestorOf(focused))
+      return fail("the focus left the codes screen for " +
+                  (focused == nullptr ? std::string("nothing") : focused->window()->windowTitle().toStdString() + " " +
+                                                                   focused->metaObject()->className()));
+    press(Qt::Key_F2);
+    // The saved rows are read by the test.
     return true;
   }
 
@@ -146,7 +175,7 @@ class Walk {
 
 // The program's run in this (child) process with the walk on its main
 // window; the exit status of the child.
-int run_child(const std::string& folder, bool arabic, const std::string& type_name, const std::string& code_name) {
+int run_child(const std::string& folder, const std::function<bool()>& walk) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   setenv("VDO_FIRST_ADMIN_PASSWORD", "Road-123", 1);
   setenv("VDO_LOGIN_PASSWORD", "Road-123", 1);
@@ -159,7 +188,7 @@ int run_child(const std::string& folder, bool arabic, const std::string& type_na
       std::unique_ptr<QWidget> window = (*previous) ? (*previous)(app) : Create_Plain_Main_Window(app);
       QWidget* shown = window.get();
       QTimer::singleShot(0, shown, [&, shown] {
-        walked = Walk(arabic, type_name, code_name).run();
+        walked = walk();
         shown->close();
       });
       return window;
@@ -192,7 +221,8 @@ TEST_P(Dict_Road_Test, FromTheToolsMenuToASavedTypeAndCode) {
   std::fflush(nullptr);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
-  if (child == 0) _exit(run_child(folder, road.arabic, road.type_name, road.code_name));
+  if (child == 0)
+    _exit(run_child(folder, [&] { return Walk(road.arabic, road.type_name, road.code_name).run(); }));
   int raw = 0;
   ASSERT_EQ(waitpid(child, &raw, 0), child);
   ASSERT_TRUE(WIFEXITED(raw));
@@ -205,10 +235,46 @@ TEST_P(Dict_Road_Test, FromTheToolsMenuToASavedTypeAndCode) {
   EXPECT_EQ(sqlite_value(db, std::string("SELECT DATA_TYPE || ' ' || ") + names + " FROM " + kTypes +
                                  " WHERE COMP_ID = '01' AND DICT_TYPE_ID = '01'"),
             std::string("C ") + road.type_name);
-  EXPECT_EQ(sqlite_value(db, std::string("SELECT COUNT(*) FROM ") + kLog + " WHERE OP_TYPE = '10'"), "1");
+  EXPECT_EQ(sqlite_value(db, std::string("SELECT DICT_TYPE_ID || ' ' || DICT_VAL_ID || ' ' || ") + names + " FROM " +
+                                 kCodes + " WHERE COMP_ID = '01'"),
+            std::string("01 001 ") + road.code_name);
+  EXPECT_EQ(sqlite_value(db, std::string("SELECT COUNT(*) FROM ") + kLog + " WHERE OP_TYPE = '10'"), "2");
   EXPECT_EQ(sqlite_value(db, std::string("SELECT FATHER_ID || ' ' || FORM_PARAM FROM ") + kMenus +
                                  " WHERE COMP_ID = '01' AND MENU_ID = 'DICT_01'"),
             "_DICT_VAL DICT_TYPE_ID;01");
+}
+
+// The program run in a child process on the folder, closed as soon as its
+// main window shows; its exit status.
+int start_and_close(const std::string& folder) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) _exit(run_child(folder, [] { return true; }));
+  int raw = 0;
+  if (waitpid(child, &raw, 0) != child || !WIFEXITED(raw)) return -1;
+  return WEXITSTATUS(raw);
+}
+
+TEST(Start_Road_Test, AStartReleasesTheRecordsOfEndedInstances) {
+  Temp_Dir temp("start_road");
+  ASSERT_TRUE(temp.ok());
+  const std::string folder = temp.file("data");
+  ASSERT_EQ(start_and_close(folder), 0);
+
+  // Records of two instances that ended (the first start's and one never
+  // seen) and one of a live instance, whose marker this process holds.
+  O_Instance_Marker live;
+  ASSERT_EQ(live.Take(folder + "/T$SA05"), 0);
+  const std::string db = folder + "/vdo.db";
+  for (const char* instance : {"T$SA00", "T$SA05", "T$SA07"})
+    ASSERT_EQ(sqlite_value(db, std::string("INSERT INTO ") + kRecs_In_Use +
+                                   " (COMP_ID, DICT_ID, FORM_ID, DICT_VALUE, INSTANCEID) VALUES ('01', 'DICT_01', "
+                                   "'T_DICT_01', '" + instance + "', '" + instance + "')",
+                           false),
+              "<none>");
+  ASSERT_EQ(start_and_close(folder), 0);
+  EXPECT_EQ(sqlite_value(db, std::string("SELECT group_concat(INSTANCEID, ' ') FROM ") + kRecs_In_Use), "T$SA05");
 }
 
 }  // namespace
