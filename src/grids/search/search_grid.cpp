@@ -75,7 +75,11 @@ void O_Query_Search_Grid::set_column_max_in_search(O_Column* key_column) {
 }
 
 void O_Query_Search_Grid::Set_Columns_Table_Info() {
-  if (GetMaster_Table_Info() != nullptr) Load_From_Dict();
+  O_Table_Info* master = GetMaster_Table_Info();
+  if (master == nullptr) return;
+  // Binding forgets a master table the grid was given: it is kept.
+  Load_From_Dict();
+  SetMaster_Table_Info(master);
 }
 
 // ---- The SQL ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "shell/registry/sys_forms.h"
 
 #include "forms/screens/form_attributes_form.h"
+#include "forms/search/search_form.h"
 #include "forms/utilities/utility_screens.h"
 #include "shell/dictionaries/dict_screens.h"
 #include "shell/login/login_screens.h"
@@ -20,6 +21,9 @@ void Register_Sys_Forms() {
   Register_Numbering_Screens();
   // The dictionary types and their codes.
   Register_Dict_Type_Screens();
+  // The search services of the controls, the level dialog and the column
+  // filter.
+  Register_Search_Forms();
 }
 
 }  // namespace vdo
