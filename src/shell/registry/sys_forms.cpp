@@ -4,6 +4,7 @@
 #include "forms/search/search_form.h"
 #include "forms/utilities/utility_screens.h"
 #include "shell/dictionaries/dict_screens.h"
+#include "shell/dictionaries/dict_search_screens.h"
 #include "shell/login/login_screens.h"
 #include "shell/numbering/numbering_screens.h"
 
@@ -24,6 +25,9 @@ void Register_Sys_Forms() {
   // The search services of the controls, the level dialog and the column
   // filter.
   Register_Search_Forms();
+  // The search screens of the dictionary types, their codes and the
+  // data-collection codes.
+  Register_Dict_Search_Screens();
 }
 
 }  // namespace vdo
