@@ -14,6 +14,7 @@
 
 #include "controls/edits/code_edit.h"
 #include "dict_db_fixture.h"
+#include "forms/definitions/definition_check.h"
 #include "forms/search/search_form.h"
 #include "shell/dictionaries/dict_search_screens.h"
 
@@ -123,6 +124,19 @@ TEST_P(Dict_Search_Test, DataCollectSearchShowsOneRowPerCode) {
     if (code.rfind(prefix_, 0) == 0) own.push_back(code);
   std::sort(own.begin(), own.end());
   EXPECT_EQ(own, (std::vector<std::string>{prefix_ + "A", prefix_ + "B"}));
+}
+
+TEST_P(Dict_Search_Test, TheSearchScreensNameOnlyWhatExists) {
+  for (const char* id : {"S_DICT_TYPE_FORM", "S_DICT_VAL_FORM", "S_S_DATA_COLLECT"}) {
+    std::unique_ptr<O_Query_Search_Form> search = Create_Query_Search_Form(id_, id);
+    ASSERT_NE(search, nullptr) << id;
+    EXPECT_EQ(search->Load_Status(), 0) << search->Load_Error();
+    EXPECT_EQ(Check_Screen_Names(*search), std::vector<std::string>{}) << id;
+    EXPECT_NE(search->Search_grid(), nullptr) << id;
+  }
+  // Not search screens: none.
+  EXPECT_EQ(Create_Query_Search_Form(id_, "O_DICT_TYPE_FORM"), nullptr);
+  EXPECT_EQ(Create_Query_Search_Form(id_, " "), nullptr);
 }
 
 }  // namespace
