@@ -56,7 +56,6 @@ class Dict_Search_Test : public Dict_Db_Test {
     auto* edit = dynamic_cast<O_EDIT*>(form.Get_Control(control_id));
     EXPECT_NE(edit, nullptr);
     if (edit == nullptr) return seen;
-    edit->SetButton_Visible(true);
     modal_.then([&seen, column](QDialog& host) {
       O_Query_Search_Form* search = search_in(host);
       ASSERT_NE(search, nullptr);
