@@ -158,6 +158,18 @@ std::vector<Table_Schema> system_declarations() {
                 Text_Col("LNAME", kName), Logic_Col("IS_DICT"), Text_Col("DICT_ID", kName),
                 Text_Col("DATA_TYPE", 1), Num_Col("DATA_SIZE"), Date_Col("ADD_DATE"), Text_Col("ADD_TIME", 12)},
                {"COMP_ID", "DICT_TYPE_ID"}});
+  // The user's own columns of search screens (REP_TABLE_NAME "SEARCH_GRID")
+  // and of reports.
+  d.push_back({"S_REP_USER_COL_TBL",
+               {Text_Col("FORM_NAME", kName), Text_Col("REP_TABLE_NAME", kName), Text_Col("FLD_NAMES", 255),
+                Text_Col("CAPTION_ID", kName), Text_Col("ACAPTION", kName), Text_Col("LCAPTION", kName),
+                Num_Col("COL_WIDTH"), Num_Col("COL_ORDER"), Num_Col("COL_DEC"), Text_Col("COL_DATA_TYPE", 2),
+                Logic_Col("EXP_RESULT")},
+               {"COMP_ID", "FORM_NAME"}});
+  // Data-collection codes.
+  d.push_back({"S_DATA_COLLECT_TBL",
+               {Text_Col("S_DATA_COLLECT", kCode), Text_Col("ANAME", kName), Text_Col("LNAME", kName)},
+               {"S_DATA_COLLECT"}});
   d.push_back({"S_DICT_VAL_TBL",
                {Text_Col("COMP_ID", 10), Text_Col("DICT_TYPE_ID", 20), Text_Col("DICT_VAL_ID", kCode),
                 Text_Col("ANAME", kName), Text_Col("LNAME", kName), Logic_Col("HELD"), Logic_Col("DETAILED"),

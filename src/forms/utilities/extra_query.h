@@ -62,9 +62,9 @@ class TQ_Extra_Query_Data : public O_Form {
   // ---- Handlers
   void O_IFFrmProp1StartForm(QObject* Sender);
   void DICTValidate(O_PreControl* Sender, T_Logic& Ok);
-  void OBJ_IDChangeValue(O_PreControl* Sender);
+  virtual void OBJ_IDChangeValue(O_PreControl* Sender);
   void Obj_Validate(O_PreControl* Sender, T_Logic& Ok);
-  void Add_BtnClick();
+  virtual void Add_BtnClick();
   void Remove_BtnClick();
   void And_Or_BtnClick();
   void Clear_BtnClick();
@@ -88,6 +88,8 @@ class TQ_Extra_Query_Data : public O_Form {
 
  protected:
   void After_Create_Form() override;
+  void Set_Must_And_Or(T_Logic v) { F_Must_And_Or = v; }
+  void Set_Current_From(O_Control* control) { F_Current_From = control; }
 
  private:
   // The SQL column of the object for the offered entry's table.

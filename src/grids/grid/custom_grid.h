@@ -370,7 +370,7 @@ class O_Custom_Grid : public O_Control {
   bool Handle_The_Key(int key, T_Shift_State shift);
   static bool Action_Skips_Validation(T_Key_Action action);
   void Move(T_Key_Action action);
-  T_Logic Do_Key_Action(T_Key_Action action, bool skip);
+  virtual T_Logic Do_Key_Action(T_Key_Action action, bool skip);
   void PageUp();
   void PageDown();
   T_Logic Out() const;

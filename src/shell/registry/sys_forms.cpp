@@ -2,8 +2,10 @@
 
 #include "forms/grid_dialogs/grid_dialogs.h"
 #include "forms/screens/form_attributes_form.h"
+#include "forms/search/search_form.h"
 #include "forms/utilities/utility_screens.h"
 #include "shell/dictionaries/dict_screens.h"
+#include "shell/dictionaries/dict_search_screens.h"
 #include "shell/login/login_screens.h"
 #include "shell/numbering/numbering_screens.h"
 
@@ -23,6 +25,12 @@ void Register_Sys_Forms() {
   Register_Numbering_Screens();
   // The dictionary types and their codes.
   Register_Dict_Type_Screens();
+  // The search services of the controls, the level dialog and the column
+  // filter.
+  Register_Search_Forms();
+  // The search screens of the dictionary types, their codes and the
+  // data-collection codes.
+  Register_Dict_Search_Screens();
 }
 
 }  // namespace vdo
