@@ -25,6 +25,7 @@
 #include "shell/dictionaries/dict_type_form.h"
 #include "shell/dictionaries/dict_val_form.h"
 #include "shell/shell_db_fixture.h"
+#include "shell/startup/system_dict.h"
 #include "shell/startup/system_menu.h"
 
 namespace vdo {
@@ -35,6 +36,8 @@ class Dict_Db_Test : public Shell_Db_Test {
     Register_Menu_Store_Schema();
     Shell_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
+    std::string error;
+    ASSERT_EQ(Register_System_Dict(error), 0) << error;
     Register_Dict_Type_Screens();
     Forget_Disk_Dict_Ids();
     types_ = sys_table("S_DICT_TYPE_TBL", "COMP_ID");
