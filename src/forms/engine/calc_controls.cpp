@@ -48,25 +48,41 @@
 
 namespace vdo {
 
-// One recalculation: the controls its operand names resolve to and the
-// column totals it read. A total is read again after the recalculation
-// writes that column.
+// One recalculation: the controls its operand names resolve to, with their
+// kind, and the column totals it read. A total is read again after the
+// recalculation writes that column.
 class O_Calc_Pass {
  public:
+  // A control and, when it is one, the number edit or number column it is.
+  struct Target {
+    O_CustomControl* control = nullptr;
+    O_Num_EDIT* edit = nullptr;
+    O_Num_Column* column = nullptr;
+  };
+
   explicit O_Calc_Pass(O_Form& form) : f_form(form) {}
 
   // The form control of the id (component name or id), else the first grid
-  // column of that id; null.
-  O_CustomControl* Resolve(const std::string& id) {
-    const auto found = f_controls.find(id);
-    if (found != f_controls.end()) return found->second;
+  // column of that id; no control when none.
+  const Target& Resolve(const std::string& id) {
+    const auto found = f_by_id.find(id);
+    if (found != f_by_id.end()) return found->second;
     O_CustomControl* control = f_form.Get_Control(id);
     if (control == nullptr)
       for (O_CustomControl* candidate : f_form.Get_Controls())
         if (auto* grid = dynamic_cast<O_Custom_Grid*>(candidate))
           if ((control = grid->get_column_by_id(id)) != nullptr) break;
-    f_controls.emplace(id, control);
-    return control;
+    return f_by_id.emplace(id, Of(control)).first->second;
+  }
+
+  const Target& Of(O_CustomControl* control) {
+    const auto found = f_kinds.find(control);
+    if (found != f_kinds.end()) return found->second;
+    Target target;
+    target.control = control;
+    target.edit = dynamic_cast<O_Num_EDIT*>(control);
+    if (target.edit == nullptr) target.column = dynamic_cast<O_Num_Column*>(control);
+    return f_kinds.emplace(control, target).first->second;
   }
 
   long double Total(O_Num_Column* column) {
@@ -80,11 +96,14 @@ class O_Calc_Pass {
 
  private:
   O_Form& f_form;
-  std::unordered_map<std::string, O_CustomControl*> f_controls;
+  std::unordered_map<std::string, Target> f_by_id;
+  std::unordered_map<O_CustomControl*, Target> f_kinds;
   std::unordered_map<O_Num_Column*, long double> f_totals;
 };
 
 namespace {
+
+using Target = O_Calc_Pass::Target;
 
 // Keeps a pass on the form while it lives, unless one runs already.
 class Pass_Scope {
@@ -125,24 +144,18 @@ TStringList Single_Operand(const std::string& text) {
   return {Upper_Text(tokens[0])};
 }
 
-Formula Formula_Of(O_CustomControl* control) {
+Formula Formula_Of(const Target& target) {
   Formula formula;
-  if (auto* edit = dynamic_cast<O_Num_EDIT*>(control)) {
-    if (edit->Calculated() != kLogicTrue) return formula;
-    formula.tree = edit->Parse_Exp();
-    if (formula.tree == nullptr) formula.single = Single_Operand(edit->Calc_Exp());
-  } else if (auto* column = dynamic_cast<O_Num_Column*>(control)) {
-    if (column->Calculated() != kLogicTrue) return formula;
-    formula.tree = column->Parse_Exp();
-    if (formula.tree == nullptr) formula.single = Single_Operand(column->Calc_Exp());
+  if (target.edit != nullptr) {
+    if (target.edit->Calculated() != kLogicTrue) return formula;
+    formula.tree = target.edit->Parse_Exp();
+    if (formula.tree == nullptr) formula.single = Single_Operand(target.edit->Calc_Exp());
+  } else if (target.column != nullptr) {
+    if (target.column->Calculated() != kLogicTrue) return formula;
+    formula.tree = target.column->Parse_Exp();
+    if (formula.tree == nullptr) formula.single = Single_Operand(target.column->Calc_Exp());
   }
   return formula;
-}
-
-std::string Formula_Text(O_CustomControl* control) {
-  if (auto* edit = dynamic_cast<O_Num_EDIT*>(control)) return edit->Calc_Exp();
-  if (auto* column = dynamic_cast<O_Num_Column*>(control)) return column->Calc_Exp();
-  return "";
 }
 
 // The value at every place of the tree where the name is an operand (a
@@ -154,8 +167,9 @@ void Give_Operand(O_Parse_Exp& node, const std::string& name, long double value)
   if (node.Exp2) Give_Operand(*node.Exp2, name, value);
 }
 
-// A formula's value from its operands' values, asked by name: the value,
-// or the first operand that has none and is no number text.
+// A formula's value from its operands' values, asked by the operand's
+// place in the list: the value, or the first operand that has none and is
+// no number text.
 struct Evaluation {
   long double value = 0;
   std::string missing;
@@ -164,8 +178,9 @@ struct Evaluation {
 template <typename Value_Of>
 Evaluation Evaluate(O_Parse_Exp* tree, const TStringList& operands, Value_Of value_of) {
   Evaluation result;
-  for (const std::string& name : operands) {
-    const std::optional<long double> v = value_of(name);
+  for (std::size_t index = 0; index < operands.size(); ++index) {
+    const std::string& name = operands[index];
+    const std::optional<long double> v = value_of(index);
     if (v) {
       if (tree != nullptr) Give_Operand(*tree, name, *v);
       else result.value = *v;
@@ -186,10 +201,11 @@ std::string Calc_Id(const O_CustomControl* control) {
   return Upper_Text(control->ID().empty() ? control->Ctrl_Name() : control->ID());
 }
 
-void Log_Missing_Operand(O_Form& form, O_CustomControl* control, const std::string& operand) {
+void Log_Missing_Operand(O_Form& form, const Target& target, const std::string& operand) {
+  const std::string formula = target.edit != nullptr ? target.edit->Calc_Exp() : target.column->Calc_Exp();
   Write_Err_Log(form.Getsession_id(), "Screen " + form.Form_Name() + ": calculated control " +
-                                          Calc_Id(control) + " = \"" + Formula_Text(control) +
-                                          "\": operand " + operand + " names no control or column");
+                                          Calc_Id(target.control) + " = \"" + formula + "\": operand " +
+                                          operand + " names no control or column");
 }
 
 // "#" + id + ";": the start of every entry of the calculated id.
@@ -210,7 +226,8 @@ void O_Form::Set_Ctrl_Parse_Exp(O_CustomControl* Cont) {
   if (auto* edit = dynamic_cast<O_Num_EDIT*>(Cont)) edit->Set_Parse_Exp();
   else if (auto* column = dynamic_cast<O_Num_Column*>(Cont)) column->Set_Parse_Exp();
   else return;
-  const Formula formula = Formula_Of(Cont);
+  Pass_Scope scope(*this, f_calc_pass);
+  const Formula formula = Formula_Of(scope.pass().Of(Cont));
   if (!formula.empty()) Add_Calc_Operand_List(Calc_Id(Cont), formula.operands());
 }
 
@@ -256,7 +273,7 @@ int Calc_Dependents(O_Form& form, O_Calc_Pass& pass, const std::string& id, TStr
     if (dependent.empty()) break;
     const std::string head = Entry_Head(dependent);
     std::erase_if(work, [&head](const std::string& entry) { return entry.compare(0, head.size(), head) == 0; });
-    O_CustomControl* control = pass.Resolve(dependent);
+    O_CustomControl* control = pass.Resolve(dependent).control;
     if (control == nullptr) break;
     result = form.Calculate_Ctrl(control, row);
     if (result == 0 && Find_Containing(work, ";" + dependent) >= 0)
@@ -276,62 +293,68 @@ int O_Form::Calc_Exp_Ctrl(O_CustomControl* Cont, int Row_No) {
 }
 
 int O_Form::Calculate_Ctrl(O_CustomControl* Main_Ctrl, int Row_No) {
-  if (dynamic_cast<O_Num_EDIT*>(Main_Ctrl) != nullptr) Calc_Main_Calc_Ctrl(Main_Ctrl);
-  else if (dynamic_cast<O_Num_Column*>(Main_Ctrl) != nullptr) Calc_Main_Calc_Col(Main_Ctrl, Row_No);
+  Pass_Scope scope(*this, f_calc_pass);
+  const Target& target = scope.pass().Of(Main_Ctrl);
+  if (target.edit != nullptr) Calc_Main_Calc_Ctrl(Main_Ctrl);
+  else if (target.column != nullptr) Calc_Main_Calc_Col(Main_Ctrl, Row_No);
   return 0;
 }
 
 int O_Form::Calc_Main_Calc_Ctrl(O_CustomControl* Main_Ctrl) {
-  auto* edit = dynamic_cast<O_Num_EDIT*>(Main_Ctrl);
-  const Formula formula = Formula_Of(Main_Ctrl);
-  if (edit == nullptr || formula.empty()) return -1;
   Pass_Scope scope(*this, f_calc_pass);
   O_Calc_Pass& pass = scope.pass();
+  const Target& target = pass.Of(Main_Ctrl);
+  const Formula formula = Formula_Of(target);
+  if (target.edit == nullptr || formula.empty()) return -1;
+  const TStringList& names = formula.operands();
   const Evaluation result =
-      Evaluate(formula.tree, formula.operands(), [&pass](const std::string& name) -> std::optional<long double> {
-        O_CustomControl* operand = pass.Resolve(name);
-        if (auto* number = dynamic_cast<O_Num_EDIT*>(operand)) return number->AsNum();
-        if (auto* column = dynamic_cast<O_Num_Column*>(operand)) return pass.Total(column);
+      Evaluate(formula.tree, names, [&pass, &names](std::size_t index) -> std::optional<long double> {
+        const Target& operand = pass.Resolve(names[index]);
+        if (operand.edit != nullptr) return operand.edit->AsNum();
+        if (operand.column != nullptr) return pass.Total(operand.column);
         return std::nullopt;
       });
   if (!result.missing.empty()) {
-    Log_Missing_Operand(*this, Main_Ctrl, result.missing);
+    Log_Missing_Operand(*this, target, result.missing);
     return -1;
   }
-  edit->SetAsNum(result.value);
+  target.edit->SetAsNum(result.value);
   return 0;
 }
 
 int O_Form::Calc_Main_Calc_Col(O_CustomControl* Main_Ctrl, int Row_No) {
-  auto* column = dynamic_cast<O_Num_Column*>(Main_Ctrl);
-  const Formula formula = Formula_Of(Main_Ctrl);
-  if (column == nullptr || formula.empty()) return -1;
   Pass_Scope scope(*this, f_calc_pass);
   O_Calc_Pass& pass = scope.pass();
-  // The operands resolve alike on every row: an unknown one fails before
-  // any cell is written.
-  std::vector<std::pair<std::string, O_CustomControl*>> operands;
+  const Target& target = pass.Of(Main_Ctrl);
+  const Formula formula = Formula_Of(target);
+  O_Num_Column* column = target.column;
+  if (column == nullptr || formula.empty()) return -1;
+  // Each operand once, before any row: an unknown one fails before a cell
+  // is written; an edit's number is the same on every row.
+  struct Operand {
+    O_Num_Column* cells = nullptr;
+    std::optional<long double> value;
+  };
+  std::vector<Operand> operands;
   for (const std::string& name : formula.operands()) {
-    O_CustomControl* operand = pass.Resolve(name);
-    if (operand == nullptr && Is_Num_Text(name) != kLogicTrue) {
-      Log_Missing_Operand(*this, Main_Ctrl, name);
+    const Target& found = pass.Resolve(name);
+    Operand operand;
+    if (found.edit != nullptr) operand.value = found.edit->AsNum();
+    else if (found.column != nullptr) operand.cells = found.column;
+    else if (found.control != nullptr) operand.value = 0.0L;
+    else if (Is_Num_Text(name) != kLogicTrue) {
+      Log_Missing_Operand(*this, target, name);
       return -1;
     }
-    operands.emplace_back(name, operand);
+    operands.push_back(operand);
   }
   const int first = Row_No > 0 ? Row_No : 1;
   const int last = Row_No > 0 ? std::min(Row_No, column->Cells_Count()) : column->Cells_Count();
   for (int row = first; row <= last; ++row) {
     const Evaluation result =
-        Evaluate(formula.tree, formula.operands(), [&operands, row](const std::string& name) -> std::optional<long double> {
-          for (const auto& [operand_name, operand] : operands) {
-            if (operand_name != name) continue;
-            if (operand == nullptr) return std::nullopt;
-            if (auto* number = dynamic_cast<O_Num_EDIT*>(operand)) return number->AsNum();
-            if (auto* cells = dynamic_cast<O_Num_Column*>(operand)) return cells->Get_AsNum(row);
-            return 0.0L;
-          }
-          return std::nullopt;
+        Evaluate(formula.tree, formula.operands(), [&operands, row](std::size_t index) -> std::optional<long double> {
+          const Operand& operand = operands[index];
+          return operand.cells != nullptr ? operand.cells->Get_AsNum(row) : operand.value;
         });
     column->Set_AsNum(row, result.value);
   }
@@ -346,13 +369,15 @@ long double O_Form::Calc_num_exp_object(O_Parse_Exp* parse_exp, const O_Flds* ex
   if (parse_exp == nullptr) return 0;
   Pass_Scope scope(*this, f_calc_pass);
   O_Calc_Pass& pass = scope.pass();
+  const TStringList& operands = parse_exp->Operand_List();
   const Evaluation result = Evaluate(
-      parse_exp, parse_exp->Operand_List(), [&pass, extra_flds](const std::string& name) -> std::optional<long double> {
+      parse_exp, operands, [&pass, &operands, extra_flds](std::size_t index) -> std::optional<long double> {
+        const std::string& name = operands[index];
         if (extra_flds != nullptr)
           if (O_Fld* field = extra_flds->Fld_Is_Exist(name)) return field->AsNum();
-        O_CustomControl* operand = pass.Resolve(name);
-        if (auto* number = dynamic_cast<O_Num_EDIT*>(operand)) return number->AsNum();
-        if (auto* column = dynamic_cast<O_Num_Column*>(operand)) return pass.Total(column);
+        const Target& operand = pass.Resolve(name);
+        if (operand.edit != nullptr) return operand.edit->AsNum();
+        if (operand.column != nullptr) return pass.Total(operand.column);
         return std::nullopt;
       });
   return result.missing.empty() ? result.value : -1;
@@ -379,7 +404,7 @@ void O_Form::Refresh_Calc_Ctrls(int Row) {
             F_Main_Calc_Ctrl_List.end())
           visit(operand);
       }
-    if (O_CustomControl* control = pass.Resolve(id)) Calculate_Ctrl(control, Row);
+    if (O_CustomControl* control = pass.Resolve(id).control) Calculate_Ctrl(control, Row);
   };
   for (const std::string& id : TStringList(F_Main_Calc_Ctrl_List)) visit(id);
 }
