@@ -16,8 +16,9 @@
 // with the same W, depth first. Each calculated control is computed once
 // per change, so a cycle of formulas ends.
 //
-// Operand values. For an edit's formula: a field of the extra list of that
-// name, else a number edit's number, else a number column's total. For a
+// Operand values. For an edit's formula: a number edit's number, or a
+// number column's total (a free formula text may bring extra fields, which
+// come first). For a
 // column's formula, row by row: a number edit's number, a number column's
 // cell of the same row, any other control 0. A number text stands for
 // itself. Whether an operand has a value is carried apart from the number,
