@@ -17,6 +17,7 @@
 #include "forms/engine/close_levels.h"
 #include "grids/grid/custom_grid.h"
 #include "modules/fld_trans.h"
+#include "modules/popup_menu.h"
 #include "modules/user_maintenance.h"
 #include "session/perms.h"
 

@@ -26,6 +26,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/enums.h"
@@ -47,6 +48,9 @@ class O_Ctrl_Concurency;
 class O_Custom_Grid;
 class O_Dict;
 class O_IFFrmProp;
+class O_Calc_Pass;
+class O_Parse_Exp;
+class O_PopupMenu;
 class O_PreControl;
 class O_Trans_Tables;
 
@@ -215,13 +219,50 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   void Clear_Forms_List() { F_Forms_List.clear(); }
   const TStringList& Forms_List() const { return F_Forms_List; }
 
-  // ---- Hooks of later work, in the order the engine calls them
-  // Slave controls registered (creation).
-  virtual void Adjust_Slave_Ctrls() {}
+  // ---- Linked controls, in the order the engine calls them
+  // (forms/links/linked_controls.cpp holds the rules)
+  // Slave controls registered under their masters (creation).
+  virtual void Adjust_Slave_Ctrls();
   // Per-value dictionaries of controls with a master dictionary.
-  virtual void Adjust_Dict_By_Master() {}
-  virtual void Create_Main_Controls() {}
-  virtual void Adjust_Main_Controls() {}
+  virtual void Adjust_Dict_By_Master();
+  // Client combos and grid main columns (activation).
+  virtual void Create_Main_Controls();
+  // Formulas registered, main controls and columns adjusted (activation,
+  // a new record).
+  virtual void Adjust_Main_Controls();
+  void Adjust_Slave_Ctrl(O_CustomControl* Ctrl);
+  void Remove_Ctrl_From_Slave_Ctrl(O_CustomControl* Master_Ctrl, O_CustomControl* Slave_Ctrl);
+  void Load_Dict_From_Main_Dict(const std::string& Main_Dict_Id, O_CustomControl* Key_Ctrl,
+                                const std::string& Dict_Post_Fix);
+  // This form as the editing form of one grid row of another form.
+  void Add_Form2Grid_Columns(O_Custom_Grid* Grid);
+  void Form2Grid_Row(O_Custom_Grid* Grid, int Row_No);
+  void Grid_Row2Form(O_Custom_Grid* Grid, int Row_No);
+  void Fire_Grid_Form(O_Custom_Grid* Grid, int Row_No);
+  // Click of "SYS_BTN_FORM": a new pop-up of the related screens.
+  void Screens_Button_Click(QObject* Sender);
+  O_PopupMenu* Forms_Popup() const { return f_forms_popup.get(); }
+  // Fills and shows the related-screens pop-up under the button; nothing
+  // until that pop-up exists.
+  virtual void Show_Forms_Popup_Menu(O_PopupMenu& popup, QWidget* button) { (void)popup, (void)button; }
+
+  // ---- Calculated controls and columns (the rules head calc_controls.cpp)
+  const TStringList& Main_Calc_Ctrl_List() const { return F_Main_Calc_Ctrl_List; }
+  const TStringList& Calc_Ctrl_List() const { return F_Calc_Ctrl_List; }
+  void Set_Ctrl_Parse_Exp(O_CustomControl* Cont) override;
+  void Add_Calc_Operand_List(const std::string& Ctrl_Id, const TStringList& Operand_List) override;
+  int Ctrl_Affect_Calc_Ctrls(const std::string& Ctrl_Id) override;
+  std::string Get_Ctrl_Affected_By_Calc_Ctrls(const std::string& Ctrl_Id, const TStringList& vCalc_Ctrl_List);
+  int Calc_Exp_Ctrl(O_CustomControl* Cont, int Row_No) override;
+  // One calculated edit or column; 0 (a failure is logged, nothing written).
+  virtual int Calculate_Ctrl(O_CustomControl* Main_Ctrl, int Row_No);
+  int Calc_Main_Calc_Ctrl(O_CustomControl* Main_Ctrl);
+  int Calc_Main_Calc_Col(O_CustomControl* Main_Ctrl, int Row_No);
+  // A formula's value over the screen's controls (a field of extra_flds
+  // first): -1 when an operand names nothing; 0 for no tree or a text that
+  // does not parse.
+  long double Calc_num_exp_object(O_Parse_Exp* parse_exp, const O_Flds* extra_flds);
+  long double Calc_num_exp_text(const std::string& exp, const O_Flds* extra_flds);
   // The user's control security applied to the screen
   // (form_ctrl_security.cpp).
   virtual void Apply_Form_Ctrl_Security();
@@ -387,10 +428,10 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // ---- Hooks of later work called by key validation and loading
   // Slave controls (those with a master control id) re-initialised.
   virtual void Init_slave_controls();
-  // The calculated controls recomputed for the row; nothing here.
-  virtual void Refresh_Calc_Ctrls(int Row) { (void)Row; }
-  // Main and client controls exchange their data; nothing here.
-  virtual void Copy_Main_Controls_Data() {}
+  // Every calculated control recomputed for the row (0: every row).
+  virtual void Refresh_Calc_Ctrls(int Row);
+  // Client controls and grid main columns take their main controls' data.
+  virtual void Copy_Main_Controls_Data();
   // The approval status taken from a loaded record
   // (`fill_approve_status_from_flds`).
   virtual void Record_Approve_Status(const O_Flds& Flds);
@@ -604,6 +645,15 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   bool f_failure_shown = false;
   TStringList F_Forms_List;
   mutable std::string f_read_dict_id;
+  std::unique_ptr<O_PopupMenu> f_forms_popup;
+  // Calculated controls: ids, "#id;OPERAND" entries, and the first entry
+  // each id feeds (-1 none), kept until the entries change.
+  TStringList F_Main_Calc_Ctrl_List;
+  TStringList F_Calc_Ctrl_List;
+  std::unordered_map<std::string, int> f_calc_affect_index;
+  // Set while a recalculation runs: the cells it writes follow no
+  // recalculation of their own.
+  O_Calc_Pass* f_calc_pass = nullptr;
 
   // A number drawn after `taken` (none: the next one) into C.
   int Draw_Number(O_Control* C, const std::string& taken);

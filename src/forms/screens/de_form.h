@@ -113,7 +113,7 @@ class O_DEForm : public O_Form {
   // The record's audit data dialog, for a loaded record.
   virtual void Show_Rec_Data_Form() {}
   // The related-screens pop-up (click of "SYS_BTN_FORM").
-  virtual void Show_Related_Forms(QObject* Sender) { (void)Sender; }
+  virtual void Show_Related_Forms(QObject* Sender) { Screens_Button_Click(Sender); }
   virtual void adjust_additional_form() {}
   virtual void Insert_Extra_Controls2tab() {}
   void Remove_Extra_Controls_from_tab_page() {}
