@@ -13,6 +13,9 @@
 #include "data/dict_load.h"
 #include "forms/base/open_forms.h"
 #include "forms/definitions/form_classes.h"
+#include "forms/editors/ctrl_prop_form.h"
+#include "forms/editors/form_ctrl_security_form.h"
+#include "grids/grid/custom_grid.h"
 #include "forms/engine/data_form.h"
 #include "modules/main_menu.h"
 #include "modules/user_maintenance.h"
@@ -50,6 +53,10 @@ class O_Forms_Process_Services : public O_Screen_By_Id_Services {
   void Set_Keyboard_Layout(T_Language language) override { vdo::Set_Keyboard_Layout(language); }
   void Show_Image(const std::string& session_id, const T_Picture& picture, int width, int height) override {
     vdo::Show_Image(session_id, picture, width, height);
+  }
+  void Show_Ctrl_Prop_Form(O_CustomControl* control) override { vdo::Show_Ctrl_Prop_Form(control); }
+  void Show_Grid_Ctrl_Security(QWidget* grid) override {
+    vdo::Show_Grid_Ctrl_Security(dynamic_cast<O_Custom_Grid*>(grid));
   }
 };
 

@@ -1,5 +1,6 @@
 #include "shell/registry/sys_forms.h"
 
+#include "forms/editors/editor_screens.h"
 #include "forms/screens/form_attributes_form.h"
 #include "forms/utilities/utility_screens.h"
 #include "shell/dictionaries/dict_screens.h"
@@ -16,6 +17,8 @@ void Register_Sys_Forms() {
   Register_Form_Utilities();
   // The screen-attributes dialog of every data-entry screen.
   Register_Form_Attributes_Screen();
+  // The control attributes, properties and security editors.
+  Register_Tailoring_Editors();
   // The dictionary code-format and voucher numbering screens.
   Register_Numbering_Screens();
   // The dictionary types and their codes.
