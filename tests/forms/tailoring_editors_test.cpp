@@ -674,7 +674,6 @@ TEST_P(Tailoring_Editors_Test, TheEditorsOpenFromTheirItemsAndAreDrawnInBothLang
     Modal_Driver driver;
     const auto grab = [&](const char* file) {
       return [&, file](QDialog& dialog) {
-        dialog.resize(dialog.sizeHint().expandedTo(QSize(600, 300)));
         EXPECT_TRUE(dialog.grab().toImage().save(QString(VDO_FORMS_GRAB_DIR) + "/" + file +
                                                  QString::fromStdString(suffix)));
       };

@@ -105,13 +105,7 @@ std::string TCtrls_Attributes_Form::Control_Type_Name(T_Control_Type type) { ret
 
 void TCtrls_Attributes_Form::Create(QWidget* owner) {
   O_PForm::Create(owner);
-  auto* grid = new O_Grid(this);
-  grid->SetName("CTRLS_GRID");
-  grid->setGeometry(8, 84, 760, 330);
-  grid->SetTable_Info_Name(kTable);
-  grid->SetRow_Key_Col_Id("CTRL_NAME");
-  grid->SetAppend(kLogicFalse);
-  Add_Editor_Columns(grid, attribute_columns());
+  O_Grid* grid = Make_Editor_Grid(*this, kTable, attribute_columns());
   if (auto* modes = dynamic_cast<O_Combo_Column*>(grid->get_column_by_id("CTRL_MODE"))) {
     modes->Add_Item("", "", Utf8_To_Cp1256("بدون"), "Default");
     modes->Add_Item("D", "D", Utf8_To_Cp1256("لا يكتب"), "Disable");
@@ -140,8 +134,7 @@ void TCtrls_Attributes_Form::Create(QWidget* owner) {
   grid->get_column_by_id("SEARCH_ORDER")->SetOn_PreValid(pre(&F::SEARCH_ORDER_PreValid));
   grid->SetKey_Flds_Event([this](O_Flds* flds) { Ctrls_GridKey_Flds_Event(flds); });
   grid->SetSaved_Row_Flds_Event([this](O_Flds* flds, int row) { CTRLS_GRIDSaved_Row_Flds_Event(flds, row); });
-  grid->Loaded();
-  Register_Control(grid, static_cast<int>(Get_Controls().size()) + 1);
+  Place_Editor_Grid(*this, grid, 8, 84, 760, 330);
   f_grid = grid;
 }
 
@@ -255,19 +248,14 @@ void TCtrls_Attributes_Form::Load_Ctrls_From_Form() {
 int TCtrls_Attributes_Form::Load_Ctrls_From_Disk() {
   if (f_grid == nullptr) return 0;
   const std::string session = Getsession_id();
-  const std::string comp = Control_Text(dynamic_cast<O_Control*>(Get_Control("COMPANY_ID")));
-  const std::string form = Control_Text(dynamic_cast<O_Control*>(Get_Control("FORM_NAME")));
-  const std::string user = Key_User_Id();
-  if (const int rc = Check_Key_Ids({&comp, &form, &user}); rc != 0) return rc;
+  O_Flds keys;
+  Key_Flds(keys);
+  if (const int rc = Check_Key_Flds(keys); rc != 0) return rc;
   if (Check_Table_Exist(session, kTable) != 0) return 0;
-  O_Flds values;
-  values.Add_Text_Fld("CA_COMP", comp);
-  values.Add_Text_Fld("CA_FORM", form);
-  values.Add_Text_Fld("CA_USER", user);
-  const TStringList lines = {"Select A.*", std::string("From &") + kTable + " A", "Where A.COMP_ID = ##CA_COMP",
-                             "And A.FORM_NAME = ##CA_FORM", "And A.USER_ID = ##CA_USER"};
+  const TStringList lines = {"Select A.*", std::string("From &") + kTable + " A", "Where A.COMP_ID = ##COMP_ID",
+                             "And A.FORM_NAME = ##FORM_NAME", "And A.USER_ID = ##USER_ID"};
   O_Data_Table rows;
-  if (const int rc = Load_Sql2Data_Table_Flds(session, lines, &values, rows); rc != 0) return rc;
+  if (const int rc = Load_Sql2Data_Table_Flds(session, lines, &keys, rows); rc != 0) return rc;
   for (int stored = 0; stored < rows.Rows_Count(); ++stored) {
     const std::string name = rows.Get_Cell_AsText("CTRL_NAME", stored);
     int row = 0;
@@ -301,20 +289,23 @@ std::string TCtrls_Attributes_Form::Key_User_Id() {
   return id.empty() ? "NO" : id;
 }
 
+void TCtrls_Attributes_Form::Key_Flds(O_Flds& keys) {
+  keys.Add_Text_Fld("COMP_ID", Control_Text(dynamic_cast<O_Control*>(Get_Control("COMPANY_ID"))));
+  keys.Add_Text_Fld("FORM_NAME", Control_Text(dynamic_cast<O_Control*>(Get_Control("FORM_NAME"))));
+  keys.Add_Text_Fld("USER_ID", Key_User_Id());
+}
+
 // ---------------------------------------------------------------------------
 // Saving
 
 int TCtrls_Attributes_Form::Save_Attributes() {
   if (f_grid == nullptr) return 0;
   const std::string session = Getsession_id();
-  const std::string comp = Control_Text(dynamic_cast<O_Control*>(Get_Control("COMPANY_ID")));
-  const std::string form = Control_Text(dynamic_cast<O_Control*>(Get_Control("FORM_NAME")));
-  const std::string user = Key_User_Id();
-  if (const int rc = Check_Key_Ids({&comp, &form, &user}); rc != 0) return rc;
   O_Flds keys;
-  keys.Add_Text_Fld("COMP_ID", comp);
-  keys.Add_Text_Fld("FORM_NAME", form);
-  keys.Add_Text_Fld("USER_ID", user);
+  Key_Flds(keys);
+  if (const int rc = Check_Key_Flds(keys); rc != 0) return rc;
+  const std::string comp = keys.AsText("COMP_ID");
+  const std::string form = keys.AsText("FORM_NAME");
   if (const int rc = Delete_Table_Recs(session, kTable, &keys, ""); rc != 0) return rc;
   // The stored rows are gone: every listed row is written anew.
   for (int row = 1; row <= f_grid->Row_Count(); ++row) {
@@ -391,10 +382,7 @@ void TCtrls_Attributes_Form::FORM_NAMEInitData(O_PreControl* sender) {
 }
 
 void TCtrls_Attributes_Form::Ctrls_GridKey_Flds_Event(O_Flds* Flds) {
-  if (Flds == nullptr) return;
-  Flds->Add_Text_Fld("COMP_ID", Control_Text(dynamic_cast<O_Control*>(Get_Control("COMPANY_ID"))));
-  Flds->Add_Text_Fld("FORM_NAME", Control_Text(dynamic_cast<O_Control*>(Get_Control("FORM_NAME"))));
-  Flds->Add_Text_Fld("USER_ID", Key_User_Id());
+  if (Flds != nullptr) Key_Flds(*Flds);
 }
 
 void TCtrls_Attributes_Form::CTRLS_GRIDSaved_Row_Flds_Event(O_Flds* Flds, int Row_No) {

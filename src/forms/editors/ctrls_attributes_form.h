@@ -51,6 +51,8 @@ class TCtrls_Attributes_Form : public O_PForm {
   static std::string Control_Type_Name(T_Control_Type type);
   // The user id of the rows: the USER_ID control, "NO" when empty.
   std::string Key_User_Id();
+  // COMP_ID, FORM_NAME and USER_ID of the rows.
+  void Key_Flds(O_Flds& keys);
   // The save steps; 0 or the first failure.
   int Save_Attributes();
 

@@ -6,6 +6,7 @@
 #include "core/field_list.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "forms/base/abs_form.h"
 #include "forms/engine/data_form.h"
 #include "grids/columns/counter_column.h"
 #include "grids/grid/table_grid.h"
@@ -40,10 +41,20 @@ void Add_Editor_Columns(O_Grid* grid, const std::vector<Editor_Column>& columns)
   }
 }
 
-int Check_Key_Ids(const std::vector<const std::string*>& ids) {
-  for (const std::string* id : ids)
-    if (id != nullptr && Id_Has_Control_Char(*id)) return kErr_Invalid_Data;
-  return 0;
+O_Grid* Make_Editor_Grid(U_Abs_form& form, const std::string& table, const std::vector<Editor_Column>& columns) {
+  auto* grid = new O_Grid(&form);
+  grid->SetName("CTRLS_GRID");
+  grid->SetTable_Info_Name(table);
+  grid->SetRow_Key_Col_Id("CTRL_NAME");
+  grid->SetAppend(kLogicFalse);
+  Add_Editor_Columns(grid, columns);
+  return grid;
+}
+
+void Place_Editor_Grid(U_Abs_form& form, O_Grid* grid, int left, int top, int width, int height) {
+  grid->Loaded();
+  grid->SetBounds(left, top, width, height);
+  form.Register_Control(grid, static_cast<int>(form.Get_Controls().size()) + 1);
 }
 
 int Check_Key_Flds(const O_Flds& keys) {

@@ -17,6 +17,7 @@ class O_Control;
 class O_Flds;
 class O_Form;
 class O_Grid;
+class U_Abs_form;
 
 // One column of an editor's grid. A counter column is asked for with
 // IS_COUNTER_COLUMN; every other type makes the factory's kind.
@@ -34,11 +35,16 @@ struct Editor_Column {
 
 // The columns put on the grid in the table's order.
 void Add_Editor_Columns(O_Grid* grid, const std::vector<Editor_Column>& columns);
+// An editor's grid "CTRLS_GRID" on the screen: the table's rows keyed by
+// CTRL_NAME, no appending, the columns added. The caller adds its items
+// and events, then places it.
+O_Grid* Make_Editor_Grid(U_Abs_form& form, const std::string& table, const std::vector<Editor_Column>& columns);
+// The grid loaded, given as many rows as the bounds hold, and registered
+// with the screen's controls.
+void Place_Editor_Grid(U_Abs_form& form, O_Grid* grid, int left, int top, int width, int height);
 
-// kErr_Invalid_Data when one of the ids holds a control character (such
-// an id keys no row, so nothing is read or written); else 0.
-int Check_Key_Ids(const std::vector<const std::string*>& ids);
-// The same for the texts of the key fields.
+// kErr_Invalid_Data when the text of one of the key fields holds a control
+// character (such an id keys no row, so nothing is read or written); else 0.
 int Check_Key_Flds(const O_Flds& keys);
 
 // The code of the id control checked against its dictionary as a foreign

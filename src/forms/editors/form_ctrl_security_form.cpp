@@ -91,13 +91,7 @@ const O_Form_Handlers& TForm_Ctrl_Security::Form_Handlers() const {
 
 void TForm_Ctrl_Security::Create(QWidget* owner) {
   O_PForm::Create(owner);
-  auto* grid = new O_Grid(this);
-  grid->SetName("CTRLS_GRID");
-  grid->setGeometry(8, 148, 584, 290);
-  grid->SetTable_Info_Name(kTable);
-  grid->SetRow_Key_Col_Id("CTRL_NAME");
-  grid->SetAppend(kLogicFalse);
-  Add_Editor_Columns(grid, security_columns());
+  O_Grid* grid = Make_Editor_Grid(*this, kTable, security_columns());
   if (auto* choice = dynamic_cast<O_Combo_Column*>(grid->get_column_by_id("ACTION_CHOICE"))) {
     choice->Add_Item("0", "0", Utf8_To_Cp1256("بدون"), "None");
     choice->Add_Item("1", "1", Utf8_To_Cp1256("لا"), "Off");
@@ -112,8 +106,7 @@ void TForm_Ctrl_Security::Create(QWidget* owner) {
   grid->get_column_by_id("ACTION_ID")->SetInit_Event([this](O_Value& value) { ACTION_IDInit_Event(value); });
   grid->get_column_by_id("MENU_ID")->SetInit_Event([this](O_Value& value) { ACTION_IDInit_Event(value); });
   grid->SetKey_Flds_Event([this](O_Flds* flds) { Ctrls_GridKey_Flds_Event(flds); });
-  grid->Loaded();
-  Register_Control(grid, static_cast<int>(Get_Controls().size()) + 1);
+  Place_Editor_Grid(*this, grid, 8, 148, 584, 290);
   f_grid = grid;
   if (auto* user = dynamic_cast<O_Control*>(Get_Control("USER_NO"))) {
     user->SetSearch_Query_Filter_Event(
