@@ -86,13 +86,15 @@ std::vector<Table_Schema> system_declarations() {
   d.push_back({"S_USER_SITE_TBL", {Text_Col("OBJ_TYPE", 2), Num_Col("VIEW_TYPE")},
                {"USER_ID", "COMP_ID", "OBJ_TYPE"}});
 
-  // Screens and controls.
+  // Screens and controls. A control's overrides (captions, mode, default,
+  // print order, width, saving flags) per company, screen and user ("NO":
+  // all users); CHANGED "1" rows are in force.
   d.push_back({"S_CTRL_ATTR_TBL",
                {Text_Col("FORM_NAME", kName), Text_Col("CTRL_NAME", kName), Logic_Col("CHANGED"),
                 Memo_Col("CTRL_PROP"), Memo_Col("S_PARAM"), Text_Col("CTRL_ACAPTION", kName),
                 Text_Col("CTRL_LCAPTION", kName), Text_Col("CTRL_MODE", 2), Text_Col("DEFAULT_VALUE", 255),
                 Logic_Col("FORCE_DEFAULT"), Num_Col("PRN_ORDER"), Num_Col("CTRL_WIDTH"), Logic_Col("SAVE2DICT_TRANS")},
-               {"COMP_ID", "FORM_NAME"}});
+               {"COMP_ID", "FORM_NAME", "USER_ID", "CTRL_NAME"}});
   // Printing after a save and the transaction log of a screen, per company,
   // screen and user ("NO": all users) or machine (REC_OWNER "1").
   d.push_back({"S_FORM_ATTR_TBL",
@@ -105,7 +107,7 @@ std::vector<Table_Schema> system_declarations() {
                {Text_Col("FORM_NAME", kName), Text_Col("CTRL_NAME", kName), Text_Col("COMP_NO", 10),
                 Text_Col("USER_NO", kId), Text_Col("OBJ_TYPE", 2), Text_Col("ACTION_ID", kName),
                 Text_Col("ACTION_CHOICE", 2), Num_Col("CTRL_CLASS_TYPE"), Text_Col("MENU_ID", kName)},
-               {"COMP_ID", "FORM_NAME"}});
+               {"COMP_NO", "FORM_NAME", "USER_NO", "OBJ_TYPE"}});
   // Codes in use by a screen of a running program instance.
   d.push_back({"S_CONCURENCY_TBL",
                {Text_Col("DICT_ID", kName), Text_Col("FORM_ID", kName), Text_Col("DICT_VALUE", kCode),

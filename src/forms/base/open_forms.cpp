@@ -345,6 +345,16 @@ void Apply_Menu_Id_To_Form(o_preForm* form, const std::string& Menu_Id) {
 // ---------------------------------------------------------------------------
 // The service the controls ask for
 
+void Show_Screen_Dialog(o_preForm* form, const std::string& class_name) {
+  if (form == nullptr) return;
+  std::unique_ptr<U_Abs_form> made = Create_Registered_Form(class_name, nullptr, form->Getsession_id());
+  auto* dialog = dynamic_cast<o_preForm*>(made.get());
+  if (dialog == nullptr) return;
+  dialog->SetForm_Parent(form);
+  dialog->Set_Lang(form->GetLanguage());
+  dialog->Show_Form(kLogicTrue, kLogicTrue);
+}
+
 std::unique_ptr<o_Abs_form> O_Screen_By_Id_Services::Create_Form_By_Id(const std::string& form_id) {
   const std::string key = Key_Of(form_id);
   if (key.empty() || !Form_Class_Exists("T" + key)) return nullptr;

@@ -83,6 +83,12 @@ void Close_Master_Form();
 void Apply_Menu_Item_To_Form(o_preForm* form, O_Menu_Item* item);
 void Apply_Menu_Id_To_Form(o_preForm* form, const std::string& Menu_Id);
 
+// ---- Dialogs of a screen
+// The registered dialog class made on the screen's session, the screen as
+// its parent form, in the screen's language, shown modally with its start
+// and freed after; nothing when the class is not registered.
+void Show_Screen_Dialog(o_preForm* form, const std::string& class_name);
+
 // The controls' process services answered by the forms engine: screens by
 // id (the other services keep their defaults; the form utilities add
 // theirs in a class derived from this one).

@@ -178,9 +178,10 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // The screen-attributes dialog (class "TFORM_ATTRUBUTES") for this screen,
   // modal, freed after; nothing when the class is not registered.
   virtual void Show_Form_Attributes();
-  // The control-security and screen-menu security editors; nothing until
-  // they exist.
-  virtual void Show_Form_Security() {}
+  // The control-security editor (class "TFORM_CTRL_SECURITY") for this
+  // screen, modal, freed after; nothing when it is not registered.
+  virtual void Show_Form_Security();
+  // The screen-menu security editor; nothing until it exists.
   virtual void Show_Form_Menu_Security() {}
   // Ctrl+Shift+F9 writes the field catalogue, then the screen base's keys.
   void KeysHandling(QObject* Sender, T_Virtual_Key& Key) override;

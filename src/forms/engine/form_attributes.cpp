@@ -15,6 +15,7 @@
 #include "data/field_map.h"
 #include "data/query_tables.h"
 #include "data/record_reads.h"
+#include "forms/base/open_forms.h"
 #include "forms/engine/med_form.h"
 #include "modules/popup_menu.h"
 #include "session/platform.h"
@@ -148,6 +149,8 @@ void O_MedForm::Apply_Menu_Attrs() {
     Apply_Menu_Mode(APopupMenu(), flds->AsText("CTRL_NAME"), Trim_Text(flds->AsText("CTRL_MODE")));
   }
 }
+
+void O_MedForm::Show_Ctrls_Attributes() { Show_Screen_Dialog(this, "TCTRLS_ATTRIBUTES_FORM"); }
 
 void O_MedForm::Add_Ctrl_Attr_Menu() {
   Add_Popup_Menu_secured("CTRL_ATTRIBUTES", "S_MENU_CTRL_ATTR", Utf8_To_Cp1256("مواصفات الحقول"), "Ctrls Attributes",

@@ -8,7 +8,6 @@
 #include "data/table_info.h"
 #include "data/table_names.h"
 #include "forms/base/open_forms.h"
-#include "forms/definitions/form_classes.h"
 #include "forms/engine/data_form.h"
 #include "modules/popup_menu.h"
 #include "session/users.h"
@@ -55,14 +54,9 @@ void O_Form::Build_Popup_Menu() {
   Apply_Menu_Attrs();
 }
 
-void O_Form::Show_Form_Attributes() {
-  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TFORM_ATTRUBUTES", nullptr, Getsession_id());
-  auto* dialog = dynamic_cast<o_preForm*>(made.get());
-  if (dialog == nullptr) return;
-  dialog->SetForm_Parent(this);
-  dialog->Set_Lang(GetLanguage());
-  dialog->Show_Form(kLogicTrue, kLogicTrue);
-}
+void O_Form::Show_Form_Attributes() { Show_Screen_Dialog(this, "TFORM_ATTRUBUTES"); }
+
+void O_Form::Show_Form_Security() { Show_Screen_Dialog(this, "TFORM_CTRL_SECURITY"); }
 
 // ---------------------------------------------------------------------------
 // Keys

@@ -77,7 +77,7 @@ class O_MedForm : public o_preForm {
   // table emptied or made) and every row applied.
   virtual void Reload_Ctrls_Attr();
   // The control-attributes pop-up item (administrators only; it opens the
-  // control-attributes editor once that exists).
+  // control-attributes editor).
   virtual void Add_Ctrl_Attr_Menu();
   // The user's control attributes: read when absent, then every row
   // applied.
@@ -95,8 +95,9 @@ class O_MedForm : public o_preForm {
   // The dictionaries of the screen's controls as rows of S_CTRL_ATTR_TBL
   // under the key control's dictionary id; 0, or the first failed insert.
   int Save_Form_Dict_Ctrls();
-  // The control-attributes editor of the screen; nothing until it exists.
-  virtual void Show_Ctrls_Attributes() {}
+  // The control-attributes editor (class "TCTRLS_ATTRIBUTES_FORM") for
+  // this screen, modal, freed after; nothing when it is not registered.
+  virtual void Show_Ctrls_Attributes();
   // The screen's layout file; -1 (no file) here.
   virtual int Apply_Layout_File() { return -1; }
 

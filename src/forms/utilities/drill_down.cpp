@@ -13,6 +13,9 @@
 #include "data/dict_load.h"
 #include "forms/base/open_forms.h"
 #include "forms/definitions/form_classes.h"
+#include "forms/editors/ctrl_prop_form.h"
+#include "forms/editors/form_ctrl_security_form.h"
+#include "grids/grid/custom_grid.h"
 #include "forms/engine/data_form.h"
 #include "forms/grid_dialogs/grid_dialogs.h"
 #include "modules/main_menu.h"
@@ -54,6 +57,10 @@ class O_Forms_Process_Services : public O_Screen_By_Id_Services {
   }
   void Show_Search_In_Grid(QWidget* grid, int column) override { Show_Grid_Search(grid, column); }
   void Show_Load_Columns_Form(QWidget* grid) override { Show_Grid_Load_Columns(grid); }
+  void Show_Ctrl_Prop_Form(O_CustomControl* control) override { vdo::Show_Ctrl_Prop_Form(control); }
+  void Show_Grid_Ctrl_Security(QWidget* grid) override {
+    vdo::Show_Grid_Ctrl_Security(dynamic_cast<O_Custom_Grid*>(grid));
+  }
 };
 
 }  // namespace

@@ -530,6 +530,7 @@ class O_Custom_Grid : public O_Control {
   void SetOn_Insert_Row(T_Row_Event h) { F_On_Insert_Row = std::move(h); }
   void SetOn_Append_Row(T_Row_Event h) { F_On_Append_Row = std::move(h); }
   void SetKey_Flds_Event(T_Grid_Flds_Event h) { F_Key_Flds_Event = std::move(h); }
+  bool Has_Key_Flds_Event() const { return static_cast<bool>(F_Key_Flds_Event); }
   void SetSaved_Flds_Event(T_Grid_Flds_Event h) { F_Saved_Flds_Event = std::move(h); }
   void SetSaved_Row_Flds_Event(T_Row_Flds_Event h) { F_Saved_Row_Flds_Event = std::move(h); }
   void SetBefore_Retrieve(T_Grid_Event h) { F_Before_Retrieve = std::move(h); }

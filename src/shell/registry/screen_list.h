@@ -31,7 +31,7 @@ enum T_Screen_Id_Kind : char {
 
 T_Screen_Id_Kind Screen_Id_Kind(std::string_view screen_id);
 
-// The framework's system screens (36).
+// The framework's system screens (43).
 const std::vector<std::string_view>& System_Screen_Classes();
 // The distribution module's classes (318).
 const std::vector<std::string_view>& DS_Screen_Classes();

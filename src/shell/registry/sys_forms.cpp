@@ -1,6 +1,7 @@
 #include "shell/registry/sys_forms.h"
 
 #include "forms/grid_dialogs/grid_dialogs.h"
+#include "forms/editors/editor_screens.h"
 #include "forms/screens/form_attributes_form.h"
 #include "forms/search/search_form.h"
 #include "forms/utilities/utility_screens.h"
@@ -21,6 +22,8 @@ void Register_Sys_Forms() {
   Register_Form_Attributes_Screen();
   // The grid's column chooser and find dialog.
   Register_Grid_Dialogs();
+  // The control attributes, properties and security editors.
+  Register_Tailoring_Editors();
   // The dictionary code-format and voucher numbering screens.
   Register_Numbering_Screens();
   // The dictionary types and their codes.
