@@ -175,10 +175,10 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // The screen-attributes dialog (class "TFORM_ATTRUBUTES") for this screen,
   // modal, freed after; nothing when the class is not registered.
   virtual void Show_Form_Attributes();
-  // The control-security and screen-menu security editors; nothing until
-  // they exist.
+  // The control-security and screen-menu security editors; the menu one
+  // runs the registered opener (forms/engine/security_openers.h).
   virtual void Show_Form_Security() {}
-  virtual void Show_Form_Menu_Security() {}
+  virtual void Show_Form_Menu_Security();
   // Ctrl+Shift+F9 writes the field catalogue, then the screen base's keys.
   void KeysHandling(QObject* Sender, T_Virtual_Key& Key) override;
   // The module kept in the form data; else the module of the dictionary

@@ -5,6 +5,7 @@
 #include "shell/dictionaries/dict_screens.h"
 #include "shell/login/login_screens.h"
 #include "shell/numbering/numbering_screens.h"
+#include "shell/security/security_screens.h"
 
 namespace vdo {
 
@@ -20,6 +21,8 @@ void Register_Sys_Forms() {
   Register_Numbering_Screens();
   // The dictionary types and their codes.
   Register_Dict_Type_Screens();
+  // The menu permission, data-security and close-level screens.
+  Register_Security_Screens();
 }
 
 }  // namespace vdo
