@@ -32,7 +32,7 @@ const std::vector<std::string_view>& System_Screen_Classes() {
     "TQ_SYS_TRANS_LOG", "TR_SYS_TRANS_LOG", "TP_SYS_TRANS_LOG_REMOVE", "TQ_TRANS_Log_SUMMARY", "TR_TRANS_Log_SUMMARY",
     "TSaved_Report_Form", "TSEARCH_USER", "T_S_COMP", "TSearch_Printed_Reports", "TO_Q_Prn_List", "TO_R_Prn_List",
     "TCHOOSE_REP_CONFIG", "TQ_EXTRA_QUERY_DATA", "TTO_SHOW_IMAGE",
-    "TForm_Attrubutes", "TForm_Menu_Security", "TPermission_Form",
+    "TForm_Attrubutes", "TForm_Menu_Security", "TPermission_Form", "TO_User_Data_sec",
   };
   return list;
 }
