@@ -33,6 +33,7 @@ const std::vector<std::string_view>& System_Screen_Classes() {
     "TSaved_Report_Form", "TSEARCH_USER", "T_S_COMP", "TSearch_Printed_Reports", "TO_Q_Prn_List", "TO_R_Prn_List",
     "TCHOOSE_REP_CONFIG", "TQ_EXTRA_QUERY_DATA", "TTO_SHOW_IMAGE",
     "TForm_Attrubutes", "TForm_Menu_Security", "TPermission_Form", "TO_User_Data_sec",
+    "TUser_Close_Level",
   };
   return list;
 }

@@ -8,6 +8,7 @@
 #include "forms/engine/data_form.h"
 #include "forms/engine/security_openers.h"
 #include "forms/screens/screen_class.h"
+#include "shell/security/close_level.h"
 #include "shell/security/data_security.h"
 #include "shell/security/form_menu_security.h"
 #include "shell/security/permission_form.h"
@@ -17,6 +18,7 @@ extern const std::string_view shell_form_menu_security_json;
 extern const std::string_view shell_permission_form_json;
 extern const std::string_view shell_dict_data_user_security_json;
 extern const std::string_view shell_user_data_sec_json;
+extern const std::string_view shell_user_close_level_json;
 }  // namespace vdo::embedded
 
 namespace vdo {
@@ -33,6 +35,8 @@ void Register_Security_Screens() {
   Register_Screen_Definition("TO_User_Data_sec", "user_data_sec.json", embedded::shell_user_data_sec_json);
   Register_Screen_Class<TDict_Data_User_Security_Form>("TDict_Data_User_Security_Form");
   Register_Screen_Class<TO_User_Data_sec>("TO_User_Data_sec");
+  Register_Screen_Definition("TUser_Close_Level", "user_close_level.json", embedded::shell_user_close_level_json);
+  Register_Screen_Class<TUser_Close_Level>("TUser_Close_Level");
   Security_Openers().form_menu_security = [](O_Form& form) { Show_Form_Menu_Security_Of(form); };
   // The data-security items work on the dictionary of the key control.
   Security_Openers().user_data_security = [](O_Form& form) {
