@@ -225,5 +225,34 @@ TEST_P(Data_Security_Test, TheScreenIsMirroredInArabic) {
   }
 }
 
+TEST_P(Data_Security_Test, WhoMayUseOneCodeDuplicatesRefusedAndTheLoggedInUserRefreshed) {
+  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TDict_Data_Security_Form", nullptr, id_);
+  auto* form = dynamic_cast<TDict_Data_Security_Form*>(made.release());
+  ASSERT_NE(form, nullptr);
+  forms_.emplace_back(form);
+  form->SetOwner_Module_Id(module_);
+  form->Start_Form(form);
+  ASSERT_TRUE(form->Select_Value("DICT_NAME", dict_->Id()));
+  T_Logic ok = kLogicTrue;
+  form->Dict_NameValidate(nullptr, ok);
+  EXPECT_EQ(form->Grid()->Caption().LText(), "Users Can only Access Data");
+  form->Put("ID_CTRL", "S7");
+  codes(*form->Grid(), "USER_ID", {ann_, user_, ann_});
+  form->User_Id_Valid(nullptr, 2, ok);
+  EXPECT_EQ(ok, kLogicTrue);
+  EXPECT_EQ(form->Grid()->Get_ltext("USER_NAME", 2), "L" + user_);
+  form->User_Id_Valid(nullptr, 3, ok);
+  EXPECT_EQ(ok, kLogicFalse);
+  EXPECT_TRUE(shown(-1130));
+  form->Grid()->Set_astext("USER_ID", 3, "");
+  messages_.clear();
+  process(*form);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM " + access_ + " WHERE COMP_ID = :C AND ID_CODE = 'S7'", {{"C", prefix_}}), "2");
+  EXPECT_EQ(Check_Dict_Code_Access(id_, "S7", dict_->Id()), kLogicTrue) << "the logged-in user is among them";
+  EXPECT_EQ(Check_Dict_Code_Access(id_, "S8", dict_->Id()), kLogicFalse);
+  EXPECT_EQ(form->Text("ID_CTRL"), "") << "the commit empties the code, the dictionary stays";
+  EXPECT_EQ(form->Combo_Value("DICT_NAME"), dict_->Id());
+}
+
 }  // namespace
 }  // namespace vdo

@@ -32,6 +32,7 @@ namespace vdo {
 namespace {
 
 constexpr const char* kAccess_Tbl = "S_USER_ACCESS_TBL";
+constexpr int kErr_Duplicated_Data = -1130;
 
 // The user's or group's row of S_USER_TBL (bound keys): 0, -1108 or the
 // read's status.
@@ -432,6 +433,155 @@ void TO_User_Data_sec::O_PFrmProp1DoIt(QObject*) {
 }
 
 void TO_User_Data_sec::O_PFrmProp1After_Commit(QObject*) { Do_Clear_Form(this); }
+
+// ---------------------------------------------------------------------------
+// TDict_Data_Security_Form
+
+void TDict_Data_Security_Form::Create(QWidget* owner) {
+  O_Data_Sec_Form::Create(owner);
+  O_Grid* grid = Make_Access_Grid("USER_ACCESS_GRID", 12, 126, 616, 280);
+  O_Column* user = grid->Add_column("USER_ID", IS_EDIT);
+  user->SetFld_Name("USER_ID");
+  user->SetSaved(kLogicTrue);
+  user->SetDict_ID("S_USER");
+  user->Caption().Assign(Utf8_To_Cp1256("رقم المستخدم"), "User ID");
+  user->SetCol_Width(180);
+  user->SetOn_Valid([this](O_Column* col, int row, T_Logic& ok) { User_Id_Valid(col, row, ok); });
+  O_Column* name = grid->Add_column("USER_NAME", IS_TEXT_EDIT);
+  name->Caption().Assign(Utf8_To_Cp1256("إسم المستخدم"), "User name");
+  name->SetCtrl_Mode(CONTROL_IS_DISPLAYED_NON_STOP);
+  name->SetCol_Width(380);
+  grid->SetKey_Flds_Event([this](O_Flds* flds) {
+    if (flds == nullptr) return;
+    O_Dict* dict = Chosen_Dict();
+    flds->Add_Text_Fld("COMP_ID", Chosen_Comp());
+    flds->Add_Text_Fld("DICT_ID", dict != nullptr ? dict->Id() : std::string());
+    flds->Add_Text_Fld("ID_CODE", Text("ID_CTRL"));
+  });
+  grid->SetSaved_Flds_Event([this](O_Flds* flds) {
+    if (flds == nullptr) return;
+    O_Dict* dict = Chosen_Dict();
+    flds->Add_Text_Fld("MODULE_ID", GetOwner_Module_Id());
+    flds->Add_Num_Fld("ACCESS_TYPE", dict != nullptr ? dict->User_Secured_Access_Type : 0);
+  });
+  grid->SetBefore_Retrieve([this](O_Custom_Grid* g, T_Logic& ok) {
+    if (Chosen_Dict() != nullptr && !Text("ID_CTRL").empty()) return;
+    g->Delete_grid_data();
+    ok = kLogicFalse;
+  });
+  grid->SetBefore_Save([grid](O_Custom_Grid*, T_Logic&) {
+    for (int row = 1; row <= grid->Row_Count(); ++row)
+      if (O_Row_Info* info = grid->Get_Row_Info(row); info != nullptr && grid->Empty_Saved_Row(row) != kLogicTrue)
+        info->SetChanged(kLogicTrue);
+  });
+  grid->Loaded();
+  Register_Control(grid, static_cast<int>(Get_Controls().size()) + 1);
+}
+
+const O_Form_Handlers& TDict_Data_Security_Form::Form_Handlers() const {
+  static const O_Form_Handlers table = [] {
+    using F = TDict_Data_Security_Form;
+    O_Form_Handlers t;
+    t.Add("O_PFrmProp1StartForm", &F::O_PFrmProp1StartForm);
+    t.Add("O_PFrmProp1DoIt", &F::O_PFrmProp1DoIt);
+    t.Add("O_PFrmProp1After_Commit", &F::O_PFrmProp1After_Commit);
+    t.Add("O_PFrmProp1Before_Clear_Form", &F::O_PFrmProp1Before_Clear_Form);
+    t.Add("Dict_NameChangeValue", &F::Dict_NameChangeValue);
+    t.Add("Dict_NameValidate", &F::Dict_NameValidate);
+    t.Add("ID_CTRLValidate", &F::ID_CTRLValidate);
+    return t;
+  }();
+  return table;
+}
+
+void TDict_Data_Security_Form::Clear_Code() {
+  if (O_Control* code = Ctrl("ID_CTRL")) code->Init_Data();
+  if (O_Control* name = Ctrl("ID_CTRL_NAME")) name->Init_Data();
+  if (f_grid == nullptr) return;
+  f_grid->Delete_grid_data();
+  f_grid->Add_Empty_Row();
+}
+
+void TDict_Data_Security_Form::Apply_Chosen_Dict() {
+  O_Dict* dict = Chosen_Dict();
+  if (O_Control* code = Ctrl("ID_CTRL")) {
+    code->SetDict_ID(dict != nullptr ? dict->Id() : "");
+    code->Init_Data();
+  }
+  if (O_Control* name = Ctrl("ID_CTRL_NAME")) name->Init_Data();
+  if (f_grid == nullptr) return;
+  if (dict != nullptr && dict->User_Secured_Access_Type == 1)
+    f_grid->Caption().Assign(Utf8_To_Cp1256("مستخدمين مسموح لهم فقط بإستخدام البيانات"), "Users Can only Access Data");
+  else
+    f_grid->Caption().Assign(Utf8_To_Cp1256("مستخدمين غير مسموح لهم إستخدام البيانات"), "Users Can not Access Data");
+  f_grid->Apply_Scroll_Bar_Side();  // places the title again
+  Fill_Grid(f_grid);
+  if (f_grid->Row_Count() == 0) f_grid->Add_Empty_Row();
+}
+
+void TDict_Data_Security_Form::O_PFrmProp1StartForm(QObject*) {
+  Fill_Comp_List();
+  Fill_Module_List(false);
+  Fill_Dict_Names(Combo_Value("MODULE_LIST"), "");
+  Apply_Chosen_Dict();
+}
+
+void TDict_Data_Security_Form::Dict_NameChangeValue(O_PreControl*) {
+  O_Control* code = Ctrl("ID_CTRL");
+  if (code != nullptr && Upper_Text(code->GetDict_ID()) != Upper_Text(Combo_Value("DICT_NAME"))) Apply_Chosen_Dict();
+}
+
+void TDict_Data_Security_Form::Dict_NameValidate(O_PreControl*, T_Logic&) {
+  const std::string chosen = Combo_Value("DICT_NAME");
+  if (chosen == f_last_dict_id) return;
+  f_last_dict_id = chosen;
+  Apply_Chosen_Dict();
+}
+
+void TDict_Data_Security_Form::ID_CTRLValidate(O_PreControl* sender, T_Logic&) {
+  auto* control = dynamic_cast<O_Control*>(sender);
+  if (control == nullptr || control->Is_Value_Changed() != kLogicTrue) return;
+  O_Dict* dict = Chosen_Dict();
+  const std::string code = Text("ID_CTRL");
+  std::string aname, lname;
+  if (dict != nullptr && !code.empty()) Get_Dict_Code_Names(Getsession_id(), dict->Id(), code, aname, lname);
+  show_names(Ctrl("ID_CTRL_NAME"), aname, lname);
+  if (f_grid != nullptr) Fill_Grid(f_grid);
+}
+
+void TDict_Data_Security_Form::User_Id_Valid(O_Column*, int Row_No, T_Logic& OK) {
+  if (f_grid == nullptr) return;
+  const std::string user = Trim_Text(f_grid->Get_astext("USER_ID", Row_No));
+  if (user.empty()) return;
+  for (int row = 1; row <= f_grid->Row_Count(); ++row)
+    if (row != Row_No && Trim_Text(f_grid->Get_astext("USER_ID", row)) == user) {
+      OK = Execute_Error(kErr_Duplicated_Data);
+      return;
+    }
+  O_Flds found;
+  if (const int rc = read_user_row(Getsession_id(), "U", user, found); rc != 0) {
+    OK = Execute_Error(rc);
+    return;
+  }
+  f_grid->Set_atext("USER_NAME", Row_No, found.AsText("ANAME"));
+  f_grid->Set_ltext("USER_NAME", Row_No, found.AsText("LNAME"));
+}
+
+void TDict_Data_Security_Form::O_PFrmProp1DoIt(QObject*) {
+  const std::string code = Text("ID_CTRL");
+  if (f_grid == nullptr || Chosen_Dict() == nullptr || code.empty()) return;
+  if (Id_Has_Control_Char(Chosen_Comp()) || Id_Has_Control_Char(code) || grid_has_control_char(*f_grid, "USER_ID")) {
+    SetOp_error(kErr_Invalid_Data);
+    return;
+  }
+  const std::string me = Get_Session_User_Id(Getsession_id());
+  bool mine = false;
+  for (int row = 1; row <= f_grid->Row_Count(); ++row)
+    if (Trim_Text(f_grid->Get_astext("USER_ID", row)) == me) mine = true;
+  const int status = Save_Grids_Data();
+  SetOp_error(status);
+  if (status == 0) Refresh_If_Logged_In(mine);
+}
 
 // ---------------------------------------------------------------------------
 // Openers

@@ -98,6 +98,30 @@ class TO_User_Data_sec : public O_Data_Sec_Form {
   void USER_CODEValidate(O_PreControl* sender, T_Logic& ok);
 };
 
+class TDict_Data_Security_Form : public O_Data_Sec_Form {
+ public:
+  void Create(QWidget* owner) override;
+  const O_Form_Handlers& Form_Handlers() const override;
+
+  // The chosen dictionary to the code control, the grid's title and rows.
+  void Apply_Chosen_Dict();
+  // The grid and the code emptied (company, module and dictionary stay).
+  void Clear_Code();
+
+  void O_PFrmProp1StartForm(QObject* sender);
+  void O_PFrmProp1DoIt(QObject* sender);
+  void O_PFrmProp1After_Commit(QObject* sender) { (void)sender, Clear_Code(); }
+  void O_PFrmProp1Before_Clear_Form(T_Logic& ok) { (void)ok, Clear_Code(); }
+  void Dict_NameChangeValue(O_PreControl* sender);
+  void Dict_NameValidate(O_PreControl* sender, T_Logic& ok);
+  void ID_CTRLValidate(O_PreControl* sender, T_Logic& ok);
+  // -1130 for a user already in another row; else the user must exist.
+  void User_Id_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+
+ private:
+  std::string f_last_dict_id;
+};
+
 // The openers: the user screen for a dictionary, and the user-or-group
 // screen kept on one dictionary of a module; both modal, freed after.
 void Show_User_Data_Sec(const std::string& session_id, const std::string& dict_id, T_Language language);

@@ -19,6 +19,7 @@ extern const std::string_view shell_permission_form_json;
 extern const std::string_view shell_dict_data_user_security_json;
 extern const std::string_view shell_user_data_sec_json;
 extern const std::string_view shell_user_close_level_json;
+extern const std::string_view shell_dict_data_security_json;
 }  // namespace vdo::embedded
 
 namespace vdo {
@@ -35,6 +36,9 @@ void Register_Security_Screens() {
   Register_Screen_Definition("TO_User_Data_sec", "user_data_sec.json", embedded::shell_user_data_sec_json);
   Register_Screen_Class<TDict_Data_User_Security_Form>("TDict_Data_User_Security_Form");
   Register_Screen_Class<TO_User_Data_sec>("TO_User_Data_sec");
+  Register_Screen_Definition("TDict_Data_Security_Form", "dict_data_security.json",
+                             embedded::shell_dict_data_security_json);
+  Register_Screen_Class<TDict_Data_Security_Form>("TDict_Data_Security_Form");
   Register_Screen_Definition("TUser_Close_Level", "user_close_level.json", embedded::shell_user_close_level_json);
   Register_Screen_Class<TUser_Close_Level>("TUser_Close_Level");
   Security_Openers().form_menu_security = [](O_Form& form) { Show_Form_Menu_Security_Of(form); };
