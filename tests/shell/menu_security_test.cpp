@@ -282,6 +282,7 @@ TEST_P(Permission_Tree_Test, FullAndNoPermissionAndHiddenItems) {
   form.Save_User_Perm(nullptr);
   EXPECT_EQ(perms.Get("G1")->Perm().astext(), "UDA") << "a hidden item keeps its permissions";
   EXPECT_EQ(perms.Get("F11")->Perm().astext(), "");
+  Clear_Hidden_Menu_Ids();
 }
 
 TEST_P(Permission_Tree_Test, ARightClickCopiesTheSetDownItsBranchUnlessShiftOrCtrl) {
