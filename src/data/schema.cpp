@@ -78,7 +78,7 @@ std::vector<Table_Schema> system_declarations() {
   // Users, access rows and permissions.
   d.push_back({"S_USER_TBL", {Text_Col("USER_ID", kId)}, {"USER_ID"}});
   d.push_back({"S_USER_GRP_TBL", {Text_Col("GROUP_ID", kId)}, {"COMP_ID", "USER_ID"}});
-  d.push_back({"S_USER_ACCESS_TBL", {Text_Col("DICT_ID", kName), Text_Col("ID_CODE", kCode)},
+  d.push_back({"S_USER_ACCESS_TBL", {Text_Col("DICT_ID", kName), Text_Col("ID_CODE", kCode), Num_Col("ACCESS_TYPE")},
                {"COMP_ID", "USER_ID", "DICT_ID"}});
   d.push_back({"S_DICT_PERM_TBL", {Text_Col("DICT_ID", kName), Text_Col("ACCESSPERM", 20)},
                {"COMP_ID", "USER_ID", "DICT_ID"}});
@@ -133,7 +133,8 @@ std::vector<Table_Schema> system_declarations() {
                 Text_Col("FLD_NAME", kName), Text_Col("FLD_VAL", 255)},
                {"COMP_NO", "DICT_ID", "DICT_VAL", "FLD_NAME"}});
   d.push_back({"S_CLOSE_USER_DICT_TBL",
-               {Text_Col("DICT_ID", kName), Num_Col("CLOSE_LEVEL"), Text_Col("APPROVE_TYPE", 20)},
+               {Text_Col("OWNER_MODULE_ID", 10), Text_Col("OWNER_COMP_ID", 10), Text_Col("OWNER_USER_ID", kId),
+                Text_Col("DICT_ID", kName), Num_Col("CLOSE_LEVEL"), Text_Col("APPROVE_TYPE", 20)},
                {"DICT_ID"}});
   d.push_back({"S_CLOSE_GRP_DICT_TBL", {Text_Col("DICT_ID", kName), Num_Col("CLOSE_LEVEL")}, {"DICT_ID"}});
   d.push_back({"S_CAPTION_TEXT_TBL", {Memo_Col("TEXTS")}, {}});

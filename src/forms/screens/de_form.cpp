@@ -9,6 +9,7 @@
 #include "core/codec.h"
 #include "forms/base/form_prop.h"
 #include "forms/engine/rec_in_use.h"
+#include "forms/engine/security_openers.h"
 #include "modules/popup_menu.h"
 #include "session/sys_params.h"
 #include "session/users.h"
@@ -283,5 +284,13 @@ void O_DEForm::set_trans_Approve_type(QObject* Sender) {
 }
 
 O_DEForm* O_DEForm::Grid_DE_Form(QWidget* grid) { return dynamic_cast<O_DEForm*>(Get_Owner_U_Abs_Form(grid)); }
+
+void O_DEForm::Show_User_Data_Security() {
+  if (Security_Openers().user_data_security) Security_Openers().user_data_security(*this);
+}
+
+void O_DEForm::Show_Obj_Data_Security() {
+  if (Security_Openers().obj_data_security) Security_Openers().obj_data_security(*this);
+}
 
 }  // namespace vdo

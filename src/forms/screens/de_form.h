@@ -70,9 +70,9 @@ class O_DEForm : public O_Form {
   // an id already there is not added again.
   void Build_Popup_Menu() override;
   // The data-security dialogs of the key control's dictionary (run only
-  // with a key control); nothing until they exist.
-  virtual void Show_User_Data_Security() {}
-  virtual void Show_Obj_Data_Security() {}
+  // with a key control), through the registered openers.
+  virtual void Show_User_Data_Security();
+  virtual void Show_Obj_Data_Security();
   // Run as the menu opens: save, modify and delete enabled exactly when
   // their button is and the record is new (save) or exists (the others).
   void Popup_Opening();

@@ -33,7 +33,8 @@ const std::vector<std::string_view>& System_Screen_Classes() {
     "TSaved_Report_Form", "TSEARCH_USER", "T_S_COMP", "TSearch_Printed_Reports", "TO_Q_Prn_List", "TO_R_Prn_List",
     "TCHOOSE_REP_CONFIG", "TQ_EXTRA_QUERY_DATA", "TTO_SHOW_IMAGE",
     "TForm_Attrubutes", "TO_Grid_Load_Columns_Form", "TSearch_in_Grid", "TLEVEL_DATA", "TQ_EXTRA_COL_FILTER",
-    "TCtrls_Attributes_Form", "To_ctrl_prop_form", "TForm_Ctrl_Security",
+    "TCtrls_Attributes_Form", "To_ctrl_prop_form", "TForm_Ctrl_Security", "TForm_Menu_Security", "TPermission_Form",
+    "TO_User_Data_sec", "TUser_Close_Level",
   };
   return list;
 }

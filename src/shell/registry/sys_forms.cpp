@@ -1,7 +1,7 @@
 #include "shell/registry/sys_forms.h"
 
-#include "forms/grid_dialogs/grid_dialogs.h"
 #include "forms/editors/editor_screens.h"
+#include "forms/grid_dialogs/grid_dialogs.h"
 #include "forms/screens/form_attributes_form.h"
 #include "forms/search/search_form.h"
 #include "forms/utilities/utility_screens.h"
@@ -9,6 +9,7 @@
 #include "shell/dictionaries/dict_search_screens.h"
 #include "shell/login/login_screens.h"
 #include "shell/numbering/numbering_screens.h"
+#include "shell/security/security_screens.h"
 
 namespace vdo {
 
@@ -34,6 +35,8 @@ void Register_Sys_Forms() {
   // The search screens of the dictionary types, their codes and the
   // data-collection codes.
   Register_Dict_Search_Screens();
+  // The menu permission, data-security and close-level screens.
+  Register_Security_Screens();
 }
 
 }  // namespace vdo
