@@ -221,7 +221,7 @@ TEST_P(Search_Form_Test, ColumnFilterWritesItsConditionAndMatchesOnlyTheValue) {
   O_Query_Search_Grid* grid = form->Search_grid();
   std::unique_ptr<TQ_Extra_Col_Filter> dialog = Create_Col_Filter(id_);
   ASSERT_NE(dialog, nullptr);
-  dialog->SetSearch_Form(form.get());
+  dialog->SetSearch_Grid(grid);
   dialog->Start_Form(dialog.get());
   EXPECT_EQ(dialog->Option(), 1);  // the items have no extra data
   ASSERT_EQ(dialog->OBJ_ID()->Items_Count(), 2);

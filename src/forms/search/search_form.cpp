@@ -325,7 +325,7 @@ void O_Query_Search_Form::Extra_Filter() {
   TQ_Extra_Col_Filter& dialog = *F_Extra_Filter_Form;
   dialog.Setsession_id(Getsession_id());
   dialog.SetParent_Control(F_Parent_Control);
-  dialog.SetSearch_Form(this);
+  dialog.SetSearch_Grid(grid);
   if (F_Extra_Filter_form_fired != kLogicTrue) {
     if (!Dict_ID().empty()) dialog.Add_Selected_Dict_Id(Dict_ID(), "A", "");
     dialog.Start_Form(&dialog);

@@ -13,8 +13,8 @@
 #include "forms/definitions/form_classes.h"
 #include "forms/definitions/screen_definition.h"
 #include "forms/screens/screen_class.h"
-#include "forms/search/search_form.h"
 #include "grids/columns/column.h"
+#include "grids/search/search_grid.h"
 #include "session/sys_params.h"
 
 namespace vdo {
@@ -78,7 +78,7 @@ void TQ_Extra_Col_Filter::Show_Column_Mode() {
 }
 
 void TQ_Extra_Col_Filter::Fill_Column_List() {
-  O_Query_Search_Grid* grid = f_search_form != nullptr ? f_search_form->Search_grid() : nullptr;
+  O_Query_Search_Grid* grid = f_search_grid;
   O_ComboBox* objects = OBJ_ID();
   if (grid == nullptr || objects == nullptr) return;
   objects->clear_Lists();
@@ -94,7 +94,7 @@ void TQ_Extra_Col_Filter::Fill_Column_List() {
 }
 
 void TQ_Extra_Col_Filter::Select_Filter_Column() {
-  O_Query_Search_Grid* grid = f_search_form != nullptr ? f_search_form->Search_grid() : nullptr;
+  O_Query_Search_Grid* grid = f_search_grid;
   O_ComboBox* objects = OBJ_ID();
   if (grid == nullptr || objects == nullptr) return;
   const int chosen = objects->GetSelected_Item();

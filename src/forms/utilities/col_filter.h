@@ -20,7 +20,7 @@
 namespace vdo {
 
 class O_Column;
-class O_Query_Search_Form;
+class O_Query_Search_Grid;
 
 class TQ_Extra_Col_Filter : public TQ_Extra_Query_Data {
  public:
@@ -33,7 +33,8 @@ class TQ_Extra_Col_Filter : public TQ_Extra_Query_Data {
   void SetOption(int option);
   O_CustomControl* Parent_Control() const { return F_Parent_Control; }
   void SetParent_Control(O_CustomControl* control) { F_Parent_Control = control; }
-  void SetSearch_Form(O_Query_Search_Form* form) { f_search_form = form; }
+  // The grid of the search screen whose columns are offered.
+  void SetSearch_Grid(O_Query_Search_Grid* grid) { f_search_grid = grid; }
   O_Column* Selected_Col() const { return F_Selected_Col; }
 
   void Show_Data_Mode();
@@ -57,7 +58,7 @@ class TQ_Extra_Col_Filter : public TQ_Extra_Query_Data {
   int f_option = 0;
   O_Column* F_Selected_Col = nullptr;
   O_CustomControl* F_Parent_Control = nullptr;
-  O_Query_Search_Form* f_search_form = nullptr;
+  O_Query_Search_Grid* f_search_grid = nullptr;
 };
 
 // The registered column filter for the session; null when not registered.

@@ -163,6 +163,36 @@ O_Grid* O_Data_Sec_Form::Make_Access_Grid(const std::string& name, int left, int
   return grid;
 }
 
+void O_Data_Sec_Form::Bind_Chosen_Dict_Grid(O_Grid* grid, const std::string& Key_Fld, const std::string& Key_Ctrl,
+                                            std::function<std::string()> Key_Value) {
+  grid->SetKey_Flds_Event([this, Key_Fld, Key_Value](O_Flds* flds) {
+    if (flds == nullptr) return;
+    O_Dict* dict = Chosen_Dict();
+    flds->Add_Text_Fld("COMP_ID", Chosen_Comp());
+    flds->Add_Text_Fld("DICT_ID", dict != nullptr ? dict->Id() : std::string());
+    flds->Add_Text_Fld(Key_Fld, Key_Value());
+  });
+  grid->SetSaved_Flds_Event([this](O_Flds* flds) {
+    if (flds == nullptr) return;
+    O_Dict* dict = Chosen_Dict();
+    flds->Add_Text_Fld("MODULE_ID", GetOwner_Module_Id());
+    flds->Add_Num_Fld("ACCESS_TYPE", dict != nullptr ? dict->User_Secured_Access_Type : 0);
+  });
+  grid->SetBefore_Retrieve([this, Key_Ctrl](O_Custom_Grid* g, T_Logic& ok) {
+    if (Chosen_Dict() != nullptr && !Text(Key_Ctrl).empty()) return;
+    g->Delete_grid_data();
+    ok = kLogicFalse;
+  });
+  // Every row is written again: the rows read are marked changed.
+  grid->SetBefore_Save([grid](O_Custom_Grid*, T_Logic&) {
+    for (int row = 1; row <= grid->Row_Count(); ++row)
+      if (O_Row_Info* info = grid->Get_Row_Info(row); info != nullptr && grid->Empty_Saved_Row(row) != kLogicTrue)
+        info->SetChanged(kLogicTrue);
+  });
+  grid->Loaded();
+  Register_Control(grid, static_cast<int>(Get_Controls().size()) + 1);
+}
+
 // ---------------------------------------------------------------------------
 // TDict_Data_User_Security_Form
 
@@ -180,32 +210,7 @@ void TDict_Data_User_Security_Form::Create(QWidget* owner) {
   name->Caption().Assign(Utf8_To_Cp1256("الإسم"), "Name");
   name->SetCtrl_Mode(CONTROL_IS_DISPLAYED_NON_STOP);
   name->SetCol_Width(380);
-  grid->SetKey_Flds_Event([this](O_Flds* flds) {
-    if (flds == nullptr) return;
-    O_Dict* dict = Chosen_Dict();
-    flds->Add_Text_Fld("COMP_ID", Chosen_Comp());
-    flds->Add_Text_Fld("DICT_ID", dict != nullptr ? dict->Id() : std::string());
-    flds->Add_Text_Fld("USER_ID", Row_User_Id());
-  });
-  grid->SetSaved_Flds_Event([this](O_Flds* flds) {
-    if (flds == nullptr) return;
-    O_Dict* dict = Chosen_Dict();
-    flds->Add_Text_Fld("MODULE_ID", GetOwner_Module_Id());
-    flds->Add_Num_Fld("ACCESS_TYPE", dict != nullptr ? dict->User_Secured_Access_Type : 0);
-  });
-  grid->SetBefore_Retrieve([this](O_Custom_Grid* g, T_Logic& ok) {
-    if (Chosen_Dict() != nullptr && !Text("USER_CTRL").empty()) return;
-    g->Delete_grid_data();
-    ok = kLogicFalse;
-  });
-  // Every row is written again: the rows read are marked changed.
-  grid->SetBefore_Save([grid](O_Custom_Grid*, T_Logic&) {
-    for (int row = 1; row <= grid->Row_Count(); ++row)
-      if (O_Row_Info* info = grid->Get_Row_Info(row); info != nullptr && grid->Empty_Saved_Row(row) != kLogicTrue)
-        info->SetChanged(kLogicTrue);
-  });
-  grid->Loaded();
-  Register_Control(grid, static_cast<int>(Get_Controls().size()) + 1);
+  Bind_Chosen_Dict_Grid(grid, "USER_ID", "USER_CTRL", [this] { return Row_User_Id(); });
 }
 
 const O_Form_Handlers& TDict_Data_User_Security_Form::Form_Handlers() const {
@@ -451,31 +456,7 @@ void TDict_Data_Security_Form::Create(QWidget* owner) {
   name->Caption().Assign(Utf8_To_Cp1256("إسم المستخدم"), "User name");
   name->SetCtrl_Mode(CONTROL_IS_DISPLAYED_NON_STOP);
   name->SetCol_Width(380);
-  grid->SetKey_Flds_Event([this](O_Flds* flds) {
-    if (flds == nullptr) return;
-    O_Dict* dict = Chosen_Dict();
-    flds->Add_Text_Fld("COMP_ID", Chosen_Comp());
-    flds->Add_Text_Fld("DICT_ID", dict != nullptr ? dict->Id() : std::string());
-    flds->Add_Text_Fld("ID_CODE", Text("ID_CTRL"));
-  });
-  grid->SetSaved_Flds_Event([this](O_Flds* flds) {
-    if (flds == nullptr) return;
-    O_Dict* dict = Chosen_Dict();
-    flds->Add_Text_Fld("MODULE_ID", GetOwner_Module_Id());
-    flds->Add_Num_Fld("ACCESS_TYPE", dict != nullptr ? dict->User_Secured_Access_Type : 0);
-  });
-  grid->SetBefore_Retrieve([this](O_Custom_Grid* g, T_Logic& ok) {
-    if (Chosen_Dict() != nullptr && !Text("ID_CTRL").empty()) return;
-    g->Delete_grid_data();
-    ok = kLogicFalse;
-  });
-  grid->SetBefore_Save([grid](O_Custom_Grid*, T_Logic&) {
-    for (int row = 1; row <= grid->Row_Count(); ++row)
-      if (O_Row_Info* info = grid->Get_Row_Info(row); info != nullptr && grid->Empty_Saved_Row(row) != kLogicTrue)
-        info->SetChanged(kLogicTrue);
-  });
-  grid->Loaded();
-  Register_Control(grid, static_cast<int>(Get_Controls().size()) + 1);
+  Bind_Chosen_Dict_Grid(grid, "ID_CODE", "ID_CTRL", [this] { return Text("ID_CTRL"); });
 }
 
 const O_Form_Handlers& TDict_Data_Security_Form::Form_Handlers() const {

@@ -17,6 +17,7 @@
 // as a log-in loads them (security_rows.h), so the change holds at once.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/enums.h"
@@ -52,6 +53,11 @@ class O_Data_Sec_Form : public O_Security_PForm {
  protected:
   // A grid on the screen over S_USER_ACCESS_TBL; registered as a control.
   O_Grid* Make_Access_Grid(const std::string& name, int left, int top, int width, int height);
+  // The events of a grid of the chosen dictionary's rows, keyed by company,
+  // dictionary and Key_Fld (Key_Value); nothing is read while Key_Ctrl is
+  // empty, and a save writes every row again. Registers the grid.
+  void Bind_Chosen_Dict_Grid(O_Grid* grid, const std::string& Key_Fld, const std::string& Key_Ctrl,
+                             std::function<std::string()> Key_Value);
   O_Grid* f_grid = nullptr;
 };
 
