@@ -229,6 +229,17 @@ C_Distr_Buffer* c_distr_buffer_list::get_distr(std::string_view distr_id) const 
   return found == O_Id_Slots::kNone ? nullptr : f_items[static_cast<std::size_t>(found)].get();
 }
 
+void c_distr_buffer_list::reorder(const std::vector<int>& order) {
+  if (order.size() != f_items.size()) return;
+  std::vector<std::unique_ptr<C_Distr_Buffer>> items;
+  items.reserve(f_items.size());
+  for (const int i : order) items.push_back(std::move(f_items[static_cast<std::size_t>(i)]));
+  f_items.swap(items);
+  // The index holds positions.
+  f_by_id.Clear();
+  f_index_stale = true;
+}
+
 void c_distr_buffer_list::clear_data() {
   while (!f_items.empty()) f_items.pop_back();
   std::vector<std::unique_ptr<C_Distr_Buffer>>().swap(f_items);
