@@ -396,12 +396,12 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   f_loaded = 0;
   Distr_List.clear_data();
   Calc_Order.clear();
-  std::vector<long double> levels;
+  std::vector<double> levels;  // a stored level is a double
   O_Progress_Gate gate;
   int rc = each_row(session_id, lines, bind, [&](const O_Stream_Row& row) {
     load_one_distr(row);
-    levels.push_back(row.Is_Null("DISTR_LEVEL") ? -std::numeric_limits<long double>::infinity()
-                                                : row.AsNum("DISTR_LEVEL"));
+    levels.push_back(row.Is_Null("DISTR_LEVEL") ? -std::numeric_limits<double>::infinity()
+                                                : static_cast<double>(row.AsNum("DISTR_LEVEL")));
     if (gate.Due())
       progress.Show_Process_Caption2(cp1256("تحميل بيانات العضو رقم ") + Distr_Rec->Distr_Id,
                                      "Loading Data of Distributor No " + Distr_Rec->Distr_Id);
@@ -413,12 +413,12 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
     std::vector<int> order(levels.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-      const long double lx = levels[static_cast<std::size_t>(x)];
-      const long double ly = levels[static_cast<std::size_t>(y)];
+      const double lx = levels[static_cast<std::size_t>(x)];
+      const double ly = levels[static_cast<std::size_t>(y)];
       if (lx != ly) return lx > ly;
       return Distr_List.get_item(x)->Distr_Id.view() < Distr_List.get_item(y)->Distr_Id.view();
     });
-    std::vector<long double>().swap(levels);
+    std::vector<double>().swap(levels);
     Distr_List.reorder(order);
   }
 
