@@ -376,9 +376,11 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   const t_env_type env = Main_Data().env_type;
   f_names = env == ethttpserver || env == ethttpservice;
   Bind bind = {{"PERIOD_NO", p_text}, {"HELD_NO", "0"}};
+  // The names only where they are kept.
   TStringList lines = {" Select A.DISTR_ID,A.DISTR_STATUS,A.LAST_INV_DATE,A.JOIN_DATE,A.YEAR_DISTR_TYPE",
-                       " ,A.YEAR_STATUS,A.SPONSOR_ID,A.MAX_TYPE_LEVEL,A.MAX_BONUS_RATIO",
-                       " ,A.DISTR_LEVEL,A.ANAME,A.LNAME", " ,B.BP,B.BV"};
+                       " ,A.YEAR_STATUS,A.SPONSOR_ID,A.MAX_TYPE_LEVEL,A.MAX_BONUS_RATIO", " ,A.DISTR_LEVEL",
+                       " ,B.BP,B.BV"};
+  if (f_names) lines.push_back(" ,A.ANAME,A.LNAME");
   if (tax) lines.push_back(" ,EXTRA.TAX_STATUS");
   lines.push_back(" From &DS_DISTR_TBL A");
   lines.push_back(" LEFT OUTER JOIN &DS_DISTR_PERIOD_TBL B ON A.DISTR_ID = B.DISTR_ID And B.PERIOD_NO = :PERIOD_NO");
