@@ -425,7 +425,14 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   int Check_Current_Record();
   const std::string& Parent_Module_Id() const { return F_Parent_Module_Id; }
   const std::string& Parent_Comp_Id() const { return F_Parent_Comp_Id; }
+  // The record's IS_TEMPLATE: read with the record, written with it, "0"
+  // for a cleared screen.
   T_Logic Is_Template() const { return F_Is_Template; }
+  void SetIs_Template(T_Logic v) { F_Is_Template = v; }
+  // The table alias (with its dot) put in front of IS_TEMPLATE in search
+  // conditions.
+  const std::string& Template_Alias() const { return F_Template_Alias; }
+  void SetTemplate_Alias(const std::string& v) { F_Template_Alias = v; }
 
   // ---- Hooks of later work called by key validation and loading
   // Slave controls (those with a master control id) re-initialised.
@@ -482,7 +489,10 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   T_Logic edit_with_Posted() const { return F_edit_with_Posted; }
   T_Logic Check_System_Rec() const { return F_Check_System_Rec; }
   T_Logic Disp_Key_On_Save() const { return F_Disp_Key_On_Save; }
+  // "1" while a template is loaded: key validation then skips the checks
+  // of existing records.
   T_Logic Load_From_Template() const { return F_Load_From_Template; }
+  void SetLoad_From_Template(T_Logic v) { F_Load_From_Template = v; }
   int Save_Try_Times() const { return F_Save_Try_Times; }
   int Op_error() const { return F_Op_Error; }
   bool Menu_Active() const { return F_Menu_Active; }
@@ -634,6 +644,7 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   std::string F_Parent_Module_Id;
   std::string F_Parent_Comp_Id;
   T_Logic F_Is_Template = kLogicFalse;
+  std::string F_Template_Alias;
   TNotifyEvent F_Prn_Ev;
   t_logic_event f_before_print_event;
   TNotifyEvent f_after_print_event;
