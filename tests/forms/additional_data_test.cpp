@@ -72,7 +72,7 @@ TEST_P(AdditionalDataTest, NineteenFieldsFillTheFirstColumnThenStartASecondMirro
   entity_table({});
   for (int i = 1; i <= 19; ++i) {
     const std::string id = prefix_ + "F" + std::to_string(100 + i);
-    add_dict(id, nullptr, "");
+    add_dict(id, nullptr, "")->Caption().Assign(Utf8_To_Cp1256("حقل ") + std::to_string(i), "Field " + std::to_string(i));
     configure(id, "", i);
   }
   auto form = screen();

@@ -453,11 +453,11 @@ void TAdditional_Data::adjust_to_form() {
   O_Form* parent = Parent_O_Form();
   if (parent == nullptr) return;
   Set_Lang(parent->GetLanguage());
-  // The lowest bottom of the parent's own controls.
+  // The lowest bottom of the parent's own data controls.
   int top = 0;
   const std::vector<O_Control*> mine = Extra_Controls();
   for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (child->isVisibleTo(parent) && dynamic_cast<O_CustomControl*>(child) != nullptr &&
+    if (child->isVisibleTo(parent) && dynamic_cast<O_Control*>(child) != nullptr &&
         std::find(mine.begin(), mine.end(), child) == mine.end())
       top = std::max(top, child->y() + child->height());
   top += 10;

@@ -46,8 +46,8 @@ const O_Form_Handlers& TO_Template_Form::Form_Handlers() const {
 
 void TO_Template_Form::After_Create_Form() {
   O_Form::After_Create_Form();
-  Add_Dialog_Button(this, "OK_Btn", Utf8_To_Cp1256("موافق"), "&OK", 170, 196, [this] { OK_BtnClick(this); });
-  Add_Dialog_Button(this, "O_UserBtn2", Utf8_To_Cp1256("ألغاء"), "Cancel", 292, 196,
+  Add_Dialog_Button(this, "OK_Btn", Utf8_To_Cp1256("موافق"), "&OK", 170, 156, [this] { OK_BtnClick(this); });
+  Add_Dialog_Button(this, "O_UserBtn2", Utf8_To_Cp1256("ألغاء"), "Cancel", 292, 156,
                     [this] { O_UserBtn2Click(this); });
 }
 

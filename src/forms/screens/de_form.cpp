@@ -165,8 +165,8 @@ void O_DEForm::Insert_Extra_Controls2tab() {
   TAdditional_Data* sub = F_Additional_Data_Form.get();
   if (sub == nullptr) return;
   O_PageControl* pages = nullptr;
-  for (O_PageControl* found : findChildren<O_PageControl*>(QString(), Qt::FindDirectChildrenOnly))
-    if (found->isVisibleTo(this)) {
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* found = dynamic_cast<O_PageControl*>(child); found != nullptr && found->isVisibleTo(this)) {
       pages = found;
       break;
     }
