@@ -113,8 +113,9 @@ TEST_P(AdditionalDataTest, NineteenFieldsFillTheFirstColumnThenStartASecondMirro
     sub->grab().toImage().save(QString(VDO_FORMS_GRAB_DIR) + "/additional_data_ar.png");
 }
 
-TEST_P(AdditionalDataTest, ATextListHoldsTheCompanysRowsAndEachScreenControlGetsOneDisplayField) {
+TEST_P(AdditionalDataTest, AlternateIdTextListAndOneDisplayFieldPerScreenControl) {
   entity_table({});
+  Get_Dict_By_Id(id_, entity_)->Has_Alternate = kLogicTrue;
   O_Table_Info* colours =
       make_table("AR", {Text_Col("CODE", 10), Text_Col("ANAME", 40), Text_Col("LNAME", 40)}, {"COMP_ID", "CODE"});
   const std::string colour = prefix_ + "R";
@@ -136,8 +137,16 @@ TEST_P(AdditionalDataTest, ATextListHoldsTheCompanysRowsAndEachScreenControlGets
   ASSERT_EQ(form->Form_Name(), form_name);
   form->Start_Form(form.get());
 
+  O_Control* alternate = control(*form, "S_ALTERNATE_ID");
+  ASSERT_NE(alternate, nullptr);
+  EXPECT_EQ(alternate->GetDict_ID(), entity_);
+  EXPECT_TRUE(alternate->Saved2Disk());
+  EXPECT_EQ(alternate->Caption().LText(), "Alternate ID");
+  EXPECT_EQ(form->Additional_Data_Form()->Ctrl_Order(), 2) << "the alternate id and one configured field";
   auto* list = dynamic_cast<O_ComboBox*>(form->Get_Control("DA_" + colour));
   ASSERT_NE(list, nullptr) << "SHOW_TYPE TEXT makes a list";
+  EXPECT_EQ(alternate->pos(), QPoint(10, 15));
+  EXPECT_EQ(list->pos(), QPoint(10, 40));
   Sql_Statement plain("SELECT CODE, ANAME FROM " + physical(colours) + " WHERE COMP_ID = :C ORDER BY CODE");
   plain.bind_text("C", comp_);
   Db_Result rows;
