@@ -7,10 +7,10 @@
 #include "controls/base/control_lists.h"
 #include "controls/edits/code_edit.h"
 #include "controls/edits/radio_group.h"
+#include "controls/panels/buttons.h"
 #include "core/codec.h"
 #include "core/predicates.h"
 #include "core/status.h"
-#include "forms/utilities/dialog_buttons.h"
 
 namespace vdo {
 namespace {
@@ -46,9 +46,26 @@ const O_Form_Handlers& TO_Template_Form::Form_Handlers() const {
 
 void TO_Template_Form::After_Create_Form() {
   O_Form::After_Create_Form();
-  Add_Dialog_Button(this, "OK_Btn", Utf8_To_Cp1256("موافق"), "&OK", 170, 156, [this] { OK_BtnClick(this); });
-  Add_Dialog_Button(this, "O_UserBtn2", Utf8_To_Cp1256("ألغاء"), "Cancel", 292, 156,
-                    [this] { O_UserBtn2Click(this); });
+  // The two buttons, in left-to-right places (a right-to-left language
+  // mirrors them).
+  struct Button {
+    const char* id;
+    const char* first;
+    const char* second;
+    int left;
+    void (TO_Template_Form::*click)(QObject*);
+  };
+  static const Button buttons[] = {{"OK_Btn", "موافق", "&OK", 170, &TO_Template_Form::OK_BtnClick},
+                                   {"O_UserBtn2", "ألغاء", "Cancel", 292, &TO_Template_Form::O_UserBtn2Click}};
+  for (const Button& b : buttons) {
+    auto* button = new O_UserBtn(this);
+    button->SetName(b.id);
+    button->SetBtn_Id(b.id);
+    button->Caption().Assign(Utf8_To_Cp1256(b.first), b.second);
+    button->setGeometry(b.left, 156, 110, 28);
+    button->SetOnClick([this, click = b.click](QObject* sender) { (this->*click)(sender); });
+    button->SetLanguage(GetLanguage());
+  }
 }
 
 o_radiogroupbox* TO_Template_Form::Template_Type() {
