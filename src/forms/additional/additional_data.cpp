@@ -115,6 +115,8 @@ O_Control* TAdditional_Data::Name_Display(const O_Control* control) const {
 // Building
 
 void TAdditional_Data::add_additional_ctrls() {
+  if (O_Form* parent = Parent_O_Form(); parent != nullptr && parent->GetLanguage() != GetLanguage())
+    Set_Lang(parent->GetLanguage());
   F_Top = kTop;
   F_Left = kLeft;
   if (!f_made.empty()) Free_Extra_Controls();
@@ -149,8 +151,8 @@ void TAdditional_Data::Add_Configured_Ctrls() {
   const std::string dict_id = Upper_Text(O_MedForm::Dict_ID());
   if (dict_id.empty()) return;
   F_Ctrl_Order = 0;
-  Add_Alternate_Id();
   if (Has_Extra_Data(dict_id) != kLogicTrue) return;
+  Add_Alternate_Id();
   // The company and the dictionary are bound. Rows come in their COUNTER
   // order, so the layout is the same on every engine.
   O_Query query;

@@ -9,7 +9,8 @@
 // clears, loads, validates and saves them with the record.
 //
 // Controls made here (names upper-cased):
-//   S_ALTERNATE_ID       the alternate id, when the dictionary has one;
+//   S_ALTERNATE_ID       the alternate id, when the dictionary has one
+//                        and extra-data definitions;
 //   "DA_" + related dict a configured field, saved under that field name;
 //                        SHOW_TYPE "TEXT" a list of the related
 //                        dictionary's rows of the company, else by the

@@ -9,7 +9,6 @@
 #include "controls/edits/radio_group.h"
 #include "controls/panels/buttons.h"
 #include "core/codec.h"
-#include "core/predicates.h"
 #include "core/status.h"
 
 namespace vdo {
@@ -117,12 +116,8 @@ void TO_Template_Form::IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds&
   if (id == nullptr || f_key_control == nullptr) return;
   f_key_control->DoSearch_Query_Filter_Event(Flds);
   id->SetSQL_Where(f_key_control->SQL_Where());
-  if (Choice() != kLoad_From_Template) return;
-  // The flag's value is bound as a query field of the search.
-  O_Form* parent = Parent_Form();
-  const std::string alias = parent != nullptr ? parent->Template_Alias() : std::string();
-  Flds.Add_Text_Fld("TMPL_IS_TEMPLATE", "1");
-  id->SetSQL_Where(And_Condition(id->SQL_Where(), " " + alias + "IS_TEMPLATE = ##TMPL_IS_TEMPLATE"));
+  // Templates only: a filter field the search binds (under its own alias).
+  if (Choice() == kLoad_From_Template) Flds.Add_Text_Fld("IS_TEMPLATE", "1");
 }
 
 void TO_Template_Form::IDValidate(O_PreControl* Sender, T_Logic& Ok) {

@@ -429,10 +429,6 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // for a cleared screen.
   T_Logic Is_Template() const { return F_Is_Template; }
   void SetIs_Template(T_Logic v) { F_Is_Template = v; }
-  // The table alias (with its dot) put in front of IS_TEMPLATE in search
-  // conditions.
-  const std::string& Template_Alias() const { return F_Template_Alias; }
-  void SetTemplate_Alias(const std::string& v) { F_Template_Alias = v; }
 
   // ---- Hooks of later work called by key validation and loading
   // Slave controls (those with a master control id) re-initialised.
@@ -644,7 +640,6 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   std::string F_Parent_Module_Id;
   std::string F_Parent_Comp_Id;
   T_Logic F_Is_Template = kLogicFalse;
-  std::string F_Template_Alias;
   TNotifyEvent F_Prn_Ev;
   t_logic_event f_before_print_event;
   TNotifyEvent f_after_print_event;
