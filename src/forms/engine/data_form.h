@@ -425,7 +425,10 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   int Check_Current_Record();
   const std::string& Parent_Module_Id() const { return F_Parent_Module_Id; }
   const std::string& Parent_Comp_Id() const { return F_Parent_Comp_Id; }
+  // The record's IS_TEMPLATE: read with the record, written with it, "0"
+  // for a cleared screen.
   T_Logic Is_Template() const { return F_Is_Template; }
+  void SetIs_Template(T_Logic v) { F_Is_Template = v; }
 
   // ---- Hooks of later work called by key validation and loading
   // Slave controls (those with a master control id) re-initialised.
@@ -482,7 +485,10 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   T_Logic edit_with_Posted() const { return F_edit_with_Posted; }
   T_Logic Check_System_Rec() const { return F_Check_System_Rec; }
   T_Logic Disp_Key_On_Save() const { return F_Disp_Key_On_Save; }
+  // "1" while a template is loaded: key validation then skips the checks
+  // of existing records.
   T_Logic Load_From_Template() const { return F_Load_From_Template; }
+  void SetLoad_From_Template(T_Logic v) { F_Load_From_Template = v; }
   int Save_Try_Times() const { return F_Save_Try_Times; }
   int Op_error() const { return F_Op_Error; }
   bool Menu_Active() const { return F_Menu_Active; }
