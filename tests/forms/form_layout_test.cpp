@@ -20,10 +20,11 @@
 #include "core/codec.h"
 #include "forms/engine/data_form.h"
 #include "forms/forms_test_kit.h"
+#include "forms/grid_dialogs_kit.h"
 #include "forms/layout/report_layout.h"
 #include "grids/columns/column.h"
 #include "grids/columns/combo_column.h"
-#include "grids/columns/edit_columns.h"
+#include "grids/columns/column_factory.h"
 #include "grids/grid/custom_grid.h"
 #include "kit/temp_dir.h"
 #include "session/ini_file.h"
@@ -54,10 +55,13 @@ class FormLayoutTest : public ::testing::Test {
   FormLayoutTest() {
     session_.path = dir_.folder();
     previous_ = Register_Session_Info(&session_);
-    Register_Edit_Columns();
+    combo_before_ = Register_Column_Kind(IS_COMBO, nullptr);
     Register_Combo_Column_Kind();
   }
-  ~FormLayoutTest() override { Register_Session_Info(previous_); }
+  ~FormLayoutTest() override {
+    Register_Column_Kind(IS_COMBO, combo_before_);
+    Register_Session_Info(previous_);
+  }
 
   // The screen TLAYOUT_FIX: CODE at 10,10 and NAME at 10,40 (180 x 24).
   std::unique_ptr<Layout_Form> screen() {
@@ -87,6 +91,9 @@ class FormLayoutTest : public ::testing::Test {
   Temp_Dir dir_;
   Path_Session session_;
   O_Session_Info* previous_ = nullptr;
+  // The column kinds for the test's life, the makers before put back.
+  Grid_Dialog_Edit_Kinds edit_kinds_;
+  T_Column_Maker combo_before_;
 };
 
 TEST_F(FormLayoutTest, WithoutAFileOrWithoutSectionsNothingIsApplied) {

@@ -12,9 +12,9 @@
 
 #include "controls/edits/code_edit.h"
 #include "forms/engine/data_form.h"
+#include "forms/grid_dialogs_kit.h"
 #include "forms/item_db_fixture.h"
 #include "grids/columns/column.h"
-#include "grids/columns/edit_columns.h"
 #include "grids/grid/table_grid.h"
 
 namespace vdo {
@@ -25,7 +25,6 @@ class LoadRulesTest : public Item_Db_Test {
   void SetUp() override {
     Item_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    Register_Edit_Columns();
     add_item("A1", "Apple");
     add_item("B2", "Banana");
   }
@@ -63,6 +62,8 @@ class LoadRulesTest : public Item_Db_Test {
     return rec;
   }
   std::string items_macro() const { return "&" + items_->Name(); }
+
+  Grid_Dialog_Edit_Kinds edit_kinds_;
 };
 
 TEST_P(LoadRulesTest, ControlRulesTakeTheRecordOrTheirQuery) {
