@@ -211,6 +211,7 @@ TEST_F(FormLayoutTest, GridsTakeTheWidthOfTheirVisibleColumnsAndColumnsBeforeThe
   EXPECT_GE(form->height(), grid->y() + grid->height() + 30);
 
   ASSERT_EQ(Load_Form_Layout(*form), 0);
+  EXPECT_EQ(grid->pos(), QPoint(5, 74)) << "the grid keeps its place";
   EXPECT_NE(grid->get_column_by_id("EARLY"), nullptr) << "the grid exists on the second activation";
   EXPECT_EQ(grid->columncount(), 5);
   EXPECT_EQ(form->Get_Controls().size(), 3u) << "one grid";

@@ -217,7 +217,9 @@ class Layout_Loader {
       const Section_Reader s(*f_ini.Sections.Get_Item(i));
       if (Upper_Text(s.text("PARENT_NAME", "FORM")) != "FORM") continue;
       O_CustomControl* control = Form_Control(s);
-      if (control != nullptr && made_here(control)) made.push_back(control);
+      // A grid the file made is placed by the grid pass.
+      if (control != nullptr && made_here(control) && dynamic_cast<O_Custom_Grid*>(control) == nullptr)
+        made.push_back(control);
     }
     if (!made.empty()) Place(made);
   }
@@ -436,13 +438,14 @@ int Load_Form_Layout_File(const std::string& file_name, o_preForm& form) {
   if (form.GetForm_Type() == ftRO_Form) {
     status = Build_Report_Layout(file_name, form);
   } else {
+    // The file speaks of positions and names as a Latin screen shows them.
     const T_Language language = form.GetLanguage();
-    form.Set_Lang(LATIN);
+    if (language != LATIN) form.Set_Lang(LATIN);
     const O_Ini_File ini(file_name);
     Layout_Loader loader(form, ini, file_name);
     loader.Control_Pass();
     loader.Grid_Pass();
-    form.Set_Lang(language);
+    if (language != LATIN && language != LANG_NONE) form.Set_Lang(language);
     if (ini.Sections.count() > 0) {
       status = 0;
       if (form.GetForm_Type() == ftRQ_Form)
