@@ -93,6 +93,18 @@ TEST_P(LoadRulesTest, ControlRulesTakeTheRecordOrTheirQuery) {
   EXPECT_TRUE(messages_.boxes.empty()) << "the targets validate silently";
 }
 
+TEST_P(LoadRulesTest, AValidatedTriggerFillsItsTargetsFromTheRecordItFound) {
+  write_rules("LOAD_FIX", "[CUST]\nCTRL1=NAME;ANAME\n");
+  auto form = screen();
+  form->Read_Load_Rules();
+  O_Control* cust = control(*form, "CUST");
+  cust->SetDict_ID("BITEM");
+  cust->Load_From_Dict();
+  cust->SetAsText("B2");
+  EXPECT_EQ(form->Valid_Foreign_Key_Id(cust, kLogicTrue, "", nullptr, kLogicFalse, kLogicFalse), 0);
+  EXPECT_EQ(control(*form, "NAME")->GetAsText(), "Banana");
+}
+
 TEST_P(LoadRulesTest, GridRulesAddOneRowPerQueryRowAfterTheKeptRows) {
   write_rules("LOAD_FIX",
               "[CUST]\nCOL1=ITEM;CODE\nCOL2=INAME;ANAME\nCOL3=NO_COLUMN;CODE\n"
