@@ -19,6 +19,7 @@
 #include "data/field_map.h"
 #include "data/query.h"
 #include "data/table_info.h"
+#include "forms/layout/form_layout.h"
 #include "forms/toolbars/tool_bars.h"
 #include "session/sys_params.h"
 
@@ -122,8 +123,8 @@ void TAdditional_Data::add_additional_ctrls() {
   if (!f_made.empty()) Free_Extra_Controls();
   Add_Configured_Ctrls();
   Add_User_Added_Ctrls();
-  // Load_Sub_Form_Layout: the parent's sub-form layout is applied here.
   O_Form* parent = Parent_O_Form();
+  if (parent != nullptr) Load_Sub_Form_Layout(*parent);
   if (Extra_ControlCount() == 0) {
     if (parent != nullptr) parent->Hide_Button("SYS_BTN_EXTRA_DATA");
     return;
