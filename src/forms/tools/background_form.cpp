@@ -135,13 +135,18 @@ void TO_background_Image_Form::OK_Btn_Click() {
 }
 
 int Show_Background_Chooser(const std::string& session_id, const std::string& form_name, T_Language language) {
-  std::unique_ptr<U_Abs_form> made = Create_Registered_Form(kClass, nullptr, session_id);
-  auto* chooser = dynamic_cast<TO_background_Image_Form*>(made.get());
-  if (chooser == nullptr) return -1;
+  if (!Form_Class_Exists(kClass)) return -1;
+  // Made here rather than by class: a system form without control
+  // attributes, mail polling or control security from its creation on.
+  auto chooser = std::make_unique<TO_background_Image_Form>();
   chooser->F_System_Form = kLogicTrue;
   chooser->Setno_ctrl_attr(true);
   chooser->Setno_bareed(true);
   chooser->Setno_form_security(true);
+  chooser->Set_Definition_Name(kClass);
+  chooser->Create(nullptr);
+  chooser->Setsession_id(session_id);
+  if (chooser->Load_Status() != 0) return -1;
   chooser->Set_Lang(language);
   chooser->f_form_name = form_name;
   chooser->Show_Form(kLogicTrue, kLogicTrue);
