@@ -425,13 +425,8 @@ void o_preForm::Add_Popup_separator(const std::string& sep_id) {
 }
 
 void o_preForm::Add_Background_Popup_Item() {
-  // The background-picture chooser comes with the screen tools; until then
-  // the item repaints the screen's background.
   Add_Popup_Menu_secured("BACKGROUND_IMAGE", "S_MENU_BACKGROUND_FORM_IMAGE", Utf8_To_Cp1256("صورة الخلفية"),
-                         "Background Image", kLogicTrue, [this](void*) {
-                           Activate_Background();
-                           update();
-                         });
+                         "Background Image", kLogicTrue, [this](void*) { Choose_Background(); });
   if (FPopupMenu != nullptr) FPopupMenu->SetLanguage(GetLanguage());
 }
 

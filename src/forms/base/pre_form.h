@@ -209,8 +209,11 @@ class o_preForm : public O_Init_Form {
   void SetOnCloseForm(TNotifyEvent e) { F_OnClose = std::move(e); }
 
   // ---- Hooks filled by later work
-  // The developer view of the screen's controls; nothing yet.
-  virtual void Show_Developer_View() {}
+  // The developer view of the screen's controls (forms/tools/ctrl_view.h).
+  virtual void Show_Developer_View();
+  // The background-picture chooser of the screen, then the background
+  // repainted (forms/tools/background_form.h).
+  virtual void Choose_Background();
   // Opens a help file; through the desktop's handler.
   virtual void Open_Help_File(const std::string& path);
   // The screen leaves the open-forms list (forms/base/open_forms.h).

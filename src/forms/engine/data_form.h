@@ -245,9 +245,9 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // Click of "SYS_BTN_FORM": a new pop-up of the related screens.
   void Screens_Button_Click(QObject* Sender);
   O_PopupMenu* Forms_Popup() const { return f_forms_popup.get(); }
-  // Fills and shows the related-screens pop-up under the button; nothing
-  // until that pop-up exists.
-  virtual void Show_Forms_Popup_Menu(O_PopupMenu& popup, QWidget* button) { (void)popup, (void)button; }
+  // Fills the related-screens pop-up from the forms list and shows it
+  // under the button (forms/menu_links/related_forms.h).
+  virtual void Show_Forms_Popup_Menu(O_PopupMenu& popup, QWidget* button);
 
   // ---- Calculated controls and columns (the rules head calc_controls.cpp)
   const TStringList& Main_Calc_Ctrl_List() const { return F_Main_Calc_Ctrl_List; }
@@ -538,12 +538,13 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // The delete question ("1" yes) for an existing record or a screen that
   // is not read-write; "0" without asking otherwise.
   T_Logic Confirm_Delete();
-  // Menu and dictionary registration of the saved or deleted record;
-  // nothing until the screen has those components.
-  virtual void Add_Form_Data2Menu() {}
-  virtual void Add_Form_Data2Dict() {}
-  virtual void Delete_Form_Data_From_Menu() {}
-  virtual void Delete_Form_Data_From_Dict() {}
+  // Menu and dictionary registration of the saved or deleted record by the
+  // last `O_Add_Menu` / `O_Add_Dict` component of the screen; nothing
+  // without one (forms/menu_links/menu_links.h).
+  virtual void Add_Form_Data2Menu();
+  virtual void Add_Form_Data2Dict();
+  virtual void Delete_Form_Data_From_Menu();
+  virtual void Delete_Form_Data_From_Dict();
 
   // ---- The save cycle (save_cycle.cpp)
   // The tool-bar save: the save, then a clear (a slave screen closes) on

@@ -159,8 +159,9 @@ class O_DEForm : public O_Form {
   virtual void Open_Template_Form();
 
   // ---- Entry points of later work (nothing here)
-  // The record's audit data dialog, for a loaded record.
-  virtual void Show_Rec_Data_Form() {}
+  // The record's audit data dialog, for a loaded record
+  // (forms/tools/rec_data_form.h).
+  virtual void Show_Rec_Data_Form();
   // The related-screens pop-up (click of "SYS_BTN_FORM").
   virtual void Show_Related_Forms(QObject* Sender) { Screens_Button_Click(Sender); }
   void Save_Approve_Level(QObject* Sender) { (void)Sender; }

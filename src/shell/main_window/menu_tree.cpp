@@ -7,6 +7,7 @@
 #include "forms/base/abs_form.h"
 #include "forms/base/open_forms.h"
 #include "forms/base/pre_form.h"
+#include "forms/tools/menu_attribute.h"
 #include "forms/definitions/form_classes.h"
 #include "modules/main_menu.h"
 #include "modules/popup_menu.h"
@@ -105,6 +106,11 @@ void O_Custom_Panel_Menu_Tree::Menu_Attribute_Click() {
   if (!Form_Class_Exists("TO_MENU_ATTRIBUTE")) return;
   if (o_preForm* screen = Create_Form_By_Id("O_MENU_ATTRIBUTE", session_id())) {
     Apply_Menu_Item_To_Form(screen, item);
+    if (auto* editor = dynamic_cast<TO_Menu_Attribute*>(screen)) {
+      editor->SetOwner_Module_Id(item->Module_Id());
+      editor->SetMenu(item);
+      editor->Main_menu_Id = F_Main_Menu_Id;
+    }
     screen->Set_Lang(Language());
     screen->Show_Form_Mode(kLogicTrue, kLogicTrue);
     delete screen;

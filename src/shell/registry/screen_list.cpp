@@ -35,6 +35,8 @@ const std::vector<std::string_view>& System_Screen_Classes() {
     "TForm_Attrubutes", "TO_Grid_Load_Columns_Form", "TSearch_in_Grid", "TLEVEL_DATA", "TQ_EXTRA_COL_FILTER",
     "TCtrls_Attributes_Form", "To_ctrl_prop_form", "TForm_Ctrl_Security", "TForm_Menu_Security", "TPermission_Form",
     "TO_User_Data_sec", "TUser_Close_Level", "TAdditional_Data", "TO_Template_Form",
+    "TO_Default_Search", "Tfrm_Ctrl", "TShow_Rep_Table_Query", "TO_background_Image_Form", "TO_Menu_Attribute",
+    "TO_Rec_Data_Form",
   };
   return list;
 }

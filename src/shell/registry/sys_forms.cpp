@@ -4,7 +4,10 @@
 #include "forms/editors/editor_screens.h"
 #include "forms/grid_dialogs/grid_dialogs.h"
 #include "forms/screens/form_attributes_form.h"
+#include "forms/menu_links/menu_links.h"
+#include "forms/search/default_search.h"
 #include "forms/search/search_form.h"
+#include "forms/tools/tool_screens.h"
 #include "forms/utilities/utility_screens.h"
 #include "shell/dictionaries/dict_screens.h"
 #include "shell/dictionaries/dict_search_screens.h"
@@ -41,6 +44,13 @@ void Register_Sys_Forms() {
   Register_Dict_Search_Screens();
   // The menu permission, data-security and close-level screens.
   Register_Security_Screens();
+  // The default search screen of a dictionary without one (after the
+  // search services, which it takes over).
+  Register_Default_Search_Form();
+  // The developer view, background chooser, menu attributes and record
+  // audit dialog; the menu and dictionary registration components.
+  Register_Screen_Tools();
+  Register_Menu_Link_Classes();
 }
 
 }  // namespace vdo

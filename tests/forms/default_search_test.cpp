@@ -1,0 +1,161 @@
+// The default search screen of a dictionary entry: the five standard
+// columns bound to the entry's fields (or hidden), the name first for a
+// basic-data entry, and the language-field columns from the entry's rows
+// of S_DICT_TABLE_FIELDS_TBL on both engines; pictures in both languages.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "data/dict.h"
+#include "forms/item_db_fixture.h"
+#include "forms/search/default_search.h"
+#include "grids/columns/column.h"
+#include "grids/columns/combo_column.h"
+#include "grids/columns/edit_columns.h"
+#include "grids/columns/small_column_kinds.h"
+#include "session/sys_params.h"
+
+namespace vdo {
+namespace {
+
+class Default_Search_Test : public Item_Db_Test {
+ protected:
+  void SetUp() override {
+    Register_Edit_Columns();
+    Register_Combo_Column_Kind();
+    Register_Small_Column_Kinds();
+    Item_Db_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    fields_ = sys_table("S_DICT_TABLE_FIELDS_TBL", "DICT_ID");
+  }
+
+  // An entry over the item table: key CODE, names ANAME / LNAME.
+  std::unique_ptr<O_Dict> entry(T_Dict_Status status, int levels) {
+    auto dict = std::make_unique<O_Dict>();
+    dict->SetId("D" + prefix_);
+    dict->session_id = id_;
+    dict->Status = status;
+    dict->SetFld_Names_Arab("CODE");
+    dict->Name_AFld_Name = "ANAME";
+    dict->Name_LFld_Name = "LNAME";
+    dict->Caption().Assign("Item code A", "Item code");
+    dict->SetMaster_Table_Info(items_);
+    dict->Format().Levels().SetCount(levels);
+    for (int l = 1; l <= levels; ++l) dict->Format().Levels().Put(l, 2 * l);
+    return dict;
+  }
+  // The ids of the columns the screen shows, in grid order.
+  static std::vector<std::string> shown(TO_Default_Search& form) {
+    std::vector<std::string> ids;
+    O_Query_Search_Grid* grid = form.Search_grid();
+    for (int i = 0; i < grid->columncount(); ++i)
+      if (grid->get_column(i)->Start_Mode() != CONTROL_IS_HIDDEN) ids.push_back(grid->get_column(i)->ID());
+    return ids;
+  }
+  void add_field_row(const std::string& dict_id, const std::string& ctrl, const std::string& afield,
+                     const char* alias) {
+    Sql_Statement insert("INSERT INTO " + fields_ +
+                         " (S_SERIAL, MODULE_ID, FORM_NAME, DICT_ID, CTRL_NAME, AFLD_NAME, LFLD_NAME, GRID_ALIAS,"
+                         " WIDTH) VALUES (:S, 'DS', '', :D, :C, :A, :A, :G, 300)");
+    insert.bind_text("S", prefix_ + ctrl + alias);
+    insert.bind_text("D", dict_id);
+    insert.bind_text("C", ctrl);
+    insert.bind_text("A", afield);
+    insert.bind_text("G", alias);
+    ASSERT_TRUE(setup_->execute(insert)) << setup_->last_error().message;
+  }
+
+  std::string fields_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Default_Search_Test,
+                         ::testing::Values(test_engines::Engine::sqlite, test_engines::Engine::mariadb),
+                         test_engines::engine_name);
+
+TEST_P(Default_Search_Test, ColumnsFollowTheEntrysFields) {
+  struct Case {
+    const char* name;
+    T_Dict_Status status;
+    int levels;
+    const char* date;
+    const char* detail;
+    const char* level;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"flat entry without date: key and name", dtVoucher, 1, "", "DETAILED", "LEVEL_NO", {"ID_CODE", "ID_NAME"}},
+      {"basic entry: the name before the key", dtBasic, 1, "", "", "", {"ID_NAME", "ID_CODE"}},
+      {"dated entry of levels", dtVoucher, 2, "DOC_DATE", "DETAILED", "LEVEL_NO",
+       {"ID_CODE", "ID_NAME", "DATE_FLD", "DETAILD", "ID_LEVEL"}},
+      {"levels without level field", dtVoucher, 3, "", "DETAILED", "", {"ID_CODE", "ID_NAME", "DETAILD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<O_Dict> dict = entry(c.status, c.levels);
+    dict->Date_Fld_Name = c.date;
+    dict->Detailed_Fld_Name = c.detail;
+    dict->Level_Fld_name = c.level;
+    std::unique_ptr<TO_Default_Search> form = Create_Default_Search_Form(dict.get());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(shown(*form), c.shown);
+    O_Query_Search_Grid* grid = form->Search_grid();
+    EXPECT_EQ(grid->get_column_by_id("ID_CODE")->GetFld_Name(), "CODE");
+    EXPECT_EQ(grid->get_column_by_id("ID_CODE")->Caption().LText(), "Item code");
+    EXPECT_EQ(grid->get_column_by_id("ID_NAME")->GetFld_Name_Latin(), "LNAME");
+    EXPECT_EQ(grid->Row_Key_Col()->ID(), "ID_CODE");
+  }
+  EXPECT_EQ(Create_Default_Search_Form(nullptr), nullptr);
+}
+
+TEST_P(Default_Search_Test, LanguageFieldsTakeTheStoredRowsOrNewColumns) {
+  std::unique_ptr<O_Dict> dict = entry(dtVoucher, 1);
+  dict->lang_flds_list().add_language_text(ARABIC, "A1");
+  dict->lang_flds_list().add_language_text(ARABIC, "A2");
+  dict->lang_flds_list().add_language_text(LATIN, "L1");
+  dict->lang_flds_list().add_language_text(LATIN, "L2");
+
+  // Without stored rows the five columns stay.
+  std::unique_ptr<TO_Default_Search> plain = Create_Default_Search_Form(dict.get());
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(shown(*plain), (std::vector<std::string>{"ID_CODE", "ID_NAME"}));
+
+  add_field_row(dict->Id(), "DEF_A2", "A2", "NO");
+  add_field_row(dict->Id(), "OTHER_GRID", "A1", "G2");  // another grid's row: not read
+  std::unique_ptr<TO_Default_Search> form = Create_Default_Search_Form(dict.get());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(shown(*form), (std::vector<std::string>{"SEARCH_COL_1", "DEF_A2"}));
+  O_Query_Search_Grid* grid = form->Search_grid();
+  O_Column* made = grid->get_column_by_id("SEARCH_COL_1");
+  EXPECT_EQ(made->Col_Width(), 90);
+  EXPECT_EQ(made->GetFld_Name_Arab(), "A1");
+  EXPECT_EQ(made->GetFld_Name_Latin(), "L1");
+  EXPECT_EQ(made->GetDict_ID(), dict->Id());
+  O_Column* stored = grid->get_column_by_id("DEF_A2");
+  EXPECT_EQ(stored->Col_Width(), 80);
+  EXPECT_EQ(stored->GetDict_ID(), "");
+}
+
+TEST_P(Default_Search_Test, ScreenPictures) {
+  add_item("A1", "First item");
+  std::unique_ptr<O_Dict> dict = entry(dtVoucher, 2);
+  dict->Date_Fld_Name = "";
+  dict->Level_Fld_name = "CODE";
+  QDir().mkpath(VDO_FORMS_GRAB_DIR);
+  for (const T_Language language : {LATIN, ARABIC}) {
+    std::unique_ptr<TO_Default_Search> form = Create_Default_Search_Form(dict.get());
+    ASSERT_TRUE(form);
+    form->Set_Lang(language);
+    form->Activate_Form();
+    form->show();
+    form->grab().toImage().save(QString(VDO_FORMS_GRAB_DIR) + "/default_search" +
+                                (language == LATIN ? "_en.png" : "_ar.png"));
+    EXPECT_GE(form->Search_grid()->Row_Count(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace vdo
