@@ -5,6 +5,7 @@
 #include "forms/screens/form_attributes_form.h"
 #include "forms/search/search_form.h"
 #include "forms/utilities/utility_screens.h"
+#include "shell/dictionaries/dict_prop_screens.h"
 #include "shell/dictionaries/dict_screens.h"
 #include "shell/dictionaries/dict_search_screens.h"
 #include "shell/login/login_screens.h"
@@ -37,6 +38,8 @@ void Register_Sys_Forms() {
   Register_Dict_Search_Screens();
   // The menu permission, data-security and close-level screens.
   Register_Security_Screens();
+  // The dictionary properties and extra-data definitions screens.
+  Register_Dict_Prop_Screens();
 }
 
 }  // namespace vdo
