@@ -81,10 +81,8 @@ void TO_DICT_Prop_Form::Make_Modules_Grid() {
     DICT_MODULE_IDCellChange(row);
   });
   grid->SetKey_Flds_Event([this](O_Flds* flds) { Modules_GridKey_Flds_Event(flds); });
-  grid->SetBefore_Retrieve([this](O_Custom_Grid* g, T_Logic& ok) {
-    if (F_Dict != nullptr) return;
-    g->Delete_grid_data();
-    ok = kLogicFalse;
+  grid->SetBefore_Retrieve([this](O_Custom_Grid*, T_Logic& ok) {
+    if (F_Dict == nullptr) ok = kLogicFalse;
   });
   Place_Editor_Grid(*this, grid, 12, 280, 696, 220);
   f_grid = grid;
@@ -106,7 +104,6 @@ void TO_DICT_Prop_Form::DICT_MODULE_IDCellChange(int row) {
 
 void TO_DICT_Prop_Form::Fill_Modules_Grid() {
   if (f_grid == nullptr) return;
-  f_grid->Delete_grid_data();
   Fill_Grid(f_grid);
   const std::string session = Getsession_id();
   if (Check_Table_Exist(session, "S_CONFIG_TBL") != 0) return;
@@ -170,7 +167,7 @@ void TO_DICT_Prop_Form::Load_Selected_Dict() {
   const std::string id = Combo_Value("DICT_NAME");
   if (!Trim_Text(id).empty()) F_Dict = get_dict(id);
   if (F_Dict == nullptr) {
-    if (f_grid != nullptr) f_grid->Delete_grid_data();
+    if (f_grid != nullptr) f_grid->Init_Data();
     return;
   }
   Dict2Form(*F_Dict);
@@ -180,7 +177,7 @@ void TO_DICT_Prop_Form::Load_Selected_Dict() {
     Fill_Modules_Grid();
     if (f_grid != nullptr) f_grid->SetCtrl_Mode(CONTROL_IS_EDITED);
   } else if (f_grid != nullptr) {
-    f_grid->Delete_grid_data();
+    f_grid->Init_Data();
   }
 }
 

@@ -87,8 +87,8 @@ void TExtra_Def_Form::Make_Grid() {
       {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "", "", true, CONTROL_IS_DISPLAYED_NON_STOP, 45},
       {"RELATED_DICT", IS_EDIT, "RELATED_DICT", nullptr, "كود العنصر", "Obj. Code", true,
        CONTROL_IS_DISPLAYED_NON_STOP, 120},
-      {"RELATED_DICT_NAME", IS_TEXT_EDIT, "", nullptr, "الإسم", "Name", false, CONTROL_IS_DISPLAYED_NON_STOP, 170},
-      {"SHOW_DATA", IS_COMBO, "SHOW_TYPE", nullptr, "نوع العرض", "Show Type", true, CONTROL_IS_EDITED, 100},
+      {"RELATED_DICT_NAME", IS_TEXT_EDIT, "", nullptr, "الإسم", "Name", false, CONTROL_IS_DISPLAYED_NON_STOP, 160},
+      {"SHOW_DATA", IS_COMBO, "SHOW_TYPE", nullptr, "نوع العرض", "Show Type", true, CONTROL_IS_EDITED, 110},
       {"COL_SIZE", IS_NUM_EDIT, "CONT_SIZE", nullptr, "العرض", "Width", true, CONTROL_IS_HIDDEN, 60},
   });
   if (auto* show = dynamic_cast<O_Combo_Column*>(grid->get_column_by_id("SHOW_DATA"))) {
@@ -98,10 +98,8 @@ void TExtra_Def_Form::Make_Grid() {
   grid->get_column_by_id("SHOW_DATA")->SetOn_PreValid([this](O_Column*, int row, T_Logic& ok) {
     Show_Data_PreValid(row, ok);
   });
-  grid->SetBefore_Retrieve([this](O_Custom_Grid* g, T_Logic& ok) {
-    if (!F_Dict_Id.empty()) return;
-    g->Delete_grid_data();
-    ok = kLogicFalse;
+  grid->SetBefore_Retrieve([this](O_Custom_Grid*, T_Logic& ok) {
+    if (F_Dict_Id.empty()) ok = kLogicFalse;
   });
   grid->SetAfter_Retrieve([this](O_Custom_Grid*, T_Logic& ok) { EXTRA_DEF_GRIDAfter_Retrieve(ok); });
   grid->SetBefore_Save([this](O_Custom_Grid*, T_Logic& ok) { EXTRA_DEF_GRIDBefore_Save(ok); });
@@ -115,7 +113,8 @@ void TExtra_Def_Form::Make_Add_Button() {
   auto* button = new O_UserBtn(this);
   button->SetName("add_obj_btn");
   button->SetBtn_Id("add_obj_btn");
-  button->Caption().Assign("<", "<");
+  // The arrow points from the list to the grid in either direction.
+  button->Caption().Assign(">", "<");
   button->setGeometry(460, 280, 36, 26);
   button->SetOnClick([this](QObject* sender) { add_obj_btnClick(sender); });
   button->SetLanguage(GetLanguage());
@@ -185,8 +184,9 @@ void TExtra_Def_Form::DICT_LISTDblClick(O_PreControl*) { Choose_Main_Dict(); }
 
 void TExtra_Def_Form::DICT_LISTChangeValue(O_PreControl*) {
   // Until the new choice is confirmed nothing is shown and nothing saved.
+  // Emptied, not deleted: no row goes to the rows a save deletes.
   F_Dict_Id.clear();
-  if (f_grid != nullptr) f_grid->Delete_grid_data();
+  if (f_grid != nullptr) f_grid->Init_Data();
 }
 
 void TExtra_Def_Form::ADD_DICT_LISTValidate(O_PreControl*, T_Logic&) { Add_Selected_Dict(); }
