@@ -178,6 +178,7 @@ void TO_DICT_Prop_Form::Load_Selected_Dict() {
     if (f_grid != nullptr) f_grid->SetCtrl_Mode(CONTROL_IS_EDITED);
   } else if (f_grid != nullptr) {
     f_grid->Init_Data();
+    f_grid->SetCtrl_Mode(CONTROL_IS_DISPLAYED_NON_STOP);
   }
 }
 
