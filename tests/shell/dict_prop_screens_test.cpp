@@ -117,7 +117,8 @@ class Dict_Prop_Screens_Test : public Shell_Db_Test {
   // Installed (or not) modules of this test.
   std::string module(const char* letter, bool installed = true) {
     const std::string id = prefix_ + letter;
-    run("INSERT INTO " + config_ + " (S_SERIAL, MODULE_ID, MODU_ANAME, MODU_LNAME, INSTALLED) VALUES (:S, :M, :M, :M, :I)",
+    run("INSERT INTO " + config_ +
+            " (S_SERIAL, MODULE_ID, MODU_ANAME, MODU_LNAME, INSTALLED) VALUES (:S, :M, :M, :M, :I)",
         {{"S", id}, {"M", id}, {"I", installed ? "1" : "0"}});
     return id;
   }
@@ -167,7 +168,8 @@ class Dict_Prop_Screens_Test : public Shell_Db_Test {
   }
 
   // Raw reads.
-  std::vector<std::string> column(const std::string& sql, const std::vector<std::pair<const char*, std::string>>& values) {
+  std::vector<std::string> column(const std::string& sql,
+                                  const std::vector<std::pair<const char*, std::string>>& values) {
     Sql_Statement statement(sql);
     for (const auto& [name, value] : values) statement.bind_text(name, value);
     Db_Result result;
@@ -350,7 +352,8 @@ TEST_P(Dict_Prop_Screens_Test, ModuleRowsAreExactlyTheInstalledModulesTicked) {
   const std::string not_installed = module("N", false);
   O_Dict* dict = dictionary("MR", code_table("TMR"));
   // A stale row of a module the dictionary is no longer saved for.
-  run("INSERT INTO " + map_ + " (S_SERIAL, COMP_ID, DICT_ID, DICT_MODULE_ID, MODULE_ID, DD_ON) VALUES (:S, :C, :D, :M, 'DS', '1')",
+  run("INSERT INTO " + map_ +
+          " (S_SERIAL, COMP_ID, DICT_ID, DICT_MODULE_ID, MODULE_ID, DD_ON) VALUES (:S, :C, :D, :M, 'DS', '1')",
       {{"S", prefix_ + "stale"}, {"C", prefix_}, {"D", dict->Id()}, {"M", not_installed}});
   TO_DICT_Prop_Form& form = prop_screen(dict);
   // The stored row stands for the distribution flag, which the dictionary's

@@ -154,7 +154,8 @@ void TO_DICT_Prop_Form::Fill_Dict_List(const std::string&) {
   for (const std::string& id : Extra_Dict_Ids()) {
     O_Dict* entry = get_dict(id);
     // The session's list keeps the entry: the screen's list only refers to it.
-    if (listed(entry) && entry->Status == dtBasic) Put_In_Dict_List(std::shared_ptr<O_Dict>(std::shared_ptr<O_Dict>(), entry));
+    if (listed(entry) && entry->Status == dtBasic)
+      Put_In_Dict_List(std::shared_ptr<O_Dict>(std::shared_ptr<O_Dict>(), entry));
   }
 }
 
