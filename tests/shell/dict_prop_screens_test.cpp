@@ -188,13 +188,15 @@ class Dict_Prop_Screens_Test : public Shell_Db_Test {
     return cell("SELECT " + column_name + " FROM " + dicts_ + " WHERE COMP_ID = :C AND DICT_ID = :D",
                 {{"C", prefix_}, {"D", dict->Id()}});
   }
-  int alternate_columns(const O_Table_Info* table) {
+  // How many columns of the name the table has.
+  int columns_named(const O_Table_Info* table, const std::string& name) {
     const std::string sql = GetParam() == testing_session::Engine::sqlite
-                                ? "SELECT COUNT(*) FROM pragma_table_info(:T) WHERE UPPER(name) = 'S_ALTERNATE_ID'"
+                                ? "SELECT COUNT(*) FROM pragma_table_info(:T) WHERE UPPER(name) = UPPER(:N)"
                                 : "SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = DATABASE() "
-                                  "AND LOWER(table_name) = LOWER(:T) AND UPPER(column_name) = 'S_ALTERNATE_ID'";
-    return std::atoi(cell(sql, {{"T", physical(table)}}).c_str());
+                                  "AND LOWER(table_name) = LOWER(:T) AND UPPER(column_name) = UPPER(:N)";
+    return std::atoi(cell(sql, {{"T", physical(table)}, {"N", name}}).c_str());
   }
+  int alternate_columns(const O_Table_Info* table) { return columns_named(table, "S_ALTERNATE_ID"); }
   // "related:counter:show:size:segment" of the extra-data rows (OBJ_ADD
   // "1") of the dictionary, in counter order.
   std::vector<std::string> extra_rows(const std::string& dict_id) {
@@ -467,7 +469,8 @@ TEST_P(Dict_Prop_Screens_Test, ARefusedModuleRowWriteShowsNoSavedAndChangesNothi
 // Extra-data definitions
 
 TEST_P(Dict_Prop_Screens_Test, AddedDictionariesAreRowsOnceAndOnlyFilledRowsAreStoredInOrder) {
-  O_Dict* main = dictionary("EM", code_table("TEM"));
+  O_Table_Info* table = code_table("TEM");
+  O_Dict* main = dictionary("EM", table);
   O_Dict* colour = dictionary("EC", code_table("TEC"));
   colour->Format().Levels().Put(1, 6);
   O_Dict* size = dictionary("ES");
@@ -489,6 +492,9 @@ TEST_P(Dict_Prop_Screens_Test, AddedDictionariesAreRowsOnceAndOnlyFilledRowsAreS
             (std::vector<std::string>{colour->Id() + ":1:TEXT:6:0", size->Id() + ":2::4:0"}));
   EXPECT_EQ(form.Grid()->Row_Count(), 2) << "read again";
   EXPECT_EQ(Has_Extra_Data(main->Id()), kLogicTrue);
+  // The records of the main dictionary have room for the extra codes.
+  EXPECT_EQ(columns_named(table, "DA_" + colour->Id()), 1);
+  EXPECT_EQ(columns_named(table, "DA_" + size->Id()), 1);
 }
 
 TEST_P(Dict_Prop_Screens_Test, TheShowTypeIsEnteredOnlyForTextCodesInATable) {
