@@ -205,9 +205,11 @@ int measure(const std::string& engine, int n, unsigned long seed) {
               result.save_seconds, total / n * 1e6, (peak - before) / n, sql);
   std::fflush(stdout);
   std::fprintf(stderr,
-               "  %s n=%d: resident before %.1f MB, peak %.1f MB; one buffer %zu bytes; %d loaded, %d rows written, "
-               "net %.0Lf; compared %ld month rows, %ld differ %s\n",
-               engine.c_str(), n, before / 1048576.0, peak / 1048576.0, sizeof(C_Distr_Buffer), result.loaded,
+               "  %s n=%d: points rebuilt in %.3f s (in total_s, not in the roll-up); resident before %.1f MB, peak "
+               "%.1f MB; one buffer %zu bytes; %d loaded, %d rows written, net %.0Lf; compared %ld month rows, %ld "
+               "differ %s\n",
+               engine.c_str(), n, result.points_seconds, before / 1048576.0, peak / 1048576.0, sizeof(C_Distr_Buffer),
+               result.loaded,
                result.rows_written, result.net_total, compared, differ, first.c_str());
   DS_Module_End();
   return agree ? 0 : 3;

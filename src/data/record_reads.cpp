@@ -8,6 +8,7 @@
 
 #include "core/dialect.h"
 #include "core/enums.h"
+#include "core/err_log.h"
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/session_info.h"
@@ -523,6 +524,13 @@ int Alter_Table_Add_Columns(const std::string& session_id, const O_Table_Info* e
   for (const std::string& def : *col_defs) {
     const TStringList items = Split_By_Semicolon(def);
     if (items.size() < 2) continue;
+    // Names come from layout files and the like: a name that is not a plain
+    // identifier never reaches the statement.
+    if (!Is_Identifier_Text(Trim_Text(items[0]))) {
+      Write_Err_Log(session_id, "ALTER TABLE &" + entry->Name() + ": column \"" + Trim_Text(items[0]) +
+                                    "\" not added: not a plain column name");
+      continue;
+    }
     if (Index_Of_No_Case(Trim_Text(items[0]), names) >= 0) continue;
     names.push_back(Trim_Text(items[0]));
     defs_of_names.push_back(def);
@@ -537,17 +545,27 @@ int Alter_Table_Add_Columns(const std::string& session_id, const O_Table_Info* e
   const TStringList columns = Get_Create_Table_Col_Lines(defs, driver);
   if (columns.empty()) return 0;
 
-  // A schema statement on these databases commits the open transaction
-  // implicitly: it would end the caller's transaction halfway.
+  // No schema statement inside the session's transaction: on MariaDB it
+  // would commit the transaction halfway, and a later rollback would not
+  // undo what came before. The columns are added by a later call made
+  // outside a transaction. On engines whose schema statements commit, a
+  // connection inside a transaction of its own is refused too.
   O_DB_Info* db = Get_Table_Info_DB_Info(session_id, entry);
   const std::string db_driver = db != nullptr ? Norm_Driver_Text(db->Native_Driver_Name()) : driver;
-  if ((Dialect_Of(driver).ddl_commits || Dialect_Of(db_driver).ddl_commits) &&
-      (Session_In_Transaction(session_id) > 0 || (db != nullptr && db->In_Transaction())))
+  if (Session_In_Transaction(session_id) > 0 ||
+      ((Dialect_Of(driver).ddl_commits || Dialect_Of(db_driver).ddl_commits) && db != nullptr &&
+       db->In_Transaction())) {
+    Write_Err_Log(session_id, "ALTER TABLE &" + entry->Name() + ": columns " + Join_List_Text(missing, ", ") +
+                                  " not added inside a transaction");
     return kErr_Db_In_Progress;
+  }
 
   TStringList lines = {"ALTER Table &" + entry->Name(), "ADD  "};
   lines.insert(lines.end(), columns.begin(), columns.end());
-  return Exec_Sql_Lines(session_id, lines, nullptr);
+  const int rc = Exec_Sql_Lines(session_id, lines, nullptr);
+  // Another station may have added the same columns a moment earlier.
+  if (rc != 0 && All_Columns_Exist(session_id, entry, missing) == kLogicTrue) return 0;
+  return rc;
 }
 
 int Add_Missing_Columns(const std::string& session_id, const O_Table_Info* entry,

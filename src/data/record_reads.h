@@ -234,9 +234,12 @@ T_Logic All_Columns_Exist(const std::string& session_id, const O_Table_Info* ent
 // Adds the columns of the definitions that the table lacks, in one ALTER
 // TABLE. 0 without anything to add, and while the installation replicates
 // ("_REPLICATION" "1"); kErr_No_Table for a null entry, no
-// definitions or a missing table; kErr_Db_In_Progress (nothing runs) on a
+// definitions or a missing table; kErr_Db_In_Progress (nothing runs, an
+// error-log line) while the session is inside a transaction, or on a
 // database whose schema statements commit implicitly (MYSQL, ORACLE) while
-// the connection or the session is inside a transaction.
+// the connection is. A definition whose name is not a plain identifier is
+// left out with an error-log line. A refused statement whose columns exist
+// when looked at again (another station added them) counts as success.
 int Alter_Table_Add_Columns(const std::string& session_id, const O_Table_Info* entry,
                             const TStringList* col_defs);
 // `Alter_Table_Add_Columns` once with every definition, or one definition

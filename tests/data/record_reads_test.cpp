@@ -245,19 +245,29 @@ TEST_P(Record_Reads_Test, MissingColumnsAreAddedOnceAndOnlyOutsideImplicitCommit
   TStringList repl = {"REPL_COL"};
   EXPECT_EQ(All_Columns_Exist(kSession, table, repl), kLogicFalse);
 
-  // Inside a session transaction: MariaDB would commit it implicitly.
+  // Inside a session transaction nothing runs on either engine (MariaDB
+  // would commit the transaction implicitly) and the log says why; the
+  // next call outside the transaction adds the column.
   services_.depth = 1;
   const TStringList in_trans = {"TRANS_COL;C;5"};
-  const int rc = Add_Missing_Columns(kSession, table, &in_trans);
+  EXPECT_EQ(Add_Missing_Columns(kSession, table, &in_trans), kErr_Db_In_Progress);
   services_.depth = 0;
+  // The probe's connection joined the (pretended) transaction: end it.
+  if (services_.db->In_Transaction()) services_.db->Rollback_DB();
   TStringList trans = {"TRANS_COL"};
-  if (mariadb()) {
-    EXPECT_EQ(rc, kErr_Db_In_Progress);
-    EXPECT_EQ(All_Columns_Exist(kSession, table, trans), kLogicFalse);
-  } else {
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(All_Columns_Exist(kSession, table, trans), kLogicTrue);
-  }
+  EXPECT_EQ(All_Columns_Exist(kSession, table, trans), kLogicFalse);
+  EXPECT_NE(Join_List_Text(error_log(), "\n").find("TRANS_COL not added inside a transaction"), std::string::npos);
+  ASSERT_EQ(Add_Missing_Columns(kSession, table, &in_trans), 0);
+  trans = {"TRANS_COL"};
+  EXPECT_EQ(All_Columns_Exist(kSession, table, trans), kLogicTrue);
+
+  // A name that is not a plain identifier is never pasted into the
+  // statement; the plain names beside it are still added.
+  const TStringList hostile = {"A`B);C;5", "BAD NAME;C;5", "GOOD_ONE;C;5"};
+  ASSERT_EQ(Add_Missing_Columns(kSession, table, &hostile), 0);
+  EXPECT_EQ(value_of("SELECT GOOD_ONE FROM " + t), "<null>");
+  EXPECT_EQ(value_of("SELECT CODE FROM " + t), "A");
+  EXPECT_NE(Join_List_Text(error_log(), "\n").find("column \"BAD NAME\" not added"), std::string::npos);
 
   EXPECT_EQ(Add_Missing_Columns(kSession, nullptr, &defs), kErr_No_Table);
   EXPECT_EQ(Add_Missing_Columns_Named(kSession, prefix_ + "NO_ENTRY", &defs), kErr_No_Table);

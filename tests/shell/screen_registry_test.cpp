@@ -19,7 +19,7 @@ namespace vdo {
 namespace {
 
 TEST(Screen_List, ListsAndKindsByPrefix) {
-  EXPECT_EQ(System_Screen_Classes().size(), 51u);
+  EXPECT_EQ(System_Screen_Classes().size(), 53u);
   EXPECT_EQ(DS_Screen_Classes().size(), 318u);
   // Columns: the class, its id's kind.
   const std::pair<std::string_view, T_Screen_Id_Kind> cases[] = {

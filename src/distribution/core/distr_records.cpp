@@ -1,8 +1,11 @@
 // Distributor buffers, their list, and the nodes of the network tools.
 #include "distribution/core/distr_records.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace vdo {
 
@@ -139,15 +142,39 @@ constexpr bool kBlocks = false;
 constexpr bool kBlocks = true;
 #endif
 
-// A block holds about 2 MB of buffers: one allocation (a mapping of its
-// own) per two thousand buffers, returned to the system when freed.
+// A block holds about 2 MB of buffers: one mapping of its own per two
+// thousand buffers, returned to the system when freed. Its pages are made
+// present 256 KB at a time, ahead of the buffers placed there, in one call
+// rather than by a fault at the first write of each page, which costs
+// several times more (a run fills every page it takes).
 struct Buffer_Blocks {
   static constexpr std::size_t kBlock_Bytes = std::size_t{2} << 20;
   static constexpr std::size_t kPer_Block = kBlock_Bytes / sizeof(C_Distr_Buffer);
+  static constexpr std::size_t kAhead_Bytes = std::size_t{256} << 10;
   std::vector<void*> blocks;
   void* free_list = nullptr;  // each free place holds the next
   std::size_t next_in_block = kPer_Block;
+  std::size_t present = 0;  // bytes of the last block made present
   std::size_t alive = 0;
+
+  static void* map_block() {
+    void* block = mmap(nullptr, kBlock_Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    return block;
+  }
+  // The pages up to `end` of the last block present; where the call is
+  // refused, they fault in as they are written.
+  void make_present(std::size_t end) {
+#ifdef MADV_POPULATE_WRITE
+    while (present < end && present < kBlock_Bytes) {
+      const std::size_t bytes = std::min(kAhead_Bytes, kBlock_Bytes - present);
+      madvise(static_cast<char*>(blocks.back()) + present, bytes, MADV_POPULATE_WRITE);
+      present += bytes;
+    }
+#else
+    present = end;
+#endif
+  }
 
   void* take() {
     ++alive;
@@ -157,16 +184,18 @@ struct Buffer_Blocks {
       return place;
     }
     if (next_in_block == kPer_Block) {
-      blocks.push_back(::operator new(kPer_Block * sizeof(C_Distr_Buffer)));
+      blocks.push_back(map_block());
       next_in_block = 0;
+      present = 0;
     }
+    make_present(sizeof(C_Distr_Buffer) * (next_in_block + 1));
     return static_cast<char*>(blocks.back()) + sizeof(C_Distr_Buffer) * next_in_block++;
   }
   void give_back(void* place) {
     std::memcpy(place, &free_list, sizeof free_list);
     free_list = place;
     if (--alive != 0) return;
-    for (void* block : blocks) ::operator delete(block);
+    for (void* block : blocks) munmap(block, kBlock_Bytes);
     blocks.clear();
     free_list = nullptr;
     next_in_block = kPer_Block;
@@ -227,6 +256,17 @@ C_Distr_Buffer* c_distr_buffer_list::get_distr(std::string_view distr_id) const 
   }
   const int found = f_by_id.Find(distr_id, id_of);
   return found == O_Id_Slots::kNone ? nullptr : f_items[static_cast<std::size_t>(found)].get();
+}
+
+void c_distr_buffer_list::reorder(const std::vector<int>& order) {
+  if (order.size() != f_items.size()) return;
+  std::vector<std::unique_ptr<C_Distr_Buffer>> items;
+  items.reserve(f_items.size());
+  for (const int i : order) items.push_back(std::move(f_items[static_cast<std::size_t>(i)]));
+  f_items.swap(items);
+  // The index holds positions.
+  f_by_id.Clear();
+  f_index_stale = true;
 }
 
 void c_distr_buffer_list::clear_data() {

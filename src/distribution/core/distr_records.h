@@ -210,6 +210,9 @@ class c_distr_buffer_list {
   void reserve(int count) { f_items.reserve(static_cast<std::size_t>(count)); }
   // The first buffer, from the start, whose id equals the id exactly; null.
   C_Distr_Buffer* get_distr(std::string_view distr_id) const;
+  // Puts the buffers in the order given: `order[k]` is the index of the
+  // buffer that becomes the k-th; a permutation of 0 to count - 1.
+  void reorder(const std::vector<int>& order);
   // Frees every buffer.
   void clear_data();
 

@@ -2,6 +2,7 @@
 #include "distribution/core/distr_status.h"
 
 #include <deque>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -99,18 +100,14 @@ T_Type_Code::T_Type_Code(const char* id) : f_index(type_code_of(id != nullptr ? 
 const std::string& T_Type_Code::text() const { return type_codes().texts[f_index]; }
 
 T_Year_Distr_Types Split_Year_Distr_Type(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t end = text.find(';', from);
-    items.push_back(Trim_Text(text.substr(from, end == std::string::npos ? std::string::npos : end - from)));
-    if (end == std::string::npos) break;
-    from = end + 1;
-  }
+  // Item i counts only when a ";" follows it; read in place, item by item.
   T_Year_Distr_Types types;
-  for (std::size_t i = 0; i < types.size(); ++i) {
-    const bool read = items.size() > i + 1 && !items[i].empty();
-    types[i] = read ? items[i].substr(0, 1) : " ";
+  std::string_view rest = text;
+  for (T_Type_Code& type : types) {
+    const std::size_t end = rest.find(';');
+    const std::string item = end == std::string_view::npos ? std::string() : Trim_Text(rest.substr(0, end));
+    type = item.empty() ? std::string(" ") : item.substr(0, 1);
+    if (end != std::string_view::npos) rest.remove_prefix(end + 1);
   }
   return types;
 }

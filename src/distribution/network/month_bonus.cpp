@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <span>
 #include <string_view>
@@ -255,11 +256,15 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
 
   // A paid month is not calculated again.
   if (rc == 0) rc = check_not_paid(period_date);
-  // 6. The period's points from the invoices.
+  // 6. The period's points from the invoices: a write, timed apart.
+  Result.load_seconds = seconds_since(phase);
+  phase = std::chrono::steady_clock::now();
   if (rc == 0) rc = Rebuild_Distr_Period_BP(session_id, start, Period_No_Text(period));
+  Result.points_seconds = seconds_since(phase);
+  phase = std::chrono::steady_clock::now();
   // 7, 8.
   if (rc == 0) rc = load_distr_list(session_id, start, period);
-  Result.load_seconds = seconds_since(phase);
+  Result.load_seconds += seconds_since(phase);
   if (rc == 0) step_done("load");
   phase = std::chrono::steady_clock::now();
   if (rc == 0) rc = build_distr_tree();
@@ -371,9 +376,11 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   const t_env_type env = Main_Data().env_type;
   f_names = env == ethttpserver || env == ethttpservice;
   Bind bind = {{"PERIOD_NO", p_text}, {"HELD_NO", "0"}};
+  // The names only where they are kept.
   TStringList lines = {" Select A.DISTR_ID,A.DISTR_STATUS,A.LAST_INV_DATE,A.JOIN_DATE,A.YEAR_DISTR_TYPE",
-                       " ,A.YEAR_STATUS,A.SPONSOR_ID,A.MAX_TYPE_LEVEL,A.MAX_BONUS_RATIO",
-                       " ,A.DISTR_LEVEL,A.ANAME,A.LNAME", " ,B.BP,B.BV"};
+                       " ,A.YEAR_STATUS,A.SPONSOR_ID,A.MAX_TYPE_LEVEL,A.MAX_BONUS_RATIO", " ,A.DISTR_LEVEL",
+                       " ,B.BP,B.BV"};
+  if (f_names) lines.push_back(" ,A.ANAME,A.LNAME");
   if (tax) lines.push_back(" ,EXTRA.TAX_STATUS");
   lines.push_back(" From &DS_DISTR_TBL A");
   lines.push_back(" LEFT OUTER JOIN &DS_DISTR_PERIOD_TBL B ON A.DISTR_ID = B.DISTR_ID And B.PERIOD_NO = :PERIOD_NO");
@@ -384,14 +391,19 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
     bind.emplace_back("DOWNLINE", Like_Prefix_Pattern(icode, &escaped));
     lines.push_back(std::string(" And A.ICODE Like :DOWNLINE") + (escaped ? " ESCAPE \"!\"" : ""));
   }
-  lines.push_back(" Order By A.DISTR_LEVEL Desc,A.DISTR_ID");
 
+  // The rows come in the table's own order (an ORDER BY would walk the level
+  // index and seek every row); the load order is made here, by the stored
+  // level as read (a null level last, as the engines sort it) and the id.
   f_loaded = 0;
   Distr_List.clear_data();
   Calc_Order.clear();
+  std::vector<double> levels;  // a stored level is a double
   O_Progress_Gate gate;
   int rc = each_row(session_id, lines, bind, [&](const O_Stream_Row& row) {
     load_one_distr(row);
+    levels.push_back(row.Is_Null("DISTR_LEVEL") ? -std::numeric_limits<double>::infinity()
+                                                : static_cast<double>(row.AsNum("DISTR_LEVEL")));
     if (gate.Due())
       progress.Show_Process_Caption2(cp1256("تحميل بيانات العضو رقم ") + Distr_Rec->Distr_Id,
                                      "Loading Data of Distributor No " + Distr_Rec->Distr_Id);
@@ -399,6 +411,18 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   f_loaded = Distr_List.count();
   Result.loaded = f_loaded;
   if (rc != 0) return rc;
+  if (static_cast<int>(levels.size()) == f_loaded) {
+    std::vector<int> order(levels.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+      const double lx = levels[static_cast<std::size_t>(x)];
+      const double ly = levels[static_cast<std::size_t>(y)];
+      if (lx != ly) return lx > ly;
+      return Distr_List.get_item(x)->Distr_Id.view() < Distr_List.get_item(y)->Distr_Id.view();
+    });
+    std::vector<double>().swap(levels);
+    Distr_List.reorder(order);
+  }
 
   // The grouped figures go straight into the buffers, found by id in a list
   // sorted by id (no table of figures by id is kept beside the buffers).
@@ -475,8 +499,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
                    "   And DISTR_DEDUCT.VOID < :VOID_ONE", in, " Group By DISTR_DEDUCT.DISTR_ID"},
                   bind, add_sums(&C_Distr_Buffer::distr_deduction));
   }
-  if (rc != 0) return rc;
-  return delete_earlier_results(icode);
+  return rc;
 }
 
 int c_ds_calc_bonus::delete_earlier_results(const std::string& icode) {

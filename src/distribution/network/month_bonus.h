@@ -59,8 +59,9 @@
 // distributor id; the figures are those of one query with correlated sums.
 // Rows stream into the buffers (no table of loaded rows is kept), and the
 // grouped figures go straight into the buffers through a list sorted by id.
-// The saving writes the master row of each distributor alone and the other
-// rows many to a statement on a database server (batch_insert.h).
+// The saving writes every row many to a statement on a database server:
+// the master rows through the multi-row update (data/multi_row_update.h),
+// the others through batch_insert.h.
 //
 // Progress goes to the network library's panel (network_progress.h), per
 // distributor at most every 250 ms. Everything runs on the user-interface
@@ -85,6 +86,7 @@
 namespace vdo {
 
 class O_Batch_Insert;
+class O_Multi_Row_Update;
 class O_Stream_Row;
 
 // "Bonus is paid": the month has payments and is not calculated again.
@@ -100,8 +102,12 @@ struct T_Month_Bonus_Result {
   int placeholders = 0;  // sponsors that were not loaded
   int rows_written = 0;  // master, month, activation and net-bonus rows
   long double net_total = 0;  // the net-bonus rows' TRANS_AMOUNT
-  // Seconds spent loading (plan, points, distributors), linking,
-  // calculating (rules, deserving, deductions) and saving.
+  // Seconds spent rebuilding the period's points from the invoices (a
+  // write before the load), loading (plan, parameters, distributors with
+  // their points and grouped figures), linking, calculating (rules,
+  // deserving, deductions) and saving (the earlier rows deleted, the new
+  // ones written).
+  double points_seconds = 0;
   double load_seconds = 0;
   double link_seconds = 0;
   double calc_seconds = 0;
@@ -163,8 +169,9 @@ class c_ds_calc_bonus : public O_Month_Rules {
   int calc_bonus(const std::string& start_distr_id);
 
   // Loads the period's distributors (the start distributor's downline with
-  // itself when an id is given) into `Distr_List`, then deletes the period's
-  // earlier month rows of the same set. 0, a refusal's or a query's status.
+  // itself when an id is given) into `Distr_List`, in the load order (stored
+  // DISTR_LEVEL descending, a null level last, then id). 0, a refusal's or
+  // a query's status.
   int load_distr_list(const std::string& session, const std::string& start_distr_id, const std::string& period_no);
   // One buffer from the current row of the distributors' query.
   void load_one_distr(const O_Stream_Row& row);
@@ -197,8 +204,9 @@ class c_ds_calc_bonus : public O_Month_Rules {
   // Step 11. Each 0 or the first failing write's status, which is also the
   // session's error number; a failing distributor is logged and named in
   // `Result`.
-  // The master and month rows of every loaded buffer (when `Save_List` is
-  // not "0").
+  // The period's earlier month rows of the calculated set deleted, then the
+  // master and month rows of every loaded buffer (when `Save_List` is not
+  // "0").
   int DS_Save_Distr_Month_Data();
   int DS_Save_Distr_Data2Disk(C_Distr_Buffer& d);
   // The period's activation rows of the calculated distributors, replaced.
@@ -264,6 +272,8 @@ class c_ds_calc_bonus : public O_Month_Rules {
   std::string f_icode;  // the start distributor's ICODE; "" for the network
   O_Batch_Insert* f_month_rows = nullptr;  // the month rows' batch while saving
   std::string f_batch_first;               // the first distributor of the waiting rows
+  O_Multi_Row_Update* f_master_rows = nullptr;  // the master rows' writer while saving
+  std::string f_master_first;                   // the first distributor of its waiting rows
 
   std::unique_ptr<O_Month_Status> f_status;  // the load's status rules
   // Every loaded buffer's sons, each buffer's `Sons` a row of them.

@@ -16,6 +16,7 @@
 #include "core/sql_text.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/multi_row_update.h"
 #include "data/query.h"
 #include "data/statements.h"
 #include "distribution/core/distr_status.h"
@@ -269,9 +270,13 @@ int c_ds_calc_bonus::DS_Save_Distr_Month_Data() {
   O_Network_Progress& progress = Network_Progress();
   progress.Show_Process_Caption(cp1256("حفظ بيانات الأعضاء"), "Saving Distributors Data");
   O_Progress_Gate gate;
+  // The rows of the period this run replaces go first.
+  int rc = delete_earlier_results(f_icode);
+  if (rc != 0) return rc;
   O_Batch_Insert month_rows(session_id, "SA", "DS_MONTH_CALC_DISTR_TBL");
   f_month_rows = &month_rows;
-  int rc = 0;
+  O_Multi_Row_Update master_rows(session_id, "DS_DISTR_TBL");
+  f_master_rows = &master_rows;
   for (int i = 0; i < f_loaded && i < Distr_List.count() && rc == 0; ++i) {
     C_Distr_Buffer* d = Distr_List.get_item(i);
     if (gate.Due())
@@ -280,8 +285,16 @@ int c_ds_calc_bonus::DS_Save_Distr_Month_Data() {
     if (d->Distr_Level < Root_Distr_level) continue;
     rc = DS_Save_Distr_Data2Disk(*d);
   }
+  if (rc == 0 && master_rows.Waiting() > 0) {
+    rc = master_rows.Flush();
+    if (rc != 0) {
+      Log_Calc_Error(session_id, "Error in writing distr " + f_master_first);
+      Result.failed_distr = f_master_first;
+    }
+  }
   if (rc == 0) rc = flush_rows(&month_rows);
   f_month_rows = nullptr;
+  f_master_rows = nullptr;
   return rc;
 }
 
@@ -300,10 +313,17 @@ int c_ds_calc_bonus::DS_Save_Distr_Data2Disk(C_Distr_Buffer& d) {
   set.Add_Text_Fld("DISTR_STATUS", std::string(1, Status_Letter(d.Distr_Current_Status)));
   set.Add_Num_Fld("MAX_BONUS_RATIO", std::max(master_ratio, d.Max_Bonus_Ratio));
   int rc = next_write();
-  if (rc == 0) rc = Update_Table_Flds_Std(session_id, "DS_DISTR_TBL", &keys, "", set, nullptr, 0);
+  std::string failed = d.Distr_Id;
+  if (rc == 0 && f_master_rows == nullptr) rc = Update_Table_Flds_Std(session_id, "DS_DISTR_TBL", &keys, "", set, nullptr, 0);
+  if (rc == 0 && f_master_rows != nullptr) {
+    // A full batch runs now; its failure is of its rows, named by the first.
+    if (f_master_rows->Waiting() == 0) f_master_first = d.Distr_Id;
+    failed = f_master_first;
+    rc = f_master_rows->Add(keys, set);
+  }
   if (rc != 0) {
-    Log_Calc_Error(session_id, "Error in writing distr " + d.Distr_Id);
-    Result.failed_distr = d.Distr_Id;
+    Log_Calc_Error(session_id, "Error in writing distr " + failed);
+    Result.failed_distr = failed;
     return rc;
   }
   ++Result.rows_written;

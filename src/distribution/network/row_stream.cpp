@@ -66,6 +66,14 @@ long double O_Stream_Row::AsNum(const std::string& name) const {
   // A number column as its field would give it (its text form read back),
   // without making the field.
   if (column.kind == Column_Kind::integer || column.kind == Column_Kind::floating) {
+    // A whole number of up to 15 digits reads as itself both ways.
+    if (const std::string& t = value.text; !value.is_null && !t.empty() && t.size() <= 16) {
+      const std::size_t from = t[0] == '-' ? 1 : 0;
+      long long whole = 0;
+      std::size_t i = from;
+      for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) whole = whole * 10 + (t[i] - '0');
+      if (i == t.size() && i > from && i - from <= 15) return from == 1 ? -static_cast<long double>(whole) + 0.0L : whole;
+    }
     const long double x = value.is_null ? 0 : Text2Num(value.text);
     return x == Text2Float("") ? Text2Float("") : Text2Float(Float2Text(x));
   }
@@ -83,6 +91,11 @@ std::string O_Stream_Row::AsDate(const std::string& name) const {
   if (column.kind == Column_Kind::date) return value.is_null ? std::string() : value.text.substr(0, 10);
   const std::unique_ptr<O_Fld> fld = Field2Fld(column, value);
   return fld ? fld->AsDate() : std::string();
+}
+
+bool O_Stream_Row::Is_Null(const std::string& name) const {
+  const int i = index_of(name);
+  return i < 0 || f_values == nullptr || (*f_values)[static_cast<std::size_t>(i)].is_null;
 }
 
 int Stream_Query_Rows(O_Query& query, const std::string& session_id,

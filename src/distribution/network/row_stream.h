@@ -28,6 +28,9 @@ class O_Stream_Row {
   long double AsNum(const std::string& name) const;
   int AsInt(const std::string& name) const;
   std::string AsDate(const std::string& name) const;
+  // Whether the column is null in this row (a column the result does not
+  // have reads as null).
+  bool Is_Null(const std::string& name) const;
 
  private:
   friend class Stream_Row_Sink;

@@ -8,11 +8,14 @@
 #include <memory>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "controls/base/custom_control.h"
 #include "controls/base/published.h"
 #include "controls/edits/check_box.h"
 #include "controls/edits/code_edit.h"
 #include "controls/edits/combo_box.h"
+#include "controls/edits/date_edit.h"
 #include "controls/edits/image.h"
 #include "controls/edits/list_box.h"
 #include "controls/edits/memo.h"
@@ -154,16 +157,15 @@ class Screen_Reader {
       if (!cls.empty() && cls != f_classes[control])
         object.fail("Class", "the parent's component \"" + name + "\" is of class " + f_classes[control]);
     } else {
-      const auto factory = control_classes().find(cls);
       if (cls.empty()) object.fail("Class", "a control class is required");
-      if (factory == control_classes().end()) object.fail("Class", "unknown control class \"" + cls + "\"");
+      if (control_classes().count(cls) == 0) object.fail("Class", "unknown control class \"" + cls + "\"");
       QWidget* parent = &f_form;
       if (!parent_name.empty() && Upper_Text(parent_name) != "FORM") {
         parent = Made(parent_name);
         if (parent == nullptr)
           object.fail("Parent_Name", "no component \"" + parent_name + "\" is made before this one");
       }
-      control = factory->second(parent);
+      control = Create_Control_Of_Class(cls, parent);
       control->SetName(name);
       f_made.push_back(control);
       f_classes[control] = cls;
@@ -230,6 +232,32 @@ void Register_Control_Class(const std::string& class_name, T_Control_Factory fac
   control_classes()[class_name] = std::move(factory);
 }
 
+O_abs_Control* Create_Control_Of_Class(const std::string& class_name, QWidget* parent) {
+  Register_Forms_Control_Classes();
+  const auto factory = control_classes().find(class_name);
+  return factory == control_classes().end() ? nullptr : factory->second(parent);
+}
+
+int Apply_Published_Values(O_abs_Control& control, const std::string& where, const nlohmann::json& values,
+                           std::string& error) {
+  const std::vector<const O_Published::Entry*> entries = control.Published().Entries();
+  nlohmann::json published = nlohmann::json::object();
+  for (const O_Published::Entry* entry : entries)
+    if (entry->apply && values.contains(entry->name)) published[entry->name] = values.at(entry->name);
+  return Read_Definition(
+      where, published.dump(),
+      [&](Def_Object& object) {
+        struct loading {
+          O_abs_Control& c;
+          explicit loading(O_abs_Control& control) : c(control) { c.Set_Loading(true); }
+          ~loading() { c.Set_Loading(false); }
+        } mark(control);
+        for (const O_Published::Entry* entry : entries)
+          if (entry->apply && object.has(entry->name)) entry->apply(control, object, entry->name);
+      },
+      error);
+}
+
 bool Control_Class_Exists(const std::string& class_name) {
   Register_Forms_Control_Classes();
   return control_classes().count(class_name) != 0;
@@ -246,6 +274,7 @@ void Register_Forms_Control_Classes() {
     Register_Control_Class("O_CHECKBOX", [](QWidget* parent) { return new O_CHECKBOX(parent); });
     Register_Control_Class("O_ComboBox", [](QWidget* parent) { return new O_ComboBox(parent); });
     Register_Control_Class("O_Num_EDIT", [](QWidget* parent) { return new O_Num_EDIT(parent); });
+    Register_Control_Class("O_Date_EDIT", [](QWidget* parent) { return new O_Date_EDIT(parent); });
     Register_Control_Class("O_ListBox", [](QWidget* parent) { return new O_ListBox(parent); });
     Register_Control_Class("o_radiogroupbox", [](QWidget* parent) { return new o_radiogroupbox(parent); });
     Register_Control_Class("O_Image", [](QWidget* parent) { return new O_Image(parent); });

@@ -44,6 +44,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 class QWidget;
 
 namespace vdo {
@@ -56,6 +58,17 @@ using T_Control_Factory = std::function<O_abs_Control*(QWidget* parent)>;
 // Registers a control class by name (a later registration replaces).
 void Register_Control_Class(const std::string& class_name, T_Control_Factory factory);
 bool Control_Class_Exists(const std::string& class_name);
+// A new control of the registered class, placed on the parent; null for an
+// unknown class. Definitions and layout files make their controls here.
+O_abs_Control* Create_Control_Of_Class(const std::string& class_name, QWidget* parent);
+// Property values given to a control the way a definition gives them: the
+// keys of `values` (a JSON object in the definition form) that the control's
+// class publishes as properties, in the order of its published table; other
+// keys are left out. The control is marked loading meanwhile. 0, or
+// kDefinition_Load_Error with "<where>: <key>: <what>" in `error` (an
+// ill-typed value).
+int Apply_Published_Values(O_abs_Control& control, const std::string& where, const nlohmann::json& values,
+                           std::string& error);
 // Registers the control classes of the controls library ("O_PreControl",
 // "O_CustomControl", the edits, memo, check box, list box, radio group,
 // image and panels). Called at start-up, and by the loader on first use.

@@ -15,6 +15,7 @@
 #include "data/record_reads.h"
 #include "forms/base/form_prop.h"
 #include "forms/engine/close_levels.h"
+#include "forms/layout/ctrl_load_list.h"
 #include "grids/grid/custom_grid.h"
 #include "modules/fld_trans.h"
 #include "modules/popup_menu.h"

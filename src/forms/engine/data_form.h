@@ -53,6 +53,7 @@ class O_Parse_Exp;
 class O_PopupMenu;
 class O_PreControl;
 class O_Trans_Tables;
+class o_ctrl_load_list;
 
 using T_Form_Event = std::function<void(QObject* form)>;
 // A set of form operations (the operations that write no log row).
@@ -268,8 +269,11 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // The user's control security applied to the screen
   // (form_ctrl_security.cpp).
   virtual void Apply_Form_Ctrl_Security();
-  // The control-load rules file read into the load list (start).
-  virtual void Read_Load_Rules() {}
+  // The control-load rules file read into the load list (start;
+  // forms/layout/load_rules.cpp holds the rules).
+  virtual void Read_Load_Rules();
+  // The rules read by the last start; null while no file was found.
+  o_ctrl_load_list* ctrl_load_list() const { return f_ctrl_load_list.get(); }
 
   // ---- Key fields and navigation (record_keys.cpp)
   // A new list of the key fields with their values, in key order: each key
@@ -425,7 +429,10 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   int Check_Current_Record();
   const std::string& Parent_Module_Id() const { return F_Parent_Module_Id; }
   const std::string& Parent_Comp_Id() const { return F_Parent_Comp_Id; }
+  // The record's IS_TEMPLATE: read with the record, written with it, "0"
+  // for a cleared screen.
   T_Logic Is_Template() const { return F_Is_Template; }
+  void SetIs_Template(T_Logic v) { F_Is_Template = v; }
 
   // ---- Hooks of later work called by key validation and loading
   // Slave controls (those with a master control id) re-initialised.
@@ -443,8 +450,9 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // The module's close date and open periods for the record's date; 0 here.
   virtual int Check_Record_Close_Date() { return 0; }
   virtual int Check_Record_Open_Period() { return 0; }
-  // The control-load rules for the control and its record; 0 here.
-  virtual int Apply_Ctrl_Load_Rules(O_Control* Ctrl, const O_Flds& Flds) { return (void)Ctrl, (void)Flds, 0; }
+  // The control-load rules of the control with the record it found (the
+  // rules of the nearest screen up the parent chain that has them); 0.
+  virtual int Apply_Ctrl_Load_Rules(O_Control* Ctrl, const O_Flds& Flds);
 
   // ---- Delete, print, process and record navigation (record_actions.cpp)
   void Do_Delete(QObject* Sender) override;
@@ -482,7 +490,10 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   T_Logic edit_with_Posted() const { return F_edit_with_Posted; }
   T_Logic Check_System_Rec() const { return F_Check_System_Rec; }
   T_Logic Disp_Key_On_Save() const { return F_Disp_Key_On_Save; }
+  // "1" while a template is loaded: key validation then skips the checks
+  // of existing records.
   T_Logic Load_From_Template() const { return F_Load_From_Template; }
+  void SetLoad_From_Template(T_Logic v) { F_Load_From_Template = v; }
   int Save_Try_Times() const { return F_Save_Try_Times; }
   int Op_error() const { return F_Op_Error; }
   bool Menu_Active() const { return F_Menu_Active; }
@@ -648,6 +659,7 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   TStringList F_Forms_List;
   mutable std::string f_read_dict_id;
   std::unique_ptr<O_PopupMenu> f_forms_popup;
+  std::unique_ptr<o_ctrl_load_list> f_ctrl_load_list;
   // Calculated controls: ids, "#id;OPERAND" entries, and the first entry
   // each id feeds (-1 none), kept until the entries change.
   TStringList F_Main_Calc_Ctrl_List;

@@ -98,8 +98,9 @@ class O_MedForm : public o_preForm {
   // The control-attributes editor (class "TCTRLS_ATTRIBUTES_FORM") for
   // this screen, modal, freed after; nothing when it is not registered.
   virtual void Show_Ctrls_Attributes();
-  // The screen's layout file; -1 (no file) here.
-  virtual int Apply_Layout_File() { return -1; }
+  // The screen's layout file (forms/layout/form_layout.cpp): 0 when one
+  // was applied, -1 without one.
+  virtual int Apply_Layout_File();
 
   // ---- Activation and hooks of the screen base
   int Activate_Form() override;

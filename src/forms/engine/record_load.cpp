@@ -230,6 +230,7 @@ void O_Form::Clear_Sub_Forms() {
 
 void O_Form::Init_Form() {
   Setapprove_status(asnone);
+  F_Is_Template = kLogicFalse;
   form_param_list().Clear();
   Init_Form_Mode();
   SetRecExist(kLogicFalse);

@@ -102,7 +102,7 @@ int O_Form::Save_Header_Data() {
   if (A.count() > 0 || L.count() > 0) {
     Add_Missing(A, *K);
     Add_Missing(A, L);
-    if (Table_Declares(master, "IS_TEMPLATE")) A.Add_Logic_Fld("IS_TEMPLATE", kLogicFalse);
+    if (Table_Declares(master, "IS_TEMPLATE")) A.Add_Logic_Fld("IS_TEMPLATE", F_Is_Template);
     DoSaved_Flds_Event(A);
     set_approve_flds(A);
     if (F_RecExist == kLogicTrue) {
@@ -140,7 +140,7 @@ int O_Form::Save_Header_Data() {
       if (A.count() == 0 && L.count() == 0) continue;
       Add_Missing(A, *keys);
       Add_Missing(A, L);
-      if (Table_Declares(table, "IS_TEMPLATE")) A.Add_Logic_Fld("IS_TEMPLATE", kLogicFalse);
+      if (Table_Declares(table, "IS_TEMPLATE")) A.Add_Logic_Fld("IS_TEMPLATE", F_Is_Template);
       if (C != nullptr && !C->GetFld_Name_Arab().empty()) A.put_text(C->GetFld_Name_Arab(), C->AsText());
       r = Save_Table_Info_Rec(session, module, table, keys.get(), A);
       if (r != 0) break;

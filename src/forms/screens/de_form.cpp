@@ -3,10 +3,15 @@
 #include "forms/screens/de_form.h"
 
 #include <QMenu>
+#include <QTabWidget>
 
 #include "controls/base/popup_menu_view.h"
 #include "controls/base/control.h"
 #include "core/codec.h"
+#include "core/globals.h"
+#include "controls/panels/page_control.h"
+#include "forms/additional/additional_data.h"
+#include "forms/additional/template_form.h"
 #include "forms/base/form_prop.h"
 #include "forms/engine/rec_in_use.h"
 #include "forms/engine/security_openers.h"
@@ -29,7 +34,12 @@ bool is_navigation_id(const std::string& id) {
 }  // namespace
 
 O_DEForm::O_DEForm() = default;
-O_DEForm::~O_DEForm() = default;
+
+O_DEForm::~O_DEForm() {
+  // The sub-form's controls leave this screen before the sub-form goes.
+  Remove_Extra_Controls_from_tab_page();
+  F_Additional_Data_Form.reset();
+}
 
 // ---------------------------------------------------------------------------
 // Creation
@@ -40,8 +50,22 @@ void O_DEForm::Create(QWidget* owner) {
   form_data().Form_Type = ftDE_Form;
   F_PrePrintedName.clear();
   SetPanel(new O_DEForm_ToolBar(this));
+  // Shown only while the additional data has no page of its own.
+  if (O_UserBtn* extra = Panel()->Insert_Btn("SYS_BTN_EXTRA_DATA", Utf8_To_Cp1256("البيانات الإضافية"),
+                                             "Additional Data", "ADD_DATA_EDIT", "", -1,
+                                             [this](QObject*) { Show_Additional_Data(); }))
+    extra->SetVisible(false);
   Insert_Screen_Buttons();
   Hide_New_Key_Btn();
+  F_Additional_Data_Form = std::make_unique<TAdditional_Data>();
+  F_Additional_Data_Form->Create(nullptr);
+  F_Additional_Data_Form->Setsession_id(Getsession_id());
+  F_Additional_Data_Form->SetForm_Parent(this);
+  F_Additional_Data_Form->SetRelease_Event([this] {
+    Remove_Extra_Controls_from_tab_page();
+    Remove_Sub_Form(F_Additional_Data_Form.get());
+  });
+  F_Additional_Data_Form->SetEmbed_Event([this] { adjust_additional_form(); });
   if (O_DEFrmProp* prop = DE_Prop()) Take_Prop_Settings(*prop);
   if (F_System_Form == kLogicTrue && Panel() != nullptr) Panel()->remove_btn("SYS_BTN_USER_ACCESS");
   if (QMenu* menu = Popup_Menu()) QObject::connect(menu, &QMenu::aboutToShow, this, [this] { Popup_Opening(); });
@@ -88,6 +112,10 @@ int O_DEForm::Activate_Form() {
   Set_Btn_Event("SYS_BTN_CLOSE_LEVEL", [this](QObject* sender) { Save_Approve_Level(sender); });
   Set_Btn_Event("SYS_BTN_APPROVE_LEVEL", [this](QObject* sender) { set_trans_Approve_type(sender); });
   const int result = O_Form::Activate_Form();
+  if (TAdditional_Data* sub = F_Additional_Data_Form.get()) {
+    sub->SetDict_ID(Dict_ID());
+    sub->add_additional_ctrls();
+  }
   Set_Button_Status("SYS_BTN_SAVE", get_perm_item(ptADD_PERM));
   Set_Button_Status("SYS_BTN_MODIFY", get_perm_item(ptUPD_PERM));
   Set_Button_Status("SYS_BTN_DELETE", get_perm_item(ptDEL_PERM));
@@ -96,6 +124,100 @@ int O_DEForm::Activate_Form() {
   Hide_Button("SYS_BTN_FORM");
   if (Current_User().Is_Admin() != kLogicTrue) Set_Button_Status("SYS_BTN_ALARM", kLogicFalse);
   return result;
+}
+
+void O_DEForm::Setsession_id(const std::string& id) {
+  O_Form::Setsession_id(id);
+  if (F_Additional_Data_Form) F_Additional_Data_Form->Setsession_id(id);
+}
+
+void O_DEForm::Set_Lang(T_Language ALang) {
+  Push_Silent(kLogicFalse);
+  O_Form::Set_Lang(ALang);
+  if (F_Additional_Data_Form) F_Additional_Data_Form->Set_Lang(GetLanguage());
+  Silent_Off();
+}
+
+void O_DEForm::SetDict_ID(const std::string& id) {
+  if (id == O_MedForm::Dict_ID()) return;
+  O_Form::SetDict_ID(id);
+  TAdditional_Data* sub = F_Additional_Data_Form.get();
+  if (sub == nullptr || sub->O_MedForm::Dict_ID() == id) return;
+  sub->SetDict_ID(id);
+  sub->add_additional_ctrls();
+}
+
+// ---------------------------------------------------------------------------
+// Additional data
+
+void O_DEForm::adjust_additional_form() {
+  TAdditional_Data* sub = F_Additional_Data_Form.get();
+  if (sub == nullptr) return;
+  Add_Sub_Form(sub);
+  Show_Button("SYS_BTN_EXTRA_DATA");
+  Set_Button_Status("SYS_BTN_EXTRA_DATA", kLogicTrue);
+  Insert_Extra_Controls2tab();
+  Adjust_Slave_Ctrls();
+  if (!no_ctrl_attr()) Load_Ctrls_Attr();
+}
+
+void O_DEForm::Insert_Extra_Controls2tab() {
+  TAdditional_Data* sub = F_Additional_Data_Form.get();
+  if (sub == nullptr) return;
+  O_PageControl* pages = nullptr;
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* found = dynamic_cast<O_PageControl*>(child); found != nullptr && found->isVisibleTo(this)) {
+      pages = found;
+      break;
+    }
+  if (pages == nullptr) return;
+  Set_Button_Status("SYS_BTN_EXTRA_DATA", kLogicFalse);
+  auto* page = new QWidget;
+  page->setObjectName("ADDITIONAL_DATA_TAB");
+  // A page not shown yet takes the size of the pages beside it.
+  if (pages->count() > 0) page->resize(pages->widget(0)->size());
+  const int index = pages->addTab(page, QString());
+  pages->Set_Captions(index, Get_First_Language(), Utf8_To_Cp1256("البيانات الإضافية"));
+  pages->Set_Captions(index, Get_Second_Language(), "Additional Data");
+  pages->SetLanguage(Get_Second_Language());
+  sub->SetAdditional_tab(page);
+  sub->adjust_tab_controls();
+  pages->SetLanguage(GetLanguage());
+}
+
+void O_DEForm::Remove_Extra_Controls_from_tab_page() {
+  TAdditional_Data* sub = F_Additional_Data_Form.get();
+  if (sub == nullptr) return;
+  sub->Take_Back_Controls();
+  QWidget* page = sub->Additional_tab();
+  if (page == nullptr) return;
+  sub->SetAdditional_tab(nullptr);
+  for (QTabWidget* pages : findChildren<QTabWidget*>())
+    if (const int index = pages->indexOf(page); index >= 0) pages->removeTab(index);
+  delete page;
+}
+
+void O_DEForm::Fill_Additional_Data_Ctrls(const O_Flds& Flds) {
+  TAdditional_Data* sub = F_Additional_Data_Form.get();
+  if (sub == nullptr) return;
+  for (O_Control* control : sub->Extra_Controls()) {
+    if (control->Empty_Data() != kLogicTrue || control->Is_External_Ctrl()) continue;
+    if (const O_Fld* first = Flds.Fld_Is_Exist(control->GetFld_Name_Arab())) control->SetAText(first->AsText());
+    if (const O_Fld* second = Flds.Fld_Is_Exist(control->GetFld_Name_Latin())) control->SetLText(second->AsText());
+    control->DoValidate();
+  }
+}
+
+int O_DEForm::Fill_Related_Controls(O_Control* MCont, const O_Flds* Flds) {
+  const int result = O_Form::Fill_Related_Controls(MCont, Flds);
+  if (result == 0 && Flds != nullptr) Fill_Additional_Data_Ctrls(*Flds);
+  return result;
+}
+
+void O_DEForm::Show_Additional_Data() {
+  if (F_Additional_Data_Form == nullptr || F_Additional_Data_Form->Extra_ControlCount() == 0) return;
+  F_Additional_Data_Form->show();
+  F_Additional_Data_Form->raise();
 }
 
 // ---------------------------------------------------------------------------
@@ -271,6 +393,24 @@ void O_DEForm::SetIgnore_Template(T_Logic v) {
 
 void O_DEForm::Template_Click() {
   if (F_Ignore_Template != kLogicTrue) Open_Template_Form();
+}
+
+std::unique_ptr<TO_Template_Form> O_DEForm::Make_Template_Form() {
+  Register_Additional_Screens();
+  auto dialog = std::make_unique<TO_Template_Form>();
+  dialog->Set_Definition_Name("TO_TEMPLATE_FORM");
+  dialog->Create(nullptr);
+  if (dialog->Load_Status() != 0) return nullptr;
+  dialog->Setsession_id(Getsession_id());
+  dialog->SetForm_Parent(this);
+  dialog->Set_Lang(GetLanguage());
+  dialog->Start_Form(dialog.get());
+  return dialog;
+}
+
+void O_DEForm::Open_Template_Form() {
+  if (std::unique_ptr<TO_Template_Form> dialog = Make_Template_Form())
+    dialog->Show_Form(kLogicFalse, kLogicTrue);
 }
 
 void O_DEForm::set_trans_Approve_type(QObject* Sender) {

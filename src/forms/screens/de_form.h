@@ -32,11 +32,27 @@
 // button's final state to their pop-up item, so that in a read-only session
 // the pop-up cannot do what the button may not.
 //
-// The additional-data sub-form, the template dialog, the audit dialog and
-// the related-screens pop-up are entry points (virtual hooks) that do
-// nothing in this base.
+// Additional data (forms/additional/additional_data.h): the screen owns
+// one sub-form, made with it and freed by it, that takes the screen's
+// session and dictionary id and builds its controls at each activation and
+// whenever the dictionary id changes. Once it has controls the screen
+// embeds it (its controls join the screen's list and are cleared, loaded,
+// validated and saved with the record), switches "SYS_BTN_EXTRA_DATA" on
+// (the button shows the sub-form; hidden while there is nothing) and
+// offers the controls on a last tab "Additional Data" of its first visible
+// page control, which switches the button off again; a screen without a
+// page control leaves them on the sub-form. A screen may fit them
+// elsewhere by replacing `Insert_Extra_Controls2tab`.
+//
+// Templates (forms/additional/template_form.h): the click of
+// "SYS_BTN_TEMPLATE" (a button a screen adds) opens the template dialog
+// modally unless Ignore_Template is "1".
+//
+// The audit dialog and the related-screens pop-up are entry points
+// (virtual hooks) that do nothing in this base.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "forms/engine/data_form.h"
@@ -44,6 +60,8 @@
 namespace vdo {
 
 class O_DEFrmProp;
+class TAdditional_Data;
+class TO_Template_Form;
 
 class O_DEForm : public O_Form {
  public:
@@ -51,7 +69,15 @@ class O_DEForm : public O_Form {
   ~O_DEForm() override;
 
   void Create(QWidget* owner) override;
+  // The engine's activation (its answer), then the sub-form rebuilt for
+  // the screen's dictionary id, then the permission buttons.
   int Activate_Form() override;
+  // The sub-form follows the screen's session and language.
+  void Setsession_id(const std::string& id) override;
+  void Set_Lang(T_Language ALang) override;
+  // For another id: the engine's writer, then the sub-form takes the id
+  // and rebuilds its controls when its own differs.
+  void SetDict_ID(const std::string& id) override;
 
   // ---- Buttons
   void Set_Button_Status(const std::string& Btn_Id, T_Logic OnOff) override;
@@ -107,16 +133,36 @@ class O_DEForm : public O_Form {
   // The data-entry screen that holds the grid; null.
   static O_DEForm* Grid_DE_Form(QWidget* grid);
 
+  // ---- Additional data
+  TAdditional_Data* Additional_Data_Form() const { return F_Additional_Data_Form.get(); }
+  // Called by the sub-form once it has controls: embeds it, switches
+  // "SYS_BTN_EXTRA_DATA" on, `Insert_Extra_Controls2tab`, registers the
+  // slave controls again and applies the user's control attributes.
+  virtual void adjust_additional_form();
+  // The first visible page control among the screen's direct children
+  // gets a last page "البيانات الإضافية" / "Additional Data" holding the
+  // controls, and "SYS_BTN_EXTRA_DATA" goes off; without one nothing.
+  virtual void Insert_Extra_Controls2tab();
+  // The controls back on the sub-form, the extra page removed and freed.
+  void Remove_Extra_Controls_from_tab_page();
+  // Each empty sub-form control that is not an external one takes its
+  // field(s) of the record, when present, and is validated.
+  void Fill_Additional_Data_Ctrls(const O_Flds& Flds);
+  // The engine's filling; when it answers 0, the additional controls too.
+  int Fill_Related_Controls(O_Control* MCont, const O_Flds* Flds) override;
+
+  // ---- Templates
+  // The template dialog for this screen, made and started (the caller
+  // shows and frees it); null when it cannot be made.
+  std::unique_ptr<TO_Template_Form> Make_Template_Form();
+  // The dialog shown modally, then freed.
+  virtual void Open_Template_Form();
+
   // ---- Entry points of later work (nothing here)
-  // The template dialog (click of "SYS_BTN_TEMPLATE" unless Ignore_Template).
-  virtual void Open_Template_Form() {}
   // The record's audit data dialog, for a loaded record.
   virtual void Show_Rec_Data_Form() {}
   // The related-screens pop-up (click of "SYS_BTN_FORM").
   virtual void Show_Related_Forms(QObject* Sender) { Screens_Button_Click(Sender); }
-  virtual void adjust_additional_form() {}
-  virtual void Insert_Extra_Controls2tab() {}
-  void Remove_Extra_Controls_from_tab_page() {}
   void Save_Approve_Level(QObject* Sender) { (void)Sender; }
   void Check_close_level_Btn() {}
   int Set_close_level_Btn() { return 0; }
@@ -140,7 +186,11 @@ class O_DEForm : public O_Form {
   void Take_Prop_Settings(O_DEFrmProp& prop);
   void Template_Click();
 
+  // The sub-form's window, over the screen.
+  void Show_Additional_Data();
+
   std::string F_PrePrintedName;
+  std::unique_ptr<TAdditional_Data> F_Additional_Data_Form;
   T_Logic F_Ignore_Template = kLogicFalse;
   std::string F_level_ctrl_id;
   std::string F_detailed_ctrl_id;

@@ -7,6 +7,7 @@
 #include "data/dict_codes.h"
 #include "data/dict_load.h"
 #include "data/field_map.h"
+#include "forms/additional/additional_data.h"
 #include "forms/base/form_prop.h"
 #include "forms/base/open_forms.h"
 #include "modules/main_menu.h"
@@ -116,8 +117,9 @@ void TO_DICT_Val_Form::O_DEFrmProp1StartForm(QObject* Sender) {
 }
 
 void TO_DICT_Val_Form::Insert_Extra_Controls2tab() {
-  if (form_has_extra_data(Form_Name(), Dict_ID()) != kLogicTrue) return;
-  adjust_additional_form();
+  TAdditional_Data* sub = Additional_Data_Form();
+  if (sub == nullptr) return;
+  sub->adjust_to_form();
   Hide_Button(kExtra_Data_Button);
 }
 

@@ -45,8 +45,8 @@ class TO_DICT_Val_Form : public O_DEForm {
   void ID_NAMEPreValidate(O_PreControl* Sender, T_Logic& Ok);
   void DICT_VAL_IDValid_Filter_Event(O_PreControl* Sender);
   void DICT_VAL_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds);
-  // An additional-data sub-form, when the type has one, is fitted into the
-  // screen and its button hidden.
+  // The additional-data controls, when there are any, are fitted below the
+  // screen's own controls (no page) and the button is hidden.
   void Insert_Extra_Controls2tab() override;
 
   const std::string& Init_Val() const { return F_Init_Val; }

@@ -34,7 +34,7 @@ const std::vector<std::string_view>& System_Screen_Classes() {
     "TCHOOSE_REP_CONFIG", "TQ_EXTRA_QUERY_DATA", "TTO_SHOW_IMAGE",
     "TForm_Attrubutes", "TO_Grid_Load_Columns_Form", "TSearch_in_Grid", "TLEVEL_DATA", "TQ_EXTRA_COL_FILTER",
     "TCtrls_Attributes_Form", "To_ctrl_prop_form", "TForm_Ctrl_Security", "TForm_Menu_Security", "TPermission_Form",
-    "TO_User_Data_sec", "TUser_Close_Level",
+    "TO_User_Data_sec", "TUser_Close_Level", "TAdditional_Data", "TO_Template_Form",
   };
   return list;
 }

@@ -1,5 +1,6 @@
 #include "shell/registry/sys_forms.h"
 
+#include "forms/additional/additional_data.h"
 #include "forms/editors/editor_screens.h"
 #include "forms/grid_dialogs/grid_dialogs.h"
 #include "forms/screens/form_attributes_form.h"
@@ -22,6 +23,9 @@ void Register_Sys_Forms() {
   Register_Form_Utilities();
   // The screen-attributes dialog of every data-entry screen.
   Register_Form_Attributes_Screen();
+  // The additional-data sub-form and the template dialog of every
+  // data-entry screen.
+  Register_Additional_Screens();
   // The grid's column chooser and find dialog.
   Register_Grid_Dialogs();
   // The control attributes, properties and security editors.

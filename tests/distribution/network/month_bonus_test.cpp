@@ -323,6 +323,29 @@ TEST_P(Month_Bonus_Test, SponsorCyclesAreCutLoggedAndNamed) {
   for (const auto& [id, total] : base_totals) EXPECT_EQ(totals.at(id), total) << id;
 }
 
+TEST_P(Month_Bonus_Test, TheLoadOrderIsTheStoredLevelThenTheIdWhateverTheTableOrder) {
+  make_month_company("777");
+  // Written out of order: the higher stored level first, equal levels by
+  // id, a null level after every level (below -1 too).
+  const struct {
+    const char* id;
+    int level;
+  } rows[] = {{"L3", 1}, {"L6", -1}, {"L1", 4}, {"L5", 0}, {"L4", 1}, {"L2", 4}};
+  add_month_distr("L0", "", 0, "01L0", "0", "2020-01-01", "2024-07-01", "AAAAAA999999");
+  for (const auto& r : rows)
+    add_month_distr(r.id, "", r.level, std::string("01") + r.id, "0", "2020-01-01", "2024-07-01", "AAAAAA999999");
+  ASSERT_EQ(count_rows("DS_DISTR_TBL"), 7);
+  Sql_Statement null_level("UPDATE " + physical("DS_DISTR_TBL") + " SET DISTR_LEVEL = NULL WHERE DISTR_ID = :I");
+  null_level.bind_text("I", "L0");
+  ASSERT_TRUE(setup_->execute(null_level)) << setup_->last_error().message;
+
+  c_ds_calc_bonus calc(kSession, "7");
+  ASSERT_EQ(calc.calc_bonus(""), 0) << calc.Result.lmessage;
+  std::vector<std::string> order;
+  for (int i = 0; i < calc.Result.loaded; ++i) order.push_back(calc.Distr_List.get_item(i)->Distr_Id.str());
+  EXPECT_EQ(order, (std::vector<std::string>{"L1", "L2", "L3", "L4", "L5", "L6", "L0"}));
+}
+
 TEST_P(Month_Bonus_Test, AStartDistributorLoadsItsDownline) {
   make_month_company("775");
   write_month_fixture();
