@@ -28,6 +28,8 @@
 #include "data/schema.h"
 #include "data/table_info.h"
 #include "forms/base/open_forms.h"
+#include "forms/definitions/screen_definition.h"
+#include "forms/screens/de_form.h"
 #include "forms/definitions/form_classes.h"
 #include "grids/columns/combo_column.h"
 #include "grids/columns/edit_columns.h"
@@ -557,6 +559,51 @@ TEST_P(Dict_Prop_Screens_Test, RowsOfARefusedCommitAreWrittenByTheNextSave) {
   process(form);
   EXPECT_TRUE(messages_.boxes.empty()) << messages_.boxes.back().text;
   EXPECT_EQ(extra_rows(main->Id()), (std::vector<std::string>{related->Id() + ":1::4:0"}));
+}
+
+TEST_P(Dict_Prop_Screens_Test, AFieldDefinedHereIsOnTheDictionarysScreenAndSavedWithItsRecord) {
+  O_Table_Info* table = code_table("TXM");
+  O_Dict* main = dictionary("XM", table);
+  const O_Dict* note = dictionary("XN");
+  {
+    TExtra_Def_Form& definitions = extra_screen(main);
+    add(definitions, note);
+    process(definitions);
+    ASSERT_EQ(extra_rows(main->Id()).size(), 1u);
+  }
+  // A data-entry screen of the main dictionary, opened afterwards.
+  const std::string class_name = "TXS" + prefix_;
+  static std::string json;  // kept while registered
+  json = R"({"Class": ")" + class_name + R"(", "Width": 520, "Height": 300,
+    "Form_Prop": {"Class": "O_DEFrmProp", "Name": "O_DEFrmProp1", "Id": ")" + class_name + R"(",
+      "Dict_ID": ")" + main->Id() + R"(", "Caption": {"AText": "العناصر", "LText": "Entities"}, "Default_Events": true},
+    "Components": [
+      {"Class": "O_EDIT", "Name": "CODE", "Left": 16, "Top": 48, "Width": 260, "Height": 24,
+       "Caption": {"AText": "الرمز", "LText": "Code"}, "Caption_Width": 110, "Fld_Name": "CODE",
+       "Dict_ID": ")" + main->Id() + R"(", "Tbl_Key_Order": 1, "Validate_key": "1", "Saved2Disk": true}]})";
+  Register_Screen_Definition(class_name, class_name + ".json", json);
+  Register_Form_Class(class_name, fkData_Entry, [] { return std::make_unique<O_DEForm>(); });
+  std::unique_ptr<U_Abs_form> made = Create_Registered_Form(class_name, nullptr, id_);
+  std::unique_ptr<O_DEForm> entry(dynamic_cast<O_DEForm*>(made.release()));
+  ASSERT_NE(entry, nullptr);
+  entry->SetName(class_name);
+  entry->SetOwner_Module_Id(kModule);
+  entry->set_full_permission();
+  entry->form_data().Setlanguage(LATIN);
+  entry->Start_Form(entry.get());
+  auto* code = dynamic_cast<O_Control*>(entry->Get_Control("CODE"));
+  auto* extra = dynamic_cast<O_Control*>(entry->Get_Control("DA_" + note->Id()));
+  ASSERT_NE(code, nullptr);
+  ASSERT_NE(extra, nullptr) << "the sub-form made the defined field";
+  code->SetAsText("K1");
+  ASSERT_EQ(code->Force_DoValidate(), kLogicTrue);
+  extra->SetAsText("N7");
+  messages_.clear();
+  entry->Panel()->click_btn("SYS_BTN_SAVE");
+  EXPECT_TRUE(messages_.boxes.empty()) << (messages_.boxes.empty() ? "" : messages_.boxes[0].text);
+  EXPECT_EQ(cell("SELECT DA_" + note->Id() + " FROM " + physical(table) + " WHERE CODE = :K", {{"K", "K1"}}), "N7");
+  entry.reset();
+  Unregister_Form_Class(class_name);
 }
 
 // ---------------------------------------------------------------------------
