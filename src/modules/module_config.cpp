@@ -316,7 +316,7 @@ void Register_Module_Config_Schema() {
                            {"MODULE_ID"});
   Add_Table_Schema_Columns(kDict_Module_Tbl,
                            {Text_Col("COMP_ID", 10), Text_Col("DICT_ID", kName), Text_Col("DICT_MODULE_ID", 10),
-                            Text_Col("MODULE_ID", 10)},
+                            Text_Col("MODULE_ID", 10), Logic_Col("DD_ON")},
                            {"COMP_ID", "DICT_MODULE_ID", "DICT_ID"});
 }
 

@@ -192,7 +192,7 @@ int O_Numbering_Form::Save_Id_In_Trans() {
   if (const int refused = Check_Before_Save(); refused != 0) return refused;
   if (F_Dict == nullptr) return 0;
   const std::string session = Getsession_id();
-  if (Count_Dict_Recs(session, F_Dict) > 0) return kErr_Dict_Has_Codes;
+  if (Codes_Lock_Definition() && Count_Dict_Recs(session, F_Dict) > 0) return kErr_Dict_Has_Codes;
   std::shared_ptr<O_Dict> copy = Copy_Dict_For_Save(*F_Dict);
   Form2Dict(*copy);
   // The screen writes the segment rows itself: none of the copy's own.
@@ -208,8 +208,10 @@ int O_Numbering_Form::DoAfter_Commit(int Err) {
   const int result = O_PForm::DoAfter_Commit(Err);
   if (Err == 0 && f_pending && F_Dict != nullptr) {
     Take_Saved_Definition(*F_Dict, *f_pending);
+    const int after = After_Saved(*F_Dict, *f_pending);
     f_last_saved = std::move(f_pending);
     Show_Message_No(GetLanguage(), kMsg_Data_Saved);
+    Execute_Error(after);
   }
   return result;
 }

@@ -1,9 +1,9 @@
-// What the two dictionary definition screens share (the code-format screen
-// and the voucher numbering screen): the module and dictionary lists they
-// offer, reading and writing their controls by name, the prefix dictionary
-// list read from a dictionary's entry screen, and the save that writes a copy
-// of the dictionary and lets the session's entry take the saved definition
-// over only after the commit.
+// What the dictionary definition screens share (the code-format screen,
+// the voucher numbering screen and the properties screen): the module and
+// dictionary lists they offer, reading and writing their controls by name,
+// the prefix dictionary list read from a dictionary's entry screen, and the
+// save that writes a copy of the dictionary and lets the session's entry
+// take the saved definition over only after the commit.
 //
 // Save, as the process button runs it inside the session transaction:
 //   the screen's checks -> a copy of the entry (dict_definition.h) filled by
@@ -112,6 +112,13 @@ class O_Numbering_Form : public O_PForm {
   virtual int Save_Own_Rows(O_Dict& saved) { return (void)saved, 0; }
   // Runs after every save attempt that reached the write, committed or not.
   virtual void After_Write() {}
+  // Whether stored codes refuse the save (-1124): a screen that changes
+  // the code format answers true.
+  virtual bool Codes_Lock_Definition() const { return true; }
+  // After the commit, once the session's entry took the definition over:
+  // what the screen does outside the transaction. 0, or a number shown
+  // after "Data is saved .".
+  virtual int After_Saved(O_Dict& live, const O_Dict& saved) { return (void)live, (void)saved, 0; }
   int DoAfter_Commit(int Err) override;
   int DoAfter_db_trans() override;
 

@@ -9,6 +9,7 @@
 #include "forms/search/search_form.h"
 #include "forms/tools/tool_screens.h"
 #include "forms/utilities/utility_screens.h"
+#include "shell/dictionaries/dict_prop_screens.h"
 #include "shell/dictionaries/dict_screens.h"
 #include "shell/dictionaries/dict_search_screens.h"
 #include "shell/login/login_screens.h"
@@ -51,6 +52,8 @@ void Register_Sys_Forms() {
   // audit dialog; the menu and dictionary registration components.
   Register_Screen_Tools();
   Register_Menu_Link_Classes();
+  // The dictionary properties and extra-data definitions screens.
+  Register_Dict_Prop_Screens();
 }
 
 }  // namespace vdo
