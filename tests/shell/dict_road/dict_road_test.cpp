@@ -127,7 +127,10 @@ class Walk {
     if (!enter(*codes, "DICT_VAL_ID", "1", "ID_NAME", code_name_)) return false;
     if (!focus_in(*codes)) return false;
     press(Qt::Key_F2);
-    // The saved rows are read by the test.
+    // The saved screen stands on a new record, its key empty; the saved
+    // rows are read by the test.
+    if (!line(*codes, "DICT_VAL_ID")->text().isEmpty())
+      return fail("after the save the codes key shows \"" + line(*codes, "DICT_VAL_ID")->text().toStdString() + "\"");
     return true;
   }
 
