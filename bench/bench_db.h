@@ -1,13 +1,22 @@
 // What the database benchmarks share: a fake session whose every table lives
-// on one connection, the set-up of that connection, the catalogue entry of
-// the measured table, and a timer.
+// on one connection, the set-up of that connection (on SQLite or the test
+// server), the catalogue entry of the measured table, a temporary folder,
+// the layers' log on the standard error, and a timer.
 #pragma once
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/err_log.h"
 #include "core/globals.h"
+#include "data/db/connection.h"
 #include "data/db_info.h"
 #include "data/table_info.h"
 #include "kit/test_services.h"
@@ -60,6 +69,55 @@ struct Bench_Session {
 
   Bench_Services services;
   O_DB_Info db;
+};
+
+// The benchmark session moved to the MariaDB server of `params`, through
+// `db` (which must outlive the session's use of it).
+inline void use_mariadb(Bench_Session& session, O_DB_Info& db, const Connect_Params& params) {
+  T_DB_Data record;
+  record.Driver_Name = "MYSQL";
+  record.Server_Name = params.host + ":" + std::to_string(params.port);
+  record.Sql_DB_Name = params.database;
+  record.User_Name = params.user;
+  record.Password = params.password;
+  set_up_db(db, record);
+  session.services.db = &db;
+  session.services.driver = "MYSQL";
+}
+
+// The test server named by the VDO_TEST_MYSQL_* variables (an empty host
+// when they are unset).
+inline Connect_Params mariadb_params() {
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  return Connect_Params{"MYSQL", env("VDO_TEST_MYSQL_HOST"),
+                        static_cast<unsigned>(std::atoi(env("VDO_TEST_MYSQL_PORT").c_str())),
+                        env("VDO_TEST_MYSQL_DB"), env("VDO_TEST_MYSQL_USER"), env("VDO_TEST_MYSQL_PASSWORD")};
+}
+
+// A plain connection to the SQLite file, for making and filling tables
+// outside the session; null when it does not open.
+inline std::unique_ptr<Db_Connection> open_sqlite(const std::string& file) {
+  std::unique_ptr<Db_Connection> db = make_db_connection(Connect_Params{"SQLITE", "", 0, file, "", ""});
+  if (!db->open()) return nullptr;
+  return db;
+}
+
+// A new folder "vdo_<stem>_XXXXXX" in the system's temporary folder; empty
+// when it cannot be made. The benchmark removes it.
+inline std::string make_temp_dir(const std::string& stem) {
+  std::string dir = (std::filesystem::temp_directory_path() / ("vdo_" + stem + "_XXXXXX")).string();
+  return mkdtemp(dir.data()) != nullptr ? dir : std::string();
+}
+
+// What the layers log goes to the standard error.
+struct Stderr_Log : O_Err_Log_Writer {
+  int Write_Err_Log_Entry(const std::string&, const TStringList& lines) override {
+    for (const std::string& line : lines) std::fprintf(stderr, "  %s\n", line.c_str());
+    return 0;
+  }
 };
 
 // The catalogue entry of a data table of module DS.

@@ -123,17 +123,6 @@ bool measure(const char* engine, int rows) {
   return lazy.rows == shown && whole.rows == shown && lazy_end.rows == rows && whole_end.rows == rows;
 }
 
-Connect_Params mariadb_params() {
-  const std::string host = std::getenv("VDO_TEST_MYSQL_HOST");
-  const char* port = std::getenv("VDO_TEST_MYSQL_PORT");
-  auto env = [](const char* name) {
-    const char* v = std::getenv(name);
-    return std::string(v ? v : "");
-  };
-  return Connect_Params{"MYSQL", host, static_cast<unsigned>(port ? std::atoi(port) : 0), env("VDO_TEST_MYSQL_DB"),
-                        env("VDO_TEST_MYSQL_USER"), env("VDO_TEST_MYSQL_PASSWORD")};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,16 +148,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const Connect_Params maria = mariadb_params();
-  T_DB_Data record;
-  record.Driver_Name = "MYSQL";
-  record.Server_Name = maria.host + ":" + std::to_string(maria.port);
-  record.Sql_DB_Name = maria.database;
-  record.User_Name = maria.user;
-  record.Password = maria.password;
   O_DB_Info maria_db;
-  set_up_db(maria_db, record);
-  session.services.db = &maria_db;
-  session.services.driver = "MYSQL";
+  use_mariadb(session, maria_db, maria);
   // A table of this run's own on the shared server.
   entry->SetTable_Id("CB" + std::to_string(getpid()));
   const std::string maria_physical = Build_Absolute_Table_Name(kSession, entry);

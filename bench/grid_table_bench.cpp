@@ -179,24 +179,6 @@ Times run(Db_Connection& setup, const std::string& tag) {
   return t;
 }
 
-Connect_Params mariadb_params() {
-  auto env = [](const char* name) {
-    const char* v = std::getenv(name);
-    return std::string(v ? v : "");
-  };
-  return Connect_Params{"MYSQL", env("VDO_TEST_MYSQL_HOST"),
-                        static_cast<unsigned>(std::atoi(env("VDO_TEST_MYSQL_PORT").c_str())),
-                        env("VDO_TEST_MYSQL_DB"), env("VDO_TEST_MYSQL_USER"), env("VDO_TEST_MYSQL_PASSWORD")};
-}
-
-// Failures the layers log go to the standard error.
-struct Stderr_Log : O_Err_Log_Writer {
-  int Write_Err_Log_Entry(const std::string&, const TStringList& lines) override {
-    for (const std::string& line : lines) std::fprintf(stderr, "  %s\n", line.c_str());
-    return 0;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,12 +186,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Stderr_Log log;
   Register_Err_Log_Writer(&log);
-  std::string dir = (std::filesystem::temp_directory_path() / "vdo_grid_table_bench_XXXXXX").string();
-  if (mkdtemp(dir.data()) == nullptr) return 1;
+  const std::string dir = make_temp_dir("grid_table_bench");
+  if (dir.empty()) return 1;
   const std::string file = dir + "/grid.db";
   Bench_Session session(file);
-  std::unique_ptr<Db_Connection> setup = make_db_connection(Connect_Params{"SQLITE", "", 0, file, "", ""});
-  if (!setup->open()) return 1;
+  std::unique_ptr<Db_Connection> setup = open_sqlite(file);
+  if (!setup) return 1;
   Times sqlite = run(*setup, "GT");
   setup.reset();
   session.db.Close_DB();
@@ -225,16 +207,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const Connect_Params maria = mariadb_params();
-  T_DB_Data record;
-  record.Driver_Name = "MYSQL";
-  record.Server_Name = maria.host + ":" + std::to_string(maria.port);
-  record.Sql_DB_Name = maria.database;
-  record.User_Name = maria.user;
-  record.Password = maria.password;
   O_DB_Info maria_db;
-  set_up_db(maria_db, record);
-  session.services.db = &maria_db;
-  session.services.driver = "MYSQL";
+  use_mariadb(session, maria_db, maria);
   std::unique_ptr<Db_Connection> maria_setup = make_db_connection(maria);
   if (!maria_setup->open()) return 1;
   Times mariadb = run(*maria_setup, "GT" + std::to_string(getpid()));

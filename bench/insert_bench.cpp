@@ -54,7 +54,6 @@ constexpr int kNumbers = 6;   // number columns N00..N05
 constexpr int kDates = 2;     // date columns D00..D01
 constexpr int kLogics = 2;    // logic columns L00..L01
 
-
 struct Row {
   std::string texts[kTexts];
   long double numbers[kNumbers];
@@ -180,12 +179,6 @@ double run_bare(const std::vector<Row>& rows, const std::string& file, const std
 std::string env(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr ? v : "";
-}
-
-Connect_Params mariadb_params() {
-  return Connect_Params{"MYSQL", env("VDO_TEST_MYSQL_HOST"),
-                        static_cast<unsigned>(std::atoi(env("VDO_TEST_MYSQL_PORT").c_str())),
-                        env("VDO_TEST_MYSQL_DB"), env("VDO_TEST_MYSQL_USER"), env("VDO_TEST_MYSQL_PASSWORD")};
 }
 
 // The baseline on MariaDB: the same 29 values per row through one prepared

@@ -70,14 +70,6 @@ std::unique_ptr<O_Query_Search_Grid> make_grid(Host& host, O_Table_Info* entry) 
   return grid;
 }
 
-// Stderr for what the layers log.
-struct Stderr_Log : O_Err_Log_Writer {
-  int Write_Err_Log_Entry(const std::string&, const TStringList& lines) override {
-    for (const std::string& line : lines) std::fprintf(stderr, "  %s\n", line.c_str());
-    return 0;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,14 +77,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Stderr_Log log;
   Register_Err_Log_Writer(&log);
-  std::string dir = (std::filesystem::temp_directory_path() / "vdo_search_bench_XXXXXX").string();
-  if (mkdtemp(dir.data()) == nullptr) return 1;
+  const std::string dir = make_temp_dir("search_bench");
+  if (dir.empty()) return 1;
   const std::string file = dir + "/search.db";
   int rc = 0;
   {
     Bench_Session session(file);
-    std::unique_ptr<Db_Connection> setup = make_db_connection(Connect_Params{"SQLITE", "", 0, file, "", ""});
-    if (!setup->open()) return 1;
+    std::unique_ptr<Db_Connection> setup = open_sqlite(file);
+    if (!setup) return 1;
     O_Table_Info* large = bench_table("BSL", "BSL");
     O_Table_Info* small = bench_table("BSS", "BSS");
     const std::string large_physical = Build_Absolute_Table_Name(kSession, large);

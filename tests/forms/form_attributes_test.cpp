@@ -23,6 +23,7 @@
 #include "forms/definitions/screen_definition.h"
 #include "forms/item_db_fixture.h"
 #include "forms/item_screen.h"
+#include "forms/order_screen.h"
 #include "forms/screens/de_form.h"
 #include "forms/screens/form_attributes_form.h"
 #include "modules/popup_menu.h"
@@ -150,6 +151,8 @@ TEST_P(Form_Attributes_Test, ControlAttributeRowsHideAndDisableButtonsPagesItems
   add_ctrl_row(name, "PROPERTY", "D", "CTRL_TYPE=IS_MENU");
   add_ctrl_row(name, "SYS_BTN_FIRST", "H", "CTRL_TYPE=IS_MENU");
   add_ctrl_row(name, "LNAME", "", "S_SAVE_TRANS_LOG=1", "English name");
+  add_ctrl_row(name, "L_QTY", "H", "CTRL_TYPE=IS_COLUMN");
+  add_ctrl_row(name, "L_PRICE", "", "", "Unit price");
   Add_Ctrl_Attr_Form(name);
   auto form = screen(name);
   ASSERT_NE(form, nullptr);
@@ -159,6 +162,13 @@ TEST_P(Form_Attributes_Test, ControlAttributeRowsHideAndDisableButtonsPagesItems
     page->setObjectName(id);
     pages->addTab(page, id);
   }
+  auto* grid = new O_Grid(form.get());
+  grid->SetName("LINES");
+  grid->SetID("LINES");
+  O_Num_Column* qty = Add_Num_Column(*grid, "L_QTY", "الكمية", "Qty");
+  O_Num_Column* price = Add_Num_Column(*grid, "L_PRICE", "السعر", "Price");
+  grid->Loaded();
+  form->Register_Control(grid, static_cast<int>(form->Get_Controls().size()) + 1);
   form->Activate_Form();
 
   O_Basic_ToolBar* bar = form->Panel();
@@ -175,6 +185,11 @@ TEST_P(Form_Attributes_Test, ControlAttributeRowsHideAndDisableButtonsPagesItems
   // The data control takes its row itself, and now logs its changes.
   EXPECT_EQ(form->Get_Control("LNAME")->findChild<QLabel*>()->text().toStdString(), "English name");
   EXPECT_EQ(form->Save_changes(), ctSelected);
+  // Grid columns take their rows, found by id through their grid.
+  EXPECT_EQ(form->Get_CustomControl("l_price"), price);
+  EXPECT_EQ(qty->Is_Hidden(), kLogicTrue);
+  EXPECT_EQ(grid->Col_Is_Shown(grid->Col_Index_By_Id("L_QTY")), kLogicFalse);
+  EXPECT_EQ(price->Ctrl_Caption(LATIN), "Unit price");
 
   // A screen not listed as having rows asks nothing and keeps its design.
   auto plain = screen(prefix_ + "CB");

@@ -256,7 +256,8 @@ TEST_P(Search_Form_Test, ScreenGrabbedInBothLanguages) {
     form->After_Activate_Form();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     O_Query_Search_Grid* grid = form->Search_grid();
-    // Each search box stands over its column.
+    // Each search box stands over its column, its edit whole inside it (a
+    // narrow column's box is not cut at its edge).
     for (O_Control* box : form->Search_Ctrls()) {
       O_Column* column = grid->get_column_by_id(box->ID());
       ASSERT_NE(column, nullptr);
@@ -264,6 +265,16 @@ TEST_P(Search_Form_Test, ScreenGrabbedInBothLanguages) {
       EXPECT_EQ(box->width(), column->width()) << box->ID();
       EXPECT_EQ(box->x(), grid->x() + column->x());
       EXPECT_LT(box->y(), grid->y());
+      const QLineEdit* edit = line_of(box);
+      ASSERT_NE(edit, nullptr);
+      const QRect in_box(edit->mapTo(box, QPoint(0, 0)), edit->size());
+      EXPECT_TRUE(box->rect().contains(in_box)) << box->ID() << " edit " << in_box.x() << "+" << in_box.width();
+    }
+    // The columns fit the grid: none reaches past its client area.
+    for (int i = 0; i < grid->columncount(); ++i) {
+      O_Column* column = grid->get_column(i);
+      EXPECT_GE(column->x(), 0) << column->ID();
+      EXPECT_LE(column->x() + column->width(), grid->width()) << column->ID();
     }
     EXPECT_GT(grid->Last_Visible_Record(), 5);
     QDir().mkpath(VDO_FORMS_GRAB_DIR);

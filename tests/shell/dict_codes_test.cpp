@@ -3,6 +3,7 @@
 // names hostile to SQL round-trip; a parent code cannot be held.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <string>
 #include <vector>
@@ -59,9 +60,15 @@ TEST_P(Dict_Codes_Test, TwoTypesScreensOpenTogetherEachSavingItsOwnCodes) {
   EXPECT_EQ(text(*colours, "DICT_VAL_ID"), "001");
   EXPECT_EQ(colours->RecExist(), kLogicFalse);
   type(*colours, "ID_NAME", "Red");
+  // Saved from the key, which keeps the focus through the clearing: the
+  // screen stands on a new record, its key empty (not "000").
+  line(*colours, "DICT_VAL_ID")->setFocus();
   key(*colours, Qt::Key_F2);
   EXPECT_EQ(code_row("01", "001"), "Red|1|1");
   EXPECT_EQ(code_row("02", "001"), "<none>");
+  EXPECT_EQ(QApplication::focusWidget(), line(*colours, "DICT_VAL_ID"));
+  EXPECT_EQ(text(*colours, "DICT_VAL_ID"), "");
+  EXPECT_EQ(colours->RecExist(), kLogicFalse);
 
   // The same code under the other type is a new record of that type.
   type(*sizes, "DICT_VAL_ID", "001");

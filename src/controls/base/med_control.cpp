@@ -4,6 +4,7 @@
 // validation.cpp.
 #include "controls/base/med_control.h"
 
+#include <QApplication>
 #include <QVariant>
 
 #include "controls/base/focus_tracker.h"
@@ -230,6 +231,11 @@ void O_MedControl::Clear_Data() {
   const O_Value& empty = Make_Init_Value();
   F_LValue->Assign_Value(&empty);
   if (!Single()) F_AValue->Assign_Value(&empty);
+  // A control cleared while it holds the focus is not entered again (the
+  // focus does not move), so it shows its empty code as an entry shows it:
+  // a zero-padded key stands empty, not "000", on the new record.
+  if (const QWidget* focused = QApplication::focusWidget(); focused != nullptr && isAncestorOf(focused))
+    Clear2Empty_String();
   assign_Old_Value();
   f_last_value.clear();
   F_Exit_Flag = cmsNone;

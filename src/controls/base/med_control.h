@@ -157,8 +157,9 @@ class O_MedControl : public O_CustomControl {
   const std::string& Entry_Text() const { return F_Entry_Text; }
   // Empty by the data type, control characters removed.
   T_Logic Empty_Data() override;
-  // Record fields emptied; the empty value into the buffers; the old value
-  // and the last validated text follow; the exit flag cmsNone.
+  // Record fields emptied; the empty value into the buffers (a control that
+  // holds the focus as its entry shows it, `Clear2Empty_String`); the old
+  // value and the last validated text follow; the exit flag cmsNone.
   void Clear_Data() override;
   void SetData_Type(T_Data_Type type) override;
 

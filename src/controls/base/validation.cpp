@@ -264,7 +264,9 @@ void O_Control::Init_Data() {
     DoValidate();
     Pop_Silent();
   }
-  if (GetFormat().is_not_equal(empty_text, GetAsText())) Do_Change();
+  // Compared as held: reading through GetAsText would write the format's
+  // empty code ("000") back into a key that stands empty.
+  if (GetFormat().is_not_equal(empty_text, Value_Buffer()->AsText())) Do_Change();
 }
 
 }  // namespace vdo

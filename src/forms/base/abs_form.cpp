@@ -19,6 +19,9 @@
 #include "forms/base/open_forms.h"
 #include "controls/panels/page_control.h"
 #include "forms/definitions/screen_definition.h"
+#include "grids/columns/column.h"
+#include "grids/columns/column_list.h"
+#include "grids/grid/custom_grid.h"
 #include "modules/definition.h"
 
 namespace vdo {
@@ -162,7 +165,13 @@ O_CustomControl* U_Abs_form::Get_Control_By_Fld_Name(T_Language, const std::stri
   return nullptr;
 }
 
-O_CustomControl* U_Abs_form::Get_Column(const std::string&) { return nullptr; }
+O_CustomControl* U_Abs_form::Get_Column(const std::string& Col_Id) {
+  if (Col_Id.empty()) return nullptr;
+  for (O_CustomControl* control : f_controls)
+    if (auto* grid = dynamic_cast<O_Custom_Grid*>(control))
+      if (O_Column* column = grid->Cols().Get_Col(Col_Id)) return column;
+  return nullptr;
+}
 
 O_CustomControl* U_Abs_form::Get_CustomControl(const std::string& Ctrl_Id) {
   if (O_CustomControl* control = Get_Control(Ctrl_Id)) return control;

@@ -109,7 +109,8 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   O_CustomControl* Get_Control_By_Dict(const std::string& C_Id, const std::string& Dict_Id, T_Logic Main_Cont);
   // `L` is not consulted.
   O_CustomControl* Get_Control_By_Fld_Name(T_Language L, const std::string& Fld_Name);
-  // The first grid column of that id; null until grids join the registry.
+  // The first column of that id or component name (any letter case) of
+  // the registered grids, in registry order; null.
   virtual O_CustomControl* Get_Column(const std::string& Col_Id);
   // `Get_Control`, else `Get_Column`.
   O_CustomControl* Get_CustomControl(const std::string& Ctrl_Id) override;

@@ -255,15 +255,17 @@ void Set_Area_Form(o_preForm* master, o_preForm* form) {
 }
 
 void Refocus_Area_Forms() {
-  auto can_focus = [](o_preForm* form) { return form->isVisible() && form->isEnabled(); };
-  for (o_preForm* form : std::vector<o_preForm*>(g_open_forms)) {
-    if (g_area_form != nullptr && g_area_form->isActiveWindow()) break;
-    if (can_focus(form)) form->setFocus();
-  }
-  if (g_area_form != nullptr && !g_area_form->isActiveWindow() && can_focus(g_area_form)) {
-    g_area_form->activateWindow();
-    g_area_form->setFocus();
-  }
+  o_preForm* form = g_area_form;
+  if (form == nullptr || !form->isVisible() || !form->isEnabled()) return;
+  // Only the area form is touched: focusing the other screens would take
+  // the keyboard to one of them until the activation arrives (F2 saving
+  // the wrong screen) and make them forget their own focused control.
+  QWidget* window = form->window();
+  QWidget* focused = window->focusWidget();
+  // The control the screen had (or was just given) keeps the focus; the
+  // screen itself takes it only when none of its controls has it.
+  if (focused == nullptr || (focused != form && !form->isAncestorOf(focused))) form->setFocus();
+  if (!form->isActiveWindow()) window->activateWindow();
 }
 
 void Set_Open_Forms_Buttons(o_preForm* master) {

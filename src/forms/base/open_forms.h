@@ -70,6 +70,8 @@ void Add_Open_Form(o_preForm* form);
 void Remove_Open_Form(o_preForm* form);
 int Open_Form_Index(const o_preForm* form);
 void Set_Area_Form(o_preForm* master, o_preForm* form);
+// The area form's window activated, its focused control keeping the focus
+// (the screen itself when none has it); the other screens are left alone.
 void Refocus_Area_Forms();
 void Set_Open_Forms_Buttons(o_preForm* master);
 // -1 when a screen refused to close, else 0.

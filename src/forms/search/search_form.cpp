@@ -202,6 +202,13 @@ void O_Query_Search_Form::adjust_Search_grid_ctrls() {
     // scroll bar on the left included).
     const int left = grid->x() + column->x();
     box->setGeometry(left, grid->y() - box->height() - 2, column->width(), box->height());
+    // The edit takes the box's whole width (the box has no caption): a made
+    // edit keeps its own default width, wider than a narrow column, and
+    // stood out of the box, cut at its edge.
+    if (box->GetEdit_Width() != column->width()) {
+      box->SetEdit_Width(column->width());
+      box->Arrange();
+    }
     box->show();
     box->raise();
   }

@@ -2,8 +2,9 @@
 // a fresh data folder, logs in from its command line and shows its main
 // window; the user opens "Dictionary Definition" from the tools menu, enters
 // type 01 of data type "C" and saves with F2, opens the type's new item
-// under "Dictionary Codes Definition", enters code 001 and saves with F2;
-// then closes the window. Plain SQL on the folder's database finds the
+// under "Dictionary Codes Definition" with the types screen still open,
+// enters code 001 and saves with F2 (the codes screen, which took the
+// keyboard, is the one saved); then closes the window. Plain SQL on the folder's database finds the
 // type's row, the code's row, their log rows and the type's menu row. Once
 // in English, once with the screens switched to Arabic.
 //
@@ -103,10 +104,7 @@ class Walk {
                   (types->Panel()->btn_enable("SYS_BTN_SAVE") ? ", save enabled" : ", save disabled") +
                   (QApplication::focusWidget() ? "" : ", no focus"));
 
-    // The user closes the types screen before going on.
-    types->close();
-    QApplication::processEvents();
-
+    // The types screen stays open while the codes screen opens.
     O_Menu_Item* codes_item = menu->Get_Menu_Item("DICT_01");
     if (codes_item == nullptr) return fail("no item of the new type");
     if (codes_item->Father_Menu() != menu->Get_Menu_Item("_DICT_VAL")) return fail("the item is elsewhere");
@@ -117,15 +115,22 @@ class Walk {
       return fail(other == nullptr ? "the codes screen did not open" : "the codes screen is " + other->Form_Name());
     }
     if (line(*codes, "DICT_TYPE_ID")->text() != "01") return fail("the codes screen shows another type");
+    // The screen just opened takes the keyboard; the one left open keeps
+    // its own focused control for when the user comes back to it.
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == codes->window(); }))
+      return fail("the codes screen's window is not active");
+    if (!focus_in(*codes)) return false;
+    QWidget* kept = types->window()->focusWidget();
+    if (kept == nullptr || kept == types || !types->isAncestorOf(kept))
+      return fail("the types screen lost its focused control");
     // The key pads what is typed with zeros: 1 is code 001.
     if (!enter(*codes, "DICT_VAL_ID", "1", "ID_NAME", code_name_)) return false;
-    QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr || !codes->isAncestorOf(focused))
-      return fail("the focus left the codes screen for " +
-                  (focused == nullptr ? std::string("nothing") : focused->window()->windowTitle().toStdString() + " " +
-                                                                   focused->metaObject()->className()));
+    if (!focus_in(*codes)) return false;
     press(Qt::Key_F2);
-    // The saved rows are read by the test.
+    // The saved screen stands on a new record, its key empty; the saved
+    // rows are read by the test.
+    if (!line(*codes, "DICT_VAL_ID")->text().isEmpty())
+      return fail("after the save the codes key shows \"" + line(*codes, "DICT_VAL_ID")->text().toStdString() + "\"");
     return true;
   }
 
@@ -162,6 +167,16 @@ class Walk {
     type_into(key_edit, key);
     type_into(line(form, name_id), name);
     return true;
+  }
+  // The keyboard focus is on a control of the screen (not on the screen
+  // itself); else said.
+  static bool focus_in(O_DEForm& form) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && focused != &form && form.isAncestorOf(focused)) return true;
+    return fail("the focus is not on the screen " + form.Form_Name() + " but on " +
+                (focused == nullptr ? std::string("nothing")
+                                    : focused->window()->windowTitle().toStdString() + " " +
+                                          focused->metaObject()->className()));
   }
   static bool fail(const std::string& what) {
     std::cerr << "road: " << what << std::endl;
