@@ -3,6 +3,7 @@
 #include "core/code_format.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/dialect.h"
 #include "core/number.h"
@@ -34,28 +35,33 @@ bool next_code_char(char& c) {
 O_Levels::O_Levels() { Clear(); }
 
 void O_Levels::Clear() {
-  for (int i = 1; i <= kMaxLevels; ++i) Rec_Levels[i].width = 0;
+  for (std::size_t i = 1; i < Rec_Levels.size(); ++i) Rec_Levels[i].width = 0;
   Rec_Levels[1].width = kDefaultLevelWidth;
 }
 
 int O_Levels::Get(int Level_Index) const {
-  return valid_level(Level_Index) ? Rec_Levels[Level_Index].width : 0;
+  return valid_level(Level_Index) ? std::as_const(Rec_Levels)[static_cast<std::size_t>(Level_Index)].width : 0;
 }
 
 void O_Levels::Put(int Index, int Level) {
-  if (valid_level(Index)) Rec_Levels[Index].width = Level;
+  if (!valid_level(Index)) return;
+  // A level never written already reads 0.
+  if (Level == 0 && static_cast<std::size_t>(Index) >= Rec_Levels.size()) return;
+  Rec_Levels[static_cast<std::size_t>(Index)].width = Level;
 }
 
 int O_Levels::Count() const {
-  for (int i = kMaxLevels; i >= 1; --i)
-    if (Rec_Levels[i].width > 0) return i;
+  for (int i = std::min(kMaxLevels, static_cast<int>(Rec_Levels.size()) - 1); i >= 1; --i)
+    if (Get(i) > 0) return i;
   return 1;
 }
 
 void O_Levels::SetCount(int v) {
   F_Count = v;
   for (int i = 1; i <= kMaxLevels; ++i) {
-    T_Level_Rec& rec = Rec_Levels[i];
+    // Levels above v that were never written stay unmade.
+    if (i > v && static_cast<std::size_t>(i) >= Rec_Levels.size()) break;
+    T_Level_Rec& rec = Rec_Levels[static_cast<std::size_t>(i)];
     if (i > v)
       rec.width = 0;
     else if (rec.width == 0)
@@ -66,12 +72,12 @@ void O_Levels::SetCount(int v) {
 }
 
 void O_Levels::Assign(const O_Levels& other) {
-  for (int i = 1; i <= kMaxLevels; ++i) Rec_Levels[i] = other.Rec_Levels[i];
+  if (this != &other) Rec_Levels = other.Rec_Levels;
 }
 
 void O_Levels::Assign_DLL_Format_Level(const O_DLL_Format_Levels& other) {
   // The raw widths: Put may have written some above the flat table's count.
-  for (int i = 1; i <= kMaxLevels; ++i) Rec_Levels[i].width = other.F_Levels[i];
+  for (int i = 1; i <= kMaxLevels; ++i) Put(i, other.F_Levels[static_cast<std::size_t>(i)]);
 }
 
 void O_Levels::Add(int width) {
@@ -82,8 +88,8 @@ void O_Levels::Add(int width) {
 void O_Levels::Delete(int i) {
   const int count = Count();
   if (i < 1 || i > count) return;
-  for (int k = i; k < count; ++k) Rec_Levels[k].width = Rec_Levels[k + 1].width;
-  Rec_Levels[count].width = 0;
+  for (int k = i; k < count; ++k) Put(k, Get(k + 1));
+  Put(count, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "core/enums.h"
@@ -60,6 +61,27 @@ struct T_Level_Rec {
   std::string Dict_Id;  // dictionary attached to the level
 };
 
+// The level records of a table, made as far as the highest level written:
+// a code has one to a few levels as a rule, and records for all 99 took
+// 7 KB in every format (every property and control holds one). A level
+// never written reads as an empty record.
+class T_Level_Table {
+ public:
+  T_Level_Rec& operator[](std::size_t level) {
+    if (level >= f_recs.size()) f_recs.resize(level + 1);
+    return f_recs[level];
+  }
+  const T_Level_Rec& operator[](std::size_t level) const {
+    static const T_Level_Rec none;
+    return level < f_recs.size() ? f_recs[level] : none;
+  }
+  // Records made, level 0 included.
+  std::size_t size() const { return f_recs.size(); }
+
+ private:
+  std::vector<T_Level_Rec> f_recs;
+};
+
 class O_DLL_Format_Levels;
 class O_DLL_Dict_Format;
 class O_Format;
@@ -73,7 +95,7 @@ class O_Levels : public O_Persistent {
   O_Levels();
 
   // Index = level number; entry 0 is not used.
-  std::array<T_Level_Rec, kMaxLevels + 1> Rec_Levels;
+  T_Level_Table Rec_Levels;
 
   // Every width 0, then level 1 width 20; texts and dictionary ids stay.
   void Clear();

@@ -2,9 +2,11 @@
 //
 // The session speaks cp1256, like the tables, so texts pass unconverted.
 // Every statement runs as a server-side prepared statement: values travel
-// apart from the text with their lengths, so any byte survives. Results are
-// stored whole on the client at once, which frees the connection for the
-// next statement. A lazy result reads through a server-side read-only
+// apart from the text with their lengths, so any byte survives. A select's
+// rows are read as the server sends them and handed on (to the whole
+// result or to the caller's sink) before the connection runs the next
+// statement, so no second copy of a large result is kept in the client.
+// A lazy result reads through a server-side read-only
 // cursor instead: the server keeps the rows of the moment it opened (it
 // materialises them at the open), hands them out kCursor_Prefetch_Rows at
 // a time as they are asked for, and the connection runs other statements
@@ -431,10 +433,15 @@ bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& state
     rows_affected_ = affected == static_cast<my_ulonglong>(-1) ? 0 : static_cast<long long>(affected);
     return true;
   }
-  if (mysql_stmt_store_result(st) != 0) return fail_stmt(st);
-  const bool ok = sink ? read_rows(st, meta.get(), *sink) : true;
-  mysql_stmt_free_result(st);
-  return ok;
+  // The rows are read as the server sends them, not stored whole in the
+  // client first: a large select then needs no second copy of its rows.
+  // The connection runs nothing else until they are read; the result is
+  // freed (its unread rows dropped) however the reading ends.
+  struct Free_Result {
+    MYSQL_STMT* st;
+    ~Free_Result() { mysql_stmt_free_result(st); }
+  } free_result{st};
+  return sink ? read_rows(st, meta.get(), *sink) : true;
 }
 
 // The result buffers of an executed select and the reading of its rows one

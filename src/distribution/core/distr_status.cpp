@@ -51,7 +51,13 @@ char Year_Status_Letter(const std::string& period_no, const std::string& year_st
 }
 
 T_Distr_Status Year_Status_Of_Period(const std::string& period_no, const std::string& year_status) {
-  return Letter_Status(std::string(1, Year_Status_Letter(period_no, year_status)));
+  return Year_Status_Of_Month(Period_Month(Text2Int(period_no)), year_status);
+}
+
+T_Distr_Status Year_Status_Of_Month(int month, std::string_view year_status) {
+  const std::size_t at = static_cast<std::size_t>(month) - 1;
+  const char letter = month < 1 || month > kMonths ? '9' : at < year_status.size() ? year_status[at] : '9';
+  return Letter_Status(std::string(1, letter));
 }
 
 T_Distr_Status Prev_Period_Status(const std::string& period_no, const std::string& year_status) {

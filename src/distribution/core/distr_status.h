@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace vdo {
 
@@ -46,6 +47,9 @@ std::string Normalize_Year_Status(const std::string& text);
 // The letter of the period's month in the normalised text; "9" for no month.
 char Year_Status_Letter(const std::string& period_no, const std::string& year_status);
 T_Distr_Status Year_Status_Of_Period(const std::string& period_no, const std::string& year_status);
+// The same for a month 1 to 12 (any other reads as '9'), without copying the
+// year status.
+T_Distr_Status Year_Status_Of_Month(int month, std::string_view year_status);
 // The status of the period before; period 1 (month 0) gives dsNewRecruit.
 T_Distr_Status Prev_Period_Status(const std::string& period_no, const std::string& year_status);
 // The normalised text with the period's month set to the letter; a month

@@ -39,8 +39,7 @@ void T_Short_Text::release() {
   f_bytes[kTag] = 0;
 }
 
-std::string_view T_Short_Text::view() const {
-  if (!on_heap()) return std::string_view(f_bytes, static_cast<unsigned char>(f_bytes[kTag]));
+std::string_view T_Short_Text::heap_view() const {
   const char* block = nullptr;
   std::memcpy(&block, f_bytes, sizeof block);
   std::uint32_t size = 0;

@@ -32,7 +32,11 @@ class T_Short_Text {
   T_Short_Text& operator=(const T_Short_Text& other);
   ~T_Short_Text() { release(); }
 
-  std::string_view view() const;
+  // Inline: it is read in every sort and search by id.
+  std::string_view view() const {
+    if (!on_heap()) return std::string_view(f_bytes, static_cast<unsigned char>(f_bytes[kTag]));
+    return heap_view();
+  }
   std::string str() const { return std::string(view()); }
   operator std::string() const { return str(); }  // NOLINT
   bool empty() const { return size() == 0; }
@@ -45,6 +49,7 @@ class T_Short_Text {
   static constexpr unsigned char kHeap = 0xFF;
   void set(std::string_view text);
   void release();
+  std::string_view heap_view() const;
   bool on_heap() const { return static_cast<unsigned char>(f_bytes[kTag]) == kHeap; }
   // Inline: the characters and the length in the tag byte. On the heap: a
   // pointer to a block of its length (4 bytes) and its characters.

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <functional>
 #include <limits>
-#include <numeric>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +28,7 @@
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/period_points.h"
 #include "distribution/core/shift_totals.h"
+#include "distribution/network/id_walk.h"
 #include "distribution/network/month_lock.h"
 #include "distribution/network/network_progress.h"
 #include "distribution/network/network_queries.h"
@@ -99,6 +99,14 @@ void step_done(const char* step) {
 bool was_active(T_Distr_Status s) { return s == dsNewActiveRecruit || s == dsNewActive || s == dsActive; }
 
 }  // namespace
+
+// The columns of the distributors' query.
+struct T_Distr_Row_Columns {
+  O_Stream_Column id{"DISTR_ID"}, level{"DISTR_LEVEL"}, aname{"ANAME"}, lname{"LNAME"},
+      last_inv_date{"LAST_INV_DATE"}, join_date{"JOIN_DATE"}, year_distr_type{"YEAR_DISTR_TYPE"},
+      status{"DISTR_STATUS"}, year_status{"YEAR_STATUS"}, max_type_level{"MAX_TYPE_LEVEL"},
+      max_bonus_ratio{"MAX_BONUS_RATIO"}, sponsor_id{"SPONSOR_ID"}, bp{"BP"}, bv{"BV"}, tax_status{"TAX_STATUS"};
+};
 
 // ---------------------------------------------------------------------------
 // Month status
@@ -315,7 +323,7 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
 int c_ds_calc_bonus::calc_distr_bonus() {
   O_Network_Progress& progress = Network_Progress();
   progress.Show_Process_Caption(cp1256("حساب بيانات الأعضاء"), "Calc Distr data");
-  O_Progress_Gate gate;
+  O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   for (C_Distr_Buffer* d : Calc_Order) {
     Distr_Rec = d;
     Sponsor_Rec = d->Sponsor;
@@ -399,11 +407,14 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   Distr_List.clear_data();
   Calc_Order.clear();
   std::vector<double> levels;  // a stored level is a double
-  O_Progress_Gate gate;
+  O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
+  const T_Distr_Row_Columns columns;
+  f_status = std::make_unique<O_Month_Status>(
+      Text2Int(Calc_Period_No), T_Month_Status_Window{From_Date, To_Date, Inactive_Months, Terminated_Months});
   int rc = each_row(session_id, lines, bind, [&](const O_Stream_Row& row) {
-    load_one_distr(row);
-    levels.push_back(row.Is_Null("DISTR_LEVEL") ? -std::numeric_limits<double>::infinity()
-                                                : static_cast<double>(row.AsNum("DISTR_LEVEL")));
+    load_one_distr(row, columns);
+    levels.push_back(row.Is_Null(columns.level) ? -std::numeric_limits<double>::infinity()
+                                                : static_cast<double>(row.AsNum(columns.level)));
     if (gate.Due())
       progress.Show_Process_Caption2(cp1256("تحميل بيانات العضو رقم ") + Distr_Rec->Distr_Id,
                                      "Loading Data of Distributor No " + Distr_Rec->Distr_Id);
@@ -412,34 +423,44 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   Result.loaded = f_loaded;
   if (rc != 0) return rc;
   if (static_cast<int>(levels.size()) == f_loaded) {
-    std::vector<int> order(levels.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-      const double lx = levels[static_cast<std::size_t>(x)];
-      const double ly = levels[static_cast<std::size_t>(y)];
-      if (lx != ly) return lx > ly;
-      return Distr_List.get_item(x)->Distr_Id.view() < Distr_List.get_item(y)->Distr_Id.view();
-    });
+    struct Place {
+      double level;
+      std::string_view id;
+      int index;
+    };
+    std::vector<Place> places;
+    places.reserve(levels.size());
+    for (int i = 0; i < f_loaded; ++i)
+      places.push_back({levels[static_cast<std::size_t>(i)], Distr_List.get_item(i)->Distr_Id.view(), i});
     std::vector<double>().swap(levels);
+    // The index last keeps rows of equal level and id in their read order.
+    std::sort(places.begin(), places.end(), [](const Place& x, const Place& y) {
+      if (x.level != y.level) return x.level > y.level;
+      if (x.id != y.id) return x.id < y.id;
+      return x.index < y.index;
+    });
+    std::vector<int> order;
+    order.reserve(places.size());
+    for (const Place& place : places) order.push_back(place.index);
+    std::vector<Place>().swap(places);
     Distr_List.reorder(order);
   }
 
-  // The grouped figures go straight into the buffers, found by id in a list
-  // sorted by id (no table of figures by id is kept beside the buffers).
-  std::vector<C_Distr_Buffer*> by_id;
-  by_id.reserve(static_cast<std::size_t>(f_loaded));
-  for (int i = 0; i < f_loaded; ++i) by_id.push_back(Distr_List.get_item(i));
-  std::sort(by_id.begin(), by_id.end(),
-            [](const C_Distr_Buffer* x, const C_Distr_Buffer* y) { return x->Distr_Id < y->Distr_Id; });
-  const auto each_buffer = [&](const O_Stream_Row& q, const std::function<void(C_Distr_Buffer&)>& apply) {
-    const std::string id = Trim_Text(q.Stored_Text("DISTR_ID"));
-    auto it = std::lower_bound(by_id.begin(), by_id.end(), id,
-                               [](const C_Distr_Buffer* x, const std::string& key) { return x->Distr_Id < key; });
-    for (; it != by_id.end() && (*it)->Distr_Id == id; ++it) apply(**it);
+  // The grouped figures go straight into the buffers, found by id (no
+  // table of figures by id is kept beside the buffers).
+  std::vector<C_Distr_Buffer*> buffers;
+  buffers.reserve(static_cast<std::size_t>(f_loaded));
+  for (int i = 0; i < f_loaded; ++i) buffers.push_back(Distr_List.get_item(i));
+  O_Distr_Id_Walk walk(std::move(buffers));
+  const O_Stream_Column id_column("DISTR_ID");
+  const auto each_buffer = [&](const O_Stream_Row& q, const auto& apply) {
+    walk.Each(Trim_Text(q.Stored_View(id_column)), apply);
   };
+  const O_Stream_Column sum_column("SUM_VALUE");
   const auto add_sums = [&](long double C_Distr_Buffer::*figure) {
+    walk.Restart();
     return [&, figure](const O_Stream_Row& q) {
-      const long double value = q.AsNum("SUM_VALUE");
+      const long double value = q.AsNum(sum_column);
       each_buffer(q, [&](C_Distr_Buffer& d) { d.*figure += value; });
     };
   };
@@ -450,6 +471,8 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   {
     Bind bind = {{"PERIOD_NO", p_text}};
     const std::string in = downline_in("H", icode, bind);
+    const O_Stream_Column max_level("MAX_LEVEL"), max_ratio("MAX_RATIO"), later_rows("LATER_ROWS");
+    walk.Restart();
     rc = each_row(session_id,
                   {"Select H.DISTR_ID,",
                    " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_TYPE_LEVEL Else 0 End) As MAX_LEVEL,",
@@ -457,9 +480,9 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
                    " SUM(Case When H.PERIOD_NO >= :PERIOD_NO Then 1 Else 0 End) As LATER_ROWS",
                    " From &DS_MONTH_CALC_DISTR_TBL H", " Where 1 = 1", in, " Group By H.DISTR_ID"},
                   bind, [&](const O_Stream_Row& q) {
-                    const int level = q.AsInt("MAX_LEVEL");
-                    const long double ratio = q.AsNum("MAX_RATIO");
-                    const bool master_counts = q.AsInt("LATER_ROWS") <= 0;
+                    const int level = q.AsInt(max_level);
+                    const long double ratio = q.AsNum(max_ratio);
+                    const bool master_counts = q.AsInt(later_rows) <= 0;
                     each_buffer(q, [&](C_Distr_Buffer& d) {
                       d.Max_Type_Level = master_counts ? std::max(d.Master_Max_Type_Level, level) : level;
                       d.Max_Bonus_Ratio = master_counts ? std::max(d.Master_Max_Bonus_Ratio, ratio) : ratio;
@@ -517,45 +540,46 @@ int c_ds_calc_bonus::delete_earlier_results(const std::string& icode) {
   return 0;
 }
 
-void c_ds_calc_bonus::load_one_distr(const O_Stream_Row& row) {
+void c_ds_calc_bonus::load_one_distr(const O_Stream_Row& row, const T_Distr_Row_Columns& c) {
   auto buffer = std::make_unique<C_Distr_Buffer>();
   C_Distr_Buffer& d = *buffer;
-  d.Distr_Id = Trim_Text(row.Stored_Text("DISTR_ID"));
-  d.Distr_Level = row.AsInt("DISTR_LEVEL");
+  d.Distr_Id = Trim_Text(row.Stored_View(c.id));
+  d.Distr_Level = row.AsInt(c.level);
   // The internal code is not kept: the run walks the links, and a deep
   // code would cost more than the buffer's figures.
   if (f_names) {
-    d.aname = row.AsText("ANAME");
-    d.lname = row.AsText("LNAME");
+    d.aname = row.AsText(c.aname);
+    d.lname = row.AsText(c.lname);
   }
-  const auto date = [&](const char* name) {
+  const auto date = [&](const O_Stream_Column& name) {
     const std::string text = Trim_Text(row.AsDate(name));
     return text.empty() ? std::string("0000-00-00") : text;
   };
-  d.Last_Inv_Date = date("LAST_INV_DATE");
-  d.Join_Date = date("JOIN_DATE");
-  d.Year_Distr_Type = Split_Year_Distr_Type(row.Stored_Text("YEAR_DISTR_TYPE"));
-  d.Distr_Current_Status = Letter_Status(row.Stored_Text("DISTR_STATUS"));
-  d.Year_Status = Normalize_Year_Status(row.Stored_Text("YEAR_STATUS"));
+  d.Last_Inv_Date = date(c.last_inv_date);
+  d.Join_Date = date(c.join_date);
+  d.Year_Distr_Type = Split_Year_Distr_Type(row.Stored_Text(c.year_distr_type));
+  d.Distr_Current_Status = Letter_Status(row.Stored_Text(c.status));
+  d.Year_Status = Normalize_Year_Status(row.Stored_Text(c.year_status));
   // The maxima the month starts from: those reached before it, merged after
   // the load (see `load_distr_list`); the master's own count only while no
   // month of this period or later was saved.
-  d.Master_Max_Type_Level = row.AsInt("MAX_TYPE_LEVEL");
-  d.Master_Max_Bonus_Ratio = row.AsNum("MAX_BONUS_RATIO");
+  d.Master_Max_Type_Level = row.AsInt(c.max_type_level);
+  d.Master_Max_Bonus_Ratio = row.AsNum(c.max_bonus_ratio);
   d.Max_Type_Level = std::max(d.Master_Max_Type_Level, 0);
   d.Max_Bonus_Ratio = std::max(d.Master_Max_Bonus_Ratio, static_cast<long double>(0));
-  d.Sponsor_Id = Trim_Text(row.Stored_Text("SPONSOR_ID"));
-  d.Personal_BP = row.AsNum("BP");
-  d.Personal_BV = row.AsNum("BV");
+  d.Sponsor_Id = Trim_Text(row.Stored_View(c.sponsor_id));
+  d.Personal_BP = row.AsNum(c.bp);
+  d.Personal_BV = row.AsNum(c.bv);
   d.Programs_BP = 0;
   d.Year_Bonus_Amount = 0;
   d.inv_activation_amount = 0;
   d.distr_deduction = 0;
-  d.Tax_status = row.Stored_Text("TAX_STATUS");
+  d.Tax_status = row.Stored_Text(c.tax_status);
   d.Is_Active_This_Month = d.Personal_BP >= Min_Recruit_BP && d.Personal_BP > 0 ? kLogicTrue : kLogicFalse;
   Distr_Rec = buffer.get();
   Distr_List.add(std::move(buffer));
-  DS_Set_Distr_Status_Data();
+  // The load's status rules, made once before its first row.
+  f_status->Apply(d);
 }
 
 void c_ds_calc_bonus::DS_Set_Distr_Status_Data() {
@@ -627,7 +651,7 @@ int c_ds_calc_bonus::build_distr_tree() {
 
     // Sons in load order; an orphan's sponsor is the placeholder of its
     // sponsor id; a repeated id is left out of the tree.
-    O_Progress_Gate gate;
+    O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
     // Every loaded buffer's sons lie in one array, each buffer's in a row.
     f_son_links.clear();
     f_son_links.shrink_to_fit();

@@ -88,6 +88,7 @@ namespace vdo {
 class O_Batch_Insert;
 class O_Multi_Row_Update;
 class O_Stream_Row;
+struct T_Distr_Row_Columns;
 
 // "Bonus is paid": the month has payments and is not calculated again.
 inline constexpr int kDS_Bonus_Is_Paid = 20046;
@@ -174,7 +175,7 @@ class c_ds_calc_bonus : public O_Month_Rules {
   // a query's status.
   int load_distr_list(const std::string& session, const std::string& start_distr_id, const std::string& period_no);
   // One buffer from the current row of the distributors' query.
-  void load_one_distr(const O_Stream_Row& row);
+  void load_one_distr(const O_Stream_Row& row, const T_Distr_Row_Columns& columns);
   // The month status of `Distr_Rec` (`Set_Month_Status` with the run's dates
   // and parameters).
   void DS_Set_Distr_Status_Data();

@@ -28,6 +28,13 @@ int col_int(const O_Abs_Detail_Class& rows, const char* column, int row) {
 // The month (1 to 12) of a "YYYY-MM-DD" date; 0 when it has none.
 int month_of(const std::string& date) {
   if (date.size() < 7) return 0;
+  // Two digits as a rule, read without the general number reader (this
+  // runs for every distributor); anything else through it.
+  const char a = date[5], b = date[6];
+  if (a >= '0' && a <= '9' && b >= '0' && b <= '9') {
+    const int m = (a - '0') * 10 + (b - '0');
+    return m >= 1 && m <= 12 ? m : 0;
+  }
   const int m = Text2Int(date.substr(5, 2));
   return m >= 1 && m <= 12 ? m : 0;
 }
@@ -310,11 +317,19 @@ void O_Month_Rules::DS_Set_Sponsor_Data(C_Distr_Buffer& d) const {
   s->Saphire_Sons_Bonus_Amount += d.Saphire_Sons_Bonus_Amount + d.Saphire_Bonus_Amount;
   s->Diamond_Sons_Bonus_Amount += d.Diamond_Sons_Bonus_Amount + d.Diamond_Bonus_Amount;
 
-  const T_Distr_Status status = Year_Status_Of_Period(Calc_Period_No, d.Year_Status);
+  const T_Distr_Status status = Year_Status_Of_Month(calc_month(), d.Year_Status.view());
   if (status == dsNewActiveRecruit || status == dsNewActive) s->Active_Recruits += 1;
   if (status == dsNewRecruit || status == dsNewActiveRecruit) s->Total_Recruits += 1;
   if (d.Is_Active_This_Month == kLogicTrue) s->Active_Distr += 1;
   s->Total_Distr += 1;
+}
+
+int O_Month_Rules::calc_month() const {
+  if (f_month_of != Calc_Period_No || f_month == 0) {
+    f_month_of = Calc_Period_No;
+    f_month = Period_Month(Text2Int(Calc_Period_No));
+  }
+  return f_month;
 }
 
 void O_Month_Rules::DS_Update_Sponsor_Separted_Level(C_Distr_Buffer& d) const {

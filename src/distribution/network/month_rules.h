@@ -146,6 +146,10 @@ class O_Month_Rules {
   bool f_allow_under_range = true;
 
  private:
+  // The month of `Calc_Period_No`, read again only when it changed.
+  int calc_month() const;
+  mutable std::string f_month_of;
+  mutable int f_month = 0;
   // The director bonus of the level-1 BV for a type of that ratio; adds the
   // sons' rest the first time per buffer and hands the unpaid part up.
   long double director_bonus(C_Distr_Buffer& d, long double dir_ratio, long double bv, bool& rest_added) const;

@@ -5,7 +5,6 @@
 // month_bonus.h for what a re-run replaces and keeps).
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <utility>
 
 #include "core/codec.h"
@@ -144,7 +143,7 @@ void c_ds_calc_bonus::ds_set_distr_deserve_bonus(C_Distr_Buffer& d) const {
 int c_ds_calc_bonus::calc_distrs_activation_deduction() {
   O_Network_Progress& progress = Network_Progress();
   progress.Show_Process_Caption(cp1256("حساب خصومات تنشيط الأعضاء"), "Calc Activation Deduction Distr data");
-  O_Progress_Gate gate;
+  O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   for (int i = 0; i < Distr_List.count(); ++i) {
     C_Distr_Buffer* d = Distr_List.get_item(i);
     Calc_Distr_activation_deduction(*d);
@@ -231,22 +230,33 @@ void c_ds_calc_bonus::calc_activation_deduction_for_others(C_Distr_Buffer& d, lo
 }
 
 C_Distr_Buffer* c_ds_calc_bonus::get_first_distr_with_pd_ratio(C_Distr_Buffer* b, long double ratio) {
-  // The walk up, iterative; the visited ids go to the list the log names.
-  std::unordered_set<std::string> visited(f_distr_accessed_list.begin(), f_distr_accessed_list.end());
-  while (b != nullptr && b->Sponsor != nullptr) {
-    C_Distr_Buffer* sponsor = b->Sponsor;
+  // The walk up, watching for a loop of sponsor links without keeping the
+  // ids it passed (a mark moved to the walk's place at every power of two
+  // steps is met again only inside a loop). A loop is logged with the ids
+  // walked and ends the search without a bearer.
+  const C_Distr_Buffer* mark = b;
+  std::size_t steps = 0;
+  std::size_t next_mark = 1;
+  for (C_Distr_Buffer* at = b; at != nullptr && at->Sponsor != nullptr;) {
+    C_Distr_Buffer* sponsor = at->Sponsor;
     if (sponsor->PD_Bonus_Ratio == ratio) return sponsor;
-    if (visited.count(sponsor->Distr_Id) != 0) {
+    if (sponsor == mark) {
+      f_distr_accessed_list.clear();
       std::string ids;
-      for (const std::string& id : f_distr_accessed_list) ids += (ids.empty() ? "" : ",") + id;
+      const C_Distr_Buffer* walked = b;
+      for (std::size_t k = 0; k <= steps; ++k, walked = walked->Sponsor)
+        for (const C_Distr_Buffer* x : {const_cast<const C_Distr_Buffer*>(walked->Sponsor), walked}) {
+          f_distr_accessed_list.push_back(x->Distr_Id);
+          ids += (ids.empty() ? "" : ",") + x->Distr_Id.str();
+        }
       Log_Calc_Error(session_id, "recursion circuler error  - distr list  " + ids);
       return nullptr;
     }
-    visited.insert(sponsor->Distr_Id);
-    visited.insert(b->Distr_Id);
-    f_distr_accessed_list.push_back(sponsor->Distr_Id);
-    f_distr_accessed_list.push_back(b->Distr_Id);
-    b = sponsor;
+    at = sponsor;
+    if (++steps == next_mark) {
+      mark = at;
+      next_mark *= 2;
+    }
   }
   return nullptr;
 }
@@ -269,7 +279,7 @@ int c_ds_calc_bonus::DS_Save_Distr_Month_Data() {
   if (Save_List == kLogicFalse) return 0;
   O_Network_Progress& progress = Network_Progress();
   progress.Show_Process_Caption(cp1256("حفظ بيانات الأعضاء"), "Saving Distributors Data");
-  O_Progress_Gate gate;
+  O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   // The rows of the period this run replaces go first.
   int rc = delete_earlier_results(f_icode);
   if (rc != 0) return rc;

@@ -45,6 +45,8 @@ O_Network_Progress* Register_Network_Progress(O_Network_Progress* progress) {
 }
 
 bool O_Progress_Gate::Due() {
+  if (f_started && ++f_count < f_rows) return false;
+  f_count = 0;
   const long long now = clock_ms();
   // A reading before the last one (a new month began) counts as due.
   if (f_started && now >= f_last_ms && now - f_last_ms < kInterval_Ms) return false;

@@ -31,11 +31,19 @@ O_Network_Progress* Register_Network_Progress(O_Network_Progress* progress);
 class O_Progress_Gate {
  public:
   static constexpr long long kInterval_Ms = 250;
+  // The rows between two clock readings in the loops of a whole network: a
+  // reading costs more than the row's own work there.
+  static constexpr int kNetwork_Rows = 64;
+  // Reads the clock at every `rows_per_reading`-th call (the first call
+  // always reads it).
+  explicit O_Progress_Gate(int rows_per_reading = 1) : f_rows(rows_per_reading) {}
   // Whether a row's caption is to be shown now.
   bool Due();
 
  private:
   bool f_started = false;
+  int f_rows;
+  int f_count = 0;
   long long f_last_ms = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "distribution/network/row_stream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "core/field.h"
@@ -19,6 +20,10 @@ class Stream_Row_Sink : public Db_Row_Sink {
   void start(std::vector<Column_Info> columns) override {
     f_columns = std::move(columns);
     f_view.f_columns = &f_columns;
+    // Every result has a number of its own in the process, so that a
+    // column's known place is never taken for another result's.
+    static std::atomic<std::uint64_t> results{0};
+    f_view.f_result = ++results;
     f_view.f_names.clear();
     for (std::size_t i = 0; i < f_columns.size(); ++i)
       f_view.f_names.emplace_back(Upper_Text(f_columns[i].name), static_cast<int>(i));
@@ -47,19 +52,29 @@ int O_Stream_Row::index_of(const std::string& name) const {
   return -1;
 }
 
-std::string O_Stream_Row::Stored_Text(const std::string& name) const {
-  const int i = index_of(name);
+int O_Stream_Row::index_of(const O_Stream_Column& column) const {
+  if (column.f_result != f_result) {
+    column.f_index = index_of(column.f_name);
+    column.f_result = f_result;
+  }
+  return column.f_index;
+}
+
+std::string_view O_Stream_Row::Stored_View(const O_Stream_Column& column) const {
+  const int i = index_of(column);
+  return i < 0 || f_values == nullptr ? std::string_view() : std::string_view((*f_values)[static_cast<std::size_t>(i)].text);
+}
+
+std::string O_Stream_Row::Stored_Text(int i) const {
   return i < 0 || f_values == nullptr ? std::string() : (*f_values)[static_cast<std::size_t>(i)].text;
 }
 
-std::string O_Stream_Row::AsText(const std::string& name) const {
-  const int i = index_of(name);
+std::string O_Stream_Row::AsText(int i) const {
   if (i < 0 || f_values == nullptr) return {};
   return vdo::AsText(Field2Fld((*f_columns)[static_cast<std::size_t>(i)], (*f_values)[static_cast<std::size_t>(i)]).get());
 }
 
-long double O_Stream_Row::AsNum(const std::string& name) const {
-  const int i = index_of(name);
+long double O_Stream_Row::AsNum(int i) const {
   if (i < 0 || f_values == nullptr) return 0;
   const Column_Info& column = (*f_columns)[static_cast<std::size_t>(i)];
   const Column_Value& value = (*f_values)[static_cast<std::size_t>(i)];
@@ -80,10 +95,9 @@ long double O_Stream_Row::AsNum(const std::string& name) const {
   return vdo::AsNum(Field2Fld(column, value).get());
 }
 
-int O_Stream_Row::AsInt(const std::string& name) const { return Num2Int(AsNum(name)); }
+int O_Stream_Row::AsInt(int i) const { return Num2Int(AsNum(i)); }
 
-std::string O_Stream_Row::AsDate(const std::string& name) const {
-  const int i = index_of(name);
+std::string O_Stream_Row::AsDate(int i) const {
   if (i < 0 || f_values == nullptr) return {};
   const Column_Info& column = (*f_columns)[static_cast<std::size_t>(i)];
   const Column_Value& value = (*f_values)[static_cast<std::size_t>(i)];
@@ -93,8 +107,7 @@ std::string O_Stream_Row::AsDate(const std::string& name) const {
   return fld ? fld->AsDate() : std::string();
 }
 
-bool O_Stream_Row::Is_Null(const std::string& name) const {
-  const int i = index_of(name);
+bool O_Stream_Row::Is_Null(int i) const {
   return i < 0 || f_values == nullptr || (*f_values)[static_cast<std::size_t>(i)].is_null;
 }
 

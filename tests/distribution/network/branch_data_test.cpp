@@ -109,6 +109,16 @@ TEST(Network_Progress, RowCaptionsAtMostFourASecond) {
   std::string due;
   for (ms = 0; ms < 1000; ms += 100) due += gate.Due() ? "1" : "0";
   EXPECT_EQ(due, "1001001001");
+  // Rows 50 ms apart. Reading the clock at every third row only, a caption
+  // is due at the first reading 250 ms or more after the last one.
+  O_Progress_Gate every_row, every_third(3);
+  std::string due_every, due_third;
+  for (ms = 0; ms < 700; ms += 50) {
+    due_every += every_row.Due() ? "1" : "0";
+    due_third += every_third.Due() ? "1" : "0";
+  }
+  EXPECT_EQ(due_every, "10000100001000");
+  EXPECT_EQ(due_third, "10000010000010");
   Set_Clock_Source(previous);
 }
 

@@ -1,0 +1,48 @@
+// Buffers found by id whatever order the ids are asked in: in id order,
+// backwards, jumping, absent ids before, between and after the buffers,
+// and a repeated id, whose every buffer is found.
+#include "distribution/network/id_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vdo {
+namespace {
+
+TEST(Distr_Id_Walk, FindsEveryBufferOfAnIdInAnyOrder) {
+  const std::vector<std::string> ids = {"D07", "D01", "D03", "D05", "D03", "D11", "D09", "D13", "D15", "D02"};
+  std::vector<std::unique_ptr<C_Distr_Buffer>> owned;
+  std::vector<C_Distr_Buffer*> buffers;
+  for (const std::string& id : ids) {
+    owned.push_back(std::make_unique<C_Distr_Buffer>());
+    owned.back()->Distr_Id = id;
+    buffers.push_back(owned.back().get());
+  }
+  O_Distr_Id_Walk walk(buffers);
+  const auto found = [&](const std::string& id) {
+    int count = 0;
+    walk.Each(id, [&](C_Distr_Buffer& d) {
+      EXPECT_EQ(d.Distr_Id.view(), id);
+      ++count;
+    });
+    return count;
+  };
+  const std::vector<std::vector<std::string>> orders = {
+      {"D01", "D02", "D03", "D05", "D07", "D09", "D11", "D13", "D15"},  // as grouping gives them
+      {"D15", "D13", "D11", "D09", "D07", "D05", "D03", "D02", "D01"},  // backwards
+      {"D05", "D15", "D01", "D13", "D03", "D11", "D02", "D09", "D07"},  // jumping
+  };
+  for (const auto& order : orders) {
+    walk.Restart();
+    for (const std::string& id : order) EXPECT_EQ(found(id), id == "D03" ? 2 : 1) << id;
+  }
+  walk.Restart();
+  for (const std::string id : {"A", "D04", "D10", "D99", "D01", "D00", "D15", "Z"})
+    EXPECT_EQ(found(id), id == "D01" || id == "D15" ? 1 : 0) << id;
+}
+
+}  // namespace
+}  // namespace vdo
