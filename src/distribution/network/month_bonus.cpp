@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -423,26 +424,19 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   Result.loaded = f_loaded;
   if (rc != 0) return rc;
   if (static_cast<int>(levels.size()) == f_loaded) {
-    struct Place {
-      double level;
-      std::string_view id;
-      int index;
-    };
-    std::vector<Place> places;
-    places.reserve(levels.size());
-    for (int i = 0; i < f_loaded; ++i)
-      places.push_back({levels[static_cast<std::size_t>(i)], Distr_List.get_item(i)->Distr_Id.view(), i});
-    std::vector<double>().swap(levels);
-    // The index last keeps rows of equal level and id in their read order.
-    std::sort(places.begin(), places.end(), [](const Place& x, const Place& y) {
-      if (x.level != y.level) return x.level > y.level;
-      if (x.id != y.id) return x.id < y.id;
-      return x.index < y.index;
+    // Positions sorted in place (the index last keeps rows of equal level
+    // and id in their read order), beside no copy of the ids.
+    std::vector<int> order(levels.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int x, int y) {
+      const double lx = levels[static_cast<std::size_t>(x)];
+      const double ly = levels[static_cast<std::size_t>(y)];
+      if (lx != ly) return lx > ly;
+      const std::string_view id_x = Distr_List.get_item(x)->Distr_Id.view();
+      const std::string_view id_y = Distr_List.get_item(y)->Distr_Id.view();
+      return id_x != id_y ? id_x < id_y : x < y;
     });
-    std::vector<int> order;
-    order.reserve(places.size());
-    for (const Place& place : places) order.push_back(place.index);
-    std::vector<Place>().swap(places);
+    std::vector<double>().swap(levels);
     Distr_List.reorder(order);
   }
 
