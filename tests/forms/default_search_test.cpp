@@ -1,7 +1,9 @@
 // The default search screen of a dictionary entry: the five standard
 // columns bound to the entry's fields (or hidden), the name first for a
 // basic-data entry, and the language-field columns from the entry's rows
-// of S_DICT_TABLE_FIELDS_TBL on both engines; pictures in both languages.
+// of S_DICT_TABLE_FIELDS_TBL on both engines; the search services that
+// make it, standing on the ones registered before them; pictures in both
+// languages.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include "grids/columns/combo_column.h"
 #include "grids/columns/edit_columns.h"
 #include "grids/columns/small_column_kinds.h"
+#include "kit/fake_search.h"
 #include "session/sys_params.h"
 
 namespace vdo {
@@ -137,6 +140,42 @@ TEST_P(Default_Search_Test, LanguageFieldsTakeTheStoredRowsOrNewColumns) {
   O_Column* stored = grid->get_column_by_id("DEF_A2");
   EXPECT_EQ(stored->Col_Width(), 80);
   EXPECT_EQ(stored->GetDict_ID(), "");
+}
+
+// A screen by id is what the services registered before answer (none
+// without any), the default screen is this one; registering again does not
+// make the services ask themselves.
+TEST_P(Default_Search_Test, ServicesAskTheEarlierOnesByIdAndMakeTheDefaultScreen) {
+  std::unique_ptr<O_Dict> dict = entry(dtVoucher, 1);
+  auto is_default_screen = [](const std::unique_ptr<O_Search_Screen>& made) {
+    auto* handle = dynamic_cast<O_Search_Form_Handle*>(made.get());
+    return handle != nullptr && dynamic_cast<TO_Default_Search*>(&handle->Form()) != nullptr;
+  };
+  O_Search_Screen_Factory* kept = Register_Search_Screens(nullptr);
+  {
+    Fake_Search_Screens earlier;
+    earlier.known = {"MINE"};
+    earlier.with_default = true;
+    Register_Default_Search_Form();
+    Register_Default_Search_Form();
+    EXPECT_NE(Search_Screens().Create_Query_Search_Form(id_, "MINE"), nullptr);
+    EXPECT_EQ(Search_Screens().Create_Query_Search_Form(id_, "OTHER"), nullptr);
+    EXPECT_TRUE(is_default_screen(Search_Screens().Build_Default_Search_Form(dict.get())));
+    EXPECT_EQ(earlier.asked, (std::vector<std::string>{"MINE", "OTHER"}));
+  }
+  Register_Default_Search_Form();
+  Register_Default_Search_Form();
+  O_Search_Screen_Factory* services = &Search_Screens();
+  EXPECT_EQ(Search_Screens().Create_Query_Search_Form(id_, "MINE"), nullptr);
+  EXPECT_TRUE(is_default_screen(Search_Screens().Build_Default_Search_Form(dict.get())));
+  dict->SetMaster_Table_Info(nullptr);
+  EXPECT_EQ(Search_Screens().Build_Default_Search_Form(dict.get()), nullptr);
+  // The program's services again when they were the ones registered.
+  Register_Search_Screens(kept);
+  if (kept == services) {
+    Register_Search_Forms();
+    Register_Default_Search_Form();
+  }
 }
 
 TEST_P(Default_Search_Test, ScreenPictures) {

@@ -163,13 +163,17 @@ std::unique_ptr<TO_Default_Search> Create_Default_Search_Form(O_Dict* dict) {
 
 namespace {
 
+// The search services with the default screen of this file: a screen by
+// id is what the services registered before answer (the plain factory's
+// none when there were none).
 class Default_Search_Services : public O_Search_Screen_Factory {
  public:
+  void Set_Before(O_Search_Screen_Factory* before) { f_before = before; }
+
   std::unique_ptr<O_Search_Screen> Create_Query_Search_Form(const std::string& session_id,
                                                            const std::string& form_id) override {
-    std::unique_ptr<O_Query_Search_Form> form = vdo::Create_Query_Search_Form(session_id, form_id);
-    if (form == nullptr) return nullptr;
-    return std::make_unique<O_Search_Form_Handle>(std::move(form));
+    if (f_before != nullptr) return f_before->Create_Query_Search_Form(session_id, form_id);
+    return O_Search_Screen_Factory::Create_Query_Search_Form(session_id, form_id);
   }
   std::unique_ptr<O_Search_Screen> Build_Default_Search_Form(O_Dict* dict) override {
     if (dict == nullptr || dict->Table_Info() == nullptr) return nullptr;
@@ -177,6 +181,9 @@ class Default_Search_Services : public O_Search_Screen_Factory {
     if (form == nullptr) return nullptr;
     return std::make_unique<O_Search_Form_Handle>(std::move(form));
   }
+
+ private:
+  O_Search_Screen_Factory* f_before = nullptr;
 };
 
 }  // namespace
@@ -185,7 +192,10 @@ void Register_Default_Search_Form() {
   static Default_Search_Services services;
   Register_Definition();
   Register_Screen_Class<TO_Default_Search>(kClass);
-  Register_Search_Screens(&services);
+  // Registered again, the services keep the ones they already stand on
+  // (they would otherwise ask themselves).
+  if (O_Search_Screen_Factory* before = Register_Search_Screens(&services); before != &services)
+    services.Set_Before(before);
 }
 
 }  // namespace vdo
