@@ -273,11 +273,14 @@ TEST_P(Search_Form_Test, ScreenGrabbedInBothLanguages) {
       const QRect in_box(edit->mapTo(box, QPoint(0, 0)), edit->size());
       EXPECT_TRUE(box->rect().contains(in_box)) << box->ID() << " edit " << in_box.x() << "+" << in_box.width();
     }
-    // The columns fit the grid: none reaches past its client area.
+    // The columns fit the grid: none reaches past its client area (the
+    // vertical bar's side left out).
+    const QRect client = grid->Actual_Rect();
     for (int i = 0; i < grid->columncount(); ++i) {
       O_Column* column = grid->get_column(i);
-      EXPECT_GE(column->x(), 0) << column->ID();
-      EXPECT_LE(column->x() + column->width(), grid->width()) << column->ID();
+      if (grid->Col_Is_Shown(i) != kLogicTrue) continue;
+      EXPECT_GE(column->x(), client.left()) << column->ID();
+      EXPECT_LE(column->x() + column->width(), client.left() + client.width()) << column->ID();
     }
     EXPECT_GT(grid->Last_Visible_Record(), 5);
     QDir().mkpath(VDO_FORMS_GRAB_DIR);
