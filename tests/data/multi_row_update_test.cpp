@@ -17,29 +17,14 @@
 namespace vdo {
 namespace {
 
-using testing_builders::Builder_Test;
+using testing_builders::Item_Rows_Test;
 using testing_builders::Engine;
 
-class Multi_Row_Update_Test : public Builder_Test {
+class Multi_Row_Update_Test : public Item_Rows_Test {
  protected:
   O_Table_Info* items() {
     return make_table("MU", {Text_Col("CODE", 20), Text_Col("NAME", 60), Num_Col("QTY")}, {"CODE"});
   }
-  void put_row(const O_Table_Info* table, const std::string& code, const std::string& name, long double qty) {
-    O_Flds rec;
-    rec.Add_Text_Fld("S_SERIAL", "SER-" + code);
-    rec.Add_Text_Fld("CODE", code);
-    rec.Add_Text_Fld("NAME", name);
-    rec.Add_Num_Fld("QTY", qty);
-    rec.Add_Text_Fld("LAST_USER", "OLD");
-    rec.Add_Text_Fld("LAST_DATE", "2000-01-01");
-    rec.Add_Text_Fld("SENT", "1");
-    ASSERT_EQ(Insert_Table_Flds(kSession, table->Name(), rec), 0) << code;
-  }
-  std::string column_of(const O_Table_Info* table, const std::string& column, const std::string& code) {
-    return value_of("SELECT " + column + " FROM " + physical(table) + " WHERE CODE = '" + code + "'");
-  }
-  int rows(const O_Table_Info* table) { return count_of("SELECT COUNT(*) FROM " + physical(table)); }
 };
 
 struct Row {

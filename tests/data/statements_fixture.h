@@ -29,7 +29,9 @@
 #include "data/db/connection.h"
 #include "data/db_info.h"
 #include "test_engines.h"
+#include "core/field_list.h"
 #include "data/schema.h"
+#include "data/statements.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
 #include "kit/engine_fixture.h"
@@ -160,6 +162,29 @@ class Builder_Test : public Engine_Fixture {
   std::unique_ptr<O_DB_Info> db_;
   std::vector<O_Table_Info*> entries_;
   std::unique_ptr<Test_Scope> scope_;
+};
+
+// The writers' tests over a table of items keyed by CODE, with NAME and QTY
+// (the test makes the table): rows put as an older program left them, and
+// read back by code.
+class Item_Rows_Test : public Builder_Test {
+ protected:
+  // Inserts a row with old audit columns (user "OLD", 2000-01-01, sent).
+  void put_row(const O_Table_Info* table, const std::string& code, const std::string& name, long double qty) {
+    O_Flds rec;
+    rec.Add_Text_Fld("S_SERIAL", "SER-" + code);
+    rec.Add_Text_Fld("CODE", code);
+    rec.Add_Text_Fld("NAME", name);
+    rec.Add_Num_Fld("QTY", qty);
+    rec.Add_Text_Fld("LAST_USER", "OLD");
+    rec.Add_Text_Fld("LAST_DATE", "2000-01-01");
+    rec.Add_Text_Fld("SENT", "1");
+    ASSERT_EQ(Insert_Table_Flds(kSession, table->Name(), rec), 0) << code;
+  }
+  std::string column_of(const O_Table_Info* table, const std::string& column, const std::string& code) {
+    return value_of("SELECT " + column + " FROM " + physical(table) + " WHERE CODE = '" + code + "'");
+  }
+  int rows(const O_Table_Info* table) { return count_of("SELECT COUNT(*) FROM " + physical(table)); }
 };
 
 }  // namespace vdo::testing_builders

@@ -1,7 +1,9 @@
 // The default search screen of a dictionary entry: the five standard
 // columns bound to the entry's fields (or hidden), the name first for a
 // basic-data entry, and the language-field columns from the entry's rows
-// of S_DICT_TABLE_FIELDS_TBL on both engines; pictures in both languages.
+// of S_DICT_TABLE_FIELDS_TBL on both engines; the search services that
+// make it, standing on the ones registered before them; pictures in both
+// languages.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,14 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "core/codec.h"
 #include "core/text.h"
 #include "data/dict.h"
+#include "data/schema.h"
 #include "forms/item_db_fixture.h"
 #include "forms/search/default_search.h"
 #include "grids/columns/column.h"
 #include "grids/columns/combo_column.h"
 #include "grids/columns/edit_columns.h"
 #include "grids/columns/small_column_kinds.h"
+#include "kit/fake_search.h"
 #include "session/sys_params.h"
 
 namespace vdo {
@@ -31,6 +36,12 @@ class Default_Search_Test : public Item_Db_Test {
     Item_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     fields_ = sys_table("S_DICT_TABLE_FIELDS_TBL", "DICT_ID");
+    // The items of a code of levels: each row's level and detailed flag.
+    const Table_Schema schema{"BI" + prefix_,
+                              {Text_Col("CODE", 20), Text_Col("ANAME", 40), Text_Col("LNAME", 40), Num_Col("LEVEL_NO"),
+                               Text_Col("DETAILED", 1)},
+                              {"CODE"}};
+    ASSERT_EQ(Apply_Table_Schema(*setup_, table_, Table_Schema_Columns(schema), {"CODE"}, nullptr, true), 0);
   }
 
   // An entry over the item table: key CODE, names ANAME / LNAME.
@@ -55,6 +66,19 @@ class Default_Search_Test : public Item_Db_Test {
     for (int i = 0; i < grid->columncount(); ++i)
       if (grid->get_column(i)->Start_Mode() != CONTROL_IS_HIDDEN) ids.push_back(grid->get_column(i)->ID());
     return ids;
+  }
+  // An item of the code's level, detailed ("1") or a summary ("0").
+  void add_level_item(const std::string& code, const std::string& aname, const std::string& lname, int level,
+                      const char* detailed) {
+    Sql_Statement insert("INSERT INTO " + table_ +
+                         " (S_SERIAL, CODE, ANAME, LNAME, LEVEL_NO, DETAILED) VALUES (:S, :C, :A, :L, :N, :D)");
+    insert.bind_text("S", "S-" + code);
+    insert.bind_text("C", code);
+    insert.bind_text("A", Utf8_To_Cp1256(aname));
+    insert.bind_text("L", lname);
+    insert.bind_text("N", std::to_string(level));
+    insert.bind_text("D", detailed);
+    ASSERT_TRUE(setup_->execute(insert)) << setup_->last_error().message;
   }
   void add_field_row(const std::string& dict_id, const std::string& ctrl, const std::string& afield,
                      const char* alias) {
@@ -139,21 +163,80 @@ TEST_P(Default_Search_Test, LanguageFieldsTakeTheStoredRowsOrNewColumns) {
   EXPECT_EQ(stored->GetDict_ID(), "");
 }
 
+// A screen by id is what the services registered before answer (none
+// without any), the default screen is this one; registering again does not
+// make the services ask themselves.
+TEST_P(Default_Search_Test, ServicesAskTheEarlierOnesByIdAndMakeTheDefaultScreen) {
+  std::unique_ptr<O_Dict> dict = entry(dtVoucher, 1);
+  auto is_default_screen = [](const std::unique_ptr<O_Search_Screen>& made) {
+    auto* handle = dynamic_cast<O_Search_Form_Handle*>(made.get());
+    return handle != nullptr && dynamic_cast<TO_Default_Search*>(&handle->Form()) != nullptr;
+  };
+  O_Search_Screen_Factory* kept = Register_Search_Screens(nullptr);
+  {
+    Fake_Search_Screens earlier;
+    earlier.known = {"MINE"};
+    earlier.with_default = true;
+    Register_Default_Search_Form();
+    Register_Default_Search_Form();
+    EXPECT_NE(Search_Screens().Create_Query_Search_Form(id_, "MINE"), nullptr);
+    EXPECT_EQ(Search_Screens().Create_Query_Search_Form(id_, "OTHER"), nullptr);
+    EXPECT_TRUE(is_default_screen(Search_Screens().Build_Default_Search_Form(dict.get())));
+    EXPECT_EQ(earlier.asked, (std::vector<std::string>{"MINE", "OTHER"}));
+  }
+  Register_Default_Search_Form();
+  Register_Default_Search_Form();
+  O_Search_Screen_Factory* services = &Search_Screens();
+  EXPECT_EQ(Search_Screens().Create_Query_Search_Form(id_, "MINE"), nullptr);
+  EXPECT_TRUE(is_default_screen(Search_Screens().Build_Default_Search_Form(dict.get())));
+  dict->SetMaster_Table_Info(nullptr);
+  EXPECT_EQ(Search_Screens().Build_Default_Search_Form(dict.get()), nullptr);
+  // The program's services again when they were the ones registered.
+  Register_Search_Screens(kept);
+  if (kept == services) {
+    Register_Search_Forms();
+    Register_Default_Search_Form();
+  }
+}
+
+// A dictionary of two levels as a user sees it, in both languages: every
+// shown column keeps its width inside the grid's client area (the vertical
+// bar on the right in English, on the left in Arabic), none cut at the
+// grid's edge and none stretched.
 TEST_P(Default_Search_Test, ScreenPictures) {
-  add_item("A1", "First item");
+  add_level_item("01", "مواد غذائية", "Foodstuffs", 1, "0");
+  add_level_item("010001", "أرز", "Rice", 2, "1");
+  add_level_item("010002", "سكر", "Sugar", 2, "1");
   std::unique_ptr<O_Dict> dict = entry(dtVoucher, 2);
-  dict->Date_Fld_Name = "";
-  dict->Level_Fld_name = "CODE";
+  dict->Caption().Assign(Utf8_To_Cp1256("رقم الصنف"), "Item code");
+  dict->Detailed_Fld_Name = "DETAILED";
+  dict->Level_Fld_name = "LEVEL_NO";
   QDir().mkpath(VDO_FORMS_GRAB_DIR);
   for (const T_Language language : {LATIN, ARABIC}) {
+    SCOPED_TRACE(language == LATIN ? "English" : "Arabic");
     std::unique_ptr<TO_Default_Search> form = Create_Default_Search_Form(dict.get());
     ASSERT_TRUE(form);
     form->Set_Lang(language);
     form->Activate_Form();
     form->show();
+    O_Query_Search_Grid* grid = form->Search_grid();
+    EXPECT_EQ(shown(*form), (std::vector<std::string>{"ID_CODE", "ID_NAME", "DETAILD", "ID_LEVEL"}));
+    const QRect client = grid->Actual_Rect();
+    for (const std::string& id : shown(*form)) {
+      const O_Column* column = grid->get_column_by_id(id);
+      EXPECT_EQ(column->width(), column->Col_Width()) << id;
+      EXPECT_GE(column->x(), client.left()) << id;
+      EXPECT_LE(column->x() + column->width(), client.left() + client.width()) << id;
+    }
+    EXPECT_GE(grid->x(), 0);
+    EXPECT_LE(grid->x() + grid->width(), form->width());
+    ASSERT_EQ(grid->Last_Visible_Record(), 3);
+    EXPECT_EQ(grid->Get_astext("ID_LEVEL", 2), "2");
+    // The flag shows in both languages ("Summary" / "Detailed").
+    EXPECT_EQ(grid->Get_astext("DETAILD", 1), "0");
+    EXPECT_EQ(grid->Get_astext("DETAILD", 2), "1");
     form->grab().toImage().save(QString(VDO_FORMS_GRAB_DIR) + "/default_search" +
                                 (language == LATIN ? "_en.png" : "_ar.png"));
-    EXPECT_GE(form->Search_grid()->Row_Count(), 1);
   }
 }
 

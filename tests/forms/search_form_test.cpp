@@ -24,6 +24,7 @@
 #include "controls/edits/combo_box.h"
 #include "controls/edits/list_box.h"
 #include "controls/edits/number_edit.h"
+#include "forms/search/default_search.h"
 #include "forms/search/level_data.h"
 #include "forms/search/search_form.h"
 #include "forms/toolbars/tool_bars.h"
@@ -47,6 +48,7 @@ class Search_Form_Test : public Item_Db_Test {
     sys_table("S_CONCURENCY_TBL", "COMP_ID");
     Register_Form_Utilities();
     Register_Search_Forms();
+    Register_Default_Search_Form();
     dict_->Name_AFld_Name = "ANAME";
     dict_->Name_LFld_Name = "LNAME";
     for (int i = 1; i <= 60; ++i) {
@@ -69,7 +71,7 @@ class Search_Form_Test : public Item_Db_Test {
   static QLineEdit* line_of(QWidget* control) { return control->findChild<QLineEdit*>(); }
   // A free search of the items, started and shown.
   std::unique_ptr<O_Query_Search_Form> free_search(T_Language language = LATIN) {
-    auto form = Build_Default_Search_Form(id_, dict_);
+    std::unique_ptr<O_Query_Search_Form> form = Create_Default_Search_Form(dict_);
     if (!form) return form;
     form->Set_Lang(language);
     form->Start_Form(form.get());
@@ -78,7 +80,7 @@ class Search_Form_Test : public Item_Db_Test {
   }
   static std::vector<std::string> codes(O_Query_Search_Grid& grid) {
     std::vector<std::string> list;
-    for (int row = 1; row <= grid.Last_Visible_Record(); ++row) list.push_back(grid.Get_astext("CODE", row));
+    for (int row = 1; row <= grid.Last_Visible_Record(); ++row) list.push_back(grid.Get_astext("ID_CODE", row));
     return list;
   }
 
@@ -108,14 +110,15 @@ TEST_P(Search_Form_Test, F5OpensTheDictionarySearchTypingPositionsEnterReturnsTh
     ASSERT_NE(search, nullptr);
     O_Query_Search_Grid* grid = search->Search_grid();
     ASSERT_NE(grid, nullptr);
-    first_window_row = grid->Get_astext("CODE", 1);
+    first_window_row = grid->Get_astext("ID_CODE", 1);
     mark_enabled = search->Panel()->btn_enable("SYS_BTN_MARK");
     QLineEdit* typed = line_of(search->Edit_Search());
     host.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
     typed->setFocus();
-    QTest::keyClicks(typed, "I04");
-    EXPECT_EQ(grid->Get_astext("CODE", 1), "I040");
+    // The items are basic data: the name column leads and is searched.
+    QTest::keyClicks(typed, "Item I04");
+    EXPECT_EQ(grid->Get_astext("ID_CODE", 1), "I040");
     grid->Set_Current_Row(3);
     QTest::keyClick(typed, Qt::Key_Return);
   });
@@ -144,7 +147,7 @@ TEST_P(Search_Form_Test, ColumnTakesThreeMarkedRecordsFromItsCurrentRowAppending
   lines->Set_Current_Row(2);
   ASSERT_EQ(lines->Row_Count(), 2);
 
-  auto search = Build_Default_Search_Form(id_, dict_);
+  std::unique_ptr<O_Query_Search_Form> search = Create_Default_Search_Form(dict_);
   ASSERT_NE(search, nullptr);
   search->SetParent_Type(spColumn);
   search->SetParent_Control(item);
@@ -195,7 +198,7 @@ TEST_P(Search_Form_Test, SearchBoxFilterTogglesAndTakesWildCardsLiterally) {
     // Again: the filter goes.
     form->Panel()->click_btn("SYS_BTN_FILTER_SEARCH");
     EXPECT_TRUE(grid->Extra_Obj_SQL().empty());
-    EXPECT_EQ(grid->Get_astext("CODE", 1), "50%_off");
+    EXPECT_EQ(grid->Get_astext("ID_CODE", 1), "50%_off");
   }
 }
 
@@ -205,12 +208,12 @@ TEST_P(Search_Form_Test, IgnoreIncrementalSearchMakesTypingMoveNothing) {
   O_Query_Search_Grid* grid = form->Search_grid();
   QLineEdit* typed = line_of(form->Edit_Search());
   Main_Sys_Params().SetIgnore_Incremental_Search(kLogicTrue);
-  QTest::keyClicks(typed, "I03");
-  EXPECT_EQ(grid->Get_astext("CODE", 1), "I001");
+  QTest::keyClicks(typed, "Item I03");
+  EXPECT_EQ(grid->Get_astext("ID_CODE", 1), "I001");
   Main_Sys_Params().SetIgnore_Incremental_Search(kLogicFalse);
   typed->clear();
-  QTest::keyClicks(typed, "I03");
-  EXPECT_EQ(grid->Get_astext("CODE", 1), "I030");
+  QTest::keyClicks(typed, "Item I03");
+  EXPECT_EQ(grid->Get_astext("ID_CODE", 1), "I030");
 }
 
 TEST_P(Search_Form_Test, ColumnFilterWritesItsConditionAndMatchesOnlyTheValue) {
@@ -225,7 +228,7 @@ TEST_P(Search_Form_Test, ColumnFilterWritesItsConditionAndMatchesOnlyTheValue) {
   dialog->Start_Form(dialog.get());
   EXPECT_EQ(dialog->Option(), 1);  // the items have no extra data
   ASSERT_EQ(dialog->OBJ_ID()->Items_Count(), 2);
-  dialog->OBJ_ID()->SetSelected_Item(1);
+  dialog->OBJ_ID()->SetSelected_Item(0);  // the name, which leads
   dialog->OBJ_IDChangeValue(nullptr);
   ASSERT_NE(dialog->Selected_Col(), nullptr);
   dialog->Selected_Col()->SetTable_Letter("B");
@@ -238,7 +241,7 @@ TEST_P(Search_Form_Test, ColumnFilterWritesItsConditionAndMatchesOnlyTheValue) {
   // On the grid's own columns the wild cards of the value match themselves.
   dialog->Clear_BtnClick();
   dialog->Selected_Col()->SetTable_Letter("");
-  dialog->OBJ_ID()->SetSelected_Item(0);
+  dialog->OBJ_ID()->SetSelected_Item(1);
   dialog->OBJ_IDChangeValue(nullptr);
   dialog->Operator_ctrl()->SetSelected_Item(6);
   dialog->From_Obj()->SetAsText("50%_off");
@@ -270,11 +273,14 @@ TEST_P(Search_Form_Test, ScreenGrabbedInBothLanguages) {
       const QRect in_box(edit->mapTo(box, QPoint(0, 0)), edit->size());
       EXPECT_TRUE(box->rect().contains(in_box)) << box->ID() << " edit " << in_box.x() << "+" << in_box.width();
     }
-    // The columns fit the grid: none reaches past its client area.
+    // The columns fit the grid: none reaches past its client area (the
+    // vertical bar's side left out).
+    const QRect client = grid->Actual_Rect();
     for (int i = 0; i < grid->columncount(); ++i) {
       O_Column* column = grid->get_column(i);
-      EXPECT_GE(column->x(), 0) << column->ID();
-      EXPECT_LE(column->x() + column->width(), grid->width()) << column->ID();
+      if (grid->Col_Is_Shown(i) != kLogicTrue) continue;
+      EXPECT_GE(column->x(), client.left()) << column->ID();
+      EXPECT_LE(column->x() + column->width(), client.left() + client.width()) << column->ID();
     }
     EXPECT_GT(grid->Last_Visible_Record(), 5);
     QDir().mkpath(VDO_FORMS_GRAB_DIR);

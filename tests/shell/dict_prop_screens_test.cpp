@@ -40,80 +40,27 @@
 #include "shell/dictionaries/dict_prop_form.h"
 #include "shell/dictionaries/dict_prop_screens.h"
 #include "shell/dictionaries/extra_def_form.h"
-#include "shell_db_fixture.h"
+#include "dict_screens_fixture.h"
 
 namespace vdo {
 namespace {
 
-constexpr const char* kModule = "DS";
-
-class Dict_Prop_Screens_Test : public Shell_Db_Test {
+class Dict_Prop_Screens_Test : public Dict_Screens_Test {
  protected:
   void SetUp() override {
-    Register_Edit_Columns();
-    Register_Combo_Column_Kind();
-    Register_Small_Column_Kinds();
     Register_Module_Config_Schema();
     Register_Dict_Prop_Screens();
-    Shell_Db_Test::SetUp();
+    Dict_Screens_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    dicts_ = sys_table("S_DICT_TBL", "COMP_ID");
     map_ = sys_table("S_DICT_MODULE_TBL", "COMP_ID");
     config_ = sys_table("S_CONFIG_TBL", "MODULE_ID");
     extra_ = sys_table("S_EXTRA_DATA_CONFIG_TBL", "COMP_ID");
     sys_table("S_CONCURENCY_TBL", "COMP_ID");
-    Modules_List().Add(std::make_unique<O_Module>(id_, kModule));
   }
   void TearDown() override {
     forms_.clear();
-    for (const auto& [entry, physical] : tables_) {
-      if (setup_) setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
-      Free_Table_Info(entry);
-    }
-    if (const int index = Modules_List().Get_Index(id_, kModule); index >= 0) Modules_List().delete_free(index);
     Forget_Dict_Module_Map();
-    Shell_Db_Test::TearDown();
-  }
-
-  // A master table of codes (column CODE) for a dictionary.
-  O_Table_Info* code_table(const std::string& stem) {
-    const std::string name = stem + prefix_;
-    O_Table_Info* entry = Create_Table_Info(name);
-    entry->SetModule_Id(kModule);
-    entry->SetTable_Id(name);
-    entry->SetDB_Type(DATA_DB_TYPE);
-    const std::string physical = Build_Absolute_Table_Name(id_, entry);
-    setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
-    const Table_Schema schema{name, {Text_Col("CODE", 30)}, {"CODE"}};
-    EXPECT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(schema), {"CODE"}, nullptr, true), 0);
-    tables_.emplace_back(entry, physical);
-    return entry;
-  }
-  std::string physical(const O_Table_Info* entry) const {
-    for (const auto& [e, p] : tables_)
-      if (e == entry) return p;
-    return "";
-  }
-
-  // A visible text-coded dictionary of the module in the session's company.
-  O_Dict* dictionary(const std::string& stem, O_Table_Info* table = nullptr, T_Data_Type type = IS_TEXT) {
-    auto dict = std::make_shared<O_Dict>();
-    dict->SetId(stem + prefix_);
-    dict->session_id = id_;
-    dict->Comp_Id = prefix_;
-    dict->Module_Id = kModule;
-    dict->Status = dtBasic;
-    dict->Dict_Visible = kLogicTrue;
-    dict->Obj_Name().Assign(stem, stem);
-    dict->Caption().Assign(stem, stem);
-    dict->SetFld_Names_Arab("CODE");
-    dict->SetFld_Names_Latin("CODE");
-    dict->SetData_Type(type);
-    dict->Format().Levels().SetCount(1);
-    dict->Format().Levels().Put(1, 4);
-    dict->loaded = kLogicTrue;
-    if (table != nullptr) dict->SetMaster_Table_Info(table);
-    return Add_Comp_Dict(id_, prefix_, dict);
+    Dict_Screens_Test::TearDown();
   }
 
   // Installed (or not) modules of this test.
@@ -125,18 +72,6 @@ class Dict_Prop_Screens_Test : public Shell_Db_Test {
     return id;
   }
 
-  template <class Screen>
-  Screen& open(const char* class_name, T_Language language = LATIN) {
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(class_name, nullptr, id_);
-    auto* screen = dynamic_cast<Screen*>(made.get());
-    EXPECT_NE(screen, nullptr) << class_name;
-    made.release();
-    forms_.emplace_back(screen);
-    screen->set_full_permission();
-    screen->Set_Lang(language);
-    screen->Start_Form(screen);
-    return *screen;
-  }
   TO_DICT_Prop_Form& prop_screen(O_Dict* dict) {
     auto& form = open<TO_DICT_Prop_Form>("TO_DICT_Prop_Form");
     EXPECT_TRUE(form.Select_Value("DICT_NAME", dict->Id()));
@@ -144,18 +79,6 @@ class Dict_Prop_Screens_Test : public Shell_Db_Test {
     EXPECT_EQ(form.F_Dict, dict);
     return form;
   }
-  // The process button as the user clicks it.
-  static void process(O_PForm& form) {
-    T_Btn_Click_Event click = form.OnDoIt();
-    ASSERT_TRUE(click);
-    click(&form);
-  }
-  bool saved_shown() const {
-    for (const Message_Recorder::Box& box : messages_.boxes)
-      if (box.text.find("Data is saved .") != std::string::npos) return true;
-    return false;
-  }
-
   // The grid row of the module; 0 when none.
   static int module_row(TO_DICT_Prop_Form& form, const std::string& module_id) {
     O_Grid* grid = form.Modules_Grid();
@@ -255,9 +178,7 @@ class Dict_Prop_Screens_Test : public Shell_Db_Test {
     return ids;
   }
 
-  std::string dicts_, map_, config_, extra_;
-  std::vector<std::pair<O_Table_Info*, std::string>> tables_;
-  std::vector<std::unique_ptr<U_Abs_form>> forms_;
+  std::string map_, config_, extra_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Dict_Prop_Screens_Test,

@@ -35,12 +35,10 @@
 #include "shell/numbering/id_def_form.h"
 #include "shell/numbering/id_vouchers_form.h"
 #include "shell/numbering/numbering_screens.h"
-#include "shell_db_fixture.h"
+#include "dict_screens_fixture.h"
 
 namespace vdo {
 namespace {
-
-constexpr const char* kModule = "DS";
 
 // A voucher's entry screen: its own dictionary as key, a text-coded and a
 // number-coded dictionary.
@@ -61,91 +59,22 @@ class Voucher_Entry_Screen : public O_Form {
 };
 std::string Voucher_Entry_Screen::own, Voucher_Entry_Screen::text_dict, Voucher_Entry_Screen::number_dict;
 
-class Numbering_Screens_Test : public Shell_Db_Test {
+class Numbering_Screens_Test : public Dict_Screens_Test {
  protected:
   void SetUp() override {
-    Register_Edit_Columns();
-    Register_Combo_Column_Kind();
-    Register_Small_Column_Kinds();
     Register_Numbering_Screens();
-    Shell_Db_Test::SetUp();
+    Dict_Screens_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    dicts_ = sys_table("S_DICT_TBL", "COMP_ID");
     segments_ = sys_table("S_EXTRA_DATA_CONFIG_TBL", "COMP_ID");
-    Modules_List().Add(std::make_unique<O_Module>(id_, kModule));
   }
   void TearDown() override {
     forms_.clear();
-    for (const auto& [entry, physical] : tables_) {
-      if (setup_) setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
-      Free_Table_Info(entry);
-    }
-    if (const int index = Modules_List().Get_Index(id_, kModule); index >= 0) Modules_List().delete_free(index);
     Unregister_Form_Class("TNUMV" + prefix_);
-    Shell_Db_Test::TearDown();
+    Dict_Screens_Test::TearDown();
   }
 
-  // A master table of codes (column CODE) for a dictionary.
-  O_Table_Info* code_table(const std::string& stem) {
-    const std::string name = stem + prefix_;
-    O_Table_Info* entry = Create_Table_Info(name);
-    entry->SetModule_Id(kModule);
-    entry->SetTable_Id(name);
-    entry->SetDB_Type(DATA_DB_TYPE);
-    const std::string physical = Build_Absolute_Table_Name(id_, entry);
-    setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
-    const Table_Schema schema{name, {Text_Col("CODE", 30)}, {"CODE"}};
-    EXPECT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(schema), {"CODE"}, nullptr, true), 0);
-    tables_.emplace_back(entry, physical);
-    return entry;
-  }
-  std::string physical(const O_Table_Info* entry) const {
-    for (const auto& [e, p] : tables_)
-      if (e == entry) return p;
-    return "";
-  }
-
-  // A visible dictionary of the module in the session's company list.
-  O_Dict* dictionary(const std::string& stem, T_Dict_Status status, O_Table_Info* table = nullptr) {
-    auto dict = std::make_shared<O_Dict>();
-    dict->SetId(stem + prefix_);
-    dict->session_id = id_;
-    dict->Comp_Id = prefix_;
-    dict->Module_Id = kModule;
-    dict->Status = status;
-    dict->Dict_Visible = kLogicTrue;
-    dict->Obj_Name().Assign(stem, stem);
-    dict->Caption().Assign(stem, stem);
-    dict->SetFld_Names_Arab("CODE");
-    dict->SetFld_Names_Latin("CODE");
-    dict->Format().Levels().SetCount(1);
-    dict->Format().Levels().Put(1, 4);
-    dict->Max_Width = 12;
-    dict->loaded = kLogicTrue;
-    if (table != nullptr) dict->SetMaster_Table_Info(table);
-    return Add_Comp_Dict(id_, prefix_, dict);
-  }
-
-  template <class Screen>
-  Screen& open(const char* class_name, T_Language language = LATIN) {
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(class_name, nullptr, id_);
-    auto* screen = dynamic_cast<Screen*>(made.get());
-    EXPECT_NE(screen, nullptr) << class_name;
-    made.release();
-    forms_.emplace_back(screen);
-    screen->Set_Lang(language);
-    screen->Start_Form(screen);
-    return *screen;
-  }
   TAbs_ID_DEF_FORM& id_screen() { return open<TAbs_ID_DEF_FORM>("TAbs_ID_DEF_FORM"); }
   TAbs_ID_Vouchers& voucher_screen() { return open<TAbs_ID_Vouchers>("TAbs_ID_Vouchers"); }
-
-  // The process button as the user clicks it.
-  static void save(O_Numbering_Form& form) {
-    T_Btn_Click_Event click = form.OnDoIt();
-    ASSERT_TRUE(click);
-    click(&form);
-  }
 
   std::string dict_cell(const std::string& column, const std::string& dict_id) {
     return cell("SELECT A." + column + " FROM " + dicts_ + " A WHERE A.COMP_ID = :C AND A.DICT_ID = :D",
@@ -159,20 +88,13 @@ class Numbering_Screens_Test : public Shell_Db_Test {
                           {{"C", prefix_}, {"D", dict_id}, {"S", obj_segment}})
                          .c_str());
   }
-  bool saved_shown() const {
-    for (const Message_Recorder::Box& box : messages_.boxes)
-      if (box.text.find("Data is saved .") != std::string::npos) return true;
-    return false;
-  }
   std::string next_code(O_Dict* dict) {
     std::string code;
     EXPECT_EQ(Get_Dict_Next_Auto_Number(id_, kModule, dict, "2026-12-13", code), 0);
     return code;
   }
 
-  std::string dicts_, segments_;
-  std::vector<std::pair<O_Table_Info*, std::string>> tables_;
-  std::vector<std::unique_ptr<U_Abs_form>> forms_;
+  std::string segments_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Numbering_Screens_Test,
@@ -194,7 +116,7 @@ TEST_P(Numbering_Screens_Test, LevelsSavedAreReadBackAndFormatTheNextCodes) {
   form.valid_Level(nullptr, ok);
   EXPECT_EQ(ok, kLogicTrue);
   EXPECT_EQ(form.Int("WIDTH"), 6);
-  save(form);
+  process(form);
   EXPECT_TRUE(saved_shown());
   EXPECT_EQ(dict_num("WIDTH", dict->Id()), 6);
   EXPECT_EQ(dict_num("LEVEL1", dict->Id()), 2);
@@ -217,7 +139,7 @@ TEST_P(Numbering_Screens_Test, LevelsSavedAreReadBackAndFormatTheNextCodes) {
   form.Put("LEVEL1", "7");
   form.valid_Level(nullptr, ok);
   messages_.clear();
-  save(form);
+  process(form);
   EXPECT_TRUE(saved_shown());
   EXPECT_EQ(dict_cell("AUTO_TYPE", dict->Id()), "C");
   EXPECT_EQ(dict_num("WIDTH", dict->Id()), 7);
@@ -232,7 +154,7 @@ TEST_P(Numbering_Screens_Test, ADictionaryWithCodesOrTooWideIsNotSaved) {
 
   // Wider than the maximum: -1150, nothing written.
   form.Put("LEVEL1", "21");
-  save(form);
+  process(form);
   EXPECT_TRUE(shown(kErr_Width_Above_Max));
   EXPECT_FALSE(saved_shown());
   EXPECT_EQ(dict_cell("WIDTH", dict->Id()), "<none>");
@@ -241,7 +163,7 @@ TEST_P(Numbering_Screens_Test, ADictionaryWithCodesOrTooWideIsNotSaved) {
   run("INSERT INTO " + physical(table) + " (CODE, S_SERIAL) VALUES (:K, :S)", {{"K", "0001"}, {"S", prefix_ + "1"}});
   form.Put("LEVEL1", "5");
   messages_.clear();
-  save(form);
+  process(form);
   EXPECT_TRUE(shown(kErr_Dict_Has_Codes));
   EXPECT_FALSE(saved_shown());
   EXPECT_EQ(dict_cell("WIDTH", dict->Id()), "<none>");
@@ -260,7 +182,7 @@ TEST_P(Numbering_Screens_Test, ARefusedCommitLeavesTheSessionsDictionaryAsItWas)
   form.valid_Level(nullptr, ok);
   {
     Db_Fault_Plan refuse(Db_Fault_Point::commit, 1);
-    save(form);
+    process(form);
     EXPECT_TRUE(refuse.hit());
   }
   EXPECT_FALSE(saved_shown());
@@ -305,7 +227,7 @@ TEST_P(Numbering_Screens_Test, SegmentRowsAreSavedFromTheGridAndRemovedWhenNotSe
   ASSERT_TRUE(form.Select_Value("DICT_SEPARATOR", "/"));
   form.PAD_ZEROChangeValue(nullptr);
   EXPECT_EQ(form.Int("WIDTH"), 7) << "3 + 3 and one separator";
-  save(form);
+  process(form);
   EXPECT_TRUE(saved_shown()) << (messages_.boxes.empty() ? "" : messages_.boxes.back().text);
   EXPECT_EQ(segment_rows(dict->Id(), "1"), 2);
   EXPECT_EQ(dict->Format().Segments().Count(), 2) << "read back from the committed rows";
@@ -318,7 +240,7 @@ TEST_P(Numbering_Screens_Test, SegmentRowsAreSavedFromTheGridAndRemovedWhenNotSe
   form.SegmentedChangeValue(nullptr);
   form.Put("LEVEL1", "4");
   messages_.clear();
-  save(form);
+  process(form);
   EXPECT_TRUE(saved_shown());
   EXPECT_EQ(segment_rows(dict->Id(), "1"), 0);
   EXPECT_EQ(segment_rows(dict->Id(), "0"), 1);
@@ -420,7 +342,7 @@ TEST_P(Numbering_Screens_Test, VoucherNumberingSavedNumbersTheNextVoucher) {
   form.Put("START_NUM", "5");
   form.Put_Logic("USE_USER_AS_PREFIX", false);
   form.Put("USER_WIDTH", "3");
-  save(form);
+  process(form);
   EXPECT_TRUE(saved_shown());
   EXPECT_EQ(dict_cell("AUTO_TYPE", voucher->Id()), "C");
   EXPECT_EQ(dict_num("WIDTH", voucher->Id()), 8);
@@ -434,7 +356,7 @@ TEST_P(Numbering_Screens_Test, VoucherNumberingSavedNumbersTheNextVoucher) {
   // Vouchers stored: -1124.
   form.Put("WIDTH", "10");
   messages_.clear();
-  save(form);
+  process(form);
   EXPECT_TRUE(shown(kErr_Dict_Has_Codes));
   EXPECT_EQ(dict_num("WIDTH", voucher->Id()), 8);
 }
@@ -444,7 +366,7 @@ TEST_P(Numbering_Screens_Test, AModuleWithoutVouchersLeavesNothingToSave) {
   TAbs_ID_Vouchers& form = voucher_screen();
   EXPECT_EQ(form.F_Dict, nullptr);
   EXPECT_EQ(form.Combo("DICT_NAME")->Items_Count(), 0);
-  save(form);
+  process(form);
   EXPECT_FALSE(saved_shown());
   EXPECT_TRUE(messages_.boxes.empty());
   EXPECT_EQ(cell("SELECT COUNT(*) FROM " + dicts_ + " WHERE COMP_ID = :C", {{"C", prefix_}}), "0");
@@ -473,7 +395,7 @@ TEST_P(Numbering_Screens_Test, ThePrefixListOffersTextCodedDictionariesOfTheEntr
   EXPECT_EQ(selected->buffer_atext(0), "");
   EXPECT_EQ(selected->buffer_atext(1), branch->Id());
   selected->SetSelected_Item(1);
-  save(form);
+  process(form);
   EXPECT_EQ(dict_cell("TRANS_TBLS", voucher->Id()), branch->Id());
   EXPECT_EQ(voucher->Prefix_Dict_Id, branch->Id());
 }

@@ -1,6 +1,7 @@
 // The default search screen of a dictionary entry (see default_search.h).
 #include "forms/search/default_search.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,8 @@ namespace {
 constexpr const char* kClass = "TO_DEFAULT_SEARCH";
 constexpr int kDefined_Width = 80;
 constexpr int kNew_Width = 90;
+// Room kept on each side of the grid.
+constexpr int kSide_Room = 8;
 
 void Register_Definition() {
   static const bool registered = [] {
@@ -131,8 +134,14 @@ void TO_Default_Search::Bind_To_Dict(O_Dict& dict) {
   else hide_column(date);
   const bool levels = dict.Format().Max_levels() > 1;
   O_Column* detail = grid->get_column_by_id("DETAILD");
-  if (levels && !dict.Detailed_Fld_Name.empty()) detail->SetFld_Name(dict.Detailed_Fld_Name);
-  else hide_column(detail);
+  if (levels && !dict.Detailed_Fld_Name.empty()) {
+    // One stored flag for both languages: the combo holds one value.
+    detail->SetFld_Name_Arab(dict.Detailed_Fld_Name);
+    detail->SetFld_Name_Latin(dict.Detailed_Fld_Name);
+    if (auto* combo = dynamic_cast<O_Combo_Column*>(detail)) combo->GetSingle_Value();
+  } else {
+    hide_column(detail);
+  }
   O_Column* level = grid->get_column_by_id("ID_LEVEL");
   if (levels && !dict.Level_Fld_name.empty()) level->SetFld_Name(dict.Level_Fld_name);
   else hide_column(level);
@@ -140,11 +149,13 @@ void TO_Default_Search::Bind_To_Dict(O_Dict& dict) {
   Load_Lang_Columns(Getsession_id(), dict, *grid);
   grid->Loaded();
   grid->Adjust_Grid();
-  // The grid as wide as its shown columns and its scroll bar, centred.
-  int width = 0;
-  for (int i = 0; i < grid->columncount(); ++i)
-    if (grid->get_column(i)->Start_Mode() != CONTROL_IS_HIDDEN) width += grid->get_column(i)->Col_Width();
-  grid->resize(std::max(width + 40, 200), grid->height());
+  // The grid as wide as its shown columns with the lines between them plus
+  // what is not client area (the vertical bar): each column keeps its
+  // width whichever side the bar stands on, none cut at the edge and none
+  // stretched. No wider than the screen (the columns scroll then); centred.
+  const int bars = grid->width() - grid->Actual_Width();
+  const int wanted = grid->Grid_Geometry().Total_Columns_Width() + bars;
+  grid->resize(std::min(wanted, this->width() - 2 * kSide_Room), grid->height());
   grid->move(std::max(0, (this->width() - grid->width()) / 2), grid->y());
   Fit_Rows();
 }
@@ -163,13 +174,17 @@ std::unique_ptr<TO_Default_Search> Create_Default_Search_Form(O_Dict* dict) {
 
 namespace {
 
+// The search services with the default screen of this file: a screen by
+// id is what the services registered before answer (the plain factory's
+// none when there were none).
 class Default_Search_Services : public O_Search_Screen_Factory {
  public:
+  void Set_Before(O_Search_Screen_Factory* before) { f_before = before; }
+
   std::unique_ptr<O_Search_Screen> Create_Query_Search_Form(const std::string& session_id,
                                                            const std::string& form_id) override {
-    std::unique_ptr<O_Query_Search_Form> form = vdo::Create_Query_Search_Form(session_id, form_id);
-    if (form == nullptr) return nullptr;
-    return std::make_unique<O_Search_Form_Handle>(std::move(form));
+    if (f_before != nullptr) return f_before->Create_Query_Search_Form(session_id, form_id);
+    return O_Search_Screen_Factory::Create_Query_Search_Form(session_id, form_id);
   }
   std::unique_ptr<O_Search_Screen> Build_Default_Search_Form(O_Dict* dict) override {
     if (dict == nullptr || dict->Table_Info() == nullptr) return nullptr;
@@ -177,6 +192,9 @@ class Default_Search_Services : public O_Search_Screen_Factory {
     if (form == nullptr) return nullptr;
     return std::make_unique<O_Search_Form_Handle>(std::move(form));
   }
+
+ private:
+  O_Search_Screen_Factory* f_before = nullptr;
 };
 
 }  // namespace
@@ -185,7 +203,10 @@ void Register_Default_Search_Form() {
   static Default_Search_Services services;
   Register_Definition();
   Register_Screen_Class<TO_Default_Search>(kClass);
-  Register_Search_Screens(&services);
+  // Registered again, the services keep the ones they already stand on
+  // (they would otherwise ask themselves).
+  if (O_Search_Screen_Factory* before = Register_Search_Screens(&services); before != &services)
+    services.Set_Before(before);
 }
 
 }  // namespace vdo

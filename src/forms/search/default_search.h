@@ -42,8 +42,9 @@ class TO_Default_Search : public O_Query_Search_Form {
 std::unique_ptr<TO_Default_Search> Create_Default_Search_Form(O_Dict* dict);
 
 // Registers the screen class and makes the controls' default search screen
-// this one (an entry without master table still gets none there). Again:
-// nothing changes.
+// this one (an entry without master table still gets none there); the
+// search screens by id stay those of the services registered before
+// (`Register_Search_Forms`), none without. Again: nothing changes.
 void Register_Default_Search_Form();
 
 }  // namespace vdo

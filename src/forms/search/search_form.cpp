@@ -1,6 +1,6 @@
 // The search screen (see search_form.h): its tool bar, activation, search
 // edit and boxes, filters, choosing and keys; the handle the controls
-// hold; the two search services.
+// hold; the search services by id.
 #include "forms/search/search_form.h"
 
 #include <QApplication>
@@ -16,8 +16,6 @@
 #include "controls/edits/date_edit.h"
 #include "controls/edits/number_edit.h"
 #include "controls/services/key_table.h"
-#include "core/codec.h"
-#include "core/session_info.h"
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "data/dict.h"
@@ -583,49 +581,6 @@ std::unique_ptr<O_Query_Search_Form> Create_Query_Search_Form(const std::string&
   return std::unique_ptr<O_Query_Search_Form>(screen);
 }
 
-std::unique_ptr<O_Query_Search_Form> Build_Default_Search_Form(const std::string& session_id, O_Dict* dict) {
-  if (dict == nullptr || dict->Table_Info() == nullptr) return nullptr;
-  auto form = std::make_unique<O_Query_Search_Form>();
-  form->Setsession_id(session_id);
-  form->Create(nullptr);
-  form->setObjectName(QString::fromStdString("S_" + dict->Id()));
-  form->resize(520, 420);
-  form->SetDict_ID(dict->Id());
-  form->SetMaster_Table_Info(dict->Table_Info());
-  form->Title().Assign(dict->Obj_Name().AText(), dict->Obj_Name().LText());
-  O_Query_Search_Grid* grid = form->Make_Search_Grid();
-  O_Column* code = grid->Add_column("CODE", IS_EDIT);
-  code->SetFld_Name(dict->AFld_Name());
-  code->Caption().Assign(dict->Caption().AText(), dict->Caption().LText());
-  code->SetCol_Width(120);
-  grid->SetRow_Key_Col_Id("CODE");
-  if (!dict->Name_AFld_Name.empty() || !dict->Name_LFld_Name.empty()) {
-    O_Column* name = grid->Add_column("NAME", IS_TEXT_EDIT);
-    name->SetFld_Name_Arab(dict->Name_AFld_Name.empty() ? dict->Name_LFld_Name : dict->Name_AFld_Name);
-    name->SetFld_Name_Latin(dict->Name_LFld_Name.empty() ? dict->Name_AFld_Name : dict->Name_LFld_Name);
-    name->Caption().Assign(Utf8_To_Cp1256("الإسم"), "Name");
-    name->SetCol_Width(240);
-  }
-  if (!dict->Date_Fld_Name.empty()) {
-    O_Column* date = grid->Add_column("DATE", IS_DATE_EDIT);
-    date->SetFld_Name(dict->Date_Fld_Name);
-    date->Caption().Assign(Utf8_To_Cp1256("التاريخ"), "Date");
-  }
-  if (dict->Format().Max_levels() > 1 && !dict->Level_Fld_name.empty()) {
-    O_Column* level = grid->Add_column("LEVEL", IS_NUM_EDIT);
-    level->SetFld_Name(dict->Level_Fld_name);
-    level->Caption().Assign(Utf8_To_Cp1256("المستوى"), "Level");
-  }
-  grid->Loaded();
-  // The grid as wide as its columns and its scroll bar, centred.
-  int columns_width = 0;
-  for (int i = 0; i < grid->columncount(); ++i) columns_width += grid->get_column(i)->Col_Width();
-  grid->resize(columns_width + 24, grid->height());
-  grid->move(std::max(0, (form->width() - grid->width()) / 2), grid->y());
-  form->Fit_Rows();
-  return form;
-}
-
 namespace {
 
 class Search_Services : public O_Search_Screen_Factory {
@@ -633,11 +588,6 @@ class Search_Services : public O_Search_Screen_Factory {
   std::unique_ptr<O_Search_Screen> Create_Query_Search_Form(const std::string& session_id,
                                                            const std::string& form_id) override {
     std::unique_ptr<O_Query_Search_Form> form = vdo::Create_Query_Search_Form(session_id, form_id);
-    if (form == nullptr) return nullptr;
-    return std::make_unique<O_Search_Form_Handle>(std::move(form));
-  }
-  std::unique_ptr<O_Search_Screen> Build_Default_Search_Form(O_Dict* dict) override {
-    std::unique_ptr<O_Query_Search_Form> form = vdo::Build_Default_Search_Form(Default_Session_Id(), dict);
     if (form == nullptr) return nullptr;
     return std::make_unique<O_Search_Form_Handle>(std::move(form));
   }

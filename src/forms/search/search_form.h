@@ -6,7 +6,7 @@
 // dialog (forms/utilities/col_filter.h).
 //
 // Life: made by class ("T" + search id) or for a dictionary
-// (`Build_Default_Search_Form`), prepared by the opening control, shown
+// (`Create_Default_Search_Form`), prepared by the opening control, shown
 // modally and started: activation loads the grid. The user types (the
 // window goes to the first record starting with the text), filters (the
 // search boxes and the search edit, or the filter dialog), orders by a
@@ -161,13 +161,12 @@ class O_Search_Form_Handle : public O_Search_Screen {
 // it is one; null otherwise.
 std::unique_ptr<O_Query_Search_Form> Create_Query_Search_Form(const std::string& session_id,
                                                               const std::string& form_id);
-// A search screen of the entry: its code column (the key), its name columns,
-// its date and level columns when it has them, over its master table; null
-// without a master table.
-std::unique_ptr<O_Query_Search_Form> Build_Default_Search_Form(const std::string& session_id, O_Dict* dict);
 
-// Registers the two as the search services the controls call, the level
-// dialog and the column filter dialog. Again: nothing changes.
+// Registers the search services the controls call (screens by id; a
+// dictionary's default search screen comes from
+// `Register_Default_Search_Form`, forms/search/default_search.h, which
+// takes these services over), the level dialog and the column filter
+// dialog. Again: nothing changes.
 void Register_Search_Forms();
 
 }  // namespace vdo

@@ -184,13 +184,7 @@ void TO_DICT_Prop_Form::Load_Selected_Dict() {
 }
 
 void TO_DICT_Prop_Form::Dict2Form(O_Dict& dict) {
-  Put("DICT_ID_CTRL", dict.Id());
-  if (O_Control* caption = Ctrl("DICT_CAPTION")) {
-    caption->GetAValue()->SetAsText(dict.Caption().AText());
-    caption->GetLValue()->SetAsText(dict.Caption().LText());
-    caption->Buffer2Screen(caption->GetLanguage());
-  }
-  Put_Logic("FORCE_TEXT", dict.Force_Text == kLogicTrue);
+  Put_Dict_Heading(dict);
   Put("WIDTH", std::to_string(dict.Format().Length()));
   Put_Logic("USE_SYSTEM_PREFIX", dict.Use_System_Prefix == kLogicTrue);
   Put_Logic("USE_USER_IN_PREFIX", dict.user_prefix == dupUser);
@@ -213,11 +207,7 @@ void TO_DICT_Prop_Form::Dict2Form(O_Dict& dict) {
 
 void TO_DICT_Prop_Form::Form2Dict(O_Dict& dict) {
   if (Get_Session_Param_Text(Getsession_id(), "S_USE_SITE") == "0") Put_Logic("USE_SYSTEM_PREFIX", false);
-  if (O_Control* caption = Ctrl("DICT_CAPTION")) {
-    caption->Screen2Buffer();
-    dict.Caption().Assign(caption->GetAValue()->AsText(), caption->GetLValue()->AsText());
-  }
-  dict.Force_Text = Bool2Logic(On("FORCE_TEXT"));
+  Take_Dict_Heading(dict);
   dict.Format().SetLength(Int("WIDTH"));
   dict.Use_System_Prefix = Bool2Logic(On("USE_SYSTEM_PREFIX"));
   dict.Has_Alternate = Bool2Logic(On("HAS_ALTERNATE"));

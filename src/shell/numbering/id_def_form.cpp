@@ -110,13 +110,7 @@ bool TAbs_ID_DEF_FORM::Is_Numeric() const { return F_Dict != nullptr && F_Dict->
 bool TAbs_ID_DEF_FORM::Has_Father() const { return F_Dict != nullptr && F_Dict->Must_Has_Father == kLogicTrue; }
 
 void TAbs_ID_DEF_FORM::Dict2Form(O_Dict& dict) {
-  Put("DICT_ID_CTRL", dict.Id());
-  if (O_Control* caption = Ctrl("DICT_CAPTION")) {
-    caption->GetAValue()->SetAsText(dict.Caption().AText());
-    caption->GetLValue()->SetAsText(dict.Caption().LText());
-    caption->Buffer2Screen(caption->GetLanguage());
-  }
-  Put_Logic("FORCE_TEXT", dict.Force_Text == kLogicTrue);
+  Put_Dict_Heading(dict);
   const O_Format& format = dict.Format();
   const int count = format.Max_levels();
   for (int n = 1; n <= kLevel_Controls; ++n)
@@ -136,11 +130,7 @@ void TAbs_ID_DEF_FORM::Dict2Form(O_Dict& dict) {
 }
 
 void TAbs_ID_DEF_FORM::Form2Dict(O_Dict& dict) {
-  if (O_Control* caption = Ctrl("DICT_CAPTION")) {
-    caption->Screen2Buffer();
-    dict.Caption().Assign(caption->GetAValue()->AsText(), caption->GetLValue()->AsText());
-  }
-  dict.Force_Text = Bool2Logic(On("FORCE_TEXT"));
+  Take_Dict_Heading(dict);
   O_Format& format = dict.Format();
   format.SetPad_Zero(Bool2Logic(On("PAD_ZERO")));
   format.SetSeparator(Dict_Has_Separator() == kLogicTrue ? Trim_Text(Combo_Value("DICT_SEPARATOR")) : "");

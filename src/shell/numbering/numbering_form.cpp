@@ -62,6 +62,24 @@ bool O_Numbering_Form::Select_Value(const std::string& name, const std::string& 
   return true;
 }
 
+void O_Numbering_Form::Put_Dict_Heading(const O_Dict& dict) {
+  Put("DICT_ID_CTRL", dict.Id());
+  if (O_Control* caption = Ctrl("DICT_CAPTION")) {
+    caption->GetAValue()->SetAsText(dict.Caption().AText());
+    caption->GetLValue()->SetAsText(dict.Caption().LText());
+    caption->Buffer2Screen(caption->GetLanguage());
+  }
+  Put_Logic("FORCE_TEXT", dict.Force_Text == kLogicTrue);
+}
+
+void O_Numbering_Form::Take_Dict_Heading(O_Dict& dict) {
+  if (O_Control* caption = Ctrl("DICT_CAPTION")) {
+    caption->Screen2Buffer();
+    dict.Caption().Assign(caption->GetAValue()->AsText(), caption->GetLValue()->AsText());
+  }
+  dict.Force_Text = Bool2Logic(On("FORCE_TEXT"));
+}
+
 O_UserBtn* O_Numbering_Form::Button(const std::string& id) {
   return dynamic_cast<O_UserBtn*>(Find_Form_Button(this, id));
 }

@@ -1,6 +1,7 @@
 // What the dictionary definition screens share (the code-format screen,
 // the voucher numbering screen and the properties screen): the module and
-// dictionary lists they offer, reading and writing their controls by name,
+// dictionary lists they offer, reading and writing their controls by name
+// (the dictionary's id, caption and forced-text flag among them),
 // the prefix dictionary list read from a dictionary's entry screen, and the
 // save that writes a copy of the dictionary and lets the session's entry
 // take the saved definition over only after the commit.
@@ -47,6 +48,11 @@ class O_Numbering_Form : public O_PForm {
   std::string Combo_Value(const std::string& name);
   // Selects the item of that value; false when there is none.
   bool Select_Value(const std::string& name, const std::string& value);
+  // What every definition screen shows of its dictionary: the id
+  // (DICT_ID_CTRL), the caption in both languages (DICT_CAPTION) and the
+  // forced-text flag (FORCE_TEXT); the caption and the flag written back.
+  void Put_Dict_Heading(const O_Dict& dict);
+  void Take_Dict_Heading(O_Dict& dict);
 
   // ---- Lists
   // MODULES: the session's modules that are not consolidation modules
