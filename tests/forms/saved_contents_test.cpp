@@ -244,14 +244,19 @@ TEST_P(SavedContentsTest, AFailingInsertLeavesThePreviousSetWhole) {
     if (Upper_Text(trace[i]).find("INSERT") != std::string::npos && ++inserts == 3) nth = static_cast<int>(i) + 1;
   ASSERT_GT(nth, 0);
 
-  auto other = screen();
-  fill(*other, {"C9", Utf8_To_Cp1256("ط"), "t", {"z"}, {{"Z1", "9"}}});
-  const Db_Fault_Plan plan(Db_Fault_Point::prepare, nth);
-  EXPECT_NE(other->Save_Form_Contents("ID1"), 0);
-  EXPECT_TRUE(plan.hit());
-  EXPECT_EQ(rows("ID1"), whole);
-  EXPECT_EQ(control_row("ID1", "CODE"), "C1|C1|0000");
-  EXPECT_EQ(rows("ID1", " AND GRID_NAME = 'PICKS'"), 10);
+  // The insert refused, or the transaction ended by the engine under the
+  // save (as a deadlock or a lost connection ends it).
+  for (const Db_Fault_Effect effect : {Db_Fault_Effect::fail, Db_Fault_Effect::drop}) {
+    SCOPED_TRACE(effect == Db_Fault_Effect::fail ? "refused" : "transaction ended by the engine");
+    auto other = screen();
+    fill(*other, {"C9", Utf8_To_Cp1256("ط"), "t", {"z"}, {{"Z1", "9"}}});
+    const Db_Fault_Plan plan(Db_Fault_Point::prepare, nth, effect);
+    EXPECT_NE(other->Save_Form_Contents("ID1"), 0);
+    EXPECT_TRUE(plan.hit());
+    EXPECT_EQ(rows("ID1"), whole);
+    EXPECT_EQ(control_row("ID1", "CODE"), "C1|C1|0000");
+    EXPECT_EQ(rows("ID1", " AND GRID_NAME = 'PICKS'"), 10);
+  }
 }
 
 // Another station saving the same screen under the neighbouring ids holds
