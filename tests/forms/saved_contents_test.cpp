@@ -253,6 +253,13 @@ TEST_P(SavedContentsTest, AFailingInsertLeavesThePreviousSetWhole) {
     const Db_Fault_Plan plan(Db_Fault_Point::prepare, nth, effect);
     EXPECT_NE(other->Save_Form_Contents("ID1"), 0);
     EXPECT_TRUE(plan.hit());
+    if (effect == Db_Fault_Effect::drop && GetParam() == test_engines::Engine::mariadb) {
+      // The server rolls a closed connection's transaction back after the
+      // close returned: a locking read waits until it is done.
+      Db_Result settled;
+      EXPECT_TRUE(setup_->select(Sql_Statement("SELECT COUNT(*) FROM " + values_ + " LOCK IN SHARE MODE"), settled))
+          << setup_->last_error().message;
+    }
     EXPECT_EQ(rows("ID1"), whole);
     EXPECT_EQ(control_row("ID1", "CODE"), "C1|C1|0000");
     EXPECT_EQ(rows("ID1", " AND GRID_NAME = 'PICKS'"), 10);
