@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A private MariaDB server for the tests, on 127.0.0.1 with its own data
 # folder and port: cp1256 character set, lower_case_table_names=1, one test
-# database and one test user.
+# database, one test user, who may also make the databases named vdo_test_*
+# (one per test program run) and vdo_start_*.
 #
 #   scripts/mariadb-test-server.sh start DIR   creates DIR/mariadb afresh, starts the
 #                                              server, writes DIR/mariadb/env (the
@@ -111,6 +112,8 @@ case "$action" in
 CREATE DATABASE vdo_test CHARACTER SET cp1256 COLLATE cp1256_general_ci;
 CREATE USER 'vdo'@'127.0.0.1' IDENTIFIED BY '$password';
 GRANT ALL ON vdo_test.* TO 'vdo'@'127.0.0.1';
+-- A database of its own for each test program run (tests/data/own_test_database.h).
+GRANT ALL ON \`vdo\\_test\\_%\`.* TO 'vdo'@'127.0.0.1';
 -- Databases of their own for the tests that start the program on the server.
 GRANT ALL ON \`vdo\\_start\\_%\`.* TO 'vdo'@'127.0.0.1';
 SQL

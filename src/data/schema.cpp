@@ -117,7 +117,12 @@ std::vector<Table_Schema> system_declarations() {
                {Text_Col("FORM_NAME", kName), Text_Col("COMP_NO", 10), Text_Col("KEY_VAL", 255),
                 Text_Col("GRID_NAME", kName), Text_Col("ROW_NO", 10), Text_Col("CTRL_NAME", kName),
                 Memo_Col("CTRL_AVAL"), Memo_Col("CTRL_LVAL"), Text_Col("REC_OWNER", 1), Text_Col("REC_ORDER", 10)},
-               {"COMP_ID", "FORM_NAME"}});
+               {"COMP_ID", "FORM_NAME"},
+               false,
+               // Saves delete and read one save id's rows by these three: the
+               // delete then locks only those rows, not every row it would
+               // scan (rows other stations' saves hold until they commit).
+               {{{"COMP_NO", "FORM_NAME", "KEY_VAL"}}}});
   // The field catalogue of a dictionary's screen: one row per field.
   d.push_back({"S_DICT_TABLE_FIELDS_TBL",
                {Text_Col("FORM_NAME", kName), Text_Col("DICT_ID", kName), Text_Col("CTRL_NAME", kName),

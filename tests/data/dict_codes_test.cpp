@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/number.h"
+#include "core/obj_list.h"
 #include "data/dict.h"
 #include "data/dict_list.h"
 #include "data/dict_load.h"
@@ -327,6 +329,11 @@ TEST_P(Dict_Codes_Lookup_Test, ExtraValuesOnlyWhereExtraDataIsDefined) {
   Add_Extra_Data_Obj(id("ORDER"));
   EXPECT_EQ(Has_Extra_Values(kSession, form, id("ORDER")), kLogicTrue);
   EXPECT_EQ(Has_Extra_Values(kSession, prefix_ + "B_OTHER", id("ORDER")), kLogicFalse);
+  // The registry outlives the test: the name goes, so that a run again starts without it.
+  TStringList& registered = Extra_Data_Objs();
+  registered.erase(std::remove_if(registered.begin(), registered.end(),
+                                  [&](const std::string& name) { return compare_no_case(name, id("ORDER")) == 0; }),
+                   registered.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Dict_Codes_Lookup_Test, testing::Values(Engine::sqlite, Engine::mariadb),

@@ -1,7 +1,8 @@
 // The two engines every database test body runs on, and how a test reaches
 // the MariaDB test server that scripts/test.sh starts (VDO_TEST_MYSQL_HOST,
 // _PORT, _USER, _PASSWORD and _DB). Without that server the MariaDB cases
-// are skipped, except under CI (CI set), where they fail.
+// are skipped, except under CI (CI set), where they fail. Each test program
+// run gets a database of its own on that server (own_test_database.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "core/predicates.h"
 #include "data/db/connection.h"
+#include "data/own_test_database.h"
 
 namespace vdo::test_engines {
 

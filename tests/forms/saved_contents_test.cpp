@@ -3,7 +3,8 @@
 // a save id and put back (by the user's choice of id, and by the saved
 // values loader); saving again replaces only that id; an empty id whose
 // question is cancelled writes nothing; a failing insert leaves the
-// previous set whole.
+// previous set whole; another station's save in progress holds up no save
+// of another id.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -243,14 +244,82 @@ TEST_P(SavedContentsTest, AFailingInsertLeavesThePreviousSetWhole) {
     if (Upper_Text(trace[i]).find("INSERT") != std::string::npos && ++inserts == 3) nth = static_cast<int>(i) + 1;
   ASSERT_GT(nth, 0);
 
-  auto other = screen();
-  fill(*other, {"C9", Utf8_To_Cp1256("ط"), "t", {"z"}, {{"Z1", "9"}}});
-  const Db_Fault_Plan plan(Db_Fault_Point::prepare, nth);
-  EXPECT_NE(other->Save_Form_Contents("ID1"), 0);
-  EXPECT_TRUE(plan.hit());
-  EXPECT_EQ(rows("ID1"), whole);
-  EXPECT_EQ(control_row("ID1", "CODE"), "C1|C1|0000");
-  EXPECT_EQ(rows("ID1", " AND GRID_NAME = 'PICKS'"), 10);
+  // The insert refused, or the transaction ended by the engine under the
+  // save (as a deadlock or a lost connection ends it).
+  for (const Db_Fault_Effect effect : {Db_Fault_Effect::fail, Db_Fault_Effect::drop}) {
+    SCOPED_TRACE(effect == Db_Fault_Effect::fail ? "refused" : "transaction ended by the engine");
+    auto other = screen();
+    fill(*other, {"C9", Utf8_To_Cp1256("ط"), "t", {"z"}, {{"Z1", "9"}}});
+    const Db_Fault_Plan plan(Db_Fault_Point::prepare, nth, effect);
+    EXPECT_NE(other->Save_Form_Contents("ID1"), 0);
+    EXPECT_TRUE(plan.hit());
+    if (effect == Db_Fault_Effect::drop && GetParam() == test_engines::Engine::mariadb) {
+      // The server rolls a closed connection's transaction back after the
+      // close returned: a locking read waits until it is done.
+      Db_Result settled;
+      EXPECT_TRUE(setup_->select(Sql_Statement("SELECT COUNT(*) FROM " + values_ + " LOCK IN SHARE MODE"), settled))
+          << setup_->last_error().message;
+    }
+    EXPECT_EQ(rows("ID1"), whole);
+    EXPECT_EQ(control_row("ID1", "CODE"), "C1|C1|0000");
+    EXPECT_EQ(rows("ID1", " AND GRID_NAME = 'PICKS'"), 10);
+  }
+}
+
+// Another station saving the same screen under the neighbouring ids holds
+// its rows (changed and inserted, not committed yet) while this one saves
+// and saves again: the saves touch only their own id's rows, so neither
+// waits on the other (two stations that wait on each other deadlock, and
+// one save fails). The session's lock wait is cut to a second, so that a
+// save that waits fails soon instead of hanging.
+TEST_P(SavedContentsTest, ASaveInProgressElsewhereHoldsUpNoOtherId) {
+  if (GetParam() == test_engines::Engine::sqlite)
+    GTEST_SKIP() << "an SQLite file has one writer at a time: stations take turns by design";
+  auto form = screen();
+  fill(*form, first_set());
+  for (const char* id : {"ID0", "ID2"}) ASSERT_EQ(form->Save_Form_Contents(id), 0);
+  // Saved sets of other screens, as a working database holds them (each
+  // pass doubles the rows, some 2000 in the end): on a table of a few rows
+  // the server reads every row, index or not.
+  Sql_Statement pad("INSERT INTO " + values_ +
+                    " (COMP_NO, COMP_ID, FORM_NAME, KEY_VAL, GRID_NAME, ROW_NO, CTRL_NAME, REC_OWNER)"
+                    " SELECT COMP_NO, COMP_ID, CONCAT(FORM_NAME, :N), KEY_VAL, GRID_NAME,"
+                    " ROW_NO, CTRL_NAME, REC_OWNER FROM " + values_ + " WHERE FORM_NAME LIKE :F");
+  pad.bind_text("F", "SC" + prefix_ + "%");
+  for (const char* n : {"A", "B", "C", "D", "E", "F"}) {
+    pad.bind_text("N", n);
+    ASSERT_TRUE(setup_->execute(pad)) << setup_->last_error().message;
+  }
+  Db_Connection* own = session_->sys_db_info()->connection();
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(own->execute(Sql_Statement("SET SESSION innodb_lock_wait_timeout = 1"))) << own->last_error().message;
+
+  std::unique_ptr<Db_Connection> station = make_db_connection(params_);
+  ASSERT_TRUE(station->open()) << station->last_error().message;
+  ASSERT_TRUE(station->begin());
+  Sql_Statement change("UPDATE " + values_ +
+                       " SET CTRL_LVAL = 'elsewhere' WHERE FORM_NAME = :F AND KEY_VAL IN ('ID0', 'ID2')");
+  change.bind_text("F", "SC" + prefix_);
+  ASSERT_TRUE(station->execute(change)) << station->last_error().message;
+  // New rows under an id that sorts right after this one.
+  Sql_Statement add("INSERT INTO " + values_ +
+                    " (COMP_NO, COMP_ID, FORM_NAME, KEY_VAL, GRID_NAME, ROW_NO, CTRL_NAME, REC_OWNER)"
+                    " SELECT COMP_NO, COMP_ID, FORM_NAME, 'ID1X', GRID_NAME, ROW_NO, CTRL_NAME, REC_OWNER FROM " +
+                    values_ + " WHERE FORM_NAME = :F AND KEY_VAL = 'ID2'");
+  add.bind_text("F", "SC" + prefix_);
+  ASSERT_TRUE(station->execute(add)) << station->last_error().message;
+  ASSERT_GT(station->rows_affected(), 0);
+
+  auto second = screen();
+  fill(*second, {"C2", Utf8_To_Cp1256("ب"), "b", {"x", "y"}, {{"Q1", "1"}}});
+  ASSERT_EQ(second->Save_Form_Contents("ID1"), 0);
+  EXPECT_EQ(second->Save_Form_Contents("ID1"), 0) << "saving again deletes the id's rows first";
+  EXPECT_EQ(control_row("ID1", "CODE"), "C2|C2|0000");
+  EXPECT_EQ(rows("ID1", " AND GRID_NAME = 'LINES'"), 2);
+  ASSERT_TRUE(station->rollback());
+  EXPECT_EQ(rows("ID1X"), 0);
+  EXPECT_EQ(control_row("ID0", "CODE"), "C1|C1|0000");
+  EXPECT_EQ(rows("ID2"), rows("ID0"));
 }
 
 TEST_P(SavedContentsTest, LoaderWithoutSavedDataOnlyClears) {

@@ -3,9 +3,9 @@
 // default session's system connection on the engine under test (a
 // temporary SQLite file, or the MariaDB test server), a plain connection of
 // the test's own to make tables and rows, and a prefix of the test's own for
-// the ids its rows carry, since the MariaDB server's system tables are
-// shared by every test: rows whose key begins with it are deleted
-// afterwards.
+// the ids its rows carry: the tests of one program share its MariaDB
+// database (data/own_test_database.h), so rows whose key holds it are
+// deleted afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -81,11 +81,10 @@ class Session_Db_Test : public Session_Test, public ::testing::WithParamInterfac
     Main_Data().Set_DBE(previous_dbe_);
   }
 
-  // Makes or completes the system table from its declaration (safe while
-  // other test programs do the same) and forgets what was known of its
-  // existence; its rows whose
-  // `column` holds the prefix are deleted afterwards. Returns its physical
-  // name.
+  // Makes or completes the system table from its declaration, with its key
+  // and indexes as the program makes them, and forgets what was known of its
+  // existence; its rows whose `column` holds the prefix are deleted
+  // afterwards. Returns its physical name.
   std::string sys_table(const std::string& name, const std::string& column) {
     O_Table_Info* info = Find_Table_Info_By_Name(name);
     const Table_Schema* schema = Find_Table_Schema(name);
@@ -93,7 +92,10 @@ class Session_Db_Test : public Session_Test, public ::testing::WithParamInterfac
     EXPECT_NE(schema, nullptr) << name;
     if (info == nullptr || schema == nullptr) return "";
     const std::string physical = Build_Absolute_Table_Name(id_, info);
-    EXPECT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key), 0) << physical;
+    EXPECT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key, nullptr,
+                                 schema->unique_key, schema->indexes),
+              0)
+        << physical;
     info->SetTable_Is_Exist(ltNon);
     if (session_->sys_db_info()->Connected()) session_->sys_db_info()->force_Read_Db_Tables();
     cleanups_.emplace_back(physical, column);
