@@ -2,13 +2,16 @@
 // "G_" + group and inherited by its members, the logged-in user's codes
 // taking effect without a new log-in (also when the last one goes, which
 // must leave the user as a log-in would), the lists of companies, modules
-// and dictionaries, ids with control characters refused, a code entered
-// again updating its stored row, and the screen grabbed in both languages.
+// and dictionaries, the screens opened from a screen taking its key
+// control's dictionary and its module, ids with control characters
+// refused, a code entered again updating its stored row, and the screen
+// grabbed in both languages.
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 #include "controls/base/control.h"
+#include "controls/edits/code_edit.h"
 #include "controls/edits/combo_box.h"
 #include "controls/edits/radio_group.h"
 #include "core/globals.h"
@@ -17,7 +20,9 @@
 #include "data/dict.h"
 #include "data/dict_load.h"
 #include "grids/columns/edit_columns.h"
+#include "forms/base/open_forms.h"
 #include "grids/grid/table_grid.h"
+#include "kit/modal_driver.h"
 #include "security_db_fixture.h"
 #include "session/companies.h"
 #include "shell/security/data_security.h"
@@ -171,6 +176,33 @@ TEST_P(Data_Security_Test, ListsOfOneEntryAreDisabledAndADictionarysScreenKeepsT
   EXPECT_EQ(two.Combo("COMP_LIST")->Items_Count(), 2);
   EXPECT_EQ(two.Combo("COMP_LIST")->Is_Editable(), kLogicTrue);
   EXPECT_EQ(two.Combo_Value("COMP_LIST"), prefix_);
+}
+
+TEST_P(Data_Security_Test, OpenedFromAScreenTheyKeepToItsKeyControlsDictionary) {
+  O_PForm& screen = host("SCR_STORES");
+  auto* key = new O_EDIT(&screen);
+  key->SetName("STORE_CODE");
+  key->SetTbl_Key_Order(1);
+  key->SetDict_ID(dict_->Id());
+  screen.Register_Control(key, 1);
+  Modal_Driver driver;
+  driver.then([&](QDialog& dialog) {
+    auto* user_codes = dialog.findChild<TO_User_Data_sec*>();
+    ASSERT_NE(user_codes, nullptr);
+    EXPECT_EQ(user_codes->f_dict_id, dict_->Id());
+    EXPECT_EQ(user_codes->Text("DICT_ID_CTRL"), "Stores");
+  });
+  driver.then([&](QDialog& dialog) {
+    auto* codes = dialog.findChild<TDict_Data_User_Security_Form*>();
+    ASSERT_NE(codes, nullptr);
+    EXPECT_EQ(codes->GetOwner_Module_Id(), module_);
+    EXPECT_EQ(codes->Combo("MODULE_LIST")->Items_Count(), 1);
+    EXPECT_EQ(codes->Combo("DICT_NAME")->Items_Count(), 1);
+    EXPECT_EQ(codes->Combo_Value("DICT_NAME"), dict_->Id());
+  });
+  Show_Screen_Dialog(&screen, "TO_User_Data_sec");
+  Show_Screen_Dialog(&screen, "TDict_Data_User_Security_Form");
+  EXPECT_EQ(driver.runs, 2);
 }
 
 TEST_P(Data_Security_Test, IdsWithControlCharactersWriteNothing) {

@@ -2,7 +2,8 @@
 // both engines: the check boxes by access type as one table, a user or
 // group's row loaded, edited and saved (read back with plain SQL), the
 // refusals (a user who is not a normal one, an id with a control
-// character, a screen without menu item), a saved permission reaching the
+// character, a screen without menu item shown no editor), a saved
+// permission reaching the
 // menu of the next log-in, the tree's grants, save and push-down, and the
 // tree grabbed in both languages.
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include "controls/edits/check_box.h"
+#include "forms/base/open_forms.h"
+#include "kit/modal_driver.h"
 #include "modules/module_menus.h"
 #include "modules/menu_rows.h"
 #include "security_db_fixture.h"
@@ -168,14 +171,24 @@ TEST_P(Menu_Security_Test, RefusalsWriteNothing) {
   EXPECT_EQ(value("SELECT COUNT(*) FROM " + perms_ + " WHERE COMP_ID = :C", {{"C", prefix_}}), "0");
 
   // A screen its module's menu does not open: the process stays off and
-  // the opener shows nothing.
+  // the editor opened from it shows nothing; opened from a screen the menu
+  // opens, it is shown on that screen's item.
   TForm_Menu_Security& none = editor("SCR_NOWHERE");
   EXPECT_EQ(none.f_menu_item, nullptr);
   EXPECT_FALSE(none.Process_Enabled());
-  O_PForm& nowhere = host("SCR_NOWHERE");
-  const int windows = QApplication::topLevelWidgets().size();
-  Show_Form_Menu_Security_Of(nowhere);
-  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+  Modal_Driver driver;
+  Show_Screen_Dialog(&host("SCR_NOWHERE"), "TForm_Menu_Security");
+  EXPECT_EQ(driver.runs, 0);
+  O_PForm& listed = host("SCR_A");
+  driver.then([&](QDialog& dialog) {
+    auto* shown = dialog.findChild<TForm_Menu_Security*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Frm, &listed);
+    ASSERT_NE(shown->f_menu_item, nullptr);
+    EXPECT_EQ(shown->f_menu_item->Id(), "F1");
+  });
+  Show_Screen_Dialog(&listed, "TForm_Menu_Security");
+  EXPECT_EQ(driver.runs, 1);
 }
 
 TEST_P(Menu_Security_Test, ASavedPermissionReachesTheMenuOfTheNextLogIn) {

@@ -5,36 +5,34 @@
 #include <QApplication>
 #include <algorithm>
 
-#include "controls/base/med_control.h"
-
 namespace vdo {
 
 namespace {
 
 O_Focus_Tracker* g_tracker = nullptr;
 
-bool holds(const std::vector<O_MedControl*>& chain, const O_MedControl* control) {
+bool holds(const std::vector<QWidget*>& chain, const QWidget* control) {
   return std::find(chain.begin(), chain.end(), control) != chain.end();
 }
 
 }  // namespace
 
-O_Focus_Tracker::O_Focus_Tracker(QObject* parent) : QObject(parent) {
+O_Focus_Tracker::O_Focus_Tracker(QObject* parent, const O_Focus_Steps& steps) : QObject(parent), f_steps(steps) {
   connect(qApp, &QApplication::focusChanged, this, &O_Focus_Tracker::Focus_Changed);
 }
 
-void O_Focus_Tracker::Install() {
+void O_Focus_Tracker::Install(const O_Focus_Steps& steps) {
   if (g_tracker != nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
-  g_tracker = new O_Focus_Tracker(QCoreApplication::instance());
+  g_tracker = new O_Focus_Tracker(QCoreApplication::instance(), steps);
   connect(g_tracker, &QObject::destroyed, [] { g_tracker = nullptr; });
 }
 
 O_Focus_Tracker* O_Focus_Tracker::Instance() { return g_tracker; }
 
-std::vector<O_MedControl*> O_Focus_Tracker::Control_Chain(QWidget* widget) {
-  std::vector<O_MedControl*> chain;
+std::vector<QWidget*> O_Focus_Tracker::Control_Chain(QWidget* widget) const {
+  std::vector<QWidget*> chain;
   for (QWidget* w = widget; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
-    if (O_MedControl::Is_Live_Med_Control(w)) chain.push_back(static_cast<O_MedControl*>(w));
+    if (f_steps.is_control(w)) chain.push_back(w);
   return chain;
 }
 
@@ -63,14 +61,14 @@ void O_Focus_Tracker::Focus_Changed(QWidget* old_widget, QWidget* new_widget) {
   if (previous == new_widget) return;
   Set_Last(window, new_widget);
   const QPointer<QWidget> now = new_widget;
-  const std::vector<O_MedControl*> old_chain = Control_Chain(previous);
-  const std::vector<O_MedControl*> new_chain = Control_Chain(new_widget);
+  const std::vector<QWidget*> old_chain = Control_Chain(previous);
+  const std::vector<QWidget*> new_chain = Control_Chain(new_widget);
   // A round ends when a step moved the focus on (that move ran its own).
   const auto moved_on = [&] { return !now || Last_In(window) != now; };
 
-  for (O_MedControl* control : old_chain) {
+  for (QWidget* control : old_chain) {
     if (holds(new_chain, control)) continue;
-    if (!control->Focus_Exit()) {
+    if (!f_steps.exit(control)) {
       if (moved_on()) return;
       Set_Last(window, previous);
       if (previous) {
@@ -84,7 +82,7 @@ void O_Focus_Tracker::Focus_Changed(QWidget* old_widget, QWidget* new_widget) {
   }
   for (auto it = new_chain.rbegin(); it != new_chain.rend(); ++it) {
     if (holds(old_chain, *it)) continue;
-    (*it)->Focus_Entry();
+    f_steps.entry(*it);
     if (moved_on()) return;
   }
 }

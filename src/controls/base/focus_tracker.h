@@ -17,8 +17,9 @@
 // change. Widgets that take no focus (side and tool buttons are
 // Qt::NoFocus) cause no change, so clicking them validates nothing.
 //
-// Controls install the tracker when the first of them is made; it lives as
-// long as the application object.
+// Controls install the tracker when the first of them is made, giving it
+// their steps (`O_Focus_Steps`); it lives as long as the application
+// object.
 #pragma once
 
 #include <QObject>
@@ -28,24 +29,31 @@
 
 namespace vdo {
 
-class O_MedControl;
+// What the tracker asks of the widgets it walks: whether one is a live
+// value-buffer control, and that control's focus exit (false: the
+// validation failed, the focus goes back) and focus entry.
+struct O_Focus_Steps {
+  bool (*is_control)(const QWidget* widget) = nullptr;
+  bool (*exit)(QWidget* control) = nullptr;
+  void (*entry)(QWidget* control) = nullptr;
+};
 
 class O_Focus_Tracker : public QObject {
   Q_OBJECT
 
  public:
-  // Makes the tracker once an application object exists; later calls do
-  // nothing.
-  static void Install();
+  // Makes the tracker with the controls' steps once an application object
+  // exists; later calls do nothing.
+  static void Install(const O_Focus_Steps& steps);
   // The installed tracker; null before `Install`.
   static O_Focus_Tracker* Instance();
 
   // The value-buffer controls around the widget, innermost first (the
   // widget itself when it is one), up to its window.
-  static std::vector<O_MedControl*> Control_Chain(QWidget* widget);
+  std::vector<QWidget*> Control_Chain(QWidget* widget) const;
 
  private:
-  explicit O_Focus_Tracker(QObject* parent);
+  O_Focus_Tracker(QObject* parent, const O_Focus_Steps& steps);
   void Focus_Changed(QWidget* old_widget, QWidget* new_widget);
   // The last focused widget the tracker saw in the window; null.
   QWidget* Last_In(QWidget* window);
@@ -55,6 +63,7 @@ class O_Focus_Tracker : public QObject {
     QPointer<QWidget> window;
     QPointer<QWidget> widget;
   };
+  O_Focus_Steps f_steps;
   std::vector<Window_Focus> f_last;
   bool f_restoring = false;
 };

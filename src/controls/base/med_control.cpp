@@ -68,7 +68,10 @@ O_MedControl::O_MedControl(QWidget* parent)
     if (Events_Attached()) Buffer_Changed(Get_Second_Language());
   };
   setProperty(kLive_Marker, true);
-  O_Focus_Tracker::Install();
+  O_Focus_Tracker::Install(
+      {[](const QWidget* widget) { return Is_Live_Med_Control(widget); },
+       [](QWidget* control) { return static_cast<O_MedControl*>(control)->Focus_Exit(); },
+       [](QWidget* control) { static_cast<O_MedControl*>(control)->Focus_Entry(); }});
 }
 
 O_MedControl::~O_MedControl() {

@@ -16,7 +16,8 @@
 #include "session/sys_params.h"
 #include "forms/base/form_fit.h"
 #include "forms/base/form_prop.h"
-#include "forms/base/open_forms.h"
+#include "forms/base/screen_lists.h"
+#include "controls/paint/screen_metrics.h"
 #include "controls/panels/page_control.h"
 #include "forms/definitions/screen_definition.h"
 #include "grids/columns/column.h"
@@ -79,10 +80,10 @@ void U_Abs_form::After_Create_Form() {
   F_On_Top = kLogicFalse;
   F_Form_Active = kLogicFalse;
   Install_Form_Key_Filter();
-  if (F_Form_Prop != nullptr) {
-    F_Text->Assign(F_Form_Prop->Caption().AText(), F_Form_Prop->Caption().LText());
-    F_Caption_Id = F_Form_Prop->Caption_Id();
-    F_Bgrnd_ResID = F_Form_Prop->Bgrnd_ResID();
+  if (O_PREFrmProp* prop = Form_Prop()) {
+    F_Text->Assign(prop->Caption().AText(), prop->Caption().LText());
+    F_Caption_Id = prop->Caption_Id();
+    F_Bgrnd_ResID = prop->Bgrnd_ResID();
   }
   AdjustSysMenu(GetLanguage(), kLogicFalse);
   Sort_Controls();
@@ -94,7 +95,9 @@ void U_Abs_form::After_Create_Form() {
 
 
 
-bool U_Abs_form::Lock_Controls() const { return F_Form_Prop != nullptr && F_Form_Prop->Lock_Controls(); }
+void U_Abs_form::Resize_Controls(double hor_ratio, double ver_ratio) { Scale_Controls(this, hor_ratio, ver_ratio); }
+
+bool U_Abs_form::Lock_Controls() const { return Form_Prop() != nullptr && Form_Prop()->Lock_Controls(); }
 
 // ---------------------------------------------------------------------------
 // Registry
@@ -289,6 +292,12 @@ void U_Abs_form::Set_Modal_Result(int result) {
 
 // ---------------------------------------------------------------------------
 // Free lookups
+
+void Fit_Form_To_Screen(U_Abs_form* Form) { Fit_Form_To_Display(Form, Screen_Width(), Screen_Height()); }
+
+void Fit_Form_To_Display(U_Abs_form* Form, int Screen_Width, int Screen_Height) {
+  if (Form != nullptr && Fit_To_Display(Form, Screen_Width, Screen_Height)) Form->Arrange_Footer();
+}
 
 U_Abs_form* Get_Owner_U_Abs_Form(QObject* control) {
   auto* form = dynamic_cast<U_Abs_form*>(Get_Owner_Abs_Form(control));

@@ -46,6 +46,7 @@
 
 #include "controls/base/custom_control.h"
 #include "controls/base/form_base.h"
+#include "forms/base/screen_parts.h"
 #include "controls/services/key_table.h"
 #include "controls/services/screen.h"
 #include "core/enums.h"
@@ -68,7 +69,7 @@ class O_Panel;
 // controls scaled with it, maximising allowed (bits of `f_resize_type`).
 enum T_Resize_Type : std::uint8_t { frtnone, frtfit, frtresize, frtallowmax };
 
-class U_Abs_form : public o_Abs_form, public O_Screen_Services {
+class U_Abs_form : public O_Screen_Parts, public O_Screen_Services {
  public:
   U_Abs_form();
   ~U_Abs_form() override;
@@ -83,9 +84,7 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   // Records a failed load (the reader calls it).
   void Set_Load_Failure(int status, const std::string& error);
 
-  // ---- Form-property component and title
-  O_PREFrmProp* Form_Prop() const { return F_Form_Prop; }
-  void Set_Form_Prop(O_PREFrmProp* prop) { F_Form_Prop = prop; }
+  // ---- Title (the form-property component: screen_parts.h)
   O_Text& Title() { return *F_Text; }
   // The window caption becomes the title's text of the form's language;
   // on a tab of the master window the tab's caption follows (" - report"
@@ -95,7 +94,7 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   // ---- Control registry
   const std::vector<O_CustomControl*>& Get_Controls() const { return f_controls; }
   // Appends the control (once) with its tab order; it leaves when destroyed.
-  void Register_Control(O_CustomControl* control, int tab_order);
+  void Register_Control(O_CustomControl* control, int tab_order) override;
   void Unregister_Control(const O_CustomControl* control);
   // Sorts by tab order, equal orders keeping their places.
   void Sort_Controls();
@@ -309,7 +308,6 @@ class U_Abs_form : public o_Abs_form, public O_Screen_Services {
   std::string f_definition_name;
   int f_load_status = 0;
   std::string f_load_error;
-  O_PREFrmProp* F_Form_Prop = nullptr;
   std::unique_ptr<O_Text> F_Text;
   std::vector<O_CustomControl*> f_controls;
   std::vector<registered> f_registry;
@@ -343,5 +341,11 @@ U_Abs_form* Get_Owner_U_Abs_Form(QObject* control);
 U_Abs_form* Get_Parent_Engine_Form(QObject* control);
 // The process-wide direction of the last focus move: true forward.
 bool Last_Focus_Direction();
+
+// Fitting a screen to the display (`Fit_To_Display`, form_fit.h), its
+// footer then kept to the new bottom: against Qt's primary screen (done
+// when a screen is shown), or against a display of the given size.
+void Fit_Form_To_Screen(U_Abs_form* Form);
+void Fit_Form_To_Display(U_Abs_form* Form, int Screen_Width, int Screen_Height);
 
 }  // namespace vdo

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "controls/base/control_base.h"
-#include "controls/paint/screen_metrics.h"
 #include "controls/panels/graphics.h"
 #include "controls/panels/page_control.h"
-#include "forms/base/abs_form.h"
+#include "forms/base/screen_parts.h"
 
 namespace vdo {
 
@@ -37,18 +36,15 @@ double Fit_Ratio(int size, int display) {
 
 }  // namespace
 
-void Fit_Form_To_Screen(U_Abs_form* Form) { Fit_Form_To_Display(Form, Screen_Width(), Screen_Height()); }
-
-void Fit_Form_To_Display(U_Abs_form* Form, int Screen_Width, int Screen_Height) {
-  if (Form == nullptr) return;
+bool Fit_To_Display(QWidget* Form, int Screen_Width, int Screen_Height) {
+  if (Form == nullptr) return false;
   const double vr = Fit_Ratio(Form->height(), Screen_Height);
   const double hr = Fit_Ratio(Form->width(), Screen_Width);
-  if (vr == 0 && hr == 0) return;
+  if (vr == 0 && hr == 0) return false;
   Scale_Controls(Form, hr, vr);
   Form->resize(hr != 0 ? Screen_Width - kScreen_Margin : Form->width(),
                vr != 0 ? Screen_Height - kScreen_Margin : Form->height());
-  // The footer keeps to the bottom of the new size.
-  Form->Arrange_Footer();
+  return true;
 }
 
 void Scale_Controls(QWidget* Container, double Hor_Ratio, double Ver_Ratio) {
@@ -65,7 +61,7 @@ void Scale_Controls(QWidget* Container, double Hor_Ratio, double Ver_Ratio) {
     }
     for (QObject* object : widget->children()) {
       auto* child = qobject_cast<QWidget*>(object);
-      if (child == nullptr || child->isWindow() || dynamic_cast<U_Abs_form*>(child) != nullptr) continue;
+      if (child == nullptr || child->isWindow() || dynamic_cast<O_Screen_Parts*>(child) != nullptr) continue;
       stack.push_back(child);
     }
   }
@@ -97,7 +93,5 @@ void Insert_Aligned_Before(QWidget* Container, QWidget* Component, T_Align Align
   Component->raise();
   for (QWidget* child : aligned) child->raise();
 }
-
-void U_Abs_form::Resize_Controls(double hor_ratio, double ver_ratio) { Scale_Controls(this, hor_ratio, ver_ratio); }
 
 }  // namespace vdo

@@ -1,14 +1,16 @@
 // Fitting a screen to the display and scaling its controls, and placing a
 // new panel nearest to an edge among the controls aligned to that edge.
 //
-// Fitting (`Fit_Form_To_Screen`): with SH, SW the display's height and
-// width, a screen higher than SH - 50 becomes SH - 50 high and its controls
-// are scaled by vr = -(H - SH + 50) / H in top and height; likewise the
-// width with hr in left and width. A screen that fits is left alone.
+// Fitting (`Fit_To_Display`): with SH, SW the display's height and width,
+// a screen higher than SH - 50 becomes SH - 50 high and its controls are
+// scaled by vr = -(H - SH + 50) / H in top and height; likewise the width
+// with hr in left and width. A screen that fits is left alone. A screen
+// that is shown is fitted by `Fit_Form_To_Screen` (abs_form.h), which also
+// keeps its footer to the new bottom.
 //
 // Scaling (`Scale_Controls` (C, a, b)): nothing when both ratios are 0;
 // otherwise every framework control below C (not those of embedded screens
-// or windows of their own) gets left += Trunc(a * left), width +=
+// (`O_Screen_Parts`) or windows of their own) gets left += Trunc(a * left), width +=
 // Trunc(a * width), top += Trunc(b * top), height += Trunc(b * height), in
 // its parent's coordinates; a control's own inner widgets follow its
 // layout. Pages of a page control are not scaled themselves; the controls
@@ -23,15 +25,10 @@ class QWidget;
 
 namespace vdo {
 
-class U_Abs_form;
-
 enum T_Align { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
-// Called when a screen is shown; the display's size from Qt's primary
-// screen.
-void Fit_Form_To_Screen(U_Abs_form* Form);
-// The same against a display of the given size.
-void Fit_Form_To_Display(U_Abs_form* Form, int Screen_Width, int Screen_Height);
+// Fits the screen to a display of the given size; true when it changed.
+bool Fit_To_Display(QWidget* Form, int Screen_Width, int Screen_Height);
 void Scale_Controls(QWidget* Container, double Hor_Ratio, double Ver_Ratio);
 
 T_Align Get_Align(const QWidget* Control);

@@ -9,7 +9,7 @@
 #include "controls/base/qt_text.h"
 #include "core/codec.h"
 #include "core/text.h"
-#include "forms/base/abs_form.h"
+#include "forms/base/screen_parts.h"
 
 namespace vdo {
 
@@ -24,21 +24,21 @@ O_PREFrmProp::O_PREFrmProp(QWidget* parent) : O_abs_Control(parent), F_Cap(std::
 }
 
 O_PREFrmProp::~O_PREFrmProp() {
-  if (U_Abs_form* form = Owner_Form(); form != nullptr && form->Form_Prop() == this) form->Set_Form_Prop(nullptr);
+  if (O_Screen_Parts* form = Owner_Form(); form != nullptr && form->Form_Prop() == this) form->Set_Form_Prop(nullptr);
 }
 
 void O_PREFrmProp::Set_Parent(QWidget* parent) {
   setParent(parent);
   hide();
-  if (auto* form = dynamic_cast<U_Abs_form*>(parent)) form->Set_Form_Prop(this);
+  if (auto* form = dynamic_cast<O_Screen_Parts*>(parent)) form->Set_Form_Prop(this);
 }
 
-U_Abs_form* O_PREFrmProp::Owner_Form() const { return dynamic_cast<U_Abs_form*>(parentWidget()); }
+O_Screen_Parts* O_PREFrmProp::Owner_Form() const { return dynamic_cast<O_Screen_Parts*>(parentWidget()); }
 
 void O_PREFrmProp::SetForm_Language(T_Language language) {
   if (language == F_Lang) return;
   F_Lang = language;
-  U_Abs_form* form = Owner_Form();
+  O_Screen_Parts* form = Owner_Form();
   if (form == nullptr) return;
   form->setWindowTitle(To_QString(F_Cap->Get(F_Lang)));
   // The framework classes carry no meta-object of their own, so the widgets
@@ -48,7 +48,7 @@ void O_PREFrmProp::SetForm_Language(T_Language language) {
 }
 
 void O_PREFrmProp::Caption_Changed() {
-  if (U_Abs_form* form = Owner_Form()) form->setWindowTitle(To_QString(F_Cap->Get(F_Lang)));
+  if (O_Screen_Parts* form = Owner_Form()) form->setWindowTitle(To_QString(F_Cap->Get(F_Lang)));
 }
 
 void O_PREFrmProp::SetId(const std::string& v) { F_Id = Upper_Text(v); }

@@ -11,8 +11,9 @@
 // to definitions those its kind uses (the tables in form_prop.cpp, in the
 // order the properties are applied).
 //
-// Placement: `Set_Parent` onto a `U_Abs_form` makes the component that
-// form's `Form_Prop`; onto any other widget it links nothing. The
+// Placement: `Set_Parent` onto a screen (`O_Screen_Parts`,
+// screen_parts.h) makes the component that screen's `Form_Prop`; onto any
+// other widget it links nothing. The
 // component stays hidden and 32 pixels high whatever bounds it is given.
 //
 // Writers: `Id`, `Dict_ID` and `ROForm_Id` store upper-cased. `Language`
@@ -36,8 +37,8 @@ class QWidget;
 
 namespace vdo {
 
+class O_Screen_Parts;
 class O_Table_Info;
-class U_Abs_form;
 
 class O_PREFrmProp : public O_abs_Control {
  public:
@@ -48,10 +49,10 @@ class O_PREFrmProp : public O_abs_Control {
   static const O_Published& Class_Published();
   virtual const char* Class_Name() const { return "O_PREFrmProp"; }
 
-  // Sets the parent widget and, for a `U_Abs_form`, becomes its Form_Prop.
+  // Sets the parent widget and, for a screen, becomes its Form_Prop.
   void Set_Parent(QWidget* parent);
-  // The form the component sits on; null.
-  U_Abs_form* Owner_Form() const;
+  // The screen the component sits on; null.
+  O_Screen_Parts* Owner_Form() const;
 
   T_Language Form_Language() const { return F_Lang; }
   void SetForm_Language(T_Language language);

@@ -1,6 +1,6 @@
-// Screens by id, the live-screen list, the open-forms list of the main
-// window's work area, screens on tabs, closing by name and menu items
-// applied to screens.
+// Screens by id, the screens of the open-forms list of the main window's
+// work area, screens on tabs, closing by name and menu items applied to
+// screens.
 #include "forms/base/open_forms.h"
 
 #include <QApplication>
@@ -27,11 +27,6 @@ namespace vdo {
 
 namespace {
 
-std::vector<U_Abs_form*> g_live;
-std::vector<o_preForm*> g_open_forms;
-o_preForm* g_area_form = nullptr;
-QPointer<O_PageControl> g_master_pages;
-
 std::string Key_Of(const std::string& id) { return Upper_Text(Trim_Text(id)); }
 
 bool Matches(U_Abs_form* form, const std::string& key) {
@@ -39,35 +34,7 @@ bool Matches(U_Abs_form* form, const std::string& key) {
   return dynamic_cast<o_preForm*>(form) != nullptr && form->Form_Name() == key;
 }
 
-bool Listed(const o_preForm* form) {
-  return std::find(g_open_forms.begin(), g_open_forms.end(), form) != g_open_forms.end();
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Live screens
-
-const std::vector<U_Abs_form*>& Live_Screens() { return g_live; }
-
-void Add_Live_Screen(U_Abs_form* form) {
-  if (form != nullptr && std::find(g_live.begin(), g_live.end(), form) == g_live.end()) g_live.push_back(form);
-}
-
-void Forget_Screen(U_Abs_form* form) {
-  std::erase(g_live, form);
-  auto same = [form](o_preForm* listed) { return static_cast<U_Abs_form*>(listed) == form; };
-  const auto at = std::find_if(g_open_forms.begin(), g_open_forms.end(), same);
-  if (at != g_open_forms.end()) {
-    // The pointer moves as a close would move it; nothing is shown or
-    // focused while the screen is going.
-    const auto position = static_cast<std::size_t>(at - g_open_forms.begin());
-    g_open_forms.erase(at);
-    if (same(g_area_form) || g_open_forms.empty())
-      g_area_form = g_open_forms.empty() ? nullptr : g_open_forms[std::min(position, g_open_forms.size() - 1)];
-  }
-  if (g_area_form != nullptr && same(g_area_form)) g_area_form = nullptr;
-}
 
 // ---------------------------------------------------------------------------
 // Finding and creating
@@ -99,7 +66,7 @@ o_preForm* Create_Form_By_Id(const std::string& id, const std::string& session_i
 o_preForm* Find_Open_Form(const std::string& id) {
   const std::string key = Key_Of(id);
   if (key.empty()) return nullptr;
-  for (U_Abs_form* form : g_live)
+  for (U_Abs_form* form : Live_Screens())
     if (Matches(form, key)) return dynamic_cast<o_preForm*>(form);
   return nullptr;
 }
@@ -108,7 +75,7 @@ std::vector<U_Abs_form*> Find_Open_Forms(const std::string& id) {
   std::vector<U_Abs_form*> found;
   const std::string key = Key_Of(id);
   if (key.empty()) return found;
-  for (U_Abs_form* form : g_live)
+  for (U_Abs_form* form : Live_Screens())
     if (Matches(form, key)) found.push_back(form);
   return found;
 }
@@ -116,7 +83,7 @@ std::vector<U_Abs_form*> Find_Open_Forms(const std::string& id) {
 o_preForm* Find_preForm_By_Component_Name(const std::string& name) {
   const std::string key = Key_Of(name);
   if (key.empty()) return nullptr;
-  for (U_Abs_form* form : g_live)
+  for (U_Abs_form* form : Live_Screens())
     if (auto* screen = dynamic_cast<o_preForm*>(form);
         screen != nullptr && Key_Of(From_QString(screen->objectName())) == key)
       return screen;
@@ -140,16 +107,13 @@ o_preForm* Show_Form_By_Id(const std::string& id, T_Logic Modal, T_Language Lang
 // ---------------------------------------------------------------------------
 // Screens on tabs
 
-O_PageControl* Master_Page_Control() { return g_master_pages.data(); }
-void Set_Master_Page_Control(O_PageControl* pages) { g_master_pages = pages; }
-
 bool Forms_To_Tabs(const std::string& session_id) {
-  return g_master_pages != nullptr && Text2Logic(Get_Main_Param_Text(session_id, "_ASSIGN_FORM2TAB")) == kLogicTrue;
+  return Master_Page_Control() != nullptr && Text2Logic(Get_Main_Param_Text(session_id, "_ASSIGN_FORM2TAB")) == kLogicTrue;
 }
 
 void o_preForm::Assign_Form2Tab() {
   if (!Forms_To_Tabs(Getsession_id())) return;
-  O_PageControl* pages = g_master_pages.data();
+  O_PageControl* pages = Master_Page_Control();
   if (Tab_Sheet() == nullptr) {
     auto* sheet = new QWidget;
     pages->addTab(sheet, windowTitle());
@@ -175,7 +139,7 @@ void o_preForm::Remove_Form_Tab() {
   if (!Forms_To_Tabs(Getsession_id())) return;
   QWidget* sheet = Tab_Sheet();
   if (sheet == nullptr) return;
-  O_PageControl* pages = g_master_pages.data();
+  O_PageControl* pages = Master_Page_Control();
   hide();
   pages->SelectNextPage(false, false);
   setParent(Application_Main_Form(), Qt::Window);
@@ -183,7 +147,7 @@ void o_preForm::Remove_Form_Tab() {
   pages->removeTab(index);
   delete sheet;
   // The tags of the later screens follow their pages.
-  for (U_Abs_form* form : g_live)
+  for (U_Abs_form* form : Live_Screens())
     if (form->Tag() > index + 1) form->SetTag(form->Tag() - 1);
   F_Tag = 0;
   if (pages->count() > 0) pages->setCurrentIndex(pages->count() - 1);
@@ -208,41 +172,23 @@ int o_preForm::Show_Form_Mode(T_Logic Modal, T_Logic With_Start) {
 // ---------------------------------------------------------------------------
 // The open-forms list
 
-o_preForm* Get_Area_Form() { return g_area_form; }
-o_preForm* Current_Area_Form() { return g_area_form; }
-
-void Set_Current_Area_Form(o_preForm* form) {
-  g_area_form = form;
-  Add_Open_Form(form);
-}
-
-const std::vector<o_preForm*>& Open_Forms() { return g_open_forms; }
-
-void Add_Open_Form(o_preForm* form) {
-  if (form != nullptr && !Listed(form)) g_open_forms.push_back(form);
-}
-
-int Open_Form_Index(const o_preForm* form) {
-  const auto at = std::find(g_open_forms.begin(), g_open_forms.end(), form);
-  return at == g_open_forms.end() ? -1 : static_cast<int>(at - g_open_forms.begin());
-}
-
 void Remove_Open_Form(o_preForm* form) {
-  const int position = Open_Form_Index(form);
+  const int position = Take_Off_Open_Forms(form);
   if (position < 0) return;
-  g_open_forms.erase(g_open_forms.begin() + position);
-  if (!g_open_forms.empty()) {
-    g_area_form = g_open_forms[std::min<std::size_t>(position, g_open_forms.size() - 1)];
+  const std::vector<o_preForm*>& open = Open_Forms();
+  if (!open.empty()) {
+    Set_Current_Area_Form(open[std::min<std::size_t>(position, open.size() - 1)]);
     return;
   }
   if (o_preForm* main = Application_Main_Form(); main != nullptr && main != form) Set_Area_Form(main, nullptr);
-  else g_area_form = nullptr;
+  else Set_Current_Area_Form(nullptr);
 }
 
+void o_preForm::Leave_Open_Forms_List() { Remove_Open_Form(this); }
+
 void Set_Area_Form(o_preForm* master, o_preForm* form) {
-  if (form == g_area_form) return;
-  g_area_form = form;
-  Add_Open_Form(form);
+  if (form == Get_Area_Form()) return;
+  Set_Current_Area_Form(form);
   if (form != nullptr) {
     form->Show_Form(kLogicTrue, form->Is_Modal());
     form->Activate_Cur_MainArea_Control();
@@ -255,7 +201,7 @@ void Set_Area_Form(o_preForm* master, o_preForm* form) {
 }
 
 void Refocus_Area_Forms() {
-  o_preForm* form = g_area_form;
+  o_preForm* form = Get_Area_Form();
   if (form == nullptr || !form->isVisible() || !form->isEnabled()) return;
   // Only the area form is touched: focusing the other screens would take
   // the keyboard to one of them until the activation arrives (F2 saving
@@ -271,23 +217,25 @@ void Refocus_Area_Forms() {
 void Set_Open_Forms_Buttons(o_preForm* master) {
   O_Basic_ToolBar* bar = master != nullptr ? master->Panel() : nullptr;
   if (bar == nullptr) return;
-  if (g_open_forms.empty()) {
+  const std::vector<o_preForm*>& open = Open_Forms();
+  if (open.empty()) {
     bar->Status_Btn("SYS_BTN_PREV_FORM", kLogicFalse);
     bar->Status_Btn("SYS_BTN_NEXT_FORM", kLogicFalse);
     bar->Status_Btn("SYS_BTN_COMBO_OPEN_FORMS", kLogicFalse);
     return;
   }
   bar->Status_Btn("SYS_BTN_COMBO_OPEN_FORMS", kLogicTrue);
-  const int p = Open_Form_Index(g_area_form);
+  const int p = Open_Form_Index(Get_Area_Form());
   if (p < 0) return;
   bar->Status_Btn("SYS_BTN_PREV_FORM", p > 0 ? kLogicTrue : kLogicFalse);
-  bar->Status_Btn("SYS_BTN_NEXT_FORM", p + 1 < static_cast<int>(g_open_forms.size()) ? kLogicTrue : kLogicFalse);
+  bar->Status_Btn("SYS_BTN_NEXT_FORM", p + 1 < static_cast<int>(open.size()) ? kLogicTrue : kLogicFalse);
 }
 
 int Close_All_Open_Forms() {
-  for (auto i = static_cast<int>(g_open_forms.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(g_open_forms.size())) continue;
-    QPointer<o_preForm> form = g_open_forms[i];
+  const std::vector<o_preForm*>& open = Open_Forms();
+  for (auto i = static_cast<int>(open.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(open.size())) continue;
+    QPointer<o_preForm> form = open[i];
     const bool release = form->F_release_On_Close;
     form->F_release_On_Close = false;
     form->close();
@@ -300,7 +248,7 @@ int Close_All_Open_Forms() {
     Remove_Open_Form(form);
     if (form->Owned_By_Application()) delete form.data();
   }
-  return g_open_forms.empty() ? 0 : -1;
+  return open.empty() ? 0 : -1;
 }
 
 // ---------------------------------------------------------------------------

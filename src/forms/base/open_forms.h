@@ -1,19 +1,10 @@
-// Screens by id and the open-forms list.
+// Screens by id and what is done to the screens of the open-forms list
+// (the lists themselves: screen_lists.h).
 //
-// Live screens. Every screen (`U_Abs_form`) is on the list of live screens
-// from its construction to its destruction, in the order made; screens on
-// tabs of the main window are not windows of their own, so the list, not
-// the platform's top-level windows, is what the finders walk. A screen
-// leaves this list, the open-forms list and the current area form when it
-// is destroyed, whatever destroys it.
-//
-// Screens made by id (`Create_Form_By_Id`) belong to the application: the
-// program's main window, when there is one, is their parent, and a close
-// whose action is caFree deletes them (later, from the event loop).
-//
-// The open-forms list holds the screens shown in the main window's work
-// area in the order first shown there, with the current area form; while
-// the list holds screens the current area form is one of them.
+// The finders walk the live screens. Screens made by id
+// (`Create_Form_By_Id`) belong to the application: the program's main
+// window, when there is one, is their parent, and a close whose action is
+// caFree deletes them (later, from the event loop).
 #pragma once
 
 #include <memory>
@@ -23,6 +14,7 @@
 #include "controls/services/process.h"
 #include "core/enums.h"
 #include "core/types.h"
+#include "forms/base/screen_lists.h"
 
 namespace vdo {
 
@@ -30,12 +22,6 @@ class O_Menu_Item;
 class O_PageControl;
 class U_Abs_form;
 class o_preForm;
-
-// ---- Live screens
-const std::vector<U_Abs_form*>& Live_Screens();
-void Add_Live_Screen(U_Abs_form* form);
-// Leaves every list (live, open forms, current area form).
-void Forget_Screen(U_Abs_form* form);
 
 // ---- Finding and creating
 // A new screen of the class "T" + id for the session (the main window its
@@ -55,20 +41,15 @@ o_preForm* Get_Form_By_Id(const std::string& id, const std::string& session_id =
 o_preForm* Show_Form_By_Id(const std::string& id, T_Logic Modal, T_Language Lang,
                            const std::string& session_id = std::string());
 
-// ---- The master window's page control for screens on tabs (the main
-// window publishes it); null.
-O_PageControl* Master_Page_Control();
-void Set_Master_Page_Control(O_PageControl* pages);
+// ---- Screens on tabs
 // Screens go on tabs: the session's "_ASSIGN_FORM2TAB" is "1" (a missing
 // parameter reads "0") and a master page control exists.
 bool Forms_To_Tabs(const std::string& session_id);
 
 // ---- The open-forms list
-o_preForm* Get_Area_Form();
-const std::vector<o_preForm*>& Open_Forms();
-void Add_Open_Form(o_preForm* form);
+// Off the list; the area form moves to the screen at its place (else the
+// last), or, the list emptied, to none beside the main window.
 void Remove_Open_Form(o_preForm* form);
-int Open_Form_Index(const o_preForm* form);
 void Set_Area_Form(o_preForm* master, o_preForm* form);
 // The area form's window activated, its focused control keeping the focus
 // (the screen itself when none has it); the other screens are left alone.

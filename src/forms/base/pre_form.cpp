@@ -21,7 +21,6 @@
 #include "core/trace.h"
 #include "forms/base/form_prop.h"
 #include "forms/base/form_state_scope.h"
-#include "forms/base/open_forms.h"
 #include "grids/grid/custom_grid.h"
 #include "forms/toolbars/tool_bars.h"
 #include "modules/popup_menu.h"
@@ -73,6 +72,7 @@ o_preForm::~o_preForm() {
   f_popup_view.reset();
   FPopupMenu.reset();
   // Whatever frees the screen, no list keeps it.
+  Forget_Open_Form(this);
   Forget_Screen(this);
   if (g_main_form == this) g_main_form = nullptr;
 }
@@ -263,8 +263,6 @@ void o_preForm::closeEvent(QCloseEvent* event) {
     if (f_owned_by_application) deleteLater();
   }
 }
-
-void o_preForm::Leave_Open_Forms_List() { Remove_Open_Form(this); }
 
 void o_preForm::Set_Menus_Language(T_Language language) {
   if (FPopupMenu != nullptr) FPopupMenu->SetLanguage(language);

@@ -47,6 +47,8 @@
 #include "core/types.h"
 #include "forms/base/abs_form.h"
 #include "forms/base/form_events.h"
+#include "forms/base/screen_lists.h"
+#include "forms/toolbars/bar_screen.h"
 
 class QCloseEvent;
 
@@ -64,7 +66,7 @@ enum T_Close_Action : std::uint8_t { caNone, caHide, caFree, caMinimize };
 using T_Close_Query_Event = std::function<void(QObject* Sender, bool& CanClose)>;
 using T_Close_Event = std::function<void(QObject* Sender, T_Close_Action& Action)>;
 
-class o_preForm : public O_Init_Form {
+class o_preForm : public O_Init_Form, public O_Bar_Screen {
  public:
   o_preForm();
   ~o_preForm() override;
@@ -100,7 +102,7 @@ class o_preForm : public O_Init_Form {
   // S_USE_CAPTION_TEXT not "0").
   virtual void Set_Caption_Text() { Apply_Caption_Texts(); }
   virtual void InitSpeedBar() {}
-  virtual void Do_Clear_Form(QObject* sender) { (void)sender; }
+  void Do_Clear_Form(QObject* sender) override { (void)sender; }
 
   // ---- Closing
   virtual void Form_Close_Query(QObject* sender, bool& CanClose);
@@ -215,8 +217,9 @@ class o_preForm : public O_Init_Form {
   // repainted (forms/tools/background_form.h).
   virtual void Choose_Background();
   // Opens a help file; through the desktop's handler.
-  virtual void Open_Help_File(const std::string& path);
-  // The screen leaves the open-forms list (forms/base/open_forms.h).
+  void Open_Help_File(const std::string& path) override;
+  // The screen leaves the open-forms list (`Remove_Open_Form`,
+  // forms/base/open_forms.h).
   virtual void Leave_Open_Forms_List();
 
   // ---- Showing by id (forms/base/open_forms.cpp)
@@ -290,10 +293,6 @@ class o_preForm : public O_Init_Form {
   std::string F_Form_Param;
 };
 
-// The screen now in the master window's work area (`Get_Area_Form` of
-// forms/base/open_forms.h); null.
-o_preForm* Current_Area_Form();
-void Set_Current_Area_Form(o_preForm* form);
 // The program's main window when it is a screen (the shell sets it); null.
 o_preForm* Application_Main_Form();
 void Set_Application_Main_Form(o_preForm* form);

@@ -23,8 +23,8 @@
 #include "controls/edits/radio_group.h"
 #include "controls/panels/panels.h"
 #include "core/text.h"
-#include "forms/base/abs_form.h"
 #include "forms/base/form_prop.h"
+#include "forms/base/screen_parts.h"
 #include "modules/definition.h"
 
 namespace vdo {
@@ -64,7 +64,7 @@ struct binding {
 
 class Screen_Reader {
  public:
-  explicit Screen_Reader(U_Abs_form& form) : f_form(form) {}
+  explicit Screen_Reader(O_Screen_Parts& form) : f_form(form) {}
 
   // One definition (its parent first). Fails through the Def_Object.
   int Read(const std::string& file, std::string_view text, int depth, std::string& error) {
@@ -217,7 +217,7 @@ class Screen_Reader {
     return nullptr;
   }
 
-  U_Abs_form& f_form;
+  O_Screen_Parts& f_form;
   std::string f_file;
   std::vector<O_abs_Control*> f_made;
   std::map<const O_abs_Control*, std::string> f_classes;
@@ -300,7 +300,7 @@ std::vector<const O_Screen_Definition*> Screen_Definitions() {
   return all;
 }
 
-int Load_Screen_Definition(U_Abs_form& form, const std::string& file, std::string_view json_text,
+int Load_Screen_Definition(O_Screen_Parts& form, const std::string& file, std::string_view json_text,
                            std::string& error) {
   Register_Forms_Control_Classes();
   Screen_Reader reader(form);
@@ -308,7 +308,7 @@ int Load_Screen_Definition(U_Abs_form& form, const std::string& file, std::strin
   return reader.Finish(error);
 }
 
-int Load_Registered_Definition(U_Abs_form& form, const std::string& class_name, std::string& error) {
+int Load_Registered_Definition(O_Screen_Parts& form, const std::string& class_name, std::string& error) {
   const O_Screen_Definition* def = Find_Screen_Definition(class_name);
   if (def == nullptr) {
     error = class_name + ": no screen definition of this class is registered";

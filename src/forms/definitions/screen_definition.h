@@ -51,7 +51,7 @@ class QWidget;
 namespace vdo {
 
 class O_abs_Control;
-class U_Abs_form;
+class O_Screen_Parts;
 
 // ---- Control classes a definition may name
 using T_Control_Factory = std::function<O_abs_Control*(QWidget* parent)>;
@@ -89,10 +89,10 @@ std::vector<const O_Screen_Definition*> Screen_Definitions();
 
 // Reads the definition text into the screen as the header says: 0, or
 // kDefinition_Load_Error with the message in `error`.
-int Load_Screen_Definition(U_Abs_form& form, const std::string& file, std::string_view json_text,
+int Load_Screen_Definition(O_Screen_Parts& form, const std::string& file, std::string_view json_text,
                            std::string& error);
 // The registered definition of the class into the screen; an unknown
 // class fails the same way, naming it.
-int Load_Registered_Definition(U_Abs_form& form, const std::string& class_name, std::string& error);
+int Load_Registered_Definition(O_Screen_Parts& form, const std::string& class_name, std::string& error);
 
 }  // namespace vdo

@@ -182,8 +182,9 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // The control-security editor (class "TFORM_CTRL_SECURITY") for this
   // screen, modal, freed after; nothing when it is not registered.
   virtual void Show_Form_Security();
-  // The screen-menu security editor: runs the registered opener
-  // (forms/engine/security_openers.h).
+  // The screen-menu security editor (class "TForm_Menu_Security") for this
+  // screen, modal, freed after; nothing when it is not registered or the
+  // screen has no menu item.
   virtual void Show_Form_Menu_Security();
   // Ctrl+Shift+F9 writes the field catalogue, then the screen base's keys.
   void KeysHandling(QObject* Sender, T_Virtual_Key& Key) override;

@@ -58,6 +58,8 @@ void O_Form::Show_Form_Attributes() { Show_Screen_Dialog(this, "TFORM_ATTRUBUTES
 
 void O_Form::Show_Form_Security() { Show_Screen_Dialog(this, "TFORM_CTRL_SECURITY"); }
 
+void O_Form::Show_Form_Menu_Security() { Show_Screen_Dialog(this, "TForm_Menu_Security"); }
+
 // ---------------------------------------------------------------------------
 // Keys
 

@@ -13,8 +13,8 @@
 #include "forms/additional/additional_data.h"
 #include "forms/additional/template_form.h"
 #include "forms/base/form_prop.h"
+#include "forms/base/open_forms.h"
 #include "forms/engine/rec_in_use.h"
-#include "forms/engine/security_openers.h"
 #include "modules/popup_menu.h"
 #include "session/sys_params.h"
 #include "session/users.h"
@@ -425,12 +425,8 @@ void O_DEForm::set_trans_Approve_type(QObject* Sender) {
 
 O_DEForm* O_DEForm::Grid_DE_Form(QWidget* grid) { return dynamic_cast<O_DEForm*>(Get_Owner_U_Abs_Form(grid)); }
 
-void O_DEForm::Show_User_Data_Security() {
-  if (Security_Openers().user_data_security) Security_Openers().user_data_security(*this);
-}
+void O_DEForm::Show_User_Data_Security() { Show_Screen_Dialog(this, "TO_User_Data_sec"); }
 
-void O_DEForm::Show_Obj_Data_Security() {
-  if (Security_Openers().obj_data_security) Security_Openers().obj_data_security(*this);
-}
+void O_DEForm::Show_Obj_Data_Security() { Show_Screen_Dialog(this, "TDict_Data_User_Security_Form"); }
 
 }  // namespace vdo

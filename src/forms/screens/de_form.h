@@ -96,7 +96,9 @@ class O_DEForm : public O_Form {
   // an id already there is not added again.
   void Build_Popup_Menu() override;
   // The data-security dialogs of the key control's dictionary (run only
-  // with a key control), through the registered openers.
+  // with a key control): classes "TO_User_Data_sec" and
+  // "TDict_Data_User_Security_Form", modal, this screen as their parent
+  // form; nothing when the class is not registered.
   virtual void Show_User_Data_Security();
   virtual void Show_Obj_Data_Security();
   // Run as the menu opens: save, modify and delete enabled exactly when

@@ -18,7 +18,7 @@
 #include "core/session_info.h"
 #include "core/stream.h"
 #include "data/sys_table_utils.h"
-#include "forms/base/pre_form.h"
+#include "forms/base/abs_form.h"
 #include "forms/base/report_services.h"
 #include "session/basic_session.h"
 #include "session/captions.h"
@@ -284,7 +284,8 @@ void O_Basic_ToolBar::Default_Click(T_Bar_Default_Click click) {
   switch (click) {
     case bdcNone: return;
     case bdcClear_Form:
-      if (is_engine_form(form)) static_cast<o_preForm*>(form)->Do_Clear_Form(this);
+      if (auto* screen = dynamic_cast<O_Bar_Screen*>(form); screen != nullptr && is_engine_form(form))
+        screen->Do_Clear_Form(this);
       return;
     case bdcDelete:
       if (auto* actions = dynamic_cast<O_Bar_Form_Actions*>(form); actions != nullptr && is_engine_form(form))
@@ -295,7 +296,8 @@ void O_Basic_ToolBar::Default_Click(T_Bar_Default_Click click) {
         actions->Do_Print_Form(this);
       return;
     case bdcLanguage_Toggle:
-      if (auto* screen = dynamic_cast<o_preForm*>(form)) screen->Set_Lang(Get_Other_Language(screen->GetLanguage()));
+      if (auto* screen = dynamic_cast<o_Abs_form*>(form); screen != nullptr && dynamic_cast<O_Bar_Screen*>(form) != nullptr)
+        screen->Set_Lang(Get_Other_Language(screen->GetLanguage()));
       return;
     case bdcClose:
       if (form != nullptr) form->close();
@@ -311,7 +313,7 @@ void O_Basic_ToolBar::Default_Click(T_Bar_Default_Click click) {
       QDir().mkpath(QFileInfo(QString::fromStdString(wanted)).absolutePath());
       const std::string used = Report_Services().Save_Report_To_PDF(*screen, wanted);
       if (used.empty()) return;
-      if (auto* pre = dynamic_cast<o_preForm*>(form)) pre->Open_Help_File(used);
+      if (auto* bar_screen = dynamic_cast<O_Bar_Screen*>(form)) bar_screen->Open_Help_File(used);
       Show_Message(GetLanguage(), Utf8_To_Cp1256("تم الحفظ : ") + used, "saved to : " + used);
       return;
     }

@@ -37,6 +37,7 @@
 #include "controls/panels/panels.h"
 #include "core/types.h"
 #include "forms/toolbars/bar_buttons.h"
+#include "forms/toolbars/bar_screen.h"
 
 namespace vdo {
 
@@ -45,15 +46,6 @@ class O_Image;
 
 // "Data is not exist": the bar has no button of that id.
 inline constexpr int kErr_No_Button = -1225;
-
-// What a data-entry engine screen offers the bars' default clicks of the
-// delete and print buttons (its clear runs through `o_preForm`).
-class O_Bar_Form_Actions {
- public:
-  virtual ~O_Bar_Form_Actions() = default;
-  virtual void Do_Delete(QObject* sender) = 0;
-  virtual void Do_Print_Form(QObject* sender) = 0;
-};
 
 class O_Custom_Bar : public O_Custom_Panel {
  public:

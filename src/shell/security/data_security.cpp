@@ -19,6 +19,7 @@
 #include "data/record_reads.h"
 #include "data/sys_table_utils.h"
 #include "forms/base/form_prop.h"
+#include "forms/engine/data_form.h"
 #include "forms/screens/screen_class.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
@@ -68,6 +69,9 @@ bool grid_has_control_char(O_Grid& grid, const std::string& col) {
     if (Id_Has_Control_Char(grid.Get_astext(col, row))) return true;
   return false;
 }
+
+// The data-entry screen a screen was opened from; null.
+O_Form* data_parent(o_preForm* parent) { return dynamic_cast<O_Form*>(parent); }
 
 }  // namespace
 
@@ -230,6 +234,15 @@ const O_Form_Handlers& TDict_Data_User_Security_Form::Form_Handlers() const {
   return table;
 }
 
+void TDict_Data_User_Security_Form::Start_Form(QObject* O) {
+  if (O_Form* parent = data_parent(Form_Parent()))
+    if (O_Control* key = parent->Key_Control()) {
+      f_current_dict_id = key->GetDict_ID();
+      SetOwner_Module_Id(parent->GetModule_Id());
+    }
+  O_Data_Sec_Form::Start_Form(O);
+}
+
 std::string TDict_Data_User_Security_Form::Row_User_Id() {
   const std::string id = Text("USER_CTRL");
   return Is_Group() ? Group_Access_User_Id(id) : id;
@@ -369,6 +382,12 @@ const O_Form_Handlers& TO_User_Data_sec::Form_Handlers() const {
     return t;
   }();
   return table;
+}
+
+void TO_User_Data_sec::Start_Form(QObject* O) {
+  if (O_Form* parent = data_parent(Form_Parent()))
+    if (O_Control* key = parent->Key_Control()) f_dict_id = key->GetDict_ID();
+  O_Data_Sec_Form::Start_Form(O);
 }
 
 void TO_User_Data_sec::O_PFrmProp1StartForm(QObject*) {
@@ -562,29 +581,6 @@ void TDict_Data_Security_Form::O_PFrmProp1DoIt(QObject*) {
   const int status = Save_Grids_Data();
   SetOp_error(status);
   if (status == 0) Refresh_If_Logged_In(mine);
-}
-
-// ---------------------------------------------------------------------------
-// Openers
-
-void Show_User_Data_Sec(const std::string& session_id, const std::string& dict_id, T_Language language) {
-  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TO_User_Data_sec", nullptr, session_id);
-  auto* form = dynamic_cast<TO_User_Data_sec*>(made.get());
-  if (form == nullptr) return;
-  form->f_dict_id = dict_id;
-  form->Set_Lang(language);
-  form->Show_Form(kLogicTrue, kLogicTrue);
-}
-
-void Show_Dict_Data_User_Security(const std::string& session_id, const std::string& module_id,
-                                  const std::string& dict_id, T_Language language) {
-  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TDict_Data_User_Security_Form", nullptr, session_id);
-  auto* form = dynamic_cast<TDict_Data_User_Security_Form*>(made.get());
-  if (form == nullptr) return;
-  form->f_current_dict_id = dict_id;
-  form->SetOwner_Module_Id(module_id);
-  form->Set_Lang(language);
-  form->Show_Form(kLogicTrue, kLogicTrue);
 }
 
 }  // namespace vdo

@@ -5,11 +5,12 @@
 // are barred.
 //
 //   TO_User_Data_sec ("O_USER_DATA_SEC"): one user's codes of the
-//     dictionary of a screen's key control; a code entered again updates
-//     its stored row.
+//     dictionary of its parent form's key control; a code entered again
+//     updates its stored row.
 //   TDict_Data_User_Security_Form ("DICT_DATA_SECURITY_FORM"): one user's
-//     or group's codes of a chosen dictionary; opened for one dictionary it
-//     offers only it and its module.
+//     or group's codes of a chosen dictionary; opened from a screen with a
+//     key control it offers only that control's dictionary and the
+//     screen's module.
 //   TDict_Data_Security_Form: which users have one code of a dictionary.
 //
 // Each save runs in the process transaction; when it concerns the
@@ -65,6 +66,8 @@ class TDict_Data_User_Security_Form : public O_Data_Sec_Form {
  public:
   void Create(QWidget* owner) override;
   const O_Form_Handlers& Form_Handlers() const override;
+  // A parent form with a key control gives its dictionary and its module.
+  void Start_Form(QObject* O) override;
 
   std::string f_current_dict_id;  // the dictionary opened for; "" from the menu
   std::string f_last_dict_id;
@@ -90,6 +93,8 @@ class TO_User_Data_sec : public O_Data_Sec_Form {
  public:
   void Create(QWidget* owner) override;
   const O_Form_Handlers& Form_Handlers() const override;
+  // A parent form with a key control gives its dictionary.
+  void Start_Form(QObject* O) override;
 
   std::string f_dict_id;  // the dictionary of the screen's key control
   // The grid's rows of the user and dictionary, read again.
@@ -127,11 +132,5 @@ class TDict_Data_Security_Form : public O_Data_Sec_Form {
  private:
   std::string f_last_dict_id;
 };
-
-// The openers: the user screen for a dictionary, and the user-or-group
-// screen kept on one dictionary of a module; both modal, freed after.
-void Show_User_Data_Sec(const std::string& session_id, const std::string& dict_id, T_Language language);
-void Show_Dict_Data_User_Security(const std::string& session_id, const std::string& module_id,
-                                  const std::string& dict_id, T_Language language);
 
 }  // namespace vdo

@@ -48,6 +48,12 @@ void TForm_Menu_Security::Start_Form(QObject* O) {
   O_Security_PForm::Start_Form(O);
 }
 
+int TForm_Menu_Security::Show_Form(T_Logic With_Start, T_Logic Modal) {
+  if (With_Start == kLogicTrue) Start_Form(this);
+  if (f_menu_item == nullptr) return 0;
+  return O_Security_PForm::Show_Form(kLogicFalse, Modal);
+}
+
 std::string TForm_Menu_Security::Obj_Id() { return Text("USER_NO"); }
 
 std::string TForm_Menu_Security::Obj_Type() {
@@ -142,18 +148,5 @@ void TForm_Menu_Security::O_PFrmProp1DoIt(QObject*) {
 }
 
 void TForm_Menu_Security::O_PFrmProp1After_Commit(QObject*) { Do_Clear_Form(this); }
-
-// ---------------------------------------------------------------------------
-// Opener
-
-void Show_Form_Menu_Security_Of(O_Form& form) {
-  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TForm_Menu_Security", nullptr, form.Getsession_id());
-  auto* editor = dynamic_cast<TForm_Menu_Security*>(made.get());
-  if (editor == nullptr) return;
-  editor->SetForm_Parent(&form);
-  editor->Set_Lang(form.GetLanguage());
-  editor->Start_Form(editor);
-  if (editor->f_menu_item != nullptr) editor->Show_Form(kLogicFalse, kLogicTrue);
-}
 
 }  // namespace vdo

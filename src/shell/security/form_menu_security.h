@@ -1,12 +1,12 @@
 // The screen-menu permission editor (screen "FORM_CTRL_SECURITY", class
 // TForm_Menu_Security): the permission set of one screen's own menu item
 // for one user or group, opened from the screen's administrator pop-up
-// item "FORM_MENU_SECURITY".
+// item "FORM_MENU_SECURITY" (`Frm` is its parent form).
 //
 // Start: the item that opens `Frm` is looked up in the listed menu of
 // Frm's module and the session's company (by form id, form name, then
-// dictionary); without one the process button stays disabled and the
-// opener does not show the editor. Choosing a user (only a normal one:
+// dictionary); without one the process button stays disabled and
+// `Show_Form` shows nothing. Choosing a user (only a normal one:
 // -1250 otherwise) or a group loads the stored set of the row
 // (company, menu item, user or group, object type) into the item's set and
 // shows it in the seven boxes by the item's access type. A box change puts
@@ -28,6 +28,8 @@ class TForm_Menu_Security : public O_Security_PForm {
  public:
   const O_Form_Handlers& Form_Handlers() const override;
   void Start_Form(QObject* O) override;
+  // Nothing is shown (0) without the screen's menu item, once started.
+  int Show_Form(T_Logic With_Start, T_Logic Modal) override;
 
   // The screen whose menu item is edited, and that item (null when none).
   O_Form* Frm = nullptr;
@@ -49,9 +51,5 @@ class TForm_Menu_Security : public O_Security_PForm {
   // The seven boxes share one handler under their seven names.
   void Perm_CHKChangeValue(O_PreControl* sender);
 };
-
-// Opens the editor for the screen, modal, on its session and language,
-// only when the screen's menu item is found; frees it after.
-void Show_Form_Menu_Security_Of(O_Form& form);
 
 }  // namespace vdo

@@ -3,10 +3,7 @@
 
 #include <string_view>
 
-#include "controls/base/control.h"
 #include "forms/definitions/screen_definition.h"
-#include "forms/engine/data_form.h"
-#include "forms/engine/security_openers.h"
 #include "forms/screens/screen_class.h"
 #include "shell/security/close_level.h"
 #include "shell/security/data_security.h"
@@ -41,16 +38,6 @@ void Register_Security_Screens() {
   Register_Screen_Class<TDict_Data_Security_Form>("TDict_Data_Security_Form");
   Register_Screen_Definition("TUser_Close_Level", "user_close_level.json", embedded::shell_user_close_level_json);
   Register_Screen_Class<TUser_Close_Level>("TUser_Close_Level");
-  Security_Openers().form_menu_security = [](O_Form& form) { Show_Form_Menu_Security_Of(form); };
-  // The data-security items work on the dictionary of the key control.
-  Security_Openers().user_data_security = [](O_Form& form) {
-    if (O_Control* key = form.Key_Control())
-      Show_User_Data_Sec(form.Getsession_id(), key->GetDict_ID(), form.GetLanguage());
-  };
-  Security_Openers().obj_data_security = [](O_Form& form) {
-    if (O_Control* key = form.Key_Control())
-      Show_Dict_Data_User_Security(form.Getsession_id(), form.GetModule_Id(), key->GetDict_ID(), form.GetLanguage());
-  };
 }
 
 }  // namespace vdo

@@ -1,8 +1,7 @@
 // The permission and data-security screens of the administration: their
-// definitions and classes registered with the forms engine, and the
-// openers of the screens' administrator pop-up items registered with the
-// engine (forms/engine/security_openers.h). Registering again changes
-// nothing.
+// definitions and classes registered with the forms engine, which opens
+// them by class name (`Show_Screen_Dialog`) from a screen's administrator
+// pop-up items. Registering again changes nothing.
 #pragma once
 
 namespace vdo {
