@@ -44,10 +44,20 @@ std::string Normalize_Year_Status(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// The month's letter of the text as normalised ("9" past its end or for no
+// month), read in place.
+char month_letter(int month, std::string_view year_status) {
+  if (month < 1 || month > kMonths) return '9';
+  const auto at = static_cast<std::size_t>(month) - 1;
+  return at < year_status.size() ? year_status[at] : '9';
+}
+
+}  // namespace
+
 char Year_Status_Letter(const std::string& period_no, const std::string& year_status) {
-  const int month = Period_Month(Text2Int(period_no));
-  if (month < 1) return '9';
-  return Normalize_Year_Status(year_status)[month - 1];
+  return month_letter(Period_Month(Text2Int(period_no)), year_status);
 }
 
 T_Distr_Status Year_Status_Of_Period(const std::string& period_no, const std::string& year_status) {
@@ -55,9 +65,7 @@ T_Distr_Status Year_Status_Of_Period(const std::string& period_no, const std::st
 }
 
 T_Distr_Status Year_Status_Of_Month(int month, std::string_view year_status) {
-  const std::size_t at = static_cast<std::size_t>(month) - 1;
-  const char letter = month < 1 || month > kMonths ? '9' : at < year_status.size() ? year_status[at] : '9';
-  return Letter_Status(std::string(1, letter));
+  return Letter_Status(std::string(1, month_letter(month, year_status)));
 }
 
 T_Distr_Status Prev_Period_Status(const std::string& period_no, const std::string& year_status) {
