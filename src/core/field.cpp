@@ -321,6 +321,11 @@ T_Data_Type Field_Type2Data_Type(const Column_Info& column) {
   return IS_UNKNOWN;
 }
 
+std::string Field_Text(const Column_Value& value, bool coded) {
+  if (value.is_null) return {};
+  return coded ? Text_Coding().Code_Data_Text(value.text) : Printable_Text(value.text);
+}
+
 std::unique_ptr<O_Fld> Field2Fld(const Column_Info& column, const Column_Value& value) {
   auto fld = O_Fld::Create(column.name, Field_Type2Data_Type(column));
   fld->SetSize(column.size);
@@ -329,10 +334,7 @@ std::unique_ptr<O_Fld> Field2Fld(const Column_Info& column, const Column_Value& 
   switch (column.kind) {
     case Column_Kind::text:
     case Column_Kind::unknown:
-      if (GetCoded_Data("") == kLogicTrue)
-        fld->SetAsText(Text_Coding().Code_Data_Text(value.text));
-      else
-        fld->SetAsText(Printable_Text(value.text));
+      fld->SetAsText(Field_Text(value, GetCoded_Data("") == kLogicTrue));
       break;
     case Column_Kind::integer:
     case Column_Kind::floating:

@@ -216,6 +216,10 @@ T_Data_Type Field_Type2Data_Type(const Column_Info& column);
 //   - time and blob columns: no content.
 // A null column leaves the field as created (empty).
 std::unique_ptr<O_Fld> Field2Fld(const Column_Info& column, const Column_Value& value);
+// The text a text (or unknown) column's field holds, as above; `coded` is
+// whether "S_CODED_DATA" is "1", for a caller that reads many rows to ask
+// once. "" for a null value.
+std::string Field_Text(const Column_Value& value, bool coded);
 
 // ---- Accessors of a field that may be missing (null)
 

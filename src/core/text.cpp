@@ -20,15 +20,6 @@ bool is_latin_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 bool is_digit_1_9(char c) { return c >= '1' && c <= '9'; }
 
-// The trimmed part of `text`, without copying.
-std::string_view trimmed_view(std::string_view text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (last > 0 && is_blank_char(text[last - 1])) --last;
-  while (first < last && is_blank_char(text[first])) ++first;
-  return text.substr(first, last - first);
-}
-
 bool in_set(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
 // Ordinal comparison on unsigned byte codes (Arabic bytes above Latin
@@ -73,7 +64,15 @@ std::string Trim_Right(std::string_view text) {
   return std::string(text.substr(0, last));
 }
 
-std::string Trim_Text(std::string_view text) { return std::string(trimmed_view(text)); }
+std::string_view Trim_View(std::string_view text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (last > 0 && is_blank_char(text[last - 1])) --last;
+  while (first < last && is_blank_char(text[first])) ++first;
+  return text.substr(first, last - first);
+}
+
+std::string Trim_Text(std::string_view text) { return std::string(Trim_View(text)); }
 
 std::string Upper_Text(std::string_view text) {
   std::string result(text);
@@ -81,12 +80,12 @@ std::string Upper_Text(std::string_view text) {
   return result;
 }
 
-std::string Trim_Upper(std::string_view text) { return Upper_Text(trimmed_view(text)); }
+std::string Trim_Upper(std::string_view text) { return Upper_Text(Trim_View(text)); }
 
 std::string Trim_Upper_Text(std::string_view text) { return Trim_Upper(text); }
 
 std::string First_Char_Text(std::string_view text) {
-  const std::string_view t = trimmed_view(text);
+  const std::string_view t = Trim_View(text);
   return std::string(t.substr(0, 1));
 }
 
@@ -112,14 +111,14 @@ std::string Replace_Text_If(std::string_view old_text, std::string_view new_text
 // ---------------------------------------------------------------------------
 // Emptiness, null and zero tests
 
-bool Is_Empty_Text(std::string_view text) { return trimmed_view(text).empty(); }
+bool Is_Empty_Text(std::string_view text) { return Trim_View(text).empty(); }
 
 bool Not_Empty_Text(std::string_view text) { return !Is_Empty_Text(text); }
 
 T_Logic Is_Empty_Text_Logic(std::string_view text) { return logic_of(Is_Empty_Text(text)); }
 
 T_Logic Is_Null_Value_Logic(std::string_view text) {
-  for (char c : trimmed_view(text)) {
+  for (char c : Trim_View(text)) {
     if (!in_set(c, " -./0\\")) return kLogicFalse;
   }
   return kLogicTrue;
@@ -130,7 +129,7 @@ bool Is_Null_Value(std::string_view text) { return Is_Null_Value_Logic(text) == 
 bool Not_Null_Value(std::string_view text) { return !Is_Null_Value(text); }
 
 bool Is_Zero_Text(std::string_view text) {
-  for (char c : trimmed_view(text)) {
+  for (char c : Trim_View(text)) {
     if (is_digit_1_9(c) || is_latin_char(c)) return false;
   }
   return true;
@@ -141,21 +140,21 @@ bool Not_Zero_Text(std::string_view text) { return !Is_Zero_Text(text); }
 bool Is_Zero_Num(std::string_view text) { return Is_Zero_Num_Logic(text) == kLogicTrue; }
 
 T_Logic Is_Zero_Num_Logic(std::string_view text) {
-  for (char c : trimmed_view(text)) {
+  for (char c : Trim_View(text)) {
     if (is_digit_1_9(c)) return kLogicFalse;
   }
   return kLogicTrue;
 }
 
 bool Has_Char_In_Set(std::string_view text, std::string_view set) {
-  for (char c : trimmed_view(text)) {
+  for (char c : Trim_View(text)) {
     if (in_set(c, set)) return true;
   }
   return false;
 }
 
 bool Has_Char_Not_In_Set(std::string_view text, std::string_view set) {
-  for (char c : trimmed_view(text)) {
+  for (char c : Trim_View(text)) {
     if (!in_set(c, set)) return true;
   }
   return false;
@@ -491,7 +490,7 @@ std::string Sql_Null_Case(std::string_view expression, std::string_view default_
 
 T_Logic Is_Compound_Password(std::string_view password) {
   bool letter = false, digit = false, other = false;
-  for (char c : trimmed_view(password)) {
+  for (char c : Trim_View(password)) {
     if (Is_Letter_Char(c)) letter = true;
     else if (Is_Digit_Char(c)) digit = true;
     else other = true;

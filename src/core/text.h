@@ -38,6 +38,8 @@ std::string Trim_Left(std::string_view text);
 std::string Trim_Right(std::string_view text);
 // Both ends trimmed.
 std::string Trim_Text(std::string_view text);
+// The same without a copy: the part of `text` it keeps.
+std::string_view Trim_View(std::string_view text);
 // "a".."z" raised to "A".."Z"; every other byte unchanged.
 std::string Upper_Text(std::string_view text);
 // Trimmed, then upper-cased (two names of one routine).

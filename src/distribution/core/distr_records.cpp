@@ -143,10 +143,15 @@ constexpr bool kBlocks = true;
 #endif
 
 // A block holds about 2 MB of buffers: one mapping of its own per two
-// thousand buffers, returned to the system when freed. Its pages are made
-// present 256 KB at a time, ahead of the buffers placed there, in one call
-// rather than by a fault at the first write of each page, which costs
-// several times more (a run fills every page it takes).
+// thousand buffers, returned to the system when freed. It asks to be
+// backed by one large page where the system offers them (a network's
+// buffers are read in no order: fewer, larger pages are faster to make
+// present and to reach). Its pages are made present 256 KB at a time, ahead
+// of the buffers placed there, in one call rather than by a fault at the
+// first write of each page, which costs several times more (a run fills
+// every page it takes); with a large page the first call makes the whole
+// block present, and `Return_Unused_Room` gives back the part of the last
+// block no buffer uses.
 struct Buffer_Blocks {
   static constexpr std::size_t kBlock_Bytes = std::size_t{2} << 20;
   static constexpr std::size_t kPer_Block = kBlock_Bytes / sizeof(C_Distr_Buffer);
@@ -160,6 +165,9 @@ struct Buffer_Blocks {
   static void* map_block() {
     void* block = mmap(nullptr, kBlock_Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(block, kBlock_Bytes, MADV_HUGEPAGE);
+#endif
     return block;
   }
   // The pages up to `end` of the last block present; where the call is
@@ -191,6 +199,21 @@ struct Buffer_Blocks {
     make_present(sizeof(C_Distr_Buffer) * (next_in_block + 1));
     return static_cast<char*>(blocks.back()) + sizeof(C_Distr_Buffer) * next_in_block++;
   }
+  // The pages of the last block past its last buffer back to the system;
+  // they are made present again when buffers reach them.
+  void return_unused() {
+    if (blocks.empty() || next_in_block == kPer_Block) return;
+    constexpr std::size_t kPage = 4096;
+    const std::size_t used = (sizeof(C_Distr_Buffer) * next_in_block + kPage - 1) / kPage * kPage;
+    if (used >= kBlock_Bytes) return;
+    // Small pages from now on, or the system would later make the block
+    // whole again to back it by a large page.
+#ifdef MADV_NOHUGEPAGE
+    madvise(blocks.back(), kBlock_Bytes, MADV_NOHUGEPAGE);
+#endif
+    madvise(static_cast<char*>(blocks.back()) + used, kBlock_Bytes - used, MADV_DONTNEED);
+    present = used;
+  }
   void give_back(void* place) {
     std::memcpy(place, &free_list, sizeof free_list);
     free_list = place;
@@ -212,6 +235,10 @@ Buffer_Blocks& buffer_blocks() {
 void* C_Distr_Buffer::operator new(std::size_t size) {
   if (!kBlocks || size != sizeof(C_Distr_Buffer)) return ::operator new(size);
   return buffer_blocks().take();
+}
+
+void C_Distr_Buffer::Return_Unused_Room() {
+  if (kBlocks) buffer_blocks().return_unused();
 }
 
 void C_Distr_Buffer::operator delete(void* buffer, std::size_t size) noexcept {

@@ -180,6 +180,11 @@ class C_Distr_Buffer {
   // distributor); a block is freed when its last buffer is.
   static void* operator new(std::size_t size);
   static void operator delete(void* buffer, std::size_t size) noexcept;
+  // Gives back to the system the pages of the last block that no buffer
+  // uses yet: a block's pages are made present ahead of its buffers (a
+  // whole block at once where the system backs it by one large page), and
+  // a caller that made all its buffers returns what lies beyond them.
+  static void Return_Unused_Room();
 
  private:
   friend class c_distr_buffer_list;

@@ -17,8 +17,8 @@ constexpr int kMonths = 12;
 
 }  // namespace
 
-T_Distr_Status Letter_Status(const std::string& text) {
-  const std::string trimmed = Trim_Text(text);
+T_Distr_Status Letter_Status(std::string_view text) {
+  const std::string_view trimmed = Trim_View(text);
   if (trimmed.empty()) return dsNewRecruit;
   for (int i = 0; i < 6; ++i)
     if (kLetters[i] == trimmed[0]) return static_cast<T_Distr_Status>(i);
@@ -38,8 +38,8 @@ char Status_Letter(T_Distr_Status status) {
 
 int Period_Month(int period_no) { return (period_no - 1) % kMonths + 1; }
 
-std::string Normalize_Year_Status(const std::string& text) {
-  std::string out = text.substr(0, std::min<std::size_t>(text.size(), kMonths));
+std::string Normalize_Year_Status(std::string_view text) {
+  std::string out(text.substr(0, std::min<std::size_t>(text.size(), kMonths)));
   out.resize(kMonths, '9');
   return out;
 }
@@ -113,14 +113,19 @@ T_Type_Code::T_Type_Code(const std::string& id) : f_index(type_code_of(id)) {}
 T_Type_Code::T_Type_Code(const char* id) : f_index(type_code_of(id != nullptr ? std::string(id) : std::string())) {}
 const std::string& T_Type_Code::text() const { return type_codes().texts[f_index]; }
 
-T_Year_Distr_Types Split_Year_Distr_Type(const std::string& text) {
+T_Year_Distr_Types Split_Year_Distr_Type(std::string_view text) {
   // Item i counts only when a ";" follows it; read in place, item by item.
+  // Each entry is one character: its code is looked up once per character.
+  static std::array<T_Type_Code, 256> one_char;
   T_Year_Distr_Types types;
   std::string_view rest = text;
   for (T_Type_Code& type : types) {
     const std::size_t end = rest.find(';');
-    const std::string item = end == std::string_view::npos ? std::string() : Trim_Text(rest.substr(0, end));
-    type = item.empty() ? std::string(" ") : item.substr(0, 1);
+    const std::string_view item = end == std::string_view::npos ? std::string_view() : Trim_View(rest.substr(0, end));
+    const char first = item.empty() ? ' ' : item.front();
+    T_Type_Code& code = one_char[static_cast<unsigned char>(first)];
+    if (code.empty()) code = T_Type_Code(std::string(1, first));
+    type = code;
     if (end != std::string_view::npos) rest.remove_prefix(end + 1);
   }
   return types;

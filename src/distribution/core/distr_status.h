@@ -36,14 +36,14 @@ enum T_Distr_Status : int {
 
 // The status of the first character of the trimmed text; dsNewRecruit for
 // an empty text or a character that is no status letter.
-T_Distr_Status Letter_Status(const std::string& text);
+T_Distr_Status Letter_Status(std::string_view text);
 // The letter of the status; "A" for dsActive and any value outside the six.
 char Status_Letter(T_Distr_Status status);
 
 // The month (1 to 12, or below 1 for none) of a period number.
 int Period_Month(int period_no);
 // The text cut or filled with "9" to twelve characters.
-std::string Normalize_Year_Status(const std::string& text);
+std::string Normalize_Year_Status(std::string_view text);
 // The letter of the period's month in the normalised text; "9" for no month.
 char Year_Status_Letter(const std::string& period_no, const std::string& year_status);
 T_Distr_Status Year_Status_Of_Period(const std::string& period_no, const std::string& year_status);
@@ -81,7 +81,7 @@ class T_Type_Code {
 using T_Year_Distr_Types = std::array<T_Type_Code, 12>;
 // Split at ";", items trimmed; entry i is the first character of item i when
 // the text has more than i items and item i is not empty, else a blank.
-T_Year_Distr_Types Split_Year_Distr_Type(const std::string& text);
+T_Year_Distr_Types Split_Year_Distr_Type(std::string_view text);
 // Each entry followed by ";"; an entry longer than one character is written
 // whole.
 std::string Join_Year_Distr_Type(const T_Year_Distr_Types& types);

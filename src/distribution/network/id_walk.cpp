@@ -4,18 +4,22 @@
 #include <algorithm>
 
 namespace vdo {
-namespace {
 
-bool before(const C_Distr_Buffer* x, std::string_view id) { return x->Distr_Id.view() < id; }
-
-}  // namespace
-
-O_Distr_Id_Walk::O_Distr_Id_Walk(std::vector<C_Distr_Buffer*> buffers) : f_by_id(std::move(buffers)) {
-  std::sort(f_by_id.begin(), f_by_id.end(),
-            [](const C_Distr_Buffer* x, const C_Distr_Buffer* y) { return x->Distr_Id.view() < y->Distr_Id.view(); });
+O_Distr_Id_Walk::O_Distr_Id_Walk(std::size_t count, const std::function<C_Distr_Buffer*(std::size_t)>& buffer_of) {
+  f_by_id.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    C_Distr_Buffer* buffer = buffer_of(i);
+    f_by_id.push_back({Id_Prefix(buffer->Distr_Id.view()), buffer});
+  }
+  std::sort(f_by_id.begin(), f_by_id.end(), [](const T_Place& x, const T_Place& y) {
+    return x.prefix != y.prefix ? x.prefix < y.prefix : x.buffer->Distr_Id.view() < y.buffer->Distr_Id.view();
+  });
 }
 
-std::size_t O_Distr_Id_Walk::find(std::string_view id) const {
+std::size_t O_Distr_Id_Walk::find(std::string_view id, std::uint64_t prefix) const {
+  const auto before = [prefix](const T_Place& x, std::string_view id) {
+    return x.prefix != prefix ? x.prefix < prefix : x.buffer->Distr_Id.view() < id;
+  };
   const auto begin = f_by_id.begin();
   const auto end = f_by_id.end();
   const auto at = begin + static_cast<std::ptrdiff_t>(std::min(f_cursor, f_by_id.size()));

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <functional>
 #include <limits>
-#include <numeric>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +29,7 @@
 #include "distribution/core/period_points.h"
 #include "distribution/core/shift_totals.h"
 #include "distribution/network/id_walk.h"
+#include "distribution/network/load_order.h"
 #include "distribution/network/month_lock.h"
 #include "distribution/network/network_progress.h"
 #include "distribution/network/network_queries.h"
@@ -126,7 +126,7 @@ void O_Month_Status::Apply(C_Distr_Buffer& distr) {
                            : static_cast<std::size_t>(f_prev_month) <= year_status.size()
                                ? year_status[static_cast<std::size_t>(f_prev_month) - 1]
                                : '9';
-  const T_Distr_Status prev = Letter_Status(std::string(1, prev_letter));
+  const T_Distr_Status prev = Letter_Status(std::string_view(&prev_letter, 1));
   T_Distr_Status status = prev;
   if (distr.Join_Date >= f_window.From_Date && distr.Join_Date <= f_window.To_Date) status = dsNewRecruit;
 
@@ -422,33 +422,19 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   });
   f_loaded = Distr_List.count();
   Result.loaded = f_loaded;
+  C_Distr_Buffer::Return_Unused_Room();
   if (rc != 0) return rc;
-  if (static_cast<int>(levels.size()) == f_loaded) {
-    // Positions sorted in place (the index last keeps rows of equal level
-    // and id in their read order), beside no copy of the ids.
-    std::vector<int> order(levels.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int x, int y) {
-      const double lx = levels[static_cast<std::size_t>(x)];
-      const double ly = levels[static_cast<std::size_t>(y)];
-      if (lx != ly) return lx > ly;
-      const std::string_view id_x = Distr_List.get_item(x)->Distr_Id.view();
-      const std::string_view id_y = Distr_List.get_item(y)->Distr_Id.view();
-      return id_x != id_y ? id_x < id_y : x < y;
-    });
-    std::vector<double>().swap(levels);
-    Distr_List.reorder(order);
-  }
+  if (static_cast<int>(levels.size()) == f_loaded)
+    Distr_List.reorder(
+        Load_Order(std::move(levels), [this](int i) { return Distr_List.get_item(i)->Distr_Id.view(); }));
 
   // The grouped figures go straight into the buffers, found by id (no
   // table of figures by id is kept beside the buffers).
-  std::vector<C_Distr_Buffer*> buffers;
-  buffers.reserve(static_cast<std::size_t>(f_loaded));
-  for (int i = 0; i < f_loaded; ++i) buffers.push_back(Distr_List.get_item(i));
-  O_Distr_Id_Walk walk(std::move(buffers));
+  O_Distr_Id_Walk walk(static_cast<std::size_t>(f_loaded),
+                       [this](std::size_t i) { return Distr_List.get_item(static_cast<int>(i)); });
   const O_Stream_Column id_column("DISTR_ID");
   const auto each_buffer = [&](const O_Stream_Row& q, const auto& apply) {
-    walk.Each(Trim_Text(q.Stored_View(id_column)), apply);
+    walk.Each(Trim_View(q.Stored_View(id_column)), apply);
   };
   const O_Stream_Column sum_column("SUM_VALUE");
   const auto add_sums = [&](long double C_Distr_Buffer::*figure) {
@@ -537,7 +523,7 @@ int c_ds_calc_bonus::delete_earlier_results(const std::string& icode) {
 void c_ds_calc_bonus::load_one_distr(const O_Stream_Row& row, const T_Distr_Row_Columns& c) {
   auto buffer = std::make_unique<C_Distr_Buffer>();
   C_Distr_Buffer& d = *buffer;
-  d.Distr_Id = Trim_Text(row.Stored_View(c.id));
+  d.Distr_Id = Trim_View(row.Stored_View(c.id));
   d.Distr_Level = row.AsInt(c.level);
   // The internal code is not kept: the run walks the links, and a deep
   // code would cost more than the buffer's figures.
@@ -551,9 +537,9 @@ void c_ds_calc_bonus::load_one_distr(const O_Stream_Row& row, const T_Distr_Row_
   };
   d.Last_Inv_Date = date(c.last_inv_date);
   d.Join_Date = date(c.join_date);
-  d.Year_Distr_Type = Split_Year_Distr_Type(row.Stored_Text(c.year_distr_type));
-  d.Distr_Current_Status = Letter_Status(row.Stored_Text(c.status));
-  d.Year_Status = Normalize_Year_Status(row.Stored_Text(c.year_status));
+  d.Year_Distr_Type = Split_Year_Distr_Type(row.Stored_View(c.year_distr_type));
+  d.Distr_Current_Status = Letter_Status(row.Stored_View(c.status));
+  d.Year_Status = Normalize_Year_Status(row.Stored_View(c.year_status));
   // The maxima the month starts from: those reached before it, merged after
   // the load (see `load_distr_list`); the master's own count only while no
   // month of this period or later was saved.
@@ -561,14 +547,14 @@ void c_ds_calc_bonus::load_one_distr(const O_Stream_Row& row, const T_Distr_Row_
   d.Master_Max_Bonus_Ratio = row.AsNum(c.max_bonus_ratio);
   d.Max_Type_Level = std::max(d.Master_Max_Type_Level, 0);
   d.Max_Bonus_Ratio = std::max(d.Master_Max_Bonus_Ratio, static_cast<long double>(0));
-  d.Sponsor_Id = Trim_Text(row.Stored_View(c.sponsor_id));
+  d.Sponsor_Id = Trim_View(row.Stored_View(c.sponsor_id));
   d.Personal_BP = row.AsNum(c.bp);
   d.Personal_BV = row.AsNum(c.bv);
   d.Programs_BP = 0;
   d.Year_Bonus_Amount = 0;
   d.inv_activation_amount = 0;
   d.distr_deduction = 0;
-  d.Tax_status = row.Stored_Text(c.tax_status);
+  d.Tax_status = row.Stored_View(c.tax_status);
   d.Is_Active_This_Month = d.Personal_BP >= Min_Recruit_BP && d.Personal_BP > 0 ? kLogicTrue : kLogicFalse;
   Distr_Rec = buffer.get();
   Distr_List.add(std::move(buffer));

@@ -7,6 +7,7 @@
 
 #include "core/field.h"
 #include "core/number.h"
+#include "core/session_info.h"
 #include "core/text.h"
 #include "data/query.h"
 
@@ -25,6 +26,7 @@ class Stream_Row_Sink : public Db_Row_Sink {
     static std::atomic<std::uint64_t> results{0};
     f_view.f_result = ++results;
     f_view.f_names.clear();
+    f_view.f_coded = GetCoded_Data("") == kLogicTrue;
     for (std::size_t i = 0; i < f_columns.size(); ++i)
       f_view.f_names.emplace_back(Upper_Text(f_columns[i].name), static_cast<int>(i));
   }
@@ -69,9 +71,22 @@ std::string O_Stream_Row::Stored_Text(int i) const {
   return i < 0 || f_values == nullptr ? std::string() : (*f_values)[static_cast<std::size_t>(i)].text;
 }
 
+namespace {
+
+// Whether the column's field is a text field, whose text `Field_Text` gives
+// without making the field.
+bool text_column(const Column_Info& column) {
+  return column.kind == Column_Kind::text || column.kind == Column_Kind::unknown;
+}
+
+}  // namespace
+
 std::string O_Stream_Row::AsText(int i) const {
   if (i < 0 || f_values == nullptr) return {};
-  return vdo::AsText(Field2Fld((*f_columns)[static_cast<std::size_t>(i)], (*f_values)[static_cast<std::size_t>(i)]).get());
+  const Column_Info& column = (*f_columns)[static_cast<std::size_t>(i)];
+  const Column_Value& value = (*f_values)[static_cast<std::size_t>(i)];
+  if (text_column(column)) return Field_Text(value, f_coded);
+  return vdo::AsText(Field2Fld(column, value).get());
 }
 
 long double O_Stream_Row::AsNum(int i) const {
@@ -103,6 +118,7 @@ std::string O_Stream_Row::AsDate(int i) const {
   const Column_Value& value = (*f_values)[static_cast<std::size_t>(i)];
   // A date column's field keeps the date part as it is.
   if (column.kind == Column_Kind::date) return value.is_null ? std::string() : value.text.substr(0, 10);
+  if (text_column(column)) return Field_Text(value, f_coded);
   const std::unique_ptr<O_Fld> fld = Field2Fld(column, value);
   return fld ? fld->AsDate() : std::string();
 }

@@ -70,6 +70,7 @@ class O_Stream_Row {
   const std::vector<Column_Value>* f_values = nullptr;
   std::vector<std::pair<std::string, int>> f_names;  // upper-cased name, column
   std::uint64_t f_result = 0;                        // which result the columns are of
+  bool f_coded = false;                              // whether stored texts are coded
 };
 
 // Opens the select of the query for the session, handing every row to

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vdo {
@@ -21,7 +22,7 @@ TEST(Distr_Id_Walk, FindsEveryBufferOfAnIdInAnyOrder) {
     owned.back()->Distr_Id = id;
     buffers.push_back(owned.back().get());
   }
-  O_Distr_Id_Walk walk(buffers);
+  O_Distr_Id_Walk walk(buffers.size(), [&](std::size_t i) { return buffers[i]; });
   const auto found = [&](const std::string& id) {
     int count = 0;
     walk.Each(id, [&](C_Distr_Buffer& d) {
@@ -42,6 +43,34 @@ TEST(Distr_Id_Walk, FindsEveryBufferOfAnIdInAnyOrder) {
   walk.Restart();
   for (const std::string id : {"A", "D04", "D10", "D99", "D01", "D00", "D15", "Z"})
     EXPECT_EQ(found(id), id == "D01" || id == "D15" ? 1 : 0) << id;
+}
+
+// Ids longer than the eight bytes kept beside each buffer, sharing them, and
+// ids with bytes above 127 (Arabic letters in cp1256) that sort after Latin.
+TEST(Distr_Id_Walk, IdsSharingTheirFirstEightBytesAreToldApart) {
+  const std::vector<std::string> ids = {"DISTR0000010", "DISTR0000002", "\xC7\xE1\xD3", "DISTR000001",
+                                        "DISTR0000",    "ZZ",           "DISTR0000010", "DISTR00"};
+  std::vector<std::unique_ptr<C_Distr_Buffer>> owned;
+  for (const std::string& id : ids) {
+    owned.push_back(std::make_unique<C_Distr_Buffer>());
+    owned.back()->Distr_Id = id;
+  }
+  O_Distr_Id_Walk walk(owned.size(), [&](std::size_t i) { return owned[i].get(); });
+  const auto found = [&](const std::string& id) {
+    int count = 0;
+    walk.Each(id, [&](C_Distr_Buffer& d) {
+      EXPECT_EQ(d.Distr_Id.view(), id);
+      ++count;
+    });
+    return count;
+  };
+  // In byte order, as the engines group them, with absent ids between.
+  const std::vector<std::pair<std::string, int>> asked = {
+      {"DISTR00", 1},     {"DISTR000", 0},     {"DISTR0000", 1},    {"DISTR00000", 0}, {"DISTR0000002", 1},
+      {"DISTR000001", 1}, {"DISTR0000010", 2}, {"DISTR0000011", 0}, {"ZZ", 1},         {"\xC7\xE1\xD3", 1}};
+  for (const auto& [id, count] : asked) EXPECT_EQ(found(id), count) << id;
+  walk.Restart();
+  for (auto it = asked.rbegin(); it != asked.rend(); ++it) EXPECT_EQ(found(it->first), it->second) << it->first;
 }
 
 }  // namespace
