@@ -82,10 +82,10 @@ struct Network_Session {
       record.User_Name = env("VDO_TEST_MYSQL_USER");
       record.Password = env("VDO_TEST_MYSQL_PASSWORD");
       services.driver = "MYSQL";
-      // A company per size and seed, its tables apart from the tests'.
-      const unsigned long key = (static_cast<unsigned long>(n) * 31 + seed) % (36 * 36);
-      const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-      services.comp = std::string("Z") + digits[key / 36] + digits[key % 36];
+      // A company per size and seed, its tables apart from the tests' and
+      // from the other sizes'. Table names hold the company's number in two
+      // base-36 digits, so it is a number from 2 to 1291.
+      services.comp = std::to_string(2 + (static_cast<unsigned long>(n) * 31 + seed) % 1290);
     }
     set_up_db(db, record);
     services.db = &db;

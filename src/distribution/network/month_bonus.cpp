@@ -369,8 +369,9 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   To_Date = periods->End_Date_Of_Period(p);
   const int first = periods->First_Period_Of_The_Year(p);
   const bool earlier_months = p - 1 >= first;
+  // No earlier month: a range no period falls in.
   const std::string year_from = earlier_months ? Period_No_Text(std::to_string(first)) : "9999";
-  const std::string year_to = earlier_months ? Period_No_Text(std::to_string(p - 1)) : "9999";
+  const std::string year_to = earlier_months ? Period_No_Text(std::to_string(p - 1)) : "0000";
   const std::string month = Bonus_Month_Text(From_Date);
   const std::string start = Trim_Text(start_distr_id);
   const std::string icode = start.empty() ? "" : Trim_Text(Get_Distr_ICode(session_id, start));
@@ -445,42 +446,37 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
     };
   };
 
-  // The maxima reached before this period, and whether the period or a
-  // later one was calculated (the master's own maxima may then hold what
-  // those months raised).
+  // The maxima reached before this period, whether the period or a later
+  // one was calculated (the master's own maxima may then hold what those
+  // months raised), and the year's earlier bonuses (none in the year's
+  // first period): one reading of the month rows for all three.
   {
-    Bind bind = {{"PERIOD_NO", p_text}};
+    Bind bind = {{"PERIOD_NO", p_text}, {"YEAR_FROM", year_from}, {"YEAR_TO", year_to}};
     const std::string in = downline_in("H", icode, bind);
-    const O_Stream_Column max_level("MAX_LEVEL"), max_ratio("MAX_RATIO"), later_rows("LATER_ROWS");
+    const O_Stream_Column max_level("MAX_LEVEL"), max_ratio("MAX_RATIO"), later_rows("LATER_ROWS"),
+        year_bonus("YEAR_BONUS");
     walk.Restart();
-    rc = each_row(session_id,
-                  {"Select H.DISTR_ID,",
-                   " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_TYPE_LEVEL Else 0 End) As MAX_LEVEL,",
-                   " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_BONUS_RATIO Else 0 End) As MAX_RATIO,",
-                   " SUM(Case When H.PERIOD_NO >= :PERIOD_NO Then 1 Else 0 End) As LATER_ROWS",
-                   " From &DS_MONTH_CALC_DISTR_TBL H", " Where 1 = 1", in, " Group By H.DISTR_ID"},
-                  bind, [&](const O_Stream_Row& q) {
-                    const int level = q.AsInt(max_level);
-                    const long double ratio = q.AsNum(max_ratio);
-                    const bool master_counts = q.AsInt(later_rows) <= 0;
-                    each_buffer(q, [&](C_Distr_Buffer& d) {
-                      d.Max_Type_Level = master_counts ? std::max(d.Master_Max_Type_Level, level) : level;
-                      d.Max_Bonus_Ratio = master_counts ? std::max(d.Master_Max_Bonus_Ratio, ratio) : ratio;
-                    });
-                  });
-  }
-
-  // The year's earlier bonuses; none in the year's first period.
-  if (rc == 0 && earlier_months) {
-    Bind bind = {{"YEAR_FROM", year_from}, {"YEAR_TO", year_to}};
-    const std::string in = downline_in("H", icode, bind);
-    rc = each_row(session_id,
-                  {"Select H.DISTR_ID,",
-                   " SUM(H.PD_BONUS_ACTUAL+H.DIR_BONUS+H.GOLD_BONUS+H.SAPHIRE_BONUS+H.DIAMOND_BONUS+H.FIXED_DIR_BONUS)"
-                   " As SUM_VALUE",
-                   " From &DS_MONTH_CALC_DISTR_TBL H", " Where H.PERIOD_NO >= :YEAR_FROM",
-                   "   And H.PERIOD_NO <= :YEAR_TO", in, " Group By H.DISTR_ID"},
-                  bind, add_sums(&C_Distr_Buffer::Year_Bonus_Amount));
+    rc = each_row(
+        session_id,
+        {"Select H.DISTR_ID,",
+         " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_TYPE_LEVEL Else 0 End) As MAX_LEVEL,",
+         " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_BONUS_RATIO Else 0 End) As MAX_RATIO,",
+         " SUM(Case When H.PERIOD_NO >= :PERIOD_NO Then 1 Else 0 End) As LATER_ROWS,",
+         " SUM(Case When H.PERIOD_NO >= :YEAR_FROM And H.PERIOD_NO <= :YEAR_TO",
+         "   Then H.PD_BONUS_ACTUAL+H.DIR_BONUS+H.GOLD_BONUS+H.SAPHIRE_BONUS+H.DIAMOND_BONUS+H.FIXED_DIR_BONUS",
+         "   Else 0 End) As YEAR_BONUS",
+         " From &DS_MONTH_CALC_DISTR_TBL H", " Where 1 = 1", in, " Group By H.DISTR_ID"},
+        bind, [&](const O_Stream_Row& q) {
+          const int level = q.AsInt(max_level);
+          const long double ratio = q.AsNum(max_ratio);
+          const bool master_counts = q.AsInt(later_rows) <= 0;
+          const long double bonus = q.AsNum(year_bonus);
+          each_buffer(q, [&](C_Distr_Buffer& d) {
+            d.Max_Type_Level = master_counts ? std::max(d.Master_Max_Type_Level, level) : level;
+            d.Max_Bonus_Ratio = master_counts ? std::max(d.Master_Max_Bonus_Ratio, ratio) : ratio;
+            d.Year_Bonus_Amount += bonus;
+          });
+        });
   }
   // The month's activation amount over its live invoices.
   if (rc == 0) {
