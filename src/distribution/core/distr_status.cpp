@@ -65,7 +65,8 @@ T_Distr_Status Year_Status_Of_Period(const std::string& period_no, const std::st
 }
 
 T_Distr_Status Year_Status_Of_Month(int month, std::string_view year_status) {
-  return Letter_Status(std::string(1, month_letter(month, year_status)));
+  const char letter = month_letter(month, year_status);
+  return Letter_Status(std::string_view(&letter, 1));
 }
 
 T_Distr_Status Prev_Period_Status(const std::string& period_no, const std::string& year_status) {

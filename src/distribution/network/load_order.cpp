@@ -41,15 +41,18 @@ struct T_Key {
 std::vector<int> Load_Order(std::vector<double> levels, const std::function<std::string_view(int)>& id_of) {
   const std::size_t count = levels.size();
   std::vector<int> order(count);
+  // Equal levels: the id, then the order read.
+  const auto id_then_read = [&](int x, int y) {
+    const std::string_view id_x = id_of(x);
+    const std::string_view id_y = id_of(y);
+    return id_x != id_y ? id_x < id_y : x < y;
+  };
   if (!whole_levels(levels)) {
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int x, int y) {
       const double lx = levels[static_cast<std::size_t>(x)];
       const double ly = levels[static_cast<std::size_t>(y)];
-      if (lx != ly) return lx > ly;
-      const std::string_view id_x = id_of(x);
-      const std::string_view id_y = id_of(y);
-      return id_x != id_y ? id_x < id_y : x < y;
+      return lx != ly ? lx > ly : id_then_read(x, y);
     });
     return order;
   }
@@ -60,9 +63,7 @@ std::vector<int> Load_Order(std::vector<double> levels, const std::function<std:
   std::sort(keys.begin(), keys.end(), [&](const T_Key& x, const T_Key& y) {
     if (x.level != y.level) return x.level < y.level;
     if (x.prefix != y.prefix) return x.prefix < y.prefix;
-    const std::string_view id_x = id_of(static_cast<int>(x.position));
-    const std::string_view id_y = id_of(static_cast<int>(y.position));
-    return id_x != id_y ? id_x < id_y : x.position < y.position;
+    return id_then_read(static_cast<int>(x.position), static_cast<int>(y.position));
   });
   for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(keys[i].position);
   return order;

@@ -120,13 +120,8 @@ O_Month_Status::O_Month_Status(int period_no, T_Month_Status_Window window)
     : f_period_no(period_no), f_prev_month(Period_Month(period_no - 1)), f_window(std::move(window)) {}
 
 void O_Month_Status::Apply(C_Distr_Buffer& distr) {
-  // The letter of the month before in the normalised year status.
-  const std::string_view year_status = distr.Year_Status.view();
-  const char prev_letter = f_prev_month < 1 ? '9'
-                           : static_cast<std::size_t>(f_prev_month) <= year_status.size()
-                               ? year_status[static_cast<std::size_t>(f_prev_month) - 1]
-                               : '9';
-  const T_Distr_Status prev = Letter_Status(std::string_view(&prev_letter, 1));
+  // The status of the month before, by its letter in the year status.
+  const T_Distr_Status prev = Year_Status_Of_Month(f_prev_month, distr.Year_Status.view());
   T_Distr_Status status = prev;
   if (distr.Join_Date >= f_window.From_Date && distr.Join_Date <= f_window.To_Date) status = dsNewRecruit;
 

@@ -71,21 +71,12 @@ std::string O_Stream_Row::Stored_Text(int i) const {
   return i < 0 || f_values == nullptr ? std::string() : (*f_values)[static_cast<std::size_t>(i)].text;
 }
 
-namespace {
-
-// Whether the column's field is a text field, whose text `Field_Text` gives
-// without making the field.
-bool text_column(const Column_Info& column) {
-  return column.kind == Column_Kind::text || column.kind == Column_Kind::unknown;
-}
-
-}  // namespace
-
 std::string O_Stream_Row::AsText(int i) const {
   if (i < 0 || f_values == nullptr) return {};
   const Column_Info& column = (*f_columns)[static_cast<std::size_t>(i)];
   const Column_Value& value = (*f_values)[static_cast<std::size_t>(i)];
-  if (text_column(column)) return Field_Text(value, f_coded);
+  // A text field's text without making the field.
+  if (Field_Type2Data_Type(column) == IS_TEXT) return Field_Text(value, f_coded);
   return vdo::AsText(Field2Fld(column, value).get());
 }
 
@@ -118,7 +109,7 @@ std::string O_Stream_Row::AsDate(int i) const {
   const Column_Value& value = (*f_values)[static_cast<std::size_t>(i)];
   // A date column's field keeps the date part as it is.
   if (column.kind == Column_Kind::date) return value.is_null ? std::string() : value.text.substr(0, 10);
-  if (text_column(column)) return Field_Text(value, f_coded);
+  if (Field_Type2Data_Type(column) == IS_TEXT) return Field_Text(value, f_coded);
   const std::unique_ptr<O_Fld> fld = Field2Fld(column, value);
   return fld ? fld->AsDate() : std::string();
 }
