@@ -53,6 +53,7 @@ const Folder_Rule kRules[] = {
   {"shell",                  "forms",                            Qt_Use::widgets, Qt_Use::widgets},
   {"distribution/core",      "modules platform",                 Qt_Use::none,    Qt_Use::none},
   {"distribution/network",   "distribution/core",                Qt_Use::none,    Qt_Use::none},
+  {"distribution/invoices",  "distribution/network",             Qt_Use::none,    Qt_Use::none},
   {"distribution",           "forms distribution/network",       Qt_Use::widgets, Qt_Use::widgets},
   {"reports",                "forms distribution",               Qt_Use::widgets, Qt_Use::widgets},
   {"app",                    "shell distribution reports",       Qt_Use::widgets, Qt_Use::widgets},
