@@ -35,7 +35,7 @@ int Voucher_Fee_Invoice_Service::Save_Fee_Invoice(const T_Fee_Invoice_Request& r
 
   const long double fees = Dec2Num(request.reg_fees);
   O_Abs_Detail_Class& items = invoice->Items();
-  const int row = items.Rows_Count() > 0 ? items.Rows_Count() - 1 : items.Add_Empty_Row();
+  const int row = items.Rows_Count() > 0 ? items.Rows_Count() - 1 : items.Add_Empty_Row() - 1;
   items.Get_Col("ITEM_ID")->Set_AsText(row, request.fee_item);
   items.Get_Col("Qty")->Set_AsNum(row, 1);
   items.Get_Col("ST_QTY")->Set_AsNum(row, 1);

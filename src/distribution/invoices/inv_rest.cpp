@@ -141,7 +141,7 @@ int Sum_Items_Rest_To_Issue(const std::string& session_id, const std::string& di
     for (int r = 0; r < result.Rows_Count() && at < 0; ++r)
       if (items->Get_asText(r) == item) at = r;
     if (at < 0) {
-      at = result.Add_Empty_Row();
+      at = result.Add_Empty_Row() - 1;
       items->Set_asText(at, item);
       qtys->Set_asNum(at, 0);
     }

@@ -217,7 +217,7 @@ int Generate_Inv_Tax(TC_DS_ABS_INV& voucher) {
     const std::string item_id = items.Get_Col("ITEM_ID")->Get_AsText(row);
     long double p1 = 0, p2 = 0;
     if (int rc = item_percents(session_id, item_id, p1, p2); rc != 0) return rc;
-    const int r = work.Add_Empty_Row();
+    const int r = work.Add_Empty_Row() - 1;
     work.Column("DOC_TYPE")->Set_asText(r, inv_type);
     work.Column("DOC_ID")->Set_asText(r, doc_id);
     work.Column("STORE_ID")->Set_asText(r, voucher.get_prop_astext("STORE_ID"));
