@@ -22,6 +22,7 @@ int Voucher_Fee_Invoice_Service::Save_Fee_Invoice(const T_Fee_Invoice_Request& r
   std::string error;
   std::unique_ptr<TC_DS_ABS_INV> invoice = Create_DS_ABS_INV(request.session_id, request.module_id, type, error);
   if (!invoice) return kErr_Cannot_Open;
+  invoice->Params = Params;
   invoice->calc_tax_with_save = false;  // the fee's tax is given
   if (request.credit) invoice->set_prop_astext("DS_SHIPMENT", request.ds_shipment);
   invoice->set_prop_astext("DISTR_ID", request.distr_id);

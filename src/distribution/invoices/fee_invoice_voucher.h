@@ -15,9 +15,14 @@
 
 namespace vdo {
 
+class TC_SA_Params;
+
 class Voucher_Fee_Invoice_Service : public O_Fee_Invoice_Service {
  public:
   int Save_Fee_Invoice(const T_Fee_Invoice_Request& request, std::string& inv_type, std::string& doc_id) override;
+  // The parameters the invoice reads (not owned); null: the process-wide
+  // object.
+  const TC_SA_Params* Params = nullptr;
 };
 
 // Registers the voucher's class and this service (one process-wide

@@ -208,9 +208,18 @@ TEST_P(Inv_Voucher_Test, TaxRowsFollowTheInvoiceThroughSavesAndDelete) {
   EXPECT_EQ(rows(header_sql, id), header) << "one header after the second save";
   EXPECT_EQ(rows(detail_sql, id), details) << "one set of rows after the second save";
 
+  // Its stock voucher goes with it; the tax rows go whatever the switch.
+  O_Flds vou;
+  vou.Add_Text_Fld("TRANS_TYPE", "SL_IS_SLO_O");
+  vou.Add_Text_Fld("VOU_ID", "V1");
+  ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "ST_TRANS_DETAILS_TBL", vou), 0);
+  vou.Add_Text_Fld("ORG_VOU", id);
+  vou.Add_Text_Fld("TRNSF_TYPE", "CR");
+  ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "ST_TRANS_HEADERS_TBL", vou), 0);
   params_->Set_Param_Text("DS_GENERATE_TAX_INV", "0");
   ASSERT_EQ(remove(*inv), 0) << inv->Last_Error;
   EXPECT_EQ(footprint(), "0/0/0/0");
+  EXPECT_EQ(count("ST_TRANS_HEADERS_TBL") + count("ST_TRANS_DETAILS_TBL"), 0);
 }
 
 }  // namespace
