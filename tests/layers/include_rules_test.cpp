@@ -54,7 +54,7 @@ const Folder_Rule kRules[] = {
   {"distribution/core",      "modules platform",                 Qt_Use::none,    Qt_Use::none},
   {"distribution/network",   "distribution/core",                Qt_Use::none,    Qt_Use::none},
   {"distribution/invoices",  "distribution/network",             Qt_Use::none,    Qt_Use::none},
-  {"distribution",           "forms distribution/network",       Qt_Use::widgets, Qt_Use::widgets},
+  {"distribution",           "forms distribution/invoices",      Qt_Use::widgets, Qt_Use::widgets},
   {"reports",                "forms distribution",               Qt_Use::widgets, Qt_Use::widgets},
   {"app",                    "shell distribution reports",       Qt_Use::widgets, Qt_Use::widgets},
 };
@@ -241,7 +241,7 @@ TEST(Include_Rules, EachRuleFindsItsFault) {
        "includes <QAbstractItemModel> where the folder grids/model allows no Qt in headers"},
       {"src/session/engine.cpp:2", "includes the database engine header sqlite3.h outside src/data/db"},
       {"src/shell/beside.h:3",
-       "includes distribution/invoices/invoice_form.h of distribution, which shell does not stand on"},
+       "includes distribution/invoices/invoice_form.h of distribution/invoices, which shell does not stand on"},
   };
   const std::vector<Violation> found = check_tree(VDO_LAYERS_FIXTURES_DIR);
   std::vector<std::pair<std::string, std::string>> seen;
