@@ -63,7 +63,8 @@ int Inv_Vou_Sign(const std::string& inv_type) {
 void Add_Invoice_Type_Dicts(const std::string& session_id) {
   const std::string comp = Get_Session_Comp_Id(session_id);
   for (const Inv_Type_Row& row : kInv_Types) {
-    if (Find_Comp_Dict_With_Table(session_id, comp, row.dict) != nullptr) continue;
+    // A company's own entry (its module or S_DICT_TBL) wins.
+    if (Get_Comp_Dict(session_id, comp, row.dict) != nullptr) continue;
     auto dict = std::make_shared<O_Dict>();
     dict->SetId(row.dict);
     dict->session_id = session_id;

@@ -90,6 +90,7 @@ TEST_P(Inv_Voucher_Test, RefusedSavesShowTheirMessageAndLeaveNothing) {
       {"numbering without system prefix", kErr_Empty_System_Prefix},
       {"lines of 100.001 against 100.00", kErr_Inv_Total_Mismatch},
       {"number outside the station's prefix", kErr_Doc_Prefix_Wrong},
+      {"an amount beyond the decimal", kErr_Invalid_Data},
   };
   add_item("I1", "0");
   for (const Case& c : cases) {
@@ -102,6 +103,7 @@ TEST_P(Inv_Voucher_Test, RefusedSavesShowTheirMessageAndLeaveNothing) {
     if (name == "no distributor") inv->set_prop_astext("DISTR_ID", "");
     if (name == "numbering without system prefix") inv->Get_Prop("Doc_Id")->Dictionary->Use_System_Prefix = kLogicFalse;
     if (name == "number outside the station's prefix") DS_Globals().Branch_Prefix = "B2";
+    if (name == "an amount beyond the decimal") inv->set_prop_astext("NET_VAL", "1E15");
     const int rc = save(*inv);
     DS_Globals().Branch_Prefix = "B1";
     inv->Get_Prop("Doc_Id")->Dictionary->Use_System_Prefix = kLogicTrue;
