@@ -2,7 +2,9 @@
 // keeping its error number (so a failed save rolls the caller's
 // transaction back), a company of the test's own with only the stock
 // tables made, the "SA" periods starting 2024-01-01, the stock classes
-// registered, and vouchers made under the session.
+// registered, the stock module's definition made and registered as the
+// program makes it (its dictionaries and messages), and vouchers made under
+// the session.
 #pragma once
 
 #include <memory>
@@ -11,10 +13,24 @@
 
 #include "distr_db_fixture.h"
 #include "distribution/core/stock_vouchers.h"
+#include "distribution/core/suite_module_defs.h"
 #include "modules/detail_class.h"
+#include "modules/dll_module.h"
 #include "session/periods.h"
 
 namespace vdo::testing_distr {
+
+// The stock module's definition, made through the program's call and
+// registered, once for the test program.
+inline void Register_Stock_Module() {
+  static const bool done = [] {
+    std::string error;
+    EXPECT_NE(Create_Suite_Module("TST_System", "ST", "St_Message", 1000, error), nullptr) << error;
+    EXPECT_EQ(Register_Module_By_Id("ST", false), 0);
+    return true;
+  }();
+  (void)done;
+}
 
 class Stock_Db_Test : public Distr_Db_Test {
  protected:
@@ -22,6 +38,7 @@ class Stock_Db_Test : public Distr_Db_Test {
     Distr_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     Register_Stock_Classes();
+    Register_Stock_Module();
     session_.keep_error_no = true;
     // A company of this test's own: its tables are the test's alone.
     use_company(prefix_.substr(prefix_.size() - 6));

@@ -67,10 +67,12 @@ TEST_P(Stock_Voucher_Test, AnIssueVoucherWithItsComputedRows) {
     const char* counter;
     const char* item;
     double packs;
-    double total;  // cost x quantity, packing units left out
+    double total;     // cost x quantity, packing units left out
+    double new_cost;  // the cost rounded to ST_COST's three decimals
   };
   // Rows are numbered 1..n in four digits.
-  const Line lines[] = {{"0001", "I1", 1, 2.469}, {"0002", "I2", 6, 30}, {"0003", "I3", 1, 1.66665}};
+  const Line lines[] = {
+      {"0001", "I1", 1, 2.469, 1.235}, {"0002", "I2", 6, 30, 10}, {"0003", "I3", 1, 1.66665, 3.333}};
   for (const Line& l : lines) {
     EXPECT_EQ(line("V1", l.counter, "ITEM_ID"), l.item) << l.counter;
     EXPECT_EQ(num(line("V1", l.counter, "VOU_SIGN")), -1) << l.counter;
@@ -80,6 +82,7 @@ TEST_P(Stock_Voucher_Test, AnIssueVoucherWithItsComputedRows) {
     EXPECT_EQ(line("V1", l.counter, "TRANS_TYPE"), "ST_IS_STO_O") << l.counter;
     EXPECT_EQ(num(line("V1", l.counter, "PACK_UNITS")), l.packs) << l.counter;
     EXPECT_DOUBLE_EQ(num(line("V1", l.counter, "TOTAL_COST")), l.total) << l.counter;
+    EXPECT_DOUBLE_EQ(num(line("V1", l.counter, "NEW_COST")), l.new_cost) << l.counter;
   }
 }
 
@@ -157,6 +160,27 @@ TEST_P(Stock_Voucher_Test, ARefusedRowLeavesNothingAfterTheCallersRollback) {
   db_->end_Transaction();
   EXPECT_EQ(rows_of("ST_TRANS_HEADERS_TBL"), 0);
   EXPECT_EQ(rows_of("ST_TRANS_DETAILS_TBL"), 0);
+}
+
+// The voucher dictionary gives the type and numbers the voucher.
+TEST_P(Stock_Voucher_Test, TheVoucherDictionaryGivesTypeAndNumber) {
+  auto sale = voucher("", "");
+  sale->set_voucher_dict("ST_OUT_SAL_VOU_ID");
+  EXPECT_EQ(sale->Dict_Id, "ST_OUT_SAL_VOU_ID");
+  EXPECT_EQ(sale->get_prop_astext("Transaction_Type"), "SL_IS_SLO_O");
+  sale->set_prop_astext("Voucher_Date", "2024-03-15");
+  row(*sale, "I1", "1", "1");
+  ASSERT_EQ(sale->Save2Disk(), 0);
+  EXPECT_EQ(sale->get_prop_astext("Voucher_Id"), "00000001");
+  EXPECT_EQ(num(header("SL_IS_SLO_O", "00000001", "TOTAL_COST")), 1);
+
+  // The sales voucher's own dictionary sets the type when it saves.
+  auto sales = voucher<TC_ST_ABS_Stock_Sales_Vou>("ST_IS_STO_O", "");
+  row(*sales, "I1", "2", "1");
+  ASSERT_EQ(sales->Save2Disk(), 0);
+  EXPECT_EQ(sales->get_prop_astext("Transaction_Type"), "SL_IS_SLO_O");
+  EXPECT_EQ(sales->get_prop_astext("Voucher_Id"), "00000002");
+  EXPECT_EQ(num(line("00000002", "0001", "VOU_SIGN")), -1);
 }
 
 TEST_P(Stock_Voucher_Test, AStoreGivesItsBranch) {
