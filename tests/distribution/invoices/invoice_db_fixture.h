@@ -48,7 +48,6 @@ class Invoice_Db_Test : public testing_distr::Distr_Db_Test {
  protected:
   void SetUp() override {
     Register_Invoice_Schema();
-    declare_stock_stand_in();
     Distr_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     use_company(prefix_);
@@ -170,25 +169,6 @@ class Invoice_Db_Test : public testing_distr::Distr_Db_Test {
   std::string footprint() {
     return std::to_string(count("AR_INV_TBL")) + "/" + std::to_string(count("SA_INVOICES_ITEMS_TBL")) + "/" +
            std::to_string(count("DS_INV_HEADER_TAX_TBL")) + "/" + std::to_string(count("DS_INV_DETAIL_ITEM_TAX_TBL"));
-  }
-
-  // The stock columns the invoices read, until the stock schema declares
-  // them: the item's kind, tax percentages, names, weight and points, and
-  // the stock vouchers made for invoices.
-  static void declare_stock_stand_in() {
-    Add_Table_Schema_Columns("ST_ITEM_TBL",
-                             {Text_Col("ITEM_ID", 20), Text_Col("ITEM_TYPE", 10), Num_Col("PRFT_RATIO"),
-                              Num_Col("ROUND_TO"), Text_Col("ANAME", 100), Text_Col("LNAME", 100),
-                              Num_Col("ITEM_WEIGHT"), Num_Col("VOLUM")},
-                             {});
-    Add_Table_Schema_Columns("ST_TRANS_HEADERS_TBL",
-                             {Text_Col("TRANS_TYPE", 20), Text_Col("VOU_ID", 20), Text_Col("ORG_VOU", 20),
-                              Text_Col("TRNSF_TYPE", 20)},
-                             {});
-    Add_Table_Schema_Columns("ST_TRANS_DETAILS_TBL",
-                             {Text_Col("TRANS_TYPE", 20), Text_Col("VOU_ID", 20), Text_Col("ITEM_ID", 20),
-                              Num_Col("QTY"), Num_Col("VOU_SIGN"), Num_Col("RATIO")},
-                             {});
   }
 
   One_Connection_Trans trans_;
