@@ -162,11 +162,11 @@ INSTANTIATE_TEST_SUITE_P(Engines, FormParamsTest,
 
 TEST_P(FormParamsTest, IdsInControlOrderAndSaveEmpty) {
   Params_Screen screen;
-  // The single edit's component name follows its field name (the name it
-  // was stored under before it had one); the grid and the unsaved edit
+  // A single-value edit's component name follows its field name (the name
+  // it was stored under before it had one); the grid and the unsaved edit
   // have none.
   EXPECT_EQ(Form_Param_Ids(screen.form.get()),
-            (TStringList{"P_SINGLE", "SINGLE", "P_ANAME", "P_LNAME", "P_NOTES", "P_KEY"}));
+            (TStringList{"P_SINGLE", "SINGLE", "P_ANAME", "P_LNAME", "P_NOTES", "P_KEY", "KEYCTL"}));
 
   const std::string arabic = Utf8_To_Cp1256("اسم");
   screen.fill("s1", arabic, "l1", "n1", "K1");
@@ -182,12 +182,15 @@ TEST_P(FormParamsTest, IdsInControlOrderAndSaveEmpty) {
   EXPECT_EQ(stored(user_, "P_SINGLE", "MODULE_ID"), "DS");
 
   // An emptied control: skipped with save-empty "0", written empty with "1".
-  screen.single->SetAsText("");
+  screen.pair->SetAText("");
+  screen.pair->SetLText("");
   EXPECT_EQ(Save_Form_User_Params(user_, screen.form.get(), kLogicFalse), kLogicTrue);
-  EXPECT_EQ(stored(user_, "P_SINGLE"), "s1");
+  EXPECT_EQ(stored(user_, "P_ANAME"), arabic);
+  EXPECT_EQ(stored(user_, "P_LNAME"), "l1");
   EXPECT_EQ(Save_Form_User_Params(user_, screen.form.get(), kLogicTrue), kLogicTrue);
-  EXPECT_EQ(stored(user_, "P_SINGLE"), "");
-  EXPECT_EQ(rows(), 6);
+  EXPECT_EQ(stored(user_, "P_ANAME"), "");
+  EXPECT_EQ(stored(user_, "P_LNAME"), "");
+  EXPECT_EQ(rows(), 5);
 }
 
 TEST_P(FormParamsTest, WhichStoredRowALoadShows) {
@@ -241,7 +244,7 @@ TEST_P(FormParamsTest, AnOldComponentNameRowIsReadAndSavedUnderTheFieldName) {
 
 TEST_P(FormParamsTest, ValuesComeBackByteForByte) {
   const std::string arabic = Utf8_To_Cp1256("القيمة 'أ' -- ؛");
-  const std::string long_memo = "first line\nsecond 'x' \"y\" -- ; 100% " + std::string(300, 'm');
+  const std::string long_memo = "first line\r\nsecond 'x' \"y\" -- ; 100% " + std::string(300, 'm');
   Params_Screen saved;
   saved.fill("it's \"q\" -- ; DROP TABLE x; 100%_", arabic, "a;b--c%'d\"", long_memo, "K'1");
   const std::vector<std::string> before = saved.shown();

@@ -18,6 +18,7 @@
 #include "forms/engine/data_form.h"
 #include "forms/search/search_form.h"
 #include "grids/columns/column.h"
+#include "grids/columns/edit_columns.h"
 #include "shell/shell_db_fixture.h"
 #include "shell/startup/system_dict.h"
 #include "shell/users/user_search_screens.h"
@@ -35,6 +36,7 @@ class User_Search_Test : public Shell_Db_Test {
     Forget_Disk_Dict_Ids();
     sys_table("S_DICT_TBL", "COMP_ID");
     comps_ = sys_table("S_MASTER_COMP_TBL", "COMP_ID");
+    Register_Edit_Columns();
     Register_Search_Forms();
     Register_User_Search_Screens();
   }
@@ -43,11 +45,12 @@ class User_Search_Test : public Shell_Db_Test {
     Shell_Db_Test::TearDown();
   }
 
-  void add(const char* obj_type, const std::string& id, const std::string& type, const std::string& name) {
+  // A row of the users' table; the Arabic name in UTF-8.
+  void add(const char* obj_type, const std::string& id, const std::string& type, const std::string& name,
+           const std::string& arabic = "مستخدم") {
     run("INSERT INTO " + users_ + " (S_SERIAL, OBJ_TYPE, USER_ID, ANAME, LNAME, USER_TYPE) " +
             "VALUES (:S, :O, :I, :A, :L, :T)",
-        {{"S", obj_type + id}, {"O", obj_type}, {"I", id}, {"A", Utf8_To_Cp1256("م ") + name}, {"L", name},
-         {"T", type}});
+        {{"S", obj_type + id}, {"O", obj_type}, {"I", id}, {"A", Utf8_To_Cp1256(arabic)}, {"L", name}, {"T", type}});
   }
   // The screen of the id in the language, keeping to the test's own rows
   // (the key column starting with the prefix), started.
@@ -154,9 +157,9 @@ TEST_P(User_Search_Test, AGroupControlListsGroupsAndTakesTheChosenId) {
 }
 
 TEST_P(User_Search_Test, BothScreensInEnglishAndArabic) {
-  add("U", prefix_ + "1", "A", "Administrator");
-  add("U", prefix_ + "2", "I", "Counter clerk");
-  add("G", prefix_ + "3", "N", "Cashiers");
+  add("U", prefix_ + "1", "A", "Administrator", "المشرف");
+  add("U", prefix_ + "2", "I", "Counter clerk", "موظف الشباك");
+  add("G", prefix_ + "3", "N", "Cashiers", "أمناء الصندوق");
   for (const char* id : {"1", "2"})
     run("INSERT INTO " + comps_ + " (S_SERIAL, COMP_ID, ANAME, LNAME) VALUES (:S, :C, :A, :L)",
         {{"S", prefix_ + id}, {"C", prefix_ + id}, {"A", Utf8_To_Cp1256("شركة ") + id}, {"L", std::string("Company ") + id}});

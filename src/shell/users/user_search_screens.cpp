@@ -45,6 +45,11 @@ void Fit_Grid(O_Query_Search_Form& form, O_Query_Search_Grid& grid) {
   form.Fit_Rows();
 }
 
+// The table the definition names, when the opening control gave none.
+void Take_Definition_Table(O_Query_Search_Form& form) {
+  if (form.Master_Table_Info() == nullptr) form.SetMaster_Table_Info(form.Find_Master_Table_Info());
+}
+
 }  // namespace
 
 // ---- Users and groups ----------------------------------------------------------------------
@@ -62,6 +67,11 @@ void TSEARCH_USER::Create(QWidget* owner) {
   type->SetOn_Display([this](O_Column* col, int row, O_Value& value) { DISP_USER_tYPE(col, row, value); });
   grid->SetRow_Key_Col_Id("USER_ID");
   Fit_Grid(*this, *grid);
+}
+
+int TSEARCH_USER::Activate_Form() {
+  Take_Definition_Table(*this);
+  return O_Query_Search_Form::Activate_Form();
 }
 
 void TSEARCH_USER::DISP_USER_tYPE(O_Column* Col, int Row_No, O_Value& Result_Value) {
@@ -82,6 +92,11 @@ void T_S_COMP::Create(QWidget* owner) {
   Add_Name_Column(*grid);
   grid->SetRow_Key_Col_Id("COMP_ID");
   Fit_Grid(*this, *grid);
+}
+
+int T_S_COMP::Activate_Form() {
+  Take_Definition_Table(*this);
+  return O_Query_Search_Form::Activate_Form();
 }
 
 void Register_User_Search_Screens() {

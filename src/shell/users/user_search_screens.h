@@ -26,6 +26,8 @@ class O_Value;
 class TSEARCH_USER : public O_Query_Search_Form {
  public:
   void Create(QWidget* owner) override;
+  // Opened by no control: the users' table of the definition.
+  int Activate_Form() override;
   // The display event of the type column: the type name of the cell's
   // letter ("NORMAL USER" for an empty or unknown one) in the screen's
   // language; rows past the last record shown stay blank.
@@ -35,6 +37,8 @@ class TSEARCH_USER : public O_Query_Search_Form {
 class T_S_COMP : public O_Query_Search_Form {
  public:
   void Create(QWidget* owner) override;
+  // Opened by no control: the companies' table of the definition.
+  int Activate_Form() override;
 };
 
 void Register_User_Search_Screens();
