@@ -192,7 +192,17 @@ TEST_P(Item_Query_Test, GiftQuantityByGiftTypeWithReturnsSubtracted) {
 
 TEST_P(Item_Query_Test, NextDistributorIdStaysWithinItsPrefixAndWidth) {
   make_tables({"DS_DISTR_TBL"});
-  add_dict("DS_DISTR", 8, 0);
+  // Ids 8 characters long: the program's distributor dictionary when an
+  // earlier test registered it (its length given back at the end), else
+  // the session's own.
+  O_Dict* dict = Get_Dict_By_Id(kSession, "DS_DISTR");
+  if (dict == nullptr) {
+    add_dict("DS_DISTR", 8, 0);
+    dict = Get_Dict_By_Id(kSession, "DS_DISTR");
+  }
+  ASSERT_NE(dict, nullptr);
+  const int length = dict->Format().Length();
+  dict->Format().SetLength(8);
   for (const char* id : {"01000010", "01000099", "02999999", "0A000001"}) {
     O_Flds rec;
     rec.Add_Text_Fld("DISTR_ID", id);
@@ -219,6 +229,7 @@ TEST_P(Item_Query_Test, NextDistributorIdStaysWithinItsPrefixAndWidth) {
   };
   for (const Row& r : rows) EXPECT_EQ(Next_Distr_Id(kSession, r.prefix), r.next) << r.prefix;
   cache = std::move(saved);
+  dict->Format().SetLength(length);
 }
 
 TEST_P(Item_Query_Test, HostileIdsRoundTrip) {
