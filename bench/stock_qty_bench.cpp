@@ -236,7 +236,9 @@ int run_engine(const std::string& engine, const std::vector<long>& sizes, int ca
   T_DB_Data record;
   if (engine == "sqlite") {
     record.Driver_Name = "SQLITE";
-    record.Sql_DB_Name = (std::filesystem::temp_directory_path() / "vdo_stock_qty_bench.db").string();
+    const char* file = std::getenv("VDO_STOCK_BENCH_FILE");
+    record.Sql_DB_Name =
+        file != nullptr ? file : (std::filesystem::temp_directory_path() / "vdo_stock_qty_bench.db").string();
   } else {
     const Connect_Params p = mariadb_params();
     if (p.host.empty()) {

@@ -28,6 +28,10 @@ void Register_Item_Queries_Schema() {
       {});
   Add_Table_Schema_Index("DS_ITEM_OFFER_TBL", {"ITEM_ID", "FROM_DATE"}, false);
 
+  // The reservations of an item: its reservation lines alone, not the
+  // receipts and issues beside them (the header gives their store).
+  Add_Table_Schema_Index("ST_TRANS_DETAILS_TBL", {"ITEM_ID", "TRANS_TYPE"}, false);
+
   Add_Table_Schema_Columns("AR_INV_TBL",
                            {Text_Col("FLAG_TYPE", kType), Id_Col("DOC_ID"), Date_Col("DOC_DATE"),
                             Id_Col("DISTR_ID"), Id_Col("ORG_INV_ID"), Num_Col("TOTAL_BP"), Num_Col("TOTAL_VAL"),

@@ -4,7 +4,9 @@
 // DS_ITEM_OFFER_TBL (the columns of the item screen's offer grid, found by
 // (ITEM_ID, FROM_DATE)), the invoice header columns of returns and package
 // invoices with the index of returns by original invoice (FLAG_TYPE,
-// ORG_INV_ID), and the invoice line columns the gift and total checks sum.
+// ORG_INV_ID), the invoice line columns the gift and total checks sum, and
+// the index of an item's stock lines by type (ITEM_ID, TRANS_TYPE) through
+// which the reservation queries read only the reservation lines.
 #pragma once
 
 namespace vdo {

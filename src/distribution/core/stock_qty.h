@@ -12,7 +12,8 @@
 //     ".", "/", "\"); a reservation whose V_DISTR_ID is empty or null is
 //     never one of his, so it always counts. The single-item and the list
 //     routines answer the same for the same item.
-//   - An empty item or store is no condition: every item / every store.
+//   - For the balance an empty item or store is no condition (every item /
+//     every store); reservations are always those of the given store.
 //   - Every value is bound, the item lists as one bound value per item
 //     (`A.ITEM_ID IN (:ITEM_1, ...)`); ids holding quotes, "%", "_" or
 //     Arabic text match byte for byte.

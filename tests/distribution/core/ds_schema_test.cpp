@@ -37,7 +37,7 @@ TEST_P(DS_Schema_Test, MadeOnAFreshDatabaseThenNothing) {
     secondary += t.indexes.size();
     unique += std::count_if(t.indexes.begin(), t.indexes.end(), [](const Schema_Index& i) { return i.unique; });
   }
-  EXPECT_EQ(secondary, 19u);
+  EXPECT_EQ(secondary, 20u);
   EXPECT_EQ(unique, 4u) << "distributor id, period points, month rows and stock voucher numbers";
 
   std::vector<std::string> ran;
