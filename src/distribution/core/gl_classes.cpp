@@ -39,17 +39,20 @@ T_Logic TC_GL_AC::AC_Type_Summary() const {
   return get_prop_astext("DETAILED") == "0" ? kLogicTrue : kLogicFalse;
 }
 
-// The detailed accounts of the result type among the account and its
-// sub-accounts: GL_AC_ID like the account's prefix pattern (its code
-// itself at the format's deepest level), bound, never pasted.
-T_Logic TC_GL_AC::IS_Has_Result_Detial_Accounts(const std::string& result_type) {
-  O_Abs_Property* code = Get_Prop("AC_Prop");
-  if (code == nullptr || Table_Info() == nullptr) return kLogicFalse;
-  Sql_Lines lines = Key_Sons_Condition("GL_AC_ID", code->AsText(), code->Dictionary, "Net_Acc_Code");
+Sql_Lines TC_GL_AC::Is_Acc_Has_Result_Acc_Query(const std::string& result_type) const {
+  const O_Abs_Property* code = Get_Prop("AC_Prop");
+  Sql_Lines lines = Key_Sons_Condition("GL_AC_ID", code != nullptr ? code->AsText() : "",
+                                       code != nullptr ? code->Dictionary : nullptr, "Net_Acc_Code");
   lines.lines.push_back("And   AC_RSLT  = :REQ_ACC_RESULT");
   lines.params.push_back({"REQ_ACC_RESULT", result_type, IS_TEXT, false});
   lines.lines.push_back("And   DETAILED = :REQ_DETAILED");
   lines.params.push_back({"REQ_DETAILED", "1", IS_TEXT, false});
+  return lines;
+}
+
+T_Logic TC_GL_AC::IS_Has_Result_Detial_Accounts(const std::string& result_type) {
+  if (Table_Info() == nullptr) return kLogicFalse;
+  const Sql_Lines lines = Is_Acc_Has_Result_Acc_Query(result_type);
   return Get_Table_Rec_By_Lines(session_id(), Table_Info()->Name(), "", "", kLogicFalse, &lines, nullptr) == 0
              ? kLogicTrue
              : kLogicFalse;

@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "core/sql_text.h"
 #include "core/types.h"
 #include "modules/master_class.h"
 
@@ -43,10 +44,15 @@ class TC_GL_AC : public TMaster_Class {
   T_Logic AC_Result_Status() const;
   // "1" for a summary account (DETAILED "0").
   T_Logic AC_Type_Summary() const;
-  // "1" when the account or one of its sub-accounts (the codes that begin
-  // with its code by the ACC format) is a detailed account of the result
-  // type. The code travels as a bound LIKE pattern whose "%", "_" and "!"
-  // match only themselves; "0" when no row answers or the read fails.
+  // The condition on ACC_TABLE selecting the detailed accounts of the
+  // result type among the account and its sub-accounts (the codes that
+  // begin with its code by the ACC format): GL_AC_ID like :Net_Acc_Code (a
+  // bound prefix pattern whose "%", "_" and "!" match only themselves; the
+  // code itself at the format's deepest level), AC_RSLT = :REQ_ACC_RESULT,
+  // DETAILED = "1".
+  Sql_Lines Is_Acc_Has_Result_Acc_Query(const std::string& result_type) const;
+  // "1" when that condition selects a row; "0" when none does or the read
+  // fails.
   T_Logic IS_Has_Result_Detial_Accounts(const std::string& result_type);
 };
 
