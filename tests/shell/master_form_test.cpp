@@ -126,6 +126,13 @@ TEST_F(Master_Form_Test, AScreenFromTheMenuLandsInTheWorkAreaAndTheOpenFormsList
   second->Show_Form_Mode(kLogicFalse, kLogicTrue);
   ASSERT_EQ(Open_Forms().size(), 2u);
   EXPECT_EQ(Get_Area_Form(), second.get());
+  // Both are windows of the main window (they minimise with it); the second
+  // lies down and inwards from the first, inside the area.
+  EXPECT_EQ(first->windowType(), Qt::Dialog);
+  EXPECT_EQ(second->parentWidget(), &main);
+  EXPECT_GT(second->x(), first->x());
+  EXPECT_GT(second->y(), first->y());
+  EXPECT_TRUE(area.contains(second->geometry()));
   main.Next_Open_Form();
   EXPECT_EQ(Get_Area_Form(), second.get()) << "next on the last does nothing";
   main.Prev_Open_Form();

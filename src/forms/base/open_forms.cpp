@@ -142,7 +142,7 @@ void o_preForm::Remove_Form_Tab() {
   O_PageControl* pages = Master_Page_Control();
   hide();
   pages->SelectNextPage(false, false);
-  setParent(Application_Main_Form(), Qt::Window);
+  Set_Owner_Window(Application_Main_Form());
   const int index = pages->indexOf(sheet);
   pages->removeTab(index);
   delete sheet;
