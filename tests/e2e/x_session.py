@@ -10,13 +10,14 @@ between two looks is only the polling step.
 """
 import ctypes
 import os
+import re
 import shutil
 import struct
 import subprocess
 import time
 import zlib
 
-TOOLS = ("Xvfb", "openbox", "xdotool")
+TOOLS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop")
 
 
 class Failure(Exception):
@@ -104,7 +105,7 @@ class X_Session:
                 number += byte
         self.display = ":" + number.decode().strip()
         home = os.path.join(self.work, "home")
-        os.makedirs(home, exist_ok=True)
+        os.makedirs(home, mode=0o700, exist_ok=True)
         self.env = dict(os.environ, DISPLAY=self.display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                         XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=home)
         self.env.pop("QT_QPA_PLATFORM", None)
@@ -143,10 +144,12 @@ class X_Session:
                              timeout=60)
         return run.stdout.strip() if run.returncode == 0 else None
 
-    def windows(self, title):
-        """The visible windows whose title matches the regular expression."""
-        found = self.xdotool("search", "--onlyvisible", "--name", title)
-        return found.split() if found else []
+    def windows(self, title, program="."):
+        """The visible windows of the program (its WM_CLASS name, a regular
+        expression) whose title matches the regular expression, oldest
+        first."""
+        found = self.xdotool("search", "--onlyvisible", "--classname", program)
+        return [w for w in (found.split() if found else []) if re.search(title, self.title(w) or "")]
 
     def wait_window(self, title, timeout=60):
         return wait_for("a window titled %r" % title, lambda: (self.windows(title) or [None])[0], timeout)
@@ -170,10 +173,16 @@ class X_Session:
         return self.xdotool("getwindowname", window)
 
     def geometry(self, window):
-        """(x, y, width, height) of the window on the screen."""
-        text = self.xdotool("getwindowgeometry", "--shell", window) or ""
-        values = dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
-        return tuple(int(values.get(k, 0)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        """(x, y, width, height) of the window's inside on the screen, as the
+        X server has it (xdotool counts a window manager's frame twice)."""
+        run = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, capture_output=True, text=True,
+                             timeout=30)
+        values = {}
+        for line in run.stdout.splitlines():
+            name, _, value = line.strip().partition(":")
+            values[name] = value.strip()
+        keys = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+        return tuple(int(values.get(k) or 0) for k in keys)
 
     def key(self, *keys):
         self.xdotool("key", "--clearmodifiers", "--delay", 30, *keys)

@@ -174,24 +174,33 @@ TEST_F(Master_Form_Test, RestoringTheWindowLeavesItMaximised) {
   EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
 }
 
-TEST_F(Master_Form_Test, TheWindowStaysOpenWhileForbiddenOrWhileAScreenRefuses) {
+TEST_F(Master_Form_Test, TheWindowStaysOpenWhileForbiddenOrRefusedOrWhileAScreenRefuses) {
+  // Columns: S_NOT_CLOSED_PROG, the screen refuses, the user's answer to
+  // "Are you sure that you want to exit ?", the window closes.
   struct Case {
     const char* name;
     const char* not_closed;
     bool refuse;
+    T_Logic answer;
     bool closes;
   };
-  for (const Case c : {Case{"forbidden", "1", false, false}, Case{"a screen refuses", "0", true, false},
-                       Case{"free", "0", false, true}}) {
+  for (const Case c : {Case{"forbidden", "1", false, kLogicTrue, false},
+                       Case{"a screen refuses", "0", true, kLogicTrue, false},
+                       Case{"the user stays", "0", false, kLogicFalse, false},
+                       Case{"free", "0", false, kLogicTrue, true}}) {
     SCOPED_TRACE(c.name);
     session.Set_Param("S_NOT_CLOSED_PROG", c.not_closed);
     TMaster_Form& main = start();
     QPointer<Shipment_Screen> screen = open_shipment();
     ASSERT_NE(screen, nullptr);
     screen->refuse = c.refuse;
+    messages.clear();
+    messages.answer(c.answer);
     EXPECT_EQ(main.close(), c.closes);
     EXPECT_EQ(main.isVisible(), !c.closes);
     EXPECT_EQ(Open_Forms().empty(), c.closes);
+    const bool asked = !messages.boxes.empty() && messages.boxes.front().text.find("want to exit") != std::string::npos;
+    EXPECT_EQ(asked, std::string(c.not_closed) == "0") << "a run with an open screen asks before it ends";
     if (screen != nullptr) screen->refuse = false;
     window.reset();
     for (int i = Modules_List().count() - 1; i >= 0; --i) Modules_List().Remove(Modules_List().get_obj(i));

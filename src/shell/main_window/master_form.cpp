@@ -290,9 +290,10 @@ void TMaster_Form::Place_In_Work_Area(QWidget* screen) {
   const QRect area = Work_Area_Rect();
   const QPoint origin = mapToGlobal(area.topLeft());
   // The window system's frame (title bar, borders) goes inside the area
-  // too: it is known once the screen has been on the screen, and a move
-  // places the frame's corner.
-  const QMargins frame = screen->windowHandle() != nullptr ? screen->windowHandle()->frameMargins() : QMargins();
+  // too. A screen knows its frame once it has been on the screen; until
+  // then the main window's own frame stands in for it.
+  QMargins frame = screen->windowHandle() != nullptr ? screen->windowHandle()->frameMargins() : QMargins();
+  if (frame.isNull() && windowHandle() != nullptr) frame = windowHandle()->frameMargins();
   const QSize size(std::min(screen->width(), area.width() - frame.left() - frame.right()),
                    std::min(screen->height(), area.height() - frame.top() - frame.bottom()));
   const int outer_width = size.width() + frame.left() + frame.right();
@@ -303,8 +304,7 @@ void TMaster_Form::Place_In_Work_Area(QWidget* screen) {
   int step = std::max(0, Open_Form_Index(dynamic_cast<o_preForm*>(screen))) * kCascade_Step;
   step = room > 0 ? step % (room + 1) : 0;
   const int left = Right_To_Left() ? origin.x() + area.width() - outer_width - step : origin.x() + step;
-  screen->resize(size);
-  screen->move(left, origin.y() + step);
+  screen->setGeometry(left + frame.left(), origin.y() + step + frame.top(), size.width(), size.height());
 }
 
 void TMaster_Form::Resize_Menu_Tree(int x) {
@@ -532,6 +532,9 @@ void TMaster_Form::Form_Close_Query(QObject* sender, bool& CanClose) {
     return;
   }
   o_preForm::Form_Close_Query(sender, CanClose);
+  // A run with open screens ends only when the user says so; then each
+  // screen is closed in turn, and one with unsaved changes asks again.
+  if (CanClose && !Open_Forms().empty() && Confirm_Exit() != kLogicTrue) CanClose = false;
   if (CanClose && Close_All_Open_Forms() != 0) CanClose = false;
 }
 
