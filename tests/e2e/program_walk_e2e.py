@@ -8,8 +8,9 @@ Usage: program_walk_e2e.py PROGRAM [GRAB_FOLDER]
 The walk: a first start on a fresh data folder, where the log-in asks for a
 new password (typed masked: two different passwords of one length draw the
 same field); a dictionary type and one of its codes saved from the menus,
-their Arabic names typed key by key and read back byte for byte; Tab and
-Enter leaving the key field and loading the saved type; Escape asking
+their Arabic names typed key by key and read back byte for byte; the screens
+minimised and brought back with the main window; Tab and Enter leaving the
+key field and loading the saved type; Escape asking
 before it closes a screen with unsaved changes and before it ends the run;
 a restart where a wrong password is refused and the right one logs in.
 Each step waits for a window by its title or a row by its key, with a
@@ -227,6 +228,14 @@ class Walk:
         self.x.key("Escape")
         self.wait_closed(codes)
 
+    def screens_follow_the_main_window(self, types):
+        """A screen belongs to the main window: minimising the main window
+        takes it along, bringing the main window back brings it back."""
+        self.x.xdotool("windowminimize", self.main)
+        wait_for("the screen to go with the main window", lambda: types not in self.windows("types"), TIMEOUT)
+        self.x.wait_active(self.main)
+        wait_for("the screen to come back", lambda: types in self.windows("types"), TIMEOUT)
+
     def enter_loads_the_type(self, types):
         """Enter in the key field loads the saved type and moves to its name,
         which is changed and saved over the same row."""
@@ -270,6 +279,10 @@ class Walk:
         self.x.wait_active(login)
         if self.windows("main"):
             raise Failure("a wrong password logged in")
+        # A click into the password box (its definition puts it 44 to 68
+        # down, its box on the left in Arabic) and the text replaced.
+        left, top, _, _ = self.x.geometry(login)
+        self.x.click(left + 100, top + 56)
         self.x.key("ctrl+a", "BackSpace")
         self.x.type(PASSWORD)
         self.x.key("F2")
@@ -302,6 +315,7 @@ def main():
                 walk.first_start()
                 types = walk.type_saved_from_the_menu()
                 walk.code_saved_from_the_menu()
+                walk.screens_follow_the_main_window(types)
                 walk.enter_loads_the_type(types)
                 walk.escape_asks_first(types)
                 walk.wrong_password_refused()

@@ -24,8 +24,8 @@ class Failure(Exception):
     pass
 
 
-def missing_tools():
-    return [tool for tool in TOOLS if shutil.which(tool) is None]
+def missing_tools(tools=TOOLS):
+    return [tool for tool in tools if shutil.which(tool) is None]
 
 
 def wait_for(what, look, timeout):
@@ -77,8 +77,9 @@ class Grab:
 
 
 class X_Session:
-    def __init__(self, work, width=1280, height=1024):
+    def __init__(self, work, width=1280, height=1024, window_manager=True):
         self.work = work
+        self.window_manager = window_manager
         self.width, self.height = width, height
         self.processes = []
         self.display = None
@@ -110,6 +111,8 @@ class X_Session:
                         XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=home)
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("XAUTHORITY", None)
+        if not self.window_manager:
+            return self
         ready = os.path.join(self.work, "window_manager_ready")
         self.processes.append(subprocess.Popen(
             ["openbox", "--sm-disable", "--startup", "touch " + ready], env=self.env,
