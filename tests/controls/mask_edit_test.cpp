@@ -297,7 +297,7 @@ TEST(Mask_Edit, TypedKeysGoInAsTheFieldAllowsOrBeep) {
       {"digit", kPlain, Qt::Key_7, "7", "7", 0, false},
       {"space", kPlain, Qt::Key_Space, " ", " ", 0, false},
       {"Tab", kPlain, Qt::Key_Tab, "\t", "", 0, true},
-      {"Enter", kPlain, Qt::Key_Return, "\r", "", 0, false},
+      {"Enter", kPlain, Qt::Key_Return, "\r", "", 0, true},
       {"Arabic letter, digits only", kDigits, 0x645, meem, "", 1, false},
       {"Latin letter, digits only", kDigits, Qt::Key_A, "a", "", 1, false},
       {"digit, digits only", kDigits, Qt::Key_7, "7", "7", 0, false},
@@ -320,7 +320,9 @@ TEST(Mask_Edit, TypedKeysGoInAsTheFieldAllowsOrBeep) {
     }
     QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.typed);
     QApplication::sendEvent(&edit, &press);
-    EXPECT_EQ(Trim_Text(Cp1256_To_Utf8(edit.Text())), c.text);
+    // A mask shows its blank places; the typed character is what counts.
+    const std::string shown = Cp1256_To_Utf8(edit.Text());
+    EXPECT_EQ(c.field == kIdMask ? Trim_Text(shown) : shown, c.text);
     EXPECT_EQ(messages.beeps, c.beeps);
     EXPECT_EQ(!press.isAccepted(), c.left_to_screen);
   }

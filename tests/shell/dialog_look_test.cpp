@@ -62,8 +62,9 @@ TEST_P(Dialog_Look_Test, MirroredInArabic) {
                              (language == ARABIC ? "_arabic.png" : "_latin.png");
     EXPECT_TRUE(form->grab().save(QString::fromStdString(file)));
     // Every password field is masked as it comes from the definition.
-    for (O_CustomControl* control : form->findChildren<O_CustomControl*>()) {
-      if (control->GetCtrl_Mode() != CONTROL_IS_PASSWORD) continue;
+    for (QWidget* child : form->findChildren<QWidget*>()) {
+      auto* control = dynamic_cast<O_CustomControl*>(child);
+      if (control == nullptr || control->GetCtrl_Mode() != CONTROL_IS_PASSWORD) continue;
       auto* edit = control->findChild<QLineEdit*>();
       ASSERT_NE(edit, nullptr);
       EXPECT_EQ(edit->echoMode(), QLineEdit::Password) << control->objectName().toStdString();

@@ -118,7 +118,7 @@ TEST_F(Master_Form_Test, AScreenFromTheMenuLandsInTheWorkAreaAndTheOpenFormsList
   const QRect area = global_work_area();
   EXPECT_TRUE(area.contains(first->geometry())) << "area " << area.x() << "," << area.y() << " screen "
                                                 << first->x() << "," << first->y();
-  EXPECT_EQ(first->geometry().left(), area.left());
+  EXPECT_EQ(first->frameGeometry().left(), area.left()) << "the frame too lies in the area";
   EXPECT_GT(first->geometry().top(), main.mapToGlobal(main.Panel()->geometry().bottomLeft()).y());
 
   // A second instance; the arrows stop at the ends of the list.
@@ -155,7 +155,7 @@ TEST_F(Master_Form_Test, AScreenFromTheMenuLandsInTheWorkAreaAndTheOpenFormsList
 
   // In Arabic the screens hang from the area's right edge.
   main.Set_Lang(ARABIC);
-  EXPECT_EQ(first->geometry().right(), global_work_area().right());
+  EXPECT_EQ(first->frameGeometry().right(), global_work_area().right());
   second.reset();
 }
 
