@@ -42,6 +42,7 @@ CODE_ID, CODE_KEY = "5", "005"
 TYPE_NAME = "سلع موسمية"
 TYPE_NAME_2 = "سلع دائمة"
 CODE_NAME = "شتاء"
+UNSAVED_NAME = "غير محفوظ"
 # The physical tables of the dictionary types and codes.
 TYPES_TABLE = "A000032D2"
 CODES_TABLE = "A000032D3"
@@ -253,7 +254,7 @@ class Walk:
         self.x.wait_active(types)
         self.x.type("9")
         self.x.key("Tab")
-        self.x.type("غير محفوظ")
+        self.x.type(UNSAVED_NAME)
         self.x.key("Escape")
         self.answer_message("Escape")
         if types not in self.windows("types"):
@@ -310,6 +311,8 @@ def main():
     started = time.monotonic()
     try:
         with X_Session(work) as x:
+            # Every Arabic letter the walk types has a key of its own.
+            x.keyboard_with(TYPE_NAME + TYPE_NAME_2 + CODE_NAME + UNSAVED_NAME)
             walk = Walk(x, program, work, grabs)
             try:
                 walk.first_start()

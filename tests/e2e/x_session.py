@@ -207,9 +207,36 @@ class X_Session:
                              text=True, timeout=30)
         return run.stdout
 
+    # ---- The keyboard
+
+    def keyboard_with(self, text):
+        """Gives each character of the text that no key types yet a spare key
+        of its own, before any program starts. xdotool would otherwise bind
+        such a character to a scratch key for each stroke, and a program
+        reading the keyboard map late sees another character or none."""
+        xlib = self._open()
+        low, high = ctypes.c_int(), ctypes.c_int()
+        xlib.XDisplayKeycodes(self._xdisplay, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        per = ctypes.c_int()
+        table = xlib.XGetKeyboardMapping(self._xdisplay, low.value, count, ctypes.byref(per))
+        bound = {table[i] for i in range(count * per.value)}
+        spare = [low.value + k for k in range(count)
+                 if all(table[k * per.value + j] == 0 for j in range(per.value))]
+        xlib.XFree(ctypes.cast(table, ctypes.c_void_p))
+        for char in sorted(set(text)):
+            keysym = 0x01000000 | ord(char)  # the Unicode keysym of the character
+            if ord(char) < 128 or keysym in bound:
+                continue
+            if not spare:
+                raise Failure("no spare key left for %r" % char)
+            xlib.XChangeKeyboardMapping(self._xdisplay, spare.pop(0), 1, (ctypes.c_ulong * 1)(keysym), 1)
+        xlib.XSync(self._xdisplay, 0)
+
     # ---- Grabs
 
-    def grab(self, x, y, width, height):
+    def _open(self):
+        """The test's own connection to the X server (through libX11)."""
         if self._xdisplay is None:
             self._xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
             self._xlib.XOpenDisplay.restype = ctypes.c_void_p
@@ -221,9 +248,22 @@ class X_Session:
                                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
             self._xlib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
             self._xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+            self._xlib.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                                    ctypes.POINTER(ctypes.c_int)]
+            self._xlib.XFree.argtypes = [ctypes.c_void_p]
+            self._xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+            self._xlib.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+            self._xlib.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                                       ctypes.POINTER(ctypes.c_int)]
+            self._xlib.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                          ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
             self._xdisplay = self._xlib.XOpenDisplay(self.display.encode())
             if not self._xdisplay:
                 raise Failure("cannot open display " + self.display)
+        return self._xlib
+
+    def grab(self, x, y, width, height):
+        self._open()
         x, y = max(0, x), max(0, y)
         width, height = min(width, self.width - x), min(height, self.height - y)
         root = self._xlib.XDefaultRootWindow(self._xdisplay)
