@@ -74,7 +74,7 @@ int O_Month_Run_Lock::Acquire(const std::string& session_id, const std::string& 
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     Holder = read_all(fd);
     close(fd);
-    return errno == EWOULDBLOCK ? kErr_Obj_Used_By_Other : kErr_Database;
+    return errno == EWOULDBLOCK ? kErr_Rec_In_Use : kErr_Database;
   }
   if (Trim_Text(Get_Session_Native_Driver(session_id)) == "MYSQL") {
     const std::string name = "vdo_month_calc_" + key;
@@ -83,7 +83,7 @@ int O_Month_Run_Lock::Acquire(const std::string& session_id, const std::string& 
       Holder = read_all(fd);
       flock(fd, LOCK_UN);
       close(fd);
-      return got == 0 ? kErr_Obj_Used_By_Other : kErr_Database;
+      return got == 0 ? kErr_Rec_In_Use : kErr_Database;
     }
     f_server_lock = name;
   }

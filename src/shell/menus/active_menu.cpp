@@ -16,6 +16,7 @@
 #include "core/enums.h"
 #include "core/globals.h"
 #include "core/session_info.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "core/trace.h"
 #include "data/dict.h"
@@ -34,8 +35,6 @@
 namespace vdo {
 
 namespace {
-
-constexpr int kErr_No_Permission = -1088;
 
 O_Program_Starter g_default_starter;
 O_Program_Starter* g_starter = nullptr;
