@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/dialect.h"
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "core/status.h"
@@ -76,7 +77,9 @@ int O_Month_Run_Lock::Acquire(const std::string& session_id, const std::string& 
     close(fd);
     return errno == EWOULDBLOCK ? kErr_Rec_In_Use : kErr_Database;
   }
-  if (Trim_Text(Get_Session_Native_Driver(session_id)) == "MYSQL") {
+  // A server that holds named locks also keeps runs of other stations that
+  // reach it from another folder out.
+  if (Dialect_Of(Get_Session_Native_Driver(session_id)).named_locks) {
     const std::string name = "vdo_month_calc_" + key;
     const int got = server_lock(session_id, name, true);
     if (got != 1) {
