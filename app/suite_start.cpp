@@ -5,6 +5,8 @@
 #include "distribution/core/ds_system.h"
 #include "distribution/core/ds_tables.h"
 #include "distribution/core/sa_params.h"
+#include "distribution/invoices/fee_invoice_voucher.h"
+#include "distribution/invoices/inv_schema.h"
 #include "distribution/network/plan_records.h"
 #include "modules/definition.h"
 #include "suite_modules.h"
@@ -13,8 +15,10 @@ namespace vdo {
 
 void Declare_Suite_Schema() {
   Register_Distr_Schema();
+  Register_Invoice_Schema();
   Register_SA_Params_Class();
   Register_Plan_Classes();
+  Register_Invoice_Services();
 }
 
 int Create_Suite_Definitions(std::string& error) {

@@ -27,21 +27,21 @@ namespace {
 // value = (negative ? -1 : 1) * 0.DIGITS * 10^point. Zero has no digits.
 // The digits live in the object: an 18-digit expansion plus one carry digit
 // never needs more, so writing a number allocates only its text.
-struct Decimal {
+struct DigitString {
   bool negative = false;
   char digits[24];  // no leading zeros; trailing zeros dropped
   int size = 0;
   int point = 0;
 };
 
-void drop_trailing_zeros(Decimal& d) {
+void drop_trailing_zeros(DigitString& d) {
   while (d.size > 0 && d.digits[d.size - 1] == '0') --d.size;
   if (d.size == 0) d.point = 0;
 }
 
 // Reads the scientific text [-]D[.DDD]e(+|-)X that std::to_chars writes.
-Decimal read_scientific(const char* p, const char* end) {
-  Decimal d;
+DigitString read_scientific(const char* p, const char* end) {
+  DigitString d;
   if (*p == '-') {
     d.negative = true;
     ++p;
@@ -59,12 +59,12 @@ Decimal read_scientific(const char* p, const char* end) {
 
 // The 18-significant-digit expansion of the value as a double; a value a
 // double cannot hold is expanded as the long double. Expects a finite value.
-Decimal expand18(long double value) {
+DigitString expand18(long double value) {
   char buf[64];
   std::to_chars_result r;
   const double as_double = static_cast<double>(value);
   if (std::isfinite(as_double)) {
-    if (as_double == 0.0) return Decimal{};
+    if (as_double == 0.0) return DigitString{};
     r = std::to_chars(buf, buf + sizeof buf, as_double, std::chars_format::scientific, 17);
   } else {
     r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 17);
@@ -77,7 +77,7 @@ Decimal expand18(long double value) {
 // gives: both lie within half a unit of the double's last bit of its value,
 // which is far less than half a unit of the 15th digit, so the rounding
 // cannot land anywhere else. Expects a finite, nonzero double.
-Decimal shortest(double value) {
+DigitString shortest(double value) {
   char buf[40];
   const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
   return read_scientific(buf, r.ptr);
@@ -85,7 +85,7 @@ Decimal shortest(double value) {
 
 // Keeps the first `keep` digits, rounding half up in magnitude on the digit
 // that follows. A `keep` of 0 or less rounds against the first digit.
-void round_digits(Decimal& d, int keep) {
+void round_digits(DigitString& d, int keep) {
   if (keep >= d.size) return;
   if (keep < 0) {
     d.size = 0;
@@ -112,9 +112,9 @@ void round_digits(Decimal& d, int keep) {
   drop_trailing_zeros(d);
 }
 
-void round_significant(Decimal& d, int significant) { round_digits(d, significant); }
+void round_significant(DigitString& d, int significant) { round_digits(d, significant); }
 
-void round_decimals(Decimal& d, int decimals) {
+void round_decimals(DigitString& d, int decimals) {
   // The digit at decimal N is index point + N - 1 of the digit string.
   if (d.size == 0) return;
   round_digits(d, d.point + decimals);
@@ -123,7 +123,7 @@ void round_decimals(Decimal& d, int decimals) {
 // Fixed notation: the integer part, then "." and the decimals when there
 // are any; exactly `decimals` decimals when `decimals` >= 0. No sign for a
 // value whose digits are all zero.
-std::string fixed_text(const Decimal& d, int decimals) {
+std::string fixed_text(const DigitString& d, int decimals) {
   const int whole = d.point > 0 ? d.point : 1;
   const int written = d.size > d.point ? d.size - d.point : 0;  // decimals the digits reach
   const int fraction = decimals >= 0 ? decimals : written;
@@ -147,7 +147,7 @@ std::string fixed_text(const Decimal& d, int decimals) {
 
 // Exponent notation: "1.5E20", "-2E-7" (never "+" in the exponent, which
 // Is_Num_Text does not accept).
-std::string exponent_text(const Decimal& d) {
+std::string exponent_text(const DigitString& d) {
   char buf[48];
   char* p = buf;
   if (d.negative) *p++ = '-';
@@ -360,19 +360,19 @@ std::string Num2Text(long double value) {
   if (small_whole(as_double)) return integer_text(static_cast<long long>(as_double));
   if (std::string text; scaled_whole_text(as_double, text)) return text;
   if (std::isfinite(as_double)) {
-    const Decimal digits = shortest(as_double);
+    const DigitString digits = shortest(as_double);
     if (digits.size <= 15 && digits.point >= -3)
       return digits.point <= 15 ? fixed_text(digits, -1) : exponent_text(digits);
   }
-  const Decimal exact = expand18(value);
+  const DigitString exact = expand18(value);
   if (exact.size == 0) return "0";
-  Decimal general = exact;
+  DigitString general = exact;
   round_significant(general, 15);
   if (general.point >= -3 && general.point <= 15) return fixed_text(general, -1);
   if (general.point > 15) return exponent_text(general);
   // Below 0.0001: fixed notation with 15 decimals, rounded from the full
   // expansion so no digit is rounded twice.
-  Decimal fixed = exact;
+  DigitString fixed = exact;
   round_decimals(fixed, 15);
   return fixed_text(fixed, 15);
 }
@@ -426,7 +426,7 @@ long double Round_Num(long double value, int decimals) {
   if (!std::isfinite(value)) return 0;
   if (const double as_double = static_cast<double>(value); small_whole(as_double))
     return as_double == 0 ? 0 : as_double;  // never -0
-  Decimal d = expand18(value);
+  DigitString d = expand18(value);
   round_decimals(d, decimals);
   // The rounded text read back as Text2Num reads it: its syntax is known
   // good, so only the range rule is left to apply.
