@@ -197,7 +197,12 @@ std::string O_Active_Menu_Item::Module_Program_File() {
 
 void O_Active_Menu_Item::Run_Module_Program() {
   const std::string program = Module_Program_File();
-  if (program.empty()) return;
+  if (program.empty()) {
+    // Neither a screen nor a program answers the item: the user is told
+    // "Form is not exist".
+    Show_Error_No(Language(), kErr_No_Drill_Down_Form);
+    return;
+  }
   const std::string params = Write_Program_Params();
   if (params.empty()) return;
   O_Program_Starter& starter = g_starter != nullptr ? *g_starter : g_default_starter;
