@@ -41,13 +41,12 @@
 #include <string>
 #include <vector>
 
+#include "data/db/cursor.h"
 #include "data/db/faults.h"
 #include "data/db/result.h"
 #include "data/db/statement.h"
 
 namespace vdo {
-
-class Db_Cursor;
 
 // Where and as whom to connect, as separate values (never one pasted text).
 struct Connect_Params {
@@ -77,7 +76,7 @@ struct Db_Error {
   bool refused() const { return kind == Db_Error_Kind::refused; }
 };
 
-class Db_Connection {
+class Db_Connection : public Db_Cursor_Owner {
  public:
   explicit Db_Connection(Connect_Params params) : params_(std::move(params)) {}
   virtual ~Db_Connection() = default;
@@ -159,7 +158,9 @@ class Db_Connection {
   long long rows_affected_ = 0;
 
  private:
-  friend class Db_Cursor;
+  void enrol_cursor(Db_Cursor* cursor) override { cursors_.push_back(cursor); }
+  void leave_cursor(Db_Cursor* cursor) override;
+  bool planned_read_fault(std::string& why) override;
 
   bool check_ready(const Sql_Statement& statement);
   // The open lazy results read their remaining rows (see above).
