@@ -54,6 +54,8 @@ void Forget_Distr_Extra_Table(const std::string& session_id) {
   auto& known = known_tables();
   for (auto it = known.lower_bound(prefix); it != known.end() && it->first.compare(0, prefix.size(), prefix) == 0;)
     it = known.erase(it);
+  // The catalogue keeps the database's answer too.
+  if (const O_Table_Info* info = Find_Table_Info_By_Name(kDistr_Extra_Table)) info->SetTable_Is_Exist(ltNon);
 }
 
 int Get_Distr_Extra_Flds(const std::string& session_id, const std::string& distr_id, O_Flds* fields) {
