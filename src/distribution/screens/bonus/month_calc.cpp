@@ -11,6 +11,7 @@
 #include "core/codec.h"
 #include "core/session_info.h"
 #include "core/text.h"
+#include "core/value.h"
 #include "distribution/core/period_points.h"
 #include "distribution/network/network_progress.h"
 #include "forms/base/form_prop.h"
@@ -197,8 +198,13 @@ void TS_DS_MONTH_CALC::Create(QWidget* owner) {
   O_Column* id = add("VOU_ID", IS_EDIT, "رقم المستند", "Documents Id.", 130);
   id->SetFld_Name("VOU_ID");
   id->SetDict_ID("DS_MONTH_CALC");
-  add("VOU_DATE", IS_DATE_EDIT, "تاريخ المستند", "Document Date", 130)->SetFld_Name("VOU_DATE");
-  O_Column* descr = add("DESCR", IS_TEXT_EDIT, "البيان", "Descr.", 300);
+  O_Column* date = add("VOU_DATE", IS_DATE_EDIT, "تاريخ المستند", "Document Date", 130);
+  date->SetFld_Name("VOU_DATE");
+  // Rows past the last document stay blank rather than show an empty date.
+  date->SetOn_Display([grid](O_Column*, int row, O_Value& value) {
+    if (row > grid->Last_Visible_Record()) value.Clear();
+  });
+  O_Column* descr = add("DESCR", IS_TEXT_EDIT, "البيان", "Descr.", 280);
   descr->SetFld_Name_Arab("ADESCR");
   descr->SetFld_Name_Latin("LDESCR");
   grid->SetRow_Key_Col_Id("VOU_ID");
