@@ -282,6 +282,8 @@ void TSec_Modules_Perm::Save_User_Perm(QObject*) {
   f_main_menu_perm.SetModule_Id(module);
   Collect_Tree_Perms(*f_tree, f_main_menu_perm);
   Clear_Tree();
+  // An empty list would replace every row of the object in the company.
+  if (f_main_menu_perm.count() == 0) return;
   // The rows of the collected ids are replaced: an item left without a
   // flag loses its row. The type, id and chosen company are bound together.
   SetOp_error(Save_User_Menu_Perms(Getsession_id(), f_main_menu_perm, Chosen_Comp(), F_Obj_Type, F_User->Id()));
