@@ -30,6 +30,7 @@
 #include "distribution/core/ds_system.h"
 #include "distribution/core/ds_tables.h"
 #include "distribution/core/sa_params.h"
+#include "distribution/network/pay_once.h"
 #include "distribution/network/plan_records.h"
 #include "modules/definition.h"
 #include "shell/startup/program.h"
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
     if (rc != 0 && !error.empty()) Write_Err_Log(app.session_id(), error);
     return rc;
   };
+  // Once the schema is made: one payment per distributor, month and bonus
+  // type becomes the database's own rule (a database holding older double
+  // payments keeps them, logged).
+  hooks.prepare = [](O_Main& app) { Ensure_Pay_Once_Key(app.session_id()); };
   hooks.module_start = [] { DS_Module_Start(); };
   hooks.module_end = [] { DS_Module_End(); };
   return Run_Program(kDS_Module_Id, arguments, hooks);
