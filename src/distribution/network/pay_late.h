@@ -64,8 +64,10 @@ int Get_Late_Bonus_Totals(const std::string& session_id, const std::string& dist
 // the range; the last one 0 unless the distribution globals' tax-return
 // switch is "1"), then the payments' row: TOTAL_PAID and the greatest
 // DS_PAY_FOR_DISTR, SL_LOC_ID, DOC_DATE, ANAME, LNAME and ID_CARD (empty
-// without payments). A field the list holds already keeps its value. 0, or
-// a failed read's status (nothing added).
+// without payments). A field the list holds already keeps its value. 0;
+// kDS_Invalid_Distr_Id, kErr_Invalid_Data (a type other than blank, "1"
+// or "2") or kPay_Invalid_Date before anything is read; or a failed read's
+// status (nothing added).
 int Get_Distr_Month_Bonus_Totals(const std::string& session_id, const std::string& distr_id,
                                  const std::string& bonus_type, const std::string& from_date,
                                  const std::string& to_date, O_Flds& flds);

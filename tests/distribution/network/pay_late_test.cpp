@@ -168,6 +168,11 @@ TEST_P(Pay_Late_Test, MonthTotalsInDecimals) {
            {"DS_PAY_FOR_DISTR", "V1"}, {"SL_LOC_ID", "C9"}, {"DOC_DATE", "2024-04-03"}, {"ANAME", "cash"},
            {"ID_CARD", "77"}})
     EXPECT_EQ(named.Fld_Is_Exist(name)->AsText(), value) << name;
+  O_Flds none;
+  EXPECT_EQ(Get_Distr_Month_Bonus_Totals(kSession, "-", "1", "2024-03-01", "2024-03-31", none), kDS_Invalid_Distr_Id);
+  EXPECT_EQ(Get_Distr_Month_Bonus_Totals(kSession, "D01", "9", "2024-03-01", "2024-03-31", none), kErr_Invalid_Data);
+  EXPECT_EQ(Get_Distr_Month_Bonus_Totals(kSession, "D01", "1", "2024-03-01", "2024-03-32", none), kPay_Invalid_Date);
+  EXPECT_EQ(none.count(), 0);
 }
 
 }  // namespace
