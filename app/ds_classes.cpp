@@ -1,12 +1,10 @@
 #include "ds_classes.h"
 
+#include "distribution/screens/distr_screens.h"
+
 namespace vdo {
 
-void Register_DS_Classes() {
-  // No screen library of the distribution module exists yet: its base-data,
-  // transaction, document, process, report and search screens register
-  // here, in that order, as they are built.
-}
+void Register_DS_Classes() { Register_Distr_Screens(); }
 
 void Register_Ship_Post_Classes() {}
 

@@ -1,8 +1,8 @@
 // The distribution module's screen classes, registered with the form-class
-// registry at start-up, before any log-in or screen. Each screen library of
-// the module registers its own classes through its own call; this makes the
-// calls in the module's order. Classes of the module's list that are not
-// built yet are not registered (shell/registry/screen_list.h).
+// registry at start-up, before any log-in or screen: the screen library of
+// the module (distribution/screens/distr_screens.h) registers them, area by
+// area. Classes of the module's list that are not built yet are not
+// registered (shell/registry/screen_list.h).
 #pragma once
 
 namespace vdo {

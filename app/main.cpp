@@ -33,6 +33,8 @@
 #include "distribution/network/pay_once.h"
 #include "distribution/network/plan_records.h"
 #include "modules/definition.h"
+#include "distribution/invoices/fee_invoice_voucher.h"
+#include "distribution/invoices/inv_schema.h"
 #include "shell/startup/program.h"
 #include "suite_modules.h"
 
@@ -46,8 +48,10 @@ int main(int argc, char** argv) {
   T_Program_Hooks hooks;
   hooks.declare_schema = [] {
     Register_Distr_Schema();
+    Register_Invoice_Schema();
     Register_SA_Params_Class();
     Register_Plan_Classes();
+    Register_Invoice_Services();
   };
   hooks.make_application = [] { return std::make_unique<C_Direct_Sales>(); };
   hooks.create_definitions = [](O_Main& app) {

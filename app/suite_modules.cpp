@@ -1,23 +1,19 @@
 // The suite's other module definitions; see suite_modules.h.
 #include "suite_modules.h"
 
+#include "distribution/core/suite_module_defs.h"
 #include "distribution/core/suite_tables.h"
 #include "modules/definition.h"
-#include "modules/dll_module.h"
 
 namespace vdo {
 namespace {
 
-// Makes the definition unless a data module of its id is listed.
+// Makes the definition unless a data module of its id is listed, with
+// what the distribution screens borrow of the module.
 int make(const T_Suite_Module& module, std::string& error) {
-  std::vector<TDLLModule*> found;
-  if (Find_DLL_Modules(module.module_id, found) == 0) return 0;
-  const std::string text = std::string("{\"Module_Id\": \"") + module.module_id +
-                           "\", \"sub_Module_Id\": \"\", \"Components\": [{\"Class\": \"O_Strings\", \"Name\": \"" +
-                           module.messages + "\", \"Offset\": " + std::to_string(module.offset) +
-                           ", \"Strings\": []}]}";
-  const std::string file = std::string(module.class_name) + ".json";
-  return Create_DLL_Module(file, text, error) != nullptr ? 0 : kDefinition_Load_Error;
+  return Create_Suite_Module(module.class_name, module.module_id, module.messages, module.offset, error) != nullptr
+             ? 0
+             : kDefinition_Load_Error;
 }
 
 int make_all(const std::vector<T_Suite_Module>& modules, std::string& error) {

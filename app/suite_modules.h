@@ -6,9 +6,10 @@
 // credit and tax.
 //
 // Those modules are built elsewhere: here each definition carries its module
-// id and its message set's name and offset and nothing else yet, so that
-// registering the distribution module finds every module it links to. The
-// pieces that build a module fill its definition.
+// id and its message set's name and offset, so that registering the
+// distribution module finds every module it links to, and the dictionaries
+// and messages the distribution screens borrow of it
+// (distribution/core/suite_module_defs.h).
 #pragma once
 
 #include <string>

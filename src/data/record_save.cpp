@@ -38,6 +38,16 @@ int Store_Table_Info_Rec(const std::string& session_id, const std::string& modul
   return Save_Table_Info_Rec(session_id, module_id, entry, keys, data);
 }
 
+int Save_Table_Rec_Where(const std::string& session_id, const std::string& module_id, const std::string& table,
+                         const O_Flds* keys, O_Flds& data, const std::string& condition) {
+  const int found = Get_Table_Rec(session_id, table, keys, nullptr, condition);
+  if (found == 0) return update_found_row(session_id, table, keys, condition, data);
+  if (found != kErr_No_Data) return found;
+  O_Flds rec;
+  keys_and_data(keys, data, rec);
+  return Add_Table_Rec(session_id, module_id, table, rec);
+}
+
 int Save_Table_Rec_No_Std(const std::string& session_id, const std::string& /*unused*/,
                           const std::string& table, const O_Flds* keys, O_Flds& data,
                           const std::string& condition) {

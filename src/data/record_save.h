@@ -27,6 +27,13 @@ int Save_Table_Info_Rec(const std::string& session_id, const std::string& module
                         const O_Table_Info* entry, const O_Flds* keys, O_Flds& data);
 int Store_Table_Info_Rec(const std::string& session_id, const std::string& module_id,
                          const O_Table_Info* entry, const O_Flds* keys, O_Flds& data);
+// Lookup by key fields (may be none) and condition; found:
+// `Update_Table_Flds_Std` of every matching row (LAST_DATE, LAST_USER, SENT
+// added); not found: `Add_Table_Rec` of keys and data (audit columns and a
+// new S_SERIAL unless the fields carry one). With neither keys nor
+// condition the update is refused (kErr_Empty_Key) as the builders refuse it.
+int Save_Table_Rec_Where(const std::string& session_id, const std::string& module_id, const std::string& table,
+                         const O_Flds* keys, O_Flds& data, const std::string& condition);
 // Lookup by key fields and condition; found: `Update_Table_Flds_Std` (key
 // fields, condition, data fields, no limit); not found:
 // `Insert_Table_Rec_Serial` of keys and data, without audit columns. The

@@ -80,6 +80,13 @@ void O_Abs_Class::Bind_Handlers(Def_Object& top, int first) {
   for (int i = first; i < ComponentCount(); ++i) {
     const std::string at = "Components[" + std::to_string(i - first) + "].";
     Components(i)->Bind_Names(*this, top, at);
+    if (auto* single = dynamic_cast<O_Property*>(Components(i)); single != nullptr && !single->OnChange_name.empty()) {
+      auto handler = handlers.Find<O_Persistent*>(*this, single->OnChange_name);
+      if (!handler)
+        top.fail(at + "OnChange", std::string("no handler \"") + single->OnChange_name + "\" in class " + Class_Name());
+      else
+        single->SetOnChange(std::move(handler));
+    }
     auto* prop = dynamic_cast<O_Abs_Property*>(Components(i));
     if (prop == nullptr || prop->init_event_name.empty()) continue;
     prop->init_event = handlers.Find<O_Value&>(*this, prop->init_event_name);

@@ -15,7 +15,8 @@
 //    "Search_Id": ..., "Connect2Form": "1",
 //    "Components": [{"Class": "O_Property", "Name": "Code", ...}, ...]}
 // The class hands it out through `Stored_Definition`. Handler names in it
-// (a property's "init_event") bind to member functions through the class's
+// (a property's "init_event", a header property's "OnChange") bind to
+// member functions through the class's
 // handler table, looked up from the most derived class up to the base; a
 // name no table holds fails the creation with the file and key.
 //

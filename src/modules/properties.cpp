@@ -269,6 +269,7 @@ void Read_Property(Def_Object& object, O_Abs_Property& property) {
   object.logic("Is_Signature", property.Is_Signature);
   object.logic("Save2Dict_Trans", property.Save2Dict_Trans);
   object.text("init_event", property.init_event_name);
+  if (auto* single = dynamic_cast<O_Property*>(&property)) object.text("OnChange", single->OnChange_name);
   if (auto* column = dynamic_cast<O_Detail_Property*>(&property))
     object.text("Detailed_Attributes", column->Detailed_Attributes_name);
 }

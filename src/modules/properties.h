@@ -204,6 +204,9 @@ class O_Property : public O_Abs_Property {
   const O_Persistent::T_Notify_Event& OnChange() const { return F_OnChange; }
   // Stores the handler and installs it on the value.
   void SetOnChange(O_Persistent::T_Notify_Event handler);
+  // The handler name a definition gave `OnChange` ("OnChange"), for the
+  // owning class to bind; the handler takes the changed value as sender.
+  std::string OnChange_name;
 
  private:
   O_Persistent::T_Notify_Event F_OnChange;

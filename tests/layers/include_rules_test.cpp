@@ -53,9 +53,12 @@ const Folder_Rule kRules[] = {
   {"shell",                  "forms",                            Qt_Use::widgets, Qt_Use::widgets},
   {"distribution/core",      "modules platform",                 Qt_Use::none,    Qt_Use::none},
   {"distribution/network",   "distribution/core",                Qt_Use::none,    Qt_Use::none},
-  {"distribution",           "forms distribution/network",       Qt_Use::widgets, Qt_Use::widgets},
+  {"distribution/invoices",  "distribution/network",             Qt_Use::none,    Qt_Use::none},
+  {"distribution/screens",   "forms distribution/invoices",      Qt_Use::widgets, Qt_Use::widgets},
+  {"distribution",           "forms distribution/invoices",      Qt_Use::widgets, Qt_Use::widgets},
   {"reports",                "forms distribution",               Qt_Use::widgets, Qt_Use::widgets},
-  {"app",                    "shell distribution reports",       Qt_Use::widgets, Qt_Use::widgets},
+  {"app",                    "shell distribution distribution/screens reports",
+                                                                 Qt_Use::widgets, Qt_Use::widgets},
 };
 // clang-format on
 
@@ -235,12 +238,15 @@ TEST(Include_Rules, EachRuleFindsItsFault) {
       {"src/core/upward.h:3", "includes <QString> where the folder core allows no Qt in headers"},
       {"src/distribution/core/scale.h:3",
        "includes controls/base/control_base.h of controls, which distribution/core does not stand on"},
+      {"src/distribution/core/stock_screen.h:2",
+       "includes distribution/screens/stock/stock_screens.h of distribution/screens, which distribution/core does "
+       "not stand on"},
       {"src/gadgets/thing.h:1", "lies in a folder the include rules do not name: add its line to the table"},
       {"src/grids/model/rows.h:2",
        "includes <QAbstractItemModel> where the folder grids/model allows no Qt in headers"},
       {"src/session/engine.cpp:2", "includes the database engine header sqlite3.h outside src/data/db"},
       {"src/shell/beside.h:3",
-       "includes distribution/invoices/invoice_form.h of distribution, which shell does not stand on"},
+       "includes distribution/invoices/invoice_form.h of distribution/invoices, which shell does not stand on"},
   };
   const std::vector<Violation> found = check_tree(VDO_LAYERS_FIXTURES_DIR);
   std::vector<std::pair<std::string, std::string>> seen;

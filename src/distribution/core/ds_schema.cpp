@@ -6,6 +6,7 @@
 
 #include "data/schema.h"
 #include "distribution/core/ds_tables.h"
+#include "distribution/core/stock_schema.h"
 
 namespace vdo {
 namespace {
@@ -226,6 +227,7 @@ void Register_Distr_Schema() {
   parameter_tables();
   bonus_run_tables();
   neighbour_tables();
+  Register_Stock_Schema();
 }
 
 }  // namespace vdo

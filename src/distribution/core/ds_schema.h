@@ -3,8 +3,9 @@
 // monthly bonus run read and write, declared in the schema registry
 // (data/schema.h) under the names of the distribution schema
 // (distribution/core/ds_tables.h), together with the receivables invoice
-// and sales-location columns those lookups read. Later subsystems add their
-// own columns to the same tables (`Add_Table_Schema_Columns`).
+// and sales-location columns those lookups read, and the stock tables
+// (distribution/core/stock_schema.h). Later subsystems add their own
+// columns to the same tables (`Add_Table_Schema_Columns`).
 //
 // Conventions of these tables:
 //   - ids (distributor, sponsor, types, groups) are texts of `kDistr_Id_Width`;

@@ -1,0 +1,238 @@
+// An invoice's tax rule and its tax record.
+#include "distribution/invoices/inv_tax.h"
+
+#include <string>
+
+#include "core/lines.h"
+#include "core/number.h"
+#include "core/text.h"
+#include "core/status.h"
+#include "data/record_save.h"
+#include "data/statements.h"
+#include "distribution/core/sa_params.h"
+#include "distribution/invoices/inv_voucher.h"
+#include "modules/detail_class.h"
+
+namespace vdo {
+namespace {
+
+const Decimal kHundred = Decimal::Of_Int(100);
+
+// The number column as a decimal; false when it cannot be held.
+bool col_dec(const O_Data_Table& table, const char* col, int row, Decimal& out) {
+  return Num2Dec(table.Column(col)->Get_asNum(row), out) == 0;
+}
+
+// A × 100 / (100 + percent) at six decimals.
+int before_tax(Decimal amount, Decimal percent, Decimal& out) {
+  Decimal scaled, divisor;
+  if (int rc = Dec_Mul(amount, kHundred, 6, scaled); rc != 0) return rc;
+  if (int rc = Dec_Add(kHundred, percent, divisor); rc != 0) return rc;
+  if (divisor.Is_Zero()) {  // a percentage of -100 taxes nothing away
+    out = Decimal();
+    return 0;
+  }
+  return Dec_Div(scaled, divisor, 6, out);
+}
+
+// The item's two tax percentages (PRFT_RATIO, ROUND_TO); both 0 without
+// the item. 0 or the read's status.
+int item_percents(const std::string& session_id, const std::string& item_id, long double& p1, long double& p2) {
+  p1 = p2 = 0;
+  O_Flds bind, row;
+  bind.Add_Text_Fld("ITEM_ID", item_id);
+  const int rc = Get_Sql_First_Rec(
+      session_id, {"select A.PRFT_RATIO, A.ROUND_TO", "from &ST_ITEM_TBL A", "where A.ITEM_ID = :ITEM_ID"}, &bind,
+      &row);
+  if (rc == kErr_No_Data) return 0;
+  if (rc != 0) return rc;
+  p1 = row.Name_AsNum("PRFT_RATIO");
+  p2 = row.Name_AsNum("ROUND_TO");
+  return 0;
+}
+
+}  // namespace
+
+int Calc_Inv_Add_Tax(Decimal taxable, Decimal percent, Decimal& tax) {
+  Decimal product;
+  if (int rc = Dec_Mul(taxable, percent, 6, product); rc != 0) return rc;
+  return Dec_Div(product, kHundred, 6, tax);
+}
+
+int Split_Item_Tax(Decimal total_after, Decimal qty, Decimal percent_1, Decimal percent_2, Decimal disc_ratio,
+                   T_Item_Tax& out) {
+  T_Item_Tax t;
+  t.total_after = total_after;
+  if (disc_ratio > Decimal()) {
+    Decimal off;
+    if (int rc = Calc_Inv_Add_Tax(total_after, disc_ratio, off); rc != 0) return rc;
+    if (int rc = Dec_Sub(total_after, off, t.total_after); rc != 0) return rc;
+  }
+  Decimal e, f, diff, rest;
+  if (int rc = before_tax(t.total_after, percent_2, e); rc != 0) return rc;
+  if (int rc = before_tax(e, percent_1, f); rc != 0) return rc;
+  if (int rc = Dec_Sub(e, f, diff); rc != 0) return rc;
+  t.tax_1 = Dec_Round(diff, 2);
+  t.total_before = Dec_Round(f, 2);
+  if (int rc = Dec_Sub(t.total_after, t.total_before, rest); rc != 0) return rc;
+  if (int rc = Dec_Sub(rest, t.tax_1, rest); rc != 0) return rc;
+  t.tax_2 = Dec_Round(rest, 2);
+  if (!qty.Is_Zero())
+    if (int rc = Dec_Div(t.total_before, qty, 2, t.unit_before); rc != 0) return rc;
+  out = t;
+  return 0;
+}
+
+int Calc_Item_Tax(long double disc_ratio, O_Flds& flds) {
+  Decimal a, q, p1, p2, d;
+  if (Num2Dec(flds.Name_AsNum("NET_TOTAL_AFTER_TAX"), a) != 0 || Num2Dec(flds.Name_AsNum("QTY"), q) != 0 ||
+      Num2Dec(flds.Name_AsNum("TAX_1_PERCENT"), p1) != 0 || Num2Dec(flds.Name_AsNum("TAX_2_PERCENT"), p2) != 0 ||
+      Num2Dec(disc_ratio, d) != 0)
+    return kErr_Invalid_Data;
+  T_Item_Tax t;
+  if (int rc = Split_Item_Tax(a, q, p1, p2, d, t); rc != 0) return rc;
+  flds.put_num("TAX_1_AMOUNT", Dec2Num(t.tax_1));
+  flds.put_num("TAX_2_AMOUNT", Dec2Num(t.tax_2));
+  flds.put_num("UNIT_PRICE_BEFORE_TAX", Dec2Num(t.unit_before));
+  flds.put_num("NET_TOTAL_BEFORE_TAX", Dec2Num(t.total_before));
+  flds.put_num("NET_TOTAL_AFTER_TAX", Dec2Num(t.total_after));
+  return 0;
+}
+
+void Init_Inv_Tax_Table(O_Data_Table& table) {
+  table.Clear();
+  for (const char* col : {"DOC_TYPE", "DOC_ID", "ITEM_ID", "STORE_ID", "GIFT_TYPE", "SL_LOC_ID"})
+    table.Add_text_Column(col);
+  table.Add_date_Column("DOC_DATE");
+  for (const char* col : {"TAX_1_PERCENT", "TAX_2_PERCENT", "TAX_1_AMOUNT", "TAX_2_AMOUNT", "QTY", "VOU_SIGN",
+                          "UNIT_PRICE_BEFORE_TAX", "UNIT_PRICE_AFTER_TAX", "NET_TOTAL_BEFORE_TAX",
+                          "NET_TOTAL_AFTER_TAX"})
+    table.Add_num_Column(col);
+}
+
+int Calc_Inv_Tax_Rows(O_Data_Table& table) {
+  for (int row = 0; row < table.Rows_Count(); ++row) {
+    Decimal a, q, p1, p2;
+    if (!col_dec(table, "NET_TOTAL_AFTER_TAX", row, a) || !col_dec(table, "QTY", row, q) ||
+        !col_dec(table, "TAX_1_PERCENT", row, p1) || !col_dec(table, "TAX_2_PERCENT", row, p2))
+      return kErr_Invalid_Data;
+    T_Item_Tax t;
+    if (int rc = Split_Item_Tax(a, q, p1, p2, Decimal(), t); rc != 0) return rc;
+    table.Column("TAX_1_AMOUNT")->Set_asNum(row, Dec2Num(t.tax_1));
+    table.Column("TAX_2_AMOUNT")->Set_asNum(row, Dec2Num(t.tax_2));
+    table.Column("UNIT_PRICE_BEFORE_TAX")->Set_asNum(row, Dec2Num(t.unit_before));
+    table.Column("NET_TOTAL_BEFORE_TAX")->Set_asNum(row, Dec2Num(t.total_before));
+    table.Column("NET_TOTAL_AFTER_TAX")->Set_asNum(row, Dec2Num(t.total_after));
+  }
+  return 0;
+}
+
+int Save_Inv_Tax_Details(const std::string& session_id, const O_Data_Table& table) {
+  for (int row = 0; row < table.Rows_Count(); ++row) {
+    O_Flds rec;
+    rec.Add_Text_Fld("DOC_TYPE", table.Column("DOC_TYPE")->Get_asText(row));
+    rec.Add_Text_Fld("DOC_ID", table.Column("DOC_ID")->Get_asText(row));
+    rec.Add_Text_Fld("COUNTER", Int2Text4(row + 1));
+    rec.Add_Text_Fld("ITEM_ID", table.Column("ITEM_ID")->Get_asText(row));
+    rec.Add_Text_Fld("STORE_ID", table.Column("STORE_ID")->Get_asText(row));
+    rec.Add_Text_Fld("GIFT_TYPE", table.Column("GIFT_TYPE")->Get_asText(row));
+    rec.Add_Date_Fld("DOC_DATE", table.Column("DOC_DATE")->Get_asDate(row));
+    rec.Add_Text_Fld("BRANCH_ID", table.Column("SL_LOC_ID")->Get_asText(row));
+    for (const char* col : {"TAX_1_PERCENT", "TAX_2_PERCENT", "TAX_1_AMOUNT", "TAX_2_AMOUNT", "VOU_SIGN", "QTY",
+                            "UNIT_PRICE_BEFORE_TAX", "UNIT_PRICE_AFTER_TAX", "NET_TOTAL_BEFORE_TAX",
+                            "NET_TOTAL_AFTER_TAX"})
+      rec.Add_Num_Fld(col, table.Column(col)->Get_asNum(row));
+    if (int rc = Insert_Table_Rec(session_id, "SA", "DS_INV_DETAIL_ITEM_TAX_TBL", rec); rc != 0) return rc;
+  }
+  return 0;
+}
+
+int Delete_Inv_Tax(const std::string& session_id, const std::string& inv_type, const std::string& doc_id) {
+  O_Flds lines;
+  lines.Add_Text_Fld("DOC_TYPE", inv_type);
+  lines.Add_Text_Fld("DOC_ID", doc_id);
+  if (int rc = Delete_Table_Recs(session_id, "DS_INV_DETAIL_ITEM_TAX_TBL", &lines, ""); rc != 0) return rc;
+  O_Flds header;
+  header.Add_Text_Fld("FLAG_TYPE", inv_type);
+  header.Add_Text_Fld("DOC_ID", doc_id);
+  return Delete_Table_Recs(session_id, "DS_INV_HEADER_TAX_TBL", &header, "");
+}
+
+int Save_Inv_Tax(const std::string& session_id, O_Flds& header, O_Data_Table& table) {
+  const std::string inv_type = header.Name_AsText("FLAG_TYPE");
+  const std::string doc_id = header.Name_AsText("DOC_ID");
+  if (int rc = Delete_Inv_Tax(session_id, inv_type, doc_id); rc != 0) return rc;
+  if (int rc = Calc_Inv_Tax_Rows(table); rc != 0) return rc;
+  Dec_Sum tax_1, tax_2, before, after;
+  for (int row = 0; row < table.Rows_Count(); ++row) {
+    tax_1.Add_Num(table.Column("TAX_1_AMOUNT")->Get_asNum(row));
+    tax_2.Add_Num(table.Column("TAX_2_AMOUNT")->Get_asNum(row));
+    before.Add_Num(table.Column("NET_TOTAL_BEFORE_TAX")->Get_asNum(row));
+    after.Add_Num(table.Column("NET_TOTAL_AFTER_TAX")->Get_asNum(row));
+  }
+  for (const Dec_Sum* sum : {&tax_1, &tax_2, &before, &after})
+    if (sum->Status() != 0) return sum->Status();
+  header.put_num("TAX_1_AMOUNT", Dec2Num(tax_1.Total()));
+  header.put_num("TAX_2_AMOUNT", Dec2Num(tax_2.Total()));
+  header.put_num("INV_NET_BEFORE_TAX", Dec2Num(before.Total()));
+  header.put_num("INV_NET_AFTER_TAX", Dec2Num(after.Total()));
+  O_Flds keys;
+  keys.Add_Text_Fld("FLAG_TYPE", inv_type);
+  keys.Add_Text_Fld("DOC_ID", doc_id);
+  O_Flds data;
+  data.Add_Flds(header);
+  data.Delete_Fld_By_name("FLAG_TYPE");
+  data.Delete_Fld_By_name("DOC_ID");
+  if (int rc = Save_Table_Rec_Where(session_id, "SA", "DS_INV_HEADER_TAX_TBL", &keys, data, ""); rc != 0) return rc;
+  return Save_Inv_Tax_Details(session_id, table);
+}
+
+int Generate_Inv_Tax(TC_DS_ABS_INV& voucher) {
+  if (voucher.SA_Params().Param_Text("DS_GENERATE_TAX_INV") != "1") return 0;
+  voucher.calc_tax_with_save = false;
+  const std::string session_id = voucher.session_id();
+  const std::string inv_type = voucher.get_prop_astext("FLAG_TYPE");
+  const std::string doc_id = voucher.get_prop_astext("Doc_Id");
+  const std::string doc_date = voucher.Get_Prop("Doc_Date")->AsDate();
+  const long double sign = voucher.Get_Prop("VOU_SIGN")->AsNum();
+  O_Flds header;
+  header.Add_Text_Fld("FLAG_TYPE", inv_type);
+  header.Add_Text_Fld("DOC_ID", doc_id);
+  header.Add_Text_Fld("DISTR_ID", voucher.get_prop_astext("DISTR_ID"));
+  header.Add_Text_Fld("STORE_ID", voucher.get_prop_astext("STORE_ID"));
+  header.Add_Text_Fld("SL_LOC_ID", voucher.get_prop_astext("LOC_ID"));
+  header.Add_Date_Fld("DOC_DATE", doc_date);
+  header.Add_Num_Fld("TOTAL_VAL", voucher.Get_Prop("NET_VAL")->AsNum());
+  header.Add_Num_Fld("VOU_SIGN", sign);
+  header.Add_Text_Fld("VOID", "0");
+  header.Add_Text_Fld("HELD", "0");
+
+  O_Data_Table work;
+  Init_Inv_Tax_Table(work);
+  O_Abs_Detail_Class& items = voucher.Items();
+  for (int row = 0; row < items.Rows_Count(); ++row) {
+    if (items.Get_Row_Info(row)->Deleted() == kLogicTrue) continue;
+    const std::string gift_type = items.Get_Col("GIFT_TYPE")->Get_AsText(row);
+    if (Trim_Text(gift_type) == "8") continue;
+    const std::string item_id = items.Get_Col("ITEM_ID")->Get_AsText(row);
+    long double p1 = 0, p2 = 0;
+    if (int rc = item_percents(session_id, item_id, p1, p2); rc != 0) return rc;
+    const int r = work.Add_Empty_Row() - 1;
+    work.Column("DOC_TYPE")->Set_asText(r, inv_type);
+    work.Column("DOC_ID")->Set_asText(r, doc_id);
+    work.Column("STORE_ID")->Set_asText(r, voucher.get_prop_astext("STORE_ID"));
+    work.Column("DOC_DATE")->Set_asDate(r, doc_date);
+    work.Column("VOU_SIGN")->Set_asNum(r, sign);
+    work.Column("SL_LOC_ID")->Set_asText(r, voucher.get_prop_astext("LOC_ID"));
+    work.Column("ITEM_ID")->Set_asText(r, item_id);
+    work.Column("GIFT_TYPE")->Set_asText(r, gift_type);
+    work.Column("QTY")->Set_asNum(r, items.Get_Col("Qty")->Get_AsNum(row));
+    work.Column("TAX_1_PERCENT")->Set_asNum(r, p1);
+    work.Column("TAX_2_PERCENT")->Set_asNum(r, p2);
+    work.Column("UNIT_PRICE_AFTER_TAX")->Set_asNum(r, items.Get_Col("Net_Price")->Get_AsNum(row));
+    work.Column("NET_TOTAL_AFTER_TAX")->Set_asNum(r, items.Get_Col("Total_Price")->Get_AsNum(row));
+  }
+  return Save_Inv_Tax(session_id, header, work);
+}
+
+}  // namespace vdo

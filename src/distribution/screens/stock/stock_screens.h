@@ -1,0 +1,9 @@
+// The stock area of the distribution screens: the item balance screen.
+#pragma once
+
+namespace vdo {
+
+// Registers the stock screens; a second call changes nothing.
+void Register_Stock_Screens();
+
+}  // namespace vdo
