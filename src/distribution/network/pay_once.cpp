@@ -143,10 +143,14 @@ int lock_keys(const std::string& session_id, const std::vector<Pay_Key>& keys) {
   return 0;
 }
 
+// A payment made by an earlier voucher of the batch.
+struct Paid_By {
+  std::string voucher, doc_date, centre;
+};
+
 // Step 3 for one voucher, under the locks.
 int check_under_lock(const std::string& session_id, const std::vector<Pay_Row>& rows,
-                     const std::map<Pay_Key, std::string>& paid_in_batch, const std::string& doc_date,
-                     T_Pay_Refusal& out) {
+                     const std::map<Pay_Key, Paid_By>& paid_in_batch, T_Pay_Refusal& out) {
   for (const Pay_Row& row : rows) {
     const Pay_Key& key = row.key;
     T_Net_Bonus_Sums net;
@@ -159,7 +163,7 @@ int check_under_lock(const std::string& session_id, const std::vector<Pay_Row>& 
       return refuse(out, kDS_Bonus_Is_Held, key, ar("المكافأة موقوفة"), "Bonus is held", net.held_reason,
                     net.held_reason);
     if (auto earlier = paid_in_batch.find(key); earlier != paid_in_batch.end())
-      return refuse_paid(out, key, earlier->second, doc_date, fld_text(*row.rec, "SL_LOC_ID"));
+      return refuse_paid(out, key, earlier->second.voucher, earlier->second.doc_date, earlier->second.centre);
     T_Paid_Bonus_Sums paid;
     if (int rc = Read_Paid_Bonus_Sums(session_id, key.distr_id, key.bonus_type, key.period_date, key.period_date, paid);
         rc != 0)
@@ -195,8 +199,9 @@ int insert_rows(const std::string& session_id, const std::vector<Pay_Row>& rows,
     }
     const O_Table_Info* info = Find_Table_Info_By_Name(kPay_Table);
     for (const std::string& serial : written)
-      if (int undo = Delete_Rec_By_Serial(session_id, info, serial); undo != 0) return refuse(out, undo, row.key, "", "", "", "");
-    if (rc != kErr_Code_Exists) return refuse(out, rc, row.key, ar("تعذر حفظ الدفعة"), "The payment could not be saved", "", "");
+      if (int undo = Delete_Rec_By_Serial(session_id, info, serial); undo != 0) rc = undo;
+    if (rc != kErr_Code_Exists)
+      return refuse(out, rc, row.key, ar("تعذر حفظ الدفعة"), "The payment could not be saved", "", "");
     T_Paid_Bonus_Sums paid;
     Read_Paid_Bonus_Sums(session_id, row.key.distr_id, row.key.bonus_type, row.key.period_date, row.key.period_date,
                          paid);
@@ -229,14 +234,15 @@ int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vec
                "");
   } else if (!keys.empty()) {
     reached("locked");
-    std::map<Pay_Key, std::string> paid_in_batch;
+    std::map<Pay_Key, Paid_By> paid_in_batch;
     for (std::size_t v = 0; v < vouchers.size(); ++v) {
       if (outcomes[v].status != 0 || rows[v].empty()) continue;
-      const std::string doc_date = fld_text(*rows[v].front().rec, "DOC_DATE");
-      if (check_under_lock(session_id, rows[v], paid_in_batch, doc_date, outcomes[v]) != 0) continue;
+      if (check_under_lock(session_id, rows[v], paid_in_batch, outcomes[v]) != 0) continue;
       reached("checked");
       if (insert_rows(session_id, rows[v], outcomes[v]) != 0) continue;
-      for (const Pay_Row& row : rows[v]) paid_in_batch.emplace(row.key, row.voucher);
+      for (const Pay_Row& row : rows[v])
+        paid_in_batch.emplace(row.key, Paid_By{row.voucher, fld_text(*row.rec, "DOC_DATE"),
+                                               fld_text(*row.rec, "SL_LOC_ID")});
     }
   }
   if (own) {
