@@ -6,6 +6,7 @@
 
 #include "data/schema.h"
 #include "distribution/core/ds_tables.h"
+#include "distribution/core/gl_schema.h"
 #include "distribution/core/stock_schema.h"
 
 namespace vdo {
@@ -228,6 +229,7 @@ void Register_Distr_Schema() {
   bonus_run_tables();
   neighbour_tables();
   Register_Stock_Schema();
+  Register_GL_Schema();
 }
 
 }  // namespace vdo

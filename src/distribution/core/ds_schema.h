@@ -4,7 +4,8 @@
 // (data/schema.h) under the names of the distribution schema
 // (distribution/core/ds_tables.h), together with the receivables invoice
 // and sales-location columns those lookups read, and the stock tables
-// (distribution/core/stock_schema.h). Later subsystems add their own
+// (distribution/core/stock_schema.h) and the general-ledger account tables
+// (distribution/core/gl_schema.h). Later subsystems add their own
 // columns to the same tables (`Add_Table_Schema_Columns`).
 //
 // Conventions of these tables:

@@ -5,7 +5,11 @@
 // comment gives the code formats). The stock module's dictionaries (items,
 // groups, stores, batches, packings, locations, quantities, costs, bar
 // codes, voucher lines and the sales voucher numbering) and its messages
-// 1003, 1004, 1033 and 1035 come from there.
+// 1003, 1004, 1033 and 1035 come from there; so do the general ledger's
+// dictionaries (accounts ACC, analytical numbers ID, currencies, cost
+// centres, projects, branches) with its messages 66 and 67, and the
+// receivables' and payables' dictionaries (customers, customer groups,
+// sales areas, salesmen, vendors).
 //
 // The program makes these definitions at start-up (app/suite_modules.cpp);
 // tests make them through the same call and register the module.

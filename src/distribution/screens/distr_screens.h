@@ -1,6 +1,7 @@
 // The distribution module's screen library: every screen of the module,
-// grouped by business area in sub-folders (stock/, and the areas that
-// follow: distributors, network, bonus, payment, invoices, shipments...).
+// grouped by business area in sub-folders (stock/, accounts/, and the areas
+// that follow: distributors, network, bonus, payment, invoices,
+// shipments...).
 // Each area registers its screen classes and definitions through one
 // function of its own; `Register_Distr_Screens` calls them, once per run.
 #pragma once

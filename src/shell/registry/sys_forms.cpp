@@ -15,6 +15,7 @@
 #include "shell/login/login_screens.h"
 #include "shell/numbering/numbering_screens.h"
 #include "shell/security/security_screens.h"
+#include "shell/users/user_search_screens.h"
 
 namespace vdo {
 
@@ -45,6 +46,8 @@ void Register_Sys_Forms() {
   Register_Dict_Search_Screens();
   // The menu permission, data-security and close-level screens.
   Register_Security_Screens();
+  // The user, group and company search screens.
+  Register_User_Search_Screens();
   // The default search screen of a dictionary without one (after the
   // search services, which it takes over).
   Register_Default_Search_Form();

@@ -37,8 +37,9 @@ TEST_P(DS_Schema_Test, MadeOnAFreshDatabaseThenNothing) {
     secondary += t.indexes.size();
     unique += std::count_if(t.indexes.begin(), t.indexes.end(), [](const Schema_Index& i) { return i.unique; });
   }
-  EXPECT_EQ(secondary, 16u);
-  EXPECT_EQ(unique, 4u) << "distributor id, period points, month rows and stock voucher numbers";
+  EXPECT_EQ(secondary, 18u);
+  EXPECT_EQ(unique, 6u) << "distributor id, period points, month rows, stock voucher numbers, account and "
+                           "analytical-number codes";
 
   std::vector<std::string> ran;
   ASSERT_EQ(make_schema(&ran), 0) << setup_->last_error().message;

@@ -11,18 +11,19 @@
 #include "data/dict.h"
 #include "data/dict_list.h"
 #include "session/messages.h"
+#include "gl_chart.h"
 #include "stock_db_fixture.h"
 
 namespace vdo {
 namespace {
 
 TEST(Suite_Module_Defs, AModuleWithoutEntriesHasItsMessageSetAlone) {
-  const nlohmann::json gl = nlohmann::json::parse(Suite_Module_Definition("GL", "GL_Messages", 0));
-  EXPECT_EQ(gl["Module_Id"], "GL");
-  ASSERT_EQ(gl["Components"].size(), 1u);
-  EXPECT_EQ(gl["Components"][0]["Name"], "GL_Messages");
-  EXPECT_EQ(gl["Components"][0]["Offset"], 0);
-  EXPECT_TRUE(gl["Components"][0]["Strings"].empty());
+  const nlohmann::json cb = nlohmann::json::parse(Suite_Module_Definition("CB", "CB_Messages", 600));
+  EXPECT_EQ(cb["Module_Id"], "CB");
+  ASSERT_EQ(cb["Components"].size(), 1u);
+  EXPECT_EQ(cb["Components"][0]["Name"], "CB_Messages");
+  EXPECT_EQ(cb["Components"][0]["Offset"], 600);
+  EXPECT_TRUE(cb["Components"][0]["Strings"].empty());
 }
 
 TEST(Suite_Module_Defs, TheStockDictionariesAndMessages) {
@@ -74,6 +75,52 @@ TEST(Suite_Module_Defs, TheStockDictionariesAndMessages) {
     EXPECT_EQ(Get_Message_AText(m.number), Utf8_To_Cp1256(m.first)) << m.number;
     EXPECT_EQ(Get_Message_LText(m.number), m.second) << m.number;
   }
+}
+
+TEST(Suite_Module_Defs, TheLedgerReceivablesAndPayablesDictionariesAndMessages) {
+  testing_distr::Register_Ledger_Modules();
+  struct Case {
+    const char* id;
+    const char* module;
+    const char* key;
+    const char* master;
+    const char* search;
+    int levels;
+  };
+  const Case cases[] = {
+      {"ACC", "GL", "GL_AC_ID", "ACC_TABLE", "S_GL_AC", 4},
+      {"ID", "GL", "ID_ID", "WHEEL_NO_TBL", "S_GL_ID", 1},
+      {"CURR", "GL", "CURR_ID", "CURR_TBL", "", 1},
+      {"CC", "GL", "CC_ID", "CC_TABLE", "", 1},
+      {"PRJ", "GL", "PRJ_ID", "PRJ_TABLE", "", 1},
+      {"BRANCH", "GL", "BRANCH_ID", "BRANCH_TBL", "", 1},
+      {"AR_ACC", "AR", "AR_AC_ID", "AR_AC_TBL", "", 1},
+      {"AR_GROUP", "AR", "GROUP_ID", "AR_GROUP_TBL", "", 1},
+      {"AR_SALESAREA", "AR", "AREA_ID", "SALES_AREA_TBL", "S_AR_SALESAREA", 2},
+      {"AR_SALESMAN", "AR", "SM_ID", "SALESMEN_TBL", "", 1},
+      {"AP_ACC", "AP", "AP_AC_ID", "AP_AC_TBL", "", 1},
+  };
+  for (const Case& c : cases) {
+    O_Dict* dict = Get_Module_Dict_List().Get_By_Id(c.id);
+    ASSERT_NE(dict, nullptr) << c.id;
+    EXPECT_EQ(dict->Module_Id, c.module) << c.id;
+    EXPECT_EQ(dict->Fld_Names_Arab(), c.key) << c.id;
+    EXPECT_EQ(dict->master_Table_Info_Name(), c.master) << c.id;
+    EXPECT_EQ(dict->Search_id, c.search) << c.id;
+    EXPECT_EQ(dict->Format().Max_levels(), c.levels) << c.id;
+  }
+  EXPECT_EQ(Get_Module_Dict_List().Get_By_Id("AR_SALESAREA")->Form_id, "B_AR_SALESAREA");
+  // Sub-accounts begin with their account's code.
+  O_Format& accounts = Get_Module_Dict_List().Get_By_Id("ACC")->Format();
+  EXPECT_EQ(accounts.Is_Father("11", "1101"), kLogicTrue);
+  EXPECT_EQ(accounts.Get_Level("1101001"), 4);
+  EXPECT_EQ(accounts.Adjust_Format_Text("1101"), "1101");
+
+  EXPECT_EQ(Get_Message_AText(66), Utf8_To_Cp1256("رقم حساب الأسـتاذ العام لايطابق الحساب المعرف بالرقم التحليلى"));
+  EXPECT_EQ(Get_Message_LText(66),
+            "Error .... GL Account Dose Not Matching The Pre-Defined Account With Analytical No. definition");
+  EXPECT_EQ(Get_Message_AText(67), Utf8_To_Cp1256("لايمكن ترك الرقم التحليلى فـارغـاً ... أعد محاولة الأدخال"));
+  EXPECT_EQ(Get_Message_LText(67), "Error .... Can not Leave Analytical No Empty ....");
 }
 
 }  // namespace
