@@ -8,8 +8,9 @@ Usage: main_window_e2e.py PROGRAM
 
 The run must end with status 0 and leave a PNG of the main window close to
 the virtual screen's size, whose menu bar band holds pixels of text colour.
-Without xvfb-run the test is skipped (status 77), except under CI (CI set),
-where it fails.
+The X server is tests/e2e/x_session.py's: a display number of its own, so
+parallel runs never meet. Without Xvfb the test is skipped (status 77),
+except under CI (CI set), where it fails.
 """
 import os
 import shutil
@@ -18,6 +19,9 @@ import subprocess
 import sys
 import tempfile
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from x_session import X_Session, missing_tools  # noqa: E402
 
 SKIP = 77
 WIDTH, HEIGHT = 1280, 1024
@@ -72,9 +76,8 @@ def read_png(path):
     return width, height, rows
 
 
-def xvfb_environment():
-    env = dict(os.environ)
-    env.pop("QT_QPA_PLATFORM", None)
+def xvfb_environment(x):
+    env = dict(x.env)
     supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11_leaks.supp")
     env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % supp
     return env
@@ -82,25 +85,24 @@ def xvfb_environment():
 
 def main():
     program = sys.argv[1]
-    if shutil.which("xvfb-run") is None:
+    if missing_tools(("Xvfb",)):
         if os.environ.get("CI"):
-            fail("xvfb-run is missing (install the packages of scripts/packages.txt)")
-        print("SKIP: xvfb-run is missing; install xvfb and xauth to run the program in a real window")
+            fail("Xvfb is missing (install the packages of scripts/packages.txt)")
+        print("SKIP: Xvfb is missing; install xvfb to run the program in a real window")
         sys.exit(SKIP)
-    if program == "--in-xvfb":
-        command = ["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % (WIDTH, HEIGHT)] + sys.argv[2:]
-        sys.exit(subprocess.run(command, env=xvfb_environment(), timeout=300).returncode)
     work = tempfile.mkdtemp(prefix="vdo_e2e_")
     try:
-        folder = os.path.join(work, "data")
-        os.mkdir(folder)
-        shot = os.path.join(work, "main_window.png")
-        env = xvfb_environment()
-        env["VDO_FIRST_ADMIN_PASSWORD"] = "Adm1n-e2e"
-        env["VDO_LOGIN_PASSWORD"] = "Adm1n-e2e"
-        command = ["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % (WIDTH, HEIGHT), program, folder, "01", "001",
-                   "--screenshot", shot]
-        run = subprocess.run(command, env=env, capture_output=True, text=True, timeout=300)
+        with X_Session(work, WIDTH, HEIGHT, window_manager=False) as x:
+            if program == "--in-xvfb":
+                sys.exit(subprocess.run(sys.argv[2:], env=xvfb_environment(x), timeout=300).returncode)
+            folder = os.path.join(work, "data")
+            os.mkdir(folder)
+            shot = os.path.join(work, "main_window.png")
+            env = xvfb_environment(x)
+            env["VDO_FIRST_ADMIN_PASSWORD"] = "Adm1n-e2e"
+            env["VDO_LOGIN_PASSWORD"] = "Adm1n-e2e"
+            command = [program, folder, "01", "001", "--screenshot", shot]
+            run = subprocess.run(command, env=env, capture_output=True, text=True, timeout=300)
         if run.returncode != 0:
             fail("the program ended with %d\n%s\n%s" % (run.returncode, run.stdout, run.stderr))
         if not os.path.exists(shot):

@@ -10,11 +10,15 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTest>
 #include <string>
 #include <vector>
 
 #include "controls/base/qt_text.h"
+#include "core/codec.h"
+#include "core/text.h"
+#include "kit/message_recorder.h"
 
 namespace vdo {
 namespace {
@@ -269,6 +273,68 @@ TEST(Mask_Edit, PlainTextKeepsItsLimitsAndHandlers) {
     type(edit, c.keys);
     EXPECT_EQ(edit.Text(), c.text);
   }
+}
+
+// Key presses as the X server's keyboard gives them: an Arabic letter has
+// no virtual-key code (its Qt key is the letter itself).
+TEST(Mask_Edit, TypedKeysGoInAsTheFieldAllowsOrBeep) {
+  const QString meem = QString::fromUtf8("\u0645");
+  // Columns: field, Qt key, typed text, text afterwards (UTF-8), beeps, the
+  // key left to the screen.
+  enum Field { kPlain, kDigits, kIdMask };
+  struct Case {
+    const char* name;
+    Field field;
+    int key;
+    QString typed;
+    const char* text;
+    int beeps;
+    bool left_to_screen;
+  };
+  const Case cases[] = {
+      {"Arabic letter", kPlain, 0x645, meem, "\u0645", 0, false},
+      {"Latin letter", kPlain, Qt::Key_A, "a", "a", 0, false},
+      {"digit", kPlain, Qt::Key_7, "7", "7", 0, false},
+      {"space", kPlain, Qt::Key_Space, " ", " ", 0, false},
+      {"Tab", kPlain, Qt::Key_Tab, "\t", "", 0, true},
+      {"Enter", kPlain, Qt::Key_Return, "\r", "", 0, true},
+      {"Arabic letter, digits only", kDigits, 0x645, meem, "", 1, false},
+      {"Latin letter, digits only", kDigits, Qt::Key_A, "a", "", 1, false},
+      {"digit, digits only", kDigits, Qt::Key_7, "7", "7", 0, false},
+      {"space, digits only", kDigits, Qt::Key_Space, " ", "", 1, false},
+      {"Tab, digits only", kDigits, Qt::Key_Tab, "\t", "", 0, true},
+      {"Latin letter, id mask", kIdMask, Qt::Key_A, "a", "", 1, false},
+      {"Arabic letter, id mask", kIdMask, 0x645, meem, "", 1, false},
+      {"digit, id mask", kIdMask, Qt::Key_7, "7", "7", 0, false},
+      {"Tab, id mask", kIdMask, Qt::Key_Tab, "\t", "", 0, true},
+      {"Enter, id mask", kIdMask, Qt::Key_Return, "\r", "", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Message_Recorder messages;
+    O_CustomMaskEdit edit;
+    if (c.field == kDigits) edit.SetOnlyDigits(true);
+    if (c.field == kIdMask) {
+      edit.SetEntryRequired(tMask);
+      edit.SetEditMask("99");
+    }
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.typed);
+    QApplication::sendEvent(&edit, &press);
+    // A mask shows its blank places; the typed character is what counts.
+    const std::string shown = Cp1256_To_Utf8(edit.Text());
+    EXPECT_EQ(c.field == kIdMask ? Trim_Text(shown) : shown, c.text);
+    EXPECT_EQ(messages.beeps, c.beeps);
+    EXPECT_EQ(!press.isAccepted(), c.left_to_screen);
+  }
+}
+
+TEST(Mask_Edit, AKeyTheHandlerClearsIsUsedUp) {
+  O_CustomMaskEdit edit;
+  edit.SetOnKeyDown([](O_CustomMaskEdit*, int& key, T_Shift_State) {
+    if (key == 'A') key = 0;
+  });
+  type(edit, "ab");
+  EXPECT_EQ(edit.Text(), "b");
 }
 
 TEST(Mask_Edit, ClipboardKeys) {

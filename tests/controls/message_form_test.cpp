@@ -169,7 +169,7 @@ TEST(Message_Form_Layout, ButtonsCentredBelowTheTextOKLeftOfCancel) {
     int row_right = ok->geometry().right();
     if (c.buttons == kButtons_OK_Cancel) {
       ASSERT_NE(cancel, nullptr);
-      EXPECT_EQ(cancel->text(), arabic ? QString::fromUtf8("إلغاءالأمر") : QString("Cancel"));
+      EXPECT_EQ(cancel->text(), arabic ? QString::fromUtf8("إلغاء الأمر") : QString("Cancel"));
       EXPECT_EQ(cancel->y(), ok->y());
       EXPECT_GT(cancel->x(), ok->geometry().right()) << "OK left of Cancel in both directions";
       row_right = cancel->geometry().right();

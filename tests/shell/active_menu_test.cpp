@@ -180,10 +180,11 @@ TEST_F(Active_Menu_Test, AdministratorPassesTheGate) {
 
 TEST_F(Active_Menu_Test, OutsideProgramGetsTheParameterFile) {
   Waiting_Starter starter;
-  // No class and no program: nothing happens, nothing is said.
+  // No class and no program: nothing starts, and the user is told so.
   item("M_NONE").Click();
   EXPECT_EQ(starter.started, 0);
-  EXPECT_TRUE(messages_.boxes.empty());
+  EXPECT_TRUE(shown(-1123)) << "the screen is not there";
+  messages_.boxes.clear();
 
   // The module's program when the screen's own is missing; the screen's own
   // once it exists (found without regard to case).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <memory>
 #include <string>
@@ -60,6 +61,14 @@ TEST_P(Dialog_Look_Test, MirroredInArabic) {
     const std::string file = std::string(VDO_SHELL_GRAB_DIR) + "/" + look.class_name +
                              (language == ARABIC ? "_arabic.png" : "_latin.png");
     EXPECT_TRUE(form->grab().save(QString::fromStdString(file)));
+    // Every password field is masked as it comes from the definition.
+    for (QWidget* child : form->findChildren<QWidget*>()) {
+      auto* control = dynamic_cast<O_CustomControl*>(child);
+      if (control == nullptr || control->GetCtrl_Mode() != CONTROL_IS_PASSWORD) continue;
+      auto* edit = control->findChild<QLineEdit*>();
+      ASSERT_NE(edit, nullptr);
+      EXPECT_EQ(edit->echoMode(), QLineEdit::Password) << control->objectName().toStdString();
+    }
     QWidget* field = form->Field(look.first_field);
     ASSERT_NE(field, nullptr);
     O_UserBtn* ok = form->Button(look.accept);

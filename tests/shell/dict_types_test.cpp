@@ -141,6 +141,45 @@ TEST_P(Dict_Types_Test, ChangesOfAnExistingTypeKeepItsCodesAndItsFormat) {
   EXPECT_EQ(menu_.Get_Menu_Item("DICT_02"), nullptr) << "only code types have an item";
 }
 
+// Keys as a keyboard sends them, to the focused widget, on a screen that is
+// a window of an owner as the main window's screens are: Tab and Enter leave
+// the key field for the name; Shift+Tab goes back. The screen's own focus is
+// followed: the offscreen platform leaves an owned window inactive, so no
+// focus events run the checks (the real-window walk of tests/e2e sees the
+// type load).
+TEST_P(Dict_Types_Test, TabAndEnterLeaveTheKeyFieldOfAnOwnedScreen) {
+  o_Abs_form owner;
+  auto form = type_screen();
+  ASSERT_NE(form, nullptr);
+  form->Set_Owner_Window(&owner);
+  form->show();
+  // Columns: the key that leaves the key field.
+  for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+    SCOPED_TRACE(leave == Qt::Key_Tab ? "Tab" : "Enter");
+    line(*form, "DICT_TYPE_ID")->setFocus();
+    line(*form, "DICT_TYPE_ID")->selectAll();
+    QTest::keyClicks(form->focusWidget(), "3");
+    QTest::keyClick(form->focusWidget(), leave);
+    EXPECT_EQ(form->focusWidget(), line(*form, "DICT_NAME"));
+    QTest::keyClick(form->focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(form->focusWidget(), line(*form, "DICT_TYPE_ID"));
+  }
+}
+
+TEST_P(Dict_Types_Test, ClosingWithATypedNameNotYetLeftAsksFirst) {
+  auto form = type_screen();
+  ASSERT_NE(form, nullptr);
+  type(*form, "DICT_TYPE_ID", "4");
+  QTest::keyClicks(QApplication::focusWidget(), "Unsaved");
+  messages_.clear();
+  EXPECT_FALSE(form->close()) << "answered No, the screen stays";
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_NE(messages_.boxes.front().text.find("Form Data are Changed"), std::string::npos);
+  messages_.answer(kLogicTrue);
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(type_row("04"), "<none>") << "nothing was saved";
+}
+
 TEST_P(Dict_Types_Test, OnlyATypesOwnCodesKeepItFromBeingDeleted) {
   auto form = type_screen();
   ASSERT_NE(form, nullptr);

@@ -118,7 +118,7 @@ TEST_F(Master_Form_Test, AScreenFromTheMenuLandsInTheWorkAreaAndTheOpenFormsList
   const QRect area = global_work_area();
   EXPECT_TRUE(area.contains(first->geometry())) << "area " << area.x() << "," << area.y() << " screen "
                                                 << first->x() << "," << first->y();
-  EXPECT_EQ(first->geometry().left(), area.left());
+  EXPECT_EQ(first->frameGeometry().left(), area.left()) << "the frame too lies in the area";
   EXPECT_GT(first->geometry().top(), main.mapToGlobal(main.Panel()->geometry().bottomLeft()).y());
 
   // A second instance; the arrows stop at the ends of the list.
@@ -126,6 +126,13 @@ TEST_F(Master_Form_Test, AScreenFromTheMenuLandsInTheWorkAreaAndTheOpenFormsList
   second->Show_Form_Mode(kLogicFalse, kLogicTrue);
   ASSERT_EQ(Open_Forms().size(), 2u);
   EXPECT_EQ(Get_Area_Form(), second.get());
+  // Both are windows of the main window (they minimise with it); the second
+  // lies down and inwards from the first, inside the area.
+  EXPECT_EQ(first->windowType(), Qt::Dialog);
+  EXPECT_EQ(second->parentWidget(), &main);
+  EXPECT_GT(second->x(), first->x());
+  EXPECT_GT(second->y(), first->y());
+  EXPECT_TRUE(area.contains(second->geometry()));
   main.Next_Open_Form();
   EXPECT_EQ(Get_Area_Form(), second.get()) << "next on the last does nothing";
   main.Prev_Open_Form();
@@ -148,7 +155,7 @@ TEST_F(Master_Form_Test, AScreenFromTheMenuLandsInTheWorkAreaAndTheOpenFormsList
 
   // In Arabic the screens hang from the area's right edge.
   main.Set_Lang(ARABIC);
-  EXPECT_EQ(first->geometry().right(), global_work_area().right());
+  EXPECT_EQ(first->frameGeometry().right(), global_work_area().right());
   second.reset();
 }
 
@@ -167,24 +174,33 @@ TEST_F(Master_Form_Test, RestoringTheWindowLeavesItMaximised) {
   EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
 }
 
-TEST_F(Master_Form_Test, TheWindowStaysOpenWhileForbiddenOrWhileAScreenRefuses) {
+TEST_F(Master_Form_Test, TheWindowStaysOpenWhileForbiddenOrRefusedOrWhileAScreenRefuses) {
+  // Columns: S_NOT_CLOSED_PROG, the screen refuses, the user's answer to
+  // "Are you sure that you want to exit ?", the window closes.
   struct Case {
     const char* name;
     const char* not_closed;
     bool refuse;
+    T_Logic answer;
     bool closes;
   };
-  for (const Case c : {Case{"forbidden", "1", false, false}, Case{"a screen refuses", "0", true, false},
-                       Case{"free", "0", false, true}}) {
+  for (const Case c : {Case{"forbidden", "1", false, kLogicTrue, false},
+                       Case{"a screen refuses", "0", true, kLogicTrue, false},
+                       Case{"the user stays", "0", false, kLogicFalse, false},
+                       Case{"free", "0", false, kLogicTrue, true}}) {
     SCOPED_TRACE(c.name);
     session.Set_Param("S_NOT_CLOSED_PROG", c.not_closed);
     TMaster_Form& main = start();
     QPointer<Shipment_Screen> screen = open_shipment();
     ASSERT_NE(screen, nullptr);
     screen->refuse = c.refuse;
+    messages.clear();
+    messages.answer(c.answer);
     EXPECT_EQ(main.close(), c.closes);
     EXPECT_EQ(main.isVisible(), !c.closes);
     EXPECT_EQ(Open_Forms().empty(), c.closes);
+    const bool asked = !messages.boxes.empty() && messages.boxes.front().text.find("want to exit") != std::string::npos;
+    EXPECT_EQ(asked, std::string(c.not_closed) == "0") << "a run with an open screen asks before it ends";
     if (screen != nullptr) screen->refuse = false;
     window.reset();
     for (int i = Modules_List().count() - 1; i >= 0; --i) Modules_List().Remove(Modules_List().get_obj(i));

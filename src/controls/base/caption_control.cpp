@@ -19,6 +19,9 @@ namespace vdo {
 namespace {
 
 constexpr int kLabel_Height = 17;
+// The room between a side caption and its box, on the box's side in
+// either reading direction.
+constexpr int kCaption_Gap = 6;
 constexpr int kLow_Top_Control = 30;
 constexpr int kTop_Caption_Height = 40;
 
@@ -130,7 +133,10 @@ void O_Basic_caption_Control::Arrange() {
   const int edit_width = Edit_Ctrl_Width();
   switch (f_caption_align) {
     case caside:
+      // The caption ends towards its box (Qt mirrors the alignment in a
+      // right-to-left control), a gap away from it.
       f_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      f_label->setContentsMargins(left_to_right ? 0 : kCaption_Gap, 0, left_to_right ? kCaption_Gap : 0, 0);
       if (left_to_right) {
         f_label->setGeometry(0, 0, Caption_Width(), client_height);
         edit->setGeometry(client_width - edit_width, 0, edit_width, client_height);
@@ -141,12 +147,14 @@ void O_Basic_caption_Control::Arrange() {
       break;
     case caTop:
       f_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      f_label->setContentsMargins(0, 0, 0, 0);
       f_label->setGeometry(0, 0, client_width, kLabel_Height);
       edit->setGeometry(left_to_right ? 0 : std::max(0, client_width - edit_width), kLabel_Height, edit_width,
                         client_height - kLabel_Height);
       break;
     case cabottom:
       f_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+      f_label->setContentsMargins(0, 0, 0, 0);
       edit->setGeometry(0, 0, edit_width, client_height - kLabel_Height);
       f_label->setGeometry(0, client_height - kLabel_Height, width(), kLabel_Height);
       break;

@@ -38,10 +38,17 @@ void o_Abs_form::Create(QWidget* owner) {
   Set_Start_Time();
   Setsession_id(Default_Session_Id());
   Before_Create_Form();
-  if (owner != nullptr) setParent(owner, Qt::Window);
+  if (owner != nullptr) Set_Owner_Window(owner);
   F_no_popup_menu = false;
   form_data().Form_Type = ftAbs_Form;
   After_Create_Form();
+}
+
+void o_Abs_form::Set_Owner_Window(QWidget* owner) {
+  // A dialog-type window is the one the window system ties to its owner;
+  // its flags keep what the screen had, the window type aside.
+  const Qt::WindowFlags kept = windowFlags() & ~Qt::WindowType_Mask;
+  setParent(owner, (owner != nullptr ? Qt::Dialog : Qt::Window) | kept);
 }
 
 void o_Abs_form::After_Create_Form() {

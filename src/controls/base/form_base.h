@@ -61,6 +61,10 @@ class o_Abs_form : public QWidget {
   // Runs the construction steps of the header comment. `owner`, when given,
   // becomes the window's parent (the screen stays a window of its own).
   virtual void Create(QWidget* owner);
+  // Makes the screen a window of the owner (a plain window without one):
+  // the window system keeps it above the owner and minimises and restores
+  // it with the owner.
+  void Set_Owner_Window(QWidget* owner);
 
   // The form data, made on first use.
   o_form_data& form_data();

@@ -36,7 +36,7 @@ QRect screen_rect() {
 
 // Button captions of the box's language.
 QString ok_caption(bool first) { return first ? QString::fromUtf8("موافق") : QStringLiteral("OK"); }
-QString cancel_caption(bool first) { return first ? QString::fromUtf8("إلغاءالأمر") : QStringLiteral("Cancel"); }
+QString cancel_caption(bool first) { return first ? QString::fromUtf8("إلغاء الأمر") : QStringLiteral("Cancel"); }
 
 QPushButton* add_button(TMessageForm* form, const char* name, const QString& caption, int result) {
   auto* button = new QPushButton(caption, form);

@@ -368,8 +368,20 @@ void O_PreEDIT::resizeEvent(QResizeEvent* event) {
   Arrange();
 }
 
+void O_PreEDIT::Show_Echo() {
+  if (GetCtrl_Mode() == CONTROL_IS_PASSWORD) {
+    if (f_edit->style() != Password_Style_Instance()) f_edit->setStyle(Password_Style_Instance());
+    f_edit->setEchoMode(QLineEdit::Password);
+  } else {
+    f_edit->setEchoMode(QLineEdit::Normal);
+  }
+}
+
 void O_PreEDIT::Apply_Defaults() {
   O_Basic_caption_Control::Apply_Defaults();
+  // A password field read from a screen's definition is masked from the
+  // start, before any change of its mode.
+  Show_Echo();
   const O_Defaults& defaults = Get_Global_Defaults();
   t_font font = Font();
   if (UseDefaults()) Text_To_Font(font, defaults.Edit_Font_astext());
@@ -398,12 +410,7 @@ void O_PreEDIT::Apply_Mode() {
     case CONTROL_IS_ALWAYS_EDITED:
     case CONTROL_IS_PASSWORD:
       f_edit->setReadOnly(false);
-      if (mode == CONTROL_IS_PASSWORD) {
-        f_edit->setStyle(Password_Style_Instance());
-        f_edit->setEchoMode(QLineEdit::Password);
-      } else {
-        f_edit->setEchoMode(QLineEdit::Normal);
-      }
+      Show_Echo();
       if (UseDefaults()) f_edit->SetColor(defaults.Edit_Color());
       break;
     case CONTROL_IS_DISPLAYED:

@@ -159,6 +159,8 @@ class O_PreEDIT : public O_Basic_caption_Control {
   void Show_Text(const std::string& text);
   // The mode table of the header on the inner edit and the buttons.
   void Apply_Mode();
+  // The password mask for a password field, plain echo for any other mode.
+  void Show_Echo();
   // The right button shows the pop-up; the left one focuses an edited
   // control that has not the focus.
   void Button_Mouse_Down(Qt::MouseButton button, bool test_mode);

@@ -12,6 +12,7 @@
 #include "core/number.h"
 #include "core/predicates.h"
 #include "core/text.h"
+#include "session/message_service.h"
 #include "session/platform.h"
 #include "session/sys_params.h"
 
@@ -507,9 +508,12 @@ void O_CustomMaskEdit::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
+  // A key the OnKeyDown handler cleared is used up; a key without a
+  // virtual-key code (a letter of another layout) still types its text.
+  const bool had_key = key != 0;
   if (F_Type == tNormal) {
     if (F_OnKeyDown) F_OnKeyDown(this, key, vk.shift);
-    if (key == 0) return event->accept();
+    if (had_key && key == 0) return event->accept();
     const QString typed = event->text();
     const bool printable = typed.size() == 1 && typed.at(0).isPrint() && (vk.shift & (kShiftCtrl | kShiftAlt)) == 0;
     if (!printable) {
@@ -521,9 +525,13 @@ void O_CustomMaskEdit::keyPressEvent(QKeyEvent* event) {
     char c = text.empty() ? '\0' : text[0];
     if (F_OnKeyPress) F_OnKeyPress(this, c);
     const QString shown = To_QString(std::string(1, c));
-    if (c == '\0' || (F_OnlyDigits && !shown.at(0).isDigit()) ||
-        (F_MaxLength > 0 && !hasSelectedText() && QLineEdit::text().size() >= F_MaxLength))
+    if (c == '\0') return event->accept();
+    // A character the field refuses is refused aloud, not dropped unseen.
+    if ((F_OnlyDigits && !shown.at(0).isDigit()) ||
+        (F_MaxLength > 0 && !hasSelectedText() && QLineEdit::text().size() >= F_MaxLength)) {
+      Message_Service().Message_Beep();
       return event->accept();
+    }
     if (shown == typed) {
       QLineEdit::keyPressEvent(event);
     } else {
@@ -535,7 +543,7 @@ void O_CustomMaskEdit::keyPressEvent(QKeyEvent* event) {
 
   // Key down.
   if (F_OnKeyDown) F_OnKeyDown(this, key, vk.shift);
-  if (key == 0) return event->accept();
+  if (had_key && key == 0) return event->accept();
   const bool left_alone = (vk.shift & kShiftAlt) != 0 || key == key::kEscape || key == key::kPageUp ||
                           key == key::kPageDown || key == key::kInsert;
   if (!left_alone && Edit_Key_Down(key, vk.shift)) return event->accept();
@@ -577,6 +585,8 @@ void O_CustomMaskEdit::Mask_Key_Press(char key) {
     else
       text += key;
     changed = true;
+  } else if (type == ptdigit) {
+    Message_Service().Message_Beep();  // a digit place refuses the character
   }
   if (!changed) return;
   SetText(text);
@@ -586,7 +596,11 @@ void O_CustomMaskEdit::Mask_Key_Press(char key) {
 
 void O_CustomMaskEdit::Num_Key_Press(char key) {
   if (F_OnKeyPress) F_OnKeyPress(this, key);
-  if (key != '-' && key != '.' && !is_digit(key)) return;
+  if (key == '\0') return;
+  if (key != '-' && key != '.' && !is_digit(key)) {
+    Message_Service().Message_Beep();  // a number takes digits, a sign and a point only
+    return;
+  }
   const int w = F_Width;
   const int d = F_Decimals;
   std::string text = Text();

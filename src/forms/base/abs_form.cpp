@@ -278,7 +278,7 @@ int U_Abs_form::Show_Form(T_Logic With_Start, T_Logic Modal) {
     const int result = Run_Modal(host);
     f_modal_host = nullptr;
     layout->removeWidget(this);
-    setParent(owner, Qt::Window);
+    Set_Owner_Window(owner);
     resize(size);
     return result;
   }

@@ -66,8 +66,11 @@ bool Last_Focus_Direction() { return g_last_forward; }
 bool U_Abs_form::Last_Focus_Forward() const { return g_last_forward; }
 
 QWidget* U_Abs_form::Get_Focused_Control() {
+  // A screen placed inside another screen shares that screen's focus; a
+  // screen in a window of its own (the main window's screens too) has its own.
   QWidget* focused = nullptr;
-  if (auto* parent_form = dynamic_cast<o_Abs_form*>(parentWidget())) focused = parent_form->focusWidget();
+  auto* parent_form = dynamic_cast<o_Abs_form*>(parentWidget());
+  if (parent_form != nullptr && !isWindow()) focused = parent_form->focusWidget();
   else focused = focusWidget();
   if (focused == nullptr || dynamic_cast<o_Abs_form*>(focused) != nullptr) return nullptr;
   return focused;

@@ -142,7 +142,7 @@ void o_preForm::Remove_Form_Tab() {
   O_PageControl* pages = Master_Page_Control();
   hide();
   pages->SelectNextPage(false, false);
-  setParent(Application_Main_Form(), Qt::Window);
+  Set_Owner_Window(Application_Main_Form());
   const int index = pages->indexOf(sheet);
   pages->removeTab(index);
   delete sheet;
@@ -278,7 +278,13 @@ void Apply_Menu_Item_To_Form(o_preForm* form, O_Menu_Item* item) {
   if (Current_User().Is_Super(form->GetOwner_Module_Id()) == kLogicTrue) form->set_full_permission();
   else form->assign_perm(item->Perm());
   if (item->HelpContext > 0) form->SetHelp_Context(static_cast<int>(item->HelpContext));
-  if (form->Caption_From_Menu()) form->Title().Assign(item->ACaption(), item->LCaption());
+  // The item's caption as the menu shows it (a dictionary's item is named by
+  // its dictionary), a language without one taking the other's; an item
+  // without any leaves the screen its own.
+  const std::string first = item->GetACaption();
+  const std::string second = item->GetLCaption();
+  if (form->Caption_From_Menu() && !Is_Empty_Text(first + second))
+    form->Title().Assign(Is_Empty_Text(first) ? second : first, Is_Empty_Text(second) ? first : second);
   if (!item->Form_Param().empty()) {
     if (form->Form_Param().empty()) form->SetForm_Param(item->Form_Param());
     form->Assign_Form_Params();

@@ -11,6 +11,7 @@
 #include <exception>
 #include <unordered_set>
 
+#include "controls/base/med_control.h"
 #include "controls/base/popup_menu_view.h"
 #include "controls/base/pre_control.h"
 #include "controls/base/qt_text.h"
@@ -222,6 +223,12 @@ void o_preForm::Form_Close_Query(QObject* sender, bool& CanClose) {
     F_Form_Close_Form_Query(sender, CanClose);
     if (!CanClose) return;
   }
+  // Text typed into the focused field and not yet validated is a change
+  // too: closing would lose it.
+  auto* typing = dynamic_cast<O_MedControl*>(Get_Focused_Custom_Control());
+  if (typing != nullptr && typing->Saved2Disk() && typing->Is_Editable() == kLogicTrue &&
+      typing->is_Form_Key() != kLogicTrue && typing->Text_Changed() == kLogicTrue)
+    SetDataChanged(kLogicTrue);
   if (dynamic_cast<O_DEFrmProp*>(Form_Prop()) != nullptr && Confirm_Form_Data_Changed() == kLogicFalse) {
     CanClose = false;
     return;

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "controls/base/menu_bar.h"
@@ -44,6 +45,8 @@ constexpr int kStatus_Height = 20;
 constexpr int kEdge = 6;
 constexpr int kGroups_Width = 200;
 constexpr int kSizing_Margin = 2;
+// How far each further open screen lies from the one before it.
+constexpr int kCascade_Step = 28;
 
 bool param_on(const std::string& session_id, const char* id) {
   return Text2Logic(Get_Main_Param_Text(session_id, id)) == kLogicTrue;
@@ -286,9 +289,22 @@ void TMaster_Form::Place_In_Work_Area(QWidget* screen) {
   if (screen == nullptr || !screen->isWindow()) return;
   const QRect area = Work_Area_Rect();
   const QPoint origin = mapToGlobal(area.topLeft());
-  const QSize size(std::min(screen->width(), area.width()), std::min(screen->height(), area.height()));
-  const int left = Right_To_Left() ? origin.x() + area.width() - size.width() : origin.x();
-  screen->setGeometry(left, origin.y(), size.width(), size.height());
+  // The window system's frame (title bar, borders) goes inside the area
+  // too. A screen knows its frame once it has been on the screen; until
+  // then the main window's own frame stands in for it.
+  QMargins frame = screen->windowHandle() != nullptr ? screen->windowHandle()->frameMargins() : QMargins();
+  if (frame.isNull() && windowHandle() != nullptr) frame = windowHandle()->frameMargins();
+  const QSize size(std::min(screen->width(), area.width() - frame.left() - frame.right()),
+                   std::min(screen->height(), area.height() - frame.top() - frame.bottom()));
+  const int outer_width = size.width() + frame.left() + frame.right();
+  const int outer_height = size.height() + frame.top() + frame.bottom();
+  // Each further open screen steps down and inwards so that none hides the
+  // one before; the steps start again at the corner when the area ends.
+  const int room = std::min(area.width() - outer_width, area.height() - outer_height);
+  int step = std::max(0, Open_Form_Index(dynamic_cast<o_preForm*>(screen))) * kCascade_Step;
+  step = room > 0 ? step % (room + 1) : 0;
+  const int left = Right_To_Left() ? origin.x() + area.width() - outer_width - step : origin.x() + step;
+  screen->setGeometry(left + frame.left(), origin.y() + step + frame.top(), size.width(), size.height());
 }
 
 void TMaster_Form::Resize_Menu_Tree(int x) {
@@ -516,6 +532,9 @@ void TMaster_Form::Form_Close_Query(QObject* sender, bool& CanClose) {
     return;
   }
   o_preForm::Form_Close_Query(sender, CanClose);
+  // A run with open screens ends only when the user says so; then each
+  // screen is closed in turn, and one with unsaved changes asks again.
+  if (CanClose && !Open_Forms().empty() && Confirm_Exit() != kLogicTrue) CanClose = false;
   if (CanClose && Close_All_Open_Forms() != 0) CanClose = false;
 }
 

@@ -36,6 +36,8 @@ namespace vdo {
 namespace {
 
 constexpr int kErr_No_Permission = -1088;
+// "Form is not exist": an item whose screen this program does not hold yet.
+constexpr int kErr_Form_Not_Exist = -1123;
 
 O_Program_Starter g_default_starter;
 O_Program_Starter* g_starter = nullptr;
@@ -198,7 +200,11 @@ std::string O_Active_Menu_Item::Module_Program_File() {
 
 void O_Active_Menu_Item::Run_Module_Program() {
   const std::string program = Module_Program_File();
-  if (program.empty()) return;
+  if (program.empty()) {
+    // Neither a screen nor a program answers the item: the user is told.
+    Show_Error_No(Language(), kErr_Form_Not_Exist);
+    return;
+  }
   const std::string params = Write_Program_Params();
   if (params.empty()) return;
   O_Program_Starter& starter = g_starter != nullptr ? *g_starter : g_default_starter;

@@ -53,12 +53,11 @@ TEST_P(DS_System_Menu_Test, AdministratorsShellMenu) {
   EXPECT_EQ(sons,
             "DS_DISTR DS_BONUS DS_QUALIFICATION DS_OFFERS DS_SHIPMENT_DATA DS_PACKAGE DS_ASSIST DS_ITEM_ASSIST "
             "DS_PARAM");
-  // Every submenu is named in both languages (the Arabic window shows the
-  // first-language captions).
+  // Every item, submenu or screen, is named in both languages (the Arabic
+  // window shows the first-language captions).
   shell.for_each([](O_Menu_Item& item) {
-    if (item.Count() > 0) {
-      EXPECT_FALSE(item.GetACaption().empty()) << item.Id();
-    }
+    EXPECT_FALSE(item.GetACaption().empty()) << item.Id();
+    EXPECT_FALSE(item.GetLCaption().empty()) << item.Id();
   });
   // Hidden in the definition: not in the menu.
   EXPECT_EQ(shell.Get_Menu_Item("DS_BONUS_TYPE"), nullptr);

@@ -221,8 +221,9 @@ TEST(DS_System_Definition, MainMenuBranchAndItems) {
   for (const Item_Case& c : cases) {
     const O_OrvaneMenuItem* item = find(main->Items(), c.id);
     ASSERT_NE(item, nullptr) << c.id;
-    // Only the submenus carry first-language captions.
-    EXPECT_EQ(item->ACaption.empty(), item->Count() == 0) << c.id;
+    // An item carries captions in both languages, or none when its
+    // dictionary names it.
+    EXPECT_EQ(item->ACaption.empty(), item->LCaption.empty()) << c.id;
     EXPECT_EQ(item->LCaption, c.lcaption) << c.id;
     EXPECT_EQ(item->Form_id, c.form) << c.id;
     EXPECT_EQ(item->Dict_Id, c.dict) << c.id;

@@ -4,7 +4,7 @@
 // type 01 of data type "C" and saves with F2, opens the type's new item
 // under "Dictionary Codes Definition" with the types screen still open,
 // enters code 001 and saves with F2 (the codes screen, which took the
-// keyboard, is the one saved); then closes the window. Plain SQL on the folder's database finds the
+// keyboard, is the one saved); then closes the screens and the window. Plain SQL on the folder's database finds the
 // type's row, the code's row, their log rows and the type's menu row. Once
 // in English, once with the screens switched to Arabic.
 //
@@ -204,6 +204,12 @@ int run_child(const std::string& folder, const std::function<bool()>& walk) {
       QWidget* shown = window.get();
       QTimer::singleShot(0, shown, [&, shown] {
         walked = walk();
+        // The screens go first: the window asks before it ends a run with
+        // open screens, and no one is here to answer.
+        if (Close_All_Open_Forms() != 0) {
+          std::cerr << "road: a screen stayed open" << std::endl;
+          walked = false;
+        }
         shown->close();
       });
       return window;

@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""The program as a person uses it, in its own X server with a window
+manager, with real key strokes and clicks; the database read back with this
+test's own SQL.
+
+Usage: program_walk_e2e.py PROGRAM [GRAB_FOLDER]
+
+The walk: a first start on a fresh data folder, where the log-in asks for a
+new password (typed masked: two different passwords of one length draw the
+same field); a dictionary type and one of its codes saved from the menus,
+their Arabic names typed key by key and read back byte for byte; the screens
+minimised and brought back with the main window; Tab and Enter leaving the
+key field and loading the saved type; Escape asking
+before it closes a screen with unsaved changes and before it ends the run;
+a restart where a wrong password is refused and the right one logs in.
+Each step waits for a window by its title or a row by its key, with a
+deadline. Grabs of the windows go to GRAB_FOLDER when given.
+
+Without Xvfb, openbox or xdotool the test is skipped (status 77), except
+under CI (CI set), where it fails.
+"""
+import os
+import re
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_session import Failure, X_Session, missing_tools, wait_for  # noqa: E402
+
+SKIP = 77
+USER = "001"
+PASSWORD = "Kd7-mq2Z"
+# Two passwords of the password's length, typed to compare their grabs.
+PROBES = ("Ab3-xy9Q", "Zr8_pw1K")
+WRONG_PASSWORD = "Kd7-mq2X"
+TYPE_ID, TYPE_KEY = "7", "07"
+CODE_ID, CODE_KEY = "5", "005"
+TYPE_NAME = "سلع موسمية"
+TYPE_NAME_2 = "سلع دائمة"
+CODE_NAME = "شتاء"
+UNSAVED_NAME = "غير محفوظ"
+# The physical tables of the dictionary types and codes.
+TYPES_TABLE = "A000032D2"
+CODES_TABLE = "A000032D3"
+
+TITLES = {
+    "login": r"^(كلمة السر|Password Form)$",
+    "main": r"^Vodedi Dizar Ovevar$",
+    "message": r"^(رسالة من النظام|Module Message)$",
+    "types": r"^(تعريف العناصر|Dictionary Definition)$",
+    # The codes of one type, opened from the type's item, are titled by it.
+    "codes": r"^(تعريف أرقام العناصر|Dictionary Codes Definition|سلع موسمية)$",
+}
+TIMEOUT = 60
+# A question opens with the focus on Cancel: Tab goes to OK.
+YES = ("Tab", "Return")
+
+
+def leak_suppressions():
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.path.join(here, "..", "app", "x11_leaks.supp")
+
+
+class Walk:
+    def __init__(self, x, program, work, grabs):
+        self.x = x
+        self.program = program
+        self.classname = "^" + re.escape(os.path.basename(program)) + "$"
+        self.work = work
+        self.data = os.path.join(work, "data")
+        self.grabs = grabs
+        self.process = None
+        self.runs = 0
+        self.shots = 0
+
+    # ---- The program
+
+    def start(self):
+        self.runs += 1
+        env = dict(self.x.env, LSAN_OPTIONS="suppressions=%s:print_suppressions=0" % leak_suppressions())
+        for name in ("VDO_FIRST_ADMIN_PASSWORD", "VDO_LOGIN_PASSWORD"):
+            env.pop(name, None)
+        self.log = os.path.join(self.work, "run%d.log" % self.runs)
+        self.process = subprocess.Popen([self.program, self.data], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=open(self.log, "w"))
+
+    def ended(self, timeout=TIMEOUT):
+        """Waits for the run to end; its exit status and its error output."""
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+        with open(self.log, errors="replace") as f:
+            errors = f.read()
+        for sign in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+            if sign in errors:
+                raise Failure("the run reported an error:\n" + errors[-4000:])
+        return status
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    # ---- Windows
+
+    def windows(self, kind):
+        return self.x.windows(TITLES[kind], self.classname)
+
+    def wait_window(self, kind, other_than=()):
+        """The newest window of the kind not among other_than, once it holds
+        the keyboard."""
+        def look():
+            found = [w for w in self.windows(kind) if w not in other_than]
+            if self.process.poll() is not None:
+                raise Failure("the program ended (status %d) waiting for the %s window" % (self.process.poll(), kind))
+            return found[-1] if found else None
+        window = wait_for("the %s window" % kind, look, TIMEOUT)
+        self.x.wait_active(window)
+        return window
+
+    def wait_closed(self, window):
+        wait_for("window %s to close" % window,
+                 lambda: window not in self.x.windows(".", self.classname), TIMEOUT)
+
+    def answer_message(self, *keys):
+        """Waits for a message box, grabs it and answers it with the keys."""
+        box = self.wait_window("message")
+        self.grab(box, "message")
+        self.x.key(*keys)
+        self.wait_closed(box)
+
+    def grab(self, window, name):
+        if not self.grabs:
+            return
+        self.shots += 1
+        self.x.grab_window(window).write_png(os.path.join(self.grabs, "%02d_%02d_%s.png" % (self.runs, self.shots, name)))
+
+    def menu(self, *keys):
+        """Chooses an item of the main window's menu bar by its numbers: the
+        first opens a top menu with Alt, the others choose in the menus."""
+        self.x.wait_active(self.main)
+        self.x.key("alt+" + keys[0], *keys[1:])
+
+    # ---- The database
+
+    def row(self, sql, *values):
+        db = sqlite3.connect("file:%s?mode=ro" % os.path.join(self.data, "vdo.db"), uri=True, timeout=30)
+        db.text_factory = bytes
+        try:
+            return db.execute(sql, values).fetchall()
+        finally:
+            db.close()
+
+    def wait_row(self, what, sql, *values):
+        return wait_for(what, lambda: self.row(sql, *values), TIMEOUT)
+
+    # ---- The steps
+
+    def first_start(self):
+        self.start()
+        login = self.wait_window("login")
+        self.grab(login, "login")
+        self.x.type(USER)
+        self.x.key("Tab", "F2")
+        # The administrator's empty first password has to be changed.
+        self.answer_message("Return")
+        dialog = self.wait_window("login", other_than=[login])
+        self.x.key("Tab")  # the old password is empty
+        self.check_masked(dialog)
+        self.x.type(PASSWORD)
+        self.x.key("Tab")
+        self.x.type(PASSWORD)
+        self.x.key("F2")
+        self.main = self.wait_window("main")
+        self.grab(self.main, "main")
+
+    def check_masked(self, dialog):
+        """Two passwords of one length typed into the field draw the same
+        dialog; only the blinking caret may differ. The field is left empty."""
+        self.x.pointer_away()
+        empty = self.x.grab_window(dialog)
+        shots = []
+        for probe in PROBES:
+            self.x.type(probe)
+            # The last key has been drawn once the dialog differs from the
+            # empty one; then the grab is compared.
+            wait_for("the typed password to show", lambda: self.x.grab_window(dialog).rows != empty.rows, TIMEOUT)
+            shots.append(self.x.grab_window(dialog))
+            self.x.key("ctrl+a", "BackSpace")
+        if self.grabs:
+            shots[0].write_png(os.path.join(self.grabs, "%02d_new_password.png" % self.runs))
+        columns = shots[0].differing_columns(shots[1])
+        if columns and (columns[-1] - columns[0] > 2):
+            raise Failure("two passwords of one length draw differently (columns %d..%d): the field shows the text"
+                          % (columns[0], columns[-1]))
+
+    def type_saved_from_the_menu(self):
+        self.menu("4", "5", "4")
+        types = self.wait_window("types")
+        self.x.type(TYPE_ID)
+        self.x.key("Tab")
+        self.x.type(TYPE_NAME)
+        self.grab(types, "types")
+        self.x.key("F2")
+        stored = self.wait_row("the saved type", "SELECT ANAME FROM %s WHERE DICT_TYPE_ID = ?" % TYPES_TABLE,
+                               TYPE_KEY)
+        if stored[0][0] != TYPE_NAME.encode():
+            raise Failure("the type's name was stored as %r, typed %r" % (stored[0][0], TYPE_NAME.encode()))
+        return types
+
+    def code_saved_from_the_menu(self):
+        # The codes item holds an item for each type: the saved one is first.
+        self.menu("4", "5", "5", "1")
+        codes = self.wait_window("codes")
+        self.x.type(CODE_ID)
+        self.x.key("Tab")
+        self.x.type(CODE_NAME)
+        self.grab(codes, "codes")
+        self.x.key("F2")
+        stored = self.wait_row("the saved code", "SELECT ANAME FROM %s WHERE DICT_TYPE_ID = ? AND DICT_VAL_ID = ?"
+                               % CODES_TABLE, TYPE_KEY, CODE_KEY)
+        if stored[0][0] != CODE_NAME.encode():
+            raise Failure("the code's name was stored as %r, typed %r" % (stored[0][0], CODE_NAME.encode()))
+        self.x.key("Escape")
+        self.wait_closed(codes)
+
+    def screens_follow_the_main_window(self, types):
+        """A screen belongs to the main window: minimising the main window
+        takes it along, bringing the main window back brings it back."""
+        self.x.xdotool("windowminimize", self.main)
+        wait_for("the screen to go with the main window", lambda: types not in self.windows("types"), TIMEOUT)
+        self.x.wait_active(self.main)
+        wait_for("the screen to come back", lambda: types in self.windows("types"), TIMEOUT)
+
+    def enter_loads_the_type(self, types):
+        """Enter in the key field loads the saved type and moves to its name,
+        which is changed and saved over the same row."""
+        self.x.wait_active(types)
+        self.x.type(TYPE_ID)
+        self.x.key("Return", "ctrl+a")
+        self.x.type(TYPE_NAME_2)
+        self.x.key("F2")
+        query = "SELECT ANAME FROM %s WHERE DICT_TYPE_ID = ?" % TYPES_TABLE
+        wait_for("the changed type", lambda: self.row(query, TYPE_KEY) == [(TYPE_NAME_2.encode(),)], TIMEOUT)
+
+    def escape_asks_first(self, types):
+        """An unsaved name: Escape on the screen asks, and No keeps it open;
+        Escape on the main window asks for the screen too, and Yes ends."""
+        self.x.wait_active(types)
+        self.x.type("9")
+        self.x.key("Tab")
+        self.x.type(UNSAVED_NAME)
+        self.x.key("Escape")
+        self.answer_message("Escape")
+        if types not in self.windows("types"):
+            raise Failure("the screen closed although its changes were kept")
+        self.x.wait_active(self.main)
+        self.x.key("Escape")
+        self.answer_message(*YES)  # end the run
+        self.answer_message(*YES)  # lose the screen's changes
+        status = self.ended()
+        if status != 0:
+            raise Failure("the run ended with status %d" % status)
+        if self.row("SELECT 1 FROM %s WHERE DICT_TYPE_ID = '09'" % TYPES_TABLE):
+            raise Failure("the unsaved type was stored")
+
+    def wrong_password_refused(self):
+        self.start()
+        login = self.wait_window("login")
+        self.x.type(USER)
+        self.x.key("Tab")
+        self.x.type(WRONG_PASSWORD)
+        self.x.key("F2")
+        self.answer_message("Return")
+        self.x.wait_active(login)
+        if self.windows("main"):
+            raise Failure("a wrong password logged in")
+        # A click into the password box (its definition puts it 44 to 68
+        # down, its box on the left in Arabic) and the text replaced.
+        left, top, _, _ = self.x.geometry(login)
+        self.x.click(left + 100, top + 56)
+        self.x.key("ctrl+a", "BackSpace")
+        self.x.type(PASSWORD)
+        self.x.key("F2")
+        self.main = self.wait_window("main")
+        # No screen is open: Escape ends the run at once.
+        self.x.key("Escape")
+        status = self.ended()
+        if status != 0:
+            raise Failure("the second run ended with status %d" % status)
+
+
+def main():
+    program = sys.argv[1]
+    grabs = sys.argv[2] if len(sys.argv) > 2 else None
+    missing = missing_tools()
+    if missing:
+        if os.environ.get("CI"):
+            print("FAIL: missing %s (install the packages of scripts/packages.txt)" % ", ".join(missing))
+            return 1
+        print("SKIP: missing %s; install them to run the program in a real window" % ", ".join(missing))
+        return SKIP
+    if grabs:
+        os.makedirs(grabs, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="vdo_walk_")
+    started = time.monotonic()
+    try:
+        with X_Session(work) as x:
+            # Every Arabic letter the walk types has a key of its own.
+            x.keyboard_with(TYPE_NAME + TYPE_NAME_2 + CODE_NAME + UNSAVED_NAME)
+            walk = Walk(x, program, work, grabs)
+            try:
+                walk.first_start()
+                types = walk.type_saved_from_the_menu()
+                walk.code_saved_from_the_menu()
+                walk.screens_follow_the_main_window(types)
+                walk.enter_loads_the_type(types)
+                walk.escape_asks_first(types)
+                walk.wrong_password_refused()
+            except Failure:
+                if grabs:
+                    x.grab(0, 0, x.width, x.height).write_png(os.path.join(grabs, "failed_here.png"))
+                raise
+            finally:
+                walk.stop()
+        print("OK in %.0f s" % (time.monotonic() - started))
+        return 0
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        for name in sorted(os.listdir(work)):
+            if name.endswith(".log"):
+                with open(os.path.join(work, name), errors="replace") as f:
+                    print("---- %s\n%s" % (name, f.read()[-3000:]))
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
