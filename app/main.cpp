@@ -26,6 +26,7 @@
 #include "direct_sales.h"
 #include "distribution/core/ds_module.h"
 #include "distribution/core/ds_system.h"
+#include "distribution/network/pay_once.h"
 #include "shell/startup/program.h"
 #include "suite_start.h"
 
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
     if (rc != 0 && !error.empty()) Write_Err_Log(app.session_id(), error);
     return rc;
   };
+  // Once the schema is made: one payment per distributor, month and bonus
+  // type becomes the database's own rule (a database holding older double
+  // payments keeps them, logged).
+  hooks.prepare = [](O_Main& app) { Ensure_Pay_Once_Key(app.session_id()); };
   hooks.module_start = [] { DS_Module_Start(); };
   hooks.module_end = [] { DS_Module_End(); };
   return Run_Program(kDS_Module_Id, arguments, hooks);

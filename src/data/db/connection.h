@@ -106,6 +106,11 @@ class Db_Connection : public Db_Cursor_Owner {
   // Whether the engine reports an open transaction (a MariaDB DDL statement
   // commits it implicitly).
   virtual bool in_transaction() const = 0;
+  // Whether a transaction holds the database's write lock from its begin()
+  // to its end, so that no other connection writes while it runs (SQLite).
+  // A writer that would otherwise lock rows before it reads them again may
+  // skip that step. False unless the engine says so.
+  virtual bool transaction_holds_write_lock() const { return false; }
 
   // Names of the tables and views of the database, sorted, as the engine
   // spells them (MariaDB with lower_case_table_names=1 gives lower case).

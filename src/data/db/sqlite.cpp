@@ -174,6 +174,8 @@ class Sqlite_Connection final : public Db_Connection {
 
   bool is_open() const override { return db_ != nullptr; }
   bool in_transaction() const override { return db_ && sqlite3_get_autocommit(db_) == 0; }
+  // BEGIN IMMEDIATE takes the file's write lock for the whole transaction.
+  bool transaction_holds_write_lock() const override { return true; }
 
  protected:
   bool do_open() override;
