@@ -4,7 +4,9 @@
 #include "distribution/core/ds_schema.h"
 #include "distribution/core/ds_system.h"
 #include "distribution/core/ds_tables.h"
+#include "distribution/core/gl_classes.h"
 #include "distribution/core/sa_params.h"
+#include "distribution/core/stock_vouchers.h"
 #include "distribution/invoices/fee_invoice_voucher.h"
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/network/plan_records.h"
@@ -18,6 +20,8 @@ void Declare_Suite_Schema() {
   Register_Invoice_Schema();
   Register_SA_Params_Class();
   Register_Plan_Classes();
+  Register_Stock_Classes();
+  Register_GL_Classes();
   Register_Invoice_Services();
 }
 

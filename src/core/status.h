@@ -176,6 +176,9 @@ inline constexpr int kErr_Max_Width = -1234;
 inline constexpr int kErr_Data_Empty = -1235;
 // "User is not a normal user".
 inline constexpr int kErr_Not_Normal_User = -1250;
+// "User Security is Heigh": the user's type in the module is not a normal
+// user's.
+inline constexpr int kErr_User_Security_High = -1280;
 // "Data is saved .".
 inline constexpr int kMsg_Data_Saved = -2001;
 

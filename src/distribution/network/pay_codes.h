@@ -23,7 +23,7 @@ namespace vdo {
 // The largest code plus one: a code reaching it restarts at the base.
 inline constexpr int kPay_Code_Limit = 998765;
 
-// Numbers the rows of the month of `date`. 0; kPay_Invalid_Date for a text
+// Numbers the rows of the month of `date`. 0; kErr_Invalid_Date for a text
 // that is no date (nothing read); a read's status; or the first failed
 // write's status (kErr_No_Data when a row changed under it), which also
 // marks the session's transaction failed.
@@ -33,7 +33,7 @@ int Generate_Period_Pay_Codes(const std::string& session_id, const std::string& 
 // first day) holds the code in LNAME (text comparison), else
 // kDS_Invalid_OTP. An empty or null-like code ("000000", "-", ...) is
 // refused without reading; kDS_Invalid_Distr_Id for a null-like
-// distributor, kPay_Invalid_Date for a period that is no date; a failed
+// distributor, kErr_Invalid_Date for a period that is no date; a failed
 // read answers its status.
 int Check_Bonus_Pay_Code(const std::string& session_id, const std::string& distr_id, const std::string& code,
                          const std::string& period_date);

@@ -195,7 +195,7 @@ int Get_Distr_Month_Bonus_Totals(const std::string& session_id, const std::strin
   if (int rc = Check_Pay_Distr_Id(distr_id); rc != 0) return rc;
   if (!Is_Empty_Text(bonus_type))
     if (int rc = Check_Pay_Bonus_Type(bonus_type); rc != 0) return rc;
-  if (Check_Pay_Date(from_date) != 0 || Check_Pay_Date(to_date) != 0) return kPay_Invalid_Date;
+  if (Check_Pay_Date(from_date) != 0 || Check_Pay_Date(to_date) != 0) return kErr_Invalid_Date;
   T_Paid_Bonus_Sums paid;
   T_Net_Bonus_Sums net;
   if (int rc = Read_Paid_Bonus_Sums(session_id, distr_id, bonus_type, from_date, to_date, paid); rc != 0) return rc;

@@ -39,7 +39,7 @@ inline constexpr int kRow_Color_Paid = 8421504;
 
 // Fills the table (emptied first, columns as above). An empty bonus type
 // is "1". 0; kDS_Invalid_Distr_Id, kErr_Invalid_Data (a type other than
-// "1" or "2"), kPay_Invalid_Date (the reference date) before anything is
+// "1" or "2"), kErr_Invalid_Date (the reference date) before anything is
 // read; or a failed read's status (the table is then left empty).
 int Load_Late_Bonus_Table(const T_Pay_Rules& rules, const std::string& session_id, const std::string& distr_id,
                           const std::string& bonus_type, const std::string& ref_date, t_ds_from_what mode,
@@ -66,7 +66,7 @@ int Get_Late_Bonus_Totals(const std::string& session_id, const std::string& dist
 // DS_PAY_FOR_DISTR, SL_LOC_ID, DOC_DATE, ANAME, LNAME and ID_CARD (empty
 // without payments). A field the list holds already keeps its value. 0;
 // kDS_Invalid_Distr_Id, kErr_Invalid_Data (a type other than blank, "1"
-// or "2") or kPay_Invalid_Date before anything is read; or a failed read's
+// or "2") or kErr_Invalid_Date before anything is read; or a failed read's
 // status (nothing added).
 int Get_Distr_Month_Bonus_Totals(const std::string& session_id, const std::string& distr_id,
                                  const std::string& bonus_type, const std::string& from_date,

@@ -104,7 +104,7 @@ int check_input(const std::vector<O_Flds*>& recs, std::vector<Pay_Row>& rows, T_
     if (Check_Pay_Distr_Id(row.key.distr_id) != 0)
       return refuse(out, kDS_Invalid_Distr_Id, row.key, "Invalid Distr ID", "Invalid Distr ID", "", "");
     if (Check_Pay_Date(row.key.period_date) != 0)
-      return refuse(out, kPay_Invalid_Date, row.key, ar("التاريخ غير صحيح"), "Invalid Date", "", "");
+      return refuse(out, kErr_Invalid_Date, row.key, ar("التاريخ غير صحيح"), "Invalid Date", "", "");
     if (Check_Pay_Bonus_Type(row.key.bonus_type) != 0)
       return refuse_invalid(out, row.key, ar("نوع المكافأة غير صحيح"), "bonus type is not 1 or 2");
     if (row.voucher.empty()) return refuse_invalid(out, row.key, ar("بدون رقم سند"), "no voucher number");

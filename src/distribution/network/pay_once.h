@@ -10,7 +10,7 @@
 //   1. every row's input is checked: voucher id (DS_PAY_FOR_DISTR) not
 //      blank and PAID_AMOUNT a number above 0 (kErr_Invalid_Data), the
 //      distributor not null-like (kDS_Invalid_Distr_Id), PERIOD_DATE a date
-//      (kPay_Invalid_Date), BONUS_TYPE "1" or "2" (kErr_Invalid_Data), no
+//      (kErr_Invalid_Date), BONUS_TYPE "1" or "2" (kErr_Invalid_Data), no
 //      key twice in a voucher (kErr_Invalid_Data);
 //   2. the keys' net-bonus rows are locked, in key order, by one write that
 //      touches them (a statement per hundred keys), so that another

@@ -52,11 +52,11 @@ int Check_Pay_Distr_Id(const std::string& distr_id) {
 int Check_Pay_Date(const std::string& date) {
   // Only the stored form counts: ten characters whose parts the calendar
   // accepts, so that text order is date order.
-  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return kPay_Invalid_Date;
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return kErr_Invalid_Date;
   for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
-    if (date[i] < '0' || date[i] > '9') return kPay_Invalid_Date;
+    if (date[i] < '0' || date[i] > '9') return kErr_Invalid_Date;
   const O_Date calendar(Main_Data().Date_Type);
-  return calendar.Valid(date) == kLogicTrue ? 0 : kPay_Invalid_Date;
+  return calendar.Valid(date) == kLogicTrue ? 0 : kErr_Invalid_Date;
 }
 
 int Check_Pay_Bonus_Type(const std::string& bonus_type) {
@@ -72,7 +72,7 @@ int Read_Pay_Amount(const std::string& text, Decimal& out) {
 
 int Check_Late_Bonus_Window(const T_Pay_Rules& rules, const std::string& bonus_type, const std::string& ref_date,
                             const std::string& month_first_day, const std::string& exp_date) {
-  if (Check_Pay_Date(ref_date) != 0 || Check_Pay_Date(month_first_day) != 0) return kPay_Invalid_Date;
+  if (Check_Pay_Date(ref_date) != 0 || Check_Pay_Date(month_first_day) != 0) return kErr_Invalid_Date;
   if (ref_date <= exp_date) return 0;
   if (bonus_type == "2") return kDS_Pay_Date_Not_Allowed;
   if (rules.late_day_no <= 0) return kDS_Pay_Date_Not_Allowed;

@@ -24,6 +24,7 @@
 
 #include "core/decimal.h"
 #include "core/enums.h"
+#include "core/status.h"
 #include "core/types.h"
 
 namespace vdo {
@@ -46,7 +47,6 @@ inline constexpr int kDS_No_Month_Bonus = 20047;        // "No Bonus for this mo
 inline constexpr int kDS_Bonus_Is_Held = 20048;         // "Bonus is held"
 inline constexpr int kDS_Pay_Date_Not_Allowed = 20049;  // "Pay date is not allowed"
 inline constexpr int kDS_Invalid_OTP = 20083;           // "Invalid OTP"
-inline constexpr int kPay_Invalid_Date = -1115;         // "Invalid Date"
 
 // The parameters the rules read.
 struct T_Pay_Rules {
@@ -67,7 +67,7 @@ T_Pay_Rules Current_Pay_Rules();
 
 // kDS_Invalid_Distr_Id for an empty or null-like id ("0", "-", blanks...).
 int Check_Pay_Distr_Id(const std::string& distr_id);
-// kPay_Invalid_Date unless the text is a valid "YYYY-MM-DD" date.
+// kErr_Invalid_Date unless the text is a valid "YYYY-MM-DD" date.
 int Check_Pay_Date(const std::string& date);
 // kErr_Invalid_Data unless the type is "1" or "2".
 int Check_Pay_Bonus_Type(const std::string& bonus_type);
@@ -78,7 +78,7 @@ int Read_Pay_Amount(const std::string& text, Decimal& out);
 // ---- The rules
 
 // 0 when the month (its first day) may be paid at the reference date, else
-// kDS_Pay_Date_Not_Allowed; kPay_Invalid_Date when the reference date or
+// kDS_Pay_Date_Not_Allowed; kErr_Invalid_Date when the reference date or
 // the first day is no date. The session's form reads `Current_Pay_Rules`.
 int Check_Late_Bonus_Window(const T_Pay_Rules& rules, const std::string& bonus_type, const std::string& ref_date,
                             const std::string& month_first_day, const std::string& exp_date);

@@ -35,10 +35,6 @@ extern const std::string_view shell_user_modules_perm_json;
 extern const std::string_view shell_group_modules_perm_json;
 }  // namespace embedded
 
-namespace {
-constexpr int kErr_User_Security_High = -1280;
-}  // namespace
-
 TSec_Modules_Perm::TSec_Modules_Perm() : F_Main_Menu(std::make_unique<o_main_menu>()) {}
 
 TSec_Modules_Perm::~TSec_Modules_Perm() {

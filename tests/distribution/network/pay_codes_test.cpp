@@ -105,8 +105,8 @@ TEST_P(Pay_Codes_Test, NullCodesAndBadInputReadNothing) {
   for (const char* code : {"000000", "", "  ", "-", "0"})
     EXPECT_EQ(Check_Bonus_Pay_Code(kSession, "D01", code, "2024-03-01"), kDS_Invalid_OTP) << "[" << code << "]";
   EXPECT_EQ(Check_Bonus_Pay_Code(kSession, "  ", "001153", "2024-03-01"), kDS_Invalid_Distr_Id);
-  EXPECT_EQ(Check_Bonus_Pay_Code(kSession, "D01", "001153", "2024-03"), kPay_Invalid_Date);
-  EXPECT_EQ(Generate_Period_Pay_Codes(kSession, "March"), kPay_Invalid_Date);
+  EXPECT_EQ(Check_Bonus_Pay_Code(kSession, "D01", "001153", "2024-03"), kErr_Invalid_Date);
+  EXPECT_EQ(Generate_Period_Pay_Codes(kSession, "March"), kErr_Invalid_Date);
   EXPECT_TRUE(trace.statements().empty()) << trace.statements().front();
   // A hostile code is bound, never pasted.
   EXPECT_EQ(Check_Bonus_Pay_Code(kSession, "D01", "1' OR '1'='1", "2024-03-01"), kDS_Invalid_OTP);

@@ -144,7 +144,7 @@ TEST_P(Pay_Late_Test, BadInputReadsNothing) {
   EXPECT_EQ(Load_Late_Bonus_Table(rules(), kSession, kDistr, "3", "2024-05-25", fw_from_none, table),
             kErr_Invalid_Data);
   EXPECT_EQ(Load_Late_Bonus_Table(rules(), kSession, kDistr, "1", "25/05/2024", fw_from_none, table),
-            kPay_Invalid_Date);
+            kErr_Invalid_Date);
   EXPECT_EQ(table.Rows_Count(), 0);
 }
 
@@ -171,7 +171,7 @@ TEST_P(Pay_Late_Test, MonthTotalsInDecimals) {
   O_Flds none;
   EXPECT_EQ(Get_Distr_Month_Bonus_Totals(kSession, "-", "1", "2024-03-01", "2024-03-31", none), kDS_Invalid_Distr_Id);
   EXPECT_EQ(Get_Distr_Month_Bonus_Totals(kSession, "D01", "9", "2024-03-01", "2024-03-31", none), kErr_Invalid_Data);
-  EXPECT_EQ(Get_Distr_Month_Bonus_Totals(kSession, "D01", "1", "2024-03-01", "2024-03-32", none), kPay_Invalid_Date);
+  EXPECT_EQ(Get_Distr_Month_Bonus_Totals(kSession, "D01", "1", "2024-03-01", "2024-03-32", none), kErr_Invalid_Date);
   EXPECT_EQ(none.count(), 0);
 }
 

@@ -89,7 +89,7 @@ TEST_P(Pay_Once_Test, EveryRefusalNamesItsKeyAndWritesNothing) {
       {"", "2024-03-01", "1", "100", kDS_Invalid_Distr_Id, "Invalid Distr ID - distributor , month 2024-03-01, type 1"},
       {"0", "2024-03-01", "1", "100", kDS_Invalid_Distr_Id,
        "Invalid Distr ID - distributor 0, month 2024-03-01, type 1"},
-      {"D01", "2024-02-30", "1", "100", kPay_Invalid_Date, "Invalid Date - distributor D01, month 2024-02-30, type 1"},
+      {"D01", "2024-02-30", "1", "100", kErr_Invalid_Date, "Invalid Date - distributor D01, month 2024-02-30, type 1"},
       {"D01", "2024-03-01", "3", "100", kErr_Invalid_Data,
        "Invalid Data in The Current Field - distributor D01, month 2024-03-01, type 3: bonus type is not 1 or 2"},
       {"D01", "2024-03-01", "1", "-100", kErr_Invalid_Data,

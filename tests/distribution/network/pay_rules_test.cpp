@@ -67,9 +67,9 @@ TEST(Pay_Rules, LateWindows) {
       // February of a leap year: day 30 opens on the 29th.
       {1, 1, 30, "1", "2024-02-29", "2024-01-01", "2024-01-31", ok},
       // Dates that are no dates.
-      {2, 3, 20, "1", "2024-02-30", "2024-03-01", "2024-04-10", kPay_Invalid_Date},
-      {2, 3, 20, "1", "2024-05-25", "March", "2024-04-10", kPay_Invalid_Date},
-      {2, 3, 20, "1", "", "2024-03-01", "2024-04-10", kPay_Invalid_Date},
+      {2, 3, 20, "1", "2024-02-30", "2024-03-01", "2024-04-10", kErr_Invalid_Date},
+      {2, 3, 20, "1", "2024-05-25", "March", "2024-04-10", kErr_Invalid_Date},
+      {2, 3, 20, "1", "", "2024-03-01", "2024-04-10", kErr_Invalid_Date},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Check_Late_Bonus_Window(rules(c.s, c.n, c.d), c.type, c.ref, c.month, c.exp), c.expected)
@@ -114,7 +114,7 @@ TEST(Pay_Rules, InputChecks) {
     EXPECT_EQ(Check_Pay_Distr_Id(id), kDS_Invalid_Distr_Id) << "[" << id << "]";
   for (const char* id : {"D01", "O'Neil", "100%", "\xE3\xCD\xE3\xCF"}) EXPECT_EQ(Check_Pay_Distr_Id(id), 0) << id;
   for (const char* date : {"", "0000-00-00", "2024-13-01", "2023-02-29", "2024-3-1", "20240301", "2024/03/01"})
-    EXPECT_EQ(Check_Pay_Date(date), kPay_Invalid_Date) << date;
+    EXPECT_EQ(Check_Pay_Date(date), kErr_Invalid_Date) << date;
   EXPECT_EQ(Check_Pay_Date("2024-02-29"), 0);
   for (const char* type : {"", "0", "3", "11", " 1"}) EXPECT_EQ(Check_Pay_Bonus_Type(type), kErr_Invalid_Data) << type;
   EXPECT_EQ(Check_Pay_Bonus_Type("2"), 0);
