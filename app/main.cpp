@@ -14,10 +14,9 @@
 //
 // The order of the start (shell/startup/program.h runs it): the settings
 // of every subsystem, the title, the application object `C_Direct_Sales`,
-// the suite's catalogues and definitions (`Create_Suite_Data_Modules`,
-// `Create_Module_Systems`), the distribution schema `TDS_TABLES`, its
-// report tables `TDS_Tables_Rep` and its definition `TDS_SYSTEM`; then
-// `Init`, and `Run` only when `Init` answered 0.
+// the suite's catalogues and definitions (suite_start.h, which the
+// command-line bonus run shares); then `Init`, and `Run` only when `Init`
+// answered 0.
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,16 +25,10 @@
 #include "core/err_log.h"
 #include "direct_sales.h"
 #include "distribution/core/ds_module.h"
-#include "distribution/core/ds_schema.h"
 #include "distribution/core/ds_system.h"
-#include "distribution/core/ds_tables.h"
-#include "distribution/core/sa_params.h"
-#include "distribution/network/plan_records.h"
-#include "modules/definition.h"
-#include "distribution/invoices/fee_invoice_voucher.h"
-#include "distribution/invoices/inv_schema.h"
+#include "distribution/network/pay_once.h"
 #include "shell/startup/program.h"
-#include "suite_modules.h"
+#include "suite_start.h"
 
 int main(int argc, char** argv) {
   using namespace vdo;
@@ -45,32 +38,24 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
   T_Program_Hooks hooks;
-  hooks.declare_schema = [] {
-    Register_Distr_Schema();
-    Register_Invoice_Schema();
-    Register_SA_Params_Class();
-    Register_Plan_Classes();
-    Register_Invoice_Services();
-  };
+  hooks.declare_schema = Declare_Suite_Schema;
   hooks.make_application = [] { return std::make_unique<C_Direct_Sales>(); };
   hooks.create_definitions = [](O_Main& app) {
     std::string error;
-    int rc = Create_Suite_Data_Modules(error);
-    if (rc == 0) rc = Create_Module_Systems(error);
-    if (rc == 0) {
-      DS_Tables();
-      DS_Tables_Rep();
-      if (Create_DS_SYSTEM(error) == nullptr) rc = kDefinition_Load_Error;
-    }
+    const int rc = Create_Suite_Definitions(error);
     if (rc != 0) Write_Err_Log(app.session_id(), error);
     return rc;
   };
   hooks.register_modules = [](O_Main& app) {
     std::string error;
-    const int rc = Register_DS_SYSTEM(true, error);
+    const int rc = Register_Suite_Modules(error);
     if (rc != 0 && !error.empty()) Write_Err_Log(app.session_id(), error);
     return rc;
   };
+  // Once the schema is made: one payment per distributor, month and bonus
+  // type becomes the database's own rule (a database holding older double
+  // payments keeps them, logged).
+  hooks.prepare = [](O_Main& app) { Ensure_Pay_Once_Key(app.session_id()); };
   hooks.module_start = [] { DS_Module_Start(); };
   hooks.module_end = [] { DS_Module_End(); };
   return Run_Program(kDS_Module_Id, arguments, hooks);

@@ -2,6 +2,7 @@
 // as the month-calculation document runs it from its save.
 //
 // Usage: vdo-month-calc DATA_FOLDER COMPANY USER PERIOD [-]
+//        vdo-month-calc --help
 //   DATA_FOLDER  the data folder, whose "OrvaneINI.CFG" names the database
 //   COMPANY      the company to calculate
 //   USER         the user who logs in
@@ -11,7 +12,10 @@
 // Prints one summary line. Exit status 0 when the run went through; 1 when
 // the log-in or the run failed, with "error NUMBER: TEXT" naming the message
 // (nothing of the run is then kept); 2 for wrong arguments or a data folder
-// without a database.
+// without a database. --help prints the usage and exits 0.
+//
+// It starts as the desktop program does (suite_start.h), so that it names
+// every table as the program named it when it made the data folder.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -31,8 +35,16 @@
 #include "session/messages.h"
 #include "session/session.h"
 #include "session/startup.h"
+#include "suite_start.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: vdo-month-calc DATA_FOLDER COMPANY USER PERIOD [-]\n"
+    "  runs the monthly bonus run of period PERIOD (of module \"SA\") for COMPANY\n"
+    "  on the database DATA_FOLDER's OrvaneINI.CFG names, logged in as USER\n"
+    "  the password: VDO_LOGIN_PASSWORD, or \"-\" to read it from standard input\n"
+    "  exit status: 0 done, 1 the log-in or the run failed, 2 wrong arguments\n";
 
 // The failure line: the message number and its second-language text (the
 // run's own message when it gave one).
@@ -53,9 +65,12 @@ std::string seconds(double value) {
 
 int main(int argc, char** argv) {
   using namespace vdo;
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (argc < 5 || argc > 6 || (argc == 6 && std::string(argv[5]) != "-")) {
-    std::cerr << "usage: vdo-month-calc DATA_FOLDER COMPANY USER PERIOD [-]\n"
-                 "  the password: VDO_LOGIN_PASSWORD, or \"-\" to read it from standard input\n";
+    std::cerr << kUsage;
     return 2;
   }
   std::string folder = argv[1];
@@ -71,6 +86,7 @@ int main(int argc, char** argv) {
   Main_Data().single_session = true;
   if (Start_Session_Subsystem(folder) != 0) return 2;
   Start_Modules_Subsystem();
+  Declare_Suite_Schema();
   int exit_code = 0;
   {
     o_session* session = Default_Session();
@@ -84,9 +100,14 @@ int main(int argc, char** argv) {
       // The log-in reads the company, the user and the password's source
       // from the program's arguments.
       Set_Command_Line({folder, comp, user, argc == 6 ? "-" : ""});
+      std::string error;
       O_Company* company = nullptr;
-      if (const int rc = Login_From_Command_Line(session_id); rc != 0) {
-        exit_code = fail(rc, "");
+      if (const int rc = Create_Suite_Definitions(error); rc != 0) {
+        exit_code = fail(rc, error);
+      } else if (const int registered = Register_Suite_Modules(error); registered != 0) {
+        exit_code = fail(registered, error);
+      } else if (const int logged = Login_From_Command_Line(session_id); logged != 0) {
+        exit_code = fail(logged, "");
       } else if (company = New_Company(session_id, "SA", Get_Session_Comp_Id(session_id));
                  company->Load_Result() == kErr_Company_Not_Exist) {
         // The log-in takes any company id; a run needs one that exists.

@@ -9,6 +9,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/test}
+# The compiler cache keys on paths relative to the checkout and leaves the
+# working folder out, so that a fresh clone in another folder (as CI makes)
+# hits what an earlier clone's build left.
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVDO_SANITIZE=ON -DVDO_BUILD_TESTS=ON
 cmake --build "$build"

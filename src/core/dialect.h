@@ -24,6 +24,10 @@ namespace vdo {
 // The native driver an unknown session reports.
 inline constexpr const char* kUnknown_Session_Driver = "MSSQL";
 
+// The driver of the embedded database: the engine of a new data folder's
+// database file, and the process engine that goes with it.
+inline constexpr const char* kEmbedded_Driver = "SQLITE";
+
 // The password the INTRBASE administrator "SYSDBA" gets when a connection
 // setting names no user.
 inline constexpr const char* kIntrbase_Default_Password = "masterkey";
@@ -91,6 +95,10 @@ struct Sql_Dialect {
   const char* memo_type = "BINARY";
   const char* image_type = "BINARY";
   const char* other_type = "NVARCHAR";
+
+  // ---- What the engine offers writers
+  bool rows_one_by_one = false;  // an engine in the process: a statement per row costs no round trip
+  bool named_locks = false;      // the server holds named locks for a session (released when it ends)
 };
 
 // The driver trimmed and upper-cased; "ORA" becomes "ORACLE".

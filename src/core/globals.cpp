@@ -8,6 +8,7 @@
 #include <ctime>
 #include <utility>
 
+#include "core/dialect.h"
 #include "core/number.h"
 #include "core/text.h"
 
@@ -152,7 +153,7 @@ T_DBE O_Main_Data::Text2DBE(std::string_view name) {
   if (n == "FDAC") return dbeFDAC;
   if (n == "ADO") return dbeADO;
   if (n == "EXPRESS") return dbeExpress;
-  if (n == "SQLITE") return dbeSqlite;
+  if (n == kEmbedded_Driver) return dbeSqlite;
   return dbeBDE;
 }
 

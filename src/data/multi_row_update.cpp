@@ -44,7 +44,7 @@ O_Multi_Row_Update::O_Multi_Row_Update(std::string session_id, std::string table
       f_driver(Norm_Driver_Text(Get_Session_Native_Driver(f_session_id))),
       f_per(rows_per_statement < 1 ? 1 : rows_per_statement) {
   // An engine in the process spends no round trip on a statement.
-  if (f_driver == "SQLITE" || f_per == 1) f_alone = true;
+  if (Dialect_Of(f_driver).rows_one_by_one || f_per == 1) f_alone = true;
 }
 
 bool O_Multi_Row_Update::take_shape(const O_Flds& keys, O_Flds& set) {

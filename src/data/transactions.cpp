@@ -216,6 +216,15 @@ int Start_Session_Trans(const std::string& session_id) {
     const int rc = infos[i]->Start_Transaction();
     if (result == 0) result = rc;
   }
+  // An outermost start that failed (a connection busy past its wait, or
+  // closed) leaves no transaction behind, whether or not its caller ends
+  // it: what began rolls back and the depth is 0 again. The error number
+  // stays for the caller to read until the next start clears it.
+  if (result != 0 && depth == 0) {
+    for (O_DB_Info* info : infos)
+      if (info != nullptr && (info->In_Transaction() || info->Transaction_Lost())) info->Rollback_DB();
+    Set_Session_Trans_Depth(session_id, 0);
+  }
   return result;
 }
 

@@ -37,6 +37,10 @@ namespace vdo {
 // transaction covers; a connection after the first whose driver or server
 // (for "SQLITE": driver) is empty first takes the first one's record. Returns
 // 0, or the first failed start's status (the error number then holds it).
+// An outermost start that fails rolls back what it began and leaves the
+// depth at 0, so the session is as before it; ending it after that, as a
+// caller may, changes nothing. A nested start that fails keeps its level
+// for its caller's end, and the error number rolls the whole save back.
 int Start_Session_Trans(const std::string& session_id);
 // Lowers the depth; at depth 0 ends the transaction on every covered
 // connection and clears the error number (kept after ending a forced

@@ -8,6 +8,7 @@
 #include "data/db_info.h"
 #include "data/dict.h"
 #include "data/dict_list.h"
+#include "data/session_trans.h"
 #include "data/table_info.h"
 #include "modules/dict_trans.h"
 #include "modules/module_config.h"
@@ -100,6 +101,9 @@ int O_PreMaster_Class::in_frame(int (O_PreMaster_Class::*body)()) {
   O_DB_Info* forced = force_db_info;
   int result = 0;
   if (forced != nullptr) {
+    // A save outside any session transaction starts afresh: the number an
+    // earlier failed save left for its caller stops no statement of this one.
+    if (Session_In_Transaction(sid) <= 0) Set_Session_Error_No(sid, 0);
     Set_Session_Force_DB_Info(sid, forced);
     result = forced->Start_Transaction();
   }

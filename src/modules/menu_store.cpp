@@ -85,15 +85,15 @@ int save_menu_row(const std::string& session_id, const std::string& module_id, c
 }  // namespace
 
 int Load_User_Menu_Perms(const std::string& session_id, O_main_Menu_Perm& perms, const std::string& obj_type,
-                         const std::string& user_id, const TStringList& menu_ids) {
-  if (any_control_char({&obj_type, &user_id})) return kErr_Invalid_Data;
+                         const std::string& user_id, const TStringList& menu_ids, const std::string& comp_id) {
+  if (any_control_char({&obj_type, &user_id, &comp_id})) return kErr_Invalid_Data;
   if (Check_Table_Exist(session_id, kUser_Perm_Tbl) != 0) return 0;
   // One read of the object's rows; the menu ids are picked here, so the
   // statement does not grow with the menu.
   O_Query query;
   query.SQL() = {"Select *", "From &S_User_Perm_Tbl A", "Where COMP_ID = :MP_COMP_ID",
                  "AND OBJ_TYPE = :MP_OBJ_TYPE And USER_ID = :MP_USER_ID", "Order By MENU_ID"};
-  query.Params().Set_Text("MP_COMP_ID", Get_Session_Comp_Id(session_id));
+  query.Params().Set_Text("MP_COMP_ID", comp_id.empty() ? Get_Session_Comp_Id(session_id) : comp_id);
   query.Params().Set_Text("MP_OBJ_TYPE", obj_type);
   query.Params().Set_Text("MP_USER_ID", user_id);
   if (const int rc = query.Open_Query(session_id); rc != 0) return rc;

@@ -21,11 +21,11 @@
 namespace vdo {
 
 // Adds to the list one entry per stored row of the object (type "U" or "G"
-// and id) in the session's company whose menu id is in `menu_ids`; every
-// row of the object in the company when the list is empty. 0, or the
-// read's status (0 also without the table).
+// and id) in the company (the session's when empty) whose menu id is in
+// `menu_ids`; every row of the object in the company when the list is
+// empty. 0, or the read's status (0 also without the table).
 int Load_User_Menu_Perms(const std::string& session_id, O_main_Menu_Perm& perms, const std::string& obj_type,
-                         const std::string& user_id, const TStringList& menu_ids);
+                         const std::string& user_id, const TStringList& menu_ids, const std::string& comp_id = "");
 // Replaces the object's rows of the listed menus in the company by the
 // list's sets that hold a permission (written under the list's module id),
 // in one transaction of the session: when a step fails the session's error

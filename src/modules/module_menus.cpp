@@ -49,7 +49,8 @@ void place_waiting(o_main_menu& menu, std::vector<std::unique_ptr<O_Menu_Item>>&
 int Load_Module_Def_Menu(const std::string& module_id, o_main_menu& menu) {
   if (menu.Id().empty()) return kNo_Def_Menu;
   menu.SetModule_Id(module_id);
-  menu.SetComp_Id(Get_Session_Comp_Id(menu.session_id()));
+  // A company given by the caller (a menu built for another company) stays.
+  if (menu.Comp_Id().empty()) menu.SetComp_Id(Get_Session_Comp_Id(menu.session_id()));
   TDLL_module_list& modules = DLL_Module_List();
   for (int i = 0; i < modules.count(); ++i) {
     TDLLModule* module = modules.get_item(i);
@@ -255,7 +256,7 @@ void Assign_Menu_User_Perms(bool hide_non_active, const std::string& obj_type, c
   menu.add_menu2List(ids);
   O_main_Menu_Perm own;
   O_main_Menu_Perm& list = perms != nullptr ? *perms : own;
-  Load_User_Menu_Perms(menu.session_id(), list, obj_type, user_id, ids);
+  Load_User_Menu_Perms(menu.session_id(), list, obj_type, user_id, ids, menu.Comp_Id());
   menu.Assign_Perm(hide_non_active, user_type, &list);
 }
 

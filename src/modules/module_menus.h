@@ -32,7 +32,8 @@ inline constexpr int kNo_Def_Menu = 1456;
 
 // Fills the menu from the first design-time menu of the module's data
 // modules with the menu's id and sub-menu id, then resolves its
-// dictionaries. The menu takes the module id and its session's company.
+// dictionaries. The menu takes the module id and, when it has none, its
+// session's company.
 // 0, or kNo_Def_Menu (also for a menu without id).
 int Load_Module_Def_Menu(const std::string& module_id, o_main_menu& menu);
 // Adds the menu's S_MENU_TBL rows of its company (and of its id, unless
@@ -79,9 +80,10 @@ void Add_Module_Menu_To_Active(const o_main_menu& menu);
 void Add_Suite_Menus(o_main_menu& menu);
 // Frees the top-level entries without sub-entries.
 void Remove_Empty_Top_Menus(o_main_menu& menu);
-// Loads the stored sets of the object for the menu's ids into `perms` (a
-// fresh list when null; a given one is not cleared) and applies them with
-// the user type.
+// Loads the stored sets of the object for the menu's ids in the menu's
+// company (the session's when the menu has none) into `perms` (a fresh
+// list when null; a given one is not cleared) and applies them with the
+// user type.
 void Assign_Menu_User_Perms(bool hide_non_active, const std::string& obj_type, const std::string& user_id,
                             T_User_Type user_type, o_main_menu& menu, O_main_Menu_Perm* perms);
 // Applies the logged-in user's permissions to the active main menu: a

@@ -1,18 +1,30 @@
 // The command-line entry of the monthly bonus run as a process: what it
 // prints and its exit status when its arguments or its data folder do not
-// let it start, and on a data folder the desktop program made: a company
-// without the run's tables, a bad period, a missing or wrong password and
-// an unknown company.
+// let it start, and on a data folder the desktop program made: a bad
+// period, a missing or wrong password and an unknown company; then, on an
+// embedded and on a MariaDB data folder the program made, a run over a plan
+// and a dozen distributors the test writes into the program's tables.
 // The run's figures are tested in process (tests/distribution/network).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/db/connection.h"
+#include "data/db/result.h"
+#include "data/db/statement.h"
+#include "data/test_engines.h"
+#include "distribution/network/bonus_network.h"
 #include "kit/temp_dir.h"
 
 namespace vdo {
@@ -43,7 +55,7 @@ Outcome run_entry(const std::vector<std::string>& arguments, const std::string& 
   return outcome;
 }
 
-TEST(Month_Calc_Entry, RefusesToStartWithoutItsArgumentsOrADatabase) {
+TEST(Month_Calc_Entry, PrintsItsUsageOrRefusesToStartWithoutItsArgumentsOrADatabase) {
   Temp_Dir folder("vdo_month_calc");
   ASSERT_TRUE(folder.ok());
   const std::string data = folder.path().string();
@@ -55,6 +67,7 @@ TEST(Month_Calc_Entry, RefusesToStartWithoutItsArgumentsOrADatabase) {
   };
   const Case cases[] = {
       {"no arguments", {}, 2, "usage: vdo-month-calc DATA_FOLDER COMPANY USER PERIOD [-]"},
+      {"asked for its usage", {"--help"}, 0, "usage: vdo-month-calc DATA_FOLDER COMPANY USER PERIOD [-]"},
       {"a period missing", {data, "001", "U1"}, 2, "usage:"},
       {"a password given as an argument", {data, "001", "U1", "7", "secret"}, 2, "usage:"},
       {"no such data folder", {data + "/none", "001", "U1", "7"}, 2, "no data folder"},
@@ -105,12 +118,13 @@ TEST(Month_Calc_Entry, RunsAPeriodOnTheProgramsDataFolder) {
   };
   const std::string password = "VDO_LOGIN_PASSWORD=Start-123";
   const Case cases[] = {
-      // The program's first start makes no distribution tables: the run
-      // stops at once with the engine's message, past the log-in.
-      {"a company without the distribution tables", password, "", {data, "01", "001", "7"}, 1,
-       "error -1173: DATA TABLE IS NOT EXIST"},
-      {"the password read from standard input", "", "Start-123\n", {data, "01", "001", "7", "-"}, 1,
-       "error -1173: "},
+      // The program's first start made the distribution tables, which the
+      // run names as the program did: with nobody entered it calculates
+      // nothing and succeeds.
+      {"a company with nobody entered", password, "", {data, "01", "001", "7"}, 0,
+       "Month bonus run: status 0, 0 distributors loaded"},
+      {"the password read from standard input", "", "Start-123\n", {data, "01", "001", "7", "-"}, 0,
+       "Month bonus run: status 0"},
       {"a period after the last open one", password, "", {data, "01", "001", "13"}, 1,
        "error -1152: Period 013 is no period of module \"SA\" (1 to 12): no bonus was calculated"},
       {"a period that is no number", password, "", {data, "01", "001", "7x"}, 1,
@@ -125,6 +139,164 @@ TEST(Month_Calc_Entry, RunsAPeriodOnTheProgramsDataFolder) {
     EXPECT_EQ(outcome.status, c.status) << outcome.output;
     EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("Start-123"), std::string::npos) << "a password is never echoed";
+  }
+}
+
+
+using test_engines::Engine;
+
+// The catalogue ids of the tables the run reads and writes: a program names
+// a company's table by its prefix, the company and this id.
+const std::map<std::string, std::string>& Run_Table_Ids() {
+  static const std::map<std::string, std::string> ids = {
+      {"DS_BP_BONUS_TBL", "AZ8"},        {"DS_QUAL_UNIT_TBL", "AZ7"},
+      {"DS_QUAL_GRP_TBL", "AZ71"},       {"DS_QUAL_GRP_UNITS_TBL", "AZ72"},
+      {"DS_DISTR_TYPE_TBL", "AZ3"},      {"DS_DISTR_TYPE_DETAIL_TBL", "AZ31"},
+      {"DS_DISTR_TBL", "AZ1"},           {"AR_INV_TBL", "87"},
+      {"DS_DISTR_BONUS_DEDUCT_TBL", "DSD"}, {"DS_DISTR_PERIOD_TBL", "DSA0"},
+      {"DS_MONTH_CALC_DISTR_TBL", "AZA1"}, {"DS_MONTH_DISTR_NET_BONUS_TBL", "AZA11"}};
+  return ids;
+}
+
+// The month run on a data folder the desktop program made, on each engine.
+class Month_Calc_Run : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.ok());
+    data_ = folder_.file("data");
+    if (GetParam() == Engine::mariadb) {
+      VDO_SKIP_WITHOUT_MARIADB();
+      make_mariadb_folder();
+      if (HasFatalFailure()) return;
+    }
+    // The first start makes the folder (or the server's tables), company 01
+    // and its administrator 001.
+    const Outcome made = run_entry({data_, "01", "001", "--screenshot", folder_.file("main.png")},
+                                   "VDO_FIRST_ADMIN_PASSWORD=Start-123 " + kPassword, "", VDO_PROGRAM);
+    ASSERT_EQ(made.status, 0) << made.output;
+    if (GetParam() == Engine::sqlite) params_ = Connect_Params{"SQLITE", "", 0, data_ + "/vdo.db", "", ""};
+    db_ = make_db_connection(params_);
+    ASSERT_TRUE(db_->open()) << db_->last_error().message;
+    std::vector<std::string> tables;
+    ASSERT_TRUE(db_->table_names(tables)) << db_->last_error().message;
+    for (const auto& [name, id] : Run_Table_Ids()) {
+      std::vector<std::string> found;
+      for (const std::string& table : tables) {
+        std::string upper = table;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper.size() > id.size() + 1 && upper.compare(upper.size() - id.size(), id.size(), id) == 0 &&
+            std::isdigit(static_cast<unsigned char>(upper[upper.size() - id.size() - 1])) != 0)
+          found.push_back(table);
+      }
+      ASSERT_EQ(found.size(), 1u) << name << " (" << id << "): the program made it once";
+      physical_[name] = found[0];
+    }
+  }
+
+  void TearDown() override {
+    db_.reset();
+    if (!database_.empty()) {
+      auto server = make_db_connection(Connect_Params{"MYSQL", params_.host, params_.port, "", params_.user,
+                                                      params_.password});
+      if (server->open()) server->execute(Sql_Statement("DROP DATABASE IF EXISTS " + database_));
+    }
+  }
+
+  // A database of its own on the test server (of the names the test user may
+  // make, those of programs started on the server), named by the folder's
+  // connection file (its password in the file's form: each character's code
+  // plus 127, or minus 127 from 129 up).
+  void make_mariadb_folder() {
+    T_DB_Data record;
+    test_engines::Fill_Mariadb_Record(record, params_);
+    database_ = "vdo_start_month_" + std::to_string(::getpid());
+    params_.database.clear();
+    auto server = make_db_connection(params_);
+    ASSERT_TRUE(server->open()) << server->last_error().message;
+    ASSERT_TRUE(server->execute(Sql_Statement("DROP DATABASE IF EXISTS " + database_)))
+        << server->last_error().message;
+    ASSERT_TRUE(server->execute(
+        Sql_Statement("CREATE DATABASE " + database_ + " CHARACTER SET cp1256 COLLATE cp1256_general_ci")))
+        << server->last_error().message;
+    params_.database = database_;
+    ASSERT_EQ(::mkdir(data_.c_str(), 0700), 0);
+    std::string password;
+    for (unsigned char c : params_.password)
+      password += (password.empty() ? "" : ";") + std::to_string(c < 129 ? c + 127u : c - 127u);
+    std::ofstream file(data_ + "/OrvaneINI.CFG", std::ios::binary);
+    file << "[MAIN]\r\nDRIVER=MYSQL\r\nSERVER=" << params_.host << ":" << params_.port << "\r\nDATABASE=" << database_
+         << "\r\nUSER=" << params_.user << "\r\nPASSWORD=" << password << "\r\n";
+  }
+
+  bonus_network::Table_Names names() const {
+    return [this](const std::string& table) {
+      const auto it = physical_.find(table);
+      return it == physical_.end() ? std::string("NO_TABLE_" + table) : it->second;
+    };
+  }
+
+  // One number the statement selects; -1 when it cannot be read.
+  long double number(const std::string& sql) {
+    Db_Result result;
+    if (!db_->select(Sql_Statement(sql), result) || result.eof()) return -1;
+    return bonus_network::number(result.value(0));
+  }
+
+  const std::string kPassword = "VDO_LOGIN_PASSWORD=Start-123";
+  Temp_Dir folder_{"vdo_month_calc"};
+  std::string data_;
+  std::string database_;
+  Connect_Params params_;
+  std::unique_ptr<Db_Connection> db_;
+  std::map<std::string, std::string> physical_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Month_Calc_Run, ::testing::Values(Engine::sqlite, Engine::mariadb),
+                         test_engines::engine_name);
+
+// Periods of module "SA", a plan (ladder, qualification groups, types), a
+// dozen distributors and their July purchases written with the test's own
+// SQL into the tables as the program named them; the run of period 7 writes
+// a month row per distributor whose points the recursive SQL confirms and
+// the net bonuses it prints the total of; a second run replaces them.
+TEST_P(Month_Calc_Run, CalculatesAPeriodOnTheProgramsTablesAndASecondRunReplacesIt) {
+  ASSERT_TRUE(db_->execute(Sql_Statement("DELETE FROM A000032C WHERE MODULE_ID = 'SA' AND COMP_ID = '01'")))
+      << db_->last_error().message;
+  ASSERT_TRUE(db_->execute(Sql_Statement(
+      "INSERT INTO A000032C (MODULE_ID, COMP_ID, YEAR_START, START_OPEN, FIRST_OPEN, LAST_OPEN, PER_LEN, DATE_TYPE)"
+      " VALUES ('SA', '01', '2024-01-01', 1, 1, 12, 12, 1)")))
+      << db_->last_error().message;
+  bonus_network::T_Made made;
+  std::string error;
+  ASSERT_TRUE(bonus_network::Write_Bonus_Network(*db_, names(), 12, 7, &made, &error)) << error;
+
+  const std::string month_rows = "SELECT COUNT(*) FROM " + physical_["DS_MONTH_CALC_DISTR_TBL"] +
+                                 " WHERE PERIOD_NO = '007'";
+  const std::string net_rows = "SELECT COUNT(*) FROM " + physical_["DS_MONTH_DISTR_NET_BONUS_TBL"];
+  const std::string net_sum = "SELECT SUM(TRANS_AMOUNT) FROM " + physical_["DS_MONTH_DISTR_NET_BONUS_TBL"];
+  long double first_net = -1;
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const Outcome outcome = run_entry({data_, "01", "001", "7"}, kPassword);
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::size_t at = outcome.output.find("net total ");
+    ASSERT_NE(at, std::string::npos) << outcome.output;
+    const long double printed = std::strtold(outcome.output.c_str() + at + 10, nullptr);
+
+    EXPECT_EQ(number(month_rows), 12) << "a month row per distributor";
+    std::unordered_map<std::string, bonus_network::T_Rollup> expected;
+    ASSERT_TRUE(bonus_network::Recursive_Rollup(*db_, names(), "MONTH_CALC_SEP_" + std::to_string(::getpid()),
+                                                expected, &error))
+        << error;
+    long compared = 0;
+    std::string first;
+    EXPECT_EQ(bonus_network::Compare_Month_Rows(*db_, names(), expected, &compared, &first), 0) << first;
+    EXPECT_EQ(compared, 12);
+    EXPECT_GT(number(net_rows), 0) << "net bonuses were written";
+    const long double net = number(net_sum);
+    EXPECT_NEAR(static_cast<double>(net), static_cast<double>(printed), 0.01) << outcome.output;
+    if (run == 1) first_net = net;
+    else EXPECT_NEAR(static_cast<double>(net), static_cast<double>(first_net), 0.001) << "replaced, not added";
   }
 }
 

@@ -93,7 +93,7 @@ TEST(Image_Streams, Broken_Or_Foreign_Content) {
   // A JPEG start, then nothing of a JPEG.
   fill_stream(stream, QByteArray::fromHex("FFD8FFE0") + "this is not the rest of a JPEG");
   QImage bitmap = solid(2, 2, Qt::red);
-  EXPECT_EQ(Stream_To_Bitmap(stream, bitmap), kErr_Invalid_Field_Data);
+  EXPECT_EQ(Stream_To_Bitmap(stream, bitmap), kErr_Invalid_Data);
   EXPECT_TRUE(bitmap.isNull());
   // Text is no image: ignored, the bitmap unchanged.
   fill_stream(stream, QByteArray("plain text, not a picture"));

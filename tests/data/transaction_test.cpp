@@ -1,6 +1,6 @@
 // Transactions on both engines: nested session saves that commit once at
 // depth 0 and roll back everything when the session's error number is set,
-// a failed start that makes the save roll back, a connection that joins a
+// a failed start that leaves no transaction behind, a connection that joins a
 // running transaction when it opens, and commit and rollback outside a
 // transaction. Rows are counted through a connection of another session,
 // which never shares the saving session's driver connection.
@@ -97,17 +97,30 @@ TEST_P(Transaction_Test, NestedSavesCommitOnceAtDepthZeroAndAnErrorRollsAllBack)
   EXPECT_TRUE(log_lines("S1").empty()) << "nothing to log";
 }
 
-TEST_P(Transaction_Test, AFailedStartSetsTheErrorNumberSoTheSaveRollsBack) {
+// An outermost start whose second connection cannot begin: the first one
+// rolls back and the depth is 0 again, so nothing is left running whether
+// or not the caller ends it; the error number holds the failure (every
+// statement of the session is refused) until the end or the next start.
+TEST_P(Transaction_Test, AFailedStartLeavesNoTransactionAndTheErrorNumberForItsCaller) {
   auto sys = make_info("S1", record_, SYS_DB_TYPE);
   auto refused = make_info("S1", refused_record(), DATA_DB_TYPE);
   session("S1").connections = {sys.get(), refused.get()};
   EXPECT_EQ(Start_Session_Trans("S1"), -1051);
   EXPECT_EQ(Get_Session_Error_No("S1"), -1051);
   EXPECT_EQ(logged("S1", "start trans. for closed db "), 1);
-  insert(*sys, 1);
+  EXPECT_EQ(Session_In_Transaction("S1"), 0);
+  EXPECT_FALSE(sys->In_Transaction());
   EXPECT_EQ(End_Session_Trans("S1"), -1051);
-  EXPECT_EQ(count_rows(*reader_, table_), 0);
+  EXPECT_EQ(Session_In_Transaction("S1"), 0);
   EXPECT_EQ(Get_Session_Error_No("S1"), 0);
+
+  // The next start of the session, on the connection that could begin,
+  // saves as usual.
+  session("S1").connections = {sys.get()};
+  ASSERT_EQ(Start_Session_Trans("S1"), 0);
+  insert(*sys, 1);
+  EXPECT_EQ(End_Session_Trans("S1"), 0);
+  EXPECT_EQ(count_rows(*reader_, table_), 1);
 
   // Outside a session transaction a failed start leaves the error number
   // alone: nothing is running that could roll back.

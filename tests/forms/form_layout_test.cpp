@@ -258,7 +258,7 @@ TEST(ReportLayoutRoles, SectionsAreTestedInOrder) {
 }
 
 // An output screen hands its file, section by section, to the report
-// library's builder; no control is made and the status is the constant.
+// library's builder; no control is made.
 TEST_F(FormLayoutTest, AnOutputScreenHandsItsSectionsToTheReportBuilder) {
   struct Recording_Builder : O_Report_Layout_Builder {
     void Apply_Section(o_preForm&, const O_Ini_Section& section, T_Rep_Section_Role role) override {
@@ -270,7 +270,7 @@ TEST_F(FormLayoutTest, AnOutputScreenHandsItsSectionsToTheReportBuilder) {
   write_layout("[MAIN]\nWIDTH=900\nSQL1=select 1\n[EXTRA]\nCTRL_TYPE=TEXT\nITEM_PARENT=REP_HEADER\n");
   auto form = screen();
   form->form_data().Form_Type = ftRO_Form;
-  EXPECT_EQ(Load_Form_Layout(*form), kReport_Layout_Status);
+  EXPECT_EQ(Load_Form_Layout(*form), 0);
   Register_Report_Layout_Builder(previous);
   EXPECT_EQ(builder.seen, (std::vector<std::string>{"MAIN:0", "EXTRA:5"}));
   EXPECT_EQ(form->Get_Controls().size(), 2u);

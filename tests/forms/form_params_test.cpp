@@ -383,14 +383,14 @@ TEST_F(FormIniTest, AWriteThatFailsKeepsTheOldFile) {
   const int status = Save_Form_Ini(screen.form.get(), {"P_SINGLE"}, path);
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previous);
-  EXPECT_EQ(status, kErr_Form_Ini_File);
+  EXPECT_EQ(status, kErr_No_File);
   EXPECT_EQ(Load_File_Bytes(path), "[MAIN]\r\nP_SINGLE=old\r\n");
 }
 
 TEST_F(FormIniTest, LoadFillsSavedControlsAndTheGridsSections) {
   Params_Screen screen;
   screen.fill("s", "a", "l", "n", "K1");
-  EXPECT_EQ(Load_Form_Ini(screen.form.get(), file("missing.ini")), kErr_Form_Ini_File);
+  EXPECT_EQ(Load_Form_Ini(screen.form.get(), file("missing.ini")), kErr_No_File);
   EXPECT_EQ(screen.shown(), (std::vector<std::string>{"s", "a", "l", "n", "K1", "u"}));
 
   const std::string path = file("params.ini");

@@ -34,6 +34,18 @@
 namespace vdo {
 namespace {
 
+// The share of the picture's text ink (dark pixels) that lies in its left
+// half, margins left out: near 1 for items that read from the left, near 0
+// for items that read from the right.
+double left_ink_share(const QImage& picture) {
+  long left = 0, right = 0;
+  const int margin = picture.width() / 20;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = margin; x < picture.width() - margin; ++x)
+      if (picture.pixelColor(x, y).lightness() < 96) ++(x < picture.width() / 2 ? left : right);
+  return left + right == 0 ? 0.5 : static_cast<double>(left) / static_cast<double>(left + right);
+}
+
 class Form_Popup_Test : public Item_Db_Test {
  protected:
   void SetUp() override {
@@ -125,6 +137,11 @@ TEST_P(Form_Popup_Test, AdministratorsMenuLooksRightInBothLanguages) {
     EXPECT_GT(picture.height(), 200);
     picture.save(QString(VDO_FORMS_GRAB_DIR) + "/de_popup_admin" + (language == LATIN ? "_en.png" : "_ar.png"));
     EXPECT_EQ(view->layoutDirection(), language == ARABIC ? Qt::RightToLeft : Qt::LeftToRight);
+    const double left = left_ink_share(picture);
+    if (language == ARABIC)
+      EXPECT_LT(left, 0.35) << "the Arabic items stand at the right";
+    else
+      EXPECT_GT(left, 0.65) << "the English items stand at the left";
   }
 }
 

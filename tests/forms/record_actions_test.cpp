@@ -160,14 +160,14 @@ TEST_P(RecordActionsTest, DeleteOutcomesFollowTheTransaction) {
       form->OnDelete = [&](QObject*) {
         O_Flds keys;
         keys.Add_Text_Fld("CODE", "A1");
-        if (Delete_Table_Info_Flds(id_, items_, &keys, "") != 0) form->SetOp_error(kErr_Rollback_Done);
+        if (Delete_Table_Info_Flds(id_, items_, &keys, "") != 0) form->SetOp_error(kErr_Rollback);
       };
     messages_.answer(c.confirm ? kLogicTrue : kLogicFalse);
     std::unique_ptr<Db_Fault_Plan> plan;
     if (c.refuse_commit) plan = std::make_unique<Db_Fault_Plan>(Db_Fault_Point::commit, 1);
     form->Do_Delete(form.get());
     plan.reset();
-    EXPECT_EQ(form->Op_error(), c.deleted ? 0 : kErr_Rollback_Done);
+    EXPECT_EQ(form->Op_error(), c.deleted ? 0 : kErr_Rollback);
     const bool asked = !messages_.boxes.empty() && messages_.boxes[0].text.find("Are You Sure") != std::string::npos;
     EXPECT_EQ(asked, c.asked);
     if (c.closed_date) {

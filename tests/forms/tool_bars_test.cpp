@@ -180,8 +180,8 @@ TEST_F(ToolBarTest, StatusBtnTable) {
   auto form = screen();
   auto* bar = new O_DEForm_ToolBar(form.get());
   form->SetPanel(bar);
-  EXPECT_EQ(bar->set_Button_visible("SYS_BTN_NOTHING", false), kErr_No_Button);
-  EXPECT_EQ(bar->set_Button_caption("SYS_BTN_NOTHING", "a", "b"), kErr_No_Button);
+  EXPECT_EQ(bar->set_Button_visible("SYS_BTN_NOTHING", false), kErr_No_Data);
+  EXPECT_EQ(bar->set_Button_caption("SYS_BTN_NOTHING", "a", "b"), kErr_No_Data);
   // Displayed only: the screen switches save and its pop-up item off.
   form->Add_Popup_Menu("SYS_BTN_SAVE", "", "save", "save", kLogicFalse, kLogicFalse, nullptr);
   form->SetDisplayed_Only(kLogicTrue);

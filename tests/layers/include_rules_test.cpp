@@ -6,6 +6,9 @@
 //    none below src/controls nor in the folders the layout declares plain,
 //    QtCore and QtGui alone where it says so;
 //  - the database engines' headers only in src/data/db;
+//  - the engines' driver names ("SQLITE", "MYSQL") written in code only in
+//    src/data/db and core/dialect (the engines' descriptions): elsewhere
+//    code asks the dialect or the data layer for what an engine offers;
 //  - every file lies in a folder of the table, so a new library or a new
 //    plain folder adds its line here before its first file lands.
 // The rules are the table below. A second test runs them on a small tree of
@@ -66,6 +69,9 @@ const Folder_Rule kRules[] = {
 const char* const kEngine_Headers[] = {"sqlite3.h", "sqlite3ext.h", "mysql.h", "mariadb/mysql.h", "errmsg.h",
                                        "mysqld_error.h"};
 constexpr const char* kEngine_Folder = "data/db";
+// Driver names of the engines, and where code may write them.
+const char* const kEngine_Names[] = {"\"SQLITE\"", "\"MYSQL\""};
+const char* const kEngine_Name_Files[] = {"core/dialect.h", "core/dialect.cpp"};
 
 struct Violation {
   std::string where;  // "src/core/x.h:12"
@@ -156,6 +162,29 @@ bool parse_include(const std::string& line, char& delimiter, std::string& name) 
   return true;
 }
 
+// The line without a trailing // comment (one outside a string literal);
+// empty for a line inside a block comment's usual "*" margin.
+std::string code_part(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line.compare(first, 2, "/*") == 0 || line[first] == '*') return "";
+  bool in_string = false;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    if (line[i] == '\\' && in_string) {
+      ++i;
+    } else if (line[i] == '"') {
+      in_string = !in_string;
+    } else if (!in_string && line[i] == '/' && line[i + 1] == '/') {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+bool may_name_engines(const std::string& path) {
+  if (under(path, kEngine_Folder)) return true;
+  return std::find(std::begin(kEngine_Name_Files), std::end(kEngine_Name_Files), path) != std::end(kEngine_Name_Files);
+}
+
 // Checks one file; `path` is relative to src/ (or "app/...").
 void check_file(const fs::path& file, const std::string& shown, const std::string& path,
                 std::vector<Violation>& out) {
@@ -175,7 +204,16 @@ void check_file(const fs::path& file, const std::string& shown, const std::strin
   for (int number = 1; std::getline(in, line); ++number) {
     char delimiter = 0;
     std::string name;
-    if (!parse_include(line, delimiter, name)) continue;
+    if (!parse_include(line, delimiter, name)) {
+      if (may_name_engines(path)) continue;
+      const std::string code = code_part(line);
+      for (const char* engine : kEngine_Names)
+        if (code.find(engine) != std::string::npos)
+          out.push_back({shown + ":" + std::to_string(number),
+                         std::string("names the engine ") + engine + " outside src/" + kEngine_Folder +
+                             " and core/dialect: ask the dialect or the data layer for what it offers"});
+      continue;
+    }
     const std::string where = shown + ":" + std::to_string(number);
     if (delimiter == '"') {
       const Folder_Rule* target = library_of(rule_of(name));
@@ -245,6 +283,9 @@ TEST(Include_Rules, EachRuleFindsItsFault) {
       {"src/grids/model/rows.h:2",
        "includes <QAbstractItemModel> where the folder grids/model allows no Qt in headers"},
       {"src/session/engine.cpp:2", "includes the database engine header sqlite3.h outside src/data/db"},
+      {"src/session/engine.cpp:5",
+       "names the engine \"SQLITE\" outside src/data/db and core/dialect: ask the dialect or the data layer for "
+       "what it offers"},
       {"src/shell/beside.h:3",
        "includes distribution/invoices/invoice_form.h of distribution/invoices, which shell does not stand on"},
   };

@@ -422,6 +422,101 @@ TEST_P(Master_Class_Test, ASaveWaitsForAnotherConnectionsWriteAndSucceeds) {
   EXPECT_TRUE(setup_->execute(del));
 }
 
+// Another connection holds the lock a save needs past the lock wait
+// (shortened here): on SQLite a write transaction on the file, so the
+// save's transaction cannot begin; on MariaDB the document's header row
+// FOR UPDATE, so its update gives up. The save fails and leaves the session
+// with no transaction, whether its caller ends the failed start or not (as
+// some did not) and whether it runs in the session's transaction or on a
+// forced connection of its own; once the lock is gone the same document
+// object is saved whole, and so is a new one.
+TEST_P(Master_Class_Test, ASaveThatMetALockedDatabaseLeavesTheSessionAbleToSaveAgain) {
+  O_DB_Info forced;
+  forced.Setsession_id(id_);
+  forced.assign_from_db_data(record_);
+  forced.SetDB_Type(DATA_DB_TYPE);
+  const Db_Lock_Wait_Limit limit(GetParam() == Engine::mariadb ? 1000 : 50);
+  add_line("A", 1);
+  ASSERT_EQ(save(), 0);
+  // Columns: how the save runs; whether its caller ends a start that failed.
+  struct Case {
+    const char* name;
+    bool forced;
+    bool end_failed_start;
+  };
+  const Case cases[] = {{"session transaction, the failed start ended", false, true},
+                        {"session transaction, the failed start not ended", false, false},
+                        {"forced connection", true, false}};
+  int lines = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    invoice_->set_force_db_info(c.forced ? &forced : nullptr);
+    ++lines;
+    const std::string doc_name = "version " + std::to_string(lines);
+    invoice_->set_prop_astext("Doc_Name", doc_name);
+    add_line("L" + std::to_string(lines), lines);
+    ASSERT_TRUE(setup_->begin()) << setup_->last_error().message;
+    if (GetParam() == Engine::mariadb) {
+      Sql_Statement hold("SELECT DOC_NAME FROM " + header_physical_ + " WHERE DOC_ID = :D FOR UPDATE");
+      hold.bind_text("D", prefix_);
+      Db_Result held;
+      ASSERT_TRUE(setup_->select(hold, held)) << setup_->last_error().message;
+    }
+    int rc = 0;
+    if (c.forced) {
+      rc = invoice_->Save2Disk();
+    } else {
+      rc = Start_Session_Trans(id_);
+      if (GetParam() == Engine::sqlite) {
+        EXPECT_EQ(rc, kErr_Cannot_Commit) << "the file's write lock is not to be had";
+      }
+      if (rc == 0) {
+        rc = invoice_->Save2Disk();
+        if (rc != 0) Set_Session_Error_No(id_, rc);
+        EXPECT_EQ(End_Session_Trans(id_), rc);
+      } else if (c.end_failed_start) {
+        EXPECT_EQ(End_Session_Trans(id_), rc);
+      }
+    }
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(Session_In_Transaction(id_), 0);
+    EXPECT_FALSE(forced.In_Transaction());
+    EXPECT_TRUE(setup_->rollback()) << setup_->last_error().message;
+    EXPECT_EQ(stored().size(), static_cast<std::size_t>(lines - 1)) << "nothing of the failed save";
+
+    // The same object saved again, as its caller runs it.
+    if (c.forced) {
+      ASSERT_EQ(invoice_->Save2Disk(), 0);
+    } else {
+      ASSERT_EQ(save(), 0);
+    }
+    EXPECT_EQ(stored().size(), static_cast<std::size_t>(lines));
+    Sql_Statement name("SELECT DOC_NAME FROM " + header_physical_ + " WHERE DOC_ID = :D");
+    name.bind_text("D", prefix_);
+    Db_Result named;
+    ASSERT_TRUE(setup_->select(name, named)) << setup_->last_error().message;
+    EXPECT_EQ(named.value(0).text, doc_name);
+  }
+
+  // A new document in the same session.
+  invoice_ = new_invoice("DS");
+  ASSERT_NE(invoice_, nullptr);
+  const std::string other = "N" + prefix_;
+  invoice_->set_prop_astext("Doc_Id", other);
+  add_line("C", 3);
+  ASSERT_EQ(save(), 0);
+  Sql_Statement count("SELECT COUNT(*) FROM " + physical_ + " WHERE DOC_ID = :D");
+  count.bind_text("D", other);
+  Db_Result counted;
+  ASSERT_TRUE(setup_->select(count, counted)) << setup_->last_error().message;
+  EXPECT_EQ(counted.value(0).text, "1");
+  for (const std::string& table : {header_physical_, physical_}) {
+    Sql_Statement del("DELETE FROM " + table + " WHERE DOC_ID = :D");
+    del.bind_text("D", other);
+    EXPECT_TRUE(setup_->execute(del));
+  }
+}
+
 TEST_P(Master_Class_Test, ADeleteTakesHeaderAndLinesOrNothing) {
   add_line("A", 1);
   add_line("B", 2);

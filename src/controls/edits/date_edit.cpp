@@ -13,15 +13,13 @@
 #include "core/date_parts.h"
 #include "core/globals.h"
 #include "core/lines.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "session/companies.h"
 #include "session/periods.h"
 
 namespace vdo {
 namespace {
-
-// "Invalid Date".
-constexpr int kInvalid_Date_Message = -1115;
 
 // The side button's glyph: the program's "CALENDAR" bitmap, else "...".
 void Calendar_Glyph(O_CustomSpeedBtn* button) {
@@ -135,7 +133,7 @@ T_Logic O_Date_EDIT::Validate_Date() {
   if (date != "0000-00-00") {
     const O_Date check(F_Date_Type);
     if (check.Valid(date) != kLogicTrue) {
-      execute_error(kInvalid_Date_Message);
+      execute_error(kErr_Invalid_Date);
       return kLogicFalse;
     }
   }
@@ -227,7 +225,7 @@ T_Logic O_Month_EDIT::DoValidate() {
   const T_Date_Record parts = Split_Date_Text(AsDate());
   month.Make_Date(parts.Year, parts.Month, parts.Day);
   if (Empty_Data() != kLogicTrue && month.Valid_Month_Date(month.Date_Buffer()) != kLogicTrue) {
-    execute_error(kInvalid_Date_Message);
+    execute_error(kErr_Invalid_Date);
     return kLogicFalse;
   }
   return Validate_Date();

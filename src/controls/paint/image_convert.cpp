@@ -11,6 +11,7 @@
 #include "controls/base/qt_text.h"
 #include "controls/paint/pictures.h"
 #include "core/predicates.h"
+#include "core/status.h"
 #include "core/stream.h"
 #include "session/files.h"
 
@@ -30,12 +31,12 @@ QByteArray encode(const QImage& bitmap, const char* format) {
 }
 
 // Decodes the bytes in the Qt format (any readable format without one) into
-// the bitmap: 0, or kErr_Invalid_Field_Data with the bitmap emptied.
+// the bitmap: 0, or kErr_Invalid_Data with the bitmap emptied.
 int decode(const QByteArray& bytes, const char* format, QImage& bitmap) {
   QImage image;
   if (bytes.isEmpty() || !image.loadFromData(bytes, format)) {
     bitmap = QImage();
-    return kErr_Invalid_Field_Data;
+    return kErr_Invalid_Data;
   }
   bitmap = image;
   return 0;
@@ -75,9 +76,9 @@ void write_bytes(T_Stream& stream, const QByteArray& bytes, const std::string& e
 
 int load_file(const std::string& file_name, const char* format, QImage& bitmap) {
   const std::string path = Find_Path_No_Case(file_name);
-  if (File_Is_Exist(path) != kLogicTrue) return kErr_No_Image_File;
+  if (File_Is_Exist(path) != kLogicTrue) return kErr_No_File;
   QFile file(To_QString(path));
-  if (!file.open(QIODevice::ReadOnly)) return kErr_No_Image_File;
+  if (!file.open(QIODevice::ReadOnly)) return kErr_No_File;
   return decode(file.readAll(), format, bitmap);
 }
 

@@ -9,7 +9,7 @@
 //   - a stream's image kind is read from its first bytes
 //     (`Get_Image_Stream_Type`): BMP, GIF, JPEG and PNG streams are each
 //     decoded by their own decoder; a stream that names a kind and does not
-//     decode gives kErr_Invalid_Field_Data and leaves the bitmap empty;
+//     decode gives kErr_Invalid_Data and leaves the bitmap empty;
 //   - a picture saved to a stream is written in a kind that decodes again:
 //     bitmaps and JPEG images as "JPG", PNG images (and GIF images, which
 //     Qt cannot write) as "PNG", icons as "ICO";
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "controls/paint/painting.h"
+#include "core/status.h"
 #include "core/types.h"
 
 class QPainter;
@@ -31,11 +32,6 @@ namespace vdo {
 
 class T_Picture;
 class T_Stream;
-
-// "Invalid Data in The Current Field .......!": an image that does not decode.
-inline constexpr int kErr_Invalid_Field_Data = -1108;
-// An image file that does not exist.
-inline constexpr int kErr_No_Image_File = -1179;
 
 // A JPEG image: its encoded bytes.
 struct T_Jpeg_Image {
@@ -54,7 +50,7 @@ struct T_Png_Image {
 // The image takes the bitmap, encoded; an empty bitmap gives an empty image.
 void Bitmap_To_Jpeg(const QImage& bitmap, T_Jpeg_Image& jpeg);
 void Bitmap_To_Png(const QImage& bitmap, T_Png_Image& png);
-// The bitmap takes the decoded image: 0, or kErr_Invalid_Field_Data with
+// The bitmap takes the decoded image: 0, or kErr_Invalid_Data with
 // the bitmap emptied when it does not decode.
 int Jpeg_To_Bitmap(const T_Jpeg_Image& jpeg, QImage& bitmap);
 int Png_To_Bitmap(const T_Png_Image& png, QImage& bitmap);
@@ -62,8 +58,8 @@ std::unique_ptr<T_Jpeg_Image> New_Jpeg_From_Bitmap(const QImage& bitmap);
 // A new bitmap holding the image; null when it does not decode.
 std::unique_ptr<QImage> New_Bitmap_From_Jpeg(const T_Jpeg_Image& jpeg);
 std::unique_ptr<QImage> New_Bitmap_From_Png(const T_Png_Image& png);
-// The file decoded into the bitmap: 0, kErr_No_Image_File when it is missing,
-// kErr_Invalid_Field_Data when it does not decode.
+// The file decoded into the bitmap: 0, kErr_No_File when it is missing,
+// kErr_Invalid_Data when it does not decode.
 int Load_Jpeg_File_To_Bitmap(const std::string& file_name, QImage& bitmap);
 int Load_Png_File_To_Bitmap(const std::string& file_name, QImage& bitmap);
 
@@ -94,7 +90,7 @@ void Bitmap_To_Stream(const QImage& bitmap, T_Stream& stream);
 std::unique_ptr<T_Stream> Bitmap_To_New_Stream(const QImage& bitmap);
 // The image in the stream, its kind read from its first bytes, into the
 // bitmap. An empty stream changes nothing; a stream that is no image is
-// ignored (a diagnostic). 0, or kErr_Invalid_Field_Data (bitmap emptied).
+// ignored (a diagnostic). 0, or kErr_Invalid_Data (bitmap emptied).
 int Stream_To_Bitmap(T_Stream& stream, QImage& bitmap);
 // The same with the kind the stream's own type names (so an "ICO" stream
 // loads as an icon).

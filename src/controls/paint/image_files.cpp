@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/session_info.h"
+#include "core/status.h"
 #include "core/stream.h"
 #include "core/text.h"
 #include "session/basic_session.h"
@@ -28,14 +29,14 @@ std::string forced_folder(const std::string& folder) {
   return path;
 }
 
-// The file's bytes decoded by their content: 0, kErr_No_Image_File,
-// kErr_Invalid_Field_Data.
+// The file's bytes decoded by their content: 0, kErr_No_File,
+// kErr_Invalid_Data.
 int load_any(const std::string& file_name, QImage& bitmap) {
   const std::string path = Find_Path_No_Case(file_name);
-  if (File_Is_Exist(path) != kLogicTrue) return kErr_No_Image_File;
+  if (File_Is_Exist(path) != kLogicTrue) return kErr_No_File;
   QFile file(To_QString(path));
   QImage image;
-  if (!file.open(QIODevice::ReadOnly) || !image.loadFromData(file.readAll())) return kErr_Invalid_Field_Data;
+  if (!file.open(QIODevice::ReadOnly) || !image.loadFromData(file.readAll())) return kErr_Invalid_Data;
   bitmap = image;
   return 0;
 }
@@ -122,7 +123,7 @@ T_Logic Load_Picture_Resource(const std::string& name, T_Picture& picture) {
 int Load_Jpg_Or_Bmp(QImage& bitmap, const std::string& name) {
   if (File_Is_Exist(Find_Path_No_Case(name + ".JPG")) == kLogicTrue) return load_any(name + ".JPG", bitmap);
   if (File_Is_Exist(Find_Path_No_Case(name + ".BMP")) == kLogicTrue) return load_any(name + ".BMP", bitmap);
-  return kErr_No_Image_File;
+  return kErr_No_File;
 }
 
 int Load_Background_Bitmap(QImage& bitmap, const std::string& program_folder, const std::string& data_path,

@@ -14,14 +14,15 @@
 // "."): key "A" never takes the file of key "AB", nor key "A_1" that of
 // "A_10".
 //
-// Statuses: 0; -1 when a record has no image file; kErr_No_Image_File when
-// a background file is missing; kErr_Invalid_Field_Data when a file does
+// Statuses: 0; -1 when a record has no image file; kErr_No_File when
+// a background file is missing; kErr_Invalid_Data when a file does
 // not decode.
 #pragma once
 
 #include <QImage>
 #include <string>
 
+#include "core/status.h"
 #include "core/types.h"
 
 namespace vdo {
@@ -53,13 +54,13 @@ std::string Image_File_Name(const std::string& session_id, const std::string& di
 int Load_Image_File(const std::string& session_id, const std::string& dict_id, const std::string& key, int number,
                     T_Picture& picture);
 // The file decoded by its content (JPEG, GIF, BMP, PNG) into the picture,
-// whose kind becomes stjpg: 0, kErr_No_Image_File, kErr_Invalid_Field_Data.
+// whose kind becomes stjpg: 0, kErr_No_File, kErr_Invalid_Data.
 int Load_Picture_File(const std::string& file_name, T_Picture& picture);
 // The program's bitmap resource of that name into the bitmap: "1", or "0"
 // when the program holds none (the bitmap unchanged).
 T_Logic Load_Bitmap_Resource(const std::string& name, QImage& bitmap);
 T_Logic Load_Picture_Resource(const std::string& name, T_Picture& picture);
-// name + ".JPG" when it exists, else name + ".BMP": 0, kErr_No_Image_File
+// name + ".JPG" when it exists, else name + ".BMP": 0, kErr_No_File
 // when neither exists.
 int Load_Jpg_Or_Bmp(QImage& bitmap, const std::string& name);
 // `Load_Jpg_Or_Bmp` of data path + name, failing that of program folder +

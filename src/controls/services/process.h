@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/enums.h"
+#include "core/status.h"
 #include "core/types.h"
 
 class QPaintDevice;
@@ -26,9 +27,6 @@ class O_CustomControl;
 class O_Dict;
 class T_Picture;
 class o_Abs_form;
-
-// `Show_Drill_Down_Form` when the screen cannot be shown.
-inline constexpr int kErr_No_Drill_Down_Form = -1123;
 
 class O_Process_Services {
  public:

@@ -19,6 +19,7 @@
 #include "core/enums.h"
 #include "core/field_list.h"
 #include "core/lines.h"
+#include "core/status.h"
 #include "core/types.h"
 
 namespace vdo {
@@ -39,9 +40,6 @@ using T_Control_SQL_Event = std::function<void(O_PreControl* sender, TStringList
 // SQL_Where_Filter).
 using T_Ctrl_Search_Filter_Event = std::function<void(O_Flds& flds)>;
 using T_Search_Query_Filter_Event = std::function<void(O_PreControl* sender, O_Flds& flds)>;
-
-// "No search screen for this field" (the lookup found none).
-inline constexpr int kErr_No_Search_Form = -1121;
 
 class O_Search_Screen {
  public:

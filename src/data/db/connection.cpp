@@ -66,6 +66,16 @@ std::unique_ptr<Db_Cursor> Db_Connection::do_open_cursor(const Sql_Statement&, s
   return nullptr;
 }
 
+void Db_Connection::leave_cursor(Db_Cursor* cursor) {
+  cursors_.erase(std::remove(cursors_.begin(), cursors_.end(), cursor), cursors_.end());
+}
+
+bool Db_Connection::planned_read_fault(std::string& why) {
+  if (!planned_fault(Db_Fault_Point::read)) return false;
+  why = error_.message;
+  return true;
+}
+
 void Db_Connection::close_cursors() {
   const std::vector<Db_Cursor*> open = std::move(cursors_);
   cursors_.clear();

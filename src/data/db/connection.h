@@ -41,13 +41,12 @@
 #include <string>
 #include <vector>
 
+#include "data/db/cursor.h"
 #include "data/db/faults.h"
 #include "data/db/result.h"
 #include "data/db/statement.h"
 
 namespace vdo {
-
-class Db_Cursor;
 
 // Where and as whom to connect, as separate values (never one pasted text).
 struct Connect_Params {
@@ -77,7 +76,7 @@ struct Db_Error {
   bool refused() const { return kind == Db_Error_Kind::refused; }
 };
 
-class Db_Connection {
+class Db_Connection : public Db_Cursor_Owner {
  public:
   explicit Db_Connection(Connect_Params params) : params_(std::move(params)) {}
   virtual ~Db_Connection() = default;
@@ -107,6 +106,11 @@ class Db_Connection {
   // Whether the engine reports an open transaction (a MariaDB DDL statement
   // commits it implicitly).
   virtual bool in_transaction() const = 0;
+  // Whether a transaction holds the database's write lock from its begin()
+  // to its end, so that no other connection writes while it runs (SQLite).
+  // A writer that would otherwise lock rows before it reads them again may
+  // skip that step. False unless the engine says so.
+  virtual bool transaction_holds_write_lock() const { return false; }
 
   // Names of the tables and views of the database, sorted, as the engine
   // spells them (MariaDB with lower_case_table_names=1 gives lower case).
@@ -159,7 +163,9 @@ class Db_Connection {
   long long rows_affected_ = 0;
 
  private:
-  friend class Db_Cursor;
+  void enrol_cursor(Db_Cursor* cursor) override { cursors_.push_back(cursor); }
+  void leave_cursor(Db_Cursor* cursor) override;
+  bool planned_read_fault(std::string& why) override;
 
   bool check_ready(const Sql_Statement& statement);
   // The open lazy results read their remaining rows (see above).

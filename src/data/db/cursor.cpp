@@ -2,19 +2,14 @@
 // the connection's list of open cursors.
 #include "data/db/cursor.h"
 
-#include <algorithm>
 #include <utility>
-
-#include "data/db/connection.h"
 
 namespace vdo {
 
-Db_Cursor::Db_Cursor(Db_Connection& owner) : owner_(&owner) { owner.cursors_.push_back(this); }
+Db_Cursor::Db_Cursor(Db_Cursor_Owner& owner) : owner_(&owner) { owner.enrol_cursor(this); }
 
 Db_Cursor::~Db_Cursor() {
-  if (owner_ == nullptr) return;
-  std::vector<Db_Cursor*>& list = owner_->cursors_;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (owner_ != nullptr) owner_->leave_cursor(this);
 }
 
 void Db_Cursor::end(State state, std::string error) {
@@ -29,10 +24,9 @@ int Db_Cursor::read_one(Row& row) {
     end(State::failed, "the connection is closed");
     return -1;
   }
-  if (owner_->planned_fault(Db_Fault_Point::read)) {
+  if (std::string why; owner_->planned_read_fault(why)) {
     // A drop closed the connection and detached this cursor already: the
     // planned reason replaces the one the detach left.
-    std::string why = owner_ ? owner_->last_error().message : "planned loss of the connection";
     state_ = State::reading;
     end(State::failed, std::move(why));
     return -1;

@@ -13,6 +13,9 @@
 // lazy result keeps the rows of the moment it opened and a rollback never
 // cuts one half-read. A test's fault plan can hit any row read from the
 // engine (Db_Fault_Point::read, data/db/faults.h).
+//
+// A cursor knows its connection only as the owner below, which the
+// connection implements: this header stands below data/db/connection.h.
 #pragma once
 
 #include <deque>
@@ -22,12 +25,27 @@
 
 namespace vdo {
 
-class Db_Connection;
+class Db_Cursor;
+
+// What a cursor asks of the connection it reads on.
+class Db_Cursor_Owner {
+ public:
+  // Adds the cursor to the owner's open cursors, or takes it off.
+  virtual void enrol_cursor(Db_Cursor* cursor) = 0;
+  virtual void leave_cursor(Db_Cursor* cursor) = 0;
+  // Whether a test's fault plan fails this row read: true with the reason
+  // in `why` (a planned drop has closed the owner by then, which detached
+  // its cursors).
+  virtual bool planned_read_fault(std::string& why) = 0;
+
+ protected:
+  ~Db_Cursor_Owner() = default;
+};
 
 class Db_Cursor : public Db_Row_Source {
  public:
   // Registers with `owner`, which must be open.
-  explicit Db_Cursor(Db_Connection& owner);
+  explicit Db_Cursor(Db_Cursor_Owner& owner);
   // Unregisters. A derived cursor frees its engine statement in its own
   // destructor (release()), before this one runs.
   ~Db_Cursor() override;
@@ -52,7 +70,7 @@ class Db_Cursor : public Db_Row_Source {
   // Frees the engine statement; called again after that, does nothing.
   virtual void release() = 0;
 
-  Db_Connection* owner() const { return owner_; }
+  Db_Cursor_Owner* owner() const { return owner_; }
 
  private:
   enum class State { reading, done, failed };
@@ -60,7 +78,7 @@ class Db_Cursor : public Db_Row_Source {
   int read_one(Row& row);
   void end(State state, std::string error);
 
-  Db_Connection* owner_;
+  Db_Cursor_Owner* owner_;
   std::deque<Row> store_;
   State state_ = State::reading;
   std::string error_;

@@ -1,4 +1,4 @@
-// The armed fault plan, lock-wait watch and statement trace of
+// The armed fault plan, lock-wait watch, lock-wait limit and statement trace of
 // data/db/faults.h.
 #include "data/db/faults.h"
 
@@ -10,6 +10,7 @@ namespace {
 Db_Fault_Plan* g_armed = nullptr;
 Db_Lock_Wait_Watch* g_watch = nullptr;
 Db_Statement_Trace* g_trace = nullptr;
+Db_Lock_Wait_Limit* g_limit = nullptr;
 
 }  // namespace
 
@@ -43,6 +44,12 @@ void Db_Lock_Wait_Watch::note_wait() {
   ++watch->waits_;
   if (watch->waiting_) watch->waiting_();
 }
+
+Db_Lock_Wait_Limit::Db_Lock_Wait_Limit(int ms) : ms_(ms), previous_(g_limit) { g_limit = this; }
+
+Db_Lock_Wait_Limit::~Db_Lock_Wait_Limit() { g_limit = previous_; }
+
+int Db_Lock_Wait_Limit::ms_or(int usual) { return g_limit != nullptr ? g_limit->ms_ : usual; }
 
 Db_Statement_Trace::Db_Statement_Trace(const Db_Connection* only) : only_(only), previous_(g_trace) {
   g_trace = this;

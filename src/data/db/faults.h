@@ -25,6 +25,12 @@
 // then instead of guessing a time. MariaDB waits on the server and tells
 // nothing.
 //
+// A test can also shorten the wait for a lock another connection holds
+// (`Db_Lock_Wait_Limit`), to see a save give up without waiting the usual
+// time: SQLite's busy wait (5 s), MariaDB's row-lock wait (the server's
+// setting, whole seconds; set on the connection when its next transaction
+// begins).
+//
 // A test can also read which statements the connections ran
 // (`Db_Statement_Trace`): while one is armed, every statement that passes a
 // connection's checks and its fault plan on its way to the engine (select,
@@ -96,6 +102,24 @@ class Db_Lock_Wait_Watch {
   std::function<void()> waiting_;
   int waits_ = 0;
   Db_Lock_Wait_Watch* previous_;
+};
+
+// Armed for its lifetime, like a plan (the last one armed counts).
+class Db_Lock_Wait_Limit {
+ public:
+  // Waits of at most `ms` milliseconds (MariaDB: the whole seconds above).
+  explicit Db_Lock_Wait_Limit(int ms);
+  ~Db_Lock_Wait_Limit();
+  Db_Lock_Wait_Limit(const Db_Lock_Wait_Limit&) = delete;
+  Db_Lock_Wait_Limit& operator=(const Db_Lock_Wait_Limit&) = delete;
+
+  // For the engines: the armed limit in milliseconds, or `usual` when none
+  // is armed.
+  static int ms_or(int usual);
+
+ private:
+  int ms_;
+  Db_Lock_Wait_Limit* previous_;
 };
 
 // Armed for its lifetime, like a plan (the last one armed counts).

@@ -41,6 +41,7 @@
 #include "core/obj_list.h"
 #include "data/db/cursor.h"
 #include "data/db/engines.h"
+#include "data/db/faults.h"
 #include "data/db/recent_cache.h"
 
 namespace vdo {
@@ -195,6 +196,7 @@ class Mariadb_Connection final : public Db_Connection {
   void do_close() override;
   bool do_begin() override {
     trans_after_error_ = -1;
+    if (!apply_lock_wait_limit()) return settle(false);
     return settle(query("START TRANSACTION"));
   }
   bool do_commit() override {
@@ -250,8 +252,21 @@ class Mariadb_Connection final : public Db_Connection {
   // (1), not (0); -1 while the last reply's status holds.
   void check_transaction_after_error(Db_Error_Kind kind);
 
+  // Sets the session's row-lock wait to a test's limit (data/db/faults.h),
+  // or back to the server's own once the limit is gone.
+  bool apply_lock_wait_limit() {
+    const int ms = Db_Lock_Wait_Limit::ms_or(-1);
+    if (ms == lock_wait_ms_) return true;
+    const std::string sql = ms < 0 ? std::string("SET SESSION innodb_lock_wait_timeout = DEFAULT")
+                                   : "SET SESSION innodb_lock_wait_timeout = " + std::to_string((ms + 999) / 1000);
+    if (!query(sql.c_str())) return false;
+    lock_wait_ms_ = ms;
+    return true;
+  }
+
   MYSQL* db_ = nullptr;
   Stmt_Cache cache_{kStatement_Cache_Size};
+  int lock_wait_ms_ = -1;  // the limit the session runs with; -1 the server's
   int trans_after_error_ = -1;
   bool lost_ = false;  // the server closed the session; closed after the call
 };
@@ -326,6 +341,7 @@ void Mariadb_Connection::do_close() {
   if (db_) mysql_close(db_);
   db_ = nullptr;
   trans_after_error_ = -1;
+  lock_wait_ms_ = -1;
   lost_ = false;
 }
 

@@ -139,8 +139,9 @@ void read_row(sqlite3_stmt* st, int count, Db_Row_Sink::Row& row) {
   }
 }
 
-// The busy handler: waits up to kBusyTimeoutMs in all for a lock another
-// connection holds, in sleeps of 1, 2, 5 and then 10 ms; 0 then gives up and
+// The busy handler: waits up to kBusyTimeoutMs in all (a test may shorten
+// it, data/db/faults.h) for a lock another connection holds, in sleeps of
+// 1, 2, 5 and then 10 ms; 0 then gives up and
 // the statement fails with SQLITE_BUSY. The sleeps stay short (SQLite's own
 // timeout grows them to 100 ms): writers that take the lock again right
 // after their commit would otherwise keep a sleeping one waiting for most
@@ -157,8 +158,9 @@ int busy_wait(void* /*unused*/, int count) {
     delay = kDelays[count];
     prior = kTotals[count];
   }
-  if (prior + delay > kBusyTimeoutMs) {
-    delay = static_cast<int>(kBusyTimeoutMs - prior);
+  const int limit = Db_Lock_Wait_Limit::ms_or(kBusyTimeoutMs);
+  if (prior + delay > limit) {
+    delay = static_cast<int>(limit - prior);
     if (delay <= 0) return 0;
   }
   sqlite3_sleep(delay);
@@ -172,6 +174,8 @@ class Sqlite_Connection final : public Db_Connection {
 
   bool is_open() const override { return db_ != nullptr; }
   bool in_transaction() const override { return db_ && sqlite3_get_autocommit(db_) == 0; }
+  // BEGIN IMMEDIATE takes the file's write lock for the whole transaction.
+  bool transaction_holds_write_lock() const override { return true; }
 
  protected:
   bool do_open() override;

@@ -46,8 +46,13 @@ void network_tables() {
   Add_Table_Schema_Index("DS_DISTR_TBL", {"ICODE"}, false);
   Add_Table_Schema_Index("DS_DISTR_TBL", {"DISTR_LEVEL"}, false);
 
+  // A distributor's tax and bank data, one row per distributor.
   Add_Table_Schema_Columns("DS_DISTR_EXTRA_TBL",
-                           {Id_Col("DISTR_ID"), Text_Col("TAX_STATUS", 20), Text_Col("TAX_IDENT", kId)}, {"DISTR_ID"});
+                           {Id_Col("DISTR_ID"), Date_Col("TAX_IDENT_ISSUE_DATE"), Date_Col("TAX_IDENT_END_DATE"),
+                            Text_Col("TAX_IDENT", kName), Text_Col("UNIQUE_IDENT", kName), Text_Col("TAX_STATUS", 20),
+                            Text_Col("DISTR_EXTRA_STATUS", 20), Id_Col("DS_BANK"), Text_Col("BANK_AC", kName),
+                            Name_Col("BANK_AC_ANAME"), Name_Col("BANK_AC_LNAME")},
+                           {"DISTR_ID"});
 
   // Points of a distributor in a period, rebuilt from the invoices.
   Add_Table_Schema_Columns("DS_DISTR_PERIOD_TBL",

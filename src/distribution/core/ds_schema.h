@@ -24,12 +24,9 @@
 // DS_DISTR_EXTRA_TBL is always declared, since the bonus run joins it.
 #pragma once
 
-namespace vdo {
+#include "distribution/core/ds_widths.h"
 
-constexpr int kDistr_Id_Width = 20;
-constexpr int kPeriod_No_Width = 10;
-constexpr int kICode_Levels = 200;
-constexpr int kICode_Width = 5 * kICode_Levels;
+namespace vdo {
 
 // Declares the tables, their columns and their indexes; a second call
 // changes nothing. Call before `Create_Or_Upgrade_Schema`.

@@ -3,7 +3,7 @@
 #include "distribution/core/gl_schema.h"
 
 #include "data/schema.h"
-#include "distribution/core/ds_schema.h"
+#include "distribution/core/ds_widths.h"
 
 namespace vdo {
 

@@ -23,6 +23,7 @@
 
 #include "core/data_table.h"
 #include "core/field_list.h"
+#include "core/status.h"
 #include "core/types.h"
 
 namespace vdo {
@@ -71,7 +72,5 @@ int Select_Values(const std::string& session_id, const std::string& owner_id, co
 // S_VALUES_TBL does not exist or the owner is empty).
 int Load_Values_Table(const std::string& session_id, const std::string& owner_id, const O_Flds* key_flds,
                       O_Data_Table& target);
-
-inline constexpr int kErr_Data_Empty = -1235;
 
 }  // namespace vdo

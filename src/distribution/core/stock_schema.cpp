@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/schema.h"
-#include "distribution/core/ds_schema.h"
+#include "distribution/core/ds_widths.h"
 
 namespace vdo {
 namespace {

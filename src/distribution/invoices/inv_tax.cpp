@@ -10,7 +10,6 @@
 #include "data/record_save.h"
 #include "data/statements.h"
 #include "distribution/core/sa_params.h"
-#include "distribution/invoices/inv_voucher.h"
 #include "modules/detail_class.h"
 
 namespace vdo {
@@ -37,7 +36,10 @@ int before_tax(Decimal amount, Decimal percent, Decimal& out) {
 
 // The item's two tax percentages (PRFT_RATIO, ROUND_TO); both 0 without
 // the item. 0 or the read's status.
-int item_percents(const std::string& session_id, const std::string& item_id, long double& p1, long double& p2) {
+
+}  // namespace
+
+int Item_Tax_Percents(const std::string& session_id, const std::string& item_id, long double& p1, long double& p2) {
   p1 = p2 = 0;
   O_Flds bind, row;
   bind.Add_Text_Fld("ITEM_ID", item_id);
@@ -50,8 +52,6 @@ int item_percents(const std::string& session_id, const std::string& item_id, lon
   p2 = row.Name_AsNum("ROUND_TO");
   return 0;
 }
-
-}  // namespace
 
 int Calc_Inv_Add_Tax(Decimal taxable, Decimal percent, Decimal& tax) {
   Decimal product;
@@ -185,54 +185,6 @@ int Save_Inv_Tax(const std::string& session_id, O_Flds& header, O_Data_Table& ta
   data.Delete_Fld_By_name("DOC_ID");
   if (int rc = Save_Table_Rec_Where(session_id, "SA", "DS_INV_HEADER_TAX_TBL", &keys, data, ""); rc != 0) return rc;
   return Save_Inv_Tax_Details(session_id, table);
-}
-
-int Generate_Inv_Tax(TC_DS_ABS_INV& voucher) {
-  if (voucher.SA_Params().Param_Text("DS_GENERATE_TAX_INV") != "1") return 0;
-  voucher.calc_tax_with_save = false;
-  const std::string session_id = voucher.session_id();
-  const std::string inv_type = voucher.get_prop_astext("FLAG_TYPE");
-  const std::string doc_id = voucher.get_prop_astext("Doc_Id");
-  const std::string doc_date = voucher.Get_Prop("Doc_Date")->AsDate();
-  const long double sign = voucher.Get_Prop("VOU_SIGN")->AsNum();
-  O_Flds header;
-  header.Add_Text_Fld("FLAG_TYPE", inv_type);
-  header.Add_Text_Fld("DOC_ID", doc_id);
-  header.Add_Text_Fld("DISTR_ID", voucher.get_prop_astext("DISTR_ID"));
-  header.Add_Text_Fld("STORE_ID", voucher.get_prop_astext("STORE_ID"));
-  header.Add_Text_Fld("SL_LOC_ID", voucher.get_prop_astext("LOC_ID"));
-  header.Add_Date_Fld("DOC_DATE", doc_date);
-  header.Add_Num_Fld("TOTAL_VAL", voucher.Get_Prop("NET_VAL")->AsNum());
-  header.Add_Num_Fld("VOU_SIGN", sign);
-  header.Add_Text_Fld("VOID", "0");
-  header.Add_Text_Fld("HELD", "0");
-
-  O_Data_Table work;
-  Init_Inv_Tax_Table(work);
-  O_Abs_Detail_Class& items = voucher.Items();
-  for (int row = 0; row < items.Rows_Count(); ++row) {
-    if (items.Get_Row_Info(row)->Deleted() == kLogicTrue) continue;
-    const std::string gift_type = items.Get_Col("GIFT_TYPE")->Get_AsText(row);
-    if (Trim_Text(gift_type) == "8") continue;
-    const std::string item_id = items.Get_Col("ITEM_ID")->Get_AsText(row);
-    long double p1 = 0, p2 = 0;
-    if (int rc = item_percents(session_id, item_id, p1, p2); rc != 0) return rc;
-    const int r = work.Add_Empty_Row() - 1;
-    work.Column("DOC_TYPE")->Set_asText(r, inv_type);
-    work.Column("DOC_ID")->Set_asText(r, doc_id);
-    work.Column("STORE_ID")->Set_asText(r, voucher.get_prop_astext("STORE_ID"));
-    work.Column("DOC_DATE")->Set_asDate(r, doc_date);
-    work.Column("VOU_SIGN")->Set_asNum(r, sign);
-    work.Column("SL_LOC_ID")->Set_asText(r, voucher.get_prop_astext("LOC_ID"));
-    work.Column("ITEM_ID")->Set_asText(r, item_id);
-    work.Column("GIFT_TYPE")->Set_asText(r, gift_type);
-    work.Column("QTY")->Set_asNum(r, items.Get_Col("Qty")->Get_AsNum(row));
-    work.Column("TAX_1_PERCENT")->Set_asNum(r, p1);
-    work.Column("TAX_2_PERCENT")->Set_asNum(r, p2);
-    work.Column("UNIT_PRICE_AFTER_TAX")->Set_asNum(r, items.Get_Col("Net_Price")->Get_AsNum(row));
-    work.Column("NET_TOTAL_AFTER_TAX")->Set_asNum(r, items.Get_Col("Total_Price")->Get_AsNum(row));
-  }
-  return Save_Inv_Tax(session_id, header, work);
 }
 
 }  // namespace vdo

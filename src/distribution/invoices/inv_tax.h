@@ -28,7 +28,6 @@
 
 namespace vdo {
 
-class TC_DS_ABS_INV;
 
 // The invoice tax: taxable × percent / 100, kept at the decimal's six
 // decimals (not rounded to the currency: stored figures and postings rely
@@ -71,10 +70,8 @@ int Delete_Inv_Tax(const std::string& session_id, const std::string& inv_type, c
 // INV_NET_AFTER_TAX as the sums of the rows, the header written
 // (`Save_Table_Rec_Where` by FLAG_TYPE and DOC_ID), then the rows.
 int Save_Inv_Tax(const std::string& session_id, O_Flds& header, O_Data_Table& table);
-// The tax record of a voucher when DS_GENERATE_TAX_INV is set (else 0 and
-// nothing written): clears its calc_tax_with_save; one work row per line
-// whose GIFT_TYPE is not 8, percentages from the item's PRFT_RATIO and
-// ROUND_TO in ST_ITEM_TBL (0 without the item); `Save_Inv_Tax`.
-int Generate_Inv_Tax(TC_DS_ABS_INV& voucher);
+// An item's two tax percentages, its PRFT_RATIO and ROUND_TO in ST_ITEM_TBL
+// (both 0 when the item has no row): 0, or the read's status.
+int Item_Tax_Percents(const std::string& session_id, const std::string& item_id, long double& p1, long double& p2);
 
 }  // namespace vdo

@@ -118,6 +118,12 @@ class TC_DS_ABS_INV : public TVoucher_Class {
   void refuse(int number, T_Logic& ok);
 };
 
+// The tax record of a voucher when DS_GENERATE_TAX_INV is set (else 0 and
+// nothing written): clears its calc_tax_with_save; one work row per line
+// whose GIFT_TYPE is not 8, percentages from the item's PRFT_RATIO and
+// ROUND_TO in ST_ITEM_TBL (0 without the item); `Save_Inv_Tax`.
+int Generate_Inv_Tax(TC_DS_ABS_INV& voucher);
+
 // Registers the class under "TC_DS_ABS_INV".
 void Register_DS_ABS_INV_Class();
 // A new voucher of the session and module, typed; null (with the reason)

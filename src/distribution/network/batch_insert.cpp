@@ -23,7 +23,7 @@ O_Batch_Insert::O_Batch_Insert(std::string session_id, std::string module_id, st
       f_per(rows_per_statement < 1 ? 1 : rows_per_statement) {
   // An engine in the process spends no round trip on a statement: there the
   // builders' kept insert of one row is the cheapest.
-  if (f_driver == "SQLITE") f_per = 1;
+  if (Dialect_Of(f_driver).rows_one_by_one) f_per = 1;
 }
 
 int O_Batch_Insert::Add(O_Flds& rec) {

@@ -692,6 +692,8 @@ int Run_Month_Bonus(const std::string& session_id, const std::string& start_dist
   // the caller's, which then ends with the caller's save.
   const bool own = Session_In_Transaction(session_id) == 0;
   if (const int rc = Start_Session_Trans(session_id); rc != 0) {
+    // A nested level that could not start still ends, for the outer save.
+    End_Session_Trans(session_id);
     if (result != nullptr) {
       *result = T_Month_Bonus_Result{};
       result->status = rc;

@@ -81,6 +81,7 @@
 #include "distribution/core/sa_params.h"
 #include "distribution/network/bonus_ladders.h"
 #include "distribution/network/month_rules.h"
+#include "distribution/network/pay_rules.h"
 #include "distribution/network/plan_records.h"
 
 namespace vdo {
@@ -89,9 +90,6 @@ class O_Batch_Insert;
 class O_Multi_Row_Update;
 class O_Stream_Row;
 struct T_Distr_Row_Columns;
-
-// "Bonus is paid": the month has payments and is not calculated again.
-inline constexpr int kDS_Bonus_Is_Paid = 20046;
 
 // What a run tells its caller beyond its status.
 struct T_Month_Bonus_Result {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/dialect.h"
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "core/status.h"
@@ -74,16 +75,18 @@ int O_Month_Run_Lock::Acquire(const std::string& session_id, const std::string& 
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     Holder = read_all(fd);
     close(fd);
-    return errno == EWOULDBLOCK ? kErr_Obj_Used_By_Other : kErr_Database;
+    return errno == EWOULDBLOCK ? kErr_Rec_In_Use : kErr_Database;
   }
-  if (Trim_Text(Get_Session_Native_Driver(session_id)) == "MYSQL") {
+  // A server that holds named locks also keeps runs of other stations that
+  // reach it from another folder out.
+  if (Dialect_Of(Get_Session_Native_Driver(session_id)).named_locks) {
     const std::string name = "vdo_month_calc_" + key;
     const int got = server_lock(session_id, name, true);
     if (got != 1) {
       Holder = read_all(fd);
       flock(fd, LOCK_UN);
       close(fd);
-      return got == 0 ? kErr_Obj_Used_By_Other : kErr_Database;
+      return got == 0 ? kErr_Rec_In_Use : kErr_Database;
     }
     f_server_lock = name;
   }

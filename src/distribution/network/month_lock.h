@@ -1,7 +1,7 @@
 // One monthly bonus run per company and period at a time.
 //
 // A run holds the period while it works; another station that starts a run
-// of the same period is refused at once with kErr_Obj_Used_By_Other (-1160)
+// of the same period is refused at once with kErr_Rec_In_Use (-1160)
 // and told who holds it (user, station, start time), and changes nothing.
 // The hold ends with the run, and with the holder's process or connection
 // when the run dies, so a killed run never leaves the period locked:
@@ -19,10 +19,9 @@
 
 #include <string>
 
-namespace vdo {
+#include "core/status.h"
 
-// "Object ID is used by another user".
-inline constexpr int kErr_Obj_Used_By_Other = -1160;
+namespace vdo {
 
 class O_Month_Run_Lock {
  public:
@@ -32,7 +31,7 @@ class O_Month_Run_Lock {
   ~O_Month_Run_Lock() { Release(); }
 
   // Holds the session's company's period (its number as the run binds it).
-  // 0; kErr_Obj_Used_By_Other with `Holder` set when another run holds it;
+  // 0; kErr_Rec_In_Use with `Holder` set when another run holds it;
   // kErr_Database when the lock file cannot be made or the server's lock
   // cannot be asked for.
   int Acquire(const std::string& session_id, const std::string& period_no);

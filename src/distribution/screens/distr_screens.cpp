@@ -1,14 +1,16 @@
 // Registration of the distribution screens, area by area.
 #include "distribution/screens/distr_screens.h"
 
-#include "distribution/screens/accounts/accounts_screens.h"
+#include "distribution/screens/bonus/bonus_screens.h"
+#include "distribution/screens/distributors/distributor_screens.h"
 #include "distribution/screens/stock/stock_screens.h"
 
 namespace vdo {
 
 void Register_Distr_Screens() {
   Register_Stock_Screens();
-  Register_Accounts_Screens();
+  Register_Bonus_Screens();
+  Register_Distributors_Screens();
 }
 
 }  // namespace vdo

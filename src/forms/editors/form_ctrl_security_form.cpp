@@ -44,7 +44,6 @@ namespace vdo {
 namespace {
 
 constexpr const char* kTable = "S_FORM_CTRL_SECURITY_TBL";
-constexpr int kErr_Not_Normal_User = -1250;
 
 const std::vector<Editor_Column>& security_columns() {
   static const std::vector<Editor_Column> columns = {

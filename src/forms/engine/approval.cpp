@@ -17,15 +17,13 @@
 //      record reached the last level, else -1128; the record does not pass.
 #include "core/enums.h"
 #include "core/field_list.h"
+#include "core/status.h"
 #include "forms/engine/close_levels.h"
 #include "forms/engine/data_form.h"
 
 namespace vdo {
 
 namespace {
-
-constexpr int kErr_Closed_By_Level = -1127;  // "Record was Closed by approval level"
-constexpr int kErr_Not_Approved = -1128;     // "Record is not Approved"
 
 bool Is_Trans_Type(t_dict_approve_type type) { return type == datTransOn || type == datTransOff; }
 

@@ -33,6 +33,7 @@
 #include "core/field_list.h"
 #include "core/lines.h"
 #include "controls/services/entry_checks.h"
+#include "core/status.h"
 #include "core/types.h"
 #include "forms/base/form_events.h"
 #include "forms/engine/med_form.h"
@@ -59,11 +60,6 @@ using T_Form_Event = std::function<void(QObject* form)>;
 // A set of form operations (the operations that write no log row).
 using T_Form_state = std::set<T_Form_Operation>;
 
-// Numbers of the record write and the save cycle.
-inline constexpr int kErr_Cannot_Generate_Key = -1117;   // "Can not generate key"
-inline constexpr int kErr_Empty_Key_Control = -1118;     // "Empty Key Control"
-inline constexpr int kErr_Serial_Not_Date = -1153;       // " Document Serial does not match the Date "
-inline constexpr int kErr_Important_Empty = -1170;       // "Some Important Fields Are Empty .. Can not Save .. !"
 // Silent refusals: the focused control is invalid; this screen is saving.
 inline constexpr int kSave_Invalid_Control = -2;
 inline constexpr int kSave_Already_Running = -3;

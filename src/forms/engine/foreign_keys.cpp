@@ -32,8 +32,6 @@ namespace vdo {
 
 namespace {
 
-constexpr int kErr_Master_Column_Empty = -1140;
-constexpr int kErr_Summary_Not_Allowed = -1212;
 constexpr int kMax_Chain = 16;
 
 // The two conditions joined by " and "; either alone when the other is

@@ -30,6 +30,7 @@
 
 #include "controls/base/control_lists.h"
 #include "core/enums.h"
+#include "core/status.h"
 #include "core/types.h"
 #include "forms/base/pre_form.h"
 
@@ -39,11 +40,6 @@ class O_Control;
 class O_Data_Table;
 class O_Table_Info;
 class TO_Periods;
-
-// Numbers the key checks answer.
-inline constexpr int kErr_Father_Is_Detailed = -1111;
-inline constexpr int kErr_System_Prefix_Missing = -1163;
-inline constexpr int kErr_Summary_Code_Missing = -1172;
 
 class O_MedForm : public o_preForm {
  public:

@@ -35,11 +35,10 @@
 
 #include <string>
 
+#include "core/status.h"
 #include "core/types.h"
 
 namespace vdo {
-
-inline constexpr int kErr_Rec_In_Use = -1160;  // "Object ID is used by another user"
 
 // kErr_Rec_In_Use when a row of the session's company holds the code under
 // the dictionary (with others only "1": a row of another user); 0 when none

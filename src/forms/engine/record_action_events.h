@@ -33,24 +33,11 @@
 // A transaction that cannot start runs none of its handlers.
 #pragma once
 
+#include "core/status.h"
 #include "core/types.h"
 #include "forms/base/form_events.h"
 
 namespace vdo {
-
-// "Cancelling database operations .. Rollback is done".
-inline constexpr int kErr_Rollback_Done = -1054;
-// "Database Error": an exception inside the transaction.
-inline constexpr int kErr_Database_Error = -1057;
-// "End Of File ............No More Records " / " ... No More Prev. Records ".
-inline constexpr int kErr_No_More_Records = -1103;
-inline constexpr int kErr_No_More_Prev_Records = -1104;
-// "Date is Closed".
-inline constexpr int kErr_Date_Is_Closed = -1185;
-// "Do you want to print ?".
-inline constexpr int kErr_Confirm_Print = -1187;
-// "Data is not exist".
-inline constexpr int kErr_Key_Not_Exist = -1225;
 
 // The screen's handlers of the process and navigation actions, as the
 // data-entry and process bases take them from the form-property component

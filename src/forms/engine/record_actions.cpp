@@ -1,5 +1,6 @@
 // The delete, print, process and navigation actions of the data-entry
 // engine (see forms/engine/record_action_events.h for their order of steps).
+#include "core/status.h"
 #include "forms/engine/record_action_events.h"
 
 #include <exception>
@@ -30,9 +31,9 @@ void guarded(F&& step, int& error) {
   try {
     step();
   } catch (const std::exception&) {
-    error = kErr_Database_Error;
+    error = kErr_Database;
   } catch (...) {
-    error = kErr_Database_Error;
+    error = kErr_Database;
   }
 }
 
@@ -52,7 +53,7 @@ class Timers_Stopped {
 
 void O_Form::Do_Delete(QObject* Sender) {
   (void)Sender;
-  if (Delete_Form_Data() != kLogicTrue) SetOp_error(kErr_Rollback_Done);
+  if (Delete_Form_Data() != kLogicTrue) SetOp_error(kErr_Rollback);
 }
 
 T_Logic O_Form::Do_Before_Delete() {
@@ -97,7 +98,7 @@ T_Logic O_Form::Delete_Form_Data() {
           ok = after == kLogicTrue && Op_error() == 0 ? kLogicTrue : kLogicFalse;
         }
         if (ok == kLogicTrue && Get_Session_Error_No(session) == 0) ok = Execute_Error(Write_Trans_Log(foDelete));
-        if (ok != kLogicTrue) SetOp_error(kErr_Rollback_Done);
+        if (ok != kLogicTrue) SetOp_error(kErr_Rollback);
       };
       // Nothing runs outside the transaction when it could not start.
       int error = Start_Session_Trans(session);
@@ -142,7 +143,7 @@ void O_Form::Do_Print_Form(QObject* Sender) {
     if (ok == kLogicFalse) return;
   }
   if (Valid_current_Control() != kLogicTrue) return;
-  if (Prn_Confirm() == kLogicTrue && confirm_err(kErr_Confirm_Print) != kLogicTrue) return;
+  if (Prn_Confirm() == kLogicTrue && confirm_err(kMsg_Confirm_Print) != kLogicTrue) return;
   if (F_Prn_Ev) F_Prn_Ev(this);
   else Output_Services().Print_Form_PrePrinted(*this);
   if (Op_error() == 0) SetOp_error(Write_Trans_Log(foPrint));

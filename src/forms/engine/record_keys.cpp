@@ -28,9 +28,6 @@ namespace vdo {
 
 namespace {
 
-constexpr int kErr_End_Of_File = -1103;
-constexpr int kErr_Begin_Of_File = -1104;
-
 // The two conditions joined by " And "; either alone when the other is
 // blank.
 std::string and_join(const std::string& first, const std::string& second) {

@@ -161,7 +161,11 @@ void Put_Saved_Texts(O_CustomControl* control, const std::string& AVal, const st
 int Save_ListBox_Values(const std::string& Form_Name, const std::string& Save_Id, O_PreListBox* ListBox) {
   if (ListBox == nullptr) return 0;
   const std::string session_id = ListBox->session_id();
-  if (const int rc = Start_Session_Trans(session_id); rc != 0) return rc;
+  if (const int rc = Start_Session_Trans(session_id); rc != 0) {
+    // A nested level that could not start still ends, for the outer save.
+    End_Session_Trans(session_id);
+    return rc;
+  }
   int rc = write_list_box(session_id, Form_Name, Save_Id, *ListBox);
   if (rc != 0 && Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, rc);
   const int ended = End_Session_Trans(session_id);
@@ -210,7 +214,11 @@ int O_Form::Save_Form_Contents(const std::string& Save_Id) {
   std::string save_id = Save_Id;
   if (Trim_Text(save_id).empty()) save_id = Saved_Key_Questions().Ask_Rep_Config_Caption(session_id, GetLanguage());
   if (Trim_Text(save_id).empty()) return 0;
-  if (const int rc = Start_Session_Trans(session_id); rc != 0) return rc;
+  if (const int rc = Start_Session_Trans(session_id); rc != 0) {
+    // A nested level that could not start still ends, for the outer save.
+    End_Session_Trans(session_id);
+    return rc;
+  }
   int rc = write_form_contents(*this, save_id);
   // A failed step fails the whole transaction: the previous set stays.
   if (rc != 0 && Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, rc);

@@ -2,6 +2,7 @@
 // library's builder.
 #include "forms/layout/report_layout.h"
 
+#include "core/status.h"
 #include "session/files.h"
 #include "session/ini_file.h"
 
@@ -42,14 +43,14 @@ O_Report_Layout_Builder* Register_Report_Layout_Builder(O_Report_Layout_Builder*
 }
 
 int Build_Report_Layout(const std::string& file_name, o_preForm& form) {
-  if (File_Is_Exist(Find_Path_No_Case(file_name)) != kLogicTrue) return kReport_Layout_Status;
+  if (File_Is_Exist(Find_Path_No_Case(file_name)) != kLogicTrue) return kErr_No_File;
   const O_Ini_File ini(file_name);
   O_Report_Layout_Builder& builder = Report_Layout_Builder();
   for (int i = 0; i < ini.Sections.count(); ++i) {
     const O_Ini_Section& section = *ini.Sections.Get_Item(i);
     builder.Apply_Section(form, section, Report_Section_Role(section));
   }
-  return kReport_Layout_Status;
+  return 0;
 }
 
 }  // namespace vdo

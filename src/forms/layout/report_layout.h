@@ -16,21 +16,20 @@
 // Section names and keys are upper case (the ini reader's rule); values
 // are compared as they stand.
 //
-// The status is kReport_Layout_Status whatever happens; the output screen
-// ignores it. A missing file hands nothing to the builder.
+// The status is 0, or kErr_No_File when the file is missing (the file then
+// hands nothing to the builder); the output screen ignores it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "core/lines.h"
+#include "core/status.h"
 
 namespace vdo {
 
 class O_Ini_Section;
 class o_preForm;
-
-inline constexpr int kReport_Layout_Status = -1179;
 
 enum T_Rep_Section_Role : std::uint8_t {
   rsMain,
@@ -71,8 +70,8 @@ O_Report_Layout_Builder& Report_Layout_Builder();
 // Registers (null: the default) and returns the one registered before.
 O_Report_Layout_Builder* Register_Report_Layout_Builder(O_Report_Layout_Builder* builder);
 
-// Hands every section of the file, in file order, to the builder:
-// kReport_Layout_Status.
+// Hands every section of the file, in file order, to the builder: 0, or
+// kErr_No_File when the file does not exist.
 int Build_Report_Layout(const std::string& file_name, o_preForm& form);
 
 }  // namespace vdo

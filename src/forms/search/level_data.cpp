@@ -8,6 +8,7 @@
 #include "controls/edits/code_edit.h"
 #include "controls/edits/number_edit.h"
 #include "core/codec.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "data/dict.h"
 #include "forms/definitions/form_classes.h"
@@ -119,12 +120,12 @@ void TLevel_Data::Valid_Ctrl_ID(O_PreControl* Sender, T_Logic& Ok) {
   (void)Sender;
   const int p = father->GetFormat().Get_Level(father->GetAsText());
   if (p >= F_Parent_Ctrl->GetFormat().Max_levels()) {
-    Ok = Execute_Error(kErr_Invalid_Field_Data);
+    Ok = Execute_Error(kErr_Invalid_Data);
     return;
   }
   if (O_Num_EDIT* level = LEVEL()) level->SetAsNum(p + 1);
   if (Level_Value() + 1 > father->GetFormat().Max_levels()) {
-    Ok = Execute_Error(kErr_Invalid_Field_Data);
+    Ok = Execute_Error(kErr_Invalid_Data);
     return;
   }
   Resize_Id_In_Level();
@@ -136,7 +137,7 @@ void TLevel_Data::LEVELValidate(O_PreControl*, T_Logic& Ok) {
   O_EDIT* father = Father_Id();
   if (level == nullptr || father == nullptr || level->Is_Value_Changed() != kLogicTrue) return;
   if (Level_Value() > father->GetFormat().Max_levels()) {
-    Ok = Execute_Error(kErr_Invalid_Field_Data);
+    Ok = Execute_Error(kErr_Invalid_Data);
     return;
   }
   Resize_Id_In_Level();

@@ -13,14 +13,13 @@
 
 #include <string>
 
+#include "core/status.h"
 #include "forms/engine/data_form.h"
 
 namespace vdo {
 
 class O_EDIT;
 class O_Num_EDIT;
-
-inline constexpr int kErr_Invalid_Field_Data = -1108;
 
 class TLevel_Data : public O_Form {
  public:

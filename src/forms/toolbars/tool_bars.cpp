@@ -16,6 +16,7 @@
 #include "controls/services/styles.h"
 #include "core/codec.h"
 #include "core/session_info.h"
+#include "core/status.h"
 #include "core/stream.h"
 #include "data/sys_table_utils.h"
 #include "forms/base/abs_form.h"
@@ -397,7 +398,7 @@ void O_Basic_ToolBar::Hide_Navigation_Buttons() {
 
 int O_Basic_ToolBar::set_Button_visible(const std::string& Btn_Id, bool on_off) {
   O_UserBtn* button = Button(Btn_Id);
-  if (button == nullptr) return kErr_No_Button;
+  if (button == nullptr) return kErr_No_Data;
   button->SetVisible(on_off);
   adjust_panel();
   return 0;
@@ -406,7 +407,7 @@ int O_Basic_ToolBar::set_Button_visible(const std::string& Btn_Id, bool on_off) 
 int O_Basic_ToolBar::set_Button_caption(const std::string& Btn_Id, const std::string& atext,
                                         const std::string& ltext) {
   O_UserBtn* button = Button(Btn_Id);
-  if (button == nullptr) return kErr_No_Button;
+  if (button == nullptr) return kErr_No_Data;
   button->Caption().Assign(atext, ltext);
   return 0;
 }

@@ -26,7 +26,7 @@
 // language changes, and at every activation of its screen.
 //
 // Look-ups compare ids exactly and never fail: a missing button answers
-// null, false, "0" or kErr_No_Button (-1225), and setters do nothing.
+// null, false, "0" or kErr_No_Data (-1225), and setters do nothing.
 #pragma once
 
 #include <QColor>
@@ -35,6 +35,7 @@
 
 #include "controls/panels/buttons.h"
 #include "controls/panels/panels.h"
+#include "core/status.h"
 #include "core/types.h"
 #include "forms/toolbars/bar_buttons.h"
 #include "forms/toolbars/bar_screen.h"
@@ -43,9 +44,6 @@ namespace vdo {
 
 class O_EDIT;
 class O_Image;
-
-// "Data is not exist": the bar has no button of that id.
-inline constexpr int kErr_No_Button = -1225;
 
 class O_Custom_Bar : public O_Custom_Panel {
  public:
@@ -146,7 +144,7 @@ class O_Basic_ToolBar : public O_Custom_Bar {
   // ---- Showing and switching
   int Show_Button(const std::string& Btn_Id) { return set_Button_visible(Btn_Id, true); }
   int Hide_Button(const std::string& Btn_Id) { return set_Button_visible(Btn_Id, false); }
-  // 0, or kErr_No_Button.
+  // 0, or kErr_No_Data.
   int set_Button_visible(const std::string& Btn_Id, bool on_off);
   int set_Button_caption(const std::string& Btn_Id, const std::string& atext, const std::string& ltext);
   // Every button but the language toggle and cancel; 0.

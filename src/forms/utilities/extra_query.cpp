@@ -20,9 +20,6 @@
 namespace vdo {
 namespace {
 
-constexpr int kErr_Brackets_Not_Balanced = -1231;
-constexpr int kErr_And_Or = -1232;
-
 // Operators: the value (both languages) and the first-language text.
 struct Operator {
   const char* value;

@@ -239,7 +239,7 @@ int Save_Form_Ini(O_Form* Form, const TStringList& Fld_Names, const std::string&
       }
   }
   main->sort_by_line_name();
-  return ini.write_Ini_File(File_Path) == 0 ? 0 : kErr_Form_Ini_File;
+  return ini.write_Ini_File(File_Path) == 0 ? 0 : kErr_No_File;
 }
 
 namespace {
@@ -274,7 +274,7 @@ void load_grid_sections(O_Custom_Grid& grid, const O_Ini_File& ini) {
 
 int Load_Form_Ini(O_Form* Form, const std::string& File_Path) {
   if (Form == nullptr) return 0;
-  if (File_Is_Exist(File_Path) != kLogicTrue) return kErr_Form_Ini_File;
+  if (File_Is_Exist(File_Path) != kLogicTrue) return kErr_No_File;
   O_Ini_File ini(File_Path);
   if (const O_Ini_Section* main = ini.Section_By_Name(kMain_Section)) {
     for (O_Control* control : saved_controls(*Form)) {

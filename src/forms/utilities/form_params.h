@@ -33,14 +33,12 @@
 #include <string>
 
 #include "core/lines.h"
+#include "core/status.h"
 #include "core/types.h"
 
 namespace vdo {
 
 class O_Form;
-
-// The status of a parameter file that cannot be read or written.
-inline constexpr int kErr_Form_Ini_File = -1179;
 
 // ---- Stored parameters
 
@@ -85,9 +83,9 @@ int Delete_Form_User_Params(const std::string& key, O_Form* Form);
 // every saved control whose field name is in the list (case ignored),
 // then sorts that section's lines. The new text replaces the file in one
 // step: 0; when it cannot be written the old file stays whole and the
-// answer is kErr_Form_Ini_File.
+// answer is kErr_No_File.
 int Save_Form_Ini(O_Form* Form, const TStringList& Fld_Names, const std::string& File_Path);
-// Reads the file into the screen: kErr_Form_Ini_File and nothing changed
+// Reads the file into the screen: kErr_No_File and nothing changed
 // when it does not exist. A line of section "MAIN" named after a saved
 // control's field name gives that control its text. A grid whose
 // upper-cased component name names a section is emptied and gets one row

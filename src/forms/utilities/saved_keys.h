@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/enums.h"
+#include "core/status.h"
 #include "data/query.h"
 #include "forms/engine/data_form.h"
 
@@ -25,9 +26,6 @@ namespace vdo {
 
 class O_ListBox;
 class O_Table_Info;
-
-// Message of the operations below when the screen has no saved contents.
-inline constexpr int kErr_Data_Empty = -1235;
 
 class TChoose_Save_ID : public O_Form {
  public:

@@ -19,16 +19,13 @@
 #include "controls/base/qt_text.h"
 #include "controls/services/entry_checks.h"
 #include "controls/services/screen.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "data/dict.h"
 #include "grids/columns/column.h"
 #include "grids/grid/custom_grid.h"
 
 namespace vdo {
-
-namespace {
-constexpr int kDuplicated_Data = -1130;
-}
 
 T_Logic O_Column::Validate_Cell(int row) {
   T_Logic ok = kLogicTrue;
@@ -51,7 +48,7 @@ T_Logic O_Column::Validate_Cell(int row) {
   }
   // 4.
   if (F_No_Duplication == kLogicTrue && Empty_Cell(row) == kLogicFalse && Duplicate_value(row) == kLogicTrue)
-    ok = execute_error(kDuplicated_Data);
+    ok = execute_error(kErr_Duplicated_Data);
   // 5.
   if (ok == kLogicTrue)
     if (O_Dict* dict = Get_cell_Dict(row)) ok = dict->DoValidate(Get_AsText(row));

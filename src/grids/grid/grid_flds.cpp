@@ -10,6 +10,7 @@
 #include "controls/services/screen.h"
 #include "core/data_table.h"
 #include "core/session_info.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "data/table_info.h"
 #include "data/table_info_entry.h"
@@ -21,8 +22,6 @@
 namespace vdo {
 
 namespace {
-
-constexpr int kNo_Grid_Table = -1192;
 
 T_Logic Fire(const T_Grid_Event& event, O_Custom_Grid* grid) {
   T_Logic ok = kLogicTrue;
@@ -186,7 +185,7 @@ int O_Custom_Grid::Retrieve_Grid() {
 }
 
 int O_Custom_Grid::Save_Grid() {
-  if (F_Saved2Disk && GetTable_Info() == nullptr) return kNo_Grid_Table;
+  if (F_Saved2Disk && GetTable_Info() == nullptr) return kErr_No_Grid_Table;
   if (Fire(F_Before_Save, this) != kLogicTrue) return 0;
   int answer = 0;
   if (F_On_Save)
@@ -227,7 +226,7 @@ int O_Custom_Grid::Check_Grid_saved_Data() {
   if (Is_grid_Has_Saved_Columns() != kLogicTrue || GetTable_Info() != nullptr) return 0;
   const std::string text = "Table Info Not Exist in Grid " + From_QString(objectName());
   Show_Message(GetLanguage(), text, text);
-  return kNo_Grid_Table;
+  return kErr_No_Grid_Table;
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 //   7. at rest again, "1".
 #include "controls/services/entry_checks.h"
 #include "controls/services/screen.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "grids/grid/custom_grid.h"
 #include "session/message_boxes.h"
@@ -31,8 +32,6 @@
 namespace vdo {
 
 namespace {
-constexpr int kAre_You_Sure = -1003;
-constexpr int kDuplicated_Data = -1130;
 constexpr int kDelete_Key = 46;
 }  // namespace
 
@@ -117,7 +116,7 @@ void O_Custom_Grid::Move(T_Key_Action action) {
 
 T_Logic O_Custom_Grid::Confirm_Leaving() {
   if (F_Confirm_Exit != kLogicTrue) return kLogicTrue;
-  return Confirm_Error_No(GetLanguage(), kAre_You_Sure);
+  return Confirm_Error_No(GetLanguage(), kMsg_Are_You_Sure);
 }
 
 T_Logic O_Custom_Grid::Do_Key_Action(T_Key_Action action, bool skip) {
@@ -273,7 +272,7 @@ int O_Custom_Grid::Duplicate_Columns_Values(const std::string& columns, int row)
     bool same = true;
     for (std::size_t i = 1; i < listed.size() && same; ++i)
       same = Same_Value_Text(listed[i]->Get_AsText(other), listed[i]->Get_AsText(row));
-    if (same) return kDuplicated_Data;
+    if (same) return kErr_Duplicated_Data;
   }
   return 0;
 }

@@ -7,8 +7,8 @@
 #include "controls/services/entry_checks.h"
 #include "controls/services/file_dialogs.h"
 #include "controls/services/screen.h"
-#include "core/codec.h"
 #include "core/session_info.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "grids/grid/table_grid.h"
 #include "grids/tools/excel_transfer.h"
@@ -60,11 +60,9 @@ void O_Grid::Load_From_File() {
     if (O_Entry_Services* form = Get_Parent_O_Form(this)) load_file = existing_file(form->Get_DE_Grid_Ini_File_Name());
   }
   if (load_file.empty()) {
-    // The first-language text of the missing file's message when the
-    // message table has one; the second language says what is missing.
-    std::string first = Get_Message_No_AText(-1179);
-    if (first.empty()) first = Utf8_To_Cp1256("ملف تعريف التحميل غير موجود");
-    Show_Message(GetLanguage(), first + " " + name, "The load file is missing " + name);
+    // The missing file's message in the first language; the second
+    // language says which file is missing.
+    Show_Message(GetLanguage(), Get_Message_No_AText(kErr_No_File) + " " + name, "The load file is missing " + name);
     return;
   }
   set_control_state_load_from_file();

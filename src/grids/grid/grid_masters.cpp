@@ -5,6 +5,7 @@
 // record); no message is shown.
 #include "core/predicates.h"
 #include "core/globals.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "data/access_filter.h"
 #include "data/dict.h"
@@ -13,10 +14,6 @@
 #include "grids/grid/custom_grid.h"
 
 namespace vdo {
-
-namespace {
-constexpr int kCode_Secured = -1110;
-}
 
 void O_Custom_Grid::Fill_From_Master_Column(O_Column* master, int row, T_Logic With_Saved) {
   if (master == nullptr || master->Data_Type() != IS_TEXT || Valid_row_Location(row) != kLogicTrue) return;
@@ -80,12 +77,12 @@ int O_Custom_Grid::Check_Secured_Codes(int row, const O_Flds* flds) {
     if (column->Is_External_Ctrl() && column->Master_Col_Id().empty()) continue;
     if (Main_Data().Dict_is_Secured(column->GetDict_ID(), column->GetDict_Id_Master()) != kLogicTrue) continue;
     any = true;
-    F_Has_Secured_Dict = kCode_Secured;
+    F_Has_Secured_Dict = kErr_Code_Secured;
     O_Fld* fld = flds->Fld_By_Name(column->GetFld_Name_Arab());
     if (fld == nullptr || fld->Value() == nullptr) continue;
     if (Is_Dict_Code_Secured(column->session_id(), column->GetDict_ID(), column->GetDict_Id_Master(),
                              fld->Value()->AsText()) == kLogicTrue)
-      return kCode_Secured;
+      return kErr_Code_Secured;
   }
   if (!any) F_Has_Secured_Dict = 0;
   return 0;

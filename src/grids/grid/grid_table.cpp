@@ -17,6 +17,7 @@
 #include "core/dialect.h"
 #include "core/field_list.h"
 #include "core/session_info.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "data/table_info.h"
 #include "grids/grid/table_grid.h"
@@ -24,8 +25,6 @@
 namespace vdo {
 
 namespace {
-
-constexpr int kCode_Secured = -1110;
 
 // The position of the first line holding `name` (case ignored); -1.
 int Line_Holding(const TStringList& lines, const std::string& name) {
@@ -234,7 +233,7 @@ int O_Grid::Retrieve_Rows(O_Flds* keys, const std::string& filter) {
     }
     if (Check_Secured_Codes(row, flds.get()) != 0) {
       Set_Active_Row(row, kLogicFalse);
-      answer = kCode_Secured;
+      answer = kErr_Code_Secured;
     }
   }
   if (FAppend == kLogicTrue && n > 0) Add_Empty_Row();

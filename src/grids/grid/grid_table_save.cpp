@@ -16,6 +16,7 @@
 #include "controls/base/qt_text.h"
 #include "core/session_info.h"
 #include "core/sql_text.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "data/query.h"
 #include "data/record_reads.h"
@@ -28,9 +29,6 @@
 namespace vdo {
 
 namespace {
-
-constexpr int kNo_Grid_Table = -1192;
-constexpr int kRecord_Changed = -1176;
 
 // The field's text; "" when missing.
 std::string Fld_Text(const O_Flds& flds, const std::string& name) {
@@ -111,7 +109,7 @@ int O_Grid::Save_New_Rows(const O_Flds* saved) {
 
 int O_Grid::Save_Grid_Row(int row) {
   O_Table_Info* table = GetTable_Info();
-  if (table == nullptr) return kNo_Grid_Table;
+  if (table == nullptr) return kErr_No_Grid_Table;
   O_Row_Info* info = Get_Row_Info(row);
   const T_Logic pass = info != nullptr ? info->Exist() : kLogicFalse;
   std::unique_ptr<O_Flds> saved = Get_Saved_Flds();
@@ -302,11 +300,11 @@ int O_Grid::Row_Data_Changed(int row) {
   O_Table_Info* table = GetTable_Info();
   if (info == nullptr || info->Exist() != kLogicTrue || table == nullptr) return 0;
   O_Flds record;
-  if (Get_Rec_By_Serial(session_id(), table, info->Row_Key(), &record) != 0) return kRecord_Changed;
+  if (Get_Rec_By_Serial(session_id(), table, info->Row_Key(), &record) != 0) return kErr_Rec_Changed;
   // The row's saved columns: the shown-only ones (names of master tables)
   // are no fields of the record.
   std::unique_ptr<O_Flds> fields = Row2Flds(row, kLogicTrue);
-  return fields && record.Flds_Matched(*fields) != kLogicTrue ? kRecord_Changed : 0;
+  return fields && record.Flds_Matched(*fields) != kLogicTrue ? kErr_Rec_Changed : 0;
 }
 
 int O_Grid::Data_Table_Changed() {

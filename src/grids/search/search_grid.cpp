@@ -11,6 +11,7 @@
 #include "core/session_info.h"
 #include "core/sql_edit.h"
 #include "core/sql_text.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "data/dict.h"
 #include "data/dict_load.h"
@@ -23,7 +24,6 @@ namespace vdo {
 
 namespace {
 constexpr const char* kUser_Table = "S_USER_TBL";
-constexpr int kCode_Secured = -1110;
 }  // namespace
 
 std::string Site_Condition_Line(const T_Site_Condition& site) {
@@ -242,7 +242,7 @@ T_Logic O_Query_Search_Grid::Result_Empty() const {
 bool O_Query_Search_Grid::Current_Record_Secured() {
   if (!F_Query.Active()) return false;
   std::unique_ptr<O_Flds> flds = F_Query.Get_Current_Flds();
-  return Check_Secured_Codes(1, flds.get()) == kCode_Secured;
+  return Check_Secured_Codes(1, flds.get()) == kErr_Code_Secured;
 }
 
 // ---- The window ------------------------------------------------------------------------------

@@ -87,7 +87,11 @@ void table_row_to_grid(const O_Data_Table& table, int at, O_Custom_Grid& grid, b
 int Save_Grid_Values(const std::string& form_name, const std::string& key, O_Custom_Grid* grid) {
   if (grid == nullptr) return 0;
   const std::string session_id = grid->session_id();
-  if (const int rc = Start_Session_Trans(session_id); rc != 0) return rc;
+  if (const int rc = Start_Session_Trans(session_id); rc != 0) {
+    // A nested level that could not start still ends, for the outer save.
+    End_Session_Trans(session_id);
+    return rc;
+  }
   O_Flds keys;
   owner_keys(session_id, form_name, key, *grid, keys);
   int rc = Delete_Table_Recs(session_id, kValues_Table, &keys, "");

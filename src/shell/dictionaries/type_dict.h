@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/enums.h"
+#include "core/status.h"
 
 namespace vdo {
 
@@ -42,7 +43,6 @@ T_Data_Size_Rule Data_Size_Rule(const std::string& data_type);
 // DATA_SIZE's first value.
 inline constexpr long double kFirst_Data_Size = 20;
 // 0 when the width lies between 1 and 265; else -1234 ("Max width 265").
-inline constexpr int kErr_Max_Width = -1234;
 int Check_Data_Size(long double size);
 
 // ---- The type's dictionary entry

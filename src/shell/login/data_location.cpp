@@ -27,8 +27,6 @@ namespace vdo {
 
 namespace {
 
-constexpr int kErr_Invalid_Location = -1089;
-
 void set_path(const std::string& session_id, const std::string& path) {
   if (o_session* session = Get_Session(session_id)) session->Setpath(path);
   else Set_Session_Path(session_id, path);

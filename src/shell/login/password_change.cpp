@@ -153,7 +153,11 @@ void TCHANGE_Password_Form::Canel_BtnClick() {
 int TCHANGE_Password_Form::Save_New_Password() {
   const std::string session = Getsession_id();
   const std::string password = Field_Text("PASSWORD");
-  if (const int rc = Start_Session_Trans(session); rc != 0) return rc;
+  if (const int rc = Start_Session_Trans(session); rc != 0) {
+    // A nested level that could not start still ends, for the outer save.
+    End_Session_Trans(session);
+    return rc;
+  }
   int rc = Save_User_Password(session, Running_User, password);
   // The password date is the day of the change; it moves with the password.
   if (rc == 0) rc = Set_Password_Date(session, Running_User, Field_Text("Old_Password"), password, rules.days);

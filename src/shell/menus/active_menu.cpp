@@ -16,6 +16,7 @@
 #include "core/enums.h"
 #include "core/globals.h"
 #include "core/session_info.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "core/trace.h"
 #include "data/dict.h"
@@ -34,10 +35,6 @@
 namespace vdo {
 
 namespace {
-
-constexpr int kErr_No_Permission = -1088;
-// "Form is not exist": an item whose screen this program does not hold yet.
-constexpr int kErr_Form_Not_Exist = -1123;
 
 O_Program_Starter g_default_starter;
 O_Program_Starter* g_starter = nullptr;
@@ -201,8 +198,9 @@ std::string O_Active_Menu_Item::Module_Program_File() {
 void O_Active_Menu_Item::Run_Module_Program() {
   const std::string program = Module_Program_File();
   if (program.empty()) {
-    // Neither a screen nor a program answers the item: the user is told.
-    Show_Error_No(Language(), kErr_Form_Not_Exist);
+    // Neither a screen nor a program answers the item: the user is told
+    // "Form is not exist".
+    Show_Error_No(Language(), kErr_No_Drill_Down_Form);
     return;
   }
   const std::string params = Write_Program_Params();

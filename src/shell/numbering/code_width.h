@@ -14,18 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace vdo {
+#include "core/status.h"
 
-// "Empty Level in The Middle is not Allowed ".
-inline constexpr int kErr_Empty_Middle_Level = -1151;
-// "TOTAL LENGTH IS MORE THAN ID CODE LENGTH".
-inline constexpr int kErr_Width_Above_Max = -1150;
-// "Format length is greater than the width".
-inline constexpr int kErr_Mask_Above_Width = -1178;
-// "The Code has data .. ".
-inline constexpr int kErr_Dict_Has_Codes = -1124;
-// "Data is saved .".
-inline constexpr int kMsg_Data_Saved = -2001;
+namespace vdo {
 
 // The number of level controls of the screen.
 inline constexpr int kLevel_Controls = 9;

@@ -15,6 +15,7 @@
 #include "shell/login/login_screens.h"
 #include "shell/numbering/numbering_screens.h"
 #include "shell/security/security_screens.h"
+#include "shell/users/modules_perm.h"
 #include "shell/users/user_search_screens.h"
 
 namespace vdo {
@@ -48,6 +49,8 @@ void Register_Sys_Forms() {
   Register_Security_Screens();
   // The user, group and company search screens.
   Register_User_Search_Screens();
+  // The menu permissions of a user or a group, module by module.
+  Register_Modules_Perm_Screens();
   // The default search screen of a dictionary without one (after the
   // search services, which it takes over).
   Register_Default_Search_Form();

@@ -15,10 +15,6 @@
 
 namespace vdo {
 
-namespace {
-constexpr int kErr_Duplicated_Data = -1130;
-}  // namespace
-
 void TUser_Close_Level::Create(QWidget* owner) {
   O_Form::Create(owner);
   auto* grid = new O_Grid(this);

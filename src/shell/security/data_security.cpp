@@ -33,7 +33,6 @@ namespace vdo {
 namespace {
 
 constexpr const char* kAccess_Tbl = "S_USER_ACCESS_TBL";
-constexpr int kErr_Duplicated_Data = -1130;
 
 // The user's or group's row of S_USER_TBL (bound keys): 0, -1108 or the
 // read's status.

@@ -21,10 +21,6 @@
 
 namespace vdo {
 
-namespace {
-constexpr int kErr_Not_Normal_User = -1250;
-}  // namespace
-
 const O_Form_Handlers& TForm_Menu_Security::Form_Handlers() const {
   static const O_Form_Handlers table = [] {
     using F = TForm_Menu_Security;

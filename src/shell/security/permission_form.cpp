@@ -18,21 +18,10 @@
 #include "shell/main_window/menu_tree.h"
 #include "shell/security/menu_perm_tree.h"
 #include "shell/security/perm_check_boxes.h"
+#include "shell/security/perm_tree_edits.h"
 #include "shell/startup/system_menu.h"
 
 namespace vdo {
-
-namespace {
-
-constexpr T_Color kSelected_Node_Dark_Red = static_cast<T_Color>(128);
-
-// The kind on the item and on every item below it.
-void put_down(O_Menu_Item& item, T_Perm_Type kind, T_Logic value) {
-  item.Perm().Put(kind, value);
-  for (int i = 0; i < item.Count(); ++i) put_down(*item.Get_Item(i), kind, value);
-}
-
-}  // namespace
 
 TPermission_Form::TPermission_Form() : f_from_main_menu(std::make_unique<o_main_menu>()) {}
 
@@ -121,24 +110,13 @@ void TPermission_Form::Show_Current_Perms() {
 
 void TPermission_Form::Set_Full_Permissin() {
   if (f_tree == nullptr) return;
-  std::function<void(O_TreeNode*)> grant = [&](O_TreeNode* node) {
-    if (O_Menu_Item* item = Node_Menu_Item(node)) {
-      item->SetAccess_Type(ALL_ACCESS);
-      item->Perm().Set_Full_Permission();
-    }
-    for (int i = 0; i < node->Count(); ++i) grant(node->GetNode(i));
-  };
-  grant(f_tree->Root());
+  Set_Tree_Full_Permission(*f_tree);
   Show_Current_Perms();
 }
 
 void TPermission_Form::Set_no_Permissin() {
   if (f_tree == nullptr) return;
-  std::function<void(O_TreeNode*)> remove = [&](O_TreeNode* node) {
-    if (O_Menu_Item* item = Node_Menu_Item(node)) item->Perm().Set_no_Permission();
-    for (int i = 0; i < node->Count(); ++i) remove(node->GetNode(i));
-  };
-  remove(f_tree->Root());
+  Set_Tree_No_Permission(*f_tree);
   Show_Current_Perms();
 }
 
@@ -148,47 +126,18 @@ void TPermission_Form::Set_no_Permissin() {
 void TPermission_Form::O_PFrmProp1StartForm(QObject*) {
   F_Started = kLogicTrue;
   if (f_tree == nullptr) return;
-  f_tree->SetSelected_Node_Color(kSelected_Node_Dark_Red);
+  f_tree->SetSelected_Node_Color(kPerm_Tree_Chosen_Color);
   if (f_tree->OnChange) f_tree->OnChange(f_tree->Current_Node());
 }
 
 void TPermission_Form::Perm_CHKValidate(O_PreControl* sender, T_Logic&) {
-  auto* box = dynamic_cast<O_CHECKBOX*>(sender);
   O_Menu_Item* item = Current_Item();
-  if (box == nullptr || item == nullptr || F_Started != kLogicTrue) return;
-  const T_Logic value = Bool2Logic(Trim_Text(box->AsText()) == "1");
-  put_down(*item, Perm_Box_Kind(box->Ctrl_Name()), value);
-  if (value != kLogicTrue) return;
-  Put("ACCESS_CHK", "1");
-  item->Perm().Put(ptACCESS_PERM, kLogicTrue);
-}
-
-void TPermission_Form::save_node(O_TreeNode* node) {
-  O_Menu_Item* item = Node_Menu_Item(node);
-  if (item != nullptr) {
-    for (int i = 0; i < node->Count(); ++i) {
-      const O_Menu_Item* child = Node_Menu_Item(node->GetNode(i));
-      if (child != nullptr && child->Perm().Has_One_True() == kLogicTrue) {
-        item->Perm().Put(ptACCESS_PERM, kLogicTrue);
-        break;
-      }
-    }
-    if (main_menu_perm != nullptr) {
-      O_Menu_Item_Perm* entry = main_menu_perm->Get(item->Id());
-      if (entry == nullptr) {
-        auto made = std::make_unique<O_Menu_Item_Perm>(item->Access_Type());
-        made->Setmenu_Id(item->Id());
-        entry = main_menu_perm->Add(std::move(made));
-      }
-      entry->Perm().Assign(item->Perm());
-    }
-  }
-  for (int i = 0; i < node->Count(); ++i) save_node(node->GetNode(i));
+  if (item == nullptr || F_Started != kLogicTrue) return;
+  Apply_Perm_Box(*this, dynamic_cast<O_CHECKBOX*>(sender), *item, arTop_Item);
 }
 
 void TPermission_Form::Save_User_Perm(QObject*) {
-  if (f_tree != nullptr)
-    for (int i = 0; i < f_tree->ItemCount(); ++i) save_node(f_tree->Get(i));
+  if (f_tree != nullptr && main_menu_perm != nullptr) Collect_Tree_Perms(*f_tree, *main_menu_perm);
   close();
 }
 

@@ -80,8 +80,6 @@ class TPermission_Form : public O_Security_PForm {
   void ADD_CHKChangeValue(O_PreControl* sender) { (void)sender; }
 
  private:
-  void save_node(O_TreeNode* node);
-
   std::unique_ptr<o_main_menu> f_from_main_menu;
   std::string f_sub_menu_id;
   O_Menu_Tree* f_tree = nullptr;

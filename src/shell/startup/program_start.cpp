@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/codec.h"
+#include "core/dialect.h"
 #include "core/err_log.h"
 #include "core/field_list.h"
 #include "core/status.h"
@@ -92,7 +93,7 @@ int Prepare_Data_Folder(const std::string& folder, bool& created) {
   if (fs::exists(found, ec)) return 0;
   const std::string file = Sys_Connection_File_Name(path);
   O_Ini_File ini;
-  ini.WriteString("MAIN", "DRIVER", "SQLITE");
+  ini.WriteString("MAIN", "DRIVER", kEmbedded_Driver);
   ini.WriteString("MAIN", "DATABASE", path + kEmbedded_DB_File);
   // Made empty and owner-only first: the writer keeps the target's mode.
   {

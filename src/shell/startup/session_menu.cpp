@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/lines.h"
 #include "core/session_info.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "data/dict.h"
 #include "data/dict_load.h"
@@ -25,12 +26,6 @@
 #include "shell/startup/system_menu.h"
 
 namespace vdo {
-namespace {
-
-constexpr int kErr_No_Icon_File = -1179;
-
-}  // namespace
-
 void Build_Session_Main_Menu(o_main_menu& menu, const std::string& session_id, const std::string& sub_menu_id) {
   const std::string comp_id = Get_Session_Comp_Id(session_id);
   menu.SetComp_Id(comp_id);
@@ -116,7 +111,7 @@ std::string App_Icon_File(const std::string& session_id, const std::string& name
 
 int Load_App_Icon(const std::string& session_id, const std::string& name) {
   const std::string file = App_Icon_File(session_id, name);
-  if (!std::filesystem::is_regular_file(file)) return kErr_No_Icon_File;
+  if (!std::filesystem::is_regular_file(file)) return kErr_No_File;
   const QIcon icon(QString::fromStdString(file));
   if (!icon.isNull() && !icon.availableSizes().isEmpty()) QApplication::setWindowIcon(icon);
   return 0;

@@ -41,7 +41,7 @@ int Load_Session_Captions(const std::string& session_id);
 // name + ".ico" (folders and file found without regard to case).
 std::string App_Icon_File(const std::string& session_id, const std::string& name);
 // Sets the application's icon from that file: 0 (a file that does not load
-// leaves the icon as it was), or -1179 when the file does not exist.
+// leaves the icon as it was), or kErr_No_File when the file does not exist.
 int Load_App_Icon(const std::string& session_id, const std::string& name);
 // Writes the application's icon into that file, its folder made first. 0,
 // or -1 when it could not be written.

@@ -4,8 +4,9 @@
 // `Write_Bonus_Network` writes, on a connection of the caller's and inside
 // one transaction, a network of `count` distributors with July 2024's
 // purchases (period "007" of monthly "SA" periods from 2024-01-01) and a
-// plan, to the physical tables of the session's company (the tables must
-// exist). The same count and seed give the same rows on every engine.
+// plan, to the physical tables of the session's company, or to those a
+// `Table_Names` of the caller's names (the tables must exist). The same
+// count and seed give the same rows on every engine.
 //   - The tree: one brand root ("0" as sponsor) with count / 20 direct sons
 //     (tens of thousands at national size); every later distributor joins
 //     at the end of one deep line (a few), under the one who joined just
@@ -35,6 +36,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -86,6 +88,14 @@ class Seeded {
 
 inline std::string physical_name(const std::string& session_id, const std::string& table) {
   return Build_Absolute_Table_Name(session_id, Find_Table_Info_By_Name(table));
+}
+
+// The physical name of a table by its catalogue name: the session's
+// company's (`Session_Table_Names`), or as a program that made the tables
+// names them for a test that has no session.
+using Table_Names = std::function<std::string(const std::string& table)>;
+inline Table_Names Session_Table_Names(const std::string& session_id) {
+  return [session_id](const std::string& table) { return physical_name(session_id, table); };
 }
 
 // Rows of one table written many at a statement, values bound.
@@ -152,9 +162,9 @@ inline std::string two(int n) {
 }
 
 // The plan's rows.
-inline bool write_plan(Db_Connection& db, const std::string& session_id, long& serial) {
+inline bool write_plan(Db_Connection& db, const Table_Names& names, long& serial) {
   const auto s = [&] { return "P" + std::to_string(++serial); };
-  Batch_Insert ladder(db, physical_name(session_id, "DS_BP_BONUS_TBL"),
+  Batch_Insert ladder(db, names("DS_BP_BONUS_TBL"),
                       {"S_SERIAL", "LEVEL_ID", "FROM_BP", "TO_BP", "BONUS_RATIO", "QUAL_GRP_ID", "EXP_PERCENT",
                        "FIXED_EXP", "TAX_PERCENT", "MIN_PERSONAL_BP", "MIN_NEW_DISTR", "MIN_NEW_DISTR_BP"},
                       10);
@@ -170,27 +180,27 @@ inline bool write_plan(Db_Connection& db, const std::string& session_id, long& s
   for (const Step& step : steps)
     ladder.add({s(), std::to_string(++level), step.from, step.to, step.ratio, step.qual, step.expense, "0", step.tax,
                 step.min_personal, "2", "100"});
-  Batch_Insert units(db, physical_name(session_id, "DS_QUAL_UNIT_TBL"),
+  Batch_Insert units(db, names("DS_QUAL_UNIT_TBL"),
                      {"S_SERIAL", "QUAL_UNIT_ID", "HELD", "QUAL_CAT", "AMOUNT", "MIN_BP", "MAX_BP", "GRP_COUNT"}, 10);
   units.add({s(), "U1", "0", "0", "200", "100", "999999", "0"});
   units.add({s(), "U2", "0", "1", "5000", "1000", "999999999", "0"});
-  Batch_Insert groups(db, physical_name(session_id, "DS_QUAL_GRP_TBL"), {"S_SERIAL", "QUAL_GRP_ID", "HELD", "QUAL_CAT"},
+  Batch_Insert groups(db, names("DS_QUAL_GRP_TBL"), {"S_SERIAL", "QUAL_GRP_ID", "HELD", "QUAL_CAT"},
                       10);
   groups.add({s(), "Q1", "0", "0"});
   groups.add({s(), "Q2", "0", "0"});
-  Batch_Insert members(db, physical_name(session_id, "DS_QUAL_GRP_UNITS_TBL"),
+  Batch_Insert members(db, names("DS_QUAL_GRP_UNITS_TBL"),
                        {"S_SERIAL", "QUAL_GRP_ID", "COUNTER", "QUAL_UNIT_ID"}, 10);
   members.add({s(), "Q1", "0001", "U1"});
   members.add({s(), "Q2", "0001", "U1"});
   members.add({s(), "Q2", "0002", "U2"});
-  Batch_Insert types(db, physical_name(session_id, "DS_DISTR_TYPE_TBL"),
+  Batch_Insert types(db, names("DS_DISTR_TYPE_TBL"),
                      {"S_SERIAL", "DISTR_TYPE_ID", "HELD", "DISTR_LEVEL", "QUAL_GRP_ID", "DIR_RATIO", "GOLD_RATIO",
                       "SAPHIRE_RATIO", "FIXED_BONUS_AMOUNT"},
                      10);
   types.add({s(), "D", "0", "1", "Q1", "5", "0", "0", "30"});
   types.add({s(), "G", "0", "2", "Q2", "0", "2", "0", "70"});
   types.add({s(), "S", "0", "3", "Q2", "0", "0", "1", "150"});
-  Batch_Insert details(db, physical_name(session_id, "DS_DISTR_TYPE_DETAIL_TBL"),
+  Batch_Insert details(db, names("DS_DISTR_TYPE_DETAIL_TBL"),
                        {"S_SERIAL", "DISTR_TYPE_ID", "COUNTER", "FOR_MONTHES", "FROM_MONTHES"}, 10);
   details.add({s(), "D", "0001", "1", "1"});
   details.add({s(), "G", "0001", "2", "3"});
@@ -206,7 +216,7 @@ inline std::string distr_id(int i) {
 
 // Writes the network (see the header comment). False, with the engine's
 // message, when a statement failed; nothing is then kept.
-inline bool Write_Bonus_Network(Db_Connection& db, const std::string& session_id, int count, std::uint64_t seed,
+inline bool Write_Bonus_Network(Db_Connection& db, const Table_Names& names, int count, std::uint64_t seed,
                                 T_Made* made, std::string* error) {
   T_Made m;
   Seeded random(seed);
@@ -215,17 +225,17 @@ inline bool Write_Bonus_Network(Db_Connection& db, const std::string& session_id
     return false;
   }
   long serial = 0;
-  bool ok = write_plan(db, session_id, serial);
+  bool ok = write_plan(db, names, serial);
   const int per = 200;
-  Batch_Insert distrs(db, physical_name(session_id, "DS_DISTR_TBL"),
+  Batch_Insert distrs(db, names("DS_DISTR_TBL"),
                       {"S_SERIAL", "DISTR_ID", "SPONSOR_ID", "SERVICE_CENTER", "DISTR_LEVEL", "ICODE", "HELD",
                        "JOIN_DATE", "LAST_INV_DATE", "YEAR_STATUS", "DISTR_STATUS", "YEAR_DISTR_TYPE"},
                       per);
-  Batch_Insert invoices(db, physical_name(session_id, "AR_INV_TBL"),
+  Batch_Insert invoices(db, names("AR_INV_TBL"),
                         {"S_SERIAL", "DISTR_ID", "PERIOD_NO", "FLAG_TYPE", "DOC_DATE", "TOTAL_BP", "TOTAL_BV",
                          "VOU_SIGN", "CARD_AMNT", "VOID"},
                         per);
-  Batch_Insert deductions(db, physical_name(session_id, "DS_DISTR_BONUS_DEDUCT_TBL"),
+  Batch_Insert deductions(db, names("DS_DISTR_BONUS_DEDUCT_TBL"),
                           {"S_SERIAL", "DISTR_ID", "BONUS_DATE", "NET_VAL", "VOID"}, per);
 
   const int root_sons = std::max(1, count / 20);
@@ -323,14 +333,14 @@ inline long double number(const Column_Value& v) { return v.is_null ? 0 : std::s
 // by distributor; `separated_table` is a table name of the caller's, made
 // and dropped here. False with the engine's message when a statement
 // failed.
-inline bool Recursive_Rollup(Db_Connection& db, const std::string& session_id, const std::string& separated_table,
+inline bool Recursive_Rollup(Db_Connection& db, const Table_Names& names, const std::string& separated_table,
                              std::unordered_map<std::string, T_Rollup>& out, std::string* error) {
   const auto fail = [&] {
     if (error) *error = db.last_error().message;
     return false;
   };
-  const std::string distrs = physical_name(session_id, "DS_DISTR_TBL");
-  const std::string period = physical_name(session_id, "DS_DISTR_PERIOD_TBL");
+  const std::string distrs = names("DS_DISTR_TBL");
+  const std::string period = names("DS_DISTR_PERIOD_TBL");
   const std::string live = "(T.HELD = '0' OR T.HELD IS NULL)";
   const auto sums = [&](bool stop) {
     std::string sql = "WITH RECURSIVE DOWN_ROWS(ANC, DES) AS (SELECT T.SPONSOR_ID, T.DISTR_ID FROM " + distrs +
@@ -388,11 +398,11 @@ inline bool Recursive_Rollup(Db_Connection& db, const std::string& session_id, c
 // the recursion, distributor by distributor: the rows compared, and the
 // differences (the first few named in `first`). -1 when the rows could not
 // be read.
-inline long Compare_Month_Rows(Db_Connection& db, const std::string& session_id,
+inline long Compare_Month_Rows(Db_Connection& db, const Table_Names& names,
                                const std::unordered_map<std::string, T_Rollup>& expected, long* compared,
                                std::string* first) {
   Sql_Statement rows("SELECT M.DISTR_ID, M.TOTAL_BP, M.TOTAL_BV, M.GRP_BP, M.GRP_BV FROM " +
-                     physical_name(session_id, "DS_MONTH_CALC_DISTR_TBL") + " M WHERE M.PERIOD_NO = :P");
+                     names("DS_MONTH_CALC_DISTR_TBL") + " M WHERE M.PERIOD_NO = :P");
   rows.bind_text("P", kPeriod);
   Db_Result result;
   if (!db.select(rows, result)) return -1;
@@ -420,6 +430,21 @@ inline long Compare_Month_Rows(Db_Connection& db, const std::string& session_id,
   }
   if (compared) *compared = seen;
   return differ;
+}
+
+// The same on the session's company's tables.
+inline bool Write_Bonus_Network(Db_Connection& db, const std::string& session_id, int count, std::uint64_t seed,
+                                T_Made* made, std::string* error) {
+  return Write_Bonus_Network(db, Session_Table_Names(session_id), count, seed, made, error);
+}
+inline bool Recursive_Rollup(Db_Connection& db, const std::string& session_id, const std::string& separated_table,
+                             std::unordered_map<std::string, T_Rollup>& out, std::string* error) {
+  return Recursive_Rollup(db, Session_Table_Names(session_id), separated_table, out, error);
+}
+inline long Compare_Month_Rows(Db_Connection& db, const std::string& session_id,
+                               const std::unordered_map<std::string, T_Rollup>& expected, long* compared,
+                               std::string* first) {
+  return Compare_Month_Rows(db, Session_Table_Names(session_id), expected, compared, first);
 }
 
 }  // namespace vdo::bonus_network

@@ -454,7 +454,7 @@ TEST_P(Month_Save_Test, OneRunOfAPeriodAtATime) {
     O_Month_Run_Lock other;
     ASSERT_EQ(other.Acquire(kSession, "007"), 0);
     T_Month_Bonus_Result refused;
-    EXPECT_EQ(run(&refused), kErr_Obj_Used_By_Other);
+    EXPECT_EQ(run(&refused), kErr_Rec_In_Use);
     EXPECT_EQ(refused.lmessage.rfind("Object ID is used by another user: user U1, station ", 0), 0u) << refused.lmessage;
     EXPECT_NE(refused.lmessage.find(", since 2024-08-01 10:00:00"), std::string::npos) << refused.lmessage;
     EXPECT_EQ(snapshot(), marked);
@@ -483,7 +483,7 @@ TEST_P(Month_Save_Test, OneRunOfAPeriodAtATime) {
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   close(ready[0]);
   T_Month_Bonus_Result refused;
-  EXPECT_EQ(run(&refused), kErr_Obj_Used_By_Other);
+  EXPECT_EQ(run(&refused), kErr_Rec_In_Use);
   EXPECT_EQ(refused.lmessage, "Object ID is used by another user: user U2, station ST2, since 2024-08-01 09:30:00");
   kill(child, SIGKILL);
   int status = 0;
@@ -498,7 +498,7 @@ TEST_P(Month_Save_Test, OneRunOfAPeriodAtATime) {
     ASSERT_TRUE(setup_->select(Sql_Statement("SELECT GET_LOCK('vdo_month_calc_796_007', 0)"), got));
     ASSERT_EQ(got.value(0).text, "1");
     T_Month_Bonus_Result held;
-    EXPECT_EQ(run(&held), kErr_Obj_Used_By_Other);
+    EXPECT_EQ(run(&held), kErr_Rec_In_Use);
     EXPECT_EQ(held.lmessage.rfind("Object ID is used by another user", 0), 0u) << held.lmessage;
     ASSERT_TRUE(setup_->select(Sql_Statement("SELECT RELEASE_LOCK('vdo_month_calc_796_007')"), got));
     EXPECT_EQ(run(), 0);
@@ -534,7 +534,7 @@ TEST_P(Month_Save_Test, TwoProcessesOnOneDatabase) {
   // reads uncommitted rows, as every connection of the program does).
   const std::vector<std::string> held = snapshot();
   T_Month_Bonus_Result refused;
-  EXPECT_EQ(run(&refused), kErr_Obj_Used_By_Other);
+  EXPECT_EQ(run(&refused), kErr_Rec_In_Use);
   EXPECT_EQ(refused.lmessage, "Object ID is used by another user: user U7, station " + Get_Computer_Name() +
                                   ", since 2024-08-01 10:00:00");
   EXPECT_EQ(snapshot(), held) << "the refused run changed nothing";

@@ -1,0 +1,41 @@
+// The start-up both programs share; see suite_start.h.
+#include "suite_start.h"
+
+#include "distribution/core/ds_schema.h"
+#include "distribution/core/ds_system.h"
+#include "distribution/core/ds_tables.h"
+#include "distribution/core/gl_classes.h"
+#include "distribution/core/sa_params.h"
+#include "distribution/core/stock_vouchers.h"
+#include "distribution/invoices/fee_invoice_voucher.h"
+#include "distribution/invoices/inv_schema.h"
+#include "distribution/network/plan_records.h"
+#include "modules/definition.h"
+#include "suite_modules.h"
+
+namespace vdo {
+
+void Declare_Suite_Schema() {
+  Register_Distr_Schema();
+  Register_Invoice_Schema();
+  Register_SA_Params_Class();
+  Register_Plan_Classes();
+  Register_Stock_Classes();
+  Register_GL_Classes();
+  Register_Invoice_Services();
+}
+
+int Create_Suite_Definitions(std::string& error) {
+  int rc = Create_Suite_Data_Modules(error);
+  if (rc == 0) rc = Create_Module_Systems(error);
+  if (rc == 0) {
+    DS_Tables();
+    DS_Tables_Rep();
+    if (Create_DS_SYSTEM(error) == nullptr) rc = kDefinition_Load_Error;
+  }
+  return rc;
+}
+
+int Register_Suite_Modules(std::string& error) { return Register_DS_SYSTEM(true, error); }
+
+}  // namespace vdo

@@ -1,0 +1,132 @@
+// Numbering and checking payment codes (see pay_codes.h).
+#include "distribution/network/pay_codes.h"
+
+#include <vector>
+
+#include "core/code_format.h"
+#include "core/date_text.h"
+#include "core/field_list.h"
+#include "core/globals.h"
+#include "core/status.h"
+#include "core/text.h"
+#include "data/dict.h"
+#include "data/dict_load.h"
+#include "data/query.h"
+#include "data/statements.h"
+#include "distribution/network/network_progress.h"
+#include "distribution/network/pay_reads.h"
+#include "distribution/network/pay_rules.h"
+#include "distribution/network/row_stream.h"
+
+namespace vdo {
+namespace {
+
+constexpr const char* kNet_Table = "DS_MONTH_DISTR_NET_BONUS_TBL";
+
+bool only_digits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The highest code of the months before `month`: its value, or -1 when
+// there is none. A read's status otherwise.
+int highest_earlier_code(const std::string& session_id, const std::string& month, long long& code) {
+  code = -1;
+  // Texts that begin with a digit, greatest first; the first made only of
+  // digits is the one (the rest is never read).
+  O_Query query;
+  query.set_read_on_demand(true);
+  query.SQL() = {"Select A.LNAME From &DS_MONTH_DISTR_NET_BONUS_TBL A", " Where A.PERIOD_DATE < :PERIOD_DATE",
+                 " And A.LNAME >= \"0\" And A.LNAME < \":\"", " Order By A.LNAME Desc"};
+  query.Params().Set_Text("PERIOD_DATE", month);
+  if (int rc = query.Open_Query(session_id); rc != 0) return rc;
+  for (; !query.Eof(); query.Next()) {
+    const std::string text = query.Stored_Text("LNAME");
+    if (!only_digits(text)) continue;
+    // A code longer than the limit's digits is past the limit anyway.
+    code = text.size() > 9 ? kPay_Code_Limit : std::stoll(text);
+    break;
+  }
+  return query.Read_Status();
+}
+
+std::string padded(long long code, int width) {
+  std::string text = std::to_string(code);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+  return text;
+}
+
+struct Code_Row {
+  std::string distr_id, bonus_type, serial;
+};
+
+}  // namespace
+
+int Generate_Period_Pay_Codes(const std::string& session_id, const std::string& date) {
+  if (int rc = Check_Pay_Date(date); rc != 0) return rc;
+  const std::string month = Month_First_Date(date);
+  const int m = Month_Of_Date(month);
+  O_Network_Progress& progress = Network_Progress();
+  progress.Show_Process_Caption("Processing Data", "Processing Data");
+
+  progress.Show_Process_Caption2("Loading Data", "Loading Data");
+  std::vector<Code_Row> rows;
+  int rc = Pay_Each_Row(session_id,
+                        {"Select A.DISTR_ID, A.BONUS_TYPE, A.S_SERIAL From &DS_MONTH_DISTR_NET_BONUS_TBL A",
+                         " Where A.PERIOD_DATE = :PERIOD_DATE", " Order By A.S_SERIAL, A.DISTR_ID, A.BONUS_TYPE"},
+                        {{"PERIOD_DATE", month}}, [&](const O_Stream_Row& q) {
+                          rows.push_back({q.Stored_Text("DISTR_ID"), q.Stored_Text("BONUS_TYPE"),
+                                          q.Stored_Text("S_SERIAL")});
+                        });
+  long long highest = -1;
+  if (rc == 0) rc = highest_earlier_code(session_id, month, highest);
+  if (rc != 0) {
+    progress.End_Process();
+    return rc;
+  }
+
+  progress.Show_Process_Caption2("filling Data", "filling Data");
+  const long long base = m + 1150;
+  long long next = highest >= 0 ? highest + m + 10 : base;
+  if (next >= kPay_Code_Limit) next = base;
+  int width = 6;
+  if (const O_Dict* dict = Get_Dict_By_Id(session_id, "DS_OTP"); dict != nullptr && dict->Format().Length() > 0)
+    width = dict->Format().Length();
+
+  progress.Show_Process_Caption2("Saving Data", "Saving Data");
+  for (const Code_Row& row : rows) {
+    O_Flds keys;
+    keys.Add_Text_Fld("DISTR_ID", row.distr_id);
+    keys.Add_Date_Fld("PERIOD_DATE", month);
+    keys.Add_Text_Fld("BONUS_TYPE", row.bonus_type);
+    keys.Add_Text_Fld("S_SERIAL", row.serial);
+    O_Flds set;
+    set.Add_Text_Fld("LNAME", padded(next, width));
+    set.Add_Text_Fld("S_SERIAL", New_Unique_Id());
+    rc = update_found_row(session_id, kNet_Table, &keys, "", set);
+    if (rc != 0) break;
+    if (++next >= kPay_Code_Limit) next = base;
+  }
+  progress.End_Process();
+  return rc;
+}
+
+int Check_Bonus_Pay_Code(const std::string& session_id, const std::string& distr_id, const std::string& code,
+                         const std::string& period_date) {
+  if (Is_Null_Value(code)) return kDS_Invalid_OTP;
+  if (int rc = Check_Pay_Distr_Id(distr_id); rc != 0) return rc;
+  if (int rc = Check_Pay_Date(period_date); rc != 0) return rc;
+  bool found = false;
+  const int rc = Pay_Each_Row(session_id,
+                              {"Select A.LNAME From &DS_MONTH_DISTR_NET_BONUS_TBL A",
+                               " Where A.PERIOD_DATE = :PERIOD_DATE", " And A.DISTR_ID = :DISTR_ID",
+                               " And A.LNAME = :CODE"},
+                              {{"PERIOD_DATE", period_date}, {"DISTR_ID", distr_id}, {"CODE", code}},
+                              [&](const O_Stream_Row&) { found = true; });
+  if (rc != 0) return rc;
+  return found ? 0 : kDS_Invalid_OTP;
+}
+
+}  // namespace vdo

@@ -1,0 +1,10 @@
+// Registration of the distributors screens.
+#include "distribution/screens/distributors/distributor_screens.h"
+
+#include "distribution/screens/distributors/distr_extra_form.h"
+
+namespace vdo {
+
+void Register_Distributors_Screens() { Register_Distr_Extra_Screen(); }
+
+}  // namespace vdo
