@@ -7,6 +7,7 @@
 #include "data/schema.h"
 #include "distribution/core/ds_tables.h"
 #include "distribution/core/gl_schema.h"
+#include "distribution/core/item_queries_schema.h"
 #include "distribution/core/stock_schema.h"
 
 namespace vdo {
@@ -235,6 +236,7 @@ void Register_Distr_Schema() {
   neighbour_tables();
   Register_Stock_Schema();
   Register_GL_Schema();
+  Register_Item_Queries_Schema();
 }
 
 }  // namespace vdo

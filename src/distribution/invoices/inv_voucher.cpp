@@ -241,7 +241,7 @@ int TC_DS_ABS_INV::Check_Detail_Total() {
   Dec_Sum lines;
   for (; !query.Eof(); query.Next()) lines.Add_Num(query.AsNum("NET_TOTAL"));
   if (lines.Status() != 0) return lines.Status();
-  return lines.Total() == total ? 0 : kErr_Inv_Total_Mismatch;
+  return lines.Total() == total ? 0 : kDS_Incorrect_Inv_Total;
 }
 
 void TC_DS_ABS_INV::C_DS_ABS_INVAfter_Save(T_Logic& ok) {

@@ -42,6 +42,7 @@
 #include "core/decimal.h"
 #include "core/field_list.h"
 #include "core/types.h"
+#include "distribution/core/item_queries.h"
 #include "modules/voucher_class.h"
 
 namespace vdo {
@@ -52,7 +53,6 @@ class TC_SA_Params;
 enum T_SL_VOUCHER_STATUS { vsTOTAL_DELIVERY = 0, vsPARTIAL_DELIVERY = 1, vsNO_DELIVERY = 2 };
 
 // Message numbers of the invoice checks.
-inline constexpr int kErr_Inv_Total_Mismatch = 20032;
 inline constexpr int kErr_Inv_No_Distr = 20054;
 
 class TC_DS_ABS_INV : public TVoucher_Class {

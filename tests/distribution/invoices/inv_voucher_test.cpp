@@ -88,7 +88,7 @@ TEST_P(Inv_Voucher_Test, RefusedSavesShowTheirMessageAndLeaveNothing) {
   const Case cases[] = {
       {"no distributor", kErr_Inv_No_Distr},
       {"numbering without system prefix", kErr_Empty_System_Prefix},
-      {"lines of 100.001 against 100.00", kErr_Inv_Total_Mismatch},
+      {"lines of 100.001 against 100.00", kDS_Incorrect_Inv_Total},
       {"number outside the station's prefix", kErr_Doc_Prefix_Wrong},
       {"an amount beyond the decimal", kErr_Invalid_Data},
   };

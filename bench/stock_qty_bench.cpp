@@ -1,0 +1,340 @@
+// The stock balance every invoice line and every issue asks for, on a year
+// of stock movements: SQLite (a file) and MariaDB (the test server of the
+// VDO_TEST_MYSQL_* variables), in one run.
+//
+// A generator writes voucher lines over 20,000 items and 20 stores, ten
+// lines per voucher, a tenth of the vouchers reservations for sales orders
+// (VOU_SIGN 0, 500 distributors), the rest receipts (+1) and issues (-1),
+// with their headers; one prepared multi-row insert, 500 rows a statement,
+// in one transaction per 100,000 lines. With --keep the tables stay for the
+// next run (which then measures at once); otherwise they and the SQLite
+// file are removed at the end.
+//
+// At each size it measures:
+//   - `Get_Item_Store_Qty` for random items and stores (mean per call);
+//   - `Get_Items_Stock_And_Reserved` for 300 random items against 300
+//     calls of `Get_Item_Store_Qty` and `Get_Item_Reserved_Qty`, whose
+//     numbers must agree with the list's item by item.
+// Output, per engine and size:
+//   size engine=E lines=N balance_us= batch_ms= singles_ms= batch_ratio= agree=yes|no
+// and per engine:
+//   summary engine=E growth=X (balance time at the largest size over the smallest)
+//
+// Usage: stock_qty_bench [--sizes 1000000,5000000] [--engine sqlite|mariadb|both] [--calls 2000] [--keep]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_db.h"
+#include "core/decimal.h"
+#include "core/number.h"
+#include "data/schema.h"
+#include "data/table_names.h"
+#include "distribution/core/ds_schema.h"
+#include "distribution/core/stock_qty.h"
+#include "distribution/core/stock_vouchers.h"
+#include "distribution/core/suite_module_defs.h"
+#include "modules/dll_module.h"
+
+namespace {
+
+using namespace vdo;
+using namespace vdo::bench;
+
+constexpr int kItems = 20000;
+constexpr int kStores = 20;
+constexpr int kDistrs = 500;
+constexpr int kLines_Per_Voucher = 10;
+constexpr int kRows_Per_Insert = 500;
+
+class Stock_Services : public Bench_Services {
+ public:
+  std::string comp = "01";
+  std::string Get_Session_Comp_Id(const std::string&) override { return comp; }
+};
+
+std::string item_id(int i) {
+  char text[16];
+  std::snprintf(text, sizeof text, "IT%05d", i);
+  return text;
+}
+std::string store_id(int s) {
+  char text[16];
+  std::snprintf(text, sizeof text, "S%02d", s + 1);
+  return text;
+}
+std::string distr_id(int d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "D%04d", d);
+  return text;
+}
+
+std::string physical(const std::string& name) {
+  return Build_Absolute_Table_Name(kSession, Find_Table_Info_By_Name(name));
+}
+
+long count_rows(Db_Connection& db, const std::string& table) {
+  Db_Result result;
+  if (!db.select(Sql_Statement("SELECT COUNT(*) FROM " + physical(table)), result) || result.is_empty()) return -1;
+  return std::atol(result.value(0).text.c_str());
+}
+
+// "INSERT INTO table (columns) VALUES (:P0, ...), ..." for `rows` rows.
+Sql_Statement multi_insert(const std::string& table, const std::vector<std::string>& columns, int rows) {
+  std::string sql = "INSERT INTO " + physical(table) + " (";
+  for (std::size_t c = 0; c < columns.size(); ++c) sql += (c > 0 ? ", " : "") + columns[c];
+  sql += ") VALUES ";
+  int p = 0;
+  for (int r = 0; r < rows; ++r) {
+    sql += r > 0 ? ", (" : "(";
+    for (std::size_t c = 0; c < columns.size(); ++c) sql += (c > 0 ? ", :P" : ":P") + std::to_string(p++);
+    sql += ")";
+  }
+  return Sql_Statement(sql);
+}
+
+Param_Value text(std::string value) { return Param_Value{Param_Value::Type::text, std::move(value)}; }
+
+// Voucher v: its type, sign, store and distributor.
+struct Voucher {
+  const char* type;
+  int sign;
+  int store;
+  int distr;
+};
+Voucher voucher_of(long v) {
+  if (v % 10 == 0) return {kST_Reserve_Trans_Type, 0, static_cast<int>(v % kStores), static_cast<int>(v % kDistrs)};
+  if (v % 10 <= 5) return {"ST_RC_PUR", 1, static_cast<int>(v % kStores), -1};
+  return {kST_Sales_Issue_Trans_Type, -1, static_cast<int>(v % kStores), static_cast<int>(v % kDistrs)};
+}
+
+// Adds lines (and their vouchers' headers) from `from` up to `to`. False on
+// a refused statement.
+bool generate(Db_Connection& db, long from, long to) {
+  std::mt19937_64 random(12345 + from);
+  Sql_Statement lines = multi_insert("ST_TRANS_DETAILS_TBL",
+                                     {"TRANS_TYPE", "VOU_ID", "ITEM_ID", "STORE_ID", "QTY", "VOU_SIGN"},
+                                     kRows_Per_Insert);
+  Sql_Statement headers = multi_insert("ST_TRANS_HEADERS_TBL", {"TRANS_TYPE", "VOU_ID", "STORE_ID", "V_DISTR_ID"},
+                                       kRows_Per_Insert / kLines_Per_Voucher);
+  std::uniform_int_distribution<int> any_item(0, kItems - 1), any_qty(1, 20);
+  for (long start = from; start < to; start += 100000) {
+    if (!db.begin()) return false;
+    const long end = std::min(to, start + 100000);
+    for (long block = start; block < end; block += kRows_Per_Insert) {
+      int lp = 0, hp = 0;
+      for (long line = block; line < block + kRows_Per_Insert; ++line) {
+        const long v = line / kLines_Per_Voucher;
+        const Voucher vou = voucher_of(v);
+        const std::string vou_id = std::to_string(v);
+        lines.bind_at(lp++, text(vou.type));
+        lines.bind_at(lp++, text(vou_id));
+        lines.bind_at(lp++, text(item_id(any_item(random))));
+        lines.bind_at(lp++, text(store_id(vou.store)));
+        lines.bind_at(lp++, text(std::to_string(any_qty(random))));
+        lines.bind_at(lp++, text(std::to_string(vou.sign)));
+        if (line % kLines_Per_Voucher == 0) {
+          headers.bind_at(hp++, text(vou.type));
+          headers.bind_at(hp++, text(vou_id));
+          headers.bind_at(hp++, text(store_id(vou.store)));
+          headers.bind_at(hp++, vou.distr >= 0 ? text(distr_id(vou.distr)) : Param_Value{});
+        }
+      }
+      if (!db.execute(lines) || !db.execute(headers)) {
+        std::fprintf(stderr, "insert: %s\n", db.last_error().message.c_str());
+        db.rollback();
+        return false;
+      }
+    }
+    if (!db.commit()) return false;
+    std::fprintf(stderr, "  %ld lines\n", end);
+  }
+  return true;
+}
+
+std::vector<long> parse_sizes(const std::string& text) {
+  std::vector<long> sizes;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) sizes.push_back(std::atol(part.c_str()));
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
+struct Figures {
+  double balance_us = 0;
+  double batch_ms = 0;
+  double singles_ms = 0;
+  bool agree = true;
+};
+
+Figures measure(int calls) {
+  Figures f;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> any_item(0, kItems - 1), any_store(0, kStores - 1);
+  for (int i = 0; i < 100; ++i) Get_Item_Store_Qty(kSession, store_id(any_store(random)), item_id(any_item(random)));
+  f.balance_us = seconds([&] {
+                   for (int i = 0; i < calls; ++i)
+                     Get_Item_Store_Qty(kSession, store_id(any_store(random)), item_id(any_item(random)));
+                 }) *
+                 1e6 / calls;
+
+  constexpr int kRounds = 5;
+  std::vector<TStringList> lists;
+  std::vector<std::string> stores;
+  for (int r = 0; r < kRounds; ++r) {
+    std::set<std::string> picked;
+    while (picked.size() < 300) picked.insert(item_id(any_item(random)));
+    lists.emplace_back(picked.begin(), picked.end());
+    stores.push_back(store_id(any_store(random)));
+  }
+  std::vector<O_Data_Table> tables(kRounds);
+  f.batch_ms = seconds([&] {
+                 for (int r = 0; r < kRounds; ++r)
+                   if (const int rc = Get_Items_Stock_And_Reserved(kSession, "D0001", stores[r], lists[r], tables[r]);
+                       rc != 0) {
+                     std::fprintf(stderr, "stock and reserved: status %d\n", rc);
+                     f.agree = false;
+                   }
+               }) *
+               1e3 / kRounds;
+  std::vector<std::vector<std::pair<Decimal, Decimal>>> singles(kRounds);
+  f.singles_ms = seconds([&] {
+                   for (int r = 0; r < kRounds; ++r)
+                     for (const std::string& item : lists[r])
+                       singles[r].emplace_back(Get_Item_Store_Qty(kSession, stores[r], item),
+                                               Get_Item_Reserved_Qty(kSession, "D0001", stores[r], item));
+                 }) *
+                 1e3 / kRounds;
+  // The list's rows against the single answers, item by item.
+  for (int r = 0; r < kRounds; ++r) {
+    int row = 0;
+    for (std::size_t i = 0; i < lists[r].size(); ++i) {
+      const auto& [balance, reserved] = singles[r][i];
+      if (row < tables[r].Rows_Count() && tables[r].Get_Cell_AsText("ITEM_ID", row) == lists[r][i]) {
+        if (Num2Text(tables[r].Get_Cell_AsNum("ITEM_QTY", row)) != Dec2Text(balance) ||
+            Num2Text(tables[r].Get_Cell_AsNum("RESERVE_QTY", row)) != Dec2Text(reserved))
+          f.agree = false;
+        ++row;
+      } else if (!balance.Is_Zero()) {
+        f.agree = false;
+      }
+    }
+  }
+  return f;
+}
+
+int run_engine(const std::string& engine, const std::vector<long>& sizes, int calls, bool keep) {
+  Stock_Services services;
+  O_DB_Info db;
+  T_DB_Data record;
+  if (engine == "sqlite") {
+    record.Driver_Name = "SQLITE";
+    const char* file = std::getenv("VDO_STOCK_BENCH_FILE");
+    record.Sql_DB_Name =
+        file != nullptr ? file : (std::filesystem::temp_directory_path() / "vdo_stock_qty_bench.db").string();
+  } else {
+    const Connect_Params p = mariadb_params();
+    if (p.host.empty()) {
+      std::fprintf(stderr, "mariadb: VDO_TEST_MYSQL_HOST is not set; skipped\n");
+      return 0;
+    }
+    record.Driver_Name = "MYSQL";
+    record.Server_Name = p.host + ":" + std::to_string(p.port);
+    record.Sql_DB_Name = p.database;
+    record.User_Name = p.user;
+    record.Password = p.password;
+    services.driver = "MYSQL";
+    services.comp = "977";
+  }
+  set_up_db(db, record);
+  services.db = &db;
+  Register_Test_Services(&services);
+  Set_Default_Session_Id(kSession);
+  if (db.Open_DB() != 0 || db.connection() == nullptr) {
+    std::fprintf(stderr, "%s: no connection\n", engine.c_str());
+    return 1;
+  }
+  std::vector<Table_Schema> wanted;
+  for (const Table_Schema& s : Table_Schemas())
+    if (s.table == "ST_TRANS_HEADERS_TBL" || s.table == "ST_TRANS_DETAILS_TBL") wanted.push_back(s);
+  for (const Physical_Table_Schema& t : Group_Table_Schemas(kSession, wanted))
+    if (Apply_Table_Schema(*db.connection(), t.name, t.columns, t.key, nullptr, t.unique_key, t.indexes) != 0) {
+      std::fprintf(stderr, "%s: %s\n", t.name.c_str(), db.connection()->last_error().message.c_str());
+      return 1;
+    }
+  // Opened again: the connection keeps the table list it read when it opened.
+  db.Close_DB();
+  if (db.Open_DB() != 0 || db.connection() == nullptr) return 1;
+  Db_Connection& c = *db.connection();
+  std::vector<Figures> figures;
+  for (const long size : sizes) {
+    long have = count_rows(c, "ST_TRANS_DETAILS_TBL");
+    if (have > size) {
+      // A larger set from an earlier run: start again.
+      c.execute(Sql_Statement("DELETE FROM " + physical("ST_TRANS_DETAILS_TBL")));
+      c.execute(Sql_Statement("DELETE FROM " + physical("ST_TRANS_HEADERS_TBL")));
+      have = 0;
+    }
+    if (have < size) {
+      const double took = seconds([&] {
+        if (!generate(c, have, size)) std::exit(1);
+      });
+      std::fprintf(stderr, "%s: %ld lines written in %.1f s\n", engine.c_str(), size - have, took);
+      if (engine == "sqlite") c.execute(Sql_Statement("ANALYZE"));
+      else
+        for (const char* t : {"ST_TRANS_DETAILS_TBL", "ST_TRANS_HEADERS_TBL"})
+          c.execute(Sql_Statement("ANALYZE TABLE " + physical(t)));
+    }
+    const Figures f = measure(calls);
+    figures.push_back(f);
+    std::printf("size engine=%s lines=%ld balance_us=%.1f batch_ms=%.2f singles_ms=%.2f batch_ratio=%.1f agree=%s\n",
+                engine.c_str(), size, f.balance_us, f.batch_ms, f.singles_ms, f.singles_ms / f.batch_ms,
+                f.agree ? "yes" : "no");
+    std::fflush(stdout);
+  }
+  if (figures.size() > 1)
+    std::printf("summary engine=%s growth=%.2f\n", engine.c_str(),
+                figures.back().balance_us / figures.front().balance_us);
+  if (!keep) {
+    for (const char* t : {"ST_TRANS_DETAILS_TBL", "ST_TRANS_HEADERS_TBL"})
+      c.execute(Sql_Statement("DROP TABLE IF EXISTS " + physical(t)));
+  }
+  db.Close_DB();
+  if (!keep && engine == "sqlite") std::filesystem::remove(record.Sql_DB_Name);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string sizes_text = "1000000,5000000", engine = "both";
+  int calls = 2000;
+  bool keep = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--keep") == 0) keep = true;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--sizes") == 0) sizes_text = argv[i + 1];
+    else if (std::strcmp(argv[i], "--engine") == 0) engine = argv[i + 1];
+    else if (std::strcmp(argv[i], "--calls") == 0) calls = std::atoi(argv[i + 1]);
+  }
+  Stderr_Log log;
+  Register_Err_Log_Writer(&log);
+  Register_Distr_Schema();
+  Register_Stock_Classes();
+  std::string error;
+  if (Create_Suite_Module("TST_System", "ST", "St_Message", 1000, error) == nullptr ||
+      Register_Module_By_Id("ST", false) != 0)
+    std::fprintf(stderr, "stock module: %s\n", error.c_str());
+  const std::vector<long> sizes = parse_sizes(sizes_text);
+  int rc = 0;
+  if (engine == "sqlite" || engine == "both") rc |= run_engine("sqlite", sizes, calls, keep);
+  if (engine == "mariadb" || engine == "both") rc |= run_engine("mariadb", sizes, calls, keep);
+  return rc;
+}
