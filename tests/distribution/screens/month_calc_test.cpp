@@ -218,7 +218,7 @@ TEST_P(Month_Calc_Test, AFailedRunRollsBackShowsItsMessageAndKeepsTheScreen) {
   {
     O_Month_Run_Lock other;
     ASSERT_EQ(other.Acquire(kSession, "007"), 0);
-    EXPECT_EQ(form.Calc_Month(), kErr_Obj_Used_By_Other);
+    EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
   }
   EXPECT_EQ(month_rows(), before);
   ASSERT_EQ(messages_.boxes.size(), 1u);
@@ -231,7 +231,7 @@ TEST_P(Month_Calc_Test, AFailedRunRollsBackShowsItsMessageAndKeepsTheScreen) {
   {
     O_Month_Run_Lock other;
     ASSERT_EQ(other.Acquire(kSession, "007"), 0);
-    EXPECT_EQ(form.Calc_Month(), kErr_Obj_Used_By_Other);
+    EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
   }
   ASSERT_EQ(messages_.boxes.size(), 1u);
   EXPECT_EQ(messages_.boxes[0].language, ARABIC);
