@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/schema.h"
-#include "distribution/core/ds_schema.h"
+#include "distribution/core/ds_widths.h"
 
 namespace vdo {
 namespace {
