@@ -351,7 +351,15 @@ void c_ds_calc_bonus::DS_Calc_Distr_Bonus(C_Distr_Buffer& d) {
   Distr_Rec = &d;
   Sponsor_Rec = d.Sponsor;
   DS_Calc_All_Distr_Bonus(d);
-  if (d.Distr_Id != Root_Distr_Id) DS_Set_Sponsor_Data(d);
+  if (d.Distr_Id != Root_Distr_Id) {
+    DS_Set_Sponsor_Data(d);
+  } else {
+    // The start distributor keeps its own separated flag; nothing goes up.
+    C_Distr_Buffer* const sponsor = d.Sponsor;
+    d.Sponsor = nullptr;
+    DS_Set_Sponsor_Data(d);
+    d.Sponsor = sponsor;
+  }
   DS_Update_Sponsor_Separted_Level(d);
 }
 
