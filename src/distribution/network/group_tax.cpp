@@ -306,7 +306,14 @@ int Group_Tax_Run::bring_net_rows() {
 
   O_Multi_Row_Update changed(f_session, "DS_MONTH_DISTR_NET_BONUS_TBL");
   O_Batch_Insert added(f_session, "SA", "DS_MONTH_DISTR_NET_BONUS_TBL");
+  // Rows removed by serial, a few hundred to a statement.
   TStringList removed;
+  const auto remove_waiting = [&] {
+    if (removed.empty()) return 0;
+    const int status = Delete_By_Value_List(f_session, "DS_MONTH_DISTR_NET_BONUS_TBL", "S_SERIAL", &removed, "");
+    removed.clear();
+    return status;
+  };
   for (std::size_t i = 0; i < f_rows.size() && rc == 0; ++i) {
     const Month_Row& r = f_rows[i];
     C_Distr_Buffer d;
@@ -329,6 +336,7 @@ int Group_Tax_Run::bring_net_rows() {
           rc = next_write();
           removed.push_back(row.serial);
           ++f_result.net_removed;
+          if (rc == 0 && removed.size() >= 200) rc = remove_waiting();
         } else if (Round_Num(row.amount, 0) != amount) {
           O_Flds keys;
           keys.Add_Text_Fld("S_SERIAL", row.serial);
@@ -366,8 +374,7 @@ int Group_Tax_Run::bring_net_rows() {
   }
   if (rc == 0) rc = changed.Flush();
   if (rc == 0) rc = added.Flush();
-  if (rc == 0 && !removed.empty())
-    rc = Delete_By_Value_List(f_session, "DS_MONTH_DISTR_NET_BONUS_TBL", "S_SERIAL", &removed, "");
+  if (rc == 0) rc = remove_waiting();
   return rc;
 }
 

@@ -455,6 +455,18 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
     Distr_List.reorder(
         Load_Order(std::move(levels), [this](int i) { return Distr_List.get_item(i)->Distr_Id.view(); }));
 
+  // A downline that holds most of the network reads the grouped figures of
+  // the whole network, the rows of others passed over by the walk below:
+  // the downline condition would cost more than the rows it leaves out.
+  std::string group_icode = icode;
+  if (!icode.empty()) {
+    int network = 0;
+    rc = each_row(session_id, {"Select COUNT(*) As DISTRS From &DS_DISTR_TBL"}, {},
+                  [&](const O_Stream_Row& q) { network = q.AsInt("DISTRS"); });
+    if (rc != 0) return rc;
+    if (2L * f_loaded >= network) group_icode.clear();
+  }
+
   // The grouped figures go straight into the buffers, found by id (no
   // table of figures by id is kept beside the buffers).
   O_Distr_Id_Walk walk(static_cast<std::size_t>(f_loaded),
@@ -478,7 +490,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   // first period): one reading of the month rows for all three.
   {
     Bind bind = {{"PERIOD_NO", p_text}, {"YEAR_FROM", year_from}, {"YEAR_TO", year_to}};
-    const std::string in = downline_in("H", icode, bind);
+    const std::string in = downline_in("H", group_icode, bind);
     const O_Stream_Column max_level("MAX_LEVEL"), max_ratio("MAX_RATIO"), later_rows("LATER_ROWS"),
         year_bonus("YEAR_BONUS");
     walk.Restart();
@@ -508,7 +520,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   // report's recalculation, which spreads no activation).
   if (rc == 0 && f_load_activation) {
     Bind bind = {{"FROM_DATE", From_Date}, {"TO_DATE", To_Date}, {"VOID_ONE", "1"}};
-    const std::string in = downline_in("INV", icode, bind);
+    const std::string in = downline_in("INV", group_icode, bind);
     rc = each_row(session_id,
                   {"Select INV.DISTR_ID, SUM(INV.CARD_AMNT*INV.VOU_SIGN) As SUM_VALUE", " From &AR_INV_TBL INV",
                    " Where INV.DOC_DATE >= :FROM_DATE", "   And INV.DOC_DATE <= :TO_DATE",
@@ -518,7 +530,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   // The month's deductions, by the bonus month they are stored under.
   if (rc == 0) {
     Bind bind = {{"BONUS_MONTH", month}, {"VOID_ONE", "1"}};
-    const std::string in = downline_in("DISTR_DEDUCT", icode, bind);
+    const std::string in = downline_in("DISTR_DEDUCT", group_icode, bind);
     rc = each_row(session_id,
                   {"Select DISTR_DEDUCT.DISTR_ID, SUM(DISTR_DEDUCT.NET_VAL) As SUM_VALUE",
                    " From &DS_DISTR_BONUS_DEDUCT_TBL DISTR_DEDUCT", " Where DISTR_DEDUCT.BONUS_DATE = :BONUS_MONTH",
