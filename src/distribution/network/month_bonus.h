@@ -59,6 +59,9 @@
 // distributor id; the figures are those of one query with correlated sums.
 // Rows stream into the buffers (no table of loaded rows is kept), and the
 // grouped figures go straight into the buffers through a list sorted by id.
+// With a start distributor the grouped queries keep to its downline, unless
+// the downline holds at least half the network: they then read every
+// distributor's figures and pass over those not loaded.
 // The saving writes every row many to a statement on a database server:
 // the master rows through the multi-row update (data/multi_row_update.h),
 // the others through batch_insert.h.
