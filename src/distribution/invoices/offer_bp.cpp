@@ -167,7 +167,8 @@ void TC_DS_OFFER_BP::expand_categories() {
     // every item that has no category.
     if (Is_Empty_Text(code)) continue;
     const std::string per_time = qty->Get_AsText(row);
-    for (const std::string& id : *Get_Category_Items_List(session_id(), code)) {
+    const std::unique_ptr<TStringList> category_items = Get_Category_Items_List(session_id(), code);
+    for (const std::string& id : *category_items) {
       const int added = rows.Add_Empty_Row() - 1;
       item->Set_AsText(added, id);
       category->Set_AsText(added, code);
