@@ -11,6 +11,9 @@
 
 #include "core/field_list.h"
 #include "core/number.h"
+#include "core/session_info.h"
+#include "data/dict.h"
+#include "data/dict_load.h"
 #include "data/statements.h"
 #include "distribution/invoices/inv_voucher.h"
 #include "distribution/invoices/invoice_db_fixture.h"
@@ -35,6 +38,19 @@ class Offer_Db_Test : public Invoice_Db_Test {
     if (HasFatalFailure() || IsSkipped()) return;
     params_->Set_Param_Text("DS_USE_ITEM_CLASSIFY", "0");
     params_->Set_Param_Text("DS_ACTIVATION_FOR_COMP", "0");
+    // The dictionaries the offer's properties name, known to the company as
+    // the program's module definitions make them known: an offer made
+    // thousands of times then never asks the database for them.
+    const std::string comp = Get_Session_Comp_Id(kSession);
+    for (const char* id : {"DS_OFFER_BP", "ST_ITEM", "DS_ITEM_CATEGORY", "ST_QTY", "DS_ITEM_CLASSIFY1",
+                           "DS_ITEM_CLASSIFY2", "DS_ITEM_CLASSIFY3", "DS_ITEM_CLASSIFY4"}) {
+      auto dict = std::make_shared<O_Dict>();
+      dict->SetId(id);
+      dict->session_id = kSession;
+      dict->Comp_Id = comp;
+      dict->Module_Id = "SA";
+      Add_Comp_Dict(kSession, comp, dict);
+    }
   }
 
   void offer(const std::string& code, const std::string& from, const std::string& to, const std::string& offer_bp,
