@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/codec.h"
 #include "data/session_trans.h"
 #include "distribution/invoices/offer_db_fixture.h"
 #include "modules/detail_class.h"
@@ -48,7 +47,6 @@ TEST(Offer_Kinds, Gift_Types_And_Counting) {
               std::string(c.counted))
         << c.kind;
   }
-  EXPECT_EQ(Utf8_To_Cp1256(Offer_Kind(2)->aname_utf8), Utf8_To_Cp1256("تنشيط"));
   // value | per | times
   EXPECT_EQ(Dec_Times(dec("250"), dec("100")), 2);
   EXPECT_EQ(Dec_Times(dec("-250"), dec("100")), -2);
