@@ -90,12 +90,13 @@ TEST_P(Offer_BP_Test, Lists_Of_A_Date) {
   offer("OFE", "2024-03-01", "2024-03-31", "400", "0");  // no prize rows
   offer("OFO", "2024-04-01", "2024-04-30", "500", "0");  // another month
   offer("ACT", "2024-03-05", "2024-03-31", "100", "2");
+  offer("ACN", "2024-03-05", "2024-03-31", "100", "2", null_held);
   offer("CAT", "2024-03-01", "2024-03-31", "100", "4");
   offer("INA", "2024-03-01", "2024-03-31", "100", "5");
   offer("PRG", "2024-03-01", "2024-03-31", "100", "1");
   offer("SEL", "2024-03-01", "2024-03-31", "100", "3");
   offer("ACH", "2024-03-01", "2024-03-31", "100", "2", held);
-  for (const char* code : {"OF3", "OF1", "OFN", "OFH", "OFO", "ACT", "CAT", "INA", "PRG", "SEL", "ACH"})
+  for (const char* code : {"OF3", "OF1", "OFN", "OFH", "OFO", "ACT", "ACN", "CAT", "INA", "PRG", "SEL", "ACH"})
     prize(code, "0001", "X", "", "1");
   prize("OF2", "0002", "Z", "", "3");
   prize("OF2", "0001", "Y", "", "2");
@@ -120,12 +121,12 @@ TEST_P(Offer_BP_Test, Lists_Of_A_Date) {
   EXPECT_EQ(bp_list.Get_Offer_Bp_By_Item("Q"), nullptr);
   EXPECT_EQ(bp_list.Get_Offer_Bp_id("OFH"), nullptr);
 
-  // The program list: kinds 0, 2, 4 and 5 not held, latest start first,
-  // each loaded whole (its prize rows too).
+  // The program list: kinds 0, 2, 4 and 5 not held (a null HELD is not),
+  // latest start first, each loaded whole (its prize rows too).
   C_DS_Offer_BP_List program_list;
   ASSERT_EQ(Load_Offer_Program_List(kSession, "2024-03-15", program_list, params_.get()), 0);
-  EXPECT_EQ(codes(program_list), "OF2 ACT CAT INA OF1 OF3 OFE");
-  EXPECT_EQ(prize_rows(*program_list.Get_Item(1)), "X//1");
+  EXPECT_EQ(codes(program_list), "OF2 ACN ACT CAT INA OF1 OF3 OFE");
+  EXPECT_EQ(prize_rows(*program_list.Get_Item(2)), "X//1");
 
   // A refill starts from an empty list.
   ASSERT_EQ(Load_Offer_BP_List(kSession, "2024-04-15", bp_list, params_.get()), 0);
