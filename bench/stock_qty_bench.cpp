@@ -17,6 +17,12 @@
 //     numbers must agree with the list's item by item.
 // Output, per engine and size:
 //   size engine=E lines=N balance_us= batch_ms= singles_ms= batch_ratio= agree=yes|no
+//   where engine=E lines=N empty_call_us= raw_balance_us= batch_balance_ms= batch_reserved_ms=
+//         singles_balance_ms= singles_reserved_ms= rows_per_item= batch_us_per_row= calls_share_of_singles=
+// (where the time goes: a call for an item without lines, the balance query
+// through the connection alone, each read apart, the rows read per item,
+// and the share of the single calls' time that 600 calls cost by
+// themselves);
 // and per engine:
 //   summary engine=E growth=X (balance time at the largest size over the smallest)
 //
@@ -172,9 +178,45 @@ struct Figures {
   double batch_ms = 0;
   double singles_ms = 0;
   bool agree = true;
+  // Where the time goes: one balance call for an item without lines (the
+  // call's own cost: the query layer, the engine, one index probe); the
+  // same balance query through the connection alone (no query layer); the
+  // list call's two reads and the single calls' two kinds apart; the rows
+  // both sides read per item (balance lines of the store, reservation
+  // lines of the item in every store, each one's header).
+  double empty_us = 0;
+  double raw_us = 0;
+  double batch_balance_ms = 0;
+  double batch_reserved_ms = 0;
+  double singles_balance_ms = 0;
+  double singles_reserved_ms = 0;
+  double rows_per_item = 0;
 };
 
-Figures measure(int calls) {
+// The rows the 300-item reads visit: balance lines of the store, the
+// items' reservation lines (all stores: the store is the header's) and a
+// header for each.
+long rows_visited(Db_Connection& db, const std::string& store, const TStringList& items) {
+  std::string list;
+  for (std::size_t i = 0; i < items.size(); ++i) list += (i > 0 ? ", :I" : ":I") + std::to_string(i);
+  const auto count = [&](const std::string& sql, bool with_store) {
+    Sql_Statement statement(sql);
+    for (std::size_t i = 0; i < items.size(); ++i) statement.bind_text("I" + std::to_string(i), items[i]);
+    if (with_store) statement.bind_text("S", store);
+    Db_Result result;
+    if (!db.select(statement, result) || result.is_empty()) return -1L;
+    return std::atol(result.value(0).text.c_str());
+  };
+  const long balance = count("SELECT COUNT(*) FROM " + physical("ST_TRANS_DETAILS_TBL") + " WHERE ITEM_ID IN (" +
+                                 list + ") AND STORE_ID = :S",
+                             true);
+  const long reserved = count("SELECT COUNT(*) FROM " + physical("ST_TRANS_DETAILS_TBL") + " WHERE ITEM_ID IN (" +
+                                  list + ") AND TRANS_TYPE = '" + kST_Reserve_Trans_Type + "'",
+                              false);
+  return balance + 2 * reserved;
+}
+
+Figures measure(Db_Connection& db, int calls) {
   Figures f;
   std::mt19937 random(7);
   std::uniform_int_distribution<int> any_item(0, kItems - 1), any_store(0, kStores - 1);
@@ -184,6 +226,22 @@ Figures measure(int calls) {
                      Get_Item_Store_Qty(kSession, store_id(any_store(random)), item_id(any_item(random)));
                  }) *
                  1e6 / calls;
+  f.empty_us = seconds([&] {
+                 for (int i = 0; i < calls; ++i) Get_Item_Store_Qty(kSession, store_id(any_store(random)), "NO_ITEM");
+               }) *
+               1e6 / calls;
+  Sql_Statement raw("Select Sum(A.QTY * A.VOU_SIGN) As ITEM_QTY FROM " + physical("ST_TRANS_DETAILS_TBL") +
+                    " A Where A.VOU_SIGN <> 0 And Not (A.VOU_SIGN IS NULL ) And A.ITEM_ID = :ITEM_ID And A.STORE_ID = "
+                    ":STORE_ID");
+  f.raw_us = seconds([&] {
+               for (int i = 0; i < calls; ++i) {
+                 raw.bind_text("ITEM_ID", item_id(any_item(random)));
+                 raw.bind_text("STORE_ID", store_id(any_store(random)));
+                 Db_Result result;
+                 db.select(raw, result);
+               }
+             }) *
+             1e6 / calls;
 
   constexpr int kRounds = 5;
   std::vector<TStringList> lists;
@@ -212,6 +270,35 @@ Figures measure(int calls) {
                                                Get_Item_Reserved_Qty(kSession, "D0001", stores[r], item));
                  }) *
                  1e3 / kRounds;
+  // The same lists again, each kind of read apart.
+  f.batch_balance_ms = seconds([&] {
+                         for (int r = 0; r < kRounds; ++r) {
+                           O_Data_Table table;
+                           Get_Items_Store_Qty(kSession, stores[r], lists[r], table);
+                         }
+                       }) *
+                       1e3 / kRounds;
+  f.batch_reserved_ms = seconds([&] {
+                          for (int r = 0; r < kRounds; ++r) {
+                            O_Data_Table table;
+                            Get_Items_Reserved_Qty(kSession, "D0001", stores[r], lists[r], table);
+                          }
+                        }) *
+                        1e3 / kRounds;
+  f.singles_balance_ms = seconds([&] {
+                           for (int r = 0; r < kRounds; ++r)
+                             for (const std::string& item : lists[r]) Get_Item_Store_Qty(kSession, stores[r], item);
+                         }) *
+                         1e3 / kRounds;
+  f.singles_reserved_ms = seconds([&] {
+                            for (int r = 0; r < kRounds; ++r)
+                              for (const std::string& item : lists[r])
+                                Get_Item_Reserved_Qty(kSession, "D0001", stores[r], item);
+                          }) *
+                          1e3 / kRounds;
+  long rows = 0;
+  for (int r = 0; r < kRounds; ++r) rows += rows_visited(db, stores[r], lists[r]);
+  f.rows_per_item = static_cast<double>(rows) / (kRounds * 300.0);
   // The list's rows against the single answers, item by item.
   for (int r = 0; r < kRounds; ++r) {
     int row = 0;
@@ -292,11 +379,20 @@ int run_engine(const std::string& engine, const std::vector<long>& sizes, int ca
         for (const char* t : {"ST_TRANS_DETAILS_TBL", "ST_TRANS_HEADERS_TBL"})
           c.execute(Sql_Statement("ANALYZE TABLE " + physical(t)));
     }
-    const Figures f = measure(calls);
+    const Figures f = measure(c, calls);
     figures.push_back(f);
     std::printf("size engine=%s lines=%ld balance_us=%.1f batch_ms=%.2f singles_ms=%.2f batch_ratio=%.1f agree=%s\n",
                 engine.c_str(), size, f.balance_us, f.batch_ms, f.singles_ms, f.singles_ms / f.batch_ms,
                 f.agree ? "yes" : "no");
+    // Per item of the 300: the rows read, the list's time per row, and
+    // what 600 single calls pay beyond the rows (600 calls' own cost).
+    const double calls_ms = 600 * f.empty_us / 1e3;
+    std::printf("  where engine=%s lines=%ld empty_call_us=%.1f raw_balance_us=%.1f batch_balance_ms=%.2f "
+                "batch_reserved_ms=%.2f singles_balance_ms=%.2f singles_reserved_ms=%.2f rows_per_item=%.1f "
+                "batch_us_per_row=%.2f calls_share_of_singles=%.2f\n",
+                engine.c_str(), size, f.empty_us, f.raw_us, f.batch_balance_ms, f.batch_reserved_ms,
+                f.singles_balance_ms, f.singles_reserved_ms, f.rows_per_item,
+                f.batch_ms * 1e3 / (300 * f.rows_per_item), f.singles_ms > 0 ? calls_ms / f.singles_ms : 0);
     std::fflush(stdout);
   }
   if (figures.size() > 1)
