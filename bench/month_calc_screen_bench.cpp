@@ -22,6 +22,7 @@
 //        month_calc_screen_bench --one sqlite|mariadb [--only direct|screen] ...
 // (--one: that engine in this process; --only: one side alone, for a
 // profile.)
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -165,6 +166,14 @@ double cpu_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// The process's system time alone (page faults, the engine's sockets and
+// files), in seconds.
+double sys_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -212,12 +221,15 @@ int measure(const std::string& engine, int n, int rounds, unsigned long seed, co
   struct Timed {
     double wall = -1;
     double cpu = 0;
+    double sys = 0;
   };
   const auto timed = [](auto&& body) {
     Timed t;
     const double cpu_before = cpu_seconds();
+    const double sys_before = sys_seconds();
     t.wall = seconds(body);
     t.cpu = cpu_seconds() - cpu_before;
+    t.sys = sys_seconds() - sys_before;
     return t;
   };
   const auto direct = [&]() -> Timed {
@@ -271,8 +283,9 @@ int measure(const std::string& engine, int n, int rounds, unsigned long seed, co
     cpu_ratios.push_back(d.cpu > 0 ? s.cpu / d.cpu : 0);
     const std::size_t lines = form->Progress_Lines().size();
     std::printf("round engine=%s n=%d round=%d direct_s=%.3f screen_s=%.3f ratio=%.3f direct_cpu_s=%.3f "
-                "screen_cpu_s=%.3f cpu_ratio=%.3f lines=%zu\n",
-                engine.c_str(), n, r + 1, d.wall, s.wall, ratios.back(), d.cpu, s.cpu, cpu_ratios.back(), lines);
+                "screen_cpu_s=%.3f cpu_ratio=%.3f direct_sys_s=%.3f screen_sys_s=%.3f first=%s lines=%zu\n",
+                engine.c_str(), n, r + 1, d.wall, s.wall, ratios.back(), d.cpu, s.cpu, cpu_ratios.back(), d.sys, s.sys,
+                r % 2 == 0 ? "direct" : "screen", lines);
     std::fflush(stdout);
     lines_per_run.push_back(static_cast<double>(lines) - static_cast<double>(lines_before));
     lines_before = lines;
