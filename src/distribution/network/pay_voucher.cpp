@@ -9,6 +9,7 @@
 #include "core/field_list.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "distribution/core/sa_params.h"
 #include "distribution/network/pay_late.h"
 #include "distribution/network/pay_reads.h"
 #include "distribution/network/row_stream.h"
@@ -28,6 +29,16 @@ std::string fld_text(const O_Flds& flds, const char* name) {
 }
 
 }  // namespace
+
+std::string Pay_Voucher_Centre() {
+  const TC_SA_Params* params = Get_SA_Params();
+  return params != nullptr ? Trim_Text(params->Param_Text("DEF_SL_LOC")) : std::string();
+}
+
+bool Pay_Codes_Required() {
+  const TC_SA_Params* params = Get_SA_Params();
+  return params != nullptr && Trim_Text(params->Param_Text("DS_USE_OTP")) == "1";
+}
 
 int Read_Pay_Voucher_Row(const T_Pay_Rules& rules, const std::string& session_id, const std::string& distr_id,
                          const std::string& bonus_type, const std::string& from_date, const std::string& to_date,

@@ -26,6 +26,12 @@ inline constexpr int kDS_Bonus_Paid_Before = 20050;     // "Bonus is paid before
 inline constexpr const char* kPay_Voucher_Log = "PAY2DISTR.log";
 inline constexpr const char* kPay_Voucher_Err = "Pay2distr_err.err";
 
+// The parameters the voucher reads from the process-wide parameter object:
+// its service centre (DEF_SL_LOC) and whether a payment code is required
+// (DS_USE_OTP "1"). Empty and false without the object.
+std::string Pay_Voucher_Centre();
+bool Pay_Codes_Required();
+
 // What a row shows for one distributor, month and bonus type.
 struct T_Pay_Voucher_Row {
   std::string distr_aname, distr_lname;  // the distributor's names
