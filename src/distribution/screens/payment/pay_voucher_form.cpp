@@ -246,7 +246,7 @@ void TT_DS_PAY_FOR_DISTR::O_DEFrmProp1StartForm(QObject* Sender) {
     pay_type->F_Saved2Disk = false;
     pay_type->SetFld_Name_Arab("");
     pay_type->SetFld_Name_Latin("");
-    pay_type->SetCtrl_Mode(CONTROL_IS_HIDDEN);
+    pay_type->Hide_Org_Ctrl();
   }
   if (tax_returns()) {
     tax->SetSaved(kLogicTrue);
@@ -258,7 +258,7 @@ void TT_DS_PAY_FOR_DISTR::O_DEFrmProp1StartForm(QObject* Sender) {
       pay_type->F_Saved2Disk = true;
       pay_type->SetFld_Name_Arab("PAY_TYPE");
       pay_type->SetFld_Name_Latin("PAY_TYPE");
-      pay_type->SetCtrl_Mode(CONTROL_IS_EDITED);
+      pay_type->Enable_Org_Ctrl();
     }
   }
   f_grid->update();
