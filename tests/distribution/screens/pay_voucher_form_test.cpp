@@ -88,7 +88,17 @@ class Pay_Voucher_Form_Test : public Pay_Db_Test {
     // Loading the object switches tax returns on; the tests choose.
     DS_Globals().Tax_Return_Switch = '\0';
     add_centre("C1", Utf8_To_Cp1256("المركز الأول"), "First centre");
-    for (const char* id : {"D01", "D02", "D03", "D04", "D05", "D06"}) add_distr(id, "", "C1", 1, 1, id);
+    const char* const names[][3] = {{"D01", "أحمد علي", "Ahmed Ali"},   {"D02", "منى حسن", "Mona Hassan"},
+                                    {"D03", "سامي فؤاد", "Sami Fouad"},  {"D04", "هالة محمود", "Hala Mahmoud"},
+                                    {"D05", "كريم عادل", "Karim Adel"},  {"D06", "نادية سمير", "Nadia Samir"}};
+    for (const auto& n : names) {
+      add_distr(n[0], "", "C1", 1, 1, n[0]);
+      Sql_Statement named("UPDATE " + physical("DS_DISTR_TBL") + " SET ANAME = :A, LNAME = :L WHERE DISTR_ID = :V");
+      named.bind_text("A", Utf8_To_Cp1256(n[1]));
+      named.bind_text("L", n[2]);
+      named.bind_text("V", n[0]);
+      ASSERT_TRUE(setup_->execute(named)) << setup_->last_error().message;
+    }
     add_net("D01", "2024-03-01", "1", 120.125L, "0", "2024-05-31");
     add_net("D02", "2024-03-01", "1", 80, "1", "2024-05-31", "Under review", "x");
     add_net("D03", "2024-03-01", "1", 80, "0", "2024-04-10");
@@ -207,6 +217,7 @@ TEST_P(Pay_Voucher_Form_Test, EachDistributorIsProposedOrRefusedAsHisMonthSays) 
   EXPECT_EQ(grid.Get_astext("PAID_MONTH_NET_BONUS", 1), "90");
   EXPECT_EQ(grid.Get_asdate("PAID_DATE", 1), "2024-04-02");
   EXPECT_EQ(grid.Get_ltext("PAID_SERVICE_CENTER_NAME", 1), "First centre");
+  EXPECT_EQ(grid.Get_ltext("DISTR_NAME", 1), "Karim Adel");
   EXPECT_EQ(grid.Get_astext("ID_CARD", 1), "ID-5");
   T_Logic ok = kLogicTrue;
   form.PAID_AMOUNT_PreValid(nullptr, 1, ok);

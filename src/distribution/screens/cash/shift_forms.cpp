@@ -37,7 +37,11 @@ void set_text(U_Abs_form& form, const char* name, const std::string& text) {
   if (O_Control* c = control_of(form, name)) c->SetAsText(text);
 }
 void set_date(U_Abs_form& form, const char* name, const std::string& date) {
-  if (O_Control* c = control_of(form, name)) c->SetAsDate(date.empty() ? "0000-00-00" : date);
+  O_Control* c = control_of(form, name);
+  if (c == nullptr) return;
+  // A date never set shows blank.
+  if (date.empty()) c->SetAsText("");
+  else c->SetAsDate(date);
 }
 std::string text_of(U_Abs_form& form, const char* name) {
   O_Control* c = control_of(form, name);
@@ -201,8 +205,15 @@ void TS_DS_SHIFT::Create(QWidget* owner) {
   name->SetFld_Name_Latin("LNAME");
   O_Column* date = add("LAST_OPEN_DATE", IS_DATE_EDIT, "آخر فتح", "Last Open Date", 130);
   date->SetFld_Name("LAST_OPEN_DATE");
-  O_Column* status = add("SHIFT_STATUS", IS_TEXT_EDIT, "الحالة", "Status", 80);
+  O_Column* status = add("SHIFT_STATUS", IS_TEXT_EDIT, "الحالة", "Status", 90);
   status->SetFld_Name("SHIFT_STATUS");
+  // The status in words, as the opening screen's radio names it.
+  status->SetOn_Display([grid](O_Column* column, int row, O_Value& value) {
+    if (row > grid->Last_Visible_Record()) return;
+    const bool open = Trim_Text(value.AsText()) == "1";
+    if (column->GetLanguage() == ARABIC) value.SetAsText(Utf8_To_Cp1256(open ? "مفتوحة" : "مغلقة"));
+    else value.SetAsText(open ? "Opened" : "Closed");
+  });
   grid->SetRow_Key_Col_Id("SHIFT_ID");
   grid->Loaded();
   int width = 0;
