@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/status.h"
+#include "core/text.h"
+#include "data/db/faults.h"
 #include "distribution/core/ds_globals.h"
 #include "pay_db_fixture.h"
 
@@ -157,6 +160,84 @@ TEST_P(Pay_Voucher_Test, TheStoredVoucherIsCheckedInDecimals) {
   EXPECT_EQ(Check_Stored_Pay_Voucher(kSession, "V9", {}, 3), 0);
   // A hostile voucher number is a bound value.
   EXPECT_EQ(Check_Stored_Pay_Voucher(kSession, "V1' OR '1'='1", {{"D01", dec("12.345")}}, 3), kErr_No_Data);
+}
+
+// A row's checks and the voucher's check read one distributor's rows, and
+// one voucher's, through the indexes: none of their selects scans a table
+// of 200,000 payment rows (each plan asked of the engine with the values
+// bound).
+TEST_P(Pay_Voucher_Test, TheChecksReadThroughTheIndexesOf200000Payments) {
+  make_pay_company("976");
+  const bool maria = GetParam() == Engine::mariadb;
+  const std::string pay = physical("DS_PAY_FOR_DISTR_TBL");
+  const std::string net = physical("DS_MONTH_DISTR_NET_BONUS_TBL");
+  const std::string distr = physical("DS_DISTR_TBL");
+  ASSERT_TRUE(setup_->execute(Sql_Statement(maria ? "START TRANSACTION" : "BEGIN")));
+  // 20,000 distributors with ten paid months each and a net row of April.
+  constexpr int kDistributors = 20000;
+  constexpr int kPer_Statement = 500;
+  for (int from = 0; from < kDistributors; from += kPer_Statement) {
+    std::string pays, nets, distrs;
+    for (int d = from; d < from + kPer_Statement; ++d) {
+      char id[16];
+      std::snprintf(id, sizeof id, "D%05d", d);
+      for (int m = 1; m <= 10; ++m) {
+        char row[160];
+        std::snprintf(row, sizeof row, "%s('P%d-%d', 'V%05d-%02d', '%s', '2023-%02d-01', '1', 10, 'C1', '2024-01-05', 'N')",
+                      pays.empty() ? "" : ",", d, m, d, m, id, m);
+        pays += row;
+      }
+      nets += std::string(nets.empty() ? "" : ",") + "('N" + std::to_string(d) + "', '" + id +
+              "', '2024-04-01', '1', '0', 10, '2024-05-31')";
+      distrs += std::string(distrs.empty() ? "" : ",") + "('R" + std::to_string(d) + "', '" + id + "')";
+    }
+    ASSERT_TRUE(setup_->execute(Sql_Statement("INSERT INTO " + pay +
+                                              " (S_SERIAL, DS_PAY_FOR_DISTR, DISTR_ID, PERIOD_DATE, BONUS_TYPE, "
+                                              "PAID_AMOUNT, SL_LOC_ID, DOC_DATE, DETAILED) VALUES " + pays)))
+        << setup_->last_error().message;
+    ASSERT_TRUE(setup_->execute(Sql_Statement("INSERT INTO " + net +
+                                              " (S_SERIAL, DISTR_ID, PERIOD_DATE, BONUS_TYPE, TRANS_STATUS, "
+                                              "TRANS_AMOUNT, EXP_DATE) VALUES " + nets)))
+        << setup_->last_error().message;
+    ASSERT_TRUE(setup_->execute(Sql_Statement("INSERT INTO " + distr + " (S_SERIAL, DISTR_ID) VALUES " + distrs)))
+        << setup_->last_error().message;
+  }
+  ASSERT_TRUE(setup_->execute(Sql_Statement("COMMIT")));
+  for (const std::string& table : {pay, net, distr})
+    ASSERT_TRUE(setup_->execute(Sql_Statement(maria ? "ANALYZE TABLE " + table : "ANALYZE " + table)));
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + pay), 200000);
+
+  const Db_Statement_Trace trace;
+  T_Pay_Voucher_Row row;
+  ASSERT_EQ(Read_Pay_Voucher_Row(T_Pay_Rules{}, kSession, "D04242", "1", "2024-04-01", "2024-04-30", "2024-04-15", false,
+                                 row),
+            0);
+  EXPECT_EQ(Dec2Text(row.balance), "10");
+  EXPECT_EQ(Check_Stored_Pay_Voucher(kSession, "V04242-03", {{"D04242", dec("10")}}, 3), 0);
+  const std::vector<std::pair<std::string, std::string>> values = {
+      {"DISTR_ID", "D04242"},   {"BONUS_TYPE", "1"}, {"FROM_DATE", "2024-04-01"},
+      {"TO_DATE", "2024-04-30"}, {"DS_PAY_FOR_DISTR", "V04242-03"}};
+  const std::vector<std::string> ran = trace.statements();
+  int selects = 0;
+  for (const std::string& text : ran) {
+    if (Upper_Text(Trim_Text(text)).rfind("SELECT", 0) != 0) continue;
+    ++selects;
+    Sql_Statement explain((maria ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + text);
+    for (const auto& [name, value] : values)
+      if (text.find(":" + name) != std::string::npos) explain.bind_text(name, value);
+    Db_Result plan;
+    ASSERT_TRUE(setup_->select(explain, plan)) << text << ": " << setup_->last_error().message;
+    for (plan.first(); !plan.eof(); plan.next()) {
+      if (maria) {
+        EXPECT_NE(plan.value("type").text, "ALL") << text;
+        EXPECT_FALSE(plan.value("key").is_null) << text;
+      } else {
+        const std::string detail = plan.value("detail").text;
+        EXPECT_TRUE(detail.rfind("SCAN", 0) != 0 || detail.find("INDEX") != std::string::npos) << text << "\n" << detail;
+      }
+    }
+  }
+  EXPECT_EQ(selects, 5) << "the distributor, his month's rows, its two sums and the voucher";
 }
 
 TEST(Pay_Voucher_Texts, TheLogBlockAndTheErrorLine) {
