@@ -438,6 +438,34 @@ TEST_P(Pay_Voucher_Form_Test, AWrongPaymentCodeTurnsItsRowRedAndRefusesTheSave) 
   for (r.first(); !r.eof(); r.next()) EXPECT_EQ(r.value(0).text, "001234");
 }
 
+TEST_P(Pay_Voucher_Form_Test, BadInputGetsItsNumberAndChangesNothing) {
+  make_company(comp(10));
+  add_paid("C2V", "D06", "2024-03-01", "1", 75.5L, "C2", "2024-05-01");
+  TT_DS_PAY_FOR_DISTR& form = open(LATIN);
+  // A month that is no date.
+  messages_.clear();
+  O_Control* month = control(form, "MONTH_DATE");
+  month->SetAsText("2024-02-30");
+  EXPECT_EQ(month->DoValidate(), kLogicFalse);
+  EXPECT_NE(last_box().find("1115"), std::string::npos) << last_box();
+  // A distributor that does not exist; one without a row of the month.
+  choose_month(form, "2024-03-01");
+  add_distr("D09", "", "C1", 1, 1, "D09");
+  for (const auto& [distr, number] : {std::pair<const char*, const char*>{"D77", "1106"}, {"D09", "20047"}}) {
+    messages_.clear();
+    EXPECT_EQ(enter(form, 1, distr), kLogicFalse) << distr;
+    EXPECT_NE(last_box().find(number), std::string::npos) << distr << ": " << last_box();
+  }
+  // A voucher of another service centre.
+  form.Distr_Grid()->Delete_grid_data();
+  messages_.clear();
+  O_Control* key = control(form, "DS_PAY_FOR_DISTR");
+  key->SetAsText("C2V");
+  EXPECT_EQ(key->DoValidate(), kLogicFalse);
+  EXPECT_NE(last_box().find("20020"), std::string::npos) << last_box();
+  EXPECT_EQ(payments(), (std::vector<std::string>{"D05|2024-03-01|1|P1|90", "D06|2024-03-01|1|C2V|75.5"}));
+}
+
 TEST_P(Pay_Voucher_Form_Test, WithTaxReturnsAMerchantGetsHisReturnedTax) {
   make_company(comp(9));
   ASSERT_TRUE(setup_->execute(Sql_Statement("UPDATE " + physical("DS_MONTH_DISTR_NET_BONUS_TBL") +
