@@ -19,6 +19,8 @@
 #include "core/codec.h"
 #include "core/globals.h"
 #include "core/status.h"
+#include "data/schema.h"
+#include "distribution/core/ds_system.h"
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/screens/distr_screens.h"
 #include "forms/definitions/form_classes.h"
@@ -43,6 +45,10 @@ class Shift_Forms_Test : public Pay_Db_Test {
     Register_Edit_Columns();
     Register_Search_Forms();
     Register_Distr_Screens();
+    // The distribution module's messages and dictionaries, as the program
+    // registers them.
+    std::string error;
+    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
     saved_today_ = Main_Data().Today_Date;
     Main_Data().Today_Date = "2024-06-01";
     ready_ = true;
@@ -56,9 +62,9 @@ class Shift_Forms_Test : public Pay_Db_Test {
 
   void make_company(const std::string& company) {
     make_pay_company(company);
-    add_shift("1", "0", "2024-03-05", "", "الصباحية", "Morning");
-    add_shift("2", "0", "", "", "المسائية", "Evening");
-    add_shift("3", "0", "2023-01-01", "2024-01-31", "الليلية", "Night");
+    add_shift("000001", "0", "2024-03-05", "", "الصباحية", "Morning");
+    add_shift("000002", "0", "", "", "المسائية", "Evening");
+    add_shift("000003", "0", "2023-01-01", "2024-01-31", "الليلية", "Night");
   }
   void add_shift(const std::string& id, const std::string& status, const std::string& init,
                  const std::string& last_open, const char* aname, const char* lname) {
@@ -132,7 +138,7 @@ TEST_P(Shift_Forms_Test, OpeningAndClosingThroughTheScreens) {
     const char* open_date;
   } cases[] = {{"9", kLogicFalse, kErr_Code_Not_In_Master, ""},
                {"1", kLogicTrue, 0, "2024-03-05"},
-               {"2", kLogicTrue, 0, "2024-06-01"},
+               {"000002", kLogicTrue, 0, "2024-06-01"},
                {"3", kLogicTrue, 0, "2024-02-01"}};
   for (const auto& c : cases) {
     messages_.clear();
@@ -151,8 +157,9 @@ TEST_P(Shift_Forms_Test, OpeningAndClosingThroughTheScreens) {
   messages_.clear();
   opening.Do_Process(&opening);
   EXPECT_TRUE(messages_.boxes.empty()) << last_box();
-  EXPECT_EQ(shifts(), (std::vector<std::string>{"1|0|", "2|0|", "3|1|2024-02-01"}));
-  EXPECT_EQ(control(opening, "SHIFT_ID")->GetAsText(), "") << "cleared after the process";
+  EXPECT_EQ(shifts(), (std::vector<std::string>{"000001|0|", "000002|0|", "000003|1|2024-02-01"}));
+  EXPECT_EQ(control(opening, "SHIFT_ID")->Empty_Data(), kLogicTrue) << "cleared after the process";
+  EXPECT_EQ(control(opening, "NAME")->GetAsText(), "");
   // While it is open nothing opens, itself neither.
   for (const char* id : {"1", "3"}) {
     messages_.clear();
@@ -172,7 +179,7 @@ TEST_P(Shift_Forms_Test, OpeningAndClosingThroughTheScreens) {
   EXPECT_EQ(control(closing, "SHIFT_STATUS")->GetAsText(), "1");
   closing.Do_Process(&closing);
   EXPECT_TRUE(messages_.boxes.empty()) << last_box();
-  EXPECT_EQ(shifts(), (std::vector<std::string>{"1|0|", "2|0|", "3|0|2024-02-01"}));
+  EXPECT_EQ(shifts(), (std::vector<std::string>{"000001|0|", "000002|0|", "000003|0|2024-02-01"}));
   // Closed between the check and the process by another station: 20010,
   // nothing written.
   ASSERT_EQ(choose(opening, "3"), kLogicTrue);
@@ -207,11 +214,37 @@ TEST_P(Shift_Forms_Test, TheDefinitionKeepsItsFirstDateOnceOpened) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   grab(form, "shift_definition_en");
+
+  // A new shift saved with its users. The engine marks the record in use
+  // in a system table, made here when missing and never dropped (other
+  // tests on the server use it too).
+  for (const char* table : {"S_CONCURENCY_TBL"}) {
+    const Table_Schema* schema = Find_Table_Schema(table);
+    ASSERT_NE(schema, nullptr);
+    ASSERT_EQ(Apply_Table_Schema(*setup_, physical(table), Table_Schema_Columns(*schema), schema->key), 0);
+  }
+  db_->force_Read_Db_Tables();
+  form.Clear_Form();
+  control(form, "SHIFT_ID")->SetAsText("7");
+  messages_.clear();
+  EXPECT_EQ(control(form, "SHIFT_ID")->DoValidate(), kLogicTrue) << last_box();
+  O_Control* name = control(form, "NAME");
+  name->GetAValue()->SetAsText(Utf8_To_Cp1256("الإضافية"));
+  name->GetLValue()->SetAsText("Extra");
+  control(form, "INIT_DATE")->SetAsDate("2024-07-01");
+  O_Grid& users = *form.Users_Grid();
+  users.Set_astext("USER_NO", 1, "U1");
+  users.Add_Empty_Row();
+  users.Set_astext("USER_NO", 2, "U2");
+  messages_.clear();
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(value_of("SELECT LNAME FROM " + physical("DS_SHIFT_TBL") + " WHERE SHIFT_ID = '000007'"), "Extra");
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_SHIFT_USERS_TBL") + " WHERE SHIFT_ID = '000007'"), 2);
 }
 
 TEST_P(Shift_Forms_Test, TheSearchScreenListsTheShifts) {
   make_company(comp(3));
-  ASSERT_TRUE(setup_->execute(Sql_Statement("UPDATE " + physical("DS_SHIFT_TBL") + " SET SHIFT_STATUS = '1' WHERE SHIFT_ID = '3'")));
+  ASSERT_TRUE(setup_->execute(Sql_Statement("UPDATE " + physical("DS_SHIFT_TBL") + " SET SHIFT_STATUS = '1' WHERE SHIFT_ID = '000003'")));
   for (T_Language language : {LATIN, ARABIC}) {
     std::unique_ptr<O_Query_Search_Form> form = Create_Query_Search_Form(kSession, "S_DS_SHIFT");
     ASSERT_NE(form, nullptr);
