@@ -532,7 +532,9 @@ void TT_DS_PAY_FOR_DISTR::O_DEFrmProp1Save(QObject* Sender) {
   (void)Sender;
   const std::string session = Getsession_id();
   int rc = 0;
-  if (control_text("DS_PAY_FOR_DISTR").empty()) rc = Fill_Auto_Number_Controls();
+  // An empty key may show its format's zeros: its emptiness is the control's.
+  auto* key = dynamic_cast<O_Control*>(Get_Control("DS_PAY_FOR_DISTR"));
+  if (key != nullptr && key->Empty_Data() == kLogicTrue) rc = Fill_Auto_Number_Controls();
   if (auto* loc = dynamic_cast<O_Control*>(Get_Control("LOC_ID"))) loc->SetAsText(def_sl_loc());
   // A voucher saved again is written anew: its rows go first, so that the
   // writer sees its months unpaid.
