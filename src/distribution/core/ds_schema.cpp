@@ -8,6 +8,7 @@
 #include "distribution/core/ds_tables.h"
 #include "distribution/core/gl_schema.h"
 #include "distribution/core/item_queries_schema.h"
+#include "distribution/core/ship_schema.h"
 #include "distribution/core/stock_schema.h"
 
 namespace vdo {
@@ -225,6 +226,19 @@ void neighbour_tables() {
                            {"SL_LOC_ID"});
 }
 
+// Columns the distribution search screens show that no writer above
+// declares yet: the distributor's identity number, telephone and balance,
+// the stock voucher's reference number, the invoice's payment term; DOC_ID + FLAG_TYPE orders the
+// invoice searches by number without sorting the whole table.
+void search_screen_columns() {
+  Add_Table_Schema_Columns("DS_DISTR_TBL",
+                           {Text_Col("DISTR_IDENT", 50), Text_Col("TELEPHONE", 50), Num_Col("BALANCE")}, {});
+  Add_Table_Schema_Columns("ST_TRANS_HEADERS_TBL", {Id_Col("REFERENCE_NO")}, {});
+  Add_Table_Schema_Columns("AR_INV_TBL", {Id_Col("TERM_ID"), Num_Col("NET_VAL"), Num_Col("INV_NET_AFTER_TAX"),
+                                          Id_Col("DS_SHIPMENT")}, {});
+  Add_Table_Schema_Index("AR_INV_TBL", {"DOC_ID", "FLAG_TYPE"}, false);
+}
+
 }  // namespace
 
 void Register_Distr_Schema() {
@@ -237,6 +251,8 @@ void Register_Distr_Schema() {
   Register_Stock_Schema();
   Register_GL_Schema();
   Register_Item_Queries_Schema();
+  Register_Shipment_Schema();
+  search_screen_columns();
 }
 
 }  // namespace vdo

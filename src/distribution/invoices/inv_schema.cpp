@@ -46,10 +46,6 @@ void invoice_tables() {
        Id_Col("OFFER_ITEM_ID"),  Id_Col("OFFER2_ITEM_ID"),  Num_Col("DLV_QTY"),        Text_Col("REC_OWNER", 1)},
       {});
   Add_Table_Schema_Index("SA_INVOICES_ITEMS_TBL", {"DOC_TYPE", "DOC_ID"}, false);
-
-  // The shipment an invoice travels in: its status, read beside the lines
-  // still to issue.
-  Add_Table_Schema_Columns("DS_SHIPMENT_TBL", {Id_Col("DS_SHIPMENT"), Text_Col("SHIPMENT_STATUS", kType)}, {});
 }
 
 void tax_tables() {

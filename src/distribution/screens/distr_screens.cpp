@@ -3,6 +3,7 @@
 
 #include "distribution/screens/bonus/bonus_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
+#include "distribution/screens/search/search_screens.h"
 #include "distribution/screens/stock/stock_screens.h"
 
 namespace vdo {
@@ -11,6 +12,7 @@ void Register_Distr_Screens() {
   Register_Stock_Screens();
   Register_Bonus_Screens();
   Register_Distributors_Screens();
+  Register_Search_Screens();
 }
 
 }  // namespace vdo

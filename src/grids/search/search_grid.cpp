@@ -82,6 +82,17 @@ void O_Query_Search_Grid::Set_Columns_Table_Info() {
   SetMaster_Table_Info(master);
 }
 
+void O_Query_Search_Grid::Set_Column_Not_Searched(const std::string& col_id) {
+  const std::string id = Trim_Upper_Text(col_id);
+  if (std::find(f_not_searched.begin(), f_not_searched.end(), id) == f_not_searched.end())
+    f_not_searched.push_back(id);
+}
+
+bool O_Query_Search_Grid::Column_Not_Searched(const O_Column* column) const {
+  return column != nullptr && std::find(f_not_searched.begin(), f_not_searched.end(),
+                                        Trim_Upper_Text(column->ID())) != f_not_searched.end();
+}
+
 // ---- The SQL ------------------------------------------------------------------------------
 
 bool O_Query_Search_Grid::Site_Applies() {
@@ -602,7 +613,7 @@ void O_Query_Search_Grid::Mark_Current_Row() {
 // ---- Ordering and typing ---------------------------------------------------------------------
 
 void O_Query_Search_Grid::Choose_Column(O_Column* column) {
-  if (column == nullptr || F_Freez_Choice == kLogicTrue) return;
+  if (column == nullptr || F_Freez_Choice == kLogicTrue || Column_Not_Searched(column)) return;
   F_Ascending = column == F_Search_Col && F_Ascending == kLogicTrue ? kLogicFalse : kLogicTrue;
   SetSearch_Col(column);
   const bool first = GetLanguage() == Get_First_Language();

@@ -124,6 +124,11 @@ class O_Query_Search_Grid : public O_Custom_Grid {
   void set_column_max_in_search(O_Column* key_column);
   // With a master table the columns reload from their dictionaries.
   virtual void Set_Columns_Table_Info();
+  // A column whose field no table of the statement holds (it stays empty):
+  // choosing it orders nothing and no filter is built on it, since either
+  // would make the database refuse the statement.
+  void Set_Column_Not_Searched(const std::string& col_id);
+  bool Column_Not_Searched(const O_Column* column) const;
 
   // ---- The SQL and the result
   // Builds the query's SQL and fields (only on a search screen).
@@ -233,6 +238,7 @@ class O_Query_Search_Grid : public O_Custom_Grid {
   T_Logic F_Freez_Choice = kLogicFalse;
   O_Search_User_Col_List F_User_Col_List;
   std::string f_Retrieve_Ctrls;
+  std::vector<std::string> f_not_searched;
 };
 
 }  // namespace vdo
