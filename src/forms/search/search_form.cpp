@@ -192,7 +192,8 @@ void O_Query_Search_Form::adjust_Search_grid_ctrls() {
   if (grid == nullptr) return;
   for (O_Control* box : f_search_ctrl_list) {
     O_Column* column = grid->get_column_by_id(box->ID());
-    if (column == nullptr || grid->Col_Is_Shown(grid->Col_Index_By_Id(column->ID())) != kLogicTrue) {
+    if (column == nullptr || column->Is_Hidden() == kLogicTrue ||
+        grid->Col_Is_Shown(grid->Col_Index_By_Id(column->ID())) != kLogicTrue) {
       box->hide();
       continue;
     }

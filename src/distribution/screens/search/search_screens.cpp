@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/base/custom_control.h"
 #include "core/codec.h"
 #include "forms/definitions/screen_definition.h"
 #include "forms/screens/screen_class.h"
@@ -86,6 +87,11 @@ struct Item {
 void fill_combo(O_Query_Search_Grid& grid, const char* id, std::initializer_list<Item> items) {
   auto* combo = dynamic_cast<O_Combo_Column*>(grid.get_column_by_id(id));
   if (combo == nullptr) return;
+  // One stored code for both languages: the combo holds one value.
+  const std::string field = combo->GetFld_Name();
+  combo->SetFld_Name_Arab(field);
+  combo->SetFld_Name_Latin(field);
+  combo->GetSingle_Value();
   for (const Item& item : items) combo->Add_Item(item.key, item.key, Utf8_To_Cp1256(item.atext), item.ltext);
 }
 
@@ -165,8 +171,17 @@ void O_Distr_Search_Form::Create(QWidget* owner) {
   Fit_Grid();
 }
 
+// The opening control's table when it names one (its dictionary's), else
+// the definition's.
 int O_Distr_Search_Form::Activate_Form() {
-  if (Parent_Control() == nullptr && Master_Table_Info() == nullptr) SetMaster_Table_Info(Find_Master_Table_Info());
+  if (Master_Table_Info() == nullptr) {
+    O_Table_Info* table = nullptr;
+    if (O_CustomControl* parent = Parent_Control()) {
+      table = parent->GetMaster_Table_Info();
+      if (table == nullptr) table = parent->GetTable_Info();
+    }
+    if (table == nullptr) SetMaster_Table_Info(Find_Master_Table_Info());
+  }
   return O_Query_Search_Form::Activate_Form();
 }
 
