@@ -486,9 +486,13 @@ TEST_P(Search_Screens_Test, TheAccountSearchShowsTheReferenceOnlyWhenTheParamete
     O_Query_Search_Grid& grid = *form.Search_grid();
     const bool shown_ref = std::string(stored) == "1";
     EXPECT_EQ(grid.get_column_by_id("REF_NO")->Is_Hidden(), shown_ref ? kLogicFalse : kLogicTrue);
-    EXPECT_EQ(form.Search_Ctrls().size(), 7u);
-    for (O_Control* box : form.Search_Ctrls())
-      if (box->ID() == "REF_NO") EXPECT_EQ(box->isHidden(), !shown_ref);
+    // A search box for every shown column, over its column.
+    ASSERT_EQ(form.Search_Ctrls().size(), shown_ref ? 7u : 6u);
+    for (O_Control* box : form.Search_Ctrls()) {
+      QWidget* column = grid.get_column_by_id(box->ID());
+      EXPECT_EQ(box->x(), grid.x() + column->x()) << box->ID();
+      EXPECT_EQ(box->width(), column->width()) << box->ID();
+    }
     // The group and type combos name the stored codes.
     EXPECT_EQ(shown(grid, "AC_TYPE", 1), "Summary");
     EXPECT_EQ(shown(grid, "AC_TYPE", 3), "Detailed");

@@ -69,7 +69,12 @@ O_Column* add_column(O_Query_Search_Grid& grid, const Col& c) {
   column->SetCol_Width(c.width);
   if (c.dict[0] != '\0') column->SetDict_ID(c.dict);
   if (c.decimals >= 0) column->SetDecimals(c.decimals);
-  if (c.summed) column->SetSummed(kLogicTrue);
+  if (c.summed) {
+    // The sum of the rows shown, in the grid's footer.
+    column->SetSummed(kLogicTrue);
+    column->SetFooter_Draw(kLogicTrue);
+    grid.SetFooter_Draw(kLogicTrue);
+  }
   return column;
 }
 
@@ -222,7 +227,7 @@ void TS_ST_ITEM::Build_Grid(O_Query_Search_Grid& grid) {
                         {"ID_COL", IS_EDIT, "ITEM_ID", "", "رقم الصنف", "Item No.", kCode_Width, "ST_ITEM"},
                         {"NAME_COL", IS_TEXT_EDIT, "ANAME", "LNAME", "اسم الصنف", "Item Name", kName_Width},
                         {"ITEM_TYPE_COMBO", IS_COMBO, "ITEM_TYPE", "", "النوع", "Type", 90},
-                        {"P_P_NO", IS_EDIT, "P_P_NO", "", "رقم القطعة الأساسي", "Primary Part No.", kCode_Width},
+                        {"P_P_NO", IS_EDIT, "P_P_NO", "", "رقم القطعة الأساسي", "Primary Part No.", 140},
                         {"COSTING_COMBO", IS_COMBO, "COSTING", "", "طريقة التكلفة", "Costing", 90},
                         {"VENDOR_PART_NO", IS_EDIT, "V_PART_NO", "", "رقم قطعة المورد", "Vendor Part No.", kCode_Width},
                         {"IT_GRP_ID", IS_EDIT, "IT_GRP_ID", "", "", "", 80, "ST_GROUP"},
@@ -291,6 +296,11 @@ void TS_GL_AC::Build_Grid(O_Query_Search_Grid& grid) {
   fill_combo(grid, "AC_TYPE", {{"0", "إجمالي", "Summary"}, {"1", "تفصيلي", "Detailed"}});
   grid.SetRow_Key_Col_Id("AC_COL");
   grid.SetSQL_Order("GL_AC_ID");
+}
+
+int TS_GL_AC::Activate_Form() {
+  O_IFFrmProp1StartForm(this);
+  return O_Distr_Search_Form::Activate_Form();
 }
 
 void TS_GL_AC::O_IFFrmProp1StartForm(QObject*) {
@@ -366,8 +376,8 @@ void O_Inv_Search_Form::Build_Grid(O_Query_Search_Grid& grid) {
                          "DS_SHIPMENT"},
                         {"NET_VAL", IS_NUM_EDIT, "INV_NET_AFTER_TAX", "", "صافي المستند", "Doc. Net Amount",
                          kAmount_Width, "", 2, true},
-                        {"TOTAL_BP", IS_NUM_EDIT, "TOTAL_BP", "", "إجمالي النقاط BP", "Total BP", 80, "", 0},
-                        {"TOTAL_BV", IS_NUM_EDIT, "TOTAL_BV", "", "إجمالي القيمة BV", "Total BV", 80, "", 0},
+                        {"TOTAL_BP", IS_NUM_EDIT, "TOTAL_BP", "", "إجمالي BP", "Total BP", 80, "", 0},
+                        {"TOTAL_BV", IS_NUM_EDIT, "TOTAL_BV", "", "إجمالي BV", "Total BV", 80, "", 0},
                     });
   use_statement(grid, Statement(), "A.DOC_ID");
 }

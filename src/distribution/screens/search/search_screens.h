@@ -73,6 +73,9 @@ class TS_DS_GIFT_ITEM_INV : public O_Distr_Search_Form {
 class TS_GL_AC : public O_Distr_Search_Form {
  public:
   const O_Form_Handlers& Form_Handlers() const override;
+  // The start adjustment before the grid loads, so that the search boxes
+  // are made over the columns shown.
+  int Activate_Form() override;
   void O_IFFrmProp1StartForm(QObject* Sender);
 
  protected:
