@@ -135,7 +135,9 @@ class O_Query_Search_Grid : public O_Custom_Grid {
   void Prepare();
   // Drops locations and marks, closes, prepares, adds the screen's filter
   // lines, opens (read on demand) and shows the first window: Move_Top's
-  // answer.
+  // answer. When the database refuses a filter or an order after a load
+  // that ran, its number is shown and the filter and order of that load
+  // come back, so the grid keeps its rows.
   virtual T_Logic Load_Data();
   virtual int close_data();
   // "1" when the result holds no record.
@@ -239,6 +241,16 @@ class O_Query_Search_Grid : public O_Custom_Grid {
   O_Search_User_Col_List F_User_Col_List;
   std::string f_Retrieve_Ctrls;
   std::vector<std::string> f_not_searched;
+  // The filter and order of the last load the database ran.
+  struct Loaded_State {
+    TStringList extra_sql;
+    O_Query_Params extra_params;
+    std::string order;
+    T_Logic ascending = kLogicTrue;
+    O_Column* search_col = nullptr;
+  };
+  std::unique_ptr<Loaded_State> f_loaded;
+  bool f_restoring = false;
 };
 
 }  // namespace vdo

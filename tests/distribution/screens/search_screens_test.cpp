@@ -25,6 +25,7 @@
 #include "controls/edits/code_edit.h"
 #include "core/codec.h"
 #include "core/number.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "data/db/result.h"
 #include "data/schema.h"
@@ -559,6 +560,25 @@ TEST_P(Search_Screens_Test, EveryScreenInEnglishAndArabic) {
   O_Query_Search_Form& items = *items_form;
   EXPECT_EQ(Cp1256_To_Utf8(shown(*items.Search_grid(), "ITEM_TYPE_COMBO", 2)), "غير مخزني");
   EXPECT_TRUE(messages_.boxes.empty()) << (messages_.boxes.empty() ? "" : messages_.boxes[0].text);
+}
+
+TEST_P(Search_Screens_Test, ARefusedFilterIsANumberedMessageAndTheRowsStay) {
+  O_Query_Search_Form* form = open("S_AR_INV", LATIN);
+  ASSERT_NE(form, nullptr);
+  O_Query_Search_Grid& grid = *form->Search_grid();
+  const Rows before = rows_of(grid, {"INV_ID", "ACC_ID"});
+  ASSERT_EQ(before.size(), 5u);
+  // A condition on a column no table holds.
+  grid.Extra_Obj_SQL() = {"(A.NO_SUCH_COLUMN = 1)"};
+  grid.Load_Data();
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_NE(messages_.boxes[0].text.find(std::to_string(kErr_Sql_Exec)), std::string::npos) << messages_.boxes[0].text;
+  EXPECT_EQ(rows_of(grid, {"INV_ID", "ACC_ID"}), before);
+  EXPECT_TRUE(grid.Extra_Obj_SQL().empty()) << "the filter that ran comes back";
+  // A filter that matches nothing: an empty first page, no message.
+  filter(*form, "INV_ID", "999");
+  EXPECT_EQ(grid.Last_Visible_Record(), 0);
+  EXPECT_EQ(messages_.boxes.size(), 1u);
 }
 
 TEST(Item_Type_Text, NamesEveryStoredValueInBothLanguages) {
