@@ -229,8 +229,7 @@ void neighbour_tables() {
 // Columns the distribution search screens show that no writer above
 // declares yet: the distributor's identity number, telephone and balance,
 // the stock voucher's reference number, the invoice's payment term, the
-// invoice lines' sold and issued quantities; DOC_ID + FLAG_TYPE orders the
-// invoice searches by number without sorting the whole table.
+// invoice lines' sold and issued quantities.
 void search_screen_columns() {
   Add_Table_Schema_Columns("DS_DISTR_TBL",
                            {Text_Col("DISTR_IDENT", 50), Text_Col("TELEPHONE", 50), Num_Col("BALANCE")}, {});
@@ -240,7 +239,6 @@ void search_screen_columns() {
   Add_Table_Schema_Columns("SA_INVOICES_ITEMS_TBL",
                            {Text_Col("DOC_TYPE", kType), Id_Col("DOC_ID"), Num_Col("QTY"), Num_Col("ST_QTY")}, {});
   Add_Table_Schema_Index("SA_INVOICES_ITEMS_TBL", {"DOC_TYPE", "DOC_ID"}, false);
-  Add_Table_Schema_Index("AR_INV_TBL", {"DOC_ID", "FLAG_TYPE"}, false);
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ void invoice_tables() {
        Logic_Col("VOID_PAY"),    Num_Col("INST_AMOUNT"),    Text_Col("REC_OWNER", 1)},
       {});
   Add_Table_Schema_Index("AR_INV_TBL", {"FLAG_TYPE", "DOC_ID"}, true);
+  // The same key number first: the invoice searches read invoices in number
+  // order, grouped per invoice, from it without sorting the whole table.
+  // Declared after the other, so that SQLite, which takes the index made
+  // last of two that group equally well, groups on this one.
+  Add_Table_Schema_Index("AR_INV_TBL", {"DOC_ID", "FLAG_TYPE"}, true);
 
   Add_Table_Schema_Columns(
       "SA_INVOICES_ITEMS_TBL",

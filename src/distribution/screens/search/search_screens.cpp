@@ -379,7 +379,9 @@ void O_Inv_Search_Form::Build_Grid(O_Query_Search_Grid& grid) {
                         {"TOTAL_BP", IS_NUM_EDIT, "TOTAL_BP", "", "إجمالي BP", "Total BP", 80, "", 0},
                         {"TOTAL_BV", IS_NUM_EDIT, "TOTAL_BV", "", "إجمالي BV", "Total BV", 80, "", 0},
                     });
-  use_statement(grid, Statement(), "A.DOC_ID");
+  // By number, the types of one number in a fixed order: the unique index
+  // of number and type gives the rows in that order, grouped or not.
+  use_statement(grid, Statement(), "A.DOC_ID,A.FLAG_TYPE");
 }
 
 // A filter or an order names the invoice's own table for its columns (the

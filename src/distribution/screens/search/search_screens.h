@@ -15,8 +15,8 @@
 //   TS_ST_ITEM_GROUP      GROUP_SEARCH       ST_GROUP_TBL             (first column)
 //   TS_ST_STORE           STORE_SEARCH       ST_STORES_TBL            (first column)
 //   TS_ST_VOUCH           ST_VOU_SEARCH      stock vouchers           VOU_ID
-//   TS_AR_INV, TS_SA_AR_INV  S_AR_INV        invoices with the distributor's name   A.DOC_ID
-//   TS_DS_INV             S_DS_INV           invoices not yet fully issued          A.DOC_ID
+//   TS_AR_INV, TS_SA_AR_INV  S_AR_INV        invoices with the distributor's name   A.DOC_ID, A.FLAG_TYPE
+//   TS_DS_INV             S_DS_INV           invoices not yet fully issued          A.DOC_ID, A.FLAG_TYPE
 //
 // Four screens set a column on start: the gift-item search gives its
 // columns their table letters (GIFT_TYPE, whose table the statement does
