@@ -8,6 +8,7 @@
 #include "distribution/core/ds_tables.h"
 #include "distribution/core/gl_schema.h"
 #include "distribution/core/item_queries_schema.h"
+#include "distribution/core/ship_schema.h"
 #include "distribution/core/stock_schema.h"
 
 namespace vdo {
@@ -233,6 +234,21 @@ void neighbour_tables() {
                            {"SL_LOC_ID"});
 }
 
+// Columns the distribution search screens show that no writer above
+// declares yet: the distributor's identity number, telephone and balance,
+// the stock voucher's reference number, the invoice's payment term, the
+// invoice lines' sold and issued quantities.
+void search_screen_columns() {
+  Add_Table_Schema_Columns("DS_DISTR_TBL",
+                           {Text_Col("DISTR_IDENT", 50), Text_Col("TELEPHONE", 50), Num_Col("BALANCE")}, {});
+  Add_Table_Schema_Columns("ST_TRANS_HEADERS_TBL", {Id_Col("REFERENCE_NO")}, {});
+  Add_Table_Schema_Columns("AR_INV_TBL", {Id_Col("DOC_ID"), Id_Col("TERM_ID"), Num_Col("NET_VAL"),
+                                          Num_Col("INV_NET_AFTER_TAX"), Id_Col("DS_SHIPMENT")}, {});
+  Add_Table_Schema_Columns("SA_INVOICES_ITEMS_TBL",
+                           {Text_Col("DOC_TYPE", kType), Id_Col("DOC_ID"), Num_Col("QTY"), Num_Col("ST_QTY")}, {});
+  Add_Table_Schema_Index("SA_INVOICES_ITEMS_TBL", {"DOC_TYPE", "DOC_ID"}, false);
+}
+
 // The tax groups' brackets and what the tax by group writes; the item
 // categories with their stored item counts.
 void tax_group_tables() {
@@ -271,6 +287,8 @@ void Register_Distr_Schema() {
   Register_Stock_Schema();
   Register_GL_Schema();
   Register_Item_Queries_Schema();
+  Register_Shipment_Schema();
+  search_screen_columns();
 }
 
 }  // namespace vdo

@@ -34,6 +34,11 @@ void invoice_tables() {
        Logic_Col("VOID_PAY"),    Num_Col("INST_AMOUNT"),    Text_Col("REC_OWNER", 1)},
       {});
   Add_Table_Schema_Index("AR_INV_TBL", {"FLAG_TYPE", "DOC_ID"}, true);
+  // The same key number first: the invoice searches read invoices in number
+  // order, grouped per invoice, from it without sorting the whole table.
+  // Declared after the other, so that SQLite, which takes the index made
+  // last of two that group equally well, groups on this one.
+  Add_Table_Schema_Index("AR_INV_TBL", {"DOC_ID", "FLAG_TYPE"}, true);
 
   Add_Table_Schema_Columns(
       "SA_INVOICES_ITEMS_TBL",
@@ -47,10 +52,6 @@ void invoice_tables() {
        Id_Col("OFFER_ITEM_ID"),  Id_Col("OFFER2_ITEM_ID"),  Num_Col("DLV_QTY"),        Text_Col("REC_OWNER", 1)},
       {});
   Add_Table_Schema_Index("SA_INVOICES_ITEMS_TBL", {"DOC_TYPE", "DOC_ID"}, false);
-
-  // The shipment an invoice travels in: its status, read beside the lines
-  // still to issue.
-  Add_Table_Schema_Columns("DS_SHIPMENT_TBL", {Id_Col("DS_SHIPMENT"), Text_Col("SHIPMENT_STATUS", kType)}, {});
 }
 
 void tax_tables() {

@@ -5,6 +5,7 @@
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
 #include "distribution/screens/payment/payment_screens.h"
+#include "distribution/screens/search/search_screens.h"
 #include "distribution/screens/stock/stock_screens.h"
 
 namespace vdo {
@@ -15,6 +16,7 @@ void Register_Distr_Screens() {
   Register_Distributors_Screens();
   Register_Cash_Screens();
   Register_Payment_Screens();
+  Register_Search_Screens();
 }
 
 }  // namespace vdo

@@ -178,7 +178,7 @@ void O_Query_Search_Form::Create_Search_Ctrls() {
       edit->SetButton_Visible(false);
       edit->SetUser_Button_Visible(false);
     }
-    box->SetCtrl_Mode(CONTROL_IS_EDITED);
+    box->SetCtrl_Mode(grid->Column_Not_Searched(column) ? CONTROL_IS_DISPLAYED : CONTROL_IS_EDITED);
     box->SetLanguage(GetLanguage());
     box->resize(column->width(), kSearch_Box_Height);
     box->show();
@@ -192,7 +192,8 @@ void O_Query_Search_Form::adjust_Search_grid_ctrls() {
   if (grid == nullptr) return;
   for (O_Control* box : f_search_ctrl_list) {
     O_Column* column = grid->get_column_by_id(box->ID());
-    if (column == nullptr || grid->Col_Is_Shown(grid->Col_Index_By_Id(column->ID())) != kLogicTrue) {
+    if (column == nullptr || column->Is_Hidden() == kLogicTrue ||
+        grid->Col_Is_Shown(grid->Col_Index_By_Id(column->ID())) != kLogicTrue) {
       box->hide();
       continue;
     }
@@ -275,7 +276,7 @@ void O_Query_Search_Form::Search_Edit_Changed() {
 
 std::string O_Query_Search_Form::Like_Condition(O_Control* box, O_Column* column) {
   O_Query_Search_Grid* grid = F_Search_grid;
-  if (box == nullptr || column == nullptr || grid == nullptr) return "";
+  if (box == nullptr || column == nullptr || grid == nullptr || grid->Column_Not_Searched(column)) return "";
   box->Screen2Buffer();
   O_Value* value = box->GetasValue();
   const std::string text = value != nullptr ? Trim_Text(value->AsText()) : std::string();

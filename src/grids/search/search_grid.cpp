@@ -18,6 +18,7 @@
 #include "data/table_info_entry.h"
 #include "data/table_names.h"
 #include "grids/columns/column.h"
+#include "session/message_boxes.h"
 #include "session/sys_params.h"
 
 namespace vdo {
@@ -80,6 +81,17 @@ void O_Query_Search_Grid::Set_Columns_Table_Info() {
   // Binding forgets a master table the grid was given: it is kept.
   Load_From_Dict();
   SetMaster_Table_Info(master);
+}
+
+void O_Query_Search_Grid::Set_Column_Not_Searched(const std::string& col_id) {
+  const std::string id = Trim_Upper_Text(col_id);
+  if (std::find(f_not_searched.begin(), f_not_searched.end(), id) == f_not_searched.end())
+    f_not_searched.push_back(id);
+}
+
+bool O_Query_Search_Grid::Column_Not_Searched(const O_Column* column) const {
+  return column != nullptr && std::find(f_not_searched.begin(), f_not_searched.end(),
+                                        Trim_Upper_Text(column->ID())) != f_not_searched.end();
 }
 
 // ---- The SQL ------------------------------------------------------------------------------
@@ -223,7 +235,22 @@ T_Logic O_Query_Search_Grid::Load_Data() {
   F_Query.Obj_Where() = F_Extra_Obj_SQL;
   F_Query.SetParams(F_Extra_Obj_Params);
   F_Query.set_read_on_demand(true);
-  F_Query.Open_Query(session_id());
+  if (const int rc = F_Query.Open_Query(session_id()); rc != 0 && f_loaded != nullptr && !f_restoring) {
+    Show_Error_No(GetLanguage(), rc);
+    F_Extra_Obj_SQL = f_loaded->extra_sql;
+    F_Extra_Obj_Params = f_loaded->extra_params;
+    F_SQL_Order = f_loaded->order;
+    F_Ascending = f_loaded->ascending;
+    F_Search_Col = f_loaded->search_col;
+    f_restoring = true;
+    const T_Logic answer = Load_Data();
+    f_restoring = false;
+    return answer;
+  }
+  if (F_Query.Active()) {
+    if (f_loaded == nullptr) f_loaded = std::make_unique<Loaded_State>();
+    *f_loaded = Loaded_State{F_Extra_Obj_SQL, F_Extra_Obj_Params, F_SQL_Order, F_Ascending, F_Search_Col};
+  }
   F_Last_Visible_Record = 0;
   const T_Logic answer = Move_Top();
   update();
@@ -602,7 +629,7 @@ void O_Query_Search_Grid::Mark_Current_Row() {
 // ---- Ordering and typing ---------------------------------------------------------------------
 
 void O_Query_Search_Grid::Choose_Column(O_Column* column) {
-  if (column == nullptr || F_Freez_Choice == kLogicTrue) return;
+  if (column == nullptr || F_Freez_Choice == kLogicTrue || Column_Not_Searched(column)) return;
   F_Ascending = column == F_Search_Col && F_Ascending == kLogicTrue ? kLogicFalse : kLogicTrue;
   SetSearch_Col(column);
   const bool first = GetLanguage() == Get_First_Language();

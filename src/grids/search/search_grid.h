@@ -124,13 +124,20 @@ class O_Query_Search_Grid : public O_Custom_Grid {
   void set_column_max_in_search(O_Column* key_column);
   // With a master table the columns reload from their dictionaries.
   virtual void Set_Columns_Table_Info();
+  // A column whose field no table of the statement holds (it stays empty):
+  // choosing it orders nothing and no filter is built on it, since either
+  // would make the database refuse the statement.
+  void Set_Column_Not_Searched(const std::string& col_id);
+  bool Column_Not_Searched(const O_Column* column) const;
 
   // ---- The SQL and the result
   // Builds the query's SQL and fields (only on a search screen).
   void Prepare();
   // Drops locations and marks, closes, prepares, adds the screen's filter
   // lines, opens (read on demand) and shows the first window: Move_Top's
-  // answer.
+  // answer. When the database refuses a filter or an order after a load
+  // that ran, its number is shown and the filter and order of that load
+  // come back, so the grid keeps its rows.
   virtual T_Logic Load_Data();
   virtual int close_data();
   // "1" when the result holds no record.
@@ -233,6 +240,17 @@ class O_Query_Search_Grid : public O_Custom_Grid {
   T_Logic F_Freez_Choice = kLogicFalse;
   O_Search_User_Col_List F_User_Col_List;
   std::string f_Retrieve_Ctrls;
+  std::vector<std::string> f_not_searched;
+  // The filter and order of the last load the database ran.
+  struct Loaded_State {
+    TStringList extra_sql;
+    O_Query_Params extra_params;
+    std::string order;
+    T_Logic ascending = kLogicTrue;
+    O_Column* search_col = nullptr;
+  };
+  std::unique_ptr<Loaded_State> f_loaded;
+  bool f_restoring = false;
 };
 
 }  // namespace vdo
