@@ -1,6 +1,8 @@
 // The WhatsApp gateway request and its reply (see whats_message.h).
 #include "platform/whats_message.h"
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "core/codec.h"
@@ -25,6 +27,11 @@ std::string value_text(const nlohmann::json& object, const char* key) {
 }
 
 }  // namespace
+
+std::string Whats_Default_Base_Url() {
+  const char* value = std::getenv(kWhats_Default_Url_Env);
+  return value != nullptr ? Trim_Text(value) : std::string();
+}
 
 std::string Normalize_Whats_Receivers(const std::string& receivers) {
   std::string out;

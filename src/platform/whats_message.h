@@ -25,6 +25,13 @@ inline constexpr const char* kWhats_Null_Normalized = "Invalid Null Normalized R
 inline constexpr const char* kWhats_Null_Body = "Invalid Null Message Body";
 inline constexpr const char* kWhats_Null_File_Name = "Invalid Null attachement File Name";
 
+// The environment variable that names the gateway's default base address,
+// a value of the deployment: no provider's address is written into the
+// program.
+inline constexpr const char* kWhats_Default_Url_Env = "VDO_WHATS_PROVIDER_URL";
+// That variable's value trimmed; "" when it is not set.
+std::string Whats_Default_Base_Url();
+
 // The receivers as the gateway takes them (see the header comment).
 std::string Normalize_Whats_Receivers(const std::string& receivers);
 
