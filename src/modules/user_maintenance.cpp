@@ -345,6 +345,8 @@ void Save_Module_Defaults(O_Module_Security_Class& settings) {
     Add_Table_Rec(session_id, settings.Module_Id(), table, defaults);
   } else if (rc == 0) {
     defaults_for_update(settings.Defaults(), defaults);
+    // The language chosen with the look is the row's too.
+    defaults.Add_Text_Fld("LANG", Language2Lang_Text(settings.Language()));
     Update_Table_By_Key_Flds(session_id, table, keys.get(), defaults);
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "controls/base/control.h"
+#include "controls/base/control_base.h"
 #include "controls/edits/combo_box.h"
 #include "controls/paint/fonts.h"
 #include "controls/panels/buttons.h"
@@ -117,6 +118,15 @@ class Color_Frame : public O_GraphicLabel {
 
 bool checked(const std::string& text) { return Trim_Text(text) == "1"; }
 
+// A component of the screen by name, panels included; null.
+QWidget* component(QWidget* form, const std::string& name) {
+  const std::string wanted = Upper_Text(name);
+  for (QWidget* child : form->findChildren<QWidget*>())
+    if (auto* control = dynamic_cast<O_abs_Control*>(child); control != nullptr && control->Ctrl_Name() == wanted)
+      return control;
+  return nullptr;
+}
+
 }  // namespace
 
 TConfig_form::TConfig_form() : f_own_user(std::make_unique<O_User>()), F_User(f_own_user.get()) {}
@@ -128,8 +138,8 @@ void TConfig_form::Create(QWidget* owner) {
   if (Load_Status() != 0) return;
   Make_Pages();
   Make_Look_Items();
-  auto* basic = Get_Control("BASIC_PAGE");
-  auto* text = Get_Control("TEXT_PAGE");
+  auto* basic = component(this, "BASIC_PAGE");
+  auto* text = component(this, "TEXT_PAGE");
   Make_Button(basic, "Defaults_Btn", "المواصفات الإفتراضية", "Defaults Config.", 12, 260, 200,
               &TConfig_form::Defaults_BtnClick);
   Make_Button(basic, "Save_style_btn", "حفظ", "Save", 444, 218, 100, &TConfig_form::Save_style_btnClick);
@@ -137,9 +147,9 @@ void TConfig_form::Create(QWidget* owner) {
               &TConfig_form::Shadow_Color_BtnClick);
   Make_Button(text, "Title_Color_Btn", "لون ظل عناوين المجموعات", "Title Color", 12, 140, 150,
               &TConfig_form::Title_Color_BtnClick);
-  Make_Button(Get_Control("MAIL_PANEL"), "Test_Mail_Btn", "إختبار البريد", "Test Mail", 8, 280, 294,
+  Make_Button(component(this, "MAIL_PANEL"), "Test_Mail_Btn", "إختبار البريد", "Test Mail", 8, 280, 294,
               &TConfig_form::Test_Mail_BtnClick);
-  Make_Button(Get_Control("WHATS_PANEL"), "Test_Whats_Btn", "إختبار الواتس", "Test Whats", 8, 280, 288,
+  Make_Button(component(this, "WHATS_PANEL"), "Test_Whats_Btn", "إختبار الواتس", "Test Whats", 8, 280, 288,
               &TConfig_form::Test_Whats_BtnClick);
 }
 
@@ -150,7 +160,7 @@ void TConfig_form::Make_Pages() {
   TStringList arabic;
   TStringList latin;
   for (const Page& page : kPages) {
-    auto* panel = dynamic_cast<O_Custom_Panel*>(Get_Control(page.panel));
+    auto* panel = dynamic_cast<O_Custom_Panel*>(component(this, page.panel));
     if (panel == nullptr) continue;
     panel->SetBevelOuter(bvNone);
     f_pages->addTab(panel, QString());
@@ -165,7 +175,7 @@ void TConfig_form::Make_Pages() {
 
 void TConfig_form::Make_Look_Items() {
   for (const Look_Item& item : kLook_Items) {
-    QWidget* page = Get_Control(item.page);
+    QWidget* page = component(this, item.page);
     if (page == nullptr) continue;
     Look_Value value;
     const std::string name = item.name;
