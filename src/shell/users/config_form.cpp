@@ -186,6 +186,7 @@ void TConfig_form::Make_Look_Items() {
       sample->setObjectName(QString::fromStdString(name));
       sample->SetUseDefaults(false);
       sample->Caption().Assign(Utf8_To_Cp1256(kSample_Text), Utf8_To_Cp1256(kSample_Text));
+      sample->SetAlign_Virtical(vaCenter);
       sample->setGeometry(item.left + 160, item.top - 4, 460, 36);
       sample->SetLanguage(GetLanguage());
       value.widget = sample;
@@ -194,6 +195,9 @@ void TConfig_form::Make_Look_Items() {
       frame->setObjectName(QString::fromStdString(name));
       frame->SetUseDefaults(false);
       frame->Caption().Assign(Utf8_To_Cp1256(item.atext), item.ltext);
+      frame->SetAlign_Virtical(vaCenter);
+      frame->SetLeft_Margin(6);
+      frame->SetRight_Margin(6);
       frame->setGeometry(item.left, item.top, 300, 30);
       frame->SetLanguage(GetLanguage());
       value.widget = frame;
