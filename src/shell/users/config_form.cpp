@@ -471,15 +471,27 @@ void TConfig_form::O_PFrmProp1StartForm(QObject*) {
 void TConfig_form::USER_ID_CTRLValidate(O_PreControl*, T_Logic& ok) {
   const std::string id = Text("USER_ID_CTRL");
   if (id.empty()) return;
-  // 1. The edited user takes the id; an unknown id is refused.
-  F_User->Setsession_id(Getsession_id());
-  F_User->SetComp_Id(Get_Session_Comp_Id(Getsession_id()));
+  // 1. The edited user takes the id; an unknown id is refused. A caller's
+  // user is never turned into another one: another id is edited on the
+  // screen's own user object.
+  if (F_User != f_own_user.get() && Upper_Text(Trim_Text(F_User->Id())) != Upper_Text(id)) {
+    F_User = f_own_user.get();
+    F_Module_Security = nullptr;
+  }
+  if (F_User->session_id().empty()) F_User->Setsession_id(Getsession_id());
+  if (Trim_Text(F_User->Comp_Id()).empty()) F_User->SetComp_Id(Get_Session_Comp_Id(Getsession_id()));
   F_User->SetId(id);
-  F_User->Modules_Security().clear_data();
-  F_Module_Security = nullptr;
-  if (const int rc = Load_Security_Obj(Getsession_id(), *F_User); rc != 0) {
-    ok = Execute_Error(rc == kErr_Invalid_Data ? rc : kErr_User_Id_Not_Exist);
-    return;
+  // A caller's user is taken as the caller holds it (it may not be stored
+  // yet); the screen's own starts afresh from its row.
+  if (F_User == f_own_user.get()) {
+    F_Module_Security = nullptr;
+    F_User->Modules_Security().clear_data();
+    F_User->Setsession_id(Getsession_id());
+    F_User->SetComp_Id(Get_Session_Comp_Id(Getsession_id()));
+    if (const int rc = Load_Security_Obj(Getsession_id(), *F_User); rc != 0) {
+      ok = Execute_Error(rc == kErr_Invalid_Data ? rc : kErr_User_Id_Not_Exist);
+      return;
+    }
   }
   SetUser(F_User);
   // 2 and 3. Its settings of the chosen module, shown with the switches.

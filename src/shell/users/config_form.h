@@ -27,7 +27,10 @@
 //
 // Ownership: the screen makes an empty user of its own and frees only that
 // one; a user a caller sets through `SetUser` stays the caller's, and must
-// outlive the screen. `Module_Security` always belongs to its user.
+// outlive the screen. `Module_Security` always belongs to its user. A
+// caller sets `User` first, then `Module_Security` (setting the user
+// forgets the settings). Typing another user's id on the screen edits that
+// user on the screen's own object; the caller's user is left as it was.
 #pragma once
 
 #include <memory>
