@@ -8,6 +8,7 @@
 #include "core/decimal.h"
 #include "core/status.h"
 #include "distribution/invoices/inv_voucher.h"
+#include "distribution/invoices/offer_bp.h"
 #include "modules/detail_class.h"
 
 namespace vdo {
@@ -61,6 +62,7 @@ int Voucher_Fee_Invoice_Service::Save_Fee_Invoice(const T_Fee_Invoice_Request& r
 
 void Register_Invoice_Services() {
   Register_DS_ABS_INV_Class();
+  Register_DS_OFFER_BP_Class();
   static Voucher_Fee_Invoice_Service service;
   Register_Fee_Invoice_Service(&service);
 }

@@ -25,8 +25,8 @@ class Voucher_Fee_Invoice_Service : public O_Fee_Invoice_Service {
   const TC_SA_Params* Params = nullptr;
 };
 
-// Registers the voucher's class and this service (one process-wide
-// instance) for the program.
+// Registers the voucher's and the BP offer's classes and this service
+// (one process-wide instance) for the program.
 void Register_Invoice_Services();
 
 }  // namespace vdo

@@ -6,6 +6,7 @@
 
 #include "data/schema.h"
 #include "distribution/core/ds_schema.h"
+#include "distribution/invoices/offer_schema.h"
 
 namespace vdo {
 namespace {
@@ -79,6 +80,7 @@ void Register_Invoice_Schema() {
   Register_Distr_Schema();
   invoice_tables();
   tax_tables();
+  Register_Offer_BP_Schema();
 }
 
 }  // namespace vdo
