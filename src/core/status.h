@@ -57,6 +57,9 @@ inline constexpr int kErr_Password_Expired = -1075;
 inline constexpr int kErr_Password_Length = -1076;
 // "password has no letters and digits and special letters".
 inline constexpr int kErr_Password_Not_Compound = -1077;
+// "User is not exist": the user configuration's save in a company that
+// needs no password, which keeps no users' look.
+inline constexpr int kErr_User_Not_Exist = -1079;
 // "Error ..... User Id Not Exist ... Please Try Again ".
 inline constexpr int kErr_User_Id_Not_Exist = -1082;
 // "Error .... Password Is Not Correct ... Please Try Again".
@@ -181,5 +184,9 @@ inline constexpr int kErr_Not_Normal_User = -1250;
 inline constexpr int kErr_User_Security_High = -1280;
 // "Data is saved .".
 inline constexpr int kMsg_Data_Saved = -2001;
+// "Operation Done Successfully": a test send was accepted.
+inline constexpr int kMsg_Operation_Done = -2002;
+// "Operation Done Not Successfully": a test send failed.
+inline constexpr int kMsg_Operation_Not_Done = -2003;
 
 }  // namespace vdo

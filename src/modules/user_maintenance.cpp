@@ -86,6 +86,20 @@ class Non_Printable_Write {
   Non_Printable_Write& operator=(const Non_Printable_Write&) = delete;
 };
 
+// The stored form of the defaults for an update of an existing row: the
+// report fonts and the grid fonts and colours are left out while their
+// user-defined flag is not "1", so the row keeps the ones stored before
+// (the flag itself is written).
+void defaults_for_update(const O_Defaults& defaults, O_Flds& flds) {
+  defaults.Convert2Flds(flds);
+  if (defaults.Report_Fonts_User_Defined() != kLogicTrue)
+    for (const char* name : {"R_CAPFNT", "R_T_HDRFNT", "R_G_HDRFNT", "R_COLFNT", "R_FOOTFNT"})
+      flds.Delete_Fld_By_name(name);
+  if (defaults.Grid_User_Defined() != kLogicTrue)
+    for (const char* name : {"G_HDRFNT", "G_FOOTFNT", "G_CCLR", "G_SCCLR", "G_ICLR", "G_HCLR", "G_MHCLR", "G_MCLR"})
+      flds.Delete_Fld_By_name(name);
+}
+
 void add_owner_keys(O_Flds& keys, const std::string& obj_type, const std::string& id) {
   keys.Add_Text_Fld("OBJ_TYPE", obj_type);
   keys.Add_Text_Fld("USER_ID", id);
@@ -321,8 +335,8 @@ void Save_Module_Defaults(O_Module_Security_Class& settings) {
   O_Flds found;
   const int rc = Get_Table_Rec(session_id, table, keys.get(), &found, "");
   O_Flds defaults;
-  settings.Defaults().Convert2Flds(defaults);
   if (rc == kErr_No_Data) {
+    settings.Defaults().Convert2Flds(defaults);
     for (int i = 0; i < keys->count(); ++i)
       if (const O_Fld* key = keys->get_obj(i)) defaults.Add_Text_Fld(key->Name(), keys->get_text(key->Name()));
     defaults.Add_Text_Fld("USER_TYPE", User_Type2Letter(settings.User_Type()));
@@ -330,6 +344,9 @@ void Save_Module_Defaults(O_Module_Security_Class& settings) {
     defaults.Add_Logic_Fld("OWNER_DEF", settings.Has_Defaults());
     Add_Table_Rec(session_id, settings.Module_Id(), table, defaults);
   } else if (rc == 0) {
+    defaults_for_update(settings.Defaults(), defaults);
+    // The language chosen with the look is the row's too.
+    defaults.Add_Text_Fld("LANG", Language2Lang_Text(settings.Language()));
     Update_Table_By_Key_Flds(session_id, table, keys.get(), defaults);
   }
 }
@@ -338,7 +355,7 @@ int Save_User_Defaults(O_User& user) {
   if (Id_Has_Control_Char(user.Id())) return kErr_Invalid_Data;
   std::unique_ptr<O_Flds> keys = user.Main_Key_Flds();
   O_Flds defaults;
-  user.Defaults().Convert2Flds(defaults);
+  defaults_for_update(user.Defaults(), defaults);
   const int rc = Update_Table_By_Key_Flds(user.session_id(), user.Master_Table_Info_Name(), keys.get(), defaults);
   O_Module_Security_Class_list& modules = user.Modules_Security();
   for (int i = 0; i < modules.count(); ++i)

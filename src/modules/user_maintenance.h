@@ -99,10 +99,14 @@ int Save_Security_Obj(O_Security_Class& obj);
 int Save_Module_Security(O_Module_Security_Class& settings);
 // Writes only the display defaults to the row the settings' type keys (as
 // `Save_Module_Security`); without that row, inserts it with the type
-// letter, language and own-defaults flag as well. Another row of the owner
+// letter, language and own-defaults flag as well; an update writes the
+// language beside the defaults. An update leaves the
+// stored report fonts (grid fonts and colours) as they are while the
+// report (grid) user-defined flag is not "1". Another row of the owner
 // never changes, so saving defaults cannot alter which row decides a type.
 void Save_Module_Defaults(O_Module_Security_Class& settings);
-// Writes the user's display defaults to its main row, then
+// Writes the user's display defaults to its main row (report and grid
+// values kept as `Save_Module_Defaults` keeps them), then
 // `Save_Module_Defaults` for each of its module settings. The main-row
 // update's status.
 int Save_User_Defaults(O_User& user);

@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <algorithm>
 
+#include "controls/base/pre_control.h"
 #include "controls/base/qt_text.h"
 #include "controls/panels/page_control.h"
 #include "controls/services/process.h"
@@ -320,6 +321,16 @@ std::unique_ptr<o_Abs_form> O_Screen_By_Id_Services::Create_Form_By_Id(const std
 void Register_Screen_By_Id_Service() {
   static O_Screen_By_Id_Services services;
   Register_Process_Services(&services);
+}
+
+// ---------------------------------------------------------------------------
+// Display settings
+
+void Notify_Display_Settings_Changed() {
+  // A copy: a control's re-application must not disturb the walk.
+  const std::vector<U_Abs_form*> screens = Live_Screens();
+  for (U_Abs_form* screen : screens)
+    if (screen != nullptr) Send_Defaults_Changed(screen);
 }
 
 }  // namespace vdo

@@ -58,6 +58,13 @@ void Set_Open_Forms_Buttons(o_preForm* master);
 // -1 when a screen refused to close, else 0.
 int Close_All_Open_Forms();
 
+// ---- Display settings
+// The display-settings notice (window message 1025, the first after
+// WM_USER, on the old platform): every live screen, and every widget on
+// it, gets `kDefaults_Changed_Event` (controls/base/pre_control.h), so its
+// controls re-apply the program's display defaults.
+void Notify_Display_Settings_Changed();
+
 // ---- Closing the program
 // Silent mode pushed (and left), the main window closed.
 void Close_Master_Form();

@@ -15,6 +15,7 @@
 #include "shell/login/login_screens.h"
 #include "shell/numbering/numbering_screens.h"
 #include "shell/security/security_screens.h"
+#include "shell/users/config_form.h"
 #include "shell/users/modules_perm.h"
 #include "shell/users/user_search_screens.h"
 
@@ -60,6 +61,8 @@ void Register_Sys_Forms() {
   Register_Menu_Link_Classes();
   // The dictionary properties and extra-data definitions screens.
   Register_Dict_Prop_Screens();
+  // The user configuration: look and messaging settings of one user.
+  Register_Config_Form_Screen();
 }
 
 }  // namespace vdo

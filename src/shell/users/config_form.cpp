@@ -1,0 +1,671 @@
+// The user configuration screen; see config_form.h.
+#include "shell/users/config_form.h"
+
+#include <QMouseEvent>
+#include <cstdlib>
+#include <string_view>
+
+#include "controls/base/control.h"
+#include "controls/base/control_base.h"
+#include "controls/edits/combo_box.h"
+#include "controls/paint/fonts.h"
+#include "controls/panels/buttons.h"
+#include "controls/panels/labels.h"
+#include "controls/panels/page_control.h"
+#include "controls/panels/panels.h"
+#include "controls/services/font_color_dialogs.h"
+#include "controls/services/styles.h"
+#include "core/codec.h"
+#include "core/globals.h"
+#include "core/number.h"
+#include "core/session_info.h"
+#include "core/status.h"
+#include "core/text.h"
+#include "forms/base/open_forms.h"
+#include "forms/definitions/screen_definition.h"
+#include "forms/screens/screen_class.h"
+#include "forms/utilities/form_params.h"
+#include "modules/module_config.h"
+#include "modules/user_maintenance.h"
+#include "platform/smtp_mail.h"
+#include "platform/whats_message.h"
+#include "session/companies.h"
+#include "session/message_boxes.h"
+#include "session/stored_params.h"
+#include "session/users.h"
+
+namespace vdo {
+
+namespace embedded {
+extern const std::string_view shell_config_form_json;
+}  // namespace embedded
+
+namespace {
+
+constexpr const char* kAll = "NO";
+constexpr const char* kSample_Text = "AaBbYyZz  أبجد هوز";
+constexpr const char* kTest_Subject = "Test Mail";
+constexpr const char* kTest_Mail_Body = "This is a test mail of the mail settings.";
+constexpr const char* kTest_Whats_Text = "This is a test message of the WhatsApp settings.";
+
+// A look item: a font (a button and a sample label) or a colour (a frame
+// that a double click edits), on a page panel at a place.
+struct Look_Item {
+  const char* name;
+  bool font;
+  const char* page;
+  const char* atext;
+  const char* ltext;
+  int left;
+  int top;
+};
+
+constexpr Look_Item kLook_Items[] = {
+    {"EDIT_FONT", true, "BASIC_PAGE", "خط الحقول", "Text Font", 12, 12},
+    {"EDIT_COLOR", false, "BASIC_PAGE", "لون الحقول", "Edit Field Color", 12, 52},
+    {"DISABLED_COLOR", false, "BASIC_PAGE", "لون الخلفية", "Background Color", 332, 52},
+    {"CAPTION_FONT", true, "TEXT_PAGE", "خط العناوين", "Label Text Font", 12, 12},
+    {"TITLE_FONT", true, "TEXT_PAGE", "خط عناوين المجموعات", "Group Title Font", 12, 100},
+    {"R_CAPTION_FONT", true, "REPORT_PAGE", "خط عناصر العنوان", "Caption Item Font", 12, 48},
+    {"R_T_HEADER_FONT", true, "REPORT_PAGE", "خط رأس الجدول", "Table Header Font", 12, 84},
+    {"R_G_HEADER_FONT", true, "REPORT_PAGE", "خط رأس المجموعة", "Group Header Font", 12, 120},
+    {"R_COLUMN_FONT", true, "REPORT_PAGE", "خط بيانات الأعمدة", "Column Data Font", 12, 156},
+    {"R_FOOTER_FONT", true, "REPORT_PAGE", "خط عناصر التذييل", "Footer Item Font", 12, 192},
+    {"G_HEADER_FONT", true, "GRID_PAGE", "خط الرأس", "Header Font", 12, 48},
+    {"G_FOOTER_FONT", true, "GRID_PAGE", "خط التذييل", "Footer Font", 12, 84},
+    {"G_CELL_COLOR", false, "GRID_PAGE", "اللون الأول للصفوف", "First Colors Of Rows", 12, 128},
+    {"G_SECOND_COLOR", false, "GRID_PAGE", "اللون الثاني للصفوف", "Second Colors Of Rows", 12, 168},
+    {"G_INACTIVE_COLOR", false, "GRID_PAGE", "اللون غير النشط", "Inactive Color", 12, 208},
+    {"G_HILIGHT_COLOR", false, "GRID_PAGE", "لون التعليم", "Marking Color", 332, 128},
+    {"G_MARK_HILIGHT_COLOR", false, "GRID_PAGE", "لون الإضاءة", "Hilight Color", 332, 168},
+    {"G_MARK_COLOR", false, "GRID_PAGE", "لون الإضاءة المعلمة", "Marked Hilight Color", 332, 208},
+};
+
+constexpr const char* kReport_Items[] = {"R_CAPTION_FONT", "R_T_HEADER_FONT", "R_G_HEADER_FONT", "R_COLUMN_FONT",
+                                         "R_FOOTER_FONT"};
+constexpr const char* kGrid_Items[] = {"G_HEADER_FONT",   "G_FOOTER_FONT",        "G_CELL_COLOR",
+                                       "G_SECOND_COLOR",  "G_INACTIVE_COLOR",     "G_HILIGHT_COLOR",
+                                       "G_MARK_HILIGHT_COLOR", "G_MARK_COLOR"};
+
+// The pages in order: the panel of the definition and the tab's captions.
+struct Page {
+  const char* panel;
+  const char* atext;
+  const char* ltext;
+};
+constexpr Page kPages[] = {
+    {"BASIC_PAGE", "المواصفات العامة", "Basic Setting"},   {"TEXT_PAGE", "مواصفات العناوين", "Text Setting"},
+    {"REPORT_PAGE", "خطوط التقارير", "Report Fonts"},     {"GRID_PAGE", "خطوط الجداول", "Grid Fonts"},
+    {"GEN_PAGE", "محددات عامة", "Gen Parameters"},
+};
+
+// A colour frame: its colour fills it, its caption stands on it, a double
+// click asks for another colour.
+class Color_Frame : public O_GraphicLabel {
+ public:
+  explicit Color_Frame(QWidget* parent, std::function<void()> on_double_click)
+      : O_GraphicLabel(parent), f_on_double_click(std::move(on_double_click)) {}
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    event->accept();
+    if (f_on_double_click) f_on_double_click();
+  }
+
+ private:
+  std::function<void()> f_on_double_click;
+};
+
+bool checked(const std::string& text) { return Trim_Text(text) == "1"; }
+
+// A component of the screen by name, panels included; null.
+QWidget* component(QWidget* form, const std::string& name) {
+  const std::string wanted = Upper_Text(name);
+  for (QWidget* child : form->findChildren<QWidget*>())
+    if (auto* control = dynamic_cast<O_abs_Control*>(child); control != nullptr && control->Ctrl_Name() == wanted)
+      return control;
+  return nullptr;
+}
+
+}  // namespace
+
+TConfig_form::TConfig_form() : f_own_user(std::make_unique<O_User>()), F_User(f_own_user.get()) {}
+
+TConfig_form::~TConfig_form() = default;
+
+void TConfig_form::Create(QWidget* owner) {
+  O_Security_PForm::Create(owner);
+  if (Load_Status() != 0) return;
+  Make_Pages();
+  Make_Look_Items();
+  auto* basic = component(this, "BASIC_PAGE");
+  auto* text = component(this, "TEXT_PAGE");
+  Make_Button(basic, "Defaults_Btn", "المواصفات الإفتراضية", "Defaults Config.", 12, 260, 200,
+              &TConfig_form::Defaults_BtnClick);
+  Make_Button(basic, "Save_style_btn", "حفظ", "Save", 444, 218, 100, &TConfig_form::Save_style_btnClick);
+  Make_Button(text, "Shadow_Color_Btn", "لون الظل", "Shadow Color", 12, 52, 150,
+              &TConfig_form::Shadow_Color_BtnClick);
+  Make_Button(text, "Title_Color_Btn", "لون ظل عناوين المجموعات", "Title Color", 12, 140, 150,
+              &TConfig_form::Title_Color_BtnClick);
+  Make_Button(component(this, "MAIL_PANEL"), "Test_Mail_Btn", "إختبار البريد", "Test Mail", 8, 280, 294,
+              &TConfig_form::Test_Mail_BtnClick);
+  Make_Button(component(this, "WHATS_PANEL"), "Test_Whats_Btn", "إختبار الواتس", "Test Whats", 8, 280, 288,
+              &TConfig_form::Test_Whats_BtnClick);
+}
+
+void TConfig_form::Make_Pages() {
+  f_pages = new O_Page_Form(this);
+  f_pages->setObjectName("CONFIG_PAGES");
+  f_pages->setGeometry(12, 116, 656, 432);
+  TStringList arabic;
+  TStringList latin;
+  for (const Page& page : kPages) {
+    auto* panel = dynamic_cast<O_Custom_Panel*>(component(this, page.panel));
+    if (panel == nullptr) continue;
+    panel->SetBevelOuter(bvNone);
+    f_pages->addTab(panel, QString());
+    arabic.push_back(Utf8_To_Cp1256(page.atext));
+    latin.push_back(page.ltext);
+  }
+  f_pages->SetCaptions_A(arabic);
+  f_pages->SetCaptions_L(latin);
+  f_pages->SetLanguage(GetLanguage());
+  f_pages->setCurrentIndex(0);
+}
+
+void TConfig_form::Make_Look_Items() {
+  for (const Look_Item& item : kLook_Items) {
+    QWidget* page = component(this, item.page);
+    if (page == nullptr) continue;
+    Look_Value value;
+    const std::string name = item.name;
+    if (item.font) {
+      value.button = Make_Button(page, name + "_BTN", item.atext, item.ltext, item.left, item.top, 150, nullptr);
+      value.button->SetOnClick([this, name](QObject*) { Look_ItemClick(name); });
+      auto* sample = new O_Label(page);
+      sample->setObjectName(QString::fromStdString(name));
+      sample->SetUseDefaults(false);
+      sample->Caption().Assign(Utf8_To_Cp1256(kSample_Text), Utf8_To_Cp1256(kSample_Text));
+      sample->SetAlign_Virtical(vaCenter);
+      sample->setGeometry(item.left + 160, item.top - 4, 460, 36);
+      sample->SetLanguage(GetLanguage());
+      value.widget = sample;
+    } else {
+      auto* frame = new Color_Frame(page, [this, name] { Look_ItemClick(name); });
+      frame->setObjectName(QString::fromStdString(name));
+      frame->SetUseDefaults(false);
+      frame->Caption().Assign(Utf8_To_Cp1256(item.atext), item.ltext);
+      frame->SetAlign_Virtical(vaCenter);
+      frame->SetLeft_Margin(6);
+      frame->SetRight_Margin(6);
+      frame->setGeometry(item.left, item.top, 300, 30);
+      frame->SetLanguage(GetLanguage());
+      value.widget = frame;
+    }
+    f_look.emplace_back(name, value);
+  }
+}
+
+O_UserBtn* TConfig_form::Make_Button(QWidget* parent, const std::string& name, const char* atext, const char* ltext,
+                                     int left, int top, int width, void (TConfig_form::*click)(QObject*)) {
+  auto* button = new O_UserBtn(parent != nullptr ? parent : this);
+  button->SetName(name);
+  button->SetBtn_Id(name);
+  button->Caption().Assign(Utf8_To_Cp1256(atext), ltext);
+  button->setGeometry(left, top, width, 28);
+  if (click != nullptr) button->SetOnClick([this, click](QObject* sender) { (this->*click)(sender); });
+  button->SetLanguage(GetLanguage());
+  f_buttons.push_back(button);
+  return button;
+}
+
+const O_Form_Handlers& TConfig_form::Form_Handlers() const {
+  static const O_Form_Handlers table = [] {
+    using F = TConfig_form;
+    O_Form_Handlers t;
+    t.Add("O_PFrmProp1StartForm", &F::O_PFrmProp1StartForm);
+    t.Add("O_PFrmProp1DoIt", &F::O_PFrmProp1DoIt);
+    t.Add("O_PFrmProp1After_Commit", &F::O_PFrmProp1After_Commit);
+    t.Add("USER_ID_CTRLValidate", &F::USER_ID_CTRLValidate);
+    t.Add("MODULESChangeValue", &F::MODULESChangeValue);
+    t.Add("EDIT_CTRL_3DChangeValue", &F::EDIT_CTRL_3DChangeValue);
+    t.Add("REP_USER_DEFINED_CHECKChangeValue", &F::REP_USER_DEFINED_CHECKChangeValue);
+    t.Add("GRID_USER_DEFINED_CHECKChangeValue", &F::GRID_USER_DEFINED_CHECKChangeValue);
+    t.Add("S_WHATS_PROVIDER_URLInitData", &F::S_WHATS_PROVIDER_URLInitData);
+    return t;
+  }();
+  return table;
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TConfig_form::SetUser(O_User* user) {
+  F_User = user != nullptr ? user : f_own_user.get();
+  F_Module_Security = nullptr;
+  Put("USER_ID_CTRL", F_User->Id());
+  if (O_Control* name = Ctrl("USER_NAME_CTRL")) {
+    name->GetAValue()->SetAsText(F_User->Name().AText());
+    name->GetLValue()->SetAsText(F_User->Name().LText());
+    name->Buffer2Screen(name->GetLanguage());
+  }
+}
+
+void TConfig_form::SetModule_Security(O_Module_Security_Class* settings) {
+  F_Module_Security = settings;
+  if (settings == nullptr) return;
+  Select_Value("MODULES", settings->Module_Id());
+  Put("LANG", Language2Lang_Text(settings->Language()));
+  Defaults2Look(settings->Defaults());
+}
+
+// ---------------------------------------------------------------------------
+// The look
+
+TConfig_form::Look_Value* TConfig_form::Value(const std::string& item) {
+  for (auto& [name, value] : f_look)
+    if (name == item) return &value;
+  return nullptr;
+}
+
+const TConfig_form::Look_Value* TConfig_form::Value(const std::string& item) const {
+  for (const auto& [name, value] : f_look)
+    if (name == item) return &value;
+  return nullptr;
+}
+
+std::string TConfig_form::Look_Font(const std::string& item) const {
+  const Look_Value* value = Value(item);
+  return value != nullptr ? value->font : std::string();
+}
+
+T_Color TConfig_form::Look_Color(const std::string& item) const {
+  const Look_Value* value = Value(item);
+  return value != nullptr ? value->color : kNoColor;
+}
+
+QWidget* TConfig_form::Look_Widget(const std::string& item) const {
+  const Look_Value* value = Value(item);
+  return value != nullptr ? value->widget : nullptr;
+}
+
+O_UserBtn* TConfig_form::Button(const std::string& name) const {
+  const std::string wanted = Upper_Text(name);
+  for (O_UserBtn* button : f_buttons)
+    if (Upper_Text(button->Btn_Id()) == wanted) return button;
+  return nullptr;
+}
+
+void TConfig_form::Show_Look_Value(const std::string& item) {
+  Look_Value* value = Value(item);
+  if (value == nullptr || value->widget == nullptr) return;
+  if (value->button != nullptr) {
+    auto* sample = static_cast<O_Label*>(value->widget);
+    t_font font;
+    Text_To_Font(font, value->font);
+    sample->SetFont(font);
+  } else {
+    static_cast<O_GraphicLabel*>(value->widget)->SetColor(value->color);
+  }
+  value->widget->update();
+}
+
+void TConfig_form::Set_Font(const std::string& item, const std::string& font) {
+  if (Look_Value* value = Value(item)) value->font = font;
+  Show_Look_Value(item);
+}
+
+void TConfig_form::Set_Color(const std::string& item, T_Color color) {
+  if (Look_Value* value = Value(item)) value->color = color;
+  Show_Look_Value(item);
+}
+
+void TConfig_form::Defaults2Look(const O_Defaults& d) {
+  Set_Font("EDIT_FONT", d.Edit_Font_astext());
+  Set_Color("EDIT_COLOR", d.Edit_Color());
+  Set_Color("DISABLED_COLOR", d.Disable_Edit_Color());
+  Set_Font("CAPTION_FONT", d.Caption_Attributes().Font_astext);
+  Set_Font("TITLE_FONT", d.Title_Attributes().Font_astext);
+  Set_Font("R_CAPTION_FONT", d.Report_Caption_Item_Font_astext());
+  Set_Font("R_T_HEADER_FONT", d.Report_Table_Header_Font_astext());
+  Set_Font("R_G_HEADER_FONT", d.Report_Group_Header_Font_astext());
+  Set_Font("R_COLUMN_FONT", d.Report_Column_Data_Font_astext());
+  Set_Font("R_FOOTER_FONT", d.Report_Footer_Item_Font_astext());
+  Set_Font("G_HEADER_FONT", d.Grid_Header_Font_astext());
+  Set_Font("G_FOOTER_FONT", d.Grid_Footer_Font_astext());
+  Set_Color("G_CELL_COLOR", d.Grid_Cell_Color());
+  Set_Color("G_SECOND_COLOR", d.Grid_Second_Color());
+  Set_Color("G_INACTIVE_COLOR", d.Grid_Inactive_Color());
+  Set_Color("G_HILIGHT_COLOR", d.Grid_Hilight_Color());
+  Set_Color("G_MARK_HILIGHT_COLOR", d.Grid_Mark_Hilight_Color());
+  Set_Color("G_MARK_COLOR", d.Grid_Mark_Color());
+  Put("EDIT_CTRL_3D", Logic2Text(d.Edit_Ctrl3D()));
+  Put("EDIT_CTRL_SHADED", Logic2Text(d.Edit_Ctrl_Shaded()));
+  Put("CAPTION_SHADOW_EXIST", d.Caption_Attributes().ShadowDirection != edNone ? "1" : "0");
+  Put("TITLE_SHADOW_EXIST", d.Title_Attributes().ShadowDirection != edNone ? "1" : "0");
+  Put("REP_USER_DEFINED_CHECK", Logic2Text(d.Report_Fonts_User_Defined()));
+  Put("GRID_USER_DEFINED_CHECK", Logic2Text(d.Grid_User_Defined()));
+  EDIT_CTRL_3DChangeValue(Ctrl("EDIT_CTRL_3D"));
+  Apply_User_Defined_Switches();
+}
+
+void TConfig_form::Look2Defaults(O_Defaults& d) {
+  d.SetEdit_Font_astext(Look_Font("EDIT_FONT"));
+  d.SetEdit_Color(Look_Color("EDIT_COLOR"));
+  d.SetDisable_Edit_Color(Look_Color("DISABLED_COLOR"));
+  // The 3-D switch first: while it is on the shaded flag stores "0".
+  d.SetEdit_Ctrl3D(checked(Text("EDIT_CTRL_3D")) ? kLogicTrue : kLogicFalse);
+  d.SetEdit_Ctrl_Shaded(checked(Text("EDIT_CTRL_SHADED")) ? kLogicTrue : kLogicFalse);
+  const auto text_look = [this](O_Text_Attributes& attributes, const char* shadow, const char* font) {
+    attributes.ShadowDirection = checked(Text(shadow)) ? edDownRight : edNone;
+    attributes.Font_astext = Look_Font(font);
+    attributes.ShadowStyle = eoNormal;
+  };
+  text_look(d.Caption_Attributes(), "CAPTION_SHADOW_EXIST", "CAPTION_FONT");
+  text_look(d.Title_Attributes(), "TITLE_SHADOW_EXIST", "TITLE_FONT");
+  const bool report = checked(Text("REP_USER_DEFINED_CHECK"));
+  d.SetReport_Fonts_User_Defined(report ? kLogicTrue : kLogicFalse);
+  if (report) {
+    d.SetReport_Caption_Item_Font_astext(Look_Font("R_CAPTION_FONT"));
+    d.SetReport_Table_Header_Font_astext(Look_Font("R_T_HEADER_FONT"));
+    d.SetReport_Group_Header_Font_astext(Look_Font("R_G_HEADER_FONT"));
+    d.SetReport_Column_Data_Font_astext(Look_Font("R_COLUMN_FONT"));
+    d.SetReport_Footer_Item_Font_astext(Look_Font("R_FOOTER_FONT"));
+  }
+  const bool grid = checked(Text("GRID_USER_DEFINED_CHECK"));
+  d.SetGrid_User_Defined(grid ? kLogicTrue : kLogicFalse);
+  if (grid) {
+    d.SetGrid_Header_Font_astext(Look_Font("G_HEADER_FONT"));
+    d.SetGrid_Footer_Font_astext(Look_Font("G_FOOTER_FONT"));
+    d.SetGrid_Cell_Color(Look_Color("G_CELL_COLOR"));
+    d.SetGrid_Second_Color(Look_Color("G_SECOND_COLOR"));
+    d.SetGrid_Inactive_Color(Look_Color("G_INACTIVE_COLOR"));
+    d.SetGrid_Hilight_Color(Look_Color("G_HILIGHT_COLOR"));
+    d.SetGrid_Mark_Hilight_Color(Look_Color("G_MARK_HILIGHT_COLOR"));
+    d.SetGrid_Mark_Color(Look_Color("G_MARK_COLOR"));
+  }
+  // Set on this screen: a set that the copies take over.
+  d.Setis_loaded(kLogicTrue);
+}
+
+void TConfig_form::Apply_User_Defined_Switches() {
+  const bool report = checked(Text("REP_USER_DEFINED_CHECK"));
+  const bool grid = checked(Text("GRID_USER_DEFINED_CHECK"));
+  for (const char* item : kReport_Items)
+    if (Look_Value* value = Value(item)) {
+      if (value->button != nullptr) value->button->SetEnabled(report);
+      value->widget->setEnabled(report);
+    }
+  for (const char* item : kGrid_Items)
+    if (Look_Value* value = Value(item)) {
+      if (value->button != nullptr) value->button->SetEnabled(grid);
+      value->widget->setEnabled(grid);
+    }
+}
+
+void TConfig_form::Look2Settings() {
+  if (F_Module_Security == nullptr) return;
+  F_Module_Security->SetLanguage(Lang_Number2Language(std::atoi(Text("LANG").c_str())));
+  Look2Defaults(F_Module_Security->Defaults());
+}
+
+// ---------------------------------------------------------------------------
+// Users and modules
+
+std::string TConfig_form::Chosen_Module() {
+  const std::string module = Combo_Value("MODULES");
+  return module.empty() ? GetOwner_Module_Id() : module;
+}
+
+void TConfig_form::Fill_Modules() {
+  O_PreComboBox* combo = Combo("MODULES");
+  if (combo == nullptr) return;
+  combo->SetItems_Count(0);
+  for (const std::string& id : Registered_Module_Ids()) {
+    if (Trim_Text(id) == "00") continue;
+    const O_Module* module = Get_Module(Getsession_id(), id);
+    if (module == nullptr || module->Consolid_Module() == kLogicTrue) continue;
+    combo->Add_Item(module->Module_Id(), module->Module_Id(), module->Module_Name().AText(),
+                    module->Module_Name().LText());
+  }
+  if (combo->Items_Count() > 0) combo->SetSelected_Item(0);
+  if (combo->Items_Count() < 2) combo->Disable_Ctrl();
+}
+
+void TConfig_form::Fill_Styles() {
+  O_PreComboBox* combo = Combo("USER_STYLE");
+  if (combo == nullptr) return;
+  combo->SetItems_Count(0);
+  TStringList names;
+  Get_Style_Names(names);
+  for (const std::string& name : names) combo->Add_Item(name, name, name, name);
+}
+
+void TConfig_form::Take_Module_Security(bool reload_row) {
+  if (F_User == nullptr) return;
+  if (F_User->session_id().empty()) F_User->Setsession_id(Getsession_id());
+  if (Trim_Text(F_User->Comp_Id()).empty()) F_User->SetComp_Id(Get_Session_Comp_Id(Getsession_id()));
+  O_Module_Security_Class* settings = Load_Obj_Module_Security(*F_User, Chosen_Module());
+  if (settings != nullptr && reload_row) Load_Module_Security_Row(*settings);
+  SetModule_Security(settings);
+}
+
+bool TConfig_form::Is_Logged_In_User() {
+  if (F_User == &Current_User()) return true;
+  const std::string logged = Upper_Text(Trim_Text(Get_Session_User_Id(Getsession_id())));
+  return !logged.empty() && Upper_Text(Trim_Text(F_User->Id())) == logged;
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void TConfig_form::O_PFrmProp1StartForm(QObject*) {
+  if (O_Control* user = Ctrl("USER_ID_CTRL")) user->SetDict_ID("S_USER");
+  Fill_Modules();
+  Fill_Styles();
+  if (!Trim_Text(F_User->Id()).empty() && Text("USER_ID_CTRL").empty()) SetUser(F_User);
+  if (F_Module_Security != nullptr) SetModule_Security(F_Module_Security);
+  Apply_User_Defined_Switches();
+}
+
+void TConfig_form::USER_ID_CTRLValidate(O_PreControl*, T_Logic& ok) {
+  const std::string id = Text("USER_ID_CTRL");
+  if (id.empty()) return;
+  // 1. The edited user takes the id; an unknown id is refused. A caller's
+  // user is never turned into another one: another id is edited on the
+  // screen's own user object.
+  if (F_User != f_own_user.get() && Upper_Text(Trim_Text(F_User->Id())) != Upper_Text(id)) {
+    F_User = f_own_user.get();
+    F_Module_Security = nullptr;
+  }
+  if (F_User->session_id().empty()) F_User->Setsession_id(Getsession_id());
+  if (Trim_Text(F_User->Comp_Id()).empty()) F_User->SetComp_Id(Get_Session_Comp_Id(Getsession_id()));
+  F_User->SetId(id);
+  // A caller's user is taken as the caller holds it (it may not be stored
+  // yet); the screen's own starts afresh from its row.
+  if (F_User == f_own_user.get()) {
+    F_Module_Security = nullptr;
+    F_User->Modules_Security().clear_data();
+    F_User->Setsession_id(Getsession_id());
+    F_User->SetComp_Id(Get_Session_Comp_Id(Getsession_id()));
+    if (const int rc = Load_Security_Obj(Getsession_id(), *F_User); rc != 0) {
+      ok = Execute_Error(rc == kErr_Invalid_Data ? rc : kErr_User_Id_Not_Exist);
+      return;
+    }
+  }
+  SetUser(F_User);
+  // 2 and 3. Its settings of the chosen module, shown with the switches.
+  Take_Module_Security(false);
+  // 4. The screen works in that module.
+  SetOwner_Module_Id(Chosen_Module());
+  // 5 and 6. The style and the two switches of the user.
+  const std::string style = Get_Param_Text(Getsession_id(), id, "_USER_STYLE");
+  if (!Select_Value("USER_STYLE", Trim_Text(style)))
+    if (O_PreComboBox* combo = Combo("USER_STYLE")) combo->SetSelected_Item(-1);
+  Put("_ASSIGN_FORM2TAB", Logic2Text(Get_Param_Logic(Getsession_id(), id, "_ASSIGN_FORM2TAB")));
+  Put("S_USE_OUTLOOK_MAIL", Logic2Text(Get_Param_Logic(Getsession_id(), id, "_USE_OUTLOOK_MAIL")));
+  // 7. The mail and gateway settings: the user's, else all users'.
+  Load_Form_User_Params(id, this);
+  // 8. As on a module change.
+  Take_Module_Security(true);
+}
+
+void TConfig_form::MODULESChangeValue(O_PreControl*) {
+  if (F_User == nullptr || Trim_Text(F_User->Id()).empty()) return;
+  SetOwner_Module_Id(Chosen_Module());
+  Take_Module_Security(true);
+}
+
+void TConfig_form::EDIT_CTRL_3DChangeValue(O_PreControl*) {
+  // Shaded edits go with flat ones only.
+  if (checked(Text("EDIT_CTRL_3D"))) Put("EDIT_CTRL_SHADED", "0");
+}
+
+void TConfig_form::REP_USER_DEFINED_CHECKChangeValue(O_PreControl*) { Apply_User_Defined_Switches(); }
+
+void TConfig_form::GRID_USER_DEFINED_CHECKChangeValue(O_PreControl*) { Apply_User_Defined_Switches(); }
+
+void TConfig_form::S_WHATS_PROVIDER_URLInitData(O_PreControl* sender) {
+  if (auto* control = dynamic_cast<O_Control*>(sender)) control->SetAsText(Whats_Default_Base_Url());
+}
+
+void TConfig_form::Look_ItemClick(const std::string& item) {
+  Look_Value* value = Value(item);
+  if (value == nullptr || value->widget == nullptr || !value->widget->isEnabled()) return;
+  if (value->button != nullptr) {
+    std::string font = value->font;
+    if (Font_Color_Dialogs().Choose_Font(this, GetLanguage(), font)) Set_Font(item, font);
+  } else {
+    T_Color color = value->color;
+    if (Font_Color_Dialogs().Choose_Color(this, GetLanguage(), color)) Set_Color(item, color);
+  }
+}
+
+void TConfig_form::Shadow_Color_BtnClick(QObject*) {
+  if (F_Module_Security == nullptr) return;
+  T_Color& color = F_Module_Security->Defaults().Caption_Attributes().ShadowColor;
+  Font_Color_Dialogs().Choose_Color(this, GetLanguage(), color);
+}
+
+void TConfig_form::Title_Color_BtnClick(QObject*) {
+  if (F_Module_Security == nullptr) return;
+  T_Color& color = F_Module_Security->Defaults().Title_Attributes().ShadowColor;
+  Font_Color_Dialogs().Choose_Color(this, GetLanguage(), color);
+}
+
+void TConfig_form::Defaults_BtnClick(QObject*) {
+  if (F_Module_Security == nullptr) return;
+  F_Module_Security->Defaults().Init_Defaults();
+  Defaults2Look(F_Module_Security->Defaults());
+}
+
+void TConfig_form::Save_style_btnClick(QObject*) { Save_Style(); }
+
+void TConfig_form::Save_Style() {
+  const std::string session = Getsession_id();
+  const std::string user = F_User->Id();
+  const std::string style = Combo_Value("USER_STYLE");
+  if (Trim_Text(user).empty() || style.empty()) return;
+  const int rc = Save_Param(session, "00", kAll, user, "_USER_STYLE", style);
+  if (rc != 0) {
+    if (current_form_op() == foProcess) SetOp_error(rc);
+    else Execute_Error(rc);
+    return;
+  }
+  F_User->Setuser_style(style);
+  if (Is_Logged_In_User()) Set_Active_Style(style);
+}
+
+void TConfig_form::O_PFrmProp1DoIt(QObject*) {
+  const std::string session = Getsession_id();
+  const std::string user = Trim_Text(F_User->Id());
+  // 1. The look into the settings.
+  Look2Settings();
+  if (F_Save_User2Disk == kLogicTrue && !user.empty()) {
+    // 2. The look of the user, unless the company keeps no users.
+    if (const O_Company* company = Get_Active_Company(session)) {
+      if (company->Not_Password() == kLogicTrue) {
+        Execute_Error(kErr_User_Not_Exist);
+      } else {
+        if (F_Module_Security != nullptr) {
+          Save_Module_Defaults(*F_Module_Security);
+          F_User->Defaults().Assign(F_Module_Security->Defaults());
+        }
+        if (Is_Logged_In_User()) {
+          // The new look shows at once: the logged-in user in memory first.
+          if (F_User != &Current_User()) Current_User().Defaults().Assign(F_User->Defaults());
+          Apply_Company_Defaults(session);
+          // The controls paint with the program's defaults.
+          if (O_Defaults* active = Get_Session_Defaults(session); active != nullptr && active != &Get_Global_Defaults())
+            Get_Global_Defaults().Assign(*active);
+        }
+        if (const int rc = Save_User_Defaults(*F_User); rc != 0) SetOp_error(rc);
+        const std::string tabs = checked(Text("_ASSIGN_FORM2TAB")) ? "1" : "0";
+        if (const int rc = Save_Param(session, "00", Get_Session_Comp_Id(session), user, "_ASSIGN_FORM2TAB", tabs);
+            rc != 0)
+          SetOp_error(rc);
+      }
+    }
+    // 3. The mail and gateway settings of the user.
+    if (Save_Form_User_Params(user, this, kLogicTrue) != kLogicTrue && Op_error() == 0) SetOp_error(kErr_Database);
+    // 4. Every open screen takes the display settings again.
+    Notify_Display_Settings_Changed();
+  }
+  // 5. The Outlook switch and the style.
+  if (!user.empty()) {
+    const std::string outlook = checked(Text("S_USE_OUTLOOK_MAIL")) ? "1" : "0";
+    if (const int rc = Save_Param(session, "00", Get_Session_Comp_Id(session), user, "_USE_OUTLOOK_MAIL", outlook);
+        rc != 0 && Op_error() == 0)
+      SetOp_error(rc);
+    Save_Style();
+  }
+}
+
+void TConfig_form::O_PFrmProp1After_Commit(QObject*) { close(); }
+
+void TConfig_form::Save_Config2User(QObject*) {
+  Look2Settings();
+  close();
+}
+
+void TConfig_form::Show_Test_Result(int answer) {
+  Execute_Error(answer == 0 ? kMsg_Operation_Done : kMsg_Operation_Not_Done);
+}
+
+void TConfig_form::Test_Mail_BtnClick(QObject*) {
+  const std::string address = Text("S_SMTP_TEST_MAIL");
+  if (address.empty()) {
+    Show_Message(GetLanguage(), Utf8_To_Cp1256("رقم ميل الإختبار خالي"), "Empty test Mail Name");
+    return;
+  }
+  Smtp_Mail mail;
+  mail.server = Text("S_SMTP_SERVER_NAME");
+  mail.port = std::atoi(Text("S_SMTP_PORT_NO").c_str());
+  mail.user = Text("S_SMTP_USER_NAME");
+  mail.password = Text("S_SMTP_USER_PASSWORD");
+  mail.mode = std::atoi(Combo_Value("S_SMTP_MODE").c_str());
+  mail.sender = Text("S_SMTP_MAIL");
+  mail.to = address;
+  mail.subject = kTest_Subject;
+  mail.body = kTest_Mail_Body;
+  std::string error;
+  Show_Test_Result(Send_SMTP_Mail(mail, error));
+}
+
+void TConfig_form::Test_Whats_BtnClick(QObject*) {
+  const std::string number = Text("S_WHATS_TEST");
+  if (number.empty()) {
+    Show_Message(GetLanguage(), Utf8_To_Cp1256("رقم الإختبار خالي"), "Empty Test Number");
+    return;
+  }
+  std::string reply;
+  Show_Test_Result(Send_Whats_Message(Text("S_WHATS_PROVIDER_URL"), Text("S_WHATS_USER_ID"), Text("S_WHATS_TOKEN"),
+                                      number, kTest_Whats_Text, "", nullptr, reply));
+}
+
+void Register_Config_Form_Screen() {
+  Register_Screen_Definition("TConfig_form", "config_form.json", embedded::shell_config_form_json);
+  Register_Screen_Class<TConfig_form>("TConfig_form");
+}
+
+}  // namespace vdo
