@@ -79,13 +79,22 @@ T_Logic TC_DS_OFFER_SLICE::Load_By_Date(const std::string& Date) {
   return Disk2Class_By_Key();
 }
 
+std::vector<int> TC_DS_OFFER_SLICE::Ladder_Order() const {
+  const O_Abs_Detail_Class& rows = items_Detailed();
+  std::vector<int> order(static_cast<std::size_t>(rows.Rows_Count()));
+  for (int row = 0; row < rows.Rows_Count(); ++row) order[static_cast<std::size_t>(row)] = row;
+  std::stable_sort(order.begin(), order.end(),
+                   [&rows](int a, int b) { return row_dec(rows, "OFFER_BP", a) < row_dec(rows, "OFFER_BP", b); });
+  return order;
+}
+
 void TC_DS_OFFER_SLICE::Calc_Step_BP() {
   O_Abs_Detail_Class& rows = items_Detailed();
   Decimal previous;
-  for (int row = 0; row < rows.Rows_Count(); ++row) {
+  for (const int row : Ladder_Order()) {
     const Decimal bp = row_dec(rows, "OFFER_BP", row);
     Decimal step;
-    if (Dec_Sub(bp, previous, step) != 0 || step.Sign() < 0) step = Decimal();
+    if (Dec_Sub(bp, previous, step) != 0) step = Decimal();
     rows.Get_Col("STEP_BP")->Set_AsText(row, Dec2Text(step));
     previous = bp;
   }
@@ -143,15 +152,45 @@ int TC_DS_OFFER_SLICE::Get_Distr_Given_Slice_BP(const std::string& Distr_Id, Dec
   return 0;
 }
 
-// The walk: rest = total_bp (capped at MAX_TIMES full cycles) less what
-// was given; from the row after the first row holding the last item given
-// (the first row without one), each next row (wrapping) whose step the rest
-// covers is granted and its step taken from the rest; a step the rest does
-// not cover ends the walk, so a partly covered slice is not granted and no
-// later, cheaper slice is tried. Once the rest is used up exactly, the rows
-// of step 0 that follow in the same cycle (thresholds equal to the last one
-// granted) are granted with it. A ladder without a positive step grants nothing: it
-// would never end.
+int TC_DS_OFFER_SLICE::resume_position(const std::vector<int>& order, Decimal given,
+                                       const std::string& last_item) const {
+  const O_Abs_Detail_Class& rows = items_Detailed();
+  const int count = static_cast<int>(order.size());
+  const Decimal cycle = max_offer_bp();
+  if (count == 0 || cycle.Sign() <= 0 || given.Sign() <= 0) {
+    // Nothing granted, or only rows of threshold 0 (the last item tells).
+    int position = count - 1;
+    for (int at = 0; at < count; ++at) {
+      const int row = order[static_cast<std::size_t>(at)];
+      if (row_dec(rows, "OFFER_BP", row).Sign() > 0) break;
+      if (rows.Get_Col("ITEM_ID")->Get_AsText(row) == last_item) position = at;
+    }
+    if (position != count - 1)
+      while (position + 1 < count && row_dec(rows, "OFFER_BP", order[static_cast<std::size_t>(position + 1)]).Sign() <= 0)
+        ++position;
+    return position;
+  }
+  const Decimal within = Decimal::From_Millionths(given.Millionths() % cycle.Millionths());
+  if (within.Sign() == 0) {
+    // A full cycle: the bottom rows of threshold 0 come next, unless the
+    // last line given is one of them (a new cycle begun).
+    return resume_position(order, Decimal(), last_item);
+  }
+  int position = -1;
+  for (int at = 0; at < count; ++at)
+    if (row_dec(rows, "OFFER_BP", order[static_cast<std::size_t>(at)]) <= within) position = at;
+  return position;
+}
+
+// The walk, over the rows in ladder order (`Ladder_Order`): rest = total_bp
+// (capped at MAX_TIMES full cycles) less what was given; from the row after
+// the last one already granted (`resume_position`), each next row (wrapping)
+// whose step the rest covers is granted and its step taken from the rest; a
+// step the rest does not cover ends the walk, so a partly covered slice is
+// not granted and no later, cheaper slice is tried. Once the rest is used
+// up exactly, the rows of step 0 that follow in the same cycle (thresholds
+// equal to the last one granted) are granted with it. A ladder without a
+// positive step grants nothing: it would never end.
 int TC_DS_OFFER_SLICE::get_Distr_Offer_items(const std::string& Distr_Id, Decimal total_bp,
                                              O_Data_Table& items_table) {
   O_Abs_Detail_Class& rows = items_Detailed();
@@ -176,17 +215,15 @@ int TC_DS_OFFER_SLICE::get_Distr_Offer_items(const std::string& Distr_Id, Decima
   Decimal rest;
   if (Dec_Sub(total_bp, given, rest) != 0 || rest.Sign() <= 0) return 0;
   Calc_Step_BP();
-  int position = -1;
-  if (!last_item.empty())
-    for (int row = 0; row < count && position < 0; ++row)
-      if (rows.Get_Col("ITEM_ID")->Get_AsText(row) == last_item) position = row;
-  if (position < 0) position = count - 1;
+  const std::vector<int> order = Ladder_Order();
+  int position = resume_position(order, given, last_item);
 
   for (;;) {
     const int next = (position + 1) % count;
-    const Decimal step = row_dec(rows, "STEP_BP", next);
+    const int row = order[static_cast<std::size_t>(next)];
+    const Decimal step = row_dec(rows, "STEP_BP", row);
     if (step > rest || (rest.Sign() == 0 && (step.Sign() != 0 || next == 0))) break;
-    add_prize(items_table, rows.Get_Col("ITEM_ID")->Get_AsText(next), row_dec(rows, "QTY", next), step);
+    add_prize(items_table, rows.Get_Col("ITEM_ID")->Get_AsText(row), row_dec(rows, "QTY", row), step);
     if (Dec_Sub(rest, step, rest) != 0) break;
     position = next;
   }

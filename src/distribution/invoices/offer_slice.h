@@ -46,8 +46,13 @@ class TC_DS_OFFER_SLICE : public TMaster_Class {
   int Max_Times() const;
   O_Abs_Detail_Class& items_Detailed() const;
 
-  // STEP_BP of every row from OFFER_BP in row order. A row below its
-  // predecessor (rows out of order) gets a step of 0, never a negative one.
+  // The row numbers by ascending OFFER_BP, equal thresholds in row order:
+  // the ladder. Rows loaded by key come in COUNTER order, which the
+  // definition screen does not keep sorted; the list loader's rows are
+  // sorted already.
+  std::vector<int> Ladder_Order() const;
+  // STEP_BP of every row: its OFFER_BP less the one before it in ladder
+  // order; the first row's its own.
   void Calc_Step_BP();
   // The smallest OFFER_BP of the rows; 0 without rows.
   Decimal min_offer_bp() const;
@@ -66,6 +71,16 @@ class TC_DS_OFFER_SLICE : public TMaster_Class {
   // included); see offer_slice.cpp for the walk. 0, or the error of the
   // history read with nothing added.
   int get_Distr_Offer_items(const std::string& Distr_Id, Decimal total_bp, O_Data_Table& items_table);
+
+ private:
+  // Where in the ladder order (index, -1 before the first row) the grants
+  // so far end: the points given within the current cycle (given modulo
+  // the top threshold) cover every row up to the last one whose OFFER_BP
+  // they reach, equal thresholds included. The points tell this exactly
+  // whatever items repeat on the ladder or how the lines were grouped; the
+  // last item given only tells whether the rows of threshold 0 at the
+  // bottom of a new cycle were given.
+  int resume_position(const std::vector<int>& order, Decimal given, const std::string& last_item) const;
 };
 
 // A new offer of the session; null, with the reason, when the definition
