@@ -124,6 +124,16 @@ TEST_P(Offer_Slice_Test, List_Of_A_Date) {
   EXPECT_EQ(s2->From_Date(), "2024-03-01");
   ASSERT_EQ(Load_Offer_Slice_List(kSession, "2024-05-01", list), 0);
   EXPECT_EQ(list.Count(), 0);
+  // By date: the offer not held (HELD "0" exactly) that started last, with
+  // its rows in ladder order whatever their counters.
+  std::string error;
+  auto by_date = Create_DS_OFFER_SLICE(kSession, error);
+  ASSERT_NE(by_date, nullptr) << error;
+  ASSERT_EQ(by_date->Load_By_Date("2024-03-15"), kLogicTrue);
+  EXPECT_EQ(by_date->Code(), "S2");
+  EXPECT_EQ(by_date->Ladder_Order(), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(by_date->items_Detailed().Get_Col("STEP_BP")->Get_AsText(0), "150");
+  EXPECT_EQ(by_date->Load_By_Date("2024-05-01"), kLogicFalse);
 }
 
 TEST_P(Offer_Slice_Test, Walk_Up_The_Ladder) {
