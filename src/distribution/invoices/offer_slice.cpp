@@ -152,31 +152,14 @@ int TC_DS_OFFER_SLICE::Get_Distr_Given_Slice_BP(const std::string& Distr_Id, Dec
   return 0;
 }
 
-int TC_DS_OFFER_SLICE::resume_position(const std::vector<int>& order, Decimal given,
-                                       const std::string& last_item) const {
+int TC_DS_OFFER_SLICE::resume_position(const std::vector<int>& order, Decimal given) const {
   const O_Abs_Detail_Class& rows = items_Detailed();
   const int count = static_cast<int>(order.size());
   const Decimal cycle = max_offer_bp();
-  if (count == 0 || cycle.Sign() <= 0 || given.Sign() <= 0) {
-    // Nothing granted, or only rows of threshold 0 (the last item tells).
-    int position = count - 1;
-    for (int at = 0; at < count; ++at) {
-      const int row = order[static_cast<std::size_t>(at)];
-      if (row_dec(rows, "OFFER_BP", row).Sign() > 0) break;
-      if (rows.Get_Col("ITEM_ID")->Get_AsText(row) == last_item) position = at;
-    }
-    if (position != count - 1)
-      while (position + 1 < count && row_dec(rows, "OFFER_BP", order[static_cast<std::size_t>(position + 1)]).Sign() <= 0)
-        ++position;
-    return position;
-  }
+  if (count == 0 || cycle.Sign() <= 0 || given.Sign() <= 0) return count - 1;
   const Decimal within = Decimal::From_Millionths(given.Millionths() % cycle.Millionths());
-  if (within.Sign() == 0) {
-    // A full cycle: the bottom rows of threshold 0 come next, unless the
-    // last line given is one of them (a new cycle begun).
-    return resume_position(order, Decimal(), last_item);
-  }
-  int position = -1;
+  if (within.Sign() == 0) return count - 1;  // full cycles: the next starts at the bottom
+  int position = count - 1;
   for (int at = 0; at < count; ++at)
     if (row_dec(rows, "OFFER_BP", order[static_cast<std::size_t>(at)]) <= within) position = at;
   return position;
@@ -189,8 +172,10 @@ int TC_DS_OFFER_SLICE::resume_position(const std::vector<int>& order, Decimal gi
 // step the rest does not cover ends the walk, so a partly covered slice is
 // not granted and no later, cheaper slice is tried. Once the rest is used
 // up exactly, the rows of step 0 that follow in the same cycle (thresholds
-// equal to the last one granted) are granted with it. A ladder without a
-// positive step grants nothing: it would never end.
+// equal to the last one granted) are granted with it. Rows of threshold 0
+// at the bottom come with the first slice above them, so what a cycle gave
+// is always told by its points. A ladder without a positive step grants
+// nothing: it would never end.
 int TC_DS_OFFER_SLICE::get_Distr_Offer_items(const std::string& Distr_Id, Decimal total_bp,
                                              O_Data_Table& items_table) {
   O_Abs_Detail_Class& rows = items_Detailed();
@@ -216,13 +201,21 @@ int TC_DS_OFFER_SLICE::get_Distr_Offer_items(const std::string& Distr_Id, Decima
   if (Dec_Sub(total_bp, given, rest) != 0 || rest.Sign() <= 0) return 0;
   Calc_Step_BP();
   const std::vector<int> order = Ladder_Order();
-  int position = resume_position(order, given, last_item);
+  int position = resume_position(order, given);
 
+  Decimal bottom_bp;  // the lowest threshold above 0
+  for (const int row : order)
+    if (const Decimal bp = row_dec(rows, "OFFER_BP", row); bp.Sign() > 0) {
+      bottom_bp = bp;
+      break;
+    }
   for (;;) {
     const int next = (position + 1) % count;
     const int row = order[static_cast<std::size_t>(next)];
     const Decimal step = row_dec(rows, "STEP_BP", row);
     if (step > rest || (rest.Sign() == 0 && (step.Sign() != 0 || next == 0))) break;
+    // A bottom row of threshold 0 waits for the first slice above it.
+    if (row_dec(rows, "OFFER_BP", row).Sign() <= 0 && bottom_bp > rest) break;
     add_prize(items_table, rows.Get_Col("ITEM_ID")->Get_AsText(row), row_dec(rows, "QTY", row), step);
     if (Dec_Sub(rest, step, rest) != 0) break;
     position = next;

@@ -73,14 +73,13 @@ class TC_DS_OFFER_SLICE : public TMaster_Class {
   int get_Distr_Offer_items(const std::string& Distr_Id, Decimal total_bp, O_Data_Table& items_table);
 
  private:
-  // Where in the ladder order (index, -1 before the first row) the grants
-  // so far end: the points given within the current cycle (given modulo
-  // the top threshold) cover every row up to the last one whose OFFER_BP
-  // they reach, equal thresholds included. The points tell this exactly
-  // whatever items repeat on the ladder or how the lines were grouped; the
-  // last item given only tells whether the rows of threshold 0 at the
-  // bottom of a new cycle were given.
-  int resume_position(const std::vector<int>& order, Decimal given, const std::string& last_item) const;
+  // Where in the ladder order (index; the last row before a new cycle)
+  // the grants so far end: the points given within the current cycle
+  // (given modulo the top threshold) cover every row up to the last one
+  // whose OFFER_BP they reach, equal thresholds and the bottom rows of
+  // threshold 0 included. The points tell this exactly whatever items
+  // repeat on the ladder or how the lines were grouped.
+  int resume_position(const std::vector<int>& order, Decimal given) const;
 };
 
 // A new offer of the session; null, with the reason, when the definition

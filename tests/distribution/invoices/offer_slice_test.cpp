@@ -199,16 +199,18 @@ TEST_P(Offer_Slice_Test, Odd_Ladders) {
   granted("I2", "ST", {{"B", "100"}, {"A", "100"}}, "2024-03-11");
   EXPECT_EQ(grants(*st, "350"), "");                  // 300 given: a full cycle, A's first row next
   EXPECT_EQ(grants(*st, "400"), "A/1/100");
-  // Rows of threshold 0 at the bottom come once per cycle.
+  // Rows of threshold 0 at the bottom come once per cycle, with its first
+  // slice.
   slice_offer("S0", "2024-03-01", "2024-03-31");
   slice_row("S0", "1", "F", "1", "0");
   slice_row("S0", "2", "G", "1", "100");
   auto s0 = slice("S0");
   ASSERT_NE(s0, nullptr);
-  EXPECT_EQ(grants(*s0, "50"), "F/1/0");
-  granted("I3", "S0", {{"F", "0"}}, "2024-03-12");
   EXPECT_EQ(grants(*s0, "50"), "");
-  EXPECT_EQ(grants(*s0, "100"), "G/1/100");
+  EXPECT_EQ(grants(*s0, "230"), "F/2/0 G/2/200");
+  granted("I3", "S0", {{"F", "0"}, {"G", "200"}}, "2024-03-12");
+  EXPECT_EQ(grants(*s0, "299"), "");
+  EXPECT_EQ(grants(*s0, "300"), "F/1/0 G/1/100");
 }
 
 TEST_P(Offer_Slice_Test, Invariants_Over_Seeded_Ladders) {
