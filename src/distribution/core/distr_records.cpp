@@ -303,6 +303,15 @@ void c_distr_buffer_list::clear_data() {
   f_index_stale = true;
 }
 
+void c_distr_buffer_list::swap(c_distr_buffer_list& other) {
+  f_items.swap(other.f_items);
+  // Both indexes are made again on their next lookup.
+  f_by_id.Clear();
+  other.f_by_id.Clear();
+  f_index_stale = true;
+  other.f_index_stale = true;
+}
+
 // ---------------------------------------------------------------------------
 // C_Distr_Node
 

@@ -220,6 +220,9 @@ class c_distr_buffer_list {
   void reorder(const std::vector<int>& order);
   // Frees every buffer.
   void clear_data();
+  // Exchanges the buffers of the two lists (a calculator hands its buffers
+  // to the caller's list this way).
+  void swap(c_distr_buffer_list& other);
 
  private:
   std::vector<std::unique_ptr<C_Distr_Buffer>> f_items;

@@ -225,6 +225,31 @@ void neighbour_tables() {
                            {"SL_LOC_ID"});
 }
 
+// The tax groups' brackets and what the tax by group writes; the item
+// categories with their stored item counts.
+void tax_group_tables() {
+  Add_Table_Schema_Columns("DS_TAX_GROUP_DETAIL_TBL",
+                           {Text_Col("DS_TAX_GROUP", kId), Num_Col("TO_AMOUNT"), Num_Col("TAX_PERCENT")},
+                           {"DS_TAX_GROUP"});
+  // One row per bracket used per distributor and period.
+  Add_Table_Schema_Columns("DS_TAX_GROUP_DISTR_TBL",
+                           {Id_Col("DISTR_ID"), Text_Col("DS_TAX_GROUP", kId), Period_Col("PERIOD_NO"),
+                            Date_Col("PERIOD_DATE"), Num_Col("TAX_PERCENT"), Num_Col("TO_AMOUNT"),
+                            Num_Col("TAX_AMOUNT"), Num_Col("PREV_TAX_AMOUNT"), Num_Col("MONTH_BONUS"),
+                            Num_Col("TOTAL_BONUS"), Num_Col("PREV_BONUS")},
+                           {});
+  Add_Table_Schema_Index("DS_TAX_GROUP_DISTR_TBL", {"PERIOD_DATE"}, false);
+  // The month's tax per distributor, copied into the month rows.
+  Add_Table_Schema_Columns("DS_BONUS_TEMP_TBL",
+                           {Id_Col("DISTR_ID"), Period_Col("PERIOD_NO"), Date_Col("PERIOD_DATE"),
+                            Num_Col("TAX_AMOUNT"), Num_Col("PREV_TAX_AMOUNT"), Num_Col("PREV_BONUS")},
+                           {});
+  Add_Table_Schema_Index("DS_BONUS_TEMP_TBL", {"PERIOD_NO", "DISTR_ID"}, false);
+  Add_Table_Schema_Columns("DS_ITEM_CATEGORY_TBL",
+                           {Id_Col("DS_ITEM_CATEGORY"), Name_Col("ANAME"), Name_Col("LNAME"), Num_Col("ITEMS_COUNT")},
+                           {"DS_ITEM_CATEGORY"});
+}
+
 }  // namespace
 
 void Register_Distr_Schema() {
@@ -234,6 +259,7 @@ void Register_Distr_Schema() {
   parameter_tables();
   bonus_run_tables();
   neighbour_tables();
+  tax_group_tables();
   Register_Stock_Schema();
   Register_GL_Schema();
   Register_Item_Queries_Schema();

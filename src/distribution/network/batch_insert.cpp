@@ -9,7 +9,7 @@
 #include "core/sql_text.h"
 #include "core/status.h"
 #include "core/text.h"
-#include "data/query.h"
+#include "data/prepared_writes.h"
 #include "data/statements.h"
 
 namespace vdo {
@@ -44,8 +44,8 @@ int O_Batch_Insert::Add(O_Flds& rec) {
     }
   }
   if (f_names.empty()) {
-    // The statement's lines and names are the same for every batch of the
-    // shape: made once, from the first record.
+    // The statement's lines, names and shape are the same for every batch
+    // of the shape: made once, from the first record.
     const Sql_Lines one = Flds2Insert_Lines(f_driver, rec);
     std::size_t values = 0;
     while (values < one.lines.size() && one.lines[values] != " Values ") ++values;
@@ -54,35 +54,66 @@ int O_Batch_Insert::Add(O_Flds& rec) {
     f_head.push_back(" Values ");
     f_row_lines.assign(one.lines.begin() + static_cast<std::ptrdiff_t>(values) + 1, one.lines.end());
     for (const Sql_Param& p : one.params) f_names.push_back(p.name);
+    f_shape = "B";
+    Append_Shape_Part(f_shape, f_driver);
+    Append_Insert_Shape(f_shape, rec);
   }
-  // This row's parameters get names of their own: the row number first.
-  const std::string prefix = "R" + std::to_string(f_rows) + "_";
-  if (f_rows == 0) f_lines = f_head;
-  else f_lines.push_back(",");
-  for (const std::string& line : f_row_lines)
-    f_lines.push_back(line.size() > 1 && line[0] == ':' ? ":" + prefix + line.substr(1) : line);
   f_values.clear();
   Flds2Insert_Values(f_driver, rec, f_values);
   if (f_values.size() != f_names.size()) return kErr_Sql_Exec;  // not the batch's shape
-  for (std::size_t i = 0; i < f_values.size(); ++i) {
-    Sql_Param& p = f_values[i];
-    p.name = prefix + f_names[i];
-    f_params.push_back(std::move(p));
-  }
+  for (Sql_Param& p : f_values) f_params.push_back(std::move(p));
   return ++f_rows >= f_per ? Flush() : 0;
 }
 
+namespace {
+
+// A batch of rows as a kept write: the statement of that many rows is
+// prepared once and later batches of the same size bind their values by
+// position, without making or reading its lines again.
+struct Batch_Write final : Table_Write {
+  Batch_Write(const TStringList& head, const TStringList& row_lines, const std::vector<std::string>& names,
+              Sql_Params& params, int rows)
+      : f_head(head), f_row_lines(row_lines), f_names(names), f_params(params), f_rows(rows) {}
+  void values(Sql_Params& out) override {
+    for (Sql_Param& p : f_params) out.push_back(std::move(p));
+  }
+  // Each row's parameters get names of their own: the row number first.
+  Sql_Lines statement() override {
+    Sql_Lines stmt;
+    stmt.lines = f_head;
+    for (int r = 0; r < f_rows; ++r) {
+      const std::string prefix = "R" + std::to_string(r) + "_";
+      if (r > 0) stmt.lines.push_back(",");
+      for (const std::string& line : f_row_lines)
+        stmt.lines.push_back(line.size() > 1 && line[0] == ':' ? ":" + prefix + line.substr(1) : line);
+    }
+    stmt.params = std::move(f_params);
+    for (std::size_t i = 0; i < stmt.params.size(); ++i)
+      stmt.params[i].name = "R" + std::to_string(i / f_names.size()) + "_" + f_names[i % f_names.size()];
+    return stmt;
+  }
+  const TStringList& f_head;
+  const TStringList& f_row_lines;
+  const std::vector<std::string>& f_names;
+  Sql_Params& f_params;
+  int f_rows;
+};
+
+}  // namespace
+
 int O_Batch_Insert::Flush() {
   if (f_rows == 0) return 0;
-  O_Query query;
-  query.SQL() = std::move(f_lines);
-  query.Params().Set_All(std::move(f_params));
   const int rows = f_rows;
-  f_lines.clear();
-  f_params.clear();
   f_rows = 0;
-  if (const int error_no = Get_Session_Error_No(f_session_id); error_no != 0) return error_no;
-  const int rc = query.Exec_Query(f_session_id);
+  if (const int error_no = Get_Session_Error_No(f_session_id); error_no != 0) {
+    f_params.clear();
+    return error_no;
+  }
+  Batch_Write write(f_head, f_row_lines, f_names, f_params, rows);
+  std::string shape = f_shape;
+  Append_Shape_Part(shape, std::to_string(rows));
+  const int rc = run_table_write(f_session_id, f_table, shape, write, nullptr);
+  f_params.clear();
   if (rc == 0) f_written += rows;
   return rc;
 }

@@ -6,7 +6,9 @@
 // statement builders gives it (`Insert_Table_Rec`); records of one batch
 // must have the same fields in the same order. The statement names the
 // table in its neutral form and binds every value, so the query object
-// resolves, rewrites and binds it as it does any insert; it runs in the
+// resolves, rewrites and binds it as it does any insert; the statement of a
+// batch size is prepared once and kept (data/prepared_writes.h), later
+// batches of that size binding their values by position. It runs in the
 // caller's transaction. While the session's error number is set nothing
 // more is written, as with the builders. On SQLite, in the process, each
 // row goes alone through the builders' kept insert, which is cheaper there.
@@ -48,8 +50,8 @@ class O_Batch_Insert {
   TStringList f_head;                // up to " Values "
   TStringList f_row_lines;           // one row's values, as the builders write them
   std::vector<std::string> f_names;  // one row's parameter names, in order
-  TStringList f_lines;               // the statement so far
-  Sql_Params f_params;               // its values
+  std::string f_shape;               // what decides the statement's text, but the rows' count
+  Sql_Params f_params;               // the waiting rows' values, row after row
   Sql_Params f_values;               // one row's values
 };
 

@@ -187,22 +187,33 @@ int c_ds_calc_bonus::refuse(int status, const std::string& atext, const std::str
   return status;
 }
 
-int c_ds_calc_bonus::check_period(const std::string& period_no) {
+int Check_Bonus_Period(const std::string& session_id, const std::string& period_no, std::string& amessage,
+                       std::string& lmessage) {
   const std::string shown = Trim_Text(period_no);
+  const auto refused = [&](std::string atext, std::string ltext) {
+    amessage = std::move(atext);
+    lmessage = std::move(ltext);
+    return kErr_Date_Out_Of_Periods;
+  };
   if (!whole_number_text(period_no))
-    return refuse(kErr_Date_Out_Of_Periods, cp1256("رقم الفترة غير صحيح: \"") + shown + "\"",
-                  "The period number \"" + shown + "\" is not a number: no bonus was calculated");
+    return refused(cp1256("رقم الفترة غير صحيح: \"") + shown + "\"",
+                   "The period number \"" + shown + "\" is not a number: no bonus was calculated");
   const o_periods_basic* periods = Get_Session_Periods(session_id, "SA");
   if (periods->Initialized() != kLogicTrue)
-    return refuse(kErr_Date_Out_Of_Periods, cp1256("لا توجد فترات معرفة لنظام المبيعات"),
-                  "No periods of module \"SA\" are set up: no bonus was calculated");
+    return refused(cp1256("لا توجد فترات معرفة لنظام المبيعات"),
+                   "No periods of module \"SA\" are set up: no bonus was calculated");
   const int p = Text2Int(shown);
   if (p < 1 || p > periods->Last_Open())
-    return refuse(kErr_Date_Out_Of_Periods,
-                  cp1256("الفترة ") + Period_No_Text(shown) + cp1256(" ليست من فترات نظام المبيعات"),
-                  "Period " + Period_No_Text(shown) + " is no period of module \"SA\" (1 to " +
-                      std::to_string(periods->Last_Open()) + "): no bonus was calculated");
+    return refused(cp1256("الفترة ") + Period_No_Text(shown) + cp1256(" ليست من فترات نظام المبيعات"),
+                   "Period " + Period_No_Text(shown) + " is no period of module \"SA\" (1 to " +
+                       std::to_string(periods->Last_Open()) + "): no bonus was calculated");
   return 0;
+}
+
+int c_ds_calc_bonus::check_period(const std::string& period_no) {
+  std::string atext, ltext;
+  const int rc = Check_Bonus_Period(session_id, period_no, atext, ltext);
+  return rc != 0 ? refuse(rc, atext, ltext) : 0;
 }
 
 int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
@@ -214,49 +225,12 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
                   "Distributor " + start + " has no internal code: no bonus was calculated");
 
   auto phase = std::chrono::steady_clock::now();
-  // 1-3. The plan, loaded in the order its parts refer to one another.
+  // 1-3, 5. The plan and the parameters; 4. the run's own buffers (the
+  // global list is the report's).
   Save_List = kLogicTrue;
-  PD_Bonuses = std::make_unique<C_DS_PD_Bonuses>(session_id);
-  Retail_Bonuses = std::make_unique<C_DS_Retail_Bonuses>(session_id);
-  Distr_Types = std::make_unique<C_DS_Distr_Types>(session_id);
-  Bonus_Units = std::make_unique<C_DS_BONUS_UNITS>(session_id);
-  Bonus_Groups = std::make_unique<C_DS_BONUS_Groups>(session_id);
-  Qual_Units = std::make_unique<C_DS_QUAL_UNITS>(session_id);
-  Qual_Groups = std::make_unique<C_DS_Qual_Groups>(session_id);
-  catalogs_discount = Create_Plan_Record<TC_DS_CATALOGS_DISCOUNT>(session_id);
-  int rc = Distr_Types->Load();
-  if (rc == 0) rc = PD_Bonuses->Load();
-  if (rc == 0 && catalogs_discount) catalogs_discount->Disk2Class_By_Key();
-  if (rc == 0) rc = Retail_Bonuses->Load();
-  if (rc == 0) rc = Bonus_Groups->Load();
-  if (rc == 0) rc = Bonus_Units->Load();
-  if (rc == 0) rc = Qual_Units->Load();
-  if (rc == 0) rc = Qual_Groups->Load();
-
-  // 4. The run's own buffers; the global list is the report's.
   Distr_List.clear_data();
   Calc_Order.clear();
-
-  // 5. Parameters.
-  if (rc == 0) {
-    DS_Param = Create_SA_Params(session_id);
-    if (DS_Param) DS_Param->Load_Parameters();
-    const auto num = [&](const char* name) { return DS_Param ? Text2Num(DS_Param->Param_Text(name)) : 0; };
-    Min_Recruit_BP = num("SA_Min_RECRUIT_BP");
-    Inactive_Months = static_cast<int>(num("SA_INACTIVE_MONTHES"));
-    Terminated_Months = static_cast<int>(num("SA_TERMINATED_MONTHES"));
-    // The rules read the plan in plain form and the tax parameters once.
-    Ladder = PD_Bonuses.get();
-    Catalogs = catalogs_discount.get();
-    Set_Plan(Read_Month_Plan(Distr_Types.get(), Qual_Units.get(), Qual_Groups.get()));
-    Tax.Income_Ratio_Tax_Free = num("DS_INCOME_RATIO_TAX_FREE");
-    Tax.Gen_Tax_Free = num("DS_GEN_TAX_FREE");
-    Tax.Family_Tax_Free = num("DS_FAMILY_TAX_FREE");
-    Tax.Tax_Percent = num("DS_TAX_PERCENT");
-    Tax.Ret_Tax_Percent = num("DS_RET_TAX_PERCENT");
-    Tax.Tax_Return = DS_Globals().Tax_Return_Switch == kLogicTrue;
-    Tax.Local_Decimals = Local_Amount_Decimals();
-  }
+  int rc = DS_Load_General_Calc_Data();
 
   // A paid month is not calculated again.
   if (rc == 0) rc = check_not_paid(period_date);
@@ -298,6 +272,56 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
 
   // 12. The plan and the parameters are freed; the buffers stay with the
   // calculator until it is freed, for its caller to read.
+  free_general_calc_data();
+  Network_Progress().End_Process();
+
+  Result.status = rc;
+  if (rc != 0 && Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, rc);
+  return rc;
+}
+
+int c_ds_calc_bonus::DS_Load_General_Calc_Data() {
+  // The plan, loaded in the order its parts refer to one another.
+  PD_Bonuses = std::make_unique<C_DS_PD_Bonuses>(session_id);
+  Retail_Bonuses = std::make_unique<C_DS_Retail_Bonuses>(session_id);
+  Distr_Types = std::make_unique<C_DS_Distr_Types>(session_id);
+  Bonus_Units = std::make_unique<C_DS_BONUS_UNITS>(session_id);
+  Bonus_Groups = std::make_unique<C_DS_BONUS_Groups>(session_id);
+  Qual_Units = std::make_unique<C_DS_QUAL_UNITS>(session_id);
+  Qual_Groups = std::make_unique<C_DS_Qual_Groups>(session_id);
+  catalogs_discount = Create_Plan_Record<TC_DS_CATALOGS_DISCOUNT>(session_id);
+  int rc = Distr_Types->Load();
+  if (rc == 0) rc = PD_Bonuses->Load();
+  if (rc == 0 && catalogs_discount) catalogs_discount->Disk2Class_By_Key();
+  if (rc == 0) rc = Retail_Bonuses->Load();
+  if (rc == 0) rc = Bonus_Groups->Load();
+  if (rc == 0) rc = Bonus_Units->Load();
+  if (rc == 0) rc = Qual_Units->Load();
+  if (rc == 0) rc = Qual_Groups->Load();
+  if (rc != 0) return rc;
+
+  // The parameters.
+  DS_Param = Create_SA_Params(session_id);
+  if (DS_Param) DS_Param->Load_Parameters();
+  const auto num = [&](const char* name) { return DS_Param ? Text2Num(DS_Param->Param_Text(name)) : 0; };
+  Min_Recruit_BP = num("SA_Min_RECRUIT_BP");
+  Inactive_Months = static_cast<int>(num("SA_INACTIVE_MONTHES"));
+  Terminated_Months = static_cast<int>(num("SA_TERMINATED_MONTHES"));
+  // The rules read the plan in plain form and the tax parameters once.
+  Ladder = PD_Bonuses.get();
+  Catalogs = catalogs_discount.get();
+  Set_Plan(Read_Month_Plan(Distr_Types.get(), Qual_Units.get(), Qual_Groups.get()));
+  Tax.Income_Ratio_Tax_Free = num("DS_INCOME_RATIO_TAX_FREE");
+  Tax.Gen_Tax_Free = num("DS_GEN_TAX_FREE");
+  Tax.Family_Tax_Free = num("DS_FAMILY_TAX_FREE");
+  Tax.Tax_Percent = num("DS_TAX_PERCENT");
+  Tax.Ret_Tax_Percent = num("DS_RET_TAX_PERCENT");
+  Tax.Tax_Return = DS_Globals().Tax_Return_Switch == kLogicTrue;
+  Tax.Local_Decimals = Local_Amount_Decimals();
+  return 0;
+}
+
+void c_ds_calc_bonus::free_general_calc_data() {
   Ladder = nullptr;
   Catalogs = nullptr;
   DS_Param.reset();
@@ -309,11 +333,6 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
   Qual_Units.reset();
   Qual_Groups.reset();
   catalogs_discount.reset();
-  Network_Progress().End_Process();
-
-  Result.status = rc;
-  if (rc != 0 && Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, rc);
-  return rc;
 }
 
 int c_ds_calc_bonus::calc_distr_bonus() {
@@ -321,15 +340,27 @@ int c_ds_calc_bonus::calc_distr_bonus() {
   progress.Show_Process_Caption(cp1256("حساب بيانات الأعضاء"), "Calc Distr data");
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   for (C_Distr_Buffer* d : Calc_Order) {
-    Distr_Rec = d;
-    Sponsor_Rec = d->Sponsor;
-    DS_Calc_All_Distr_Bonus(*d);
-    if (d->Distr_Id != Root_Distr_Id) DS_Set_Sponsor_Data(*d);
-    DS_Update_Sponsor_Separted_Level(*d);
+    DS_Calc_Distr_Bonus(*d);
     if (gate.Due())
       progress.Show_Process_Caption2(cp1256("حساب بيانات  ") + d->Distr_Id, " Calc  distr Data  " + d->Distr_Id);
   }
   return 0;
+}
+
+void c_ds_calc_bonus::DS_Calc_Distr_Bonus(C_Distr_Buffer& d) {
+  Distr_Rec = &d;
+  Sponsor_Rec = d.Sponsor;
+  DS_Calc_All_Distr_Bonus(d);
+  if (d.Distr_Id != Root_Distr_Id) {
+    DS_Set_Sponsor_Data(d);
+  } else {
+    // The start distributor keeps its own separated flag; nothing goes up.
+    C_Distr_Buffer* const sponsor = d.Sponsor;
+    d.Sponsor = nullptr;
+    DS_Set_Sponsor_Data(d);
+    d.Sponsor = sponsor;
+  }
+  DS_Update_Sponsor_Separted_Level(d);
 }
 
 int c_ds_calc_bonus::check_not_paid(const std::string& from_date) {
@@ -424,6 +455,18 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
     Distr_List.reorder(
         Load_Order(std::move(levels), [this](int i) { return Distr_List.get_item(i)->Distr_Id.view(); }));
 
+  // A downline that holds most of the network reads the grouped figures of
+  // the whole network, the rows of others passed over by the walk below:
+  // the downline condition would cost more than the rows it leaves out.
+  std::string group_icode = icode;
+  if (!icode.empty()) {
+    int network = 0;
+    rc = each_row(session_id, {"Select COUNT(*) As DISTRS From &DS_DISTR_TBL"}, {},
+                  [&](const O_Stream_Row& q) { network = q.AsInt("DISTRS"); });
+    if (rc != 0) return rc;
+    if (2L * f_loaded >= network) group_icode.clear();
+  }
+
   // The grouped figures go straight into the buffers, found by id (no
   // table of figures by id is kept beside the buffers).
   O_Distr_Id_Walk walk(static_cast<std::size_t>(f_loaded),
@@ -447,7 +490,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   // first period): one reading of the month rows for all three.
   {
     Bind bind = {{"PERIOD_NO", p_text}, {"YEAR_FROM", year_from}, {"YEAR_TO", year_to}};
-    const std::string in = downline_in("H", icode, bind);
+    const std::string in = downline_in("H", group_icode, bind);
     const O_Stream_Column max_level("MAX_LEVEL"), max_ratio("MAX_RATIO"), later_rows("LATER_ROWS"),
         year_bonus("YEAR_BONUS");
     walk.Restart();
@@ -473,10 +516,11 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
           });
         });
   }
-  // The month's activation amount over its live invoices.
-  if (rc == 0) {
+  // The month's activation amount over its live invoices (not for the
+  // report's recalculation, which spreads no activation).
+  if (rc == 0 && f_load_activation) {
     Bind bind = {{"FROM_DATE", From_Date}, {"TO_DATE", To_Date}, {"VOID_ONE", "1"}};
-    const std::string in = downline_in("INV", icode, bind);
+    const std::string in = downline_in("INV", group_icode, bind);
     rc = each_row(session_id,
                   {"Select INV.DISTR_ID, SUM(INV.CARD_AMNT*INV.VOU_SIGN) As SUM_VALUE", " From &AR_INV_TBL INV",
                    " Where INV.DOC_DATE >= :FROM_DATE", "   And INV.DOC_DATE <= :TO_DATE",
@@ -486,7 +530,7 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
   // The month's deductions, by the bonus month they are stored under.
   if (rc == 0) {
     Bind bind = {{"BONUS_MONTH", month}, {"VOID_ONE", "1"}};
-    const std::string in = downline_in("DISTR_DEDUCT", icode, bind);
+    const std::string in = downline_in("DISTR_DEDUCT", group_icode, bind);
     rc = each_row(session_id,
                   {"Select DISTR_DEDUCT.DISTR_ID, SUM(DISTR_DEDUCT.NET_VAL) As SUM_VALUE",
                    " From &DS_DISTR_BONUS_DEDUCT_TBL DISTR_DEDUCT", " Where DISTR_DEDUCT.BONUS_DATE = :BONUS_MONTH",

@@ -59,6 +59,9 @@
 // distributor id; the figures are those of one query with correlated sums.
 // Rows stream into the buffers (no table of loaded rows is kept), and the
 // grouped figures go straight into the buffers through a list sorted by id.
+// With a start distributor the grouped queries keep to its downline, unless
+// the downline holds at least half the network: they then read every
+// distributor's figures and pass over those not loaded.
 // The saving writes every row many to a statement on a database server:
 // the master rows through the multi-row update (data/multi_row_update.h),
 // the others through batch_insert.h.
@@ -181,6 +184,38 @@ class c_ds_calc_bonus : public O_Month_Rules {
   // `Calc_Order`. 0.
   int build_distr_tree();
 
+  // The plan (ladders, types, qualification and bonus units and groups,
+  // catalogue discounts) and the parameters the rules read. 0 or the first
+  // failing load's status.
+  int DS_Load_General_Calc_Data();
+
+  // The bonus report's recalculation of a downline (month_recalc.cpp): the
+  // run's loading, sponsor tree and rules on the start distributor's
+  // downline, no deserving, no activation. `list` (null: the process-wide
+  // `Distr_Buffer_List`, made when missing) is emptied and then holds the
+  // buffers of the downline with the placeholders of sponsors not loaded;
+  // each buffer owns its sons' list, so the list lives on after the
+  // calculator. With `save` "1" the downline's month rows are replaced as
+  // the run replaces them (a paid month is refused); with "0" nothing is
+  // written and no separated level is set. 0, a refusal's status (a period
+  // outside the session's periods: kErr_Date_Out_Of_Periods; a start
+  // distributor that is not in the master: kErr_Code_Not_In_Master) or the
+  // first failing step's.
+  int Calc_Distr_Month_From_Level(const std::string& start_distr_id, T_Logic save, c_distr_buffer_list* list);
+  // Its steps: the work with the start's id logged when a step fails, then
+  // the saving (only with `Save_List` "1") and the buffers handed to the
+  // list; the loading, linking and calculating.
+  int DS_Get_Distr_Month_Data(const std::string& session, const std::string& start_distr_id,
+                              const std::string& period_no);
+  int DS_Load_Calc_Distr_Month_Data(const std::string& session, const std::string& start_distr_id,
+                                    const std::string& period_no);
+  // One buffer's step: its figures by the rules, its roll-up into its
+  // sponsor (unless it is `Root_Distr_Id`), the separated level of its
+  // sons' downlines (only with `Save_List` "1").
+  void DS_Calc_Distr_Bonus(C_Distr_Buffer& d);
+  // The buffer of the id in the list the recalculation fills; null.
+  C_Distr_Buffer* DS_Get_Distr_Data_From_List(const std::string& distr_id) const;
+
   // Step 9: in `Calc_Order`, each buffer's own figures by the rules
   // (`DS_Calc_All_Distr_Bonus`), its roll-up into its sponsor (unless it is
   // `Root_Distr_Id`) and the separated level of its sons' downlines. 0.
@@ -274,6 +309,13 @@ class c_ds_calc_bonus : public O_Month_Rules {
   O_Multi_Row_Update* f_master_rows = nullptr;  // the master rows' writer while saving
   std::string f_master_first;                   // the first distributor of its waiting rows
 
+  void free_general_calc_data();
+  // Gives every buffer its own sons' list and hands the buffers to the
+  // recalculation's list.
+  void hand_over_buffers();
+  bool f_load_activation = true;  // the activation amounts are loaded
+  c_distr_buffer_list* f_report_list = nullptr;  // the recalculation's list, not owned
+
   std::unique_ptr<O_Month_Status> f_status;  // the load's status rules
   // Every loaded buffer's sons, each buffer's `Sons` a row of them.
   std::vector<C_Distr_Buffer*> f_son_links;
@@ -289,6 +331,31 @@ class c_ds_calc_bonus : public O_Month_Rules {
 // caller's, whose error number the run sets when it fails.
 int Run_Month_Bonus(const std::string& session_id, const std::string& start_distr_id, const std::string& period_no,
                     TStringList* progress_list, T_Month_Bonus_Result* result = nullptr);
+
+// The bonus report's recalculation: a calculator for the session and
+// period runs `Calc_Distr_Month_From_Level` and is freed. Its status.
+int Recalc_Distr_Month(const std::string& session_id, const std::string& start_distr_id, const std::string& period_no,
+                       T_Logic save, c_distr_buffer_list* list);
+
+// A buffer's fields as the bonus report reads them: `Distr_Master_Flds`,
+// then `Distr_Month_Flds`, added to `flds`.
+void Distr_Report_Flds(const std::string& period_no, const C_Distr_Buffer& d, O_Flds& flds);
+// The master-row fields the run writes of a buffer (DISTR_ID with the
+// history texts, types, levels, status and ratio).
+void Distr_Master_Flds(const C_Distr_Buffer& d, O_Flds& flds);
+// The month-row fields the run writes of a buffer, for the period.
+void Distr_Month_Flds(const std::string& period_no, const C_Distr_Buffer& d, bool tax_return, O_Flds& flds);
+
+// Whether the run can calculate the period: a whole number from 1 to the
+// last open period of the session's periods of module "SA". 0, or
+// kErr_Date_Out_Of_Periods with the refusal's message in both languages.
+int Check_Bonus_Period(const std::string& session_id, const std::string& period_no, std::string& amessage,
+                       std::string& lmessage);
+
+// The hold reason of a net-bonus row whose distributor does not deserve the
+// month's bonus: the note with twice the personal BP short of the PD step's
+// minimum.
+std::string Distr_Deserve_Note(long double min_personal_bp, long double personal_bp);
 
 // Logs the text as one entry of the session's error log; -1057.
 int Log_Calc_Error(const std::string& session_id, const std::string& text);

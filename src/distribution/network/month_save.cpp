@@ -20,6 +20,7 @@
 #include "data/statements.h"
 #include "distribution/core/distr_status.h"
 #include "distribution/core/ds_globals.h"
+#include "distribution/core/period_points.h"
 #include "distribution/network/batch_insert.h"
 #include "distribution/network/bonus_ladders.h"
 #include "distribution/network/month_bonus.h"
@@ -51,7 +52,85 @@ struct Kept_Net_Row {
   std::string aname;
 };
 
+// The master columns the run computes of a buffer: the history texts,
+// types, levels, status and ratio, the maxima never below the master's own.
+void master_computed_flds(const C_Distr_Buffer& d, O_Flds& flds) {
+  const int master_level = d.Master_Max_Type_Level;
+  const long double master_ratio = d.Master_Max_Bonus_Ratio;
+  flds.Add_Text_Fld("YEAR_DISTR_TYPE", Join_Year_Distr_Type(d.Year_Distr_Type));
+  flds.Add_Text_Fld("YEAR_STATUS", d.Year_Status);
+  flds.Add_Text_Fld("CURRENT_DISTR_TYPE_ID", d.Current_Distr_Type);
+  flds.Add_Num_Fld("MAX_TYPE_LEVEL", std::max(master_level, d.Max_Type_Level));
+  flds.Add_Num_Fld("SEPARATED_LEVEL", d.Sponsor_Separted_Level);
+  flds.Add_Text_Fld("DISTR_STATUS", std::string(1, Status_Letter(d.Distr_Current_Status)));
+  flds.Add_Num_Fld("MAX_BONUS_RATIO", std::max(master_ratio, d.Max_Bonus_Ratio));
+}
+
 }  // namespace
+
+void Distr_Master_Flds(const C_Distr_Buffer& d, O_Flds& flds) {
+  flds.Add_Text_Fld("DISTR_ID", d.Distr_Id);
+  if (!d.aname.empty() || !d.lname.empty()) {
+    flds.Add_Text_Fld("ANAME", d.aname);
+    flds.Add_Text_Fld("LNAME", d.lname);
+  }
+  flds.Add_Num_Fld("DISTR_LEVEL", d.Distr_Level);
+  flds.Add_Text_Fld("ICODE", d.ICode);
+  flds.Add_Text_Fld("SPONSOR_ID", d.Sponsor_Id);
+  master_computed_flds(d, flds);
+}
+
+void Distr_Month_Flds(const std::string& period_no, const C_Distr_Buffer& d, bool tax_return, O_Flds& flds) {
+  flds.Add_Text_Fld("CURRENT_DISTR_TYPE_ID", d.Current_Distr_Type);
+  flds.Add_Text_Fld("DISTR_STATUS", std::string(1, Year_Status_Letter(period_no, d.Year_Status)));
+  flds.Add_Text_Fld("DISTR_TYPE_ID", d.Month_Distr_Type);
+  flds.Add_Num_Fld("SEPARATED_LEVEL", d.Sponsor_Separted_Level);
+  flds.Add_Num_Fld("PERSONAL_BP", d.Personal_BP);
+  flds.Add_Num_Fld("PERSONAL_BV", d.Personal_BV);
+  flds.Add_Num_Fld("GRP_BP", d.Grp_BP);
+  flds.Add_Num_Fld("GRP_BV", d.Grp_BV);
+  flds.Add_Num_Fld("TOTAL_BP", d.Total_BP);
+  flds.Add_Num_Fld("TOTAL_BV", d.Total_BV);
+  flds.Add_Num_Fld("GRP_COUNT", d.Grp_Count);
+  flds.Add_Logic_Fld("BONUS_STATUS", d.deserve_bouns == kLogicTrue ? kLogicFalse : kLogicTrue);
+  flds.Add_Logic_Fld("PD_IS_SEPARATED", d.PD_IS_Separated == kLogicTrue ? kLogicTrue : kLogicFalse);
+  flds.Add_Num_Fld("PD_LEVEL_NO", d.PD_Level_No);
+  flds.Add_Num_Fld("PD_BONUS_RATIO", d.PD_Bonus_Ratio);
+  flds.Add_Num_Fld("PD_BONUS", d.PD_Bonus_Amount);
+  flds.Add_Num_Fld("PD_BONUS_ACTUAL", d.PD_Bonus_Actual);
+  flds.Add_Num_Fld("CATALOGS_DISCOUNT", d.catalogs_discount);
+  flds.Add_Num_Fld("ACTIVATION_DEDUCTION", d.activation_deduction);
+  flds.Add_Num_Fld("DEDUCTIONS", d.distr_deduction);
+  flds.Add_Num_Fld("EXP_PERCENT_AMOUNT", d.Exp_Percent_Amount);
+  flds.Add_Num_Fld("EXP_FIXED_AMOUNT", d.Exp_Fixed_Amount);
+  flds.Add_Num_Fld("TAX_AMOUNT", d.Tax_Amount);
+  if (tax_return) flds.Add_Num_Fld("TAX_RET_AMOUNT", d.Tax_RET_Amount);
+  flds.Add_Num_Fld("YEAR_BONUS", d.Year_Bonus_Amount);
+  flds.Add_Num_Fld("TITLE_RATIO", d.Dir_ratio * 100);
+  flds.Add_Num_Fld("DIR_BONUS", d.Dir_Bonus_Amount);
+  flds.Add_Num_Fld("GOLD_BONUS", d.Gold_Bonus_Amount);
+  flds.Add_Num_Fld("SAPHIRE_BONUS", d.Saphire_Bonus_Amount);
+  flds.Add_Num_Fld("DIAMOND_BONUS", d.Diamond_Bonus_Amount);
+  flds.Add_Num_Fld("FIXED_DIR_BONUS", d.Fixed_Dir_Bonus_Amount);
+  flds.Add_Num_Fld("DIR_REST_BONUS", d.Dir_Rest_Bonus_Amount);
+  flds.Add_Num_Fld("SONS_PD_BONUS", d.Sons_PD_Bonus);
+  flds.Add_Num_Fld("DIR_SONS_BONUS", d.Dir_Sons_Bonus_Amount);
+  flds.Add_Num_Fld("GOLD_SONS_BONUS", d.Gold_Sons_Bonus_Amount);
+  flds.Add_Num_Fld("SAPHIRE_SONS_BONUS", d.Saphire_Sons_Bonus_Amount);
+  flds.Add_Num_Fld("DIAMOND_SONS_BONUS", d.Diamond_Sons_Bonus_Amount);
+  flds.Add_Num_Fld("BV_LEVEL_01", d.BV_Levels_Separated[0]);
+  flds.Add_Num_Fld("BV_LEVEL_02", d.BV_Levels_Separated[1]);
+  flds.Add_Num_Fld("BV_LEVEL_03", d.BV_Levels_Separated[2]);
+  flds.Add_Num_Fld("BV_LEVEL_04", d.BV_Levels_Separated[3]);
+  // The maxima reached up to this month, from which a later month starts.
+  flds.Add_Num_Fld("MAX_TYPE_LEVEL", d.Max_Type_Level);
+  flds.Add_Num_Fld("MAX_BONUS_RATIO", d.Max_Bonus_Ratio);
+}
+
+void Distr_Report_Flds(const std::string& period_no, const C_Distr_Buffer& d, O_Flds& flds) {
+  Distr_Master_Flds(d, flds);
+  Distr_Month_Flds(Period_No_Text(period_no), d, DS_Globals().Tax_Return_Switch == kLogicTrue, flds);
+}
 
 void Set_Month_Save_Fault(int nth_write) {
   g_fault_at = nth_write;
@@ -134,7 +213,11 @@ void c_ds_calc_bonus::ds_set_distr_deserve_bonus(C_Distr_Buffer& d) const {
     if (recruits >= row->MIN_NEW_DISTR) d.deserve_bouns = kLogicTrue;
   }
   // The note names twice the shortfall, as the plan's texts always did.
-  if (d.deserve_bouns == kLogicFalse) d.deserve_bouns_note = deserve_note_start() + Num2Text(2 * (row->MIN_PERSONAL_BP - p));
+  if (d.deserve_bouns == kLogicFalse) d.deserve_bouns_note = Distr_Deserve_Note(row->MIN_PERSONAL_BP, p);
+}
+
+std::string Distr_Deserve_Note(long double min_personal_bp, long double personal_bp) {
+  return deserve_note_start() + Num2Text(2 * (min_personal_bp - personal_bp));
 }
 
 // ---------------------------------------------------------------------------
@@ -310,18 +393,10 @@ int c_ds_calc_bonus::DS_Save_Distr_Month_Data() {
 
 int c_ds_calc_bonus::DS_Save_Distr_Data2Disk(C_Distr_Buffer& d) {
   // The master: only what the run computes; the maxima never lowered.
-  const int master_level = d.Master_Max_Type_Level;
-  const long double master_ratio = d.Master_Max_Bonus_Ratio;
   O_Flds keys;
   keys.Add_Text_Fld("DISTR_ID", d.Distr_Id);
   O_Flds set;
-  set.Add_Text_Fld("YEAR_DISTR_TYPE", Join_Year_Distr_Type(d.Year_Distr_Type));
-  set.Add_Text_Fld("YEAR_STATUS", d.Year_Status);
-  set.Add_Text_Fld("CURRENT_DISTR_TYPE_ID", d.Current_Distr_Type);
-  set.Add_Num_Fld("MAX_TYPE_LEVEL", std::max(master_level, d.Max_Type_Level));
-  set.Add_Num_Fld("SEPARATED_LEVEL", d.Sponsor_Separted_Level);
-  set.Add_Text_Fld("DISTR_STATUS", std::string(1, Status_Letter(d.Distr_Current_Status)));
-  set.Add_Num_Fld("MAX_BONUS_RATIO", std::max(master_ratio, d.Max_Bonus_Ratio));
+  master_computed_flds(d, set);
   int rc = next_write();
   std::string failed = d.Distr_Id;
   if (rc == 0 && f_master_rows == nullptr) rc = Update_Table_Flds_Std(session_id, "DS_DISTR_TBL", &keys, "", set, nullptr, 0);
@@ -339,50 +414,7 @@ int c_ds_calc_bonus::DS_Save_Distr_Data2Disk(C_Distr_Buffer& d) {
   ++Result.rows_written;
 
   O_Flds rec;
-  rec.Add_Text_Fld("CURRENT_DISTR_TYPE_ID", d.Current_Distr_Type);
-  rec.Add_Text_Fld("DISTR_STATUS", std::string(1, Year_Status_Letter(Calc_Period_No, d.Year_Status)));
-  rec.Add_Text_Fld("DISTR_TYPE_ID", d.Month_Distr_Type);
-  rec.Add_Num_Fld("SEPARATED_LEVEL", d.Sponsor_Separted_Level);
-  rec.Add_Num_Fld("PERSONAL_BP", d.Personal_BP);
-  rec.Add_Num_Fld("PERSONAL_BV", d.Personal_BV);
-  rec.Add_Num_Fld("GRP_BP", d.Grp_BP);
-  rec.Add_Num_Fld("GRP_BV", d.Grp_BV);
-  rec.Add_Num_Fld("TOTAL_BP", d.Total_BP);
-  rec.Add_Num_Fld("TOTAL_BV", d.Total_BV);
-  rec.Add_Num_Fld("GRP_COUNT", d.Grp_Count);
-  rec.Add_Logic_Fld("BONUS_STATUS", d.deserve_bouns == kLogicTrue ? kLogicFalse : kLogicTrue);
-  rec.Add_Logic_Fld("PD_IS_SEPARATED", d.PD_IS_Separated == kLogicTrue ? kLogicTrue : kLogicFalse);
-  rec.Add_Num_Fld("PD_LEVEL_NO", d.PD_Level_No);
-  rec.Add_Num_Fld("PD_BONUS_RATIO", d.PD_Bonus_Ratio);
-  rec.Add_Num_Fld("PD_BONUS", d.PD_Bonus_Amount);
-  rec.Add_Num_Fld("PD_BONUS_ACTUAL", d.PD_Bonus_Actual);
-  rec.Add_Num_Fld("CATALOGS_DISCOUNT", d.catalogs_discount);
-  rec.Add_Num_Fld("ACTIVATION_DEDUCTION", d.activation_deduction);
-  rec.Add_Num_Fld("DEDUCTIONS", d.distr_deduction);
-  rec.Add_Num_Fld("EXP_PERCENT_AMOUNT", d.Exp_Percent_Amount);
-  rec.Add_Num_Fld("EXP_FIXED_AMOUNT", d.Exp_Fixed_Amount);
-  rec.Add_Num_Fld("TAX_AMOUNT", d.Tax_Amount);
-  if (Tax.Tax_Return) rec.Add_Num_Fld("TAX_RET_AMOUNT", d.Tax_RET_Amount);
-  rec.Add_Num_Fld("YEAR_BONUS", d.Year_Bonus_Amount);
-  rec.Add_Num_Fld("TITLE_RATIO", d.Dir_ratio * 100);
-  rec.Add_Num_Fld("DIR_BONUS", d.Dir_Bonus_Amount);
-  rec.Add_Num_Fld("GOLD_BONUS", d.Gold_Bonus_Amount);
-  rec.Add_Num_Fld("SAPHIRE_BONUS", d.Saphire_Bonus_Amount);
-  rec.Add_Num_Fld("DIAMOND_BONUS", d.Diamond_Bonus_Amount);
-  rec.Add_Num_Fld("FIXED_DIR_BONUS", d.Fixed_Dir_Bonus_Amount);
-  rec.Add_Num_Fld("DIR_REST_BONUS", d.Dir_Rest_Bonus_Amount);
-  rec.Add_Num_Fld("SONS_PD_BONUS", d.Sons_PD_Bonus);
-  rec.Add_Num_Fld("DIR_SONS_BONUS", d.Dir_Sons_Bonus_Amount);
-  rec.Add_Num_Fld("GOLD_SONS_BONUS", d.Gold_Sons_Bonus_Amount);
-  rec.Add_Num_Fld("SAPHIRE_SONS_BONUS", d.Saphire_Sons_Bonus_Amount);
-  rec.Add_Num_Fld("DIAMOND_SONS_BONUS", d.Diamond_Sons_Bonus_Amount);
-  rec.Add_Num_Fld("BV_LEVEL_01", d.BV_Levels_Separated[0]);
-  rec.Add_Num_Fld("BV_LEVEL_02", d.BV_Levels_Separated[1]);
-  rec.Add_Num_Fld("BV_LEVEL_03", d.BV_Levels_Separated[2]);
-  rec.Add_Num_Fld("BV_LEVEL_04", d.BV_Levels_Separated[3]);
-  // The maxima reached up to this month, from which a later month starts.
-  rec.Add_Num_Fld("MAX_TYPE_LEVEL", d.Max_Type_Level);
-  rec.Add_Num_Fld("MAX_BONUS_RATIO", d.Max_Bonus_Ratio);
+  Distr_Month_Flds(Calc_Period_No, d, Tax.Tax_Return, rec);
   rec.Add_Text_Fld("DISTR_ID", d.Distr_Id);
   rec.Add_Text_Fld("PERIOD_NO", Calc_Period_No);
   return write_row(f_month_rows, "DS_MONTH_CALC_DISTR_TBL", rec, d.Distr_Id);
