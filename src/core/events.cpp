@@ -37,7 +37,7 @@ o_event& event_of(o_event_list& list, std::string_view id) {
 
 }  // namespace
 
-o_event* o_event_list::add_event(std::string_view id, TNotifyEvent event) {
+o_event* o_event_list::add_event(std::string_view id, events::TNotifyEvent event) {
   o_event& e = event_of(*this, id);
   e.event = std::move(event);
   return &e;
@@ -68,7 +68,7 @@ bool o_event_list::process_event(std::string_view id, void* object, int& error_c
   error_code = 0;
   // The procedure runs from a copy: it may remove its own event.
   if (e->event) {
-    TNotifyEvent procedure = e->event;
+    events::TNotifyEvent procedure = e->event;
     procedure(object);
   } else if (e->obj_event) {
     t_object_event procedure = e->obj_event;
@@ -144,7 +144,7 @@ void o_notifyevent::fire(void* object, bool with_sound) {
   if (with_sound && f_sound_on) Beep_Sound();
   // Each procedure runs from a copy: it may replace the event's procedures.
   if (f_event) {
-    TNotifyEvent procedure = f_event;
+    events::TNotifyEvent procedure = f_event;
     procedure(object);
   }
   if (f_obj_event) {
@@ -185,7 +185,7 @@ o_notifyevent* o_notifyevent_list::get_notifyevent(std::string_view id) const {
   return index < 0 ? nullptr : get_obj(index);
 }
 
-o_notifyevent* o_notifyevent_list::add_notifyevent(std::string_view id, t_event_type type, TNotifyEvent event,
+o_notifyevent* o_notifyevent_list::add_notifyevent(std::string_view id, t_event_type type, events::TNotifyEvent event,
                                                    int interval) {
   auto created = std::make_unique<o_notifyevent>();
   created->set_event_id(id);
@@ -205,7 +205,7 @@ o_notifyevent* o_notifyevent_list::add_object_event(std::string_view id, t_event
 }
 
 o_notifyevent* o_notifyevent_list::add_date_time_notifyevent(std::string_view id, t_event_type type,
-                                                             TNotifyEvent event, std::string_view date,
+                                                             events::TNotifyEvent event, std::string_view date,
                                                              std::string_view time) {
   o_notifyevent* e = add_notifyevent(id, type, std::move(event), 0);
   e->f_event_date = date;

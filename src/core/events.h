@@ -29,8 +29,12 @@ namespace vdo {
 
 // A procedure bound to an object, taking the sender (the object that raised
 // the event: the timer for timed events, the screen component for menu
-// commands). Senders come from every layer, so they travel untyped.
+// commands). Senders come from every layer, so they travel untyped. It has a
+// namespace of its own: the screens' handler of the same name takes a typed
+// sender, and one unit may include both the event lists and the screens.
+namespace events {
 using TNotifyEvent = std::function<void(void* sender)>;
+}  // namespace events
 // A procedure taking one object.
 using t_object_event = std::function<void(void* object)>;
 // A procedure bound to an object, taking an object and an error code it may
@@ -44,7 +48,7 @@ using t_object_error_event = std::function<void(void* object, int& error_code)>;
 class o_event {
  public:
   std::string event_id;  // upper-cased
-  TNotifyEvent event;
+  events::TNotifyEvent event;
   t_object_event obj_event;
   t_object_error_event err_event;
 };
@@ -58,7 +62,7 @@ class o_event_list : public O_List<o_event> {
   o_event* get_event(std::string_view id) const;
   // Finds the event of the id, or appends a new one, then sets that one
   // procedure, leaving the other two as they were. Returns the event.
-  o_event* add_event(std::string_view id, TNotifyEvent event);
+  o_event* add_event(std::string_view id, events::TNotifyEvent event);
   o_event* add_obj_event(std::string_view id, t_object_event event);
   o_event* add_obj_err_event(std::string_view id, t_object_error_event event);
   // Frees the event of the id: 0; -1 when there is none.
@@ -87,8 +91,8 @@ class o_notifyevent {
   const std::string& event_id() const { return f_event_id; }
   // Stores the id upper-cased.
   void set_event_id(std::string_view id);
-  const TNotifyEvent& event() const { return f_event; }
-  void set_event(TNotifyEvent event) { f_event = std::move(event); }
+  const events::TNotifyEvent& event() const { return f_event; }
+  void set_event(events::TNotifyEvent event) { f_event = std::move(event); }
   const t_object_event& obj_event() const { return f_obj_event; }
   void set_obj_event(t_object_event event) { f_obj_event = std::move(event); }
   // Milliseconds between firings of an interval event. Changing it takes
@@ -143,7 +147,7 @@ class o_notifyevent {
   void fire(void* object, bool with_sound);
 
   std::string f_event_id;
-  TNotifyEvent f_event;
+  events::TNotifyEvent f_event;
   t_object_event f_obj_event;
   int f_interval = 0;
   std::string f_event_date;
@@ -167,12 +171,12 @@ class o_notifyevent_list : public O_List<o_notifyevent> {
   // Appends an interval event (not paused, no sound) calling event, and
   // returns it. An id already present is added again behind the first, which
   // lookups keep finding.
-  o_notifyevent* add_notifyevent(std::string_view id, t_event_type type, TNotifyEvent event, int interval);
+  o_notifyevent* add_notifyevent(std::string_view id, t_event_type type, events::TNotifyEvent event, int interval);
   // The same with a procedure taking an object.
   o_notifyevent* add_object_event(std::string_view id, t_event_type type, t_object_event event, int interval);
   // add_notifyevent with interval 0, then the date ("YYYY-MM-DD" or empty)
   // and the time ("hh:mm:ss" or empty).
-  o_notifyevent* add_date_time_notifyevent(std::string_view id, t_event_type type, TNotifyEvent event,
+  o_notifyevent* add_date_time_notifyevent(std::string_view id, t_event_type type, events::TNotifyEvent event,
                                            std::string_view date, std::string_view time);
   // Frees the first event of the id; nothing when none.
   void remove_notifyevent(std::string_view id);

@@ -76,7 +76,7 @@ void o_timer::set_timer_time(int milliseconds) {
   run_timer();
 }
 
-o_notifyevent* o_timer::add_event_stoped(std::string_view event_id, t_event_type type, TNotifyEvent event,
+o_notifyevent* o_timer::add_event_stoped(std::string_view event_id, t_event_type type, events::TNotifyEvent event,
                                          int interval) {
   o_notifyevent* e = f_event_list->add_notifyevent(event_id, type, std::move(event), interval);
   e->set_event_times(f_timer_interval);
@@ -108,7 +108,7 @@ o_notifyevent* o_timer::run_new_event(o_notifyevent* e) {
   return f_event_list->indexof(e) >= 0 ? e : nullptr;
 }
 
-o_notifyevent* o_timer::add_event(std::string_view event_id, t_event_type type, TNotifyEvent event, int interval) {
+o_notifyevent* o_timer::add_event(std::string_view event_id, t_event_type type, events::TNotifyEvent event, int interval) {
   return run_new_event(add_event_stoped(event_id, type, std::move(event), interval));
 }
 
@@ -119,7 +119,7 @@ o_notifyevent* o_timer::add_obj_event(std::string_view event_id, t_event_type ty
   return run_new_event(e);
 }
 
-o_notifyevent* o_timer::add_date_time_event(std::string_view event_id, t_event_type type, TNotifyEvent event,
+o_notifyevent* o_timer::add_date_time_event(std::string_view event_id, t_event_type type, events::TNotifyEvent event,
                                             std::string_view date, std::string_view time) {
   return f_event_list->add_date_time_notifyevent(event_id, type, std::move(event), date, time);
 }
@@ -187,7 +187,7 @@ o_timer* o_timer_list::add_timer(std::string_view id, int milliseconds) {
 }
 
 int o_timer_list::add_timer_event(std::string_view timer_id, std::string_view event_id, t_event_type type,
-                                  TNotifyEvent event, int interval) {
+                                  events::TNotifyEvent event, int interval) {
   o_timer* t = get_by_id(timer_id);
   if (t == nullptr) return -1;
   t->add_event(event_id, type, std::move(event), interval);
@@ -195,7 +195,7 @@ int o_timer_list::add_timer_event(std::string_view timer_id, std::string_view ev
 }
 
 int o_timer_list::add_timer_event_stoped(std::string_view timer_id, std::string_view event_id, t_event_type type,
-                                         TNotifyEvent event, int interval) {
+                                         events::TNotifyEvent event, int interval) {
   o_timer* t = get_by_id(timer_id);
   if (t == nullptr) return -1;
   t->add_event_stoped(event_id, type, std::move(event), interval);
@@ -211,7 +211,7 @@ int o_timer_list::add_timer_obj_event(std::string_view timer_id, std::string_vie
 }
 
 int o_timer_list::add_timer_date_time_event(std::string_view timer_id, std::string_view event_id,
-                                            t_event_type type, TNotifyEvent event, std::string_view date,
+                                            t_event_type type, events::TNotifyEvent event, std::string_view date,
                                             std::string_view time) {
   o_timer* t = get_by_id(timer_id);
   if (t == nullptr) return -1;
@@ -300,16 +300,16 @@ void Clear_Global_Timer(std::string_view id) {
 }
 
 int Add_Global_Date_Time_Event(std::string_view timer_id, std::string_view event_id, t_event_type type,
-                               TNotifyEvent event, std::string_view date, std::string_view time) {
+                               events::TNotifyEvent event, std::string_view date, std::string_view time) {
   return Global_Timer_List().add_timer_date_time_event(timer_id, event_id, type, std::move(event), date, time);
 }
 
-int Add_Default_Timer_Event(std::string_view event_id, t_event_type type, TNotifyEvent event, int milliseconds) {
+int Add_Default_Timer_Event(std::string_view event_id, t_event_type type, events::TNotifyEvent event, int milliseconds) {
   Default_Timer()->add_event(event_id, type, std::move(event), milliseconds);
   return 0;
 }
 
-int Add_Default_Timer_Event_Sec(std::string_view event_id, t_event_type type, TNotifyEvent event, int seconds) {
+int Add_Default_Timer_Event_Sec(std::string_view event_id, t_event_type type, events::TNotifyEvent event, int seconds) {
   const long long milliseconds = static_cast<long long>(seconds) * 1000;
   const int held = milliseconds > INT_MAX ? INT_MAX : milliseconds < INT_MIN ? INT_MIN : static_cast<int>(milliseconds);
   return Add_Default_Timer_Event(event_id, type, std::move(event), held);

@@ -119,14 +119,14 @@ class o_timer {
   // interval and calls its procedure once at once with a nil sender. Returns
   // the event; nil when that first call removed it, or removed or cleared
   // the timer.
-  o_notifyevent* add_event(std::string_view event_id, t_event_type type, TNotifyEvent event, int interval);
+  o_notifyevent* add_event(std::string_view event_id, t_event_type type, events::TNotifyEvent event, int interval);
   // The same without the call at once.
-  o_notifyevent* add_event_stoped(std::string_view event_id, t_event_type type, TNotifyEvent event, int interval);
+  o_notifyevent* add_event_stoped(std::string_view event_id, t_event_type type, events::TNotifyEvent event, int interval);
   // add_event with a procedure taking an object.
   o_notifyevent* add_obj_event(std::string_view event_id, t_event_type type, t_object_event event, int interval);
   // Adds a date-time event ("YYYY-MM-DD" or empty, "hh:mm:ss" or empty); no
   // call at once.
-  o_notifyevent* add_date_time_event(std::string_view event_id, t_event_type type, TNotifyEvent event,
+  o_notifyevent* add_date_time_event(std::string_view event_id, t_event_type type, events::TNotifyEvent event,
                                      std::string_view date, std::string_view time);
   // Frees the first event of the id; nothing when none.
   void remove_event(std::string_view event_id);
@@ -178,14 +178,14 @@ class o_timer_list : public O_List<o_timer> {
   o_timer* add_timer(std::string_view id, int milliseconds);
   // The o_timer operation of the same name on the timer of timer_id: 0; -1
   // when there is no such timer.
-  int add_timer_event(std::string_view timer_id, std::string_view event_id, t_event_type type, TNotifyEvent event,
+  int add_timer_event(std::string_view timer_id, std::string_view event_id, t_event_type type, events::TNotifyEvent event,
                       int interval);
   int add_timer_event_stoped(std::string_view timer_id, std::string_view event_id, t_event_type type,
-                             TNotifyEvent event, int interval);
+                             events::TNotifyEvent event, int interval);
   int add_timer_obj_event(std::string_view timer_id, std::string_view event_id, t_event_type type,
                           t_object_event event, int interval);
   int add_timer_date_time_event(std::string_view timer_id, std::string_view event_id, t_event_type type,
-                                TNotifyEvent event, std::string_view date, std::string_view time);
+                                events::TNotifyEvent event, std::string_view date, std::string_view time);
   // Removes the event when the timer exists; 0 in every case.
   int remove_timer_event(std::string_view timer_id, std::string_view event_id);
   // Frees the timer of the id with its events; nothing when none.
@@ -227,11 +227,11 @@ void Run_Global_Timer(std::string_view id);
 void Clear_Global_Timer(std::string_view id);
 // add_timer_date_time_event on the global list: 0, or -1 without the timer.
 int Add_Global_Date_Time_Event(std::string_view timer_id, std::string_view event_id, t_event_type type,
-                               TNotifyEvent event, std::string_view date, std::string_view time);
+                               events::TNotifyEvent event, std::string_view date, std::string_view time);
 // add_event on Default_Timer (so the procedure also runs once at once): 0.
-int Add_Default_Timer_Event(std::string_view event_id, t_event_type type, TNotifyEvent event, int milliseconds);
+int Add_Default_Timer_Event(std::string_view event_id, t_event_type type, events::TNotifyEvent event, int milliseconds);
 // Add_Default_Timer_Event with seconds times 1000.
-int Add_Default_Timer_Event_Sec(std::string_view event_id, t_event_type type, TNotifyEvent event, int seconds);
+int Add_Default_Timer_Event_Sec(std::string_view event_id, t_event_type type, events::TNotifyEvent event, int seconds);
 // remove_event on Default_Timer: 0.
 int Remove_Default_Timer_Event(std::string_view event_id);
 

@@ -63,6 +63,10 @@ void network_tables() {
                            {Id_Col("SHIFT_ID"), Name_Col("ANAME"), Name_Col("LNAME"), Text_Col("SHIFT_STATUS", 1),
                             Date_Col("LAST_OPEN_DATE"), Date_Col("INIT_DATE"), Logic_Col("HELD")},
                            {"SHIFT_ID"});
+  // The users who work in a shift.
+  Add_Table_Schema_Columns("DS_SHIFT_USERS_TBL",
+                           {Id_Col("SHIFT_ID"), Text_Col("USER_NO", kId), Text_Col("COUNTER", kType)}, {});
+  Add_Table_Schema_Index("DS_SHIFT_USERS_TBL", {"SHIFT_ID"}, false);
 }
 
 void plan_tables() {
@@ -185,6 +189,8 @@ void bonus_run_tables() {
                             Num_Col("TAX_RET_AMOUNT")},
                            {});
   Add_Table_Schema_Index("DS_MONTH_DISTR_NET_BONUS_TBL", {"PERIOD_DATE", "DISTR_ID", "BONUS_TYPE"}, false);
+  // A payment voucher's row checks read one distributor's month.
+  Add_Table_Schema_Index("DS_MONTH_DISTR_NET_BONUS_TBL", {"DISTR_ID", "PERIOD_DATE", "BONUS_TYPE"}, false);
 
   // Payments of net bonuses, one row per distributor and month of a voucher.
   Add_Table_Schema_Columns(
@@ -196,6 +202,8 @@ void bonus_run_tables() {
        Text_Col("REC_OWNER", 1)},
       {});
   Add_Table_Schema_Index("DS_PAY_FOR_DISTR_TBL", {"DISTR_ID", "PERIOD_DATE", "BONUS_TYPE"}, false);
+  // A voucher's rows, read back after its save and when it is loaded.
+  Add_Table_Schema_Index("DS_PAY_FOR_DISTR_TBL", {"DS_PAY_FOR_DISTR"}, false);
 
   // Deductions from bonuses; BONUS_DATE is the bonus month ("2024-01").
   Add_Table_Schema_Columns(

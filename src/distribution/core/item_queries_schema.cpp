@@ -29,8 +29,11 @@ void Register_Item_Queries_Schema() {
   Add_Table_Schema_Index("DS_ITEM_OFFER_TBL", {"ITEM_ID", "FROM_DATE"}, false);
 
   // The reservations of an item: its reservation lines alone, not the
-  // receipts and issues beside them (the header gives their store).
-  Add_Table_Schema_Index("ST_TRANS_DETAILS_TBL", {"ITEM_ID", "TRANS_TYPE"}, false);
+  // receipts and issues beside them, with the voucher and quantity, so that
+  // the lines are read from the index alone; then each voucher's store and
+  // distributor from the header index, again without the table's rows.
+  Add_Table_Schema_Index("ST_TRANS_DETAILS_TBL", {"ITEM_ID", "TRANS_TYPE", "VOU_ID", "QTY"}, false);
+  Add_Table_Schema_Index("ST_TRANS_HEADERS_TBL", {"TRANS_TYPE", "VOU_ID", "STORE_ID", "V_DISTR_ID"}, false);
 
   Add_Table_Schema_Columns("AR_INV_TBL",
                            {Text_Col("FLAG_TYPE", kType), Id_Col("DOC_ID"), Date_Col("DOC_DATE"),

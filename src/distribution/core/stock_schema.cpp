@@ -98,7 +98,10 @@ void voucher_tables() {
        Id_Col("ST_LOC_ID"), Id_Col("REL_ID"), Num_Col("RATIO"), Num_Col("PRICE"), Num_Col("VOU_SIGN"),
        Id_Col("STORE_ID"), Date_Col("VOU_DATE"), Num_Col("PERIOD_NO")},
       {});
-  Add_Table_Schema_Index("ST_TRANS_DETAILS_TBL", {"ITEM_ID", "STORE_ID"}, false);
+  // An item's lines in a store, with the sign and quantity its balance
+  // sums: the balance is read from the index alone, its lines side by side,
+  // never from the table's rows scattered over a year of vouchers.
+  Add_Table_Schema_Index("ST_TRANS_DETAILS_TBL", {"ITEM_ID", "STORE_ID", "VOU_SIGN", "QTY"}, false);
   Add_Table_Schema_Index("ST_TRANS_DETAILS_TBL", {"VOU_ID", "TRANS_TYPE"}, false);
 }
 

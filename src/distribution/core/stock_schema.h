@@ -20,8 +20,8 @@
 // One voucher per transaction type and number: (TRANS_TYPE, VOU_ID) is a
 // unique index of the headers, so two stations numbering at once cannot
 // store one number twice. The item rows are indexed for the balance
-// queries (ITEM_ID, STORE_ID) and for the voucher's own rows (VOU_ID,
-// TRANS_TYPE); the headers also by the invoice they serve (TRNSF_TYPE,
+// queries (ITEM_ID, STORE_ID, VOU_SIGN, QTY: the balance read from the index
+// alone) and for the voucher's own rows (VOU_ID, TRANS_TYPE); the headers also by the invoice they serve (TRNSF_TYPE,
 // ORG_VOU).
 #pragma once
 

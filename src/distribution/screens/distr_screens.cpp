@@ -2,7 +2,9 @@
 #include "distribution/screens/distr_screens.h"
 
 #include "distribution/screens/bonus/bonus_screens.h"
+#include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
+#include "distribution/screens/payment/payment_screens.h"
 #include "distribution/screens/stock/stock_screens.h"
 
 namespace vdo {
@@ -11,6 +13,8 @@ void Register_Distr_Screens() {
   Register_Stock_Screens();
   Register_Bonus_Screens();
   Register_Distributors_Screens();
+  Register_Cash_Screens();
+  Register_Payment_Screens();
 }
 
 }  // namespace vdo

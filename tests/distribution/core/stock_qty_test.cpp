@@ -2,16 +2,20 @@
 // issues and lines that move nothing, reservations of other distributors
 // and of none, the list routines agreeing with the single ones item by item
 // (for one item and for a thousand), an empty list, a refused read, issued
-// quantities by transfer type and hostile ids.
+// quantities by transfer type and hostile ids; the balance and the
+// reservations read from indexes alone.
 #include "distribution/core/stock_qty.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/number.h"
 #include "core/status.h"
+#include "core/text.h"
+#include "data/db/faults.h"
 #include "item_queries_fixture.h"
 
 namespace vdo {
@@ -198,6 +202,83 @@ TEST_P(Stock_Qty_Test, HostileIdsRoundTrip) {
     ASSERT_EQ(table.Rows_Count(), 1) << id;
     EXPECT_EQ(table.Get_Cell_AsText("ITEM_ID", 0), id);
     EXPECT_EQ(Num2Text(table.Get_Cell_AsNum("BALANCE_QTY", 0)), "0.5") << id;
+  }
+}
+
+// The balance and the reservations of a year of vouchers are read from
+// indexes that hold what they sum, an item's lines side by side, never from
+// the table rows scattered over the vouchers: the plan of every statement
+// the single and the list routines send. The detail lines come from such
+// an index on both engines; the vouchers' headers too on SQLite, while
+// MariaDB reads each header by its unique voucher key.
+TEST_P(Stock_Qty_Test, BalanceAndReservationsAreReadFromIndexesAlone) {
+  make_stock_tables();
+  const std::string lines = physical("ST_TRANS_DETAILS_TBL");
+  const std::string headers = physical("ST_TRANS_HEADERS_TBL");
+  // 100 vouchers of 20 lines over 200 items and 4 stores, every fifth a
+  // reservation for one of 7 distributors.
+  for (int v = 0; v < 100; ++v) {
+    const std::string type = v % 5 == 0 ? kST_Reserve_Trans_Type : "ST_RC";
+    const std::string vou = "V" + std::to_string(v);
+    const std::string store = "S" + std::to_string(v % 4);
+    run_setup("INSERT INTO " + headers + " (TRANS_TYPE, VOU_ID, STORE_ID, V_DISTR_ID) VALUES ('" + type + "', '" +
+              vou + "', '" + store + "', 'D" + std::to_string(v % 7) + "')");
+    std::string values;
+    for (int l = 0; l < 20; ++l) {
+      char row[128];
+      std::snprintf(row, sizeof row, "%s('%s', '%s', 'I%03d', '%s', %d, %d)", l == 0 ? "" : ", ", type.c_str(),
+                    vou.c_str(), (v * 37 + l * 11) % 200, store.c_str(), 1 + l % 5, v % 5 == 0 ? 0 : 1);
+      values += row;
+    }
+    run_setup("INSERT INTO " + lines + " (TRANS_TYPE, VOU_ID, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES " + values);
+  }
+  if (mariadb()) {
+    run_setup("ANALYZE TABLE " + lines);
+    run_setup("ANALYZE TABLE " + headers);
+  } else {
+    run_setup("ANALYZE");
+  }
+
+  std::vector<std::string> sent;
+  {
+    const Db_Statement_Trace trace;
+    Get_Item_Store_Qty(kSession, "S1", "I007");
+    Get_Item_Reserved_Qty(kSession, "D1", "S1", "I007");
+    O_Data_Table table;
+    ASSERT_EQ(Get_Items_Stock_And_Reserved(kSession, "D1", "S1", {"I001", "I007", "I050"}, table), 0);
+    sent = trace.statements();
+  }
+  ASSERT_EQ(sent.size(), 4u) << "two single reads, the list's balance and its reservations";
+  const std::map<std::string, std::string> values = {
+      {"ITEM_ID", "I007"}, {"STORE_ID", "S1"}, {"TRANS_TYPE", kST_Reserve_Trans_Type}, {"DISTR_ID", "D1"},
+      {"ITEM_1", "I001"},  {"ITEM_2", "I007"}, {"ITEM_3", "I050"}};
+  for (const std::string& sql : sent) {
+    SCOPED_TRACE(sql);
+    Sql_Statement explain((mariadb() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql);
+    for (const std::string& name : explain.param_names()) {
+      const auto found = values.find(Upper_Text(name));
+      ASSERT_NE(found, values.end()) << name;
+      explain.bind_text(name, found->second);
+    }
+    Db_Result plan;
+    ASSERT_TRUE(setup_->select(explain, plan)) << setup_->last_error().message;
+    int tables_read = 0;
+    for (plan.first(); !plan.eof(); plan.next()) {
+      if (mariadb()) {
+        const std::string table = plan.value("table").text;
+        const std::string extra = plan.value("Extra").text + ";";
+        ++tables_read;
+        EXPECT_NE(plan.value("type").text, "ALL") << table << " read whole";
+        if (table == "A" || table == "AA")
+          EXPECT_NE(extra.find("Using index;"), std::string::npos) << table << ": " << extra;
+      } else {
+        const std::string detail = plan.value("detail").text;
+        if (detail.rfind("SEARCH", 0) != 0 && detail.rfind("SCAN", 0) != 0) continue;
+        ++tables_read;
+        EXPECT_NE(detail.find("COVERING INDEX"), std::string::npos) << detail;
+      }
+    }
+    EXPECT_GE(tables_read, 1);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/decimal.h"
 #include "core/err_log.h"
 #include "core/field_list.h"
 #include "core/globals.h"

@@ -1,0 +1,10 @@
+// Registration of the bonus payment screens.
+#include "distribution/screens/payment/payment_screens.h"
+
+#include "distribution/screens/payment/pay_voucher_form.h"
+
+namespace vdo {
+
+void Register_Payment_Screens() { Register_Pay_Voucher_Screen(); }
+
+}  // namespace vdo
