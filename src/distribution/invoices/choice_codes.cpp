@@ -90,4 +90,35 @@ Sql_Lines Prize_Row_Like_Filter(const std::string& prog_id, const std::string& m
   return filter;
 }
 
+namespace {
+constexpr const char* kSlice_Tag_Mark = "SLC;";
+}
+
+std::string Slice_Prize_Row_Tag(const std::string& slice_id, Decimal step_bp) {
+  return kSlice_Tag_Mark + slice_id + ";" + Dec2Text(step_bp);
+}
+
+bool Slice_Tag_Points(const std::string& tag, Decimal& points) {
+  points = Decimal();
+  const std::string text = Trim_Text(tag);
+  const std::size_t first = text.find(';');
+  if (first == std::string::npos) return false;
+  const std::size_t second = text.find(';', first + 1);
+  if (second == std::string::npos) return false;
+  const std::size_t third = text.find(';', second + 1);
+  const std::string part =
+      text.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
+  if (Text2Dec(Trim_Text(part), points) != 0) points = Decimal();
+  return true;
+}
+
+Sql_Lines Slice_Tag_Like_Filter(const std::string& slice_id, const std::string& alias,
+                                const std::string& param_name) {
+  const std::string prefix = Is_Empty_Text(alias) ? std::string() : Trim_Text(alias);
+  Sql_Lines filter;
+  filter.lines.push_back("(" + prefix + "DS_PRIZE_ROW_ID Like :" + param_name + " ESCAPE \"!\")");
+  filter.params.push_back(Sql_Param{param_name, Like_Prefix_Pattern(kSlice_Tag_Mark + slice_id + ";")});
+  return filter;
+}
+
 }  // namespace vdo

@@ -32,6 +32,7 @@
 
 #include <string>
 
+#include "core/decimal.h"
 #include "core/sql_text.h"
 
 namespace vdo {
@@ -102,5 +103,20 @@ std::string Prize_Row_Choice_Mark(const std::string& tag);
 // so they match only themselves.
 Sql_Lines Prize_Row_Like_Filter(const std::string& prog_id, const std::string& mark, const std::string& alias,
                                 const std::string& param_name = "PRIZE_ROW_LIKE");
+
+// The tag of a slice offer's gift line: "SLC;" + slice id + ";" + the
+// points (STEP_BP total) the line stands for, as Dec2Text writes them.
+std::string Slice_Prize_Row_Tag(const std::string& slice_id, Decimal step_bp);
+// The points of a slice tag: the third ";"-separated part of the trimmed tag
+// as a number (0 when it is not one). False, with 0, for a tag of fewer
+// than three parts.
+bool Slice_Tag_Points(const std::string& tag, Decimal& points);
+// The condition that selects the gift lines of exactly this slice offer:
+// "(" alias DS_PRIZE_ROW_ID Like :param ESCAPE "!" ")" with the pattern
+// "SLC;" + id + ";" then any rest bound under `param_name`; the id's "%",
+// "_" and "!" are escaped, and the ";" after it keeps offer S1 from
+// matching the tags of S10.
+Sql_Lines Slice_Tag_Like_Filter(const std::string& slice_id, const std::string& alias,
+                                const std::string& param_name = "SLICE_TAG_LIKE");
 
 }  // namespace vdo

@@ -9,6 +9,8 @@
 #include "core/status.h"
 #include "distribution/invoices/inv_voucher.h"
 #include "distribution/invoices/offer_bp.h"
+#include "distribution/invoices/offer_item.h"
+#include "distribution/invoices/offer_slice.h"
 #include "modules/detail_class.h"
 
 namespace vdo {
@@ -63,6 +65,8 @@ int Voucher_Fee_Invoice_Service::Save_Fee_Invoice(const T_Fee_Invoice_Request& r
 void Register_Invoice_Services() {
   Register_DS_ABS_INV_Class();
   Register_DS_OFFER_BP_Class();
+  Register_DS_OFFER_FOR_ITEM_Class();
+  Register_DS_OFFER_SLICE_Class();
   static Voucher_Fee_Invoice_Service service;
   Register_Fee_Invoice_Service(&service);
 }

@@ -82,6 +82,7 @@ void Register_Invoice_Schema() {
   invoice_tables();
   tax_tables();
   Register_Offer_BP_Schema();
+  Register_Offer_Item_Slice_Schema();
 }
 
 }  // namespace vdo

@@ -45,4 +45,36 @@ void Register_Offer_BP_Schema() {
   Add_Table_Schema_Index("DS_OFFER_BP_ITEM_CLASSIFY_TBL", {"DS_OFFER_BP", "COUNTER"}, false);
 }
 
+void Register_Offer_Item_Slice_Schema() {
+  Add_Table_Schema_Columns("DS_OFFER_FOR_ITEM_TBL",
+                           {Id_Col("DS_OFFER_FOR_ITEM"), Text_Col("ANAME", kName), Text_Col("LNAME", kName),
+                            Logic_Col("HELD"), Date_Col("FROM_DATE"), Date_Col("TO_DATE"),
+                            Text_Col("ITEM_QTY_TYPE", 20), Logic_Col("CHOOSEN"), Num_Col("QTY_FOR_OFFER"),
+                            Text_Col("ID_LEVEL", kType), Logic_Col("DETAILED"), Owner_Col()},
+                           {});
+  Add_Table_Schema_Index("DS_OFFER_FOR_ITEM_TBL", {"DS_OFFER_FOR_ITEM"}, true);
+  Add_Table_Schema_Index("DS_OFFER_FOR_ITEM_TBL", {"FROM_DATE", "TO_DATE"}, false);
+  Add_Table_Schema_Columns("DS_OFFER_FOR_ITEM_DETAIL_TBL",
+                           {Id_Col("DS_OFFER_FOR_ITEM"), Text_Col("ITEM_TYPE", kType), Text_Col("COUNTER", kType),
+                            Id_Col("ITEM_ID"), Num_Col("QTY"), Logic_Col("OPTIONAL"), Owner_Col()},
+                           {});
+  Add_Table_Schema_Index("DS_OFFER_FOR_ITEM_DETAIL_TBL", {"DS_OFFER_FOR_ITEM", "ITEM_TYPE", "COUNTER"}, false);
+
+  Add_Table_Schema_Columns("DS_OFFER_SLICE_HEADER_TBL",
+                           {Id_Col("DS_OFFER_SLICE"), Text_Col("ANAME", kName), Text_Col("LNAME", kName),
+                            Logic_Col("HELD"), Date_Col("FROM_DATE"), Date_Col("TO_DATE"), Num_Col("MAX_TIMES"),
+                            Logic_Col("FOR_PROGRAMS"), Owner_Col()},
+                           {});
+  Add_Table_Schema_Index("DS_OFFER_SLICE_HEADER_TBL", {"DS_OFFER_SLICE"}, true);
+  Add_Table_Schema_Index("DS_OFFER_SLICE_HEADER_TBL", {"FROM_DATE", "TO_DATE"}, false);
+  Add_Table_Schema_Columns("DS_OFFER_SLICE_TBL",
+                           {Id_Col("DS_OFFER_SLICE"), Text_Col("COUNTER", kType), Id_Col("ITEM_ID"), Num_Col("QTY"),
+                            Num_Col("OFFER_BP"), Owner_Col()},
+                           {});
+  Add_Table_Schema_Index("DS_OFFER_SLICE_TBL", {"DS_OFFER_SLICE", "COUNTER"}, false);
+
+  // Marks a shower item; the shower share limits read it.
+  Add_Table_Schema_Columns("ST_ITEM_TBL", {Logic_Col("IS_FIXED")}, {});
+}
+
 }  // namespace vdo

@@ -10,5 +10,12 @@ namespace vdo {
 // Declares the three tables; a second call changes nothing.
 // `Register_Invoice_Schema` calls it.
 void Register_Offer_BP_Schema();
+// Declares the item offer tables (DS_Offer_FOR_ITEM_TBL, and
+// DS_OFFER_FOR_ITEM_DETAIL_TBL holding both the counted items and the bonus
+// items, told apart by ITEM_TYPE), the slice offer tables
+// (DS_OFFER_SLICE_HEADER_TBL, DS_OFFER_SLICE_TBL) and the item master's
+// shower flag IS_FIXED; a second call changes nothing.
+// `Register_Invoice_Schema` calls it.
+void Register_Offer_Item_Slice_Schema();
 
 }  // namespace vdo

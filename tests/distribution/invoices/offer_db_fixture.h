@@ -1,4 +1,4 @@
-// What the database tests of the BP offers share: the invoice session of
+// What the database tests of the offers share: the invoice session of
 // invoice_db_fixture.h, and rows written straight into the offer, item,
 // distributor and invoice tables (header and lines), so that a history is a
 // few lines of a test; offers loaded by key with the test's parameters.
@@ -43,7 +43,8 @@ class Offer_Db_Test : public Invoice_Db_Test {
     // thousands of times then never asks the database for them.
     const std::string comp = Get_Session_Comp_Id(kSession);
     for (const char* id : {"DS_OFFER_BP", "ST_ITEM", "DS_ITEM_CATEGORY", "ST_QTY", "DS_ITEM_CLASSIFY1",
-                           "DS_ITEM_CLASSIFY2", "DS_ITEM_CLASSIFY3", "DS_ITEM_CLASSIFY4"}) {
+                           "DS_ITEM_CLASSIFY2", "DS_ITEM_CLASSIFY3", "DS_ITEM_CLASSIFY4", "DS_OFFER_FOR_ITEM",
+                           "DS_OFFER_SLICE"}) {
       auto dict = std::make_shared<O_Dict>();
       dict->SetId(id);
       dict->session_id = kSession;
@@ -110,9 +111,11 @@ class Offer_Db_Test : public Invoice_Db_Test {
     ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_DISTR_TBL", rec), 0) << id;
   }
 
-  // An invoice header: VOU_SIGN from the type, no discount.
+  // An invoice header: VOU_SIGN from the type, no discount; a return names
+  // its source invoice in `org_inv`.
   void inv(const std::string& type, const std::string& id, const std::string& distr, const std::string& date,
-           const std::string& total_bp, const std::string& void_flag = "0", const std::string& loc = "L1") {
+           const std::string& total_bp, const std::string& void_flag = "0", const std::string& loc = "L1",
+           const std::string& org_inv = "") {
     O_Flds rec;
     rec.Add_Text_Fld("FLAG_TYPE", type);
     rec.Add_Text_Fld("DOC_ID", id);
@@ -123,12 +126,14 @@ class Offer_Db_Test : public Invoice_Db_Test {
     rec.Add_Num_Fld("VOU_SIGN", Inv_Vou_Sign(type));
     rec.Add_Text_Fld("VOID", void_flag);
     rec.Add_Text_Fld("SL_LOC_ID", loc);
+    rec.Add_Text_Fld("ORG_INV_ID", org_inv);
     ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "AR_INV_TBL", rec), 0) << id;
   }
 
   void inv_line(const std::string& type, const std::string& id, const std::string& item, const std::string& qty,
-                const std::string& gift_type, const std::string& tag) {
+                const std::string& gift_type, const std::string& tag, const std::string& item_bp = "0") {
     O_Flds rec;
+    rec.Add_Num_Fld("ITEM_BP", Text2Num(item_bp));
     rec.Add_Text_Fld("DOC_TYPE", type);
     rec.Add_Text_Fld("DOC_ID", id);
     rec.Add_Text_Fld("ITEM_ID", item);
@@ -136,6 +141,66 @@ class Offer_Db_Test : public Invoice_Db_Test {
     rec.Add_Text_Fld("GIFT_TYPE", gift_type);
     rec.Add_Text_Fld("DS_PRIZE_ROW_ID", tag);
     ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "SA_INVOICES_ITEMS_TBL", rec), 0) << id;
+  }
+
+  // An item offer's header and one of its detail rows (ITEM_TYPE "ITEM"
+  // or "BONUS").
+  void item_offer(const std::string& code, const std::string& from, const std::string& to,
+                  const std::string& qty_for_offer, const std::string& held = "0", const std::string& choosen = "0") {
+    O_Flds rec;
+    rec.Add_Text_Fld("DS_OFFER_FOR_ITEM", code);
+    rec.Add_Text_Fld("ANAME", "a-" + code);
+    rec.Add_Text_Fld("LNAME", "l-" + code);
+    if (!held.empty()) rec.Add_Text_Fld("HELD", held);
+    rec.Add_Date_Fld("FROM_DATE", from);
+    rec.Add_Date_Fld("TO_DATE", to);
+    rec.Add_Text_Fld("CHOOSEN", choosen);
+    rec.Add_Num_Fld("QTY_FOR_OFFER", Text2Num(qty_for_offer));
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_OFFER_FOR_ITEM_TBL", rec), 0) << code;
+  }
+  void item_offer_row(const std::string& code, const std::string& type, const std::string& counter,
+                      const std::string& item, const std::string& qty) {
+    O_Flds rec;
+    rec.Add_Text_Fld("DS_OFFER_FOR_ITEM", code);
+    rec.Add_Text_Fld("ITEM_TYPE", type);
+    rec.Add_Text_Fld("COUNTER", counter);
+    rec.Add_Text_Fld("ITEM_ID", item);
+    rec.Add_Num_Fld("QTY", Text2Num(qty));
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_OFFER_FOR_ITEM_DETAIL_TBL", rec), 0) << code;
+  }
+
+  // A slice offer's header and one slice row.
+  void slice_offer(const std::string& code, const std::string& from, const std::string& to,
+                   const std::string& max_times = "0", const std::string& held = "0") {
+    O_Flds rec;
+    rec.Add_Text_Fld("DS_OFFER_SLICE", code);
+    rec.Add_Text_Fld("ANAME", "a-" + code);
+    rec.Add_Text_Fld("LNAME", "l-" + code);
+    if (!held.empty()) rec.Add_Text_Fld("HELD", held);
+    rec.Add_Date_Fld("FROM_DATE", from);
+    rec.Add_Date_Fld("TO_DATE", to);
+    rec.Add_Num_Fld("MAX_TIMES", Text2Num(max_times));
+    rec.Add_Text_Fld("FOR_PROGRAMS", "0");
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_OFFER_SLICE_HEADER_TBL", rec), 0) << code;
+  }
+  void slice_row(const std::string& code, const std::string& counter, const std::string& item,
+                 const std::string& qty, const std::string& offer_bp) {
+    O_Flds rec;
+    rec.Add_Text_Fld("DS_OFFER_SLICE", code);
+    rec.Add_Text_Fld("COUNTER", counter);
+    rec.Add_Text_Fld("ITEM_ID", item);
+    rec.Add_Num_Fld("QTY", Text2Num(qty));
+    rec.Add_Num_Fld("OFFER_BP", Text2Num(offer_bp));
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_OFFER_SLICE_TBL", rec), 0) << code;
+  }
+
+  // An item of the master with its shower flag and its share limit.
+  void shower_item(const std::string& id, const std::string& is_fixed, const std::string& min_profit) {
+    O_Flds rec;
+    rec.Add_Text_Fld("ITEM_ID", id);
+    rec.Add_Text_Fld("IS_FIXED", is_fixed);
+    rec.Add_Num_Fld("MIN_PROFIT", Text2Num(min_profit));
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "ST_ITEM_TBL", rec), 0) << id;
   }
 
   // A new offer with the test's parameters, its code set and loaded by key;
