@@ -17,13 +17,44 @@
 #include "core/err_log.h"
 #include "core/globals.h"
 #include "data/db/connection.h"
+#include "data/db/result.h"
+#include "data/db/statement.h"
 #include "data/db_info.h"
 #include "data/table_info.h"
+#include "data/table_names.h"
 #include "kit/test_services.h"
 
 namespace vdo::bench {
 
 inline constexpr const char* kSession = "BENCH";
+
+// The benchmark session's physical name of a catalogue table.
+inline std::string physical(const std::string& name) {
+  return Build_Absolute_Table_Name(kSession, Find_Table_Info_By_Name(name));
+}
+
+// The rows of a catalogue table; -1 when the count fails.
+inline long count_rows(Db_Connection& db, const std::string& table) {
+  Db_Result result;
+  if (!db.select(Sql_Statement("SELECT COUNT(*) FROM " + physical(table)), result) || result.is_empty()) return -1;
+  return std::atol(result.value(0).text.c_str());
+}
+
+// "INSERT INTO table (columns) VALUES (:P0, ...), ..." for `rows` rows.
+inline Sql_Statement multi_insert(const std::string& table, const std::vector<std::string>& columns, int rows) {
+  std::string sql = "INSERT INTO " + physical(table) + " (";
+  for (std::size_t c = 0; c < columns.size(); ++c) sql += (c > 0 ? ", " : "") + columns[c];
+  sql += ") VALUES ";
+  int p = 0;
+  for (int r = 0; r < rows; ++r) {
+    sql += r > 0 ? ", (" : "(";
+    for (std::size_t c = 0; c < columns.size(); ++c) sql += (c > 0 ? ", :P" : ":P") + std::to_string(p++);
+    sql += ")";
+  }
+  return Sql_Statement(sql);
+}
+
+inline Param_Value text(std::string value) { return Param_Value{Param_Value::Type::text, std::move(value)}; }
 
 // One session whose every table lives on the connection `db`.
 class Bench_Services : public Test_Services {

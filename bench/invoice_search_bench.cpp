@@ -70,36 +70,11 @@ class Host : public QWidget, public O_Search_Grid_Host {
   void Choose_Element() override {}
 };
 
-std::string physical(const std::string& name) {
-  return Build_Absolute_Table_Name(kSession, Find_Table_Info_By_Name(name));
-}
-
 std::string padded(long n, int width) {
   char text[32];
   std::snprintf(text, sizeof text, "%0*ld", width, n);
   return text;
 }
-
-long count_rows(Db_Connection& db, const std::string& table) {
-  Db_Result result;
-  if (!db.select(Sql_Statement("SELECT COUNT(*) FROM " + physical(table)), result) || result.is_empty()) return -1;
-  return std::atol(result.value(0).text.c_str());
-}
-
-Sql_Statement multi_insert(const std::string& table, const std::vector<std::string>& columns, int rows) {
-  std::string sql = "INSERT INTO " + physical(table) + " (";
-  for (std::size_t c = 0; c < columns.size(); ++c) sql += (c > 0 ? ", " : "") + columns[c];
-  sql += ") VALUES ";
-  int p = 0;
-  for (int r = 0; r < rows; ++r) {
-    sql += r > 0 ? ", (" : "(";
-    for (std::size_t c = 0; c < columns.size(); ++c) sql += (c > 0 ? ", :P" : ":P") + std::to_string(p++);
-    sql += ")";
-  }
-  return Sql_Statement(sql);
-}
-
-Param_Value text(std::string value) { return Param_Value{Param_Value::Type::text, std::move(value)}; }
 
 bool run_batches(Db_Connection& db, long count, int per_statement,
                  const std::function<Sql_Statement(int rows)>& make,

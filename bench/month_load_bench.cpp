@@ -33,10 +33,6 @@ namespace {
 using namespace vdo;
 using namespace vdo::bench;
 
-std::string physical(const std::string& name) {
-  return Build_Absolute_Table_Name(kSession, Find_Table_Info_By_Name(name));
-}
-
 std::string depth_level(int i) {
   int level = 1;
   for (int n = i; n > 0; n = (n - 1) / 4) ++level;

@@ -48,10 +48,6 @@ const char* const kTables[] = {"AR_INV_TBL",           "SA_INVOICES_ITEMS_TBL", 
                                "DS_OFFER_BP_TBL",      "DS_OFFER_BP_PRIZE_TBL",         "ST_ITEM_TBL",
                                "DS_OFFER_BP_ITEM_CLASSIFY_TBL"};
 
-std::string physical(const std::string& name) {
-  return Build_Absolute_Table_Name(kSession, Find_Table_Info_By_Name(name));
-}
-
 std::string distr_id(int d) {
   char text[16];
   std::snprintf(text, sizeof text, "D%04d", d);
