@@ -300,6 +300,10 @@ int apply_table_schema(Db_Connection& db, const std::string& physical_name,
                        const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
                        std::vector<std::string>* ran, bool unique_key, const std::vector<Schema_Index>& indexes,
                        std::vector<std::string>* tables);
+int apply_table_statements(Db_Connection& db, const std::string& driver, const std::string& physical_name,
+                           const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
+                           std::vector<std::string>* ran, bool unique_key, const std::vector<Schema_Index>& indexes,
+                           std::vector<std::string>* tables);
 
 }  // namespace
 
@@ -529,6 +533,27 @@ int apply_table_schema(Db_Connection& db, const std::string& physical_name,
   if (physical_name.empty() || !Is_Identifier_Text(physical_name)) return kErr_No_Table;
   if (db.in_transaction()) return kErr_Db_In_Progress;
 
+  // On SQLite the table's statements run under the file's write lock, taken
+  // (waiting its turn) before any of them is prepared. Stations making the
+  // schema at once would otherwise keep changing it under each other's
+  // prepared statements until one gives up: "database schema has changed".
+  // MariaDB commits each definition statement by itself and needs no lock.
+  const bool locked = !on_mariadb(driver);
+  if (locked && !db.begin()) return kErr_Db_Write;
+  const int status =
+      apply_table_statements(db, driver, physical_name, columns, key, ran, unique_key, indexes, tables);
+  if (locked && !db.commit()) {
+    db.rollback();
+    return kErr_Db_Write;
+  }
+  return status;
+}
+
+// `apply_table_schema`'s statements, in the transaction it opened on SQLite.
+int apply_table_statements(Db_Connection& db, const std::string& driver, const std::string& physical_name,
+                           const std::vector<Schema_Column>& columns, const std::vector<std::string>& key,
+                           std::vector<std::string>* ran, bool unique_key, const std::vector<Schema_Index>& indexes,
+                           std::vector<std::string>* tables) {
   bool listed = false;
   const bool exists = table_exists(db, physical_name, tables, listed);
   if (!listed) return kErr_Db_Write;
