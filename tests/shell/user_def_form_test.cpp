@@ -564,6 +564,7 @@ TEST_P(User_Def_Form_Test, TheScreenWithALoadedUserIsGrabbedInBothLanguages) {
     ASSERT_EQ(choose(form, ann), kLogicTrue);
     form.show();
     EXPECT_EQ(form.Type_Radio()->GetRadioChecked(), 3);
+    EXPECT_FALSE(form.User_Perm_Btn()->Enabled()) << "permissions are a normal user's";
     EXPECT_EQ(form.User_Grid()->Get_atext("GROUP_ID", 2), prefix_ + "G2");
     const std::string file = std::string(VDO_SHELL_GRAB_DIR) + "/TSecurity_Form_" + engine +
                              (language == ARABIC ? "_arabic" : "_latin") + ".png";

@@ -126,7 +126,7 @@ void TSecurity_Form::Create(QWidget* owner) {
   grid->SetRow_Key_Col_Id("GROUP_ID");
   Add_Editor_Columns(grid, {
       {"GROUP_ID", IS_EDIT, "GROUP_ID", nullptr, "رقم المجموعة", "Group ID", true, CONTROL_IS_EDITED, 120},
-      {"GROUP_NAME", IS_TEXT_EDIT, "", nullptr, "إسم المجموعة", "Group Name", false, CONTROL_IS_DISPLAYED, 260},
+      {"GROUP_NAME", IS_TEXT_EDIT, "", nullptr, "إسم المجموعة", "Group Name", false, CONTROL_IS_DISPLAYED, 240},
   });
   O_Column* group = grid->get_column_by_id("GROUP_ID");
   group->SetDict_ID("S_GROUP");
@@ -142,6 +142,7 @@ void TSecurity_Form::Create(QWidget* owner) {
     b->SetBtn_Id(name);
     b->Caption().Assign(Utf8_To_Cp1256(atext), ltext);
     b->setGeometry(448, top, 200, 28);
+    b->SetFlat(false);
     b->SetOnClick([this, click](QObject* sender) { (this->*click)(sender); });
     b->SetLanguage(GetLanguage());
     return b;
