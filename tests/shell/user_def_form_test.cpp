@@ -19,6 +19,7 @@
 #include "controls/edits/radio_group.h"
 #include "controls/panels/buttons.h"
 #include "core/codec.h"
+#include "core/globals.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "data/db/faults.h"
@@ -28,12 +29,16 @@
 #include "grids/columns/small_column_kinds.h"
 #include "grids/grid/table_grid.h"
 #include "modules/user_maintenance.h"
+#include "kit/modal_driver.h"
 #include "security_db_fixture.h"
 #include "session/passwords.h"
 #include "session/scramble.h"
 #include "session/stored_params.h"
 #include "session/users.h"
+#include "shell/security/close_level.h"
+#include "shell/security/permission_form.h"
 #include "shell/startup/system_dict.h"
+#include "shell/users/config_form.h"
 #include "shell/users/user_def_form.h"
 
 namespace vdo {
@@ -53,6 +58,7 @@ class User_Def_Form_Test : public Security_Db_Test {
     ASSERT_EQ(Register_System_Dict(error), 0) << error;
     Forget_Disk_Dict_Ids();
     Register_Security_Form_Screen();
+    Register_Config_Form_Screen();
     module_users_ = sys_table("S_MODULE_USER_TBL", "USER_ID");
     module_comp_ = sys_table("S_MODULE_COMP_USER_TBL", "USER_ID");
     params_ = sys_table("S_PARAM_TBL", "USER_NO");
@@ -255,7 +261,11 @@ TEST_P(User_Def_Form_Test, TheHistoryKeepsTheLastPasswordsAndTheDateFollowsANewO
     EXPECT_NE(date, "<none>");
 
     // An earlier password still kept is refused; the dropped one passes.
+    // Choosing a user leaves the non-printable switch as it found it.
+    Main_Data().Use_Non_Printable_Char = kLogicTrue;
     ASSERT_EQ(choose(form, ann), kLogicTrue);
+    EXPECT_EQ(Main_Data().Use_Non_Printable_Char, kLogicTrue);
+    Main_Data().Use_Non_Printable_Char = kLogicFalse;
     for (const auto& [password, expected] : std::vector<std::pair<std::string, int>>{
              {"three", kErr_Password_Used_Before}, {"one", 0}}) {
       messages_.clear();
@@ -544,6 +554,45 @@ TEST_P(User_Def_Form_Test, AGroupTwiceIsRefusedAndTheModuleListFollowsTheModules
   EXPECT_EQ(form.Chosen_Module(), second);
   EXPECT_EQ(form.Type_Radio()->GetRadioChecked(), 4);
   EXPECT_EQ(ctrl(form, "Close_Date")->GetAsDate(), "2026-12-31");
+}
+
+TEST_P(User_Def_Form_Test, TheButtonsOpenTheirScreensOnTheChosenUser) {
+  const std::string ann = prefix_ + "ANN";
+  TSecurity_Form& form = screen();
+  ASSERT_EQ(save_new(form, ann, 2), 0);
+  ASSERT_EQ(choose(form, ann), kLogicTrue);
+  Modal_Driver driver;
+  std::string seen_user;
+  driver.then([&](QDialog& host) {
+    for (QWidget* w : host.findChildren<QWidget*>())
+      if (auto* perm = dynamic_cast<TPermission_Form*>(w)) seen_user = perm->Text("USER_ID_CTRL");
+  });
+  form.Fire_Permission(&form);
+  EXPECT_EQ(driver.runs, 1);
+  EXPECT_EQ(seen_user, ann);
+  ASSERT_EQ(form.f_modules_main_menu_perm().count(), 1) << "the module's list is cached for the save";
+  EXPECT_EQ(form.f_modules_main_menu_perm().Get_Item(0)->Module_Id(), Upper_Text(module_));
+
+  TConfig_form* config = nullptr;
+  driver.then([&](QDialog& host) {
+    for (QWidget* w : host.findChildren<QWidget*>())
+      if (auto* c = dynamic_cast<TConfig_form*>(w)) config = c;
+    if (config != nullptr) {
+      EXPECT_EQ(config->User(), form.F_User());
+      EXPECT_EQ(config->Module_Security(), form.F_Module_Security_Class());
+    }
+  });
+  put(form, "Has_Config_Check", "1");
+  form.Has_Config_Changed(nullptr);
+  EXPECT_TRUE(form.Advanced_Btn()->Enabled());
+  form.Fire_config(&form);
+  EXPECT_EQ(driver.runs, 2);
+  EXPECT_NE(config, nullptr);
+
+  form.User_approval_BtnClick(&form);
+  EXPECT_EQ(driver.runs, 3) << "the approval levels";
+  ASSERT_NE(form.F_User_Level_Form(), nullptr);
+  EXPECT_EQ(form.F_User_Level_Form()->Owner_User_Id_Ctrl, ctrl(form, "USER_ID"));
 }
 
 // ---------------------------------------------------------------------------

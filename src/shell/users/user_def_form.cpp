@@ -402,6 +402,9 @@ void TSecurity_Form::valid_user(O_PreControl*, T_Logic& OK) {
     const std::string style = Trim_Text(Get_Param_Text(session, id, "_USER_STYLE"));
     if (O_PreComboBox* styles = combo("user_Style"))
       styles->SetSelected_Item(style.empty() ? -1 : styles->Get_Value_Index(Get_First_Language(), style));
+  } else if (o_radiogroupbox* radio = Type_Radio()) {
+    // A new user starts as a normal user.
+    radio->SetRadioChecked(kNormal_Entry);
   }
   // 7.
   put("S_CHECK_ALARM", Logic2Text(Get_Param_Logic(session, id, "_USE_ALARM")));
@@ -560,15 +563,18 @@ void TSecurity_Form::Fire_Permission(QObject*) {
 
 void TSecurity_Form::Fire_config(QObject*) {
   if (text("USER_ID").empty()) return;
-  auto* config = dynamic_cast<TConfig_form*>(Get_Form_By_Id("CONFIG_FORM", Getsession_id()));
+  // Started before it takes the user: its start would forget the settings.
+  o_preForm* open = Find_Open_Form("CONFIG_FORM");
+  auto* config = dynamic_cast<TConfig_form*>(open != nullptr ? open : Create_Form_By_Id("CONFIG_FORM", Getsession_id()));
   if (config == nullptr) return;
+  if (open == nullptr) config->Start_Form(config);
   if (f_module_security == nullptr) f_module_security = Load_Obj_Module_Security(*f_user, Chosen_Module());
   config->SetUser(f_user.get());
   config->SetModule_Security(f_module_security);
   config->SetOwner_Module_Id(Chosen_Module());
-  // Modal: the user and settings given must outlive the screen.
-  config->Show_Form(kLogicTrue, kLogicTrue);
   config->Set_Lang(GetLanguage());
+  // Modal: the user and settings given must outlive the screen.
+  config->Show_Form(kLogicFalse, kLogicTrue);
 }
 
 void TSecurity_Form::User_approval_BtnClick(QObject*) {
@@ -758,6 +764,7 @@ void TSecurity_Form::O_DEFrmProp1Clear(QObject*) {
     const bool admin = Logged_In_Is_Admin();
     for (int entry : {kAdmin_Entry, kSuper_Entry})
       if (QRadioButton* button = radio->Get_Rad(entry)) button->setEnabled(admin);
+    radio->SetRadioChecked(kNormal_Entry);
   }
   f_perm_lists.clear_data();
   f_loaded = false;
