@@ -629,18 +629,18 @@ void TT_DS_CASHIER_DLV::data_GridSaved_Flds_Event(O_Flds* Flds) {
 void TT_DS_CASHIER_DLV::Money_sets_user_GridSaved_Flds_Event(O_Flds* Flds) { data_GridSaved_Flds_Event(Flds); }
 
 void TT_DS_CASHIER_DLV::O_DEFrmProp1Before_Save(T_Logic& OK) {
+  // Refusals go through the session's error number, which the save shows.
+  (void)OK;
   const std::string session = Getsession_id();
   f_changed_user.clear();
   if (RecExist() == kLogicTrue) {
     // A stored hand-over cannot be changed.
     Set_Session_Error_No(session, kErr_Invalid_Data);
-    OK = kLogicFalse;
     return;
   }
   const std::string date = trans_date();
   if (Check_Pay_Date(date) != 0) {
     Set_Session_Error_No(session, kErr_Invalid_Date);
-    OK = kLogicFalse;
     return;
   }
   // Held to the end of the transaction: no other hand-over is saved
@@ -658,7 +658,6 @@ void TT_DS_CASHIER_DLV::O_DEFrmProp1Before_Save(T_Logic& OK) {
   if (const int rc = Check_Earlier_Handovers(session, sl_loc(), date, seen, changed); rc != 0) {
     f_changed_user = changed;
     Set_Session_Error_No(session, rc);
-    OK = kLogicFalse;
   }
 }
 
