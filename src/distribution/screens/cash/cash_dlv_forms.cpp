@@ -64,7 +64,11 @@ void amounts(O_Grid* grid, std::initializer_list<const char*> ids, bool summed) 
   for (const char* id : ids) {
     O_Column* column = grid->get_column_by_id(id);
     column->SetDecimals(kCash_Decimals);
-    if (summed) column->SetSummed(kLogicTrue);
+    if (!summed) continue;
+    // The total shown under the column.
+    column->SetSummed(kLogicTrue);
+    column->SetFooter_Draw(kLogicTrue);
+    grid->SetFooter_Draw(kLogicTrue);
   }
 }
 // Rows with something in the key column.
@@ -89,6 +93,7 @@ O_UserBtn* make_button(U_Abs_form& form, QWidget* parent, const char* name, cons
   button->Caption().Assign(Utf8_To_Cp1256(atext), ltext);
   button->setGeometry(left, top, width, 28);
   button->SetOnClick(std::move(click));
+  button->SetFlat(false);
   button->SetLanguage(form.GetLanguage());
   return button;
 }
@@ -219,11 +224,11 @@ void TP_DS_MONEY_SETS::Create(QWidget* owner) {
   grid->SetName("MONEY_SETS_GRID");
   grid->SetRow_Key_Col_Id("DS_MONEY_SET");
   Add_Editor_Columns(grid, {
-      {"DS_MONEY_SET", IS_NUM_EDIT, "", nullptr, "م", "No", false, kShown, 50},
-      {"SET_NAME", IS_TEXT_EDIT, "", nullptr, "الفئة", "Money Set", false, kShown, 170},
+      {"DS_MONEY_SET", IS_NUM_EDIT, "", nullptr, "م", "No", false, kShown, 40},
+      {"SET_NAME", IS_TEXT_EDIT, "", nullptr, "الفئة", "Money Set", false, kShown, 150},
       {"SET_AMOUNT", IS_NUM_EDIT, "", nullptr, "القيمة", "Value", false, kShown, 90},
       {"SET_COUNT", IS_NUM_EDIT, "", nullptr, "العدد", "Count", false, kEdited, 90},
-      {"TOTAL_AMOUNT", IS_NUM_EDIT, "", nullptr, "الإجمالي", "Total", false, kShown, 110},
+      {"TOTAL_AMOUNT", IS_NUM_EDIT, "", nullptr, "الإجمالي", "Total", false, kShown, 100},
   });
   amounts(grid, {"SET_AMOUNT", "SET_COUNT"}, false);
   amounts(grid, {"TOTAL_AMOUNT"}, true);
@@ -346,7 +351,7 @@ void TT_DS_CASHIER_DLV::Create(QWidget* owner) {
   Add_Editor_Columns(data, {
       {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, kShown, 40},
       {"USER_NO", IS_EDIT, "USER_NO", nullptr, "الصراف", "Cashier", true, kEdited, 90},
-      {"USER_NAME", IS_TEXT_EDIT, "", nullptr, "الإسم", "Name", false, kShown, 170},
+      {"USER_NAME", IS_TEXT_EDIT, "", nullptr, "الإسم", "Name", false, kShown, 150},
       {"AMOUNT", IS_NUM_EDIT, "AMOUNT", nullptr, "النقدية", "Cash", true, kShown, 100},
       {"PROCESS_BTN_COL", IS_BTN_COLUMN, "", nullptr, "عد", "Count", false, kEdited, 70},
       {"INV_AMOUNT", IS_NUM_EDIT, "INV_AMOUNT", nullptr, "الفواتير", "Invoices", true, kShown, 100},
