@@ -105,9 +105,10 @@ O_UserBtn* make_button(U_Abs_form& form, QWidget* parent, const char* name, cons
 
 void TB_DS_MONEY_SETS::Create(QWidget* owner) {
   O_PForm::Create(owner);
+  // No key column: a grid with one reads its rows again when the focus
+  // comes in, and this one has no table to read them from.
   auto* grid = new O_Grid(this);
   grid->SetName("MONEY_SETS_GRID");
-  grid->SetRow_Key_Col_Id("SET_AMOUNT");
   Add_Editor_Columns(grid, {
       {"DS_MONEY_SET", IS_NUM_EDIT, "", nullptr, "م", "No", false, kShown, 60},
       {"SET_NAME", IS_TEXT_EDIT, "", nullptr, "الفئة", "Money Set", false, kEdited, 220},
@@ -220,9 +221,10 @@ void TB_DS_MONEY_SETS::SET_AMOUNT_Valid(O_Column* Col, int Row_No, T_Logic& OK) 
 
 void TP_DS_MONEY_SETS::Create(QWidget* owner) {
   O_PForm::Create(owner);
+  // No key column, as the denominations' grid (a key column clears the
+  // filled rows when the focus comes in).
   auto* grid = new O_Grid(this);
   grid->SetName("MONEY_SETS_GRID");
-  grid->SetRow_Key_Col_Id("DS_MONEY_SET");
   Add_Editor_Columns(grid, {
       {"DS_MONEY_SET", IS_NUM_EDIT, "", nullptr, "م", "No", false, kShown, 40},
       {"SET_NAME", IS_TEXT_EDIT, "", nullptr, "الفئة", "Money Set", false, kShown, 150},
@@ -372,10 +374,10 @@ void TT_DS_CASHIER_DLV::Create(QWidget* owner) {
   Place_Editor_Grid(*this, data, 8, 44, 856, 340);
   f_data = data;
 
+  // Shown only, filled by the counting: no key column (see the dialog).
   auto* money = new O_Grid(money_parent);
   money->SetName("MONEY_SETS_USER_GRID");
   money->SetTable_Info_Name("DS_MONEY_SET_TRANS_TBL");
-  money->SetRow_Key_Col_Id("MONEY_SETS_USER_NO");
   Add_Editor_Columns(money, {
       {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, kShown, 40},
       {"MONEY_SETS_USER_NO", IS_EDIT, "USER_NO", nullptr, "الصراف", "Cashier", true, kShown, 90},
