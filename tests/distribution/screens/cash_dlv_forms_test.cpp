@@ -1,11 +1,12 @@
 // The denominations, the counting dialog and the hand-over screen on both
 // engines, offscreen: Up and Down and the process rewriting the table in
 // grid order; "Fill Data" and a cashier typed by hand; counting through the
-// dialog (held denominations not offered, a count that is no number
-// refused in its cell, a cancelled dialog changing nothing, a second count
-// updating the same rows); a deleted cashier taking his counts along; the
-// save read back with plain SQL and a stored hand-over refused. Grabs of
-// both pages and of the dialog in both languages.
+// dialog (held denominations not offered, a negative count refused in its
+// cell, a cancelled dialog changing nothing, a second count updating the
+// same rows); a deleted cashier taking his counts along; the save read back
+// with plain SQL; a stale screen refused naming the cashier; a stored
+// hand-over not saved over; a day that is no date. Grabs of both pages and
+// of the dialog in both languages.
 #include "distribution/screens/cash/cash_dlv_forms.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,31 @@ TEST_P(Cash_Dlv_Forms_Test, HandOverFilledCountedAndSaved) {
               0);
     EXPECT_EQ(Dec2Text(sum.Total()), "114.2");
     EXPECT_EQ(Dec2Text(amount), "114.2");
+
+    // The stored hand-over shown again cannot be saved over.
+    const std::string number = value_of("SELECT DS_TRANS_NO FROM " + physical("DS_TRANS_HEADER_TBL"));
+    auto& stored = open<TT_DS_CASHIER_DLV>("TT_DS_CASHIER_DLV", LATIN);
+    auto* key = dynamic_cast<O_Control*>(stored.Get_Control("DS_TRANS"));
+    ASSERT_NE(key, nullptr);
+    key->SetAsText(number);
+    messages_.clear();
+    ASSERT_EQ(key->DoValidate(), kLogicTrue) << last_box();
+    EXPECT_EQ(cashiers(*stored.Data_Grid(), comp_)[0], "U1:114.2/114/-0.2/0/0");
+    EXPECT_EQ(counted(*stored.Money_Sets_User_Grid(), comp_).size(), 3u);
+    EXPECT_EQ(stored.do_Save_Form_Data(), kErr_Invalid_Data);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_MONEY_SET_TRANS_TBL")), 3);
+
+    // A day that is no date: -1115, nothing filled.
+    auto& undated = open<TT_DS_CASHIER_DLV>("TT_DS_CASHIER_DLV", LATIN);
+    dynamic_cast<O_Control*>(undated.Get_Control("TRANS_DATE"))->SetAsDate("0000-00-00");
+    messages_.clear();
+    undated.Fill_BtnClick(nullptr);
+    EXPECT_NE(last_box().find("1115"), std::string::npos) << last_box();
+    EXPECT_TRUE(cashiers(*undated.Data_Grid(), comp_).empty());
+    // No cashier: nothing to hand over.
+    auto& empty = open<TT_DS_CASHIER_DLV>("TT_DS_CASHIER_DLV", LATIN);
+    EXPECT_EQ(empty.do_Save_Form_Data(), kErr_Data_Empty);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_TRANS_HEADER_TBL")), 1);
 
     // A second hand-over of the day: only the rest is left.
     auto& later = open<TT_DS_CASHIER_DLV>("TT_DS_CASHIER_DLV", LATIN);

@@ -650,6 +650,10 @@ void TT_DS_CASHIER_DLV::O_DEFrmProp1Before_Save(T_Logic& OK) {
     Set_Session_Error_No(session, kErr_Invalid_Date);
     return;
   }
+  if (filled_rows(*f_data, "USER_NO").empty()) {
+    Set_Session_Error_No(session, kErr_Data_Empty);
+    return;
+  }
   // Held to the end of the transaction: no other hand-over is saved
   // between this check and this commit.
   f_turn = std::make_unique<Auto_Number_Turn>(session, Master_Table_Info());

@@ -13,7 +13,8 @@
 // counting dialog on his earlier counts; its OK writes them back and makes
 // the row's AMOUNT their exact sum. The save:
 //   Before_Save      a stored hand-over is not changed (-1108); the day is a
-//                    date (-1115); the numbering turn taken and kept to the
+//                    date (-1115); a cashier at least (-1235); the
+//                    numbering turn taken and kept to the
 //                    end of the transaction; each cashier's earlier
 //                    hand-overs read again, -1108 naming the first whose
 //                    changed since the screen was filled;
