@@ -28,6 +28,7 @@
 #include "distribution/core/ds_system.h"
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/screens/distr_screens.h"
+#include "forms/definitions/definition_check.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
 #include "grids/columns/column.h"
@@ -175,6 +176,7 @@ class Cash_Dlv_Forms_Test : public Pay_Db_Test {
     return [this, counts, press, offered, grab_name](QDialog& dialog) {
       auto* form = dialog.findChild<TP_DS_MONEY_SETS*>();
       ASSERT_NE(form, nullptr);
+      EXPECT_EQ(Check_Screen_Names(*form), std::vector<std::string>{});
       O_Grid& grid = *form->Grid();
       if (offered != nullptr) {
         offered->clear();
@@ -208,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, Cash_Dlv_Forms_Test, testing::Values(Engine::s
 TEST_P(Cash_Dlv_Forms_Test, DenominationsUpDownAndTheProcess) {
   make_company(comp(1));
   auto& form = open<TB_DS_MONEY_SETS>("TB_DS_MONEY_SETS", LATIN);
+  EXPECT_EQ(Check_Screen_Names(form), std::vector<std::string>{});
   O_Grid& grid = *form.Grid();
   const auto names = [&] {
     std::string text;
@@ -267,6 +270,7 @@ TEST_P(Cash_Dlv_Forms_Test, HandOverFilledCountedAndSaved) {
     auto& form = open<TT_DS_CASHIER_DLV>("TT_DS_CASHIER_DLV", language);
     O_Grid& data = *form.Data_Grid();
     O_Grid& money = *form.Money_Sets_User_Grid();
+    EXPECT_EQ(Check_Screen_Names(form), std::vector<std::string>{});
     EXPECT_FALSE(form.Pages()->isTabVisible(1)) << "the counted page starts hidden";
     form.Fill_BtnClick(nullptr);
     // U1: 125.5 - 25.5 net, 17.57 - 3.57 tax.

@@ -12,6 +12,7 @@
 #include "controls/panels/page_control.h"
 #include "core/codec.h"
 #include "core/date_text.h"
+#include "core/err_log.h"
 #include "core/field_list.h"
 #include "core/globals.h"
 #include "core/session_info.h"
@@ -564,9 +565,16 @@ void TT_DS_CASHIER_DLV::Process_btn_colClick(O_Column* Col, int Row_No) {
   (void)Col;
   const std::string user = Trim_Text(f_data->Get_astext("USER_NO", Row_No));
   if (user.empty()) return;
-  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TP_DS_MONEY_SETS", this, Getsession_id());
-  auto* dialog = dynamic_cast<TP_DS_MONEY_SETS*>(made.get());
-  if (dialog == nullptr) return;
+  // The dialog belongs to this screen alone: made here, never from a menu.
+  auto made = std::make_unique<TP_DS_MONEY_SETS>();
+  made->Set_Definition_Name("TP_DS_MONEY_SETS");
+  made->Create(this);
+  made->Setsession_id(Getsession_id());
+  if (made->Load_Status() != 0) {
+    Write_Err_Log(Getsession_id(), "Screen TP_DS_MONEY_SETS not made: " + made->Load_Error());
+    return;
+  }
+  TP_DS_MONEY_SETS* dialog = made.get();
   dialog->SetOwner_Module_Id(GetOwner_Module_Id());
   dialog->Start_Form(dialog);
   dialog->Set_Lang(GetLanguage());
@@ -683,7 +691,6 @@ void Register_Cash_Dlv_Screens() {
   Register_Screen_Definition("TP_DS_MONEY_SETS", "p_ds_money_sets.json", embedded::distr_p_ds_money_sets_json);
   Register_Screen_Definition("TT_DS_CASHIER_DLV", "t_ds_cashier_dlv.json", embedded::distr_t_ds_cashier_dlv_json);
   Register_Screen_Class<TB_DS_MONEY_SETS>("TB_DS_MONEY_SETS");
-  Register_Screen_Class<TP_DS_MONEY_SETS>("TP_DS_MONEY_SETS");
   Register_Screen_Class<TT_DS_CASHIER_DLV>("TT_DS_CASHIER_DLV");
 }
 
