@@ -1,6 +1,7 @@
 // The distributor screen (see distr_form.h).
 #include "distribution/screens/distributors/distr_form.h"
 
+#include <QTabBar>
 #include <QWidget>
 #include <string_view>
 #include <utility>
@@ -136,6 +137,10 @@ void TB_DS_DISTR::Create(QWidget* owner) {
   f_pages->Set_Captions(0, LATIN, "Basic Information");
   f_pages->Set_Captions(1, ARABIC, Utf8_To_Cp1256("بيانات العملاء والموردين"));
   f_pages->Set_Captions(1, LATIN, "A/R - A/P Information");
+  // The pages take their final size now: a control placed right to left
+  // is mirrored within its page's width.
+  const int tabs = f_pages->tabBar()->sizeHint().height();
+  for (QWidget* page : {basic, accounts}) page->resize(f_pages->width() - 4, f_pages->height() - tabs - 4);
   for (O_CustomControl* custom : std::vector<O_CustomControl*>(Get_Controls())) {
     auto* widget = dynamic_cast<QWidget*>(custom);
     if (widget == nullptr || widget->parentWidget() != this) continue;
