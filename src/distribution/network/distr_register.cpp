@@ -20,6 +20,11 @@ int sponsor_level(const std::string& session_id, const std::string& sponsor_id) 
 
 }  // namespace
 
+bool Is_No_Distr_Id(const std::string& distr_id) {
+  const std::string id = Trim_Text(distr_id);
+  return Is_Null_Value(id) || id.find_first_not_of('0') == std::string::npos;
+}
+
 int Lock_Sponsor_Row(const std::string& session_id, const std::string& sponsor_id) {
   O_Query query;
   query.SQL() = {"Update &DS_DISTR_TBL Set SPONSOR_ID = SPONSOR_ID", "Where DISTR_ID = :DISTR_ID"};
@@ -29,7 +34,7 @@ int Lock_Sponsor_Row(const std::string& session_id, const std::string& sponsor_i
 
 int Place_New_Distr(const std::string& session_id, const std::string& sponsor_id, const std::string& service_center,
                     int given_order, T_New_Distr_Place& place) {
-  const std::string sponsor = Trim_Text(sponsor_id);
+  const std::string sponsor = Is_No_Distr_Id(sponsor_id) ? std::string() : Trim_Text(sponsor_id);
   place.order = given_order > 0 ? given_order : First_Free_Distr_Order(session_id, sponsor, service_center);
   const int level = sponsor.empty() ? -1 : sponsor_level(session_id, sponsor);
   place.level = level < 0 ? 1 : level + 1;
@@ -45,7 +50,7 @@ bool Distr_Id_Exists(const std::string& session_id, const std::string& distr_id)
 
 int Take_New_Distr_Id(const std::string& session_id, const std::string& prefix, std::string& id) {
   const std::string typed = Trim_Text(id);
-  if (!typed.empty()) return Distr_Id_Exists(session_id, typed) ? kErr_Distr_Id_Taken : 0;
+  if (!Is_No_Distr_Id(typed)) return Distr_Id_Exists(session_id, typed) ? kErr_Distr_Id_Taken : 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const std::string next = Next_Distr_Id(session_id, prefix);
     if (next.empty()) return kErr_Distr_Id_Taken;

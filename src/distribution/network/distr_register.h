@@ -22,6 +22,11 @@ inline constexpr int kErr_Distr_Has_Sons = 20087;
 // The id is held by another distributor (saved by another station since).
 inline constexpr int kErr_Distr_Id_Taken = 20088;
 
+// Whether the id names no distributor: a null value (empty, blanks, "0",
+// "-", ".", "/", "\") or only zeros, which is how the zero-padded
+// distributor dictionary shows an empty code.
+bool Is_No_Distr_Id(const std::string& distr_id);
+
 struct T_New_Distr_Place {
   int order = 0;       // among the sponsor's sons at the service centre
   int level = 1;       // the sponsor's level + 1; 1 without a sponsor row
@@ -43,8 +48,9 @@ int Place_New_Distr(const std::string& session_id, const std::string& sponsor_id
 // Whether DS_DISTR_TBL holds the id.
 bool Distr_Id_Exists(const std::string& session_id, const std::string& distr_id);
 
-// The id of a new distributor. A typed id is kept when no row holds it,
-// else kErr_Distr_Id_Taken. An empty one takes `Next_Distr_Id` of the
+// The id of a new distributor. A typed id (not `Is_No_Distr_Id`) is kept
+// when no row holds it,
+// else kErr_Distr_Id_Taken. Any other takes `Next_Distr_Id` of the
 // prefix; when a row holds that id already, the next id is drawn once
 // more; still held, or no id can be drawn (empty prefix, the prefix's
 // range full): kErr_Distr_Id_Taken with `id` as typed.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "controls/base/control.h"
+#include "controls/edits/edit.h"
 #include "controls/panels/page_control.h"
 #include "core/codec.h"
 #include "core/globals.h"
@@ -41,6 +42,7 @@
 #include "grids/columns/edit_columns.h"
 #include "kit/message_recorder.h"
 #include "kit/temp_dir.h"
+#include "session/defaults.h"
 #include "session/perms.h"
 #include "session/users.h"
 #include "session/periods.h"
@@ -261,8 +263,9 @@ TEST_P(Distr_Form_Test, RegistrationsTakeTheirPlaceIdAndFee) {
   const Case cases[] = {
       // Sons at the centre hold 1, 2, 4: order 3; the next id of the prefix.
       {"120001", "", "12", "0", 0, "120005", nullptr, "50"},
-      // No sponsor: level 1, one block, the root's next free order.
-      {"", "", "12", "0", 0, "120006", "2|01002|1|", "50"},
+      // No sponsor (the zeros a padded empty code shows count as none):
+      // level 1, one block, the root's next free order; zeros for an id draw.
+      {"000000", "000000", "12", "0", 0, "120006", "2|01002|1|", "50"},
       // A credit fee is not paid at the counter.
       {"120001", "", "12", "1", 0, "120007", "5|0100101005|2|120001", "0"},
       // Without a branch prefix, or with an id outside it, nothing is kept.
@@ -422,18 +425,22 @@ TEST_P(Distr_Form_Test, AnExistingDistributorKeepsItsPlaceAndItsSons) {
   EXPECT_FALSE(clerk.Panel()->btn_enable("SYS_BTN_MODIFY"));
   Current_User().SetLocal_User_Type(utADMIN_USER);
 
-  // A stale sponsor code: the son's own code must not follow it.
+  // A stale sponsor code: the son's own code must not follow it; and a
+  // maintenance run that moves the son while the screen shows him keeps
+  // its move.
   run_setup("UPDATE " + physical("DS_DISTR_TBL") + " SET ICODE = 'ZZZZZ', DISTR_LEVEL = 7 WHERE DISTR_ID = '120001'");
-  const std::string before = place_of("120002");
   TB_DS_DISTR& form = open();
   ASSERT_EQ(type(form, "DISTR_ID", "120002"), kLogicTrue) << last_box();
   ASSERT_EQ(form.RecExist(), kLogicTrue);
   EXPECT_NE(control(form, "SPONSOR_ID")->GetCtrl_Mode(), CONTROL_IS_EDITED);
   EXPECT_TRUE(form.Panel()->btn_enable("SYS_BTN_DELETE"));
+  add_distr("120008", "", "1", 1, 2, "01002");
+  run_setup("UPDATE " + physical("DS_DISTR_TBL") +
+            " SET ICODE = 'MOVED', DISTR_LEVEL = 5, DISTR_ORDER = 9, SPONSOR_ID = '120008' WHERE DISTR_ID = '120002'");
   EXPECT_EQ(type(form, "TELEPHONE", "0123"), kLogicTrue);
   ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
   EXPECT_EQ(distr_value("120002", "TELEPHONE"), "0123");
-  EXPECT_EQ(place_of("120002"), before);
+  EXPECT_EQ(place_of("120002"), "9|MOVED|5|120008");
 
   // With a son the delete is off; a son saved by another station after
   // the load refuses the delete.
@@ -510,6 +517,24 @@ TEST_P(Distr_Form_Test, TwoStationsUnderOneSponsor) {
 
 TEST_P(Distr_Form_Test, BothPagesInBothLanguages) {
   make_company(comp(6));
+  {
+    // Saved and cleared for the next one as a clerk does it: the shown
+    // fields stay shown, and look it.
+    TB_DS_DISTR& form = open();
+    form.show();
+    type_new(form, "120001", "Nour Adel");
+    form.Do_Save(&form);
+    EXPECT_EQ(form.Op_error(), 0) << last_box();
+    EXPECT_NE(place_of("120005"), "<none>");
+    EXPECT_EQ(control(form, "LONG_NAME")->GetAsText(), "");
+    for (const char* name : {"SERVICE_CENTER", "JOIN_DATE", "REG_FEES", "PAID_FEES", "KIT_ST_VOU_ID"}) {
+      EXPECT_EQ(control(form, name)->GetCtrl_Mode(), CONTROL_IS_DISPLAYED) << name;
+      auto* edit = dynamic_cast<O_PreEDIT*>(control(form, name));
+      ASSERT_NE(edit, nullptr) << name;
+      EXPECT_EQ(edit->GetEdit_Color(), Get_Global_Defaults().Disable_Edit_Color()) << name;
+    }
+    form.hide();
+  }
   for (T_Language language : {LATIN, ARABIC}) {
     TB_DS_DISTR& form = open(language);
     type_new(form, "120001", language == ARABIC ? Utf8_To_Cp1256("نور عادل") : "Nour Adel");

@@ -56,6 +56,8 @@ namespace {
 
 constexpr const char* kClass = "TB_DS_DISTR";
 constexpr const char* kShipment_Form = "T_DS_SHIPMENT";
+// The WhatsApp number's edit colour, so that the counter sees it at once.
+constexpr T_Color kFax_Color = 0xFFFF;
 
 std::function<void()>& before_save_seam() {
   static std::function<void()> seam;
@@ -272,12 +274,20 @@ void TB_DS_DISTR::O_DEFrmProp1StartForm(QObject* Sender) {
     f_distr_extra_data->Setsession_id(Getsession_id());
     f_distr_extra_data->Start_Form(f_distr_extra_data.get());
   }
-  if (O_Control* c = ctrl("FAX")) c->SetEdit_Color(0xFFFF);
+  if (O_Control* c = ctrl("FAX")) c->SetEdit_Color(kFax_Color);
   Calc_Fee_Tax();
 }
 
 void TB_DS_DISTR::O_DEFrmProp1Clear(QObject* Sender) {
   (void)Sender;
+  // The shown fields are painted as shown again: the clear leaves them in
+  // the edit colour, so that they look open to typing.
+  for (O_CustomControl* control : std::vector<O_CustomControl*>(Get_Controls())) {
+    const T_Control_Mode mode = control->GetCtrl_Mode();
+    if (mode == CONTROL_IS_DISPLAYED || mode == CONTROL_IS_DISPLAYED_NON_STOP || mode == CONTROL_IS_ALWAYS_DISPLAYED)
+      control->Apply_Defaults();
+  }
+  if (O_Control* c = ctrl("FAX")) c->SetEdit_Color(kFax_Color);
   Link_Shipment_Screen();
   if (extra_table()) f_distr_extra_data->Clear_Form();
   for (const char* name : {"TOTAL_BP", "TOTAL_BV", "PD_RATIO"}) set_text(name, "");
@@ -355,7 +365,7 @@ void TB_DS_DISTR::SPONSOR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   auto* sponsor = dynamic_cast<O_Control*>(Sender);
   if (sponsor == nullptr) return;
   const std::string id = Trim_Text(sponsor->GetAsText());
-  if (id.empty() || Distr_Id_Exists(Getsession_id(), id)) return;
+  if (Is_No_Distr_Id(id) || Distr_Id_Exists(Getsession_id(), id)) return;
   OK = Execute_Error(kErr_Code_Not_In_Master);
 }
 
@@ -464,9 +474,29 @@ void TB_DS_DISTR::Show_Period_Points() {
 
 // ---- Save ------------------------------------------------------------------------------------
 
+int TB_DS_DISTR::Save_Header_Data() {
+  // The columns this save leaves to others: an existing distributor's place
+  // in the tree (the maintenance runs own it), and the padded zeros of an
+  // empty sponsor (the fields event stores an empty sponsor instead).
+  std::vector<O_Control*> held;
+  const auto hold = [&](const char* name) {
+    O_Control* c = ctrl(name);
+    if (c == nullptr || !c->Saved2Disk()) return;
+    c->SetSaved2Disk(false);
+    held.push_back(c);
+  };
+  if (!is_new()) {
+    for (const char* name : {"SPONSOR_ID", "DISTR_ICODE", "DISTR_LEVEL", "DISTR_ORDER"}) hold(name);
+  } else if (Is_No_Distr_Id(text("SPONSOR_ID"))) {
+    hold("SPONSOR_ID");
+  }
+  const int r = O_DEForm::Save_Header_Data();
+  for (O_Control* c : held) c->SetSaved2Disk(true);
+  return r;
+}
+
 void TB_DS_DISTR::O_DEFrmProp1Saved_Flds_Event(O_Flds& Flds) {
-  if (is_new()) return;
-  for (const char* name : {"ICODE", "DISTR_LEVEL", "DISTR_ORDER", "SPONSOR_ID"}) Flds.Delete_Fld_By_name(name);
+  if (is_new() && Is_No_Distr_Id(text("SPONSOR_ID"))) Flds.Add_Text_Fld("SPONSOR_ID", "");
 }
 
 void TB_DS_DISTR::O_DEFrmProp1Before_Save(T_Logic& OK) {
@@ -476,7 +506,7 @@ void TB_DS_DISTR::O_DEFrmProp1Before_Save(T_Logic& OK) {
   f_pending_type.clear();
   f_pending_id.clear();
   if (f_saving_new) {
-    const std::string sponsor = text("SPONSOR_ID");
+    const std::string sponsor = Is_No_Distr_Id(text("SPONSOR_ID")) ? std::string() : text("SPONSOR_ID");
     if (!sponsor.empty() && !Distr_Id_Exists(session, sponsor)) return refuse(kErr_Code_Not_In_Master);
     if (const int rc = Lock_Sponsor_Row(session, sponsor); rc != 0) return refuse(rc);
     T_New_Distr_Place place;

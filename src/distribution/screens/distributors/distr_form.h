@@ -67,8 +67,12 @@ class TB_DS_DISTR : public O_DEForm {
   void O_DEFrmProp1Before_Delete(T_Logic& OK);
   void O_DEFrmProp1After_Delete(T_Logic& OK);
   void O_DEFrmProp1Clear(QObject* Sender);
-  // An existing distributor's row loses the tree's columns.
+  // A new distributor without a sponsor stores an empty one.
   void O_DEFrmProp1Saved_Flds_Event(O_Flds& Flds);
+  // The engine's header write without the columns this save must not
+  // write: an existing distributor's SPONSOR_ID, ICODE, DISTR_LEVEL and
+  // DISTR_ORDER, a new one's padded empty sponsor.
+  int Save_Header_Data() override;
 
   // ---- Controls
   void Distr_IdValidate(O_PreControl* Sender, T_Logic& OK);
