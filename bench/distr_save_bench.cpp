@@ -1,6 +1,9 @@
 // The distributor screen's save (TB_DS_DISTR, offscreen) registering new
 // distributors under the brand root of a generated national network (its
-// tens of thousands of sons) and under a sponsor without sons, beside a
+// tens of thousands of sons: about 24,000 at the default size; the 500,000
+// network's root holds about 48,800, past the 46,655 orders a code block
+// can write, so every new son there is refused with 20101) and under a
+// sponsor without sons, beside a
 // bare insert of the same rows (the distributor, its extra data, the fee
 // invoice's header and row) in one transaction each, on the same engine:
 // SQLite (a file) or MariaDB (the test server of the VDO_TEST_MYSQL_*
@@ -14,7 +17,7 @@
 // 1.5x of each other (the free order is answered over the index of the
 // sponsor's sons, not by reading them).
 //
-// Usage: distr_save_bench [--n 500000] [--count 1000] [--engine sqlite|mariadb|both] [--seed 1]
+// Usage: distr_save_bench [--n 250000] [--count 1000] [--engine sqlite|mariadb|both] [--seed 1]
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -247,7 +250,7 @@ int measure(const std::string& engine, int n, int count, unsigned long seed) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  int n = 500000;
+  int n = 250000;
   int count = 1000;
   unsigned long seed = 1;
   std::string engine = "both";

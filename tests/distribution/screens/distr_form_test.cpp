@@ -396,6 +396,9 @@ TEST_P(Distr_Form_Test, ARefusalKeepsNothingAndTheScreenKeepsItsContents) {
     EXPECT_TRUE(printer_.printed.empty());
     EXPECT_EQ(control(form, "LONG_NAME")->GetAsText(), "Hala Mahmoud");
     EXPECT_EQ(control(form, "SPONSOR_ID")->GetAsText(), "120001");
+    // What the refused save took is given back.
+    EXPECT_EQ(control(form, "DISTR_ID")->GetAsText(), "");
+    EXPECT_EQ(control(form, "DISTR_ORDER")->Empty_Data(), kLogicTrue);
   }
   // Once nothing refuses, the same contents save whole: the kit leaves the
   // store at the item's cost in the same transaction.
@@ -413,6 +416,15 @@ TEST_P(Distr_Form_Test, ARefusalKeepsNothingAndTheScreenKeepsItsContents) {
                      "' AND BANK_AC = 'BANK-77'"),
             1);
   EXPECT_EQ(rows_of("AR_INV_TBL", "DISTR_ID = '" + id + "'"), 1);
+
+  // Without the stock for the package (and issuing without stock off) the
+  // kit is empty: no voucher, and the distributor is still registered.
+  run_setup("UPDATE " + physical("DS_PACKAGE_UNIT_ITEMS_TBL") + " SET QTY = 100");
+  form.Do_Clear_Form(&form);
+  type_new(form, "120001", "Mona Hassan");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(distr_value("120006", "KIT_ST_VOU_ID"), "");
+  EXPECT_EQ(rows_of("ST_TRANS_HEADERS_TBL"), 1);
 }
 
 TEST_P(Distr_Form_Test, AnExistingDistributorKeepsItsPlaceAndItsSons) {

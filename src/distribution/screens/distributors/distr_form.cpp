@@ -185,6 +185,7 @@ const O_Form_Handlers& TB_DS_DISTR::Form_Handlers() const {
     t.Add("O_DEFrmProp1Before_Save", &F::O_DEFrmProp1Before_Save);
     t.Add("O_DEFrmProp1After_Save", &F::O_DEFrmProp1After_Save);
     t.Add("O_DEFrmProp1After_Commit", &F::O_DEFrmProp1After_Commit);
+    t.Add("O_DEFrmProp1After_Rollback", &F::O_DEFrmProp1After_Rollback);
     t.Add("O_DEFrmProp1Before_Delete", &F::O_DEFrmProp1Before_Delete);
     t.Add("O_DEFrmProp1After_Delete", &F::O_DEFrmProp1After_Delete);
     t.Add("O_DEFrmProp1Clear", &F::O_DEFrmProp1Clear);
@@ -503,6 +504,7 @@ void TB_DS_DISTR::O_DEFrmProp1Before_Save(T_Logic& OK) {
   (void)OK;
   const std::string session = Getsession_id();
   f_saving_new = is_new();
+  f_id_drawn = false;
   f_pending_type.clear();
   f_pending_id.clear();
   if (f_saving_new) {
@@ -536,6 +538,7 @@ void TB_DS_DISTR::O_DEFrmProp1Before_Save(T_Logic& OK) {
 
   if (f_saving_new) {
     std::string id = text("DISTR_ID");
+    f_id_drawn = Is_No_Distr_Id(id);
     if (const int rc = Take_New_Distr_Id(session, DS_Globals().Branch_Prefix, id); rc != 0) return refuse(rc);
     set_text("DISTR_ID", id);
     if (text("DISTR_STATUS").empty()) set_text("DISTR_STATUS", "N");
@@ -625,6 +628,15 @@ void TB_DS_DISTR::O_DEFrmProp1After_Commit(QObject* Sender) {
     Output_Services().Print_Layout_PrePrinted(session, "DISTR_INVOICE", invoice, 2);
   }
   if (param("DS_PRN_DISTR_REG") == "1") Output_Services().Print_Form_PrePrinted(*this);
+}
+
+void TB_DS_DISTR::O_DEFrmProp1After_Rollback(QObject* Sender) {
+  (void)Sender;
+  if (!f_saving_new) return;
+  // What the refused save took for the new distributor is taken again by
+  // the next one: another station may hold it by then.
+  for (const char* name : {"DISTR_ORDER", "DISTR_ICODE", "DISTR_LEVEL", "KIT_ST_VOU_ID"}) set_text(name, "");
+  if (f_id_drawn) set_text("DISTR_ID", "");
 }
 
 // ---- Delete ----------------------------------------------------------------------------------

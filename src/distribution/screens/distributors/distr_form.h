@@ -64,6 +64,9 @@ class TB_DS_DISTR : public O_DEForm {
   void O_DEFrmProp1Before_Save(T_Logic& OK);
   void O_DEFrmProp1After_Save(T_Logic& OK);
   void O_DEFrmProp1After_Commit(QObject* Sender);
+  // A refused registration gives back its order, code, level, kit voucher
+  // and a drawn id; the typed contents stay.
+  void O_DEFrmProp1After_Rollback(QObject* Sender);
   void O_DEFrmProp1Before_Delete(T_Logic& OK);
   void O_DEFrmProp1After_Delete(T_Logic& OK);
   void O_DEFrmProp1Clear(QObject* Sender);
@@ -145,6 +148,7 @@ class TB_DS_DISTR : public O_DEForm {
   // Of the running save: whether it registers a new distributor, and the
   // invoice it raised (kept for the after-commit work).
   bool f_saving_new = false;
+  bool f_id_drawn = false;
   std::string f_inv_type;
   std::string f_inv_id;
   std::string f_pending_type;
