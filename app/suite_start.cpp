@@ -10,6 +10,7 @@
 #include "distribution/invoices/fee_invoice_voucher.h"
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/network/plan_records.h"
+#include "distribution/network/starter_kit.h"
 #include "modules/definition.h"
 #include "suite_modules.h"
 
@@ -23,6 +24,7 @@ void Declare_Suite_Schema() {
   Register_Stock_Classes();
   Register_GL_Classes();
   Register_Invoice_Services();
+  Register_Starter_Kit_Service();
 }
 
 int Create_Suite_Definitions(std::string& error) {

@@ -13,6 +13,10 @@ minimised and brought back with the main window; Tab and Enter leaving the
 key field and loading the saved type; Escape asking
 before it closes a screen with unsaved changes and before it ends the run;
 a restart where a wrong password is refused and the right one logs in;
+there, with the station's parameters stored (its service centre "1", which
+is its branch prefix, the store and the fee item), a distributor
+registered from the menus with an Arabic name, then a second one under
+him: ids, sponsor, level and code read back, and the second's fee invoice;
 then a cash desk's day on the same data folder: the shift opened from the
 menu, a distributor's month paid from the payment voucher with F2 (its row
 and its block in "PAY2DISTR.log"), the cashier's takings filled into the
@@ -74,6 +78,11 @@ FILL_BUTTON = (100, 162)
 COUNT_BUTTON = (440, 212)
 COUNT_CELL = (340, 72)
 ROW_HEIGHT = 18
+DISTR_NAME = "سامي عادل"
+SON_NAME = "وليد سامي"
+# The station's parameters, for every company and user.
+STATION_PARAMS = (("SA_DEF_SL_LOC", "1"), ("SA_DEF_ST", "S1"), ("DS_REG_FEES", "50"),
+                  ("DS_NEW_DISTR_FEES_ITEM", "FEE"))
 # The physical tables of the dictionary types and codes.
 TYPES_TABLE = "A000032D2"
 CODES_TABLE = "A000032D3"
@@ -83,6 +92,7 @@ TITLES = {
     "main": r"^Vodedi Dizar Ovevar$",
     "message": r"^(رسالة من النظام|Module Message)$",
     "types": r"^(تعريف العناصر|Dictionary Definition)$",
+    "distributors": r"^(تعريف الموزعين|Distributors Def\.)$",
     # The codes of one type, opened from the type's item, are titled by it.
     "codes": r"^(تعريف أرقام العناصر|Dictionary Codes Definition|سلع موسمية)$",
     "open_shift": r"^(فتح وردية|Open Shift)$",
@@ -194,6 +204,35 @@ class Walk:
 
     def wait_row(self, what, sql, *values):
         return wait_for(what, lambda: self.row(sql, *values), TIMEOUT)
+
+    def table_with(self, *columns):
+        """The physical table that has every column (the names carry the
+        company)."""
+        db = sqlite3.connect("file:%s?mode=ro" % os.path.join(self.data, "vdo.db"), uri=True, timeout=30)
+        try:
+            for (name,) in db.execute("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"):
+                have = {row[1].upper() for row in db.execute('PRAGMA table_info("%s")' % name)}
+                if all(c in have for c in columns):
+                    return name
+        finally:
+            db.close()
+        raise Failure("no table has the columns %s" % ", ".join(columns))
+
+    def store_station_params(self):
+        """What the parameter screens would store: the station's rows for
+        every company and user, and the fee item."""
+        params = self.table_with("COMP_NO", "USER_NO", "PARAM_ID", "PARAM_VAL")
+        db = sqlite3.connect(os.path.join(self.data, "vdo.db"), timeout=30)
+        try:
+            for name, value in STATION_PARAMS:
+                db.execute('INSERT INTO "%s" (COMP_NO, USER_NO, PARAM_ID, PARAM_VAL) VALUES (?, ?, ?, ?)' % params,
+                           ("NO", "NO", name, value))
+            items = self.table_with("ITEM_ID", "ITEM_TYPE", "PRFT_RATIO")
+            db.execute('INSERT INTO "%s" (S_SERIAL, ITEM_ID, ITEM_TYPE, ANAME, LNAME) VALUES (?, ?, ?, ?, ?)'
+                       % items, ("FEE1", "FEE", "1", "رسوم", "Fee"))
+            db.commit()
+        finally:
+            db.close()
 
     # ---- The steps
 
@@ -324,6 +363,36 @@ class Walk:
         self.x.type(PASSWORD)
         self.x.key("F2")
         self.main = self.wait_window("main")
+
+    def distributors_registered(self):
+        """Files, Distributors, Distributors Def.: a first distributor, then
+        a second under him, each typed and saved with F2."""
+        distrs = self.table_with("DISTR_ID", "SPONSOR_ID", "ICODE", "DISTR_ORDER")
+        self.menu("1", "1", "1")
+        screen = self.wait_window("distributors")
+        self.x.key("Tab")  # the id is left empty: the next one is drawn
+        self.x.type(DISTR_NAME)
+        self.grab(screen, "distributor")
+        self.x.key("F2")
+        first = self.wait_row("the first distributor", 'SELECT DISTR_ID, ANAME, DISTR_LEVEL, ICODE, SPONSOR_ID '
+                              'FROM "%s" WHERE ANAME = ?' % distrs, DISTR_NAME)[0]
+        self.x.wait_active(screen)
+        self.x.key("Tab")
+        self.x.type(SON_NAME)
+        self.x.key("Tab", "Tab")
+        self.x.type(first[0].decode())
+        self.x.key("Tab")
+        self.grab(screen, "son")
+        self.x.key("F2")
+        son = self.wait_row("the second distributor", 'SELECT DISTR_ID, SPONSOR_ID, DISTR_LEVEL, ICODE '
+                            'FROM "%s" WHERE ANAME = ?' % distrs, SON_NAME)[0]
+        if son[1] != first[0] or int(float(son[2])) != 2 or not son[3].startswith(first[3]):
+            raise Failure("the son was stored as %r under %r" % (son, first))
+        invoices = self.table_with("FLAG_TYPE", "DOC_ID", "INV_NET_AFTER_TAX", "DISTR_REQUESTER")
+        if not self.row('SELECT 1 FROM "%s" WHERE DISTR_ID = ? AND FLAG_TYPE = ?' % invoices, son[0].decode(), "CA"):
+            raise Failure("no fee invoice for %r" % son[0])
+        self.x.key("Escape")
+        self.wait_closed(screen)
         # No screen is open: Escape ends the run at once.
         self.x.key("Escape")
         status = self.ended()
@@ -361,6 +430,8 @@ class Walk:
         params = self.table_with("PARAM_ID", "PARAM_VAL", "USER_NO", "COMP_NO")
         db = sqlite3.connect(os.path.join(self.data, "vdo.db"), timeout=30)
         try:
+            # The station's centre becomes the cash desk's own.
+            db.execute("DELETE FROM %s WHERE COMP_NO = 'NO' AND USER_NO = 'NO' AND PARAM_ID = 'SA_DEF_SL_LOC'" % params)
             db.execute("INSERT INTO %s (COMP_NO, USER_NO, PARAM_ID, PARAM_VAL) VALUES ('NO', 'NO', 'SA_DEF_SL_LOC', ?)"
                        % params, (CENTRE,))
             db.execute("INSERT INTO %s (SHIFT_ID, ANAME, LNAME, SHIFT_STATUS, INIT_DATE) VALUES (?, ?, ?, '0', ?)"
@@ -525,7 +596,7 @@ def main():
     try:
         with X_Session(work) as x:
             # Every Arabic letter the walk types has a key of its own.
-            x.keyboard_with(TYPE_NAME + TYPE_NAME_2 + CODE_NAME + UNSAVED_NAME)
+            x.keyboard_with(TYPE_NAME + TYPE_NAME_2 + CODE_NAME + UNSAVED_NAME + DISTR_NAME + SON_NAME)
             walk = Walk(x, program, work, grabs)
             try:
                 walk.first_start()
@@ -534,7 +605,9 @@ def main():
                 walk.screens_follow_the_main_window(types)
                 walk.enter_loads_the_type(types)
                 walk.escape_asks_first(types)
+                walk.store_station_params()
                 walk.wrong_password_refused()
+                walk.distributors_registered()
                 walk.cash_desk_day()
             except Failure:
                 if grabs:

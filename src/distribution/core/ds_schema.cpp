@@ -249,6 +249,24 @@ void search_screen_columns() {
   Add_Table_Schema_Index("SA_INVOICES_ITEMS_TBL", {"DOC_TYPE", "DOC_ID"}, false);
 }
 
+// The columns the distributor screen binds beside the tree's: contact and
+// identity data, accounts, the membership fee and its invoice, the starter
+// kit's voucher, the renewal and the shift of the registration.
+void distributor_screen_columns() {
+  Add_Table_Schema_Columns(
+      "DS_DISTR_TBL",
+      {Name_Col("FAMILY_ANAME"), Name_Col("FAMILY_LNAME"), Text_Col("FAX", 50), Text_Col("E_MAIL", kName),
+       Text_Col("ADDRESS", kNote), Text_Col("NOTES", kNote), Date_Col("BIRTH_DATE"), Name_Col("IDENT_APLACE"),
+       Name_Col("IDENT_LPLACE"), Text_Col("AP_AC_ID", 50), Id_Col("AREA_ID"), Text_Col("AR_AC_ID", 30),
+       Id_Col("GROUP_ID"), Logic_Col("CAN_NOT_RETURN"), Num_Col("REG_FEES"), Num_Col("PAID_FEES"),
+       Text_Col("FEES_TYPE", 1), Id_Col("KIT_ST_VOU_ID"), Id_Col("DS_SHIPMENT"), Date_Col("LAST_RENEWAL_DATE"),
+       Id_Col("SHIFT_ID"), Id_Col("DIRECTOR_ID"), Num_Col("ID_LEVEL"), Logic_Col("DETAILED"), Text_Col("SM_ID", kName),
+       Text_Col("CR_LMT_TYP", 1), Num_Col("CRE_LIMIT")},
+      {});
+  // The lowest free order under a sponsor is read over this index.
+  Add_Table_Schema_Index("DS_DISTR_TBL", {"SPONSOR_ID", "SERVICE_CENTER", "DISTR_ORDER"}, false);
+}
+
 // The tax groups' brackets and what the tax by group writes; the item
 // categories with their stored item counts.
 void tax_group_tables() {
@@ -324,6 +342,7 @@ void Register_Distr_Schema() {
   Register_Shipment_Schema();
   search_screen_columns();
   cash_desk_tables();
+  distributor_screen_columns();
 }
 
 }  // namespace vdo

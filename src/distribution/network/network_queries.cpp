@@ -116,12 +116,22 @@ int First_Free_Distr_Order(const std::string& session_id, const std::string& spo
              bind.emplace_back(name, centre);
            });
   if (in_list.empty()) return 1;
-  std::vector<int> orders;
-  each_row(session_id,
-           {"Select A.DISTR_ORDER", "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID",
-            "and A.SERVICE_CENTER In (" + in_list + ")", "and A.DISTR_ORDER > 0", "order by A.DISTR_ORDER"},
-           bind, [&](const O_Query& q) { orders.push_back(q.AsInt("DISTR_ORDER")); });
-  return Lowest_Free_Order(orders);
+  // The smallest order above 0 that no son holds: 1 when free, else the
+  // lowest held order whose next one is free. The server answers from the
+  // index of the sponsor's sons and their orders; no son is read here.
+  const std::string sons = "A.SPONSOR_ID = :SPONSOR_ID and A.SERVICE_CENTER In (" + in_list + ")";
+  const std::string next_sons = "B.SPONSOR_ID = :SPONSOR_ID and B.SERVICE_CENTER In (" + in_list + ")";
+  if (first_num(session_id, {"Select COUNT(A.DISTR_ID) As HELD", "From &DS_DISTR_TBL A", "Where " + sons,
+                             "and A.DISTR_ORDER = 1"},
+                bind, "HELD") == 0)
+    return 1;
+  const long double gap = first_num(
+      session_id,
+      {"Select MIN(A.DISTR_ORDER) As GAP", "From &DS_DISTR_TBL A", "Where " + sons, "and A.DISTR_ORDER > 0",
+       "and not exists (Select B.DISTR_ID From &DS_DISTR_TBL B Where " + next_sons,
+       "  and B.DISTR_ORDER = A.DISTR_ORDER + 1)"},
+      bind, "GAP");
+  return static_cast<int>(gap) + 1;
 }
 
 std::string Get_Distr_ICode(const std::string& session_id, const std::string& distr_id) {

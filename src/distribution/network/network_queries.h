@@ -38,7 +38,9 @@ int Count_Sponsor_Sons(const std::string& session_id, const std::string& sponsor
 // code.
 int Count_Downline(const std::string& session_id, const std::string& icode);
 // The lowest free order among the sponsor's sons at the service centre
-// (their orders above 0, `Lowest_Free_Order` of distribution/network/icode.h).
+// (their orders above 0, as `Lowest_Free_Order` of
+// distribution/network/icode.h counts), answered by the database over the
+// index of the sponsor's sons and their orders without reading the sons.
 // Sons at another centre that writes the same two code characters (36 and
 // 1296 both write "10") count as sons of this centre: their codes differ by
 // the order alone, so an order one of them holds is taken.

@@ -15,6 +15,7 @@ class QImage;
 
 namespace vdo {
 
+class O_Flds;
 class U_Abs_form;
 
 class O_Report_Services {
@@ -44,6 +45,13 @@ class O_Output_Services {
 
   // Prints the screen on its pre-printed stationery; "1".
   virtual T_Logic Print_Form_PrePrinted(U_Abs_form& form) { return (void)form, kLogicTrue; }
+  // Prints a record's fields on the named pre-printed layout, with the
+  // layout's argument (a document that is no screen: an invoice saved by
+  // another screen); "1".
+  virtual T_Logic Print_Layout_PrePrinted(const std::string& session_id, const std::string& layout,
+                                          const O_Flds& fields, int argument) {
+    return (void)session_id, (void)layout, (void)fields, (void)argument, kLogicTrue;
+  }
   // Opens the mail form with the files attached; nothing by default.
   virtual void Show_Send_Mail_Form(const std::string& session_id, int language, const std::vector<std::string>& files) {
     (void)session_id, (void)language, (void)files;

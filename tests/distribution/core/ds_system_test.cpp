@@ -110,7 +110,7 @@ TEST(DS_System_Definition, HoldsItsComponentsInOrder) {
   ASSERT_NE(ds, nullptr);
   ASSERT_NE(sa, nullptr);
   EXPECT_EQ(ds->Offset, 20000);
-  EXPECT_EQ(ds->Strings.Count(), 86);
+  EXPECT_EQ(ds->Strings.Count(), 88);
   EXPECT_EQ(sa->Offset, 1200);
   EXPECT_EQ(sa->Strings.Count(), 52);
   for (O_Strings* set : {ds, sa})
@@ -397,7 +397,7 @@ TEST_F(DS_System_Registered, RegistersOnceAlsoWhenReachedTwice) {
   for (int i = 0; i < Get_Module_Dict_List().count(); ++i)
     if (Get_Module_Dict_List().Get_Item(i)->Module_Id == "SA") ++sa;
   EXPECT_EQ(sa, 80);
-  EXPECT_EQ(Get_Message_LText(20087), "");
+  EXPECT_EQ(Get_Message_LText(20089), "");
   EXPECT_EQ(Get_Message_LText(1253), "");
 }
 
@@ -421,6 +421,8 @@ TEST_F(DS_System_Registered, MessagesReadBackByNumber) {
       {20078, "للعضو اصناف محجوزة لم تصرف", "Distr has reserved items "},
       {20083, "رقم الصرف خطأ", "Invalid OTP"},
       {20086, "نوع البوليصة غير مسموح به", "Invalid shipment type"},
+      {20087, "لا يمكن حذف عضو له أعضاء تابعون", "Distributor has sons, can not be deleted"},
+      {20088, "رقم العضو مستخدم لعضو آخر", "Distributor No. is used by another distributor"},
       {1201, "هذا الحساب ليس حساب عميل", "This Account Is Not A Customer"},
       {1226, " هذه الفاتورة بها قيمة مرتجعات .... غير مسموح بالتعديل أو الألغا'ء",
        "This Invoice Has Return Value ... Modification Is Not Allowed"},

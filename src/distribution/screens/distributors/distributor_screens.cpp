@@ -2,9 +2,13 @@
 #include "distribution/screens/distributors/distributor_screens.h"
 
 #include "distribution/screens/distributors/distr_extra_form.h"
+#include "distribution/screens/distributors/distr_form.h"
 
 namespace vdo {
 
-void Register_Distributors_Screens() { Register_Distr_Extra_Screen(); }
+void Register_Distributors_Screens() {
+  Register_Distr_Extra_Screen();
+  Register_Distr_Screen();
+}
 
 }  // namespace vdo

@@ -1,5 +1,5 @@
-// The distributors area of the distribution screens: the distributor's
-// extra data.
+// The distributors area of the distribution screens: the distributor
+// screen and the distributor's extra data.
 #pragma once
 
 namespace vdo {
