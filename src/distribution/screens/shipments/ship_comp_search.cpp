@@ -38,10 +38,10 @@ void TS_DS_SHIPMENT_COMP::Build_Grid(O_Query_Search_Grid& grid) {
   // the company table's own columns; the charges are the price table's.
   const Col columns[] = {
       {"DS_SHIPMENT_COMP", IS_EDIT, "DS_SHIPMENT_COMP", "DS_SHIPMENT_COMP", "A", "رقم الشركة", "Group Id.", 110},
-      {"COMP_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "A", "الإسم", "Name", 230},
-      {"FIX_CHARGE_COL", IS_NUM_EDIT, "MIN_CHARGE", "MIN_CHARGE", "B", "قيمة ثابتة", "Fixed Charge", 100},
-      {"KG_CHARGE_COL", IS_NUM_EDIT, "SHIPMENT_VALUE", "SHIPMENT_VALUE", "B", "قيمة ال كج", "KG Charge", 100},
-      {"MIN_WEIGHT", IS_NUM_EDIT, "", "", "", "أقل وزن", "Min Weight", 100},
+      {"COMP_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "A", "الإسم", "Name", 200},
+      {"FIX_CHARGE_COL", IS_NUM_EDIT, "MIN_CHARGE", "MIN_CHARGE", "B", "قيمة ثابتة", "Fixed Charge", 90},
+      {"KG_CHARGE_COL", IS_NUM_EDIT, "SHIPMENT_VALUE", "SHIPMENT_VALUE", "B", "قيمة ال كج", "KG Charge", 90},
+      {"MIN_WEIGHT", IS_NUM_EDIT, "", "", "", "أقل وزن", "Min Weight", 90},
   };
   for (const Col& c : columns) {
     O_Column* column = grid.Add_column(c.id, c.kind);
