@@ -45,6 +45,7 @@
 #include "forms/definitions/definition_check.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/default_search.h"
+#include "forms/toolbars/tool_bars.h"
 #include "forms/search/search_form.h"
 #include "grids/columns/column.h"
 #include "grids/columns/combo_column.h"
@@ -334,7 +335,7 @@ TEST_P(Ship_Screens_Test, ASupplementTypeTakesNoShippingAmountAndSavesZero) {
 
   // Right to left: the type screen in both languages, the key and its
   // caption on the right in Arabic, the save button mirrored.
-  int key_x[2] = {0, 0};
+  int key_x[2] = {0, 0}, save_x[2] = {0, 0};
   for (T_Language language : {LATIN, ARABIC}) {
     auto& form = open<TB_DS_SHIPMENT_TYPE>("TB_DS_SHIPMENT_TYPE", language);
     name(form, Utf8_To_Cp1256("تكملة الطلب"), "Order supplement");
@@ -345,9 +346,13 @@ TEST_P(Ship_Screens_Test, ASupplementTypeTakesNoShippingAmountAndSavesZero) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     grab(form, language == LATIN ? "shipment_type_en" : "shipment_type_ar");
     key_x[language == ARABIC] = form.Get_Control("DS_SHIPMENT_TYPE")->geometry().center().x();
+    QWidget* save = form.Panel()->Button("SYS_BTN_SAVE");
+    save_x[language == ARABIC] = save->mapTo(&form, save->rect().center()).x();
   }
   EXPECT_LT(key_x[0], 300);
   EXPECT_GT(key_x[1], 300);
+  EXPECT_LT(save_x[0], 300) << "the save button at the reading start";
+  EXPECT_GT(save_x[1], 300);
 }
 
 // DS_ZONE_FOR_COMP "1": the company owns the zone; "0": the place does.
