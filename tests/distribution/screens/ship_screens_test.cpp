@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QTest>
@@ -405,6 +406,9 @@ TEST_P(Ship_Screens_Test, TheZoneIsShownAndSavedOnTheOwnersScreenOnly) {
     EXPECT_EQ(state->name_astext(), language == LATIN ? "Cairo" : Utf8_To_Cp1256("القاهرة"))
         << "the state's name, not the place's";
     EXPECT_EQ(control(place, "DS_SHIPMENT_ZONE")->GetAsText(), "00000002");
+    EXPECT_EQ(place.Get_Control("DS_SHIPMENT_ZONE")->findChild<QComboBox*>()->currentText(),
+              language == LATIN ? QString("South") : QString::fromUtf8("الجنوب"))
+        << "the zone's name in view, not the blanks that pad it";
     ASSERT_EQ(enter(place, "STORE_ID", "1"), kLogicTrue) << last_box();
     place.resize(600, 320);
     place.show();

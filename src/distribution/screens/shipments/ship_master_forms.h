@@ -10,6 +10,10 @@
 //   TB_DS_SHIPMENT_ZONE       B_DS_SHIPMENT_ZONE      DS_SHIPMENT_ZONE   flat
 //   TB_DS_SHIPMENT_TYPE       B_DS_SHIPMENT_TYPE      DS_SHIPMENT_TYPE   flat
 //
+// Receivers, places and companies take the codes the user types: a code of
+// the second level needs its first-level code saved before it. States,
+// salesmen, zones and shipment types are numbered by their dictionaries.
+//
 // A key is validated against its dictionary when it changes (an existing
 // code loads its record; a refusal shows its message). A levelled code then
 // shows its level (ID_LEVEL) and its detailed flag follows the level: the
@@ -29,6 +33,11 @@
 // sales order, "I" stock issue, "C" catalogues, "F" fixed number of
 // invoices); a supplement type takes no shipping amount: the field refuses
 // entry and the save stores 0.
+//
+// Companies, places, states and zones saved here reach the drop-down lists
+// of the invoice and shipment screens only after the program restarts: those
+// lists read look-up tables loaded once when the distribution module starts
+// (lookups/ship_fills.h).
 //
 // The zone process `TP_DS_SHIPMENT_PLACE_ZONE` (P_DS_SHIPMENT_PLACE_ZONE)
 // shows a place with its zone, writes the zone chosen and clears itself for
