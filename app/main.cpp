@@ -17,18 +17,12 @@
 // the suite's catalogues and definitions (suite_start.h, which the
 // command-line bonus run shares); then `Init`, and `Run` only when `Init`
 // answered 0.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/base/event_guard.h"
-#include "core/err_log.h"
-#include "direct_sales.h"
-#include "distribution/core/ds_module.h"
 #include "distribution/core/ds_system.h"
-#include "distribution/network/pay_once.h"
-#include "shell/startup/program.h"
-#include "suite_start.h"
+#include "program_hooks.h"
 
 int main(int argc, char** argv) {
   using namespace vdo;
@@ -36,27 +30,5 @@ int main(int argc, char** argv) {
   // Qt has taken its own options out of argv.
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-
-  T_Program_Hooks hooks;
-  hooks.declare_schema = Declare_Suite_Schema;
-  hooks.make_application = [] { return std::make_unique<C_Direct_Sales>(); };
-  hooks.create_definitions = [](O_Main& app) {
-    std::string error;
-    const int rc = Create_Suite_Definitions(error);
-    if (rc != 0) Write_Err_Log(app.session_id(), error);
-    return rc;
-  };
-  hooks.register_modules = [](O_Main& app) {
-    std::string error;
-    const int rc = Register_Suite_Modules(error);
-    if (rc != 0 && !error.empty()) Write_Err_Log(app.session_id(), error);
-    return rc;
-  };
-  // Once the schema is made: one payment per distributor, month and bonus
-  // type becomes the database's own rule (a database holding older double
-  // payments keeps them, logged).
-  hooks.prepare = [](O_Main& app) { Ensure_Pay_Once_Key(app.session_id()); };
-  hooks.module_start = [] { DS_Module_Start(); };
-  hooks.module_end = [] { DS_Module_End(); };
-  return Run_Program(kDS_Module_Id, arguments, hooks);
+  return Run_Program(kDS_Module_Id, arguments, Direct_Sales_Hooks());
 }

@@ -227,16 +227,29 @@ void o_id_edit::Arrange() {
 }
 
 void o_id_edit::Init_Data() {
-  f_name_values[0].clear();
-  f_name_values[1].clear();
-  Refresh_Name();
+  Clear_Names();
   O_EDIT::Init_Data();
 }
 
 int o_id_edit::Fill_From_Flds(const O_Flds* flds, int which) {
   const int result = O_EDIT::Fill_From_Flds(flds, which);
-  if (result == 0 && flds != nullptr) Load_Names(flds);
+  if (result == 0 && flds != nullptr) {
+    if (Empty_Data() == kLogicTrue) Clear_Names();
+    else Load_Names(flds);
+  }
   return result;
+}
+
+void o_id_edit::Assign_Hint_from_Flds(const O_Flds* flds) {
+  O_EDIT::Assign_Hint_from_Flds(flds);
+  if (flds == nullptr || flds->count() == 0) Clear_Names();
+  else Load_Names(flds);
+}
+
+void o_id_edit::Clear_Names() {
+  f_name_values[0].clear();
+  f_name_values[1].clear();
+  Refresh_Name();
 }
 
 int o_id_edit::get_ctrl_flds(O_Flds& flds) {

@@ -107,15 +107,22 @@ class o_id_edit : public O_EDIT {
   void SetLanguage(T_Language language) override;
   void Arrange() override;
   void Init_Data() override;
+  // The code from the fields, the names from the same fields; an empty
+  // code shows no names.
   int Fill_From_Flds(const O_Flds* flds, int which = 0) override;
   int get_ctrl_flds(O_Flds& flds) override;
   T_Logic DoValidate() override;
+  // The hint and the names from the code's own row (none: both cleared).
+  // A data-entry screen hands the row here after it filled the control from
+  // the screen's record, whose name fields are the record's, not the code's.
+  void Assign_Hint_from_Flds(const O_Flds* flds) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void Refresh_Name();
+  void Clear_Names();
 
   std::string f_name_afld_name;
   std::string f_name_lfld_name;

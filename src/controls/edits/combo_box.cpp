@@ -281,7 +281,10 @@ void O_PreComboBox::assign_Combo_Items() {
   ++f_quiet;
   while (f_combo->count() > count) f_combo->removeItem(f_combo->count() - 1);
   for (int i = 0; i < count; ++i) {
-    const QString text = To_QString(texts[i]);
+    // Shown without the blanks that pad a text to its column's width: in a
+    // right-to-left text they stand before the words and push them out of
+    // the box.
+    const QString text = To_QString(Trim_Right(texts[i]));
     if (i < f_combo->count())
       f_combo->setItemText(i, text);
     else

@@ -99,6 +99,15 @@ int Load_Shipment_Lookups(const std::string& session_id) {
   return loader != nullptr ? loader->Load_Shipment_Lookups(session_id, DS_Globals()) : 0;
 }
 
+const O_Data_Table* Get_Shipment_Lookup_Table(const std::string& dict_id) {
+  const T_DS_Globals& g = DS_Globals();
+  if (dict_id == "DS_SHIPMENT_COMP") return g.Ship_Comp_Cache.get();
+  if (dict_id == "DS_SHIPMENT_PLACE") return g.Ship_Place_Cache.get();
+  if (dict_id == "DS_STATE") return g.State_Cache.get();
+  if (dict_id == "DS_SHIPMENT_ZONE") return g.Ship_Zone_Cache.get();
+  return nullptr;
+}
+
 // ---- Distributor buffers
 
 void Create_Distr_Buffers() {

@@ -78,6 +78,10 @@ class O_Shipment_Lookups_Loader {
 O_Shipment_Lookups_Loader* Register_Shipment_Lookups_Loader(O_Shipment_Lookups_Loader* loader);
 // Runs the registered loader; 0 and nothing filled without one.
 int Load_Shipment_Lookups(const std::string& session_id);
+// The cache that lists the codes of a dictionary: "DS_SHIPMENT_COMP",
+// "DS_SHIPMENT_PLACE", "DS_STATE" and "DS_SHIPMENT_ZONE" (exact ids); null
+// for any other id and for a cache not loaded.
+const O_Data_Table* Get_Shipment_Lookup_Table(const std::string& dict_id);
 
 // ---- Distributor buffers (a missing list is tolerated)
 // Makes an empty list when there is none.

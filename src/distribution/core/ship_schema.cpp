@@ -68,6 +68,14 @@ void master_tables() {
   master_table("DS_STATE_TBL", "DS_STATE", {});
   master_table("DS_SM_TBL", "DS_SM", {});
   master_table("DS_SHIPMENT_RECEIVER_TBL", "RECEIVER", {Id_Col("GL_AC_ID"), Id_Col("GL_ID_ID")});
+  // The four item classifications share one table; the type ("1" to "4")
+  // leads the key, so one code may stand in each list.
+  const std::vector<std::string> classify_key = {"ITEM_CLASSIFY_TYPE", "DS_ITEM_CLASSIFY"};
+  Add_Table_Schema_Columns("DS_ITEM_CLASSIFY_TBL",
+                           {Type_Col("ITEM_CLASSIFY_TYPE"), Id_Col("DS_ITEM_CLASSIFY"), Name_Col("ANAME"),
+                            Name_Col("LNAME"), Type_Col("ID_LEVEL"), Logic_Col("DETAILED")},
+                           classify_key);
+  Add_Table_Schema_Index("DS_ITEM_CLASSIFY_TBL", classify_key, true);
 }
 
 void link_tables() {

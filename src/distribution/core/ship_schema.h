@@ -14,6 +14,9 @@
 //                              the masters a shipment names (code, names,
 //                              level, detailed flag and their own columns);
 //                              one row per code;
+//   DS_ITEM_CLASSIFY_TBL       the four item classifications: key
+//                              ITEM_CLASSIFY_TYPE ("1" to "4") +
+//                              DS_ITEM_CLASSIFY, unique;
 //   DS_SHIPMENT_DEDUCT_TBL     deductions and payments set off against a
 //                              shipment;
 //   DS_SHIPMENT_PAYMENT_TBL    the shipments a collection receipt pays;

@@ -6,6 +6,7 @@
 #include "distribution/screens/distributors/distributor_screens.h"
 #include "distribution/screens/payment/payment_screens.h"
 #include "distribution/screens/search/search_screens.h"
+#include "distribution/screens/shipments/shipment_screens.h"
 #include "distribution/screens/stock/stock_screens.h"
 
 namespace vdo {
@@ -17,6 +18,7 @@ void Register_Distr_Screens() {
   Register_Cash_Screens();
   Register_Payment_Screens();
   Register_Search_Screens();
+  Register_Shipment_Screens();
 }
 
 }  // namespace vdo
