@@ -240,7 +240,7 @@ TEST_P(Base_Data_Screens_Test, ANewCentreIsAWholeNumberUpTo1295AndAnOldOneStillO
 TEST_P(Base_Data_Screens_Test, OneDefaultStoreKeptByTheBoxesAndSavedAlike) {
   make_company(2);
   // Store codes are four digits, padded with zeros.
-  for (const char* id : {"0001", "0002", "0003", "0004"})
+  for (const char* id : {"0001", "0002", "0003", "0004", "0005"})
     add("ST_STORES_TBL", {{"STORE_ID", id}, {"ANAME", std::string("ar:مخزن ") + id}, {"LNAME", std::string("Store ") + id}});
   add("BRANCH_TBL", {{"BRANCH_ID", "0001"}, {"ANAME", "ar:الفرع الرئيسي"}, {"LNAME", "Main Branch"}});
   auto& form = open<TB_DS_SERVICE_CENTER>("TB_DS_SERVICE_CENTER", LATIN);
@@ -272,7 +272,14 @@ TEST_P(Base_Data_Screens_Test, OneDefaultStoreKeptByTheBoxesAndSavedAlike) {
     EXPECT_EQ(boxes, s.boxes) << s.row << " " << s.box;
     EXPECT_EQ(control(form, "DEF_STORE_ID")->GetAsText(), s.def_store) << s.row << " " << s.box;
   }
-  form.Stores_Grid()->get_column_by_id("DEF_STORE_COL")->Caption();
+  // Another store typed into the default row clears its box, and the
+  // default store with it; checked again, it is the default.
+  ASSERT_EQ(cell(grid, "STORE_ID_COL", 3, "5"), kLogicTrue) << last_box();
+  EXPECT_NE(grid.Get_astext("DEF_STORE_COL", 3), "1");
+  EXPECT_EQ(control(form, "DEF_STORE_ID")->GetAsText(), "");
+  ASSERT_EQ(cell(grid, "STORE_ID_COL", 3, "3"), kLogicTrue) << last_box();
+  ASSERT_EQ(cell(grid, "DEF_STORE_COL", 3, "1"), kLogicTrue);
+  EXPECT_EQ(control(form, "DEF_STORE_ID")->GetAsText(), "0003");
   show(form, 560, 480);
   grab(form, "service_center_en");
 

@@ -86,6 +86,12 @@ void TB_DS_SERVICE_CENTER::STORE_ID_COL_Valid(O_Column* Col, int Row_No, T_Logic
       return;
     }
   OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicTrue, nullptr));
+  // A new store in the default row clears the row's box (the grid empties
+  // the cells after a changed key): the centre has no default store then.
+  if (OK == kLogicTrue && Row_No == Last_Sel_Store_Row && f_grid->Get_astext("DEF_STORE_COL", Row_No) != "1") {
+    if (O_Control* def_store = control_of(*this, "DEF_STORE_ID")) def_store->SetAsText("");
+    Last_Sel_Store_Row = 0;
+  }
 }
 
 void TB_DS_SERVICE_CENTER::DEF_STORE_COL_Valid(O_Column*, int Row_No, T_Logic&) {

@@ -11,7 +11,8 @@
 //
 // One default store: checking a row's Default box makes its store the
 // centre's DEF_ST_ID and unchecks the row checked before
-// (`Last_Sel_Store_Row`, 0 for none); unchecking it clears DEF_ST_ID. A
+// (`Last_Sel_Store_Row`, 0 for none); unchecking it, or typing another
+// store into the checked row (which clears its box), clears DEF_ST_ID. A
 // store stands in one row only (-1130).
 #pragma once
 
