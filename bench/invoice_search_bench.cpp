@@ -9,13 +9,15 @@
 // run (which then measures at once).
 //
 // For the statement of the invoice search (all invoices with their
-// distributor's name) and of the invoices still to issue (grouped per
+// distributor's name) and of the invoices still to issue (one row per
 // invoice, only those with quantities not yet issued), each ordered by
 // number and type as the screens order them, it measures:
-//   - the search grid's first window (20 rows, read on demand), best of 3;
+//   - the search grid's first window (20 rows, read on demand with the
+//     grid's first page), best of 3;
 //   - reading the whole statement, every row, through the same query layer;
 // and prints the ratio (goal: at most 0.05, and the first window under one
-// second), then the database's plan of the grouped statement.
+// second), then the database's plans of the invoices-to-issue statement,
+// read whole and as the first page.
 //
 // Output: "<engine> <screen>: first window N rows X s, whole statement M rows Y s, ratio R"
 //
@@ -181,8 +183,9 @@ Figures measure(Host& host, const TStringList& statement) {
   return f;
 }
 
-// The plan of the grouped statement, as the database gives it.
-void print_plan(Db_Connection& db, const std::string& engine) {
+// The plan of the invoices-to-issue statement, as the database gives it,
+// for the whole read and for the search grid's first page.
+void print_plan(Db_Connection& db, const std::string& engine, const char* read, const std::string& limit) {
   O_Query query;
   TStringList lines = Invoice_To_Issue_Search_Sql();
   lines.push_back("ORDER BY A.DOC_ID,A.FLAG_TYPE");
@@ -195,6 +198,7 @@ void print_plan(Db_Connection& db, const std::string& engine) {
     for (std::size_t at = sql.find(macro); at != std::string::npos; at = sql.find(macro))
       sql.replace(at, macro.size(), physical(Upper_Text(name)));
   }
+  sql += limit;
   Db_Result result;
   const std::string explain = engine == "sqlite" ? "EXPLAIN QUERY PLAN " : "EXPLAIN ";
   if (!db.select(Sql_Statement(explain + sql), result)) {
@@ -204,7 +208,7 @@ void print_plan(Db_Connection& db, const std::string& engine) {
   for (result.first(); !result.eof(); result.next()) {
     std::string row;
     for (int c = 0; c < static_cast<int>(result.columns().size()); ++c) row += (c > 0 ? " | " : "") + result.value(c).text;
-    std::printf("%s plan of the invoices to issue: %s\n", engine.c_str(), row.c_str());
+    std::printf("%s plan of the invoices to issue, %s: %s\n", engine.c_str(), read, row.c_str());
   }
 }
 
@@ -274,7 +278,8 @@ int run_engine(const std::string& engine, long invoices, bool keep) {
                 s.name, f.first_rows, f.first, f.whole_rows, f.whole, f.whole > 0 ? f.first / f.whole : 0.0);
     std::fflush(stdout);
   }
-  print_plan(c, engine);
+  print_plan(c, engine, "whole", "");
+  print_plan(c, engine, "first page", " LIMIT 200");
   if (!keep)
     for (const char* t : kTables) c.execute(Sql_Statement("DROP TABLE IF EXISTS " + physical(t)));
   db.Close_DB();

@@ -64,6 +64,8 @@ inline constexpr int kErr_User_Not_Exist = -1079;
 inline constexpr int kErr_User_Id_Not_Exist = -1082;
 // "Error .... Password Is Not Correct ... Please Try Again".
 inline constexpr int kErr_Password_Not_Correct = -1084;
+// "Password is not matched previous Password": a confirmation that differs.
+inline constexpr int kErr_Password_Not_Matched = -1086;
 // "User Has No Permission".
 inline constexpr int kErr_No_Permission = -1088;
 // "Invalid location": a data folder or server that cannot be used.

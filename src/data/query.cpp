@@ -229,6 +229,7 @@ struct query_impl {
   Sql_Statement f_statement;
   Db_Result f_result;
   bool f_read_on_demand = false;
+  int f_first_page_rows = 0;
   mutable int f_read_status = 0;
   // Values of the query's own parameters for this run ("##" tokens,
   // filters), by name.
@@ -956,6 +957,7 @@ int O_Query::run_select(const std::string& session_id, Db_Row_Sink* sink) {
     q.F_process_sql.clear();
     return rc;
   }
+  q.f_statement.set_first_page(sink != nullptr ? 0 : q.f_first_page_rows);
   Db_Connection* connection = q.F_DB_Info != nullptr ? q.F_DB_Info->connection() : nullptr;
   if (connection == nullptr) {
     rc = kErr_Cannot_Open;
@@ -1041,6 +1043,8 @@ int O_Query::Close() {
 bool O_Query::read_on_demand() const { return f_impl->f_read_on_demand; }
 
 void O_Query::set_read_on_demand(bool on) { f_impl->f_read_on_demand = on; }
+
+void O_Query::set_first_page_rows(int rows) { f_impl->f_first_page_rows = rows; }
 
 int O_Query::Read_Status() const { return f_impl->f_read_status; }
 

@@ -209,6 +209,12 @@ class O_Query {
   // the in-memory mode never read on demand.
   bool read_on_demand() const;
   void set_read_on_demand(bool on);
+  // Read on demand, a statement in a fixed order with no LIMIT of its own
+  // may ask for a first page of `rows` rows: an engine that reads a whole
+  // select before its first row (MariaDB) then reads that many first, and
+  // the others only when the cursor goes past them
+  // (Sql_Statement::set_first_page). 0 (the default): no page.
+  void set_first_page_rows(int rows);
   // 0, or kErr_Sql_Exec once a read on demand failed since the query
   // opened (a lost connection, a busy database): the call that hit it
   // answered kErr_Sql_Exec when it returns a status (false from Locate,

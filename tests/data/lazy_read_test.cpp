@@ -5,6 +5,7 @@
 // second connection that writes without waiting for an open cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,9 +48,11 @@ class Lazy_Read_Test : public Builder_Test {
     EXPECT_TRUE(db.execute(insert)) << db.last_error().message;
   }
 
-  // The rows of ROWS by K, read on demand or whole.
-  int open(O_Query& query, bool on_demand, int below = 100000) {
+  // The rows of ROWS by K, read on demand (with a first page of `page`
+  // rows when not 0) or whole.
+  int open(O_Query& query, bool on_demand, int below = 100000, int page = 0) {
     query.set_read_on_demand(on_demand);
+    query.set_first_page_rows(page);
     query.SQL() = {"Select A.K, A.NAME From &" + table_->Name() + " A", "Where A.QTY < :BELOW", "Order By A.K"};
     query.Params().Set_Text("BELOW", std::to_string(below));
     return query.Open_Query(kSession);
@@ -131,12 +134,59 @@ TEST_P(Lazy_Read_Test, WalksAnswerAsTheWholeRead) {
   };
   for (const int rows : {0, 1, 1000}) {
     for (const Walk& w : walks) {
-      SCOPED_TRACE(std::string(w.name) + ", " + std::to_string(rows) + " rows");
-      O_Query whole, lazy;
-      ASSERT_EQ(open(whole, false, rows), 0);
-      ASSERT_EQ(open(lazy, true, rows), 0);
-      EXPECT_EQ(lazy.IsEmpty(), rows == 0);
-      EXPECT_EQ(walk(lazy, w), walk(whole, w));
+      for (const int page : {0, 1, 7}) {
+        SCOPED_TRACE(std::string(w.name) + ", " + std::to_string(rows) + " rows, first page " + std::to_string(page));
+        O_Query whole, lazy;
+        ASSERT_EQ(open(whole, false, rows), 0);
+        ASSERT_EQ(open(lazy, true, rows, page), 0);
+        EXPECT_EQ(lazy.IsEmpty(), rows == 0);
+        EXPECT_EQ(walk(lazy, w), walk(whole, w));
+      }
+    }
+  }
+}
+
+// A first page over an order with ties, and over rows equal in every value
+// read: the page and then the rest give each row once, still in order.
+TEST_P(Lazy_Read_Test, AFirstPageAndTheRestGiveEveryRowOnce) {
+  make_rows(40);
+  ASSERT_TRUE(setup_->execute(Sql_Statement("UPDATE " + physical(table_) + " SET QTY = 1 WHERE QTY < 30")));
+  struct Case {
+    const char* what;
+    const char* select;
+  } const cases[] = {
+      {"ties in the order", "Select A.K, A.QTY From &ROWS A Order By A.QTY"},
+      {"rows equal in every value", "Select A.QTY As K, A.QTY From &ROWS A Order By A.QTY"},
+      {"no order at all", "Select A.K, A.QTY From &ROWS A"},
+  };
+  for (const Case& c : cases) {
+    for (const int page : {1, 5, 29, 30, 31, 40, 41}) {
+      SCOPED_TRACE(std::string(c.what) + ", first page " + std::to_string(page));
+      std::string select = c.select;
+      select.replace(select.find("&ROWS"), 5, "&" + table_->Name());
+      O_Query lazy;
+      lazy.set_read_on_demand(true);
+      lazy.set_first_page_rows(page);
+      lazy.SQL() = {select};
+      ASSERT_EQ(lazy.Open_Query(kSession), 0);
+      std::vector<std::string> keys;
+      std::vector<int> qty;
+      while (!lazy.Eof()) {
+        keys.push_back(lazy.AsText("K"));
+        qty.push_back(lazy.AsInt("QTY"));
+        if (lazy.Next() != 0) break;
+      }
+      EXPECT_EQ(lazy.Read_Status(), 0);
+      O_Query whole;
+      whole.SQL() = {select};
+      ASSERT_EQ(whole.Open_Query(kSession), 0);
+      std::vector<std::string> all = keys_to_end(whole);
+      std::vector<std::string> got = keys;
+      std::sort(all.begin(), all.end());
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, all);
+      if (std::string(c.select).find("Order By") != std::string::npos)
+        EXPECT_TRUE(std::is_sorted(qty.begin(), qty.end()));
     }
   }
 }
@@ -146,19 +196,27 @@ TEST_P(Lazy_Read_Test, WalksAnswerAsTheWholeRead) {
 // other statements meanwhile.
 TEST_P(Lazy_Read_Test, WriteOnTheConnectionKeepsTheRowsOfTheOpen) {
   make_rows(100);
-  O_Query lazy;
-  ASSERT_EQ(open(lazy, true), 0);
-  ASSERT_EQ(lazy.Next(10), 0);
-  ASSERT_EQ(insert_through_query("0100"), 0);
-  O_Query whole;
-  ASSERT_EQ(open(whole, false), 0);
-  EXPECT_EQ(whole.RecordCount(), 101);
+  // A first page (read within it or past it) keeps them the same way: the
+  // rest is opened before the write.
+  int rows = 100;
+  for (const int page : {0, 5, 20}) {
+    SCOPED_TRACE("first page " + std::to_string(page));
+    const std::string added = key_of(rows);
+    O_Query lazy;
+    ASSERT_EQ(open(lazy, true, 100000, page), 0);
+    ASSERT_EQ(lazy.Next(10), 0);
+    ASSERT_EQ(insert_through_query(added), 0);
+    O_Query whole;
+    ASSERT_EQ(open(whole, false), 0);
+    EXPECT_EQ(whole.RecordCount(), rows + 1);
 
-  const std::vector<std::string> rest = keys_to_end(lazy);
-  ASSERT_EQ(rest.size(), 90u);
-  EXPECT_EQ(rest.front(), "0010");
-  EXPECT_EQ(rest.back(), "0099");
-  EXPECT_EQ(lazy.Read_Status(), 0);
+    const std::vector<std::string> rest = keys_to_end(lazy);
+    ASSERT_EQ(rest.size(), static_cast<std::size_t>(rows - 10));
+    EXPECT_EQ(rest.front(), "0010");
+    EXPECT_EQ(rest.back(), key_of(rows - 1));
+    ++rows;
+    EXPECT_EQ(lazy.Read_Status(), 0);
+  }
 }
 
 // A rollback of the session transaction, with a cursor opened inside it,

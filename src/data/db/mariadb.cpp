@@ -11,7 +11,14 @@
 // materialises them at the open), hands them out kCursor_Prefetch_Rows at
 // a time as they are asked for, and the connection runs other statements
 // between two batches (a streamed, unbuffered result would hold the
-// connection until its last row is read).
+// connection until its last row is read). Since the server reads the whole
+// select before the first row, a select that asks for a first page
+// (Sql_Statement::set_first_page) opens with that many rows (LIMIT), which
+// lets the server pick a plan that stops early; a read past them runs the
+// select again whole and leaves out the rows the first page gave (rows
+// equal in the order may come in another order the second time, so they
+// are matched by value, not by position). The rest is opened before the
+// connection's next write, as any open cursor reads its rest then.
 //
 // Prepared inserts, updates and deletes are kept per connection by their
 // text (kStatement_Cache_Size at most) and executed again with new values,
@@ -32,9 +39,11 @@
 #include <mysqld_error.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/number.h"
@@ -225,13 +234,20 @@ class Mariadb_Connection final : public Db_Connection {
   bool read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Row_Sink& sink);
   // Prepares the statement's text and checks its parameters are all
   // ":NAME" ones. Null, with the error recorded, when it cannot.
-  Stmt_Ptr prepare(const Sql_Statement& statement);
+  Stmt_Ptr prepare(const Sql_Statement& statement) { return prepare(statement, statement.engine_text()); }
+  // The same with the engine text `sql` (the statement's own with a clause
+  // added), its placeholders those of the statement.
+  Stmt_Ptr prepare(const Sql_Statement& statement, const std::string& sql);
   // Prepares (or takes the kept statement) and runs it once.
   bool run_once(const Sql_Statement& statement, Db_Row_Sink* sink);
   // Binds the values and executes the prepared statement.
   bool bind_and_execute(MYSQL_STMT* st, const Sql_Statement& statement);
   // Prepares the select, opens its cursor and binds its row buffers.
   std::unique_ptr<Db_Cursor> open_cursor_once(const Sql_Statement& statement, std::vector<Column_Info>& columns);
+  // Prepares the select's text `sql`, opens it as a read-only cursor and
+  // gives its statement and columns; false with the error recorded.
+  bool execute_cursor(const Sql_Statement& statement, const std::string& sql, Stmt_Ptr& st,
+                      std::unique_ptr<MYSQL_RES, Res_Closer>& meta);
   // Binds the values and runs the prepared statement (see do_run).
   bool run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Row_Sink* sink);
 
@@ -332,6 +348,11 @@ bool Mariadb_Connection::do_open() {
       return fail(Db_Error_Kind::connection, error.native_code, error.message);
     }
   }
+  // A select with an order and a small LIMIT (a search's first page) may
+  // then start from an index in that order and stop after the page; left
+  // alone, the optimizer plans for the whole join and sorts all of it
+  // first. A server older than the setting (before 10.11.10) goes without.
+  mysql_query(db_, "SET SESSION optimizer_join_limit_pref_ratio = 100");
   return true;
 }
 
@@ -356,13 +377,12 @@ bool Mariadb_Connection::do_table_names(std::vector<std::string>& names) {
   return true;
 }
 
-Stmt_Ptr Mariadb_Connection::prepare(const Sql_Statement& statement) {
+Stmt_Ptr Mariadb_Connection::prepare(const Sql_Statement& statement, const std::string& sql) {
   Stmt_Ptr st(mysql_stmt_init(db_));
   if (!st) {
     fail_engine();
     return nullptr;
   }
-  const std::string& sql = statement.engine_text();
   if (mysql_stmt_prepare(st.get(), sql.data(), sql.size()) != 0) {
     fail_stmt(st.get());
     return nullptr;
@@ -580,15 +600,41 @@ class Mariadb_Cursor final : public Db_Cursor {
 
   Row_Reader& reader() { return reader_; }
 
+  // The cursor reads the first page of `statement` (opened with a LIMIT of
+  // `rows`); past it, the whole select without the page's rows.
+  void page_through(const Sql_Statement& statement, int rows) {
+    whole_ = statement;
+    page_rows_ = rows;
+  }
+
  protected:
   int step(Row& row, std::string& error) override {
-    const int got = reader_.read(st_.get(), row);
-    if (got >= 0) return got;
-    db_.fail_stmt(st_.get());
-    error = db_.last_error().message;
-    // A lost connection closes now, which frees this statement.
-    db_.settle(false);
-    return -1;
+    for (;;) {
+      const int got = reader_.read(st_.get(), row);
+      if (got < 0) return fail(error);
+      if (page_rows_ == 0) return got;
+      if (got == 1) {
+        if (!in_rest_) {
+          ++page_read_;
+          ++page_rows_seen_[row_key(row)];
+          return 1;
+        }
+        const auto seen = page_rows_seen_.find(row_key(row));
+        if (seen == page_rows_seen_.end()) return 1;
+        if (--seen->second == 0) page_rows_seen_.erase(seen);
+        continue;
+      }
+      if (in_rest_ || page_read_ < page_rows_) return 0;
+      // The page was full: the rest comes from the whole select.
+      st_.reset();
+      meta_.reset();
+      if (!open_whole()) {
+        error = db_.last_error().message;
+        db_.settle(false);
+        return -1;
+      }
+      in_rest_ = true;
+    }
   }
   void release() override {
     meta_.reset();
@@ -596,11 +642,73 @@ class Mariadb_Cursor final : public Db_Cursor {
   }
 
  private:
+  int fail(std::string& error) {
+    db_.fail_stmt(st_.get());
+    error = db_.last_error().message;
+    // A lost connection closes now, which frees this statement.
+    db_.settle(false);
+    return -1;
+  }
+
+  // Opens the whole select in place of the first page, prepared again when
+  // a table changed meanwhile (as do_open_cursor does).
+  bool open_whole() {
+    constexpr int kReprepare_Attempts = 3;
+    for (int attempt = 0;; ++attempt) {
+      if (db_.execute_cursor(whole_, whole_.engine_text(), st_, meta_)) {
+        std::vector<Column_Info> columns;
+        if (reader_.bind(st_.get(), meta_.get(), columns)) return true;
+        db_.fail_stmt(st_.get());
+        return false;
+      }
+      const int code = db_.last_error().native_code;
+      if (attempt >= kReprepare_Attempts || (code != ER_NEED_REPREPARE && code != CR_NEW_STMT_METADATA))
+        return false;
+    }
+  }
+
+  // A row's values as one text: equal rows, equal keys.
+  static std::string row_key(const Row& row) {
+    std::string key;
+    for (const Column_Value& v : row) {
+      if (v.is_null) {
+        key += '-';
+        continue;
+      }
+      key += std::to_string(v.text.size());
+      key += ':';
+      key += v.text;
+    }
+    return key;
+  }
+
   Mariadb_Connection& db_;
   Stmt_Ptr st_;
   std::unique_ptr<MYSQL_RES, Res_Closer> meta_;
   Row_Reader reader_;
+  // Paging: the select, the first page's size, the rows it gave (each
+  // row's count, taken off as the whole select meets it again).
+  Sql_Statement whole_;
+  int page_rows_ = 0;
+  int page_read_ = 0;
+  bool in_rest_ = false;
+  std::unordered_map<std::string, int> page_rows_seen_;
 };
+
+// The rows of the first page of a lazy read: the statement's own, when it
+// asks for one and holds no LIMIT already; else 0.
+int first_page_rows(const Sql_Statement& statement) {
+  if (statement.first_page() <= 0) return 0;
+  std::string text = statement.engine_text();
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (std::size_t at = text.find("LIMIT"); at != std::string::npos; at = text.find("LIMIT", at + 1)) {
+    const bool starts = at == 0 || !word_char(text[at - 1]);
+    const bool ends = at + 5 >= text.size() || !word_char(text[at + 5]);
+    if (starts && ends) return 0;
+  }
+  return statement.first_page();
+}
 
 std::unique_ptr<Db_Cursor> Mariadb_Connection::do_open_cursor(const Sql_Statement& statement,
                                                               std::vector<Column_Info>& columns) {
@@ -617,27 +725,30 @@ std::unique_ptr<Db_Cursor> Mariadb_Connection::do_open_cursor(const Sql_Statemen
   }
 }
 
-std::unique_ptr<Db_Cursor> Mariadb_Connection::open_cursor_once(const Sql_Statement& statement,
-                                                                std::vector<Column_Info>& columns) {
-  Stmt_Ptr st = prepare(statement);
-  if (!st) return nullptr;
-  if (mysql_stmt_field_count(st.get()) == 0) {
-    fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
-    return nullptr;
-  }
+bool Mariadb_Connection::execute_cursor(const Sql_Statement& statement, const std::string& sql, Stmt_Ptr& st,
+                                        std::unique_ptr<MYSQL_RES, Res_Closer>& meta) {
+  st = prepare(statement, sql);
+  if (!st) return false;
+  if (mysql_stmt_field_count(st.get()) == 0)
+    return fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
   const unsigned long type = CURSOR_TYPE_READ_ONLY;
   const unsigned long prefetch = kCursor_Prefetch_Rows;
   if (mysql_stmt_attr_set(st.get(), STMT_ATTR_CURSOR_TYPE, &type) != 0 ||
-      mysql_stmt_attr_set(st.get(), STMT_ATTR_PREFETCH_ROWS, &prefetch) != 0) {
-    fail_stmt(st.get());
-    return nullptr;
-  }
-  if (!bind_and_execute(st.get(), statement)) return nullptr;
-  std::unique_ptr<MYSQL_RES, Res_Closer> meta(mysql_stmt_result_metadata(st.get()));
-  if (!meta) {
-    fail_stmt(st.get());
-    return nullptr;
-  }
+      mysql_stmt_attr_set(st.get(), STMT_ATTR_PREFETCH_ROWS, &prefetch) != 0)
+    return fail_stmt(st.get());
+  if (!bind_and_execute(st.get(), statement)) return false;
+  meta.reset(mysql_stmt_result_metadata(st.get()));
+  return meta != nullptr || fail_stmt(st.get());
+}
+
+std::unique_ptr<Db_Cursor> Mariadb_Connection::open_cursor_once(const Sql_Statement& statement,
+                                                                std::vector<Column_Info>& columns) {
+  const int page = first_page_rows(statement);
+  Stmt_Ptr st;
+  std::unique_ptr<MYSQL_RES, Res_Closer> meta;
+  const std::string sql =
+      page > 0 ? statement.engine_text() + " LIMIT " + std::to_string(page) : statement.engine_text();
+  if (!execute_cursor(statement, sql, st, meta)) return nullptr;
   MYSQL_STMT* const raw = st.get();
   MYSQL_RES* const raw_meta = meta.get();
   auto cursor = std::make_unique<Mariadb_Cursor>(*this, std::move(st), std::move(meta));
@@ -645,6 +756,7 @@ std::unique_ptr<Db_Cursor> Mariadb_Connection::open_cursor_once(const Sql_Statem
     fail_stmt(raw);
     return nullptr;
   }
+  if (page > 0) cursor->page_through(statement, page);
   return cursor;
 }
 

@@ -75,6 +75,14 @@ class Sql_Statement {
   int placeholder_count() const { return static_cast<int>(parse().parsed.positions.size()); }
   const Param_Value& value_at(int placeholder) const;
 
+  // A select in a fixed order and without a LIMIT of its own, whose first
+  // rows a window shows at once: an engine whose cursor reads every row
+  // before it hands out the first (MariaDB's server-side cursor) reads
+  // `rows` rows first, and the others only when a read reaches past them.
+  // 0 (the default): one read. Only lazy reads (select_lazy) look at it.
+  void set_first_page(int rows) { first_page_ = rows > 0 ? rows : 0; }
+  int first_page() const { return first_page_; }
+
  private:
   // The text and its parameters; shared by the copies of a statement,
   // which differ in their values only.
@@ -91,6 +99,7 @@ class Sql_Statement {
 
   std::shared_ptr<const Parse> parse_ = empty_parse();
   std::vector<std::optional<Param_Value>> values_;  // per name
+  int first_page_ = 0;
 };
 
 }  // namespace vdo

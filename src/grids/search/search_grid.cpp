@@ -25,6 +25,10 @@ namespace vdo {
 
 namespace {
 constexpr const char* kUser_Table = "S_USER_TBL";
+// The rows a search opens with: a few screens of the grid, read at once
+// even where the engine would read the whole statement first; scrolling
+// past them reads the rest.
+constexpr int kFirst_Page_Rows = 200;
 }  // namespace
 
 std::string Site_Condition_Line(const T_Site_Condition& site) {
@@ -235,6 +239,7 @@ T_Logic O_Query_Search_Grid::Load_Data() {
   F_Query.Obj_Where() = F_Extra_Obj_SQL;
   F_Query.SetParams(F_Extra_Obj_Params);
   F_Query.set_read_on_demand(true);
+  F_Query.set_first_page_rows(kFirst_Page_Rows);
   if (const int rc = F_Query.Open_Query(session_id()); rc != 0 && f_loaded != nullptr && !f_restoring) {
     Show_Error_No(GetLanguage(), rc);
     F_Extra_Obj_SQL = f_loaded->extra_sql;

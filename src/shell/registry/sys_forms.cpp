@@ -17,6 +17,7 @@
 #include "shell/security/security_screens.h"
 #include "shell/users/config_form.h"
 #include "shell/users/modules_perm.h"
+#include "shell/users/user_def_form.h"
 #include "shell/users/user_search_screens.h"
 
 namespace vdo {
@@ -63,6 +64,8 @@ void Register_Sys_Forms() {
   Register_Dict_Prop_Screens();
   // The user configuration: look and messaging settings of one user.
   Register_Config_Form_Screen();
+  // The user definition screen (tools item "_SECURITY").
+  Register_Security_Form_Screen();
 }
 
 }  // namespace vdo

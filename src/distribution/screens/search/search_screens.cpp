@@ -146,24 +146,24 @@ TStringList Invoice_Search_Sql() {
           "Where A.DISTR_ID = B.DISTR_ID"};
 }
 
-// Grouped per invoice, type and number: each invoice type is numbered by
-// its own dictionary, so a number alone may name two invoices.
+// Each invoice (type and number: each invoice type is numbered by its own
+// dictionary, so a number alone may name two invoices) with a line not yet
+// fully issued. The lines are asked per invoice (Exists) rather than joined
+// and grouped: then the invoice order is an index order, and an engine
+// reading the first page stops after it instead of grouping every line.
 TStringList Invoice_To_Issue_Search_Sql() {
-  return {"Select A.DOC_ID,MAX(A.DOC_DATE) As DOC_DATE,MAX(A.DISTR_ID) As DISTR_ID,MAX(A.DS_SHIPMENT) As DS_SHIPMENT",
-          ",MAX(A.NET_VAL) As NET_VAL,MAX(TOTAL_BP) As TOTAL_BP,MAX(A.TERM_ID) As TERM_ID",
-          ",MAX(A.INV_NET_AFTER_TAX) As INV_NET_AFTER_TAX",
-          ",MAX(A.TOTAL_BV) As TOTAL_BV,MAX(A.S_SERIAL) As S_SERIAL",
-          ",MAX(B.ANAME) As DISTR_ANAME,MAX(B.LNAME) As DISTR_LNAME",
+  return {"Select A.DOC_ID,A.DOC_DATE,A.DISTR_ID,A.DS_SHIPMENT",
+          ",A.NET_VAL,A.TOTAL_BP,A.TERM_ID,A.INV_NET_AFTER_TAX",
+          ",A.TOTAL_BV,A.S_SERIAL",
+          ",B.ANAME As DISTR_ANAME,B.LNAME As DISTR_LNAME",
           "From &AR_INV_TBL A",
           "left outer join &DS_SHIPMENT_TBL DS_SHIPMENT",
           "on A.DS_SHIPMENT=DS_SHIPMENT.DS_SHIPMENT",
           ",&DS_DISTR_TBL B",
-          ",&SA_Invoices_Items_Tbl C",
           "Where A.DISTR_ID = B.DISTR_ID",
-          "And A.FLAG_TYPE = C.DOC_TYPE",
-          "And A.DOC_ID = C.DOC_ID",
-          "Group By A.DOC_ID,A.FLAG_TYPE",
-          "Having SUM(C.QTY) > SUM(C.ST_QTY)"};
+          "And Exists (Select SUM(C.QTY) From &SA_Invoices_Items_Tbl C",
+          "Where C.DOC_TYPE = A.FLAG_TYPE And C.DOC_ID = A.DOC_ID",
+          "Having SUM(C.QTY) > SUM(C.ST_QTY))"};
 }
 
 // ---- The common part ------------------------------------------------------------------------------
