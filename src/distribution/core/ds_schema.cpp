@@ -234,6 +234,35 @@ void neighbour_tables() {
                            {"SL_LOC_ID"});
 }
 
+// The base data the base-data screens keep: banks, customer groups, sales
+// areas and salesmen, branches, the service centres' pricing rules and
+// default store with the stores linked to each centre.
+void base_data_tables() {
+  Add_Table_Schema_Columns("DS_BANK_TBL",
+                           {Id_Col("DS_BANK"), Name_Col("ANAME"), Name_Col("LNAME"), Text_Col("AADDRESS", kNote),
+                            Text_Col("LADDRESS", kNote), Text_Col("PHONE", 50), Text_Col("FAX", 50)},
+                           {"DS_BANK"});
+  Add_Table_Schema_Columns("DS_GRP_TBL",
+                           {Id_Col("GROUP_ID"), Name_Col("ASHORT"), Name_Col("LSHORT"), Name_Col("ANAME"),
+                            Name_Col("LNAME"), Id_Col("AREA_ID"), Id_Col("SM_ID"), Text_Col("DETAILED", 1),
+                            Text_Col("ID_LEVEL", kType)},
+                           {"GROUP_ID"});
+  Add_Table_Schema_Columns("SALES_AREA_TBL",
+                           {Id_Col("AREA_ID"), Name_Col("ASHORT"), Name_Col("LSHORT"), Name_Col("ANAME"),
+                            Name_Col("LNAME"), Text_Col("DETAILED", 1)},
+                           {"AREA_ID"});
+  Add_Table_Schema_Columns("SALESMEN_TBL", {Id_Col("SM_ID"), Name_Col("ANAME"), Name_Col("LNAME")}, {"SM_ID"});
+  Add_Table_Schema_Columns("BRANCH_TBL", {Id_Col("BRANCH_ID"), Name_Col("ANAME"), Name_Col("LNAME")}, {"BRANCH_ID"});
+  Add_Table_Schema_Columns("SA_SALES_LOCATIONS_TBL",
+                           {Id_Col("DF_CA_RL"), Id_Col("CUR_CA_RL"), Id_Col("DF_CR_RL"), Id_Col("CUR_CR_RL"),
+                            Id_Col("DEF_ST_ID")},
+                           {"SL_LOC_ID"});
+  Add_Table_Schema_Columns("SA_SALES_LOCATIONS_LINKED_STORES_TBL",
+                           {Id_Col("SL_LOC_ID"), Id_Col("STORE_ID"), Text_Col("IS_DEFAULT", 1),
+                            Text_Col("COUNTER", kType)},
+                           {"SL_LOC_ID"});
+}
+
 // Columns the distribution search screens show that no writer above
 // declares yet: the distributor's identity number, telephone and balance,
 // the stock voucher's reference number, the invoice's payment term, the
@@ -343,6 +372,7 @@ void Register_Distr_Schema() {
   search_screen_columns();
   cash_desk_tables();
   distributor_screen_columns();
+  base_data_tables();
 }
 
 }  // namespace vdo

@@ -76,3 +76,20 @@ int Lowest_Free_Order(const std::vector<int>& ascending_orders) {
 }
 
 }  // namespace vdo
+
+namespace vdo {
+
+int Check_New_Service_Center(const std::string& code) {
+  const std::size_t first = code.find_first_not_of(' ');
+  if (first == std::string::npos) return kDS_Service_Center_Too_Big;
+  const std::size_t last = code.find_last_not_of(' ');
+  long value = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    if (code[i] < '0' || code[i] > '9') return kDS_Service_Center_Too_Big;
+    value = value * 10 + (code[i] - '0');
+    if (value > kMax_ICode_Center) return kDS_Service_Center_Too_Big;
+  }
+  return 0;
+}
+
+}  // namespace vdo

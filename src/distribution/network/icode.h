@@ -38,6 +38,17 @@ inline constexpr int kErr_ICode_Order_Too_Large = 20101;
 // column's levels.
 inline constexpr int kErr_ICode_Too_Long = 20102;
 
+// The largest service centre a block's two characters hold: "ZZ".
+inline constexpr int kMax_ICode_Center = 1295;
+// "Service Center No is greater than allowed"
+inline constexpr int kDS_Service_Center_Too_Big = 20022;
+
+// Whether a new service centre may be stored: its code (blanks around it
+// ignored) must be a whole number of decimal digits up to
+// kMax_ICode_Center, so that no two centres write the same two characters
+// into their distributors' codes; 0, else kDS_Service_Center_Too_Big.
+int Check_New_Service_Center(const std::string& code);
+
 // A non-negative whole number in base 36 ("0" for 0).
 std::string Base36_Text(unsigned long long n);
 

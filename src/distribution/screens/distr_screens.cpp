@@ -1,6 +1,7 @@
 // Registration of the distribution screens, area by area.
 #include "distribution/screens/distr_screens.h"
 
+#include "distribution/screens/base_data/base_data_screens.h"
 #include "distribution/screens/bonus/bonus_screens.h"
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
@@ -19,6 +20,7 @@ void Register_Distr_Screens() {
   Register_Payment_Screens();
   Register_Search_Screens();
   Register_Shipment_Screens();
+  Register_Base_Data_Screens();
 }
 
 }  // namespace vdo
