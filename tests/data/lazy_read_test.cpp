@@ -185,8 +185,9 @@ TEST_P(Lazy_Read_Test, AFirstPageAndTheRestGiveEveryRowOnce) {
       std::sort(all.begin(), all.end());
       std::sort(got.begin(), got.end());
       EXPECT_EQ(got, all);
-      if (std::string(c.select).find("Order By") != std::string::npos)
+      if (std::string(c.select).find("Order By") != std::string::npos) {
         EXPECT_TRUE(std::is_sorted(qty.begin(), qty.end()));
+      }
     }
   }
 }

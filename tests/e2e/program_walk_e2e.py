@@ -12,13 +12,21 @@ their Arabic names typed key by key and read back byte for byte; the screens
 minimised and brought back with the main window; Tab and Enter leaving the
 key field and loading the saved type; Escape asking
 before it closes a screen with unsaved changes and before it ends the run;
-a restart where a wrong password is refused and the right one logs in.
+a restart where a wrong password is refused and the right one logs in;
+then a cash desk's day on the same data folder: the shift opened from the
+menu, a distributor's month paid from the payment voucher with F2 (its row
+and its block in "PAY2DISTR.log"), the cashier's takings filled into the
+hand-over, his cash counted in the counting dialog to the cent and saved
+(the denominations stored add up to AMOUNT and to the day's invoices), the
+shift closed.
 Each step waits for a window by its title or a row by its key, with a
 deadline. Grabs of the windows go to GRAB_FOLDER when given.
 
 Without Xvfb, openbox or xdotool the test is skipped (status 77), except
 under CI (CI set), where it fails.
 """
+import datetime
+import decimal
 import os
 import re
 import shutil
@@ -43,6 +51,29 @@ TYPE_NAME = "سلع موسمية"
 TYPE_NAME_2 = "سلع دائمة"
 CODE_NAME = "شتاء"
 UNSAVED_NAME = "غير محفوظ"
+# The cash desk's day: the station's centre, the shift, the distributor
+# paid, his month's net bonus, the denominations (names, value), the
+# administrator's invoices of today (document, kind, net, tax, sign, void)
+# and the counts of each denomination that make his takings exactly.
+CENTRE = "C1"
+SHIFT_ID, SHIFT_KEY = "1", "000001"
+DISTR = "D01"
+BONUS = "250.75"
+MONEY_SETS = (("مائة", "Hundred", "100"), ("خمسون قرشا", "Half", "0.5"), ("خمسة قروش", "Five Piasters", "0.05"))
+INVOICES = (("9001", "CA", "180.5", "25.27", 1, "0"), ("9002", "CA", "21.1", "2.954", 1, "0"),
+            ("9003", "RC", "1.6", "0.224", -1, "0"), ("9004", "CA", "500", "70", 1, "1"))
+# 180.5 + 25.27 + 21.1 + 2.954 - 1.6 - 0.224
+TAKINGS = decimal.Decimal("228.000")
+COUNTS = ("2", "55", "10")
+# Places on the screens (x from the screen's leading edge, the right in
+# Arabic; y from its top): the payment's first distributor cell, the
+# hand-over's "Fill Data" and the count button of its first row; the
+# counting dialog's first count.
+DISTR_CELL = (103, 175)
+FILL_BUTTON = (100, 162)
+COUNT_BUTTON = (440, 212)
+COUNT_CELL = (340, 72)
+ROW_HEIGHT = 18
 # The physical tables of the dictionary types and codes.
 TYPES_TABLE = "A000032D2"
 CODES_TABLE = "A000032D3"
@@ -54,6 +85,11 @@ TITLES = {
     "types": r"^(تعريف العناصر|Dictionary Definition)$",
     # The codes of one type, opened from the type's item, are titled by it.
     "codes": r"^(تعريف أرقام العناصر|Dictionary Codes Definition|سلع موسمية)$",
+    "open_shift": r"^(فتح وردية|Open Shift)$",
+    "close_shift": r"^(إغلاق وردية|Close Shift)$",
+    "payment": r"^(صرف للموزع|Payment For Distributor)$",
+    "handover": r"^(تسليم الخزينة|Cashier Dlv\.)$",
+    "count": r"^(عد النقدية|Cash Count)$",
 }
 TIMEOUT = 60
 # A question opens with the focus on Cancel: Tab goes to OK.
@@ -294,6 +330,183 @@ class Walk:
         if status != 0:
             raise Failure("the second run ended with status %d" % status)
 
+    # ---- The cash desk's day
+
+    def table_with(self, *columns):
+        """The physical table that has all the columns (the walk's own SQL
+        reads the schema the program made)."""
+        db = sqlite3.connect(os.path.join(self.data, "vdo.db"), timeout=30)
+        try:
+            for (name,) in db.execute("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"):
+                have = {row[1] for row in db.execute("PRAGMA table_info(%s)" % name)}
+                if all(c in have for c in columns):
+                    return name
+        finally:
+            db.close()
+        raise Failure("no table has the columns %s" % ", ".join(columns))
+
+    def seed_cash_day(self):
+        """What the day needs and no screen of this walk makes: the station's
+        service centre, a shift, a distributor with this month's net bonus,
+        the denominations, and the administrator's invoices of today (two
+        cash invoices, a return and a void one), written between two runs."""
+        today = datetime.date.today()
+        self.today = today.isoformat()
+        self.month = today.replace(day=1).isoformat()
+        shifts = self.table_with("SHIFT_ID", "LAST_OPEN_DATE", "INIT_DATE")
+        distrs = self.table_with("DISTR_ID", "SPONSOR_ID", "ICODE")
+        net = self.table_with("DISTR_ID", "PERIOD_DATE", "TRANS_AMOUNT", "EXP_DATE")
+        sets = self.table_with("DS_MONEY_SET", "SET_AMOUNT", "HELD")
+        invoices = self.table_with("FLAG_TYPE", "DOC_ID", "INV_ADD_TAX", "NET_VAL", "USER_ID")
+        params = self.table_with("PARAM_ID", "PARAM_VAL", "USER_NO", "COMP_NO")
+        db = sqlite3.connect(os.path.join(self.data, "vdo.db"), timeout=30)
+        try:
+            db.execute("INSERT INTO %s (COMP_NO, USER_NO, PARAM_ID, PARAM_VAL) VALUES ('NO', 'NO', 'SA_DEF_SL_LOC', ?)"
+                       % params, (CENTRE,))
+            db.execute("INSERT INTO %s (SHIFT_ID, ANAME, LNAME, SHIFT_STATUS, INIT_DATE) VALUES (?, ?, ?, '0', ?)"
+                       % shifts, (SHIFT_KEY, "الصباحية", "Morning", self.today))
+            db.execute("INSERT INTO %s (DISTR_ID, SPONSOR_ID, SERVICE_CENTER, ANAME, LNAME) VALUES (?, '', ?, ?, ?)"
+                       % distrs, (DISTR, CENTRE, "أحمد علي", "Ahmed Ali"))
+            db.execute("INSERT INTO %s (DISTR_ID, PERIOD_DATE, BONUS_TYPE, TRANS_AMOUNT, BONUS_AMOUNT, TRANS_STATUS,"
+                       " EXP_DATE) VALUES (?, ?, '1', ?, ?, '0', ?)" % net,
+                       (DISTR, self.month, BONUS, BONUS, (today + datetime.timedelta(days=90)).isoformat()))
+            for number, (aname, lname, value) in enumerate(MONEY_SETS, 1):
+                db.execute("INSERT INTO %s (DS_MONEY_SET, ANAME, LNAME, SET_AMOUNT, HELD) VALUES (?, ?, ?, ?, '0')"
+                           % sets, (number, aname, lname, value))
+            for doc, flag, net_val, tax, sign, void in INVOICES:
+                db.execute("INSERT INTO %s (FLAG_TYPE, DOC_ID, USER_ID, SL_LOC_ID, DOC_DATE, NET_VAL, INV_ADD_TAX,"
+                           " VOU_SIGN, VOID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)" % invoices,
+                           (flag, doc, USER, CENTRE, self.today, net_val, tax, sign, void))
+            db.commit()
+        finally:
+            db.close()
+        self.tables = dict(shifts=shifts, pay=self.table_with("DS_PAY_FOR_DISTR", "PAID_AMOUNT", "PAY_TYPE"),
+                           detail=self.table_with("USER_NO", "INV_AMOUNT", "PREV_INV_AMOUNT"),
+                           counted=self.table_with("USER_NO", "DS_MONEY_SET", "SET_COUNT"))
+
+    def log_in(self):
+        self.start()
+        self.wait_window("login")
+        self.x.type(USER)
+        self.x.key("Tab")
+        self.x.type(PASSWORD)
+        self.x.key("F2")
+        self.main = self.wait_window("main")
+
+    def shift_status(self):
+        rows = self.row("SELECT SHIFT_STATUS, LAST_OPEN_DATE FROM %s WHERE SHIFT_ID = ?" % self.tables["shifts"],
+                        SHIFT_KEY)
+        return (rows[0][0].decode(), (rows[0][1] or b"").decode()[:10]) if rows else None
+
+    def shift_opened_from_the_menu(self):
+        self.menu("2", "9", "1")
+        screen = self.wait_window("open_shift")
+        self.x.type(SHIFT_ID)
+        self.x.key("Tab")
+        self.grab(screen, "open_shift")
+        self.x.key("F2")
+        wait_for("the shift to open", lambda: self.shift_status() == ("1", self.today), TIMEOUT)
+        self.x.key("Escape")
+        self.wait_closed(screen)
+
+    def at(self, window, x, y):
+        """A place on the window given from its leading edge (the walk runs
+        in Arabic: from the right)."""
+        left, top, width, _ = self.x.geometry(window)
+        return left + width - x, top + y
+
+    def distributor_paid(self):
+        """The month's net bonus proposed for the distributor and paid with
+        F2: one payment row, its block in the payment log."""
+        self.menu("2", "6", "2")
+        screen = self.wait_window("payment")
+        # Number, month and bonus type keep what they start with.
+        self.x.click(*self.at(screen, *DISTR_CELL))
+        self.x.type(DISTR)
+        self.x.key("Return")
+        self.grab(screen, "payment")
+        self.x.key("F2")
+        # The number the voucher was saved with.
+        self.answer_message("Return")
+        query = "SELECT DS_PAY_FOR_DISTR, PAID_AMOUNT FROM %s WHERE DISTR_ID = ? AND PERIOD_DATE LIKE ?" % \
+            self.tables["pay"]
+        paid = self.wait_row("the payment", query, DISTR, self.month + "%")
+        if len(paid) != 1 or abs(float(paid[0][1]) - float(BONUS)) > 1e-9:
+            raise Failure("the payments stored: %r" % paid)
+        voucher = paid[0][0].decode()
+        log = os.path.join(self.data, "PAY2DISTR.log")
+        wait_for("the payment log", lambda: os.path.exists(log) and voucher.encode() in open(log, "rb").read(),
+                 TIMEOUT)
+        self.x.key("Escape")
+        self.wait_closed(screen)
+
+    def cash_handed_over(self):
+        """Fill Data lists the cashier with today's takings; his cash is
+        counted in the dialog to the cent; the save stores rows whose
+        denominations add up to AMOUNT."""
+        self.menu("2", "2", "c")
+        screen = self.wait_window("handover")
+        self.x.click(*self.at(screen, *FILL_BUTTON))
+        self.grab(screen, "handover_filled")
+        # The count button of the first row: once to make the cell current,
+        # once to press it.
+        self.x.click(*self.at(screen, *COUNT_BUTTON))
+        self.x.click(*self.at(screen, *COUNT_BUTTON))
+        dialog = self.wait_window("count")
+        # Each count typed into its row's cell: a click makes the cell
+        # current, a second one puts the caret into it.
+        for row, count in enumerate(COUNTS):
+            x, y = COUNT_CELL
+            for _ in range(2):
+                self.x.click(*self.at(dialog, x, y + row * ROW_HEIGHT))
+            self.x.type(count)
+        self.grab(dialog, "count")
+        self.x.key("F2")
+        self.wait_closed(dialog)
+        self.x.wait_active(screen)
+        self.grab(screen, "handover_counted")
+        self.x.key("F2")
+        self.answer_message("Return")
+        detail = self.wait_row("the hand-over", "SELECT USER_NO, AMOUNT, INV_AMOUNT FROM %s WHERE USER_NO = ?"
+                               % self.tables["detail"], USER)
+        counted = self.row("SELECT SET_COUNT, SET_AMOUNT FROM %s WHERE USER_NO = ?" % self.tables["counted"], USER)
+        cash = sum(round(decimal.Decimal(repr(float(c))) * decimal.Decimal(repr(float(v))), 3) for c, v in counted)
+        if len(detail) != 1 or decimal.Decimal(repr(float(detail[0][1]))) != cash or cash != TAKINGS:
+            raise Failure("the hand-over stored %r with denominations %r (%s, takings %s)"
+                          % (detail, counted, cash, TAKINGS))
+        if decimal.Decimal(repr(float(detail[0][2]))) != TAKINGS:
+            raise Failure("the hand-over's invoices: %r, takings %s" % (detail, TAKINGS))
+        self.x.key("Escape")
+        self.wait_closed(screen)
+
+    def shift_closed_from_the_menu(self):
+        self.menu("2", "9", "2")
+        screen = self.wait_window("close_shift")
+        self.x.type(SHIFT_ID)
+        self.x.key("Tab")
+        self.grab(screen, "close_shift")
+        self.x.key("F2")
+        wait_for("the shift to close", lambda: self.shift_status() == ("0", self.today), TIMEOUT)
+        self.x.key("Escape")
+        self.wait_closed(screen)
+
+    def cash_desk_day(self):
+        """A third run on the same data: the shift opened, a distributor
+        paid, the cashier's cash handed over, the shift closed; then the
+        run ends."""
+        self.seed_cash_day()
+        self.log_in()
+        self.shift_opened_from_the_menu()
+        self.distributor_paid()
+        self.cash_handed_over()
+        self.shift_closed_from_the_menu()
+        # No screen is open: Escape ends the run at once.
+        self.x.wait_active(self.main)
+        self.x.key("Escape")
+        status = self.ended()
+        if status != 0:
+            raise Failure("the cash desk's run ended with status %d" % status)
+
 
 def main():
     program = sys.argv[1]
@@ -322,6 +535,7 @@ def main():
                 walk.enter_loads_the_type(types)
                 walk.escape_asks_first(types)
                 walk.wrong_password_refused()
+                walk.cash_desk_day()
             except Failure:
                 if grabs:
                     x.grab(0, 0, x.width, x.height).write_png(os.path.join(grabs, "failed_here.png"))

@@ -274,6 +274,40 @@ void tax_group_tables() {
                            {"DS_ITEM_CATEGORY"});
 }
 
+
+// The cash desk: denominations, the cashiers' hand-over documents (header,
+// one row per cashier, the counted denominations) and what the day's
+// statement of the hand-over reads of the invoices and users.
+void cash_desk_tables() {
+  Add_Table_Schema_Columns("DS_MONEY_SET_TBL",
+                           {Num_Col("DS_MONEY_SET"), Name_Col("ANAME"), Name_Col("LNAME"), Num_Col("SET_AMOUNT"),
+                            Logic_Col("HELD")},
+                           {});
+  Add_Table_Schema_Columns("DS_TRANS_HEADER_TBL",
+                           {Text_Col("TRANS_TYPE", kName), Id_Col("DS_TRANS_NO"), Date_Col("TRANS_DATE"),
+                            Id_Col("SL_LOC_ID"), Name_Col("ANAME"), Name_Col("LNAME")},
+                           {"TRANS_TYPE", "DS_TRANS_NO"});
+  Add_Table_Schema_Columns("DS_TRANS_DETAIL_TBL",
+                           {Text_Col("TRANS_TYPE", kName), Id_Col("DS_TRANS_NO"), Date_Col("TRANS_DATE"),
+                            Id_Col("SL_LOC_ID"), Text_Col("COUNTER", kType), Id_Col("USER_NO"), Num_Col("AMOUNT"),
+                            Num_Col("INV_AMOUNT"), Num_Col("PREV_INV_AMOUNT"), Num_Col("PREV_AMOUNT")},
+                           {});
+  Add_Table_Schema_Index("DS_TRANS_DETAIL_TBL", {"TRANS_TYPE", "DS_TRANS_NO"}, false);
+  // The earlier hand-overs of a cashier's day.
+  Add_Table_Schema_Index("DS_TRANS_DETAIL_TBL", {"USER_NO", "TRANS_DATE"}, false);
+  Add_Table_Schema_Columns("DS_MONEY_SET_TRANS_TBL",
+                           {Text_Col("TRANS_TYPE", kName), Id_Col("DS_TRANS_NO"), Date_Col("TRANS_DATE"),
+                            Id_Col("SL_LOC_ID"), Text_Col("COUNTER", kType), Id_Col("USER_NO"),
+                            Num_Col("DS_MONEY_SET"), Num_Col("SET_AMOUNT"), Num_Col("SET_COUNT")},
+                           {});
+  Add_Table_Schema_Index("DS_MONEY_SET_TRANS_TBL", {"TRANS_TYPE", "DS_TRANS_NO"}, false);
+  Add_Table_Schema_Columns("AR_INV_TBL",
+                           {Num_Col("NET_VAL"), Num_Col("INV_ADD_TAX"), Id_Col("USER_ID"), Id_Col("SL_LOC_ID")}, {});
+  // The day's invoices of a service centre.
+  Add_Table_Schema_Index("AR_INV_TBL", {"DOC_DATE", "SL_LOC_ID"}, false);
+  Add_Table_Schema_Columns("S_USER_TBL", {Text_Col("OBJ_TYPE", 2), Name_Col("ANAME"), Name_Col("LNAME")}, {});
+}
+
 }  // namespace
 
 void Register_Distr_Schema() {
@@ -289,6 +323,7 @@ void Register_Distr_Schema() {
   Register_Item_Queries_Schema();
   Register_Shipment_Schema();
   search_screen_columns();
+  cash_desk_tables();
 }
 
 }  // namespace vdo

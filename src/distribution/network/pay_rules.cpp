@@ -50,12 +50,14 @@ int Check_Pay_Distr_Id(const std::string& distr_id) {
 }
 
 int Check_Pay_Date(const std::string& date) {
-  // Only the stored form counts: ten characters whose parts the calendar
-  // accepts, so that text order is date order.
+  // Only the stored form counts: ten characters whose parts the Gregorian
+  // calendar accepts, so that text order is date order. The payment and
+  // shift screens' date fields are Gregorian whatever the company's
+  // calendar: a Hijri company's check would refuse every one of them.
   if (date.size() != 10 || date[4] != '-' || date[7] != '-') return kErr_Invalid_Date;
   for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
     if (date[i] < '0' || date[i] > '9') return kErr_Invalid_Date;
-  const O_Date calendar(Main_Data().Date_Type);
+  const O_Date calendar(GREGORIAN);
   return calendar.Valid(date) == kLogicTrue ? 0 : kErr_Invalid_Date;
 }
 

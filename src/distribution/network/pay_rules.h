@@ -67,7 +67,8 @@ T_Pay_Rules Current_Pay_Rules();
 
 // kDS_Invalid_Distr_Id for an empty or null-like id ("0", "-", blanks...).
 int Check_Pay_Distr_Id(const std::string& distr_id);
-// kErr_Invalid_Date unless the text is a valid "YYYY-MM-DD" date.
+// kErr_Invalid_Date unless the text is a valid Gregorian "YYYY-MM-DD" date
+// (whatever the company's calendar).
 int Check_Pay_Date(const std::string& date);
 // kErr_Invalid_Data unless the type is "1" or "2".
 int Check_Pay_Bonus_Type(const std::string& bonus_type);

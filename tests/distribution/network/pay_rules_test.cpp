@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/codec.h"
+#include "core/globals.h"
 #include "core/status.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/network/pay_rules.h"
@@ -116,6 +117,12 @@ TEST(Pay_Rules, InputChecks) {
   for (const char* date : {"", "0000-00-00", "2024-13-01", "2023-02-29", "2024-3-1", "20240301", "2024/03/01"})
     EXPECT_EQ(Check_Pay_Date(date), kErr_Invalid_Date) << date;
   EXPECT_EQ(Check_Pay_Date("2024-02-29"), 0);
+  // The screens' dates are Gregorian in a Hijri company too.
+  const T_Date_Type calendar = Main_Data().Date_Type;
+  Main_Data().Date_Type = HEJRY;
+  EXPECT_EQ(Check_Pay_Date("2026-12-14"), 0);
+  EXPECT_EQ(Check_Pay_Date("2023-02-29"), kErr_Invalid_Date);
+  Main_Data().Date_Type = calendar;
   for (const char* type : {"", "0", "3", "11", " 1"}) EXPECT_EQ(Check_Pay_Bonus_Type(type), kErr_Invalid_Data) << type;
   EXPECT_EQ(Check_Pay_Bonus_Type("2"), 0);
   Decimal amount = dec("7");

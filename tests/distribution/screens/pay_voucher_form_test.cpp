@@ -495,6 +495,8 @@ TEST_P(Pay_Voucher_Form_Test, WithTaxReturnsAMerchantGetsHisReturnedTax) {
   EXPECT_EQ(grid.Get_astext("TOTAL_AMOUNT", 1), "125.125");
   EXPECT_EQ(grid.Get_astext("TAX_RET_AMOUNT", 2), "0");
   control(form, "DS_PAY_FOR_DISTR")->SetAsText("V1");
+  // The shown first item is the value until another is chosen.
+  EXPECT_EQ(control(form, "PAY_TYPE")->GetAsText(), "CASH");
   control(form, "PAY_TYPE")->SetAsText("BANK");
   messages_.clear();
   ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();

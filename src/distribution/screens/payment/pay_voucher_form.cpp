@@ -154,6 +154,7 @@ const O_Form_Handlers& TT_DS_PAY_FOR_DISTR::Form_Handlers() const {
     t.Add("BONUS_TYPEInitData", &F::BONUS_TYPEInitData);
     t.Add("BONUS_TYPEPreValidate", &F::BONUS_TYPEPreValidate);
     t.Add("BONUS_TYPEValidate", &F::BONUS_TYPEValidate);
+    t.Add("PAY_TYPEInitData", &F::PAY_TYPEInitData);
     return t;
   }();
   return table;
@@ -357,6 +358,10 @@ void TT_DS_PAY_FOR_DISTR::BONUS_TYPEValidate(O_PreControl* Sender, T_Logic& OK) 
     return;
   }
   f_current_type = type;
+}
+
+void TT_DS_PAY_FOR_DISTR::PAY_TYPEInitData(O_PreControl* Sender) {
+  if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText("CASH");
 }
 
 // ---------------------------------------------------------------------------

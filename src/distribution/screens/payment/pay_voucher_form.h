@@ -78,6 +78,8 @@ class TT_DS_PAY_FOR_DISTR : public O_DEForm {
   void BONUS_TYPEInitData(O_PreControl* Sender);
   void BONUS_TYPEPreValidate(O_PreControl* Sender, T_Logic& OK);
   void BONUS_TYPEValidate(O_PreControl* Sender, T_Logic& OK);
+  // The pay type starts as "CASH", the item the combo shows first.
+  void PAY_TYPEInitData(O_PreControl* Sender);
 
   // ---- Grid columns
   void DISTR_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK);
