@@ -14,7 +14,9 @@ build=${1:-$root/build/test}
 # hits what an earlier clone's build left.
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVDO_SANITIZE=ON -DVDO_BUILD_TESTS=ON
+# The test build compiles its sources in unity batches (see CMakeLists.txt):
+# a cold build needs about half the compiler time of one unit per source.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVDO_SANITIZE=ON -DVDO_BUILD_TESTS=ON -DVDO_UNITY_BUILD=ON
 cmake --build "$build"
 
 trap '"$root/scripts/mariadb-test-server.sh" stop "$build"' EXIT
