@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "core/number.h"
+#include "core/text.h"
 #include "core/obj_list.h"
 #include "data/db/cursor.h"
 #include "data/db/engines.h"
@@ -699,8 +700,7 @@ class Mariadb_Cursor final : public Db_Cursor {
 // asks for one and holds no LIMIT already; else 0.
 int first_page_rows(const Sql_Statement& statement) {
   if (statement.first_page() <= 0) return 0;
-  std::string text = statement.engine_text();
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string text = Upper_Text(statement.engine_text());
   const auto word_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   for (std::size_t at = text.find("LIMIT"); at != std::string::npos; at = text.find("LIMIT", at + 1)) {
     const bool starts = at == 0 || !word_char(text[at - 1]);
