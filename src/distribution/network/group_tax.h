@@ -88,6 +88,14 @@ struct T_Group_Tax_Result {
   int net_changed = 0;     // net-bonus rows whose amount changed
   int net_removed = 0;
   int net_added = 0;
+  // Where the time went: reading the brackets and month rows, removing the
+  // period's earlier detail and temp rows, working out and writing the new
+  // ones, the month rows' update, the net rows.
+  double load_seconds = 0;
+  double delete_seconds = 0;
+  double write_seconds = 0;
+  double month_seconds = 0;
+  double net_seconds = 0;
 };
 
 // The tax of the period (a period number of module "SA") for every
