@@ -273,8 +273,7 @@ int Group_Tax_Run::load_month_rows() {
       " ,A.PD_BONUS_RATIO,A.PERSONAL_BP",
       "from &DS_MONTH_CALC_DISTR_TBL A",
       "     left outer join &DS_DISTR_EXTRA_TBL X on A.DISTR_ID=X.DISTR_ID",
-      "where A.PERIOD_NO = :PERIOD_NO",
-      "order by A.DISTR_ID"});
+      "where A.PERIOD_NO = :PERIOD_NO"});
   struct Columns {
     O_Stream_Column id{"DISTR_ID"}, serial{"S_SERIAL"}, month{"MONTH_BONUS"}, prev_tax{"PREV_TAX"},
         prev_bonus{"PREV_BONUS"}, group{"DS_TAX_GROUP"}, pd{"PD_BONUS"}, dir{"DIR_BONUS"}, gold{"GOLD_BONUS"},
