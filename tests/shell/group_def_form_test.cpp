@@ -26,10 +26,12 @@
 #include "grids/columns/edit_columns.h"
 #include "grids/columns/small_column_kinds.h"
 #include "grids/grid/table_grid.h"
+#include "kit/modal_driver.h"
 #include "modules/user_maintenance.h"
 #include "security_db_fixture.h"
 #include "session/stored_params.h"
 #include "session/users.h"
+#include "shell/security/permission_form.h"
 #include "shell/startup/system_dict.h"
 #include "shell/users/config_form.h"
 #include "shell/users/group_def_form.h"
@@ -216,7 +218,7 @@ TEST_P(Group_Def_Form_Test, ASaveWritesTheGroupAndADataEntryGroupLosesItsPermiss
   TGroup_Security_Form& form = screen();
   // The search offers groups only, the type bound as a value.
   O_Flds filter;
-  form.Group_IDSearch_Query_Filter_Event(ctrl(form, "Group_ID"), filter);
+  ctrl(form, "Group_ID")->DoSearch_Query_Filter_Event(filter);
   EXPECT_EQ(filter.get_text("OBJ_TYPE"), "G");
 
   ASSERT_EQ(choose(form, g), kLogicTrue);
@@ -337,6 +339,36 @@ TEST_P(Group_Def_Form_Test, DeletingAGroupLeavesTheRowsOfAUserWithItsId) {
   EXPECT_EQ(value("SELECT COUNT(*) FROM " + module_comp_ + " WHERE USER_ID = :U", {{"U", g1}}), "1");
   EXPECT_EQ(value("SELECT GROUP_ID FROM " + groups_ + " WHERE USER_ID = :U", {{"U", g1}}), prefix_ + "OTHER");
   EXPECT_EQ(value("SELECT USER_TYPE FROM " + users_ + " WHERE OBJ_TYPE = 'U' AND USER_ID = :U", {{"U", g1}}), "N");
+}
+
+TEST_P(Group_Def_Form_Test, TheButtonsOpenThePermissionAndConfigurationScreensOnTheGroup) {
+  const std::string g = prefix_ + "G1";
+  TGroup_Security_Form& form = screen();
+  ASSERT_EQ(save_group(form, g, 2), 0);
+  ASSERT_EQ(choose(form, g), kLogicTrue);
+  Modal_Driver driver;
+  std::string seen_id;
+  driver.then([&](QDialog& host) {
+    for (QWidget* w : host.findChildren<QWidget*>())
+      if (auto* perm = dynamic_cast<TPermission_Form*>(w)) seen_id = perm->Text("USER_ID_CTRL");
+  });
+  form.Fire_Permission(&form);
+  EXPECT_EQ(driver.runs, 1);
+  EXPECT_EQ(seen_id, g);
+  ASSERT_EQ(form.f_modules_main_menu_perm().count(), 1) << "the module's list is cached for the save";
+
+  TConfig_form* config = nullptr;
+  driver.then([&](QDialog& host) {
+    for (QWidget* w : host.findChildren<QWidget*>())
+      if (auto* c = dynamic_cast<TConfig_form*>(w)) config = c;
+  });
+  ctrl(form, "Has_Config_Check")->SetAsText("1");
+  form.Has_Config_CheckChangeValue(nullptr);
+  EXPECT_TRUE(form.Advanced_Btn()->Enabled());
+  form.Advanced_BtnClick(&form);
+  EXPECT_EQ(driver.runs, 2);
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->Module_Security(), form.F_Module_Security_Class()) << "the group's settings of the module";
 }
 
 TEST_P(Group_Def_Form_Test, TheScreenWithALoadedGroupIsGrabbedInBothLanguages) {

@@ -289,12 +289,7 @@ void TGroup_Security_Form::ModulesValidate(O_PreControl*, T_Logic&) {
   User_Type_Changed(nullptr);
 }
 
-void TGroup_Security_Form::INIT_Lang(O_PreControl* Sender) {
-  auto* lang = dynamic_cast<O_Control*>(Sender);
-  if (lang == nullptr) return;
-  lang->SetAsText(Main_Data().Lang_Mode == English ? "1" : "0");
-  if (Main_Data().Lang_Mode != BILENGUAL) lang->SetCtrl_Mode(CONTROL_IS_DISPLAYED);
-}
+void TGroup_Security_Form::INIT_Lang(O_PreControl* Sender) { Init_Start_Lang(Sender); }
 
 void TGroup_Security_Form::OwnerInitData(O_PreControl* Sender) {
   if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText("U");

@@ -50,6 +50,13 @@ void Get_Type_Radio_Letter(O_PreControl* sender) {
   radio->SetLText(letter);
 }
 
+void Init_Start_Lang(O_PreControl* sender) {
+  auto* lang = dynamic_cast<O_Control*>(sender);
+  if (lang == nullptr) return;
+  lang->SetAsText(Main_Data().Lang_Mode == English ? "1" : "0");
+  if (Main_Data().Lang_Mode != BILENGUAL) lang->SetCtrl_Mode(CONTROL_IS_DISPLAYED);
+}
+
 void Fill_Security_Modules(O_DEForm& screen) {
   O_PreComboBox* modules = modules_list(screen);
   if (modules == nullptr) return;

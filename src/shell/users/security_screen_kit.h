@@ -31,6 +31,11 @@ std::string Type_Radio_Letter(const o_radiogroupbox* radio);
 // The radio's get-data event: its letter becomes both its texts.
 void Get_Type_Radio_Letter(O_PreControl* sender);
 
+// The start-language radio's initial data: "Latin" (entry 1) when the
+// program runs in English, else "Arabic"; display-only unless the program
+// is bilingual.
+void Init_Start_Lang(O_PreControl* sender);
+
 // Fills the screen's "Modules" list: without registered module ids the
 // screen's owner module alone; else each registered module but "00" that
 // has a module record and is no consolidation module. The first entry is

@@ -392,12 +392,7 @@ void TSecurity_Form::User_Type_Changed(O_PreControl*) {
 // ---------------------------------------------------------------------------
 // Initial data and the other controls
 
-void TSecurity_Form::INIT_Lang(O_PreControl* Sender) {
-  auto* lang = dynamic_cast<O_Control*>(Sender);
-  if (lang == nullptr) return;
-  lang->SetAsText(Main_Data().Lang_Mode == English ? "1" : "0");
-  if (Main_Data().Lang_Mode != BILENGUAL) lang->SetCtrl_Mode(CONTROL_IS_DISPLAYED);
-}
+void TSecurity_Form::INIT_Lang(O_PreControl* Sender) { Init_Start_Lang(Sender); }
 
 void TSecurity_Form::OwnerInitData(O_PreControl* Sender) {
   if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText("U");
