@@ -28,16 +28,18 @@
 //   summary-recalc engine=E worst_ratio=X agree=yes|no
 // ratio: the recalculation's time over the run's load, link and calculate.
 //
-// With --group-tax, each measured process makes the month rows (a run, when
-// the period has none), gives a third of the distributors a tax group of
-// three brackets and the others the default group of one, and times
-// `Calc_Group_Tax` of the period against a plain baseline in the same
-// process that reads the same month rows and writes the same detail, temp
-// and month rows one statement each (and leaves the net rows alone):
+// With --group-tax, each measured process runs the month (untimed, so that
+// the month rows hold the run's own tax and net rows), gives a third of the
+// distributors a tax group of three brackets and the others the default
+// group of one, and times `Calc_Group_Tax` of the period against a plain
+// baseline in the same process that reads the same month rows and writes
+// the same detail, temp and month rows one statement each (and leaves the
+// net rows alone):
 //   tax engine=E n=N rows=R detail_rows=D tax_s= baseline_s= speedup= agree=yes|no
 //   summary-tax engine=E worst_speedup=X agree=yes|no
 // speedup: the baseline's time over `Calc_Group_Tax`'s; agree: the month
-// rows' tax after each are the same.
+// rows' tax after each are the same, and so are the detail and temp rows
+// each wrote (their figures, ids and audit columns aside).
 //
 // Usage: bonus_run_bench [--sizes 50000,200000,500000] [--engine sqlite|mariadb|both] [--seed 1]
 //                        [--recalc | --group-tax]
@@ -320,6 +322,34 @@ std::unordered_map<std::string, long double> month_taxes() {
   return taxes;
 }
 
+// The detail and temp rows of the period as sorted lines of their figures
+// (the values each tax run decides; ids and audit columns aside).
+std::vector<std::string> written_rows() {
+  std::vector<std::string> rows;
+  O_Query detail;
+  detail.SQL() = {"Select DISTR_ID,DS_TAX_GROUP,PERIOD_NO,PERIOD_DATE,TAX_PERCENT,TO_AMOUNT,TAX_AMOUNT,PREV_TAX_AMOUNT,",
+                  "MONTH_BONUS,TOTAL_BONUS,PREV_BONUS From &DS_TAX_GROUP_DISTR_TBL Where PERIOD_DATE = '2024-07-01'"};
+  Stream_Query_Rows(detail, kSession, [&](const O_Stream_Row& row) {
+    std::string line = "D";
+    for (const char* c : {"DISTR_ID", "DS_TAX_GROUP", "PERIOD_NO", "PERIOD_DATE"}) line += "|" + row.Stored_Text(c);
+    for (const char* c : {"TAX_PERCENT", "TO_AMOUNT", "TAX_AMOUNT", "PREV_TAX_AMOUNT", "MONTH_BONUS", "TOTAL_BONUS",
+                          "PREV_BONUS"})
+      line += "|" + Num2Text(row.AsNum(c));
+    rows.push_back(std::move(line));
+  });
+  O_Query temp;
+  temp.SQL() = {"Select DISTR_ID,PERIOD_NO,PERIOD_DATE,TAX_AMOUNT,PREV_TAX_AMOUNT,PREV_BONUS From &DS_BONUS_TEMP_TBL",
+                " Where PERIOD_NO = '007'"};
+  Stream_Query_Rows(temp, kSession, [&](const O_Stream_Row& row) {
+    std::string line = "T";
+    for (const char* c : {"DISTR_ID", "PERIOD_NO", "PERIOD_DATE"}) line += "|" + row.Stored_Text(c);
+    for (const char* c : {"TAX_AMOUNT", "PREV_TAX_AMOUNT", "PREV_BONUS"}) line += "|" + Num2Text(row.AsNum(c));
+    rows.push_back(std::move(line));
+  });
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 // The plain baseline: the same month rows read, the same tax worked out,
 // each detail, temp and month row written by a statement of its own. The
 // detail rows written; -1 on failure.
@@ -411,7 +441,11 @@ int measure_tax(const std::string& engine, int n, unsigned long seed) {
   open_periods();
   Db_Connection* db = session.connection();
   if (db == nullptr) return 1;
-  if (session.count("DS_MONTH_CALC_DISTR_TBL") < n) {
+  // The month as the run leaves it, every time: its own tax in the month
+  // rows and its net rows, which the tax by group then changes (an earlier
+  // measurement's tax left in place would spare ours the month-row and
+  // net-row writes a real month needs).
+  {
     T_Month_Bonus_Result run;
     if (Run_Month_Bonus(kSession, "", "7", nullptr, &run) != 0) {
       std::fprintf(stderr, "%s n=%d: the run failed: %s\n", engine.c_str(), n, run.lmessage.c_str());
@@ -441,6 +475,7 @@ int measure_tax(const std::string& engine, int n, unsigned long seed) {
     return 1;
   }
   const auto after_ours = month_taxes();
+  const auto ours_rows = written_rows();
   long plain_detail = 0;
   const double plain = seconds([&] { plain_detail = plain_group_tax(); });
   if (plain_detail < 0) {
@@ -448,18 +483,32 @@ int measure_tax(const std::string& engine, int n, unsigned long seed) {
     return 1;
   }
   const auto after_plain = month_taxes();
+  const auto plain_rows = written_rows();
+  long rows_differ = 0;
+  for (std::size_t i = 0; i < std::max(ours_rows.size(), plain_rows.size()); ++i)
+    if (i >= ours_rows.size() || i >= plain_rows.size() || ours_rows[i] != plain_rows[i]) {
+      if (rows_differ++ == 0)
+        std::fprintf(stderr, "  first row that differs: ours %s, baseline %s\n",
+                     i < ours_rows.size() ? ours_rows[i].c_str() : "(none)",
+                     i < plain_rows.size() ? plain_rows[i].c_str() : "(none)");
+    }
   long differ = 0;
   for (const auto& [id, tax] : after_ours) {
     const auto other = after_plain.find(id);
     if (other == after_plain.end() || std::fabs(static_cast<double>(other->second - tax)) > 1e-6) ++differ;
   }
-  const bool agree = differ == 0 && plain_detail == result.detail_rows && result.month_rows == n;
+  const bool agree = differ == 0 && rows_differ == 0 && plain_detail == result.detail_rows && result.month_rows == n;
   std::printf("tax engine=%s n=%d rows=%d detail_rows=%d tax_s=%.3f baseline_s=%.3f speedup=%.1f agree=%s\n",
               engine.c_str(), n, result.month_rows, result.detail_rows, ours, plain, ours > 0 ? plain / ours : 0,
               agree ? "yes" : "no");
   std::fflush(stdout);
-  std::fprintf(stderr, "  %s n=%d: net rows changed %d, removed %d, added %d; baseline detail rows %ld; %ld taxes differ\n",
-               engine.c_str(), n, result.net_changed, result.net_removed, result.net_added, plain_detail, differ);
+  std::fprintf(stderr,
+               "  %s n=%d: net rows changed %d, removed %d, added %d; baseline detail rows %ld; %ld taxes differ; "
+               "%zu detail and temp rows compared, %ld differ\n"
+               "  %s n=%d: the tax's phases: load %.3f s, delete %.3f, write %.3f, month rows %.3f, net rows %.3f\n",
+               engine.c_str(), n, result.net_changed, result.net_removed, result.net_added, plain_detail, differ,
+               ours_rows.size(), rows_differ, engine.c_str(), n, result.load_seconds, result.delete_seconds,
+               result.write_seconds, result.month_seconds, result.net_seconds);
   DS_Module_End();
   return agree ? 0 : 3;
 }

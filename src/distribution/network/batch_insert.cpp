@@ -15,15 +15,16 @@
 namespace vdo {
 
 O_Batch_Insert::O_Batch_Insert(std::string session_id, std::string module_id, std::string table,
-                               int rows_per_statement)
+                               int rows_per_statement, bool batch_in_process)
     : f_session_id(std::move(session_id)),
       f_module_id(std::move(module_id)),
       f_table(std::move(table)),
       f_driver(Norm_Driver_Text(Get_Session_Native_Driver(f_session_id))),
       f_per(rows_per_statement < 1 ? 1 : rows_per_statement) {
   // An engine in the process spends no round trip on a statement: there the
-  // builders' kept insert of one row is the cheapest.
-  if (Dialect_Of(f_driver).rows_one_by_one) f_per = 1;
+  // builders' kept insert of one row is the cheapest, unless the caller
+  // asks for batches.
+  if (Dialect_Of(f_driver).rows_one_by_one && !batch_in_process) f_per = 1;
 }
 
 int O_Batch_Insert::Add(O_Flds& rec) {

@@ -11,7 +11,10 @@
 // batches of that size binding their values by position. It runs in the
 // caller's transaction. While the session's error number is set nothing
 // more is written, as with the builders. On SQLite, in the process, each
-// row goes alone through the builders' kept insert, which is cheaper there.
+// row goes alone through the builders' kept insert, unless the writer is
+// made to batch there too: a writer of a narrow table whose rows come one
+// after another (the tax by group's detail and temp rows) spends less that
+// way, the kept statement being found once per batch instead of per row.
 #pragma once
 
 #include <string>
@@ -25,7 +28,8 @@ namespace vdo {
 
 class O_Batch_Insert {
  public:
-  O_Batch_Insert(std::string session_id, std::string module_id, std::string table, int rows_per_statement = 50);
+  O_Batch_Insert(std::string session_id, std::string module_id, std::string table, int rows_per_statement = 50,
+                 bool batch_in_process = false);
   O_Batch_Insert(const O_Batch_Insert&) = delete;
   O_Batch_Insert& operator=(const O_Batch_Insert&) = delete;
 

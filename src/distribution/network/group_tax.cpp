@@ -2,13 +2,16 @@
 #include "distribution/network/group_tax.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <utility>
 
 #include "core/codec.h"
+#include "core/dialect.h"
 #include "core/err_log.h"
 #include "core/number.h"
 #include "core/session_info.h"
+#include "core/sql_text.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "data/multi_row_update.h"
@@ -81,6 +84,61 @@ int exec(const std::string& session_id, const TStringList& lines, const Bind& bi
   return query.Exec_Query(session_id);
 }
 
+// The figures of one month row's tax.
+struct T_Month_Tax {
+  Decimal month_tax;    // TAX_AMOUNT
+  Decimal total_tax;    // TOTAL_TAX
+  Decimal total_bonus;  // TOTAL_BONUS
+};
+
+// The bracket rule of `Group_Tax_Of_Month`, its figures as decimals.
+int tax_of_month(const T_Group_Tax_Month& row, const std::string& default_group, const T_Tax_Brackets& brackets,
+                 T_Month_Tax& result, std::vector<T_Group_Tax_Detail>* detail, bool* no_brackets) {
+  if (no_brackets != nullptr) *no_brackets = false;
+  const Decimal month = row.MONTH_BONUS;
+  Decimal total;
+  if (Dec_Add(month, row.PREV_BONUS, total) != 0) return kErr_Invalid_Data;
+  Decimal tax;
+  Decimal prev_tax = row.PREV_TAX;
+  if (month.Sign() <= 0) {
+    prev_tax = Decimal();
+  } else {
+    const std::string group = Trim_Text(Is_Null_Value(row.DS_TAX_GROUP) ? default_group : row.DS_TAX_GROUP);
+    const auto found = brackets.find(group);
+    if (found == brackets.end() || found->second.empty()) {
+      if (no_brackets != nullptr) *no_brackets = true;
+    } else {
+      // Half the year's cumulative bonus is taxed.
+      Decimal base;
+      if (Dec_Mul(total, Decimal::From_Millionths(Decimal::kOne / 2), Decimal::kScale, base) != 0)
+        return kErr_Invalid_Data;
+      Decimal bound;
+      const Decimal hundred = Decimal::Of_Int(100);
+      for (const T_Tax_Bracket& bracket : found->second) {
+        if (base.Sign() <= 0) break;
+        Decimal width;
+        if (Dec_Sub(bracket.To_Amount, bound, width) != 0) return kErr_Invalid_Data;
+        const Decimal part = std::min(base, width);
+        Decimal product, bracket_tax;
+        if (Dec_Mul(bracket.Tax_Percent, part, Decimal::kScale, product) != 0 ||
+            Dec_Div(product, hundred, Decimal::kScale, bracket_tax) != 0 || Dec_Add(tax, bracket_tax, tax) != 0 ||
+            Dec_Sub(base, part, base) != 0)
+          return kErr_Invalid_Data;
+        if (detail != nullptr) detail->push_back({group, bracket.Tax_Percent, bracket.To_Amount, bracket_tax});
+        bound = bracket.To_Amount;
+      }
+    }
+  }
+  Decimal month_tax;
+  if (Dec_Sub(tax, prev_tax, month_tax) != 0) return kErr_Invalid_Data;
+  if (month_tax.Sign() < 0) month_tax = Decimal();
+  result = {month_tax, tax, total};
+  return 0;
+}
+
+// Rows a detail or temp insert carries.
+constexpr int kRows_Per_Insert = 50;
+
 class Group_Tax_Run {
  public:
   Group_Tax_Run(std::string session_id, T_Group_Tax_Result& result)
@@ -115,6 +173,13 @@ class Group_Tax_Run {
 };
 
 int Group_Tax_Run::Run(const std::string& period_no, const std::string& period_date) {
+  // Each phase's time goes to the result (the bench prints them).
+  auto phase = std::chrono::steady_clock::now();
+  const auto lap = [&phase](double& seconds) {
+    const auto now = std::chrono::steady_clock::now();
+    seconds += std::chrono::duration<double>(now - phase).count();
+    phase = now;
+  };
   const o_periods_basic* periods = Get_Session_Periods(f_session, "SA");
   const int p = Text2Int(Trim_Text(period_no));
   f_period = Period_No_Text(period_no);
@@ -130,23 +195,30 @@ int Group_Tax_Run::Run(const std::string& period_no, const std::string& period_d
     progress.Show_Process_Caption(cp1256("تحميل مكافآت الأعضاء"), "Loading Distr Bonus");
     rc = load_month_rows();
   }
+  lap(f_result.load_seconds);
   // The period's earlier results.
   if (rc == 0)
     rc = exec(f_session, {"Delete From &DS_TAX_GROUP_DISTR_TBL", "Where PERIOD_DATE = :PERIOD_DATE"},
               {{"PERIOD_DATE", f_period_date}});
   if (rc == 0)
     rc = exec(f_session, {"Delete From &DS_BONUS_TEMP_TBL", "Where PERIOD_NO = :PERIOD_NO"}, {{"PERIOD_NO", f_period}});
+  lap(f_result.delete_seconds);
   if (rc == 0) {
     progress.Show_Process_Caption(cp1256("حساب ضرائب الأعضاء"), "Calc Distr Taxes");
     rc = write_tax();
   }
-  // The month rows take the new tax, the period's rows alone.
+  lap(f_result.write_seconds);
+  // The month rows take the new tax, the period's rows alone; a row that
+  // holds it already is left as it is (the same rows, fewer writes).
   if (rc == 0)
     rc = exec(f_session,
               {"update a ", "set a.TAX_AMOUNT =B.TAX_AMOUNT", "from &DS_MONTH_CALC_DISTR_TBL a", ",&DS_BONUS_TEMP_TBL b",
-               "where a.DISTR_ID= b.DISTR_ID", "and a.PERIOD_NO= b.PERIOD_NO", "and b.PERIOD_NO = :PERIOD_NO"},
+               "where a.DISTR_ID= b.DISTR_ID", "and a.PERIOD_NO= b.PERIOD_NO", "and b.PERIOD_NO = :PERIOD_NO",
+               "and (a.TAX_AMOUNT <> b.TAX_AMOUNT or a.TAX_AMOUNT is null)"},
               {{"PERIOD_NO", f_period}});
+  lap(f_result.month_seconds);
   if (rc == 0) rc = bring_net_rows();
+  lap(f_result.net_seconds);
   progress.End_Process();
   return rc;
 }
@@ -177,21 +249,31 @@ int Group_Tax_Run::check_not_paid() {
 int Group_Tax_Run::load_month_rows() {
   const char* const bonus = "PD_BONUS_ACTUAL+DIR_BONUS+GOLD_BONUS+SAPHIRE_BONUS+DIAMOND_BONUS+FIXED_DIR_BONUS";
   const std::string earlier = "   where A.DISTR_ID = B.DISTR_ID and B.PERIOD_NO < :PERIOD_NO and B.PERIOD_NO >= :YEAR_FROM";
-  const TStringList lines = {
-      "select A.DISTR_ID,A.PERIOD_NO,A.S_SERIAL",
-      std::string(" ,(") + bonus + ") as MONTH_BONUS",
-      ",(select SUM(B.TAX_AMOUNT) from &DS_MONTH_CALC_DISTR_TBL B",
-      earlier + " ) as PREV_TAX",
-      std::string(",(select SUM(") + bonus + ") from &DS_MONTH_CALC_DISTR_TBL B",
-      earlier + " ) as PREV_BONUS",
+  // The year's earlier months are summed per month row, two sub-selects a
+  // row; a year with no earlier month rows (its first period) skips them,
+  // its sums being none. The check reads the key index alone.
+  bool any_earlier = false;
+  const bool top = driver_takes_top(Norm_Driver_Text(Get_Session_Native_Driver(f_session)));
+  if (const int rc = stream(f_session,
+                            {top ? "select Top 1 B.DISTR_ID" : "select B.DISTR_ID", "from &DS_MONTH_CALC_DISTR_TBL B",
+                             "where B.PERIOD_NO < :PERIOD_NO and B.PERIOD_NO >= :YEAR_FROM"},
+                            {{"PERIOD_NO", f_period}, {"YEAR_FROM", f_year_from}},
+                            [&](const O_Stream_Row&) { any_earlier = true; });
+      rc != 0)
+    return rc;
+  TStringList lines = {"select A.DISTR_ID,A.PERIOD_NO,A.S_SERIAL", std::string(" ,(") + bonus + ") as MONTH_BONUS"};
+  if (any_earlier)
+    lines.insert(lines.end(), {",(select SUM(B.TAX_AMOUNT) from &DS_MONTH_CALC_DISTR_TBL B", earlier + " ) as PREV_TAX",
+                               std::string(",(select SUM(") + bonus + ") from &DS_MONTH_CALC_DISTR_TBL B",
+                               earlier + " ) as PREV_BONUS"});
+  lines.insert(lines.end(), {
       " ,X.TAX_IDENT as DS_TAX_GROUP",
       " ,A.PD_BONUS,A.DIR_BONUS,A.GOLD_BONUS,A.SAPHIRE_BONUS,A.DIAMOND_BONUS,A.EXP_PERCENT_AMOUNT",
       " ,A.ACTIVATION_DEDUCTION,A.DEDUCTIONS,A.CATALOGS_DISCOUNT,A.TAX_RET_AMOUNT,A.BONUS_STATUS",
       " ,A.PD_BONUS_RATIO,A.PERSONAL_BP",
       "from &DS_MONTH_CALC_DISTR_TBL A",
       "     left outer join &DS_DISTR_EXTRA_TBL X on A.DISTR_ID=X.DISTR_ID",
-      "where A.PERIOD_NO = :PERIOD_NO",
-      "order by A.DISTR_ID"};
+      "where A.PERIOD_NO = :PERIOD_NO"});
   struct Columns {
     O_Stream_Column id{"DISTR_ID"}, serial{"S_SERIAL"}, month{"MONTH_BONUS"}, prev_tax{"PREV_TAX"},
         prev_bonus{"PREV_BONUS"}, group{"DS_TAX_GROUP"}, pd{"PD_BONUS"}, dir{"DIR_BONUS"}, gold{"GOLD_BONUS"},
@@ -199,7 +281,9 @@ int Group_Tax_Run::load_month_rows() {
         activation{"ACTIVATION_DEDUCTION"}, deductions{"DEDUCTIONS"}, catalogs{"CATALOGS_DISCOUNT"},
         tax_ret{"TAX_RET_AMOUNT"}, status{"BONUS_STATUS"}, ratio{"PD_BONUS_RATIO"}, personal{"PERSONAL_BP"};
   } const c;
-  return stream(f_session, lines, {{"PERIOD_NO", f_period}, {"YEAR_FROM", f_year_from}},
+  Bind bind = {{"PERIOD_NO", f_period}};
+  if (any_earlier) bind.push_back({"YEAR_FROM", f_year_from});
+  return stream(f_session, lines, bind,
                 [&](const O_Stream_Row& row) {
                   Month_Row& r = f_rows.emplace_back();
                   r.tax.DISTR_ID = Trim_Text(row.Stored_Text(c.id));
@@ -226,50 +310,73 @@ int Group_Tax_Run::load_month_rows() {
 
 int Group_Tax_Run::write_tax() {
   const std::string default_group = Get_Session_Param_Text(f_session, "DS_TAX_GROUP");
-  O_Batch_Insert detail_rows(f_session, "SA", "DS_TAX_GROUP_DISTR_TBL");
-  O_Batch_Insert temp_rows(f_session, "SA", "DS_BONUS_TEMP_TBL");
+  O_Batch_Insert detail_rows(f_session, "SA", "DS_TAX_GROUP_DISTR_TBL", kRows_Per_Insert, true);
+  O_Batch_Insert temp_rows(f_session, "SA", "DS_BONUS_TEMP_TBL", kRows_Per_Insert, true);
+  // One record per table, its fields made once and their values set for
+  // each row: the batch keeps the audit columns the first row got and
+  // gives each row a new id when its S_SERIAL is empty.
+  O_Flds detail_rec;
+  detail_rec.Add_Text_Fld("S_SERIAL", "");
+  O_Fld* const d_id = detail_rec.Add_Text_Fld("DISTR_ID", "");
+  O_Fld* const d_group = detail_rec.Add_Text_Fld("DS_TAX_GROUP", "");
+  detail_rec.Add_Text_Fld("PERIOD_NO", f_period);
+  detail_rec.Add_Date_Fld("PERIOD_DATE", f_period_date);
+  O_Fld* const d_percent = detail_rec.Add_Num_Fld("TAX_PERCENT", 0);
+  O_Fld* const d_to = detail_rec.Add_Num_Fld("TO_AMOUNT", 0);
+  O_Fld* const d_tax = detail_rec.Add_Num_Fld("TAX_AMOUNT", 0);
+  O_Fld* const d_prev_tax = detail_rec.Add_Num_Fld("PREV_TAX_AMOUNT", 0);
+  O_Fld* const d_month = detail_rec.Add_Num_Fld("MONTH_BONUS", 0);
+  O_Fld* const d_total = detail_rec.Add_Num_Fld("TOTAL_BONUS", 0);
+  O_Fld* const d_prev_bonus = detail_rec.Add_Num_Fld("PREV_BONUS", 0);
+  O_Flds temp_rec;
+  O_Fld* const t_id = temp_rec.Add_Text_Fld("DISTR_ID", "");
+  temp_rec.Add_Text_Fld("PERIOD_NO", f_period);
+  temp_rec.Add_Date_Fld("PERIOD_DATE", f_period_date);
+  O_Fld* const t_serial = temp_rec.Add_Text_Fld("S_SERIAL", "");
+  O_Fld* const t_tax = temp_rec.Add_Num_Fld("TAX_AMOUNT", 0);
+  O_Fld* const t_prev_tax = temp_rec.Add_Num_Fld("PREV_TAX_AMOUNT", 0);
+  O_Fld* const t_prev_bonus = temp_rec.Add_Num_Fld("PREV_BONUS", 0);
+  O_Fld* const d_serial = detail_rec.Fld_Is_Exist("S_SERIAL");
+
   std::map<std::string, int> without_brackets;  // group as used -> distributors
   std::vector<T_Group_Tax_Detail> detail;
-  O_Flds result;
+  T_Month_Tax tax;
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   f_taxes.assign(f_rows.size(), Decimal());
   for (std::size_t i = 0; i < f_rows.size(); ++i) {
     const Month_Row& r = f_rows[i];
     detail.clear();
     bool no_brackets = false;
-    if (const int rc = Group_Tax_Of_Month(r.tax, default_group, f_brackets, result, &detail, &no_brackets); rc != 0)
-      return rc;
+    if (const int rc = tax_of_month(r.tax, default_group, f_brackets, tax, &detail, &no_brackets); rc != 0) return rc;
     if (no_brackets) {
       const std::string used = Is_Null_Value(r.tax.DS_TAX_GROUP) ? Trim_Text(default_group) : Trim_Text(r.tax.DS_TAX_GROUP);
       ++without_brackets[used];
     }
-    const Decimal tax = dec(result.AsNum("TAX_AMOUNT"));
-    f_taxes[i] = tax;
+    f_taxes[i] = tax.month_tax;
+    const long double prev_tax = Dec2Num(r.tax.PREV_TAX);
+    const long double prev_bonus = Dec2Num(r.tax.PREV_BONUS);
+    if (!detail.empty()) {
+      d_id->SetAsText(r.tax.DISTR_ID);
+      d_group->SetAsText(Trim_Text(r.tax.DS_TAX_GROUP));
+      d_prev_tax->SetAsNum(prev_tax);
+      d_month->SetAsNum(Dec2Num(r.tax.MONTH_BONUS));
+      d_total->SetAsNum(Dec2Num(tax.total_bonus));
+      d_prev_bonus->SetAsNum(prev_bonus);
+    }
     for (const T_Group_Tax_Detail& d : detail) {
-      O_Flds rec;
-      rec.Add_Text_Fld("DISTR_ID", r.tax.DISTR_ID);
-      rec.Add_Text_Fld("DS_TAX_GROUP", Trim_Text(r.tax.DS_TAX_GROUP));
-      rec.Add_Text_Fld("PERIOD_NO", f_period);
-      rec.Add_Date_Fld("PERIOD_DATE", f_period_date);
-      rec.Add_Num_Fld("TAX_PERCENT", Dec2Num(d.TAX_PERCENT));
-      rec.Add_Num_Fld("TO_AMOUNT", Dec2Num(d.TO_AMOUNT));
-      rec.Add_Num_Fld("TAX_AMOUNT", Dec2Num(d.TAX_AMOUNT));
-      rec.Add_Num_Fld("PREV_TAX_AMOUNT", Dec2Num(r.tax.PREV_TAX));
-      rec.Add_Num_Fld("MONTH_BONUS", Dec2Num(r.tax.MONTH_BONUS));
-      rec.Add_Num_Fld("TOTAL_BONUS", result.AsNum("TOTAL_BONUS"));
-      rec.Add_Num_Fld("PREV_BONUS", Dec2Num(r.tax.PREV_BONUS));
-      if (const int rc = write(detail_rows, rec); rc != 0) return rc;
+      d_serial->SetAsText("");
+      d_percent->SetAsNum(Dec2Num(d.TAX_PERCENT));
+      d_to->SetAsNum(Dec2Num(d.TO_AMOUNT));
+      d_tax->SetAsNum(Dec2Num(d.TAX_AMOUNT));
+      if (const int rc = write(detail_rows, detail_rec); rc != 0) return rc;
       ++f_result.detail_rows;
     }
-    O_Flds temp;
-    temp.Add_Text_Fld("DISTR_ID", r.tax.DISTR_ID);
-    temp.Add_Text_Fld("PERIOD_NO", f_period);
-    temp.Add_Date_Fld("PERIOD_DATE", f_period_date);
-    temp.Add_Text_Fld("S_SERIAL", r.serial);
-    temp.Add_Num_Fld("TAX_AMOUNT", Dec2Num(tax));
-    temp.Add_Num_Fld("PREV_TAX_AMOUNT", Dec2Num(r.tax.PREV_TAX));
-    temp.Add_Num_Fld("PREV_BONUS", Dec2Num(r.tax.PREV_BONUS));
-    if (const int rc = write(temp_rows, temp); rc != 0) return rc;
+    t_id->SetAsText(r.tax.DISTR_ID);
+    t_serial->SetAsText(r.serial);
+    t_tax->SetAsNum(Dec2Num(tax.month_tax));
+    t_prev_tax->SetAsNum(prev_tax);
+    t_prev_bonus->SetAsNum(prev_bonus);
+    if (const int rc = write(temp_rows, temp_rec); rc != 0) return rc;
     ++f_result.month_rows;
     if (gate.Due())
       Network_Progress().Show_Process_Caption2(cp1256("حساب ضرائب العضو ") + r.tax.DISTR_ID,
@@ -389,47 +496,11 @@ int Group_Tax_Of_Month(const T_Group_Tax_Month& row, const std::string& default_
                        const T_Tax_Brackets& brackets, O_Flds& result, std::vector<T_Group_Tax_Detail>* detail,
                        bool* no_brackets) {
   result.clear_data();
-  if (no_brackets != nullptr) *no_brackets = false;
-  const Decimal month = row.MONTH_BONUS;
-  Decimal total;
-  if (Dec_Add(month, row.PREV_BONUS, total) != 0) return kErr_Invalid_Data;
-  Decimal tax;
-  Decimal prev_tax = row.PREV_TAX;
-  if (month.Sign() <= 0) {
-    prev_tax = Decimal();
-  } else {
-    const std::string group = Trim_Text(Is_Null_Value(row.DS_TAX_GROUP) ? default_group : row.DS_TAX_GROUP);
-    const auto found = brackets.find(group);
-    if (found == brackets.end() || found->second.empty()) {
-      if (no_brackets != nullptr) *no_brackets = true;
-    } else {
-      // Half the year's cumulative bonus is taxed.
-      Decimal base;
-      if (Dec_Mul(total, Decimal::From_Millionths(Decimal::kOne / 2), Decimal::kScale, base) != 0)
-        return kErr_Invalid_Data;
-      Decimal bound;
-      const Decimal hundred = Decimal::Of_Int(100);
-      for (const T_Tax_Bracket& bracket : found->second) {
-        if (base.Sign() <= 0) break;
-        Decimal width;
-        if (Dec_Sub(bracket.To_Amount, bound, width) != 0) return kErr_Invalid_Data;
-        const Decimal part = std::min(base, width);
-        Decimal product, bracket_tax;
-        if (Dec_Mul(bracket.Tax_Percent, part, Decimal::kScale, product) != 0 ||
-            Dec_Div(product, hundred, Decimal::kScale, bracket_tax) != 0 || Dec_Add(tax, bracket_tax, tax) != 0 ||
-            Dec_Sub(base, part, base) != 0)
-          return kErr_Invalid_Data;
-        if (detail != nullptr) detail->push_back({group, bracket.Tax_Percent, bracket.To_Amount, bracket_tax});
-        bound = bracket.To_Amount;
-      }
-    }
-  }
-  Decimal month_tax;
-  if (Dec_Sub(tax, prev_tax, month_tax) != 0) return kErr_Invalid_Data;
-  if (month_tax.Sign() < 0) month_tax = Decimal();
-  result.Add_Num_Fld("TAX_AMOUNT", Dec2Num(month_tax));
-  result.Add_Num_Fld("TOTAL_TAX", Dec2Num(tax));
-  result.Add_Num_Fld("TOTAL_BONUS", Dec2Num(total));
+  T_Month_Tax tax;
+  if (const int rc = tax_of_month(row, default_group, brackets, tax, detail, no_brackets); rc != 0) return rc;
+  result.Add_Num_Fld("TAX_AMOUNT", Dec2Num(tax.month_tax));
+  result.Add_Num_Fld("TOTAL_TAX", Dec2Num(tax.total_tax));
+  result.Add_Num_Fld("TOTAL_BONUS", Dec2Num(tax.total_bonus));
   return 0;
 }
 

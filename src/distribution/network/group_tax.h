@@ -15,7 +15,8 @@
 //     (the period date's earlier rows replaced);
 //   - `DS_BONUS_TEMP_TBL`: one row per distributor (the period's earlier
 //     rows replaced), then copied into the month rows' `TAX_AMOUNT` by one
-//     update limited to the period;
+//     update limited to the period (a row holding that tax already is not
+//     written again);
 //   - the net-bonus rows of type "1" of the period's month, brought to the
 //     run's net rule (`c_ds_calc_bonus::Distr_Net_Bonus`) with the new tax,
 //     as a re-run would leave them: a row whose net falls to 0 or below is
@@ -27,9 +28,10 @@
 // such group is written to the error log with the number of distributors it
 // held, and their count is returned.
 //
-// Detail, temp and new net rows go through the batch insert, changed net
-// amounts through the multi-row update; the brackets are read once, grouped
-// by group. Runs in one session transaction: its own when the caller holds
+// Detail, temp and new net rows go through the batch insert (detail and
+// temp rows in batches on SQLite too), changed net amounts through the
+// multi-row update; the brackets are read once, grouped by group; the
+// earlier months' sums are read only when the year has earlier month rows. Runs in one session transaction: its own when the caller holds
 // none, else the caller's, whose error number a failure sets.
 #pragma once
 
@@ -88,6 +90,14 @@ struct T_Group_Tax_Result {
   int net_changed = 0;     // net-bonus rows whose amount changed
   int net_removed = 0;
   int net_added = 0;
+  // Where the time went: reading the brackets and month rows, removing the
+  // period's earlier detail and temp rows, working out and writing the new
+  // ones, the month rows' update, the net rows.
+  double load_seconds = 0;
+  double delete_seconds = 0;
+  double write_seconds = 0;
+  double month_seconds = 0;
+  double net_seconds = 0;
 };
 
 // The tax of the period (a period number of module "SA") for every

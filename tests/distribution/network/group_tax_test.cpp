@@ -174,6 +174,9 @@ TEST_P(Group_Tax_Test, EachDistributorByItsGroupOverTheYearsEarlierMonths) {
   add_month("A1", "006", 15000, 300);
   add_month("A1", "007", 20000, 0);
   add_month("A2", "007", 1000, 0);  // no extra data: the default group
+  // A month row without a tax still takes the new one (the update skips
+  // only rows that hold it already).
+  exec("UPDATE " + physical("DS_MONTH_CALC_DISTR_TBL") + " SET TAX_AMOUNT = NULL WHERE DISTR_ID = 'A2'");
   add_month("A3", "006", 40000, 300);
   add_month("A3", "007", 0, 99);  // month 0 with earlier tax
   add_month("A4", "006", 40000, 5000);
