@@ -287,7 +287,7 @@ void TDS_SYS_PARAMS::Load_Params() {
   const std::string session = Getsession_id();
   // 1-2. The stored parameters (initial data when the read fails) and the
   // two table grids.
-  Load_Form_Params(this);
+  const T_Logic loaded = Load_Form_Params(this);
   Fill_Grids();
   // 3. The ladder.
   if (f_disc != nullptr) {
@@ -307,6 +307,8 @@ void TDS_SYS_PARAMS::Load_Params() {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) Load_Form_Ini(this, path);
   apply_switches();
+  // The stored parameters are the screen's record: they can be deleted.
+  SetRecExist(loaded);
   SetDataChanged(kLogicFalse);
 }
 
