@@ -228,7 +228,7 @@ class Sys_Params_Test : public Month_Bonus_Db_Test {
     form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
   }
   static void show(QWidget& form) {
-    form.resize(1000, 660);
+    form.resize(1120, 680);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
@@ -406,6 +406,18 @@ TEST_P(Sys_Params_Test, TheFileIsWrittenAfterTheCommitAndReadOverTheStoredValues
   ASSERT_EQ(save(form), 0) << boxes();
   EXPECT_EQ(stored("DS_TAX_PERCENT"), "14");
   EXPECT_EQ(grid_rows("DS_SHOWER_PARAM"), (Lines{"0001|2024-05-01|7|200", "0002|2024-02-01|5|100"}));
+
+  // A file that cannot be written (a plain file stands where its folder
+  // goes): told by number after the commit, the parameters stored.
+  std::filesystem::remove_all(data_ + "/INI");
+  std::ofstream(data_ + "/INI") << "not a folder";
+  auto& blocked = open(LATIN);
+  set(blocked, "DS_SAVE_PARAM2INI", "1");
+  set(blocked, "DS_TAX_PERCENT", "15");
+  ASSERT_EQ(save(blocked), 0) << boxes();
+  EXPECT_TRUE(box_says("Data is saved")) << boxes();
+  EXPECT_TRUE(box_named(kDS_Params_File_Not_Written)) << boxes();
+  EXPECT_EQ(stored("DS_TAX_PERCENT"), "15");
 }
 
 // ---- Switches, gates and look-ups -------------------------------------------------------------
@@ -663,11 +675,16 @@ TEST_P(Sys_Params_Test, PagesInBothLanguages) {
     const std::string suffix = language == LATIN ? "_en" : "_ar";
     set(form, "DS_SHOW_TAX_IN_INVOICE", "1");
     set(form, "DS_NEW_DISTR_FREE_USE", "1");
+    dynamic_cast<O_CHECKBOX*>(control(form, "DS_USE_ITEM_CLASSIFY"))->Check()->click();
+    ASSERT_EQ(cell(*form.Shower_Grid(), "SHOWER_RATIO", 1, "2.5"), kLogicTrue);
+    ASSERT_EQ(cell(*form.Shower_Grid(), "SHOWER_MIN_BP", 1, "100"), kLogicTrue);
+    ASSERT_EQ(cell(*form.Shower_Grid(), "SHOWER_START_DATE", 1, "2024-01-01"), kLogicTrue);
     ASSERT_EQ(cell(*form.Inv_Items_Grid(), "ITEM_ID", 1, "IT1"), kLogicTrue) << boxes();
     ASSERT_EQ(cell(*form.Inv_Items_Grid(), "QTY", 1, "2"), kLogicTrue);
     ASSERT_EQ(cell(*form.Disc_Grid(), "TO_BP", 1, "100"), kLogicTrue);
     ASSERT_EQ(cell(*form.Disc_Grid(), "DISC_RATIO", 1, "5"), kLogicTrue);
     ASSERT_EQ(cell(*form.Disc_Grid(), "TO_BP", 2, "250"), kLogicTrue);
+    ASSERT_EQ(cell(*form.Disc_Grid(), "DISC_RATIO", 2, "7.5"), kLogicTrue);
     show(form);
     ASSERT_EQ(form.Pages()->count(), 9);
     // The pictures are taken once, on the first engine.

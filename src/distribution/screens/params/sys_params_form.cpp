@@ -116,7 +116,7 @@ void TDS_SYS_PARAMS::Create(QWidget* owner) {
     f_classify_btn->SetName("ADD_CLASSIFY_BTN");
     f_classify_btn->SetBtn_Id("ADD_CLASSIFY_BTN");
     f_classify_btn->Caption().Assign(Utf8_To_Cp1256("اضافة تصنيف الأصناف"), "Add Items Classifications");
-    f_classify_btn->setGeometry(8, 44, 316, 30);
+    f_classify_btn->setGeometry(8, 44, 356, 30);
     f_classify_btn->SetOnClick([this](QObject* sender) { ADD_CLASSIFY_BTNClick(sender); });
     f_classify_btn->SetLanguage(GetLanguage());
   }
@@ -175,7 +175,7 @@ void TDS_SYS_PARAMS::make_grids() {
     grid->SetKey_Flds_Event([](O_Flds* flds) { flds->Add_Text_Fld("PARAM_ID", "DS_INV_ITEM"); });
     grid->Caption().Assign(Utf8_To_Cp1256("أصناف الفاتورة الافتراضية"), "Default Invoice Items");
     grid->Setshow_title(kLogicTrue);
-    Place_Editor_Grid(*this, grid, 8, 322, 640, 200);
+    Place_Editor_Grid(*this, grid, 8, 322, 720, 210);
     for (int i = 0; i < grid->columncount(); ++i) grid->get_column(i)->Load_From_Dict();
     f_items = grid;
   }
@@ -203,7 +203,7 @@ void TDS_SYS_PARAMS::make_grids() {
     });
     grid->Caption().Assign(Utf8_To_Cp1256("محددات نسبة الشاور"), "Shower Ratio Parameters");
     grid->Setshow_title(kLogicTrue);
-    Place_Editor_Grid(*this, grid, 8, 140, 560, 220);
+    Place_Editor_Grid(*this, grid, 8, 140, 600, 240);
     f_shower = grid;
   }
   // The shipping-fee discount ladder, kept as saved values.
@@ -227,7 +227,7 @@ void TDS_SYS_PARAMS::make_grids() {
     grid->SetBefore_Save([](O_Custom_Grid*, T_Logic& ok) { ok = kLogicFalse; });
     grid->Caption().Assign(Utf8_To_Cp1256("خصم مصاريف الشحن"), "Shipping Fees Disc.");
     grid->Setshow_title(kLogicTrue);
-    Place_Editor_Grid(*this, grid, 8, 8, 360, 300);
+    Place_Editor_Grid(*this, grid, 8, 8, 356, 320);
     f_disc = grid;
   }
 }
