@@ -9,6 +9,7 @@
 #include "data/dict_list.h"
 #include "data/dict_load.h"
 #include "data/record_reads.h"
+#include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/ds_system.h"
 #include "distribution/core/sa_params.h"
@@ -28,7 +29,7 @@ namespace vdo {
 namespace {
 
 T_DS_Doc_Numbering_Setup& doc_numbering_setup() {
-  static T_DS_Doc_Numbering_Setup setup;
+  static T_DS_Doc_Numbering_Setup setup = Setup_DS_Doc_Numbering;
   return setup;
 }
 
@@ -112,7 +113,7 @@ T_Logic C_Direct_Sales::On_Start() {
   if (Trim_Text(globals.Open_Shift_Date).empty()) globals.Open_Shift_Date = Today_Gregorian_Text();
 
   if (params == nullptr || params->Param_Text("DS_CHANGE_PASSWORD") != "1") return kLogicTrue;
-  return Check_Force_Change_Password(sid, Change_Password_Screen);
+  return Check_Password_Changed(sid, Change_Password_Screen);
 }
 
 }  // namespace vdo

@@ -18,33 +18,11 @@
 namespace vdo {
 namespace {
 
-using testing_distr::Distr_Db_Test;
 using testing_distr::Engine;
+using testing_distr::Distr_Trans_Db_Test;
 
-// A session transaction over the test's one connection.
-class Test_Trans : public O_Session_Trans_State {
- public:
-  int Session_In_Transaction(const std::string&) override { return depth; }
-  void Set_Session_Trans_Depth(const std::string&, int d) override { depth = d; }
-  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string&) override { return {db}; }
-  int depth = 0;
-  O_DB_Info* db = nullptr;
-};
-
-class Item_Classify_Seed_Test : public Distr_Db_Test {
+class Item_Classify_Seed_Test : public Distr_Trans_Db_Test {
  protected:
-  void SetUp() override {
-    Distr_Db_Test::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    trans_.db = db_.get();
-    session_.keep_error_no = true;
-    previous_ = Register_Session_Trans_State(&trans_);
-    registered_trans_ = true;
-  }
-  void TearDown() override {
-    if (registered_trans_) Register_Session_Trans_State(previous_);
-    Distr_Db_Test::TearDown();
-  }
   void make_company(const std::string& comp) {
     use_company(comp);
     ASSERT_EQ(make_schema(), 0) << setup_->last_error().message;
@@ -65,9 +43,6 @@ class Item_Classify_Seed_Test : public Distr_Db_Test {
     return out;
   }
 
-  Test_Trans trans_;
-  O_Session_Trans_State* previous_ = nullptr;
-  bool registered_trans_ = false;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Item_Classify_Seed_Test, testing::Values(Engine::sqlite, Engine::mariadb),

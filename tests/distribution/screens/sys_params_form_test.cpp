@@ -39,9 +39,12 @@
 #include "distribution/core/suite_module_defs.h"
 #include "distribution/network/month_bonus.h"
 #include "distribution/network/month_bonus_fixture.h"
+#include "distribution/core/ds_globals.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/linked_screens.h"
 #include "distribution/screens/params/sys_params_form.h"
 #include "forms/definitions/definition_check.h"
+#include "forms/base/form_prop.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/default_search.h"
 #include "forms/search/search_form.h"
@@ -663,6 +666,31 @@ TEST_P(Sys_Params_Test, TheClassificationButton) {
   form.ADD_CLASSIFY_BTNClick(button);
   EXPECT_TRUE(box_says("Operation Done Successfully")) << boxes();
   EXPECT_EQ(count_rows("DS_ITEM_CLASSIFY_TBL", "ITEM_CLASSIFY_TYPE = '1'"), first_list);
+}
+
+// ---- Linked screens -------------------------------------------------------------------------
+
+TEST_P(Sys_Params_Test, ALinkedScreenIsClearedByItsId) {
+  make_company(11);
+  std::unique_ptr<TStringList> before = std::move(DS_Globals().Linked_Forms_List);
+  DS_Globals().Linked_Forms_List = std::make_unique<TStringList>(TStringList{"B_X,DS_SYS_PARAMS", "DS_OTHER_LIST"});
+  auto& linked = open(LATIN);
+  auto& other = open(LATIN);
+  other.Form_Prop()->SetId("DS_UNLISTED");
+  // id given -> the two screens' shown tax after the call
+  const struct {
+    const char* id;
+    const char* linked_tax;
+    const char* other_tax;
+  } cases[] = {{"DS_UNLISTED", "7", "7"}, {"ds_sys_params", "0", "7"}, {"", "7", "7"}};
+  for (const auto& c : cases) {
+    set(linked, "DS_TAX_PERCENT", "7");
+    set(other, "DS_TAX_PERCENT", "7");
+    EXPECT_EQ(Clear_Open_Form_By_Id(c.id), 0);
+    EXPECT_EQ(shown(linked, "DS_TAX_PERCENT"), c.linked_tax) << c.id;
+    EXPECT_EQ(shown(other, "DS_TAX_PERCENT"), c.other_tax) << c.id;
+  }
+  DS_Globals().Linked_Forms_List = std::move(before);
 }
 
 // ---- Pictures --------------------------------------------------------------------------------
