@@ -12,6 +12,7 @@
 #include "core/decimal.h"
 #include "core/field_list.h"
 #include "core/status.h"
+#include "data/auto_number.h"
 #include "data/dict.h"
 #include "data/dict_load.h"
 #include "data/query.h"
@@ -100,6 +101,11 @@ TEST_P(Doc_Lookups_Test, TheDocumentDictionariesAsOneTable) {
   EXPECT_EQ(Get_Dict_By_Id(kSession, "DS_COMPENSATE"), nullptr);
   EXPECT_EQ(Get_Dict_By_Id(kSession, "ST_OUT_SAL_VOU_ID")->Modules_Forms(), TStringList{"SA,T_DS_SALES_ISSUE"});
   EXPECT_EQ(Get_Dict_By_Id(kSession, "SA_SA_ORDER")->prefix_for_auto_num, kLogicFalse);
+  // A new shipment's number begins with the branch prefix and the user.
+  O_Dict* shipments = Get_Dict_By_Id(kSession, "DS_SHIPMENT");
+  shipments->session_id = kSession;
+  EXPECT_EQ(Auto_Number_Prefix(kSession, "SA", shipments, "2024-05-01", Get_Dict_Auto_Num_Prefix(shipments)).rfind("0100U7", 0), 0u)
+      << Auto_Number_Prefix(kSession, "SA", shipments, "2024-05-01", Get_Dict_Auto_Num_Prefix(shipments));
   // A later switch at "0" undoes nothing.
   Setup_Doc_Dict(kSession, "DS_SHIP_WEIGHT", "", kLogicFalse, kLogicFalse, 0);
   EXPECT_EQ(Get_Dict_By_Id(kSession, "DS_SHIP_WEIGHT")->user_prefix, dupUser);
