@@ -9,6 +9,7 @@
 #include "data/dict_list.h"
 #include "data/dict_load.h"
 #include "data/record_reads.h"
+#include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/ds_system.h"
 #include "distribution/core/sa_params.h"
@@ -28,24 +29,9 @@ namespace vdo {
 namespace {
 
 T_DS_Doc_Numbering_Setup& doc_numbering_setup() {
-  static T_DS_Doc_Numbering_Setup setup;
+  static T_DS_Doc_Numbering_Setup setup = Setup_DS_Doc_Numbering;
   return setup;
 }
-
-// The branch loader's view of the distribution globals and the parameter
-// object of the run.
-class Globals_Branch_Target : public O_Branch_Data_Target {
- public:
-  int Load_Parameters(const std::string& session_id) override {
-    TC_SA_Params* params = Get_SA_Params();
-    if (params == nullptr) return -1;
-    params->Setsession_id(session_id);
-    return params->Load_Parameters() == kLogicTrue ? 0 : -1;
-  }
-  std::string Sales_Location_Id() override { return DS_Globals().Sales_Location_Id; }
-  const O_Data_Table* Sales_Locations_Cache() override { return DS_Globals().Sales_Locations_Cache.get(); }
-  void Set_Branch_Id(const std::string& branch_id) override { DS_Globals().Branch_Id = branch_id; }
-};
 
 void convert_item(O_Menu_Item& item) {
   O_Perms& perms = item.Perm();
@@ -104,8 +90,7 @@ T_Logic C_Direct_Sales::On_Start() {
   Load_Shipment_Lookups(sid);
   Upgrade_System_Tables(sid);
   Set_Module_Periods_Form(sid, kDS_Module_Id, "DS_Periods");
-  Globals_Branch_Target branch;
-  Load_Branch_Data(sid, branch);
+  Load_Session_Branch_Data(sid);
   if (O_Dict* items = Get_Dict_By_Id(sid, "ST_ITEM")) items->Use_System_Prefix = kLogicFalse;
   if (doc_numbering_setup()) doc_numbering_setup()(sid);
   Get_Global_Defaults().Init_Defaults();
@@ -128,7 +113,7 @@ T_Logic C_Direct_Sales::On_Start() {
   if (Trim_Text(globals.Open_Shift_Date).empty()) globals.Open_Shift_Date = Today_Gregorian_Text();
 
   if (params == nullptr || params->Param_Text("DS_CHANGE_PASSWORD") != "1") return kLogicTrue;
-  return Check_Force_Change_Password(sid, Change_Password_Screen);
+  return Check_Password_Changed(sid, Change_Password_Screen);
 }
 
 }  // namespace vdo

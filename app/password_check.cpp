@@ -7,7 +7,7 @@
 
 namespace vdo {
 
-T_Logic Check_Force_Change_Password(const std::string& session_id,
+T_Logic Check_Password_Changed(const std::string& session_id,
                                     const std::function<T_Logic(const std::string&)>& screen) {
   const std::string user = Get_Session_User_Id(session_id);
   if (Get_Param_Text(session_id, user, "DS_CHECK_PASSOWD") == "1") return kLogicTrue;

@@ -13,7 +13,7 @@ namespace vdo {
 // "1" when the user's DS_CHECK_PASSOWD is "1"; otherwise the screen's
 // answer, and on "1" DS_CHECK_PASSOWD = "1" is stored for module "DS", the
 // session's company and user. Values reach SQL bound.
-T_Logic Check_Force_Change_Password(const std::string& session_id,
+T_Logic Check_Password_Changed(const std::string& session_id,
                                     const std::function<T_Logic(const std::string&)>& screen);
 // The shell's change-password dialog for the session's user: "1" when the
 // password was changed.

@@ -153,6 +153,17 @@ int Delete_Param(const std::string& session_id, const std::string& param_id, con
   return exec(session_id, std::move(stmt));
 }
 
+int Delete_Param_Own_Rows(const std::string& session_id, const std::string& comp_no, const std::string& param_id) {
+  if (Is_Empty_Text(comp_no) || Is_Empty_Text(param_id)) return kErr_Empty_Key;
+  Bound_Lines stmt;
+  stmt.lines = {std::string("Delete From ") + kTable_Macro, " where (PARAM_ID=:P_ID)", "and (COMP_NO=:P_COMP)",
+                "and (USER_NO<>:P_ALL)"};
+  stmt.params.Set_Text("P_ID", Upper_Text(param_id));
+  stmt.params.Set_Text("P_COMP", comp_no);
+  stmt.params.Set_Text("P_ALL", "NO");
+  return exec(session_id, std::move(stmt));
+}
+
 int Delete_Param_List_Where(const std::string& condition, O_Param_Data_List& list) {
   Bound_Lines where;
   if (Not_Empty_Text(condition)) where.lines.push_back(condition);

@@ -80,6 +80,10 @@ int Save_Param_List(const std::string& module_id, O_Param_Data_List& list);
 // Deletes every row of the id; when the condition (neutral SQL of the
 // caller, without WHERE) is not blank, only the rows that also meet it.
 int Delete_Param(const std::string& session_id, const std::string& param_id, const std::string& condition);
+// Deletes the rows of the id of one company that belong to a user or a
+// station (user key other than "NO"); kErr_Empty_Key and nothing deleted
+// for a blank company or id.
+int Delete_Param_Own_Rows(const std::string& session_id, const std::string& comp_no, const std::string& param_id);
 // Deletes the rows of the list's ids (its names) that meet the condition;
 // the ids are first dropped from the global list. 0 when the list names no
 // id. A blank condition deletes every row of those ids.

@@ -166,7 +166,7 @@ TEST_P(Force_Password_Test, StoredCheckSkipsTheScreenAndAChangeIsRemembered) {
       ASSERT_EQ(Save_Param(id_, "DS", prefix_, user, "DS_CHECK_PASSOWD", c.stored), 0);
     }
     int shown = 0;
-    const T_Logic result = Check_Force_Change_Password(id_, [&](const std::string&) {
+    const T_Logic result = Check_Password_Changed(id_, [&](const std::string&) {
       ++shown;
       return c.screen;
     });

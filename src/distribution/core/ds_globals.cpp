@@ -166,6 +166,10 @@ int Check_ICode_Prefix(const std::string& code) {
 std::string ICode_Prefix_Filter(const std::string& field_name) {
   const std::string& prefix = DS_Globals().Branch_Prefix;
   if (Is_Null_Value(prefix)) return "";
+  return Prefix_Like_Condition(field_name, prefix);
+}
+
+std::string Prefix_Like_Condition(const std::string& field_name, const std::string& prefix) {
   bool escaped = false;
   std::string pattern;
   for (const char c : Like_Prefix_Pattern(prefix, &escaped)) pattern += c == '"' ? std::string("\"\"") : std::string(1, c);

@@ -128,6 +128,10 @@ int Check_ICode_Prefix(const std::string& code);
 // quote doubled, so no prefix can widen or break the condition. The field
 // name is the caller's and is written as given.
 std::string ICode_Prefix_Filter(const std::string& field_name);
+// The neutral condition `F Like "P%"` matching the texts that begin with
+// the prefix literally, escaped as `ICode_Prefix_Filter` says (an empty
+// prefix matches every text).
+std::string Prefix_Like_Condition(const std::string& field_name, const std::string& prefix);
 // 0 for an empty (trimmed) text or eleven digits; else 20084.
 int Check_Mobile_No(const std::string& phone);
 // The parameter file "INI/DS_PARAMS.INI" of the session's data path, found

@@ -6,8 +6,10 @@
 
 #include "data/schema.h"
 #include "distribution/core/ds_tables.h"
+#include "distribution/core/fee_queries.h"
 #include "distribution/core/gl_schema.h"
 #include "distribution/core/item_queries_schema.h"
+#include "distribution/core/program_dates.h"
 #include "distribution/core/ship_schema.h"
 #include "distribution/core/stock_schema.h"
 
@@ -373,6 +375,8 @@ void Register_Distr_Schema() {
   cash_desk_tables();
   distributor_screen_columns();
   base_data_tables();
+  Register_Program_Schema();
+  Register_Fee_Queries_Schema();
 }
 
 }  // namespace vdo

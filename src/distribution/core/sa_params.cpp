@@ -42,7 +42,43 @@ TC_SA_Params* instance(std::unique_ptr<TC_SA_Params>& slot, Load load) {
   return slot.get();
 }
 
+// Properties whose stored id no screen of the program writes, and the id
+// the system parameters screen writes the same value under.
+struct Screen_Id {
+  const char* property;
+  const char* screen_id;
+};
+constexpr Screen_Id kScreen_Ids[] = {
+    {"SA_Min_RECRUIT_BP", "DS_MIN_RECRUIT_BP"},
+    {"SA_INACTIVE_MONTHES", "DS_INACTIVE_MONTHES"},
+    {"FORCE_DEF_SL", "SA_FORCE_DEF_SC"},
+    {"DS_CB_CASH_TYPE", "DS_CB_CASHTYPE"},
+};
+
 }  // namespace
+
+void TC_SA_Params::Take_Screen_Ids() {
+  TStringList wanted;
+  for (const Screen_Id& id : kScreen_Ids)
+    if (Is_Null_Value(Param_Text(id.property))) wanted.push_back(id.screen_id);
+  if (wanted.empty()) return;
+  const std::string& session = session_id();
+  O_Data_Table rows;
+  if (Read_Params_Table(session, Get_Computer_Name(), Get_Session_User_Id(session), wanted, rows, true, true, true) != 0)
+    return;
+  // Rows come machine first, then user, then all users: the first real
+  // value of an id wins, as for the object's own ids.
+  for (const Screen_Id& id : kScreen_Ids) {
+    if (Not_Null_Value(Param_Text(id.property))) continue;
+    for (int row = 0; row < rows.Rows_Count(); ++row) {
+      if (Upper_Text(Trim_Text(rows.Get_Cell_AsText("PARAM_ID", row))) != id.screen_id) continue;
+      if (const std::string value = rows.Get_Cell_AsText("PARAM_VAL", row); Not_Null_Value(value)) {
+        Set_Param_Text(id.property, value);
+        break;
+      }
+    }
+  }
+}
 
 T_Definition_Source TC_SA_Params::Stored_Definition() const { return {"sa_params.json", embedded::k_sa_params_json}; }
 
@@ -73,20 +109,7 @@ T_Logic TC_SA_Params::Load_Parameters() {
   // 2. Every level, published.
   const T_Logic loaded = Load_Param_Values(*this);
 
-  // The system-parameters screen writes the inactive window under
-  // DS_INACTIVE_MONTHES: read it when SA_INACTIVE_MONTHES holds no real
-  // value, else every distributor without a purchase in the month would
-  // turn inactive.
-  if (loaded == kLogicTrue && Is_Null_Value(Param_Text("SA_INACTIVE_MONTHES"))) {
-    O_Data_Table rows;
-    if (Read_Params_Table(session, Get_Computer_Name(), Get_Session_User_Id(session),
-                          {"DS_INACTIVE_MONTHES"}, rows, true, true, true) == 0)
-      for (int row = 0; row < rows.Rows_Count(); ++row)
-        if (const std::string value = rows.Get_Cell_AsText("PARAM_VAL", row); Not_Null_Value(value)) {
-          Set_Param_Text("SA_INACTIVE_MONTHES", value);
-          break;
-        }
-  }
+  if (loaded == kLogicTrue) Take_Screen_Ids();
 
   T_DS_Globals& globals = DS_Globals();
   Set_Param_Text("DS_COUNTRY", "MOR");                        // 3

@@ -9,7 +9,8 @@
 //
 // `Load_Parameters` loads all three levels (distribution/core/param_loader.h)
 // and then forces three values: country "MOR", zone per shipping company
-// "0" and tax invoices "0". The session's parameter list keeps the stored
+// "0" and tax invoices "0" (the system parameters screen stores that switch
+// as "0" on every save as well). The session's parameter list keeps the stored
 // ones, since publishing comes before the forcing. It also sets the
 // distribution globals (sales location, tax-return switch, country, code
 // prefix) and, on every call, deletes the SA_DEF_ST rows of every company,
@@ -55,6 +56,14 @@ class TC_SA_Params : public TMaster_Class {
   // "DS_SHOWER_PARAM".
   void DS_DEF_INV_ITEM_DETAILKeyFldsEvent(O_Flds& flds);
   void DS_SHOWER_RATIO_GRIDKeyFldsEvent(O_Flds& flds);
+
+  // Four properties read ids that no screen of the program writes: each
+  // of them that holds no real value after loading takes the first real
+  // value of the id the system parameters screen writes instead
+  // (SA_MIN_RECRUIT_BP from DS_MIN_RECRUIT_BP, SA_INACTIVE_MONTHES from
+  // DS_INACTIVE_MONTHES, SA_FORCE_DEF_SL from SA_FORCE_DEF_SC,
+  // DS_CB_CASH_TYPE from DS_CB_CASHTYPE), at the same three levels.
+  void Take_Screen_Ids();
 
   // The text of a property ("" for a name the object lacks).
   std::string Param_Text(const std::string& name) const;

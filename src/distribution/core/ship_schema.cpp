@@ -73,7 +73,7 @@ void master_tables() {
   const std::vector<std::string> classify_key = {"ITEM_CLASSIFY_TYPE", "DS_ITEM_CLASSIFY"};
   Add_Table_Schema_Columns("DS_ITEM_CLASSIFY_TBL",
                            {Type_Col("ITEM_CLASSIFY_TYPE"), Id_Col("DS_ITEM_CLASSIFY"), Name_Col("ANAME"),
-                            Name_Col("LNAME"), Type_Col("ID_LEVEL"), Logic_Col("DETAILED")},
+                            Name_Col("LNAME"), Type_Col("ID_LEVEL"), Logic_Col("DETAILED"), Logic_Col("HELD")},
                            classify_key);
   Add_Table_Schema_Index("DS_ITEM_CLASSIFY_TBL", classify_key, true);
 }

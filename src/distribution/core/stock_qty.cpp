@@ -162,4 +162,26 @@ Decimal Get_Issued_Item_Qty(const std::string& session_id, const std::string& tr
                    "SUM_QTY");
 }
 
+int Get_Item_Max_Qty(const std::string& session_id, const std::string& store_id, const std::string& item_id,
+                     Decimal& maximum) {
+  maximum = Decimal();
+  // The general rows sort first (below twenty zeros), the store's own last.
+  O_Query query;
+  query.SQL() = {"select A.MAX_QTY, A.STORE_ID", "from &DS_STORE_ITEM_TBL A", "where A.ITEM_ID = :ITEM_ID",
+                 "and ((A.STORE_ID = :STORE_ID) OR (A.STORE_ID < :ZEROS))", "order by A.STORE_ID"};
+  query.Params().Set_Text("ITEM_ID", item_id);
+  query.Params().Set_Text("STORE_ID", store_id);
+  query.Params().Set_Text("ZEROS", "00000000000000000000");
+  if (const int rc = query.Open_Query(session_id); rc != 0) return rc;
+  int answer = kErr_No_Data;
+  for (; !query.Eof(); query.Next()) {
+    Decimal value;
+    if (Num2Dec(query.AsNum("MAX_QTY"), value) != 0) value = Decimal();
+    maximum = value;
+    answer = 0;
+  }
+  query.Close();
+  return answer;
+}
+
 }  // namespace vdo

@@ -73,4 +73,11 @@ int Get_Items_Stock_And_Reserved(const std::string& session_id, const std::strin
 Decimal Get_Issued_Item_Qty(const std::string& session_id, const std::string& transfer_type,
                             const std::string& org_vou, const std::string& item_id);
 
+// The most of the item an invoice may take from the store (DS_STORE_ITEM_TBL
+// MAX_QTY): the store's own row wins over a general one whose STORE_ID is
+// empty or zeros. `maximum` starts at 0 and takes the row's MAX_QTY when
+// one is found (0); -1225 when none, else the read's status.
+int Get_Item_Max_Qty(const std::string& session_id, const std::string& store_id, const std::string& item_id,
+                     Decimal& maximum);
+
 }  // namespace vdo

@@ -9,7 +9,8 @@
 // dictionaries (accounts ACC, analytical numbers ID, currencies, cost
 // centres, projects, branches) with its messages 66 and 67, and the
 // receivables' and payables' dictionaries (customers, customer groups,
-// sales areas, salesmen, vendors).
+// sales areas, salesmen, vendors, the two voucher sub-types) and the cash
+// module's document types, cash boxes and cash types.
 //
 // The program makes these definitions at start-up (app/suite_modules.cpp);
 // tests make them through the same call and register the module.

@@ -5,6 +5,8 @@
 #include "core/field_list.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "distribution/core/ds_globals.h"
+#include "distribution/core/sa_params.h"
 
 namespace vdo {
 
@@ -26,6 +28,30 @@ int Load_Branch_Data(const std::string& session_id, O_Branch_Data_Target& target
   if (Find_Sales_Location(target.Sales_Locations_Cache(), location, row) == 0)
     target.Set_Branch_Id(row.AsText("BRANCH_ID"));
   return loaded;
+}
+
+namespace {
+
+// The branch loader's view of the distribution globals and the process-wide
+// parameter object.
+class Globals_Branch_Target : public O_Branch_Data_Target {
+ public:
+  int Load_Parameters(const std::string& session_id) override {
+    TC_SA_Params* params = Get_SA_Params();
+    if (params == nullptr) return -1;
+    params->Setsession_id(session_id);
+    return params->Load_Parameters() == kLogicTrue ? 0 : -1;
+  }
+  std::string Sales_Location_Id() override { return DS_Globals().Sales_Location_Id; }
+  const O_Data_Table* Sales_Locations_Cache() override { return DS_Globals().Sales_Locations_Cache.get(); }
+  void Set_Branch_Id(const std::string& branch_id) override { DS_Globals().Branch_Id = branch_id; }
+};
+
+}  // namespace
+
+int Load_Session_Branch_Data(const std::string& session_id) {
+  Globals_Branch_Target target;
+  return Load_Branch_Data(session_id, target);
 }
 
 }  // namespace vdo

@@ -38,4 +38,9 @@ class O_Branch_Data_Target {
 // parameters' load status (the branch is looked up whatever it is).
 int Load_Branch_Data(const std::string& session_id, O_Branch_Data_Target& target);
 
+// `Load_Branch_Data` over the process-wide parameter object (`Get_SA_Params`,
+// bound to the session) and the distribution globals: the program's start
+// and the system parameters screen's save run it.
+int Load_Session_Branch_Data(const std::string& session_id);
+
 }  // namespace vdo

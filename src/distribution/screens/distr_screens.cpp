@@ -5,6 +5,7 @@
 #include "distribution/screens/bonus/bonus_screens.h"
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
+#include "distribution/screens/params/params_screens.h"
 #include "distribution/screens/payment/payment_screens.h"
 #include "distribution/screens/search/search_screens.h"
 #include "distribution/screens/shipments/shipment_screens.h"
@@ -21,6 +22,7 @@ void Register_Distr_Screens() {
   Register_Search_Screens();
   Register_Shipment_Screens();
   Register_Base_Data_Screens();
+  Register_Params_Screens();
 }
 
 }  // namespace vdo

@@ -69,6 +69,16 @@ class Distr_Session : public Test_Services {
   O_DB_Info* db = nullptr;
 };
 
+// A session transaction over the test's one connection.
+class One_Connection_Trans : public O_Session_Trans_State {
+ public:
+  int Session_In_Transaction(const std::string&) override { return depth; }
+  void Set_Session_Trans_Depth(const std::string&, int d) override { depth = d; }
+  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string&) override { return {db}; }
+  int depth = 0;
+  O_DB_Info* db = nullptr;
+};
+
 class Distr_Db_Test : public Engine_Fixture {
  protected:
   static constexpr const char* kSession = "DS1";
@@ -152,6 +162,28 @@ class Distr_Db_Test : public Engine_Fixture {
   std::string previous_default_;
   bool registered_ = false;
   std::unique_ptr<O_DB_Info> db_;
+};
+
+// The same with session transactions over the test's connection and the
+// session keeping its error number, as a real session does.
+class Distr_Trans_Db_Test : public Distr_Db_Test {
+ protected:
+  void SetUp() override {
+    Distr_Db_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    trans_.db = db_.get();
+    session_.keep_error_no = true;
+    previous_trans_ = Register_Session_Trans_State(&trans_);
+    registered_trans_ = true;
+  }
+  void TearDown() override {
+    if (registered_trans_) Register_Session_Trans_State(previous_trans_);
+    Distr_Db_Test::TearDown();
+  }
+
+  One_Connection_Trans trans_;
+  O_Session_Trans_State* previous_trans_ = nullptr;
+  bool registered_trans_ = false;
 };
 
 }  // namespace vdo::testing_distr

@@ -179,22 +179,41 @@ TEST_P(SA_Params_Test, CodePrefixUserWidthAndDefaultStore) {
   }
 }
 
-TEST_P(SA_Params_Test, TheInactiveWindowFallsBackOnTheScreensId) {
+TEST_P(SA_Params_Test, FourIdsFallBackOnTheIdsTheScreenWrites) {
   use_tables("804");
-  // stored SA_INACTIVE_MONTHES, stored DS_INACTIVE_MONTHES -> window
-  struct Case {
-    const char* sa;
-    const char* ds;
-    const char* window;
+  // property, its own id, the screen's id; stored own value, stored
+  // screen value -> property
+  struct Id {
+    const char* property;
+    const char* own;
+    const char* screen;
+    bool logic;  // a switch shows any real value as "1"
   };
-  for (const Case& c : {Case{nullptr, "3", "3"}, Case{"2", "3", "2"}, Case{"0", "4", "4"}, Case{nullptr, nullptr, "0"}}) {
-    run_setup("DELETE FROM " + table_);
-    if (c.sa) put("804", "NO", "SA_INACTIVE_MONTHES", c.sa);
-    if (c.ds) put("804", "NO", "DS_INACTIVE_MONTHES", c.ds);
-    EXPECT_EQ(loaded()->Param_Text("SA_INACTIVE_MONTHES"), c.window)
-        << (c.sa ? c.sa : "-") << " / " << (c.ds ? c.ds : "-");
-  }
-  EXPECT_EQ(loaded()->Param_Text("SA_Min_RECRUIT_BP"), "0") << "nothing writes SA_MIN_RECRUIT_BP";
+  const Id ids[] = {{"SA_INACTIVE_MONTHES", "SA_INACTIVE_MONTHES", "DS_INACTIVE_MONTHES", false},
+                    {"SA_Min_RECRUIT_BP", "SA_MIN_RECRUIT_BP", "DS_MIN_RECRUIT_BP", false},
+                    {"FORCE_DEF_SL", "SA_FORCE_DEF_SL", "SA_FORCE_DEF_SC", true},
+                    {"DS_CB_CASH_TYPE", "DS_CB_CASH_TYPE", "DS_CB_CASHTYPE", false}};
+  struct Case {
+    const char* own;
+    const char* screen;
+    const char* shown;
+  };
+  for (const Id& id : ids)
+    for (const Case& c : {Case{nullptr, "3", "3"}, Case{"2", "3", "2"}, Case{"0", "4", "4"}, Case{nullptr, nullptr, ""}}) {
+      run_setup("DELETE FROM " + table_);
+      if (c.own) put("804", "NO", id.own, c.own);
+      if (c.screen) put("804", "NO", id.screen, c.screen);
+      const std::string shown = loaded()->Param_Text(id.property);
+      if (*c.shown == 0)
+        EXPECT_TRUE(Is_Null_Value(shown)) << id.property << ": " << shown;
+      else
+        EXPECT_EQ(shown, id.logic ? "1" : c.shown) << id.property << " " << (c.own ? c.own : "-") << " / " << (c.screen ? c.screen : "-");
+    }
+  // A user's own screen value comes before the all-users one.
+  run_setup("DELETE FROM " + table_);
+  put("804", "NO", "DS_MIN_RECRUIT_BP", "100");
+  put("804", session_.user, "DS_MIN_RECRUIT_BP", "150");
+  EXPECT_EQ(loaded()->Param_Text("SA_Min_RECRUIT_BP"), "150");
 }
 
 TEST_P(SA_Params_Test, ShowerRatiosAndTheBrandsDistributors) {

@@ -18,12 +18,12 @@ namespace vdo {
 namespace {
 
 TEST(Suite_Module_Defs, AModuleWithoutEntriesHasItsMessageSetAlone) {
-  const nlohmann::json cb = nlohmann::json::parse(Suite_Module_Definition("CB", "CB_Messages", 600));
-  EXPECT_EQ(cb["Module_Id"], "CB");
-  ASSERT_EQ(cb["Components"].size(), 1u);
-  EXPECT_EQ(cb["Components"][0]["Name"], "CB_Messages");
-  EXPECT_EQ(cb["Components"][0]["Offset"], 600);
-  EXPECT_TRUE(cb["Components"][0]["Strings"].empty());
+  const nlohmann::json fa = nlohmann::json::parse(Suite_Module_Definition("FA", "FA_Messages", 100));
+  EXPECT_EQ(fa["Module_Id"], "FA");
+  ASSERT_EQ(fa["Components"].size(), 1u);
+  EXPECT_EQ(fa["Components"][0]["Name"], "FA_Messages");
+  EXPECT_EQ(fa["Components"][0]["Offset"], 100);
+  EXPECT_TRUE(fa["Components"][0]["Strings"].empty());
 }
 
 TEST(Suite_Module_Defs, TheStockDictionariesAndMessages) {

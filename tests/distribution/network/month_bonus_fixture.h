@@ -154,16 +154,6 @@ class Err_Log_Recorder : public O_Err_Log_Writer {
   std::vector<std::string> entries;
 };
 
-// A session transaction over the test's one connection.
-class One_Connection_Trans : public O_Session_Trans_State {
- public:
-  int Session_In_Transaction(const std::string&) override { return depth; }
-  void Set_Session_Trans_Depth(const std::string&, int d) override { depth = d; }
-  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string&) override { return {db}; }
-  int depth = 0;
-  O_DB_Info* db = nullptr;
-};
-
 class Month_Bonus_Db_Test : public Params_Db_Test {
  protected:
   // The run's parameters: a recruit is active from 100 BP; inactive after
