@@ -12,13 +12,15 @@
 //
 // For the year 2024-01-01..2024-12-31 it measures:
 //   ours      Calc_Sales_Totals with the monthly pairs (first period 1,
-//             quantities counted, net after tax);
+//             quantities counted, net after tax), best of two runs taken
+//             in turns with the engine's;
 //   per row   the obvious way through the same query layer: the invoices
 //             listed, then one statement per invoice for its lines' sums,
 //             summed in the program;
 //   engine    the same aggregation done wholly inside the engine (each
 //             invoice's amounts in a sub-select over the same joins, summed
-//             per type), read through the bare API (sqlite3, MariaDB C API);
+//             per type), read through the bare API (sqlite3, MariaDB C
+//             API), best of two;
 // and prints the three times, the ratios (goals: per row / ours at least 10;
 // ours / engine at most 1.5), the time per invoice of ours at each size
 // (goal: full / half at most 1.2), and whether all three gave the same
@@ -404,19 +406,26 @@ int run_size(const std::string& engine, O_DB_Info& db, const std::string& sqlite
       !reversed.Net_Sales.Is_Zero() || !reversed.Gross_Cash.Is_Zero())
     std::printf("%s: a reversed range did not give zero totals\n", engine.c_str());
 
+  // Best of two runs each, taken in turns, so that neither pays alone for
+  // the caches the other warms.
   SA_Sales_Info rec;
-  int rc = 0;
-  f.ours = seconds([&] { rc = Calc_Sales_Totals(rec, kSession, kFrom, kTo, {}, nullptr, 1, "0", "0"); });
-  if (rc != 0) {
-    std::fprintf(stderr, "%s: Calc_Sales_Totals answered %d\n", engine.c_str(), rc);
-    return 1;
-  }
   Type_Totals in_engine;
-  bool engine_ok = false;
-  f.engine = seconds([&] {
-    engine_ok = engine == "sqlite" ? engine_sqlite(sqlite_file, in_engine) : engine_mariadb(mariadb_params(), in_engine);
-  });
-  if (!engine_ok) return 1;
+  f.ours = f.engine = 1e30;
+  for (int run = 0; run < 2; ++run) {
+    int rc = 0;
+    f.ours = std::min(f.ours, seconds([&] { rc = Calc_Sales_Totals(rec, kSession, kFrom, kTo, {}, nullptr, 1, "0", "0"); }));
+    if (rc != 0) {
+      std::fprintf(stderr, "%s: Calc_Sales_Totals answered %d\n", engine.c_str(), rc);
+      return 1;
+    }
+    bool engine_ok = false;
+    in_engine.clear();
+    f.engine = std::min(f.engine, seconds([&] {
+                          engine_ok = engine == "sqlite" ? engine_sqlite(sqlite_file, in_engine)
+                                                         : engine_mariadb(mariadb_params(), in_engine);
+                        }));
+    if (!engine_ok) return 1;
+  }
   const long listed = listed_invoices();
   long read = 0;
   Type_Totals rows;
