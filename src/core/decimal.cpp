@@ -161,6 +161,23 @@ int Dec_Div(Decimal a, Decimal b, int decimals, Decimal& out) {
   return 0;
 }
 
+int Dec_Mul_Div(Decimal a, Decimal b, Decimal c, int decimals, Decimal& out) {
+  if (c.Is_Zero()) return kErr_Invalid_Data;
+  decimals = clamp_decimals(decimals);
+  // Both factors are within 10^18 millionths, so their product (at most
+  // 10^36) fits the 128-bit count; scaled back by 10^6 / c at the end.
+  i128 n = static_cast<i128>(a.Millionths()) * b.Millionths();
+  i128 d = static_cast<i128>(c.Millionths()) * kPow10[Decimal::kScale - decimals];
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  const i128 m = div_round(n, d) * kPow10[Decimal::kScale - decimals];
+  if (!in_range(m)) return kErr_Invalid_Data;
+  out = Decimal::From_Millionths(static_cast<std::int64_t>(m));
+  return 0;
+}
+
 Decimal Dec_Round(Decimal value, int decimals) {
   if (decimals < 0 || decimals >= Decimal::kScale) return value;
   const std::int64_t unit = kPow10[Decimal::kScale - decimals];

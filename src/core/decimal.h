@@ -85,6 +85,10 @@ int Dec_Sub(Decimal a, Decimal b, Decimal& out);
 int Dec_Mul(Decimal a, Decimal b, int decimals, Decimal& out);
 // a / b rounded half away from zero to `decimals` (0 to 6).
 int Dec_Div(Decimal a, Decimal b, int decimals, Decimal& out);
+// a * b / c from the exact product, rounded once half away from zero to
+// `decimals` (0 to 6): a share of an amount (a line's part of an invoice's
+// discount) without the error of a rounded ratio.
+int Dec_Mul_Div(Decimal a, Decimal b, Decimal c, int decimals, Decimal& out);
 
 // Rounded half away from zero / truncated toward zero to `decimals`;
 // decimals of 6 or more, or below 0, give the value unchanged. Always in range.

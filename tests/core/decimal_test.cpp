@@ -75,6 +75,18 @@ TEST(DecimalTest, ProductsAndQuotientsRoundToTheAskedDecimals) {
   EXPECT_EQ(Dec2Text_Decimals(D("5"), 2), "5.00");
   EXPECT_EQ(Dec2Text_Decimals(D("-0.125"), 2), "-0.13");
   EXPECT_EQ(Dec2Text_Decimals(D("0.5"), 0), "1");
+  // A share rounded once: 100 x 2 / 3 is 66.666667, where a ratio rounded
+  // first (0.666667) would give 66.6667.
+  ASSERT_EQ(Dec_Mul_Div(D("100"), D("2"), D("3"), 6, out), 0);
+  EXPECT_EQ(Dec2Text(out), "66.666667");
+  ASSERT_EQ(Dec_Mul_Div(D("1000000"), D("1000000"), D("-0.000003"), 2, out), kErr_Invalid_Data);
+  ASSERT_EQ(Dec_Mul_Div(D("999999.999999"), D("999999.999999"), D("1000000"), 6, out), 0);
+  EXPECT_EQ(Dec2Text(out), "999999.999998");
+  ASSERT_EQ(Dec_Mul_Div(D("-10"), D("1"), D("8"), 2, out), 0);
+  EXPECT_EQ(Dec2Text(out), "-1.25");
+  ASSERT_EQ(Dec_Mul_Div(D("-1"), D("1"), D("-8"), 2, out), 0);
+  EXPECT_EQ(Dec2Text(out), "0.13");
+  EXPECT_EQ(Dec_Mul_Div(D("1"), D("1"), Decimal(), 2, out), kErr_Invalid_Data);
 }
 
 TEST(DecimalTest, ReadsTheNumberTextAndRefusesWhatIsNoNumber) {

@@ -8,8 +8,10 @@
 #include "distribution/core/ds_tables.h"
 #include "distribution/core/fee_queries.h"
 #include "distribution/core/gl_schema.h"
+#include "distribution/core/inv_item_qtys.h"
 #include "distribution/core/item_queries_schema.h"
 #include "distribution/core/program_dates.h"
+#include "distribution/core/sales_totals.h"
 #include "distribution/core/ship_schema.h"
 #include "distribution/core/stock_schema.h"
 
@@ -371,6 +373,8 @@ void Register_Distr_Schema() {
   Register_GL_Schema();
   Register_Item_Queries_Schema();
   Register_Shipment_Schema();
+  Register_Sales_Totals_Schema();
+  Register_Inv_Item_Qtys_Schema();
   search_screen_columns();
   cash_desk_tables();
   distributor_screen_columns();

@@ -59,7 +59,23 @@ class Distr_Session : public Test_Services {
   std::string Get_Session_Path(const std::string& id) override {
     return known(id) && !path.empty() ? path : O_Session_Info::Get_Session_Path(id);
   }
+  // With `keep_transactions` the session keeps its transaction depth and
+  // its transactions cover its connection, as a real session's do; else it
+  // answers as an unknown one.
+  int Session_In_Transaction(const std::string& id) override {
+    return known(id) && keep_transactions ? depth : O_Session_Trans_State::Session_In_Transaction(id);
+  }
+  void Set_Session_Trans_Depth(const std::string& id, int value) override {
+    if (known(id) && keep_transactions) depth = value;
+    else O_Session_Trans_State::Set_Session_Trans_Depth(id, value);
+  }
+  std::vector<O_DB_Info*> Get_Session_Trans_DB_Infos(const std::string& id) override {
+    if (known(id) && keep_transactions && db != nullptr) return {db};
+    return O_Session_Trans_State::Get_Session_Trans_DB_Infos(id);
+  }
   std::unique_ptr<o_comp_dict_lists> lists = std::make_unique<o_comp_dict_lists>("DS1");
+  bool keep_transactions = false;
+  int depth = 0;
   std::string path;  // the data folder; the default answer when empty
   bool keep_error_no = false;
   int error_no = 0;
