@@ -406,6 +406,10 @@ O_Dict* Get_Comp_Dict(const std::string& session_id, const std::string& Comp_Id,
     return found;
   }
   if (O_Dict* found = cached_by_identifier(*lists, Comp_Id, Dict_Id)) return found;
+  // An id found nowhere before stays unknown: the dictionary tables are
+  // read once per id, as for the entries found (a module registered since
+  // brings its entry, which counts).
+  if (module_entry == nullptr && lists->is_marked_missing(Comp_Id, Dict_Id)) return nullptr;
 
   // Cached before it is built, so that a lookup of the same id during the
   // build (an entry naming itself, or two naming each other, as master)
@@ -418,16 +422,26 @@ O_Dict* Get_Comp_Dict(const std::string& session_id, const std::string& Comp_Id,
   if (entry != made.get()) return entry;
 
   bool filled = false;
+  // Whether every table read answered that no row holds the id (a failed
+  // read is tried again next time).
+  bool absent = true;
   if (module_entry != nullptr) {
     entry->Assign(*module_entry);
     filled = true;
     if (Is_Disk_Dict_Id(session_id, entry->Id())) Load_Dict_From_Disk(session_id, Comp_Id, *entry);
   } else {
-    if (entry->Is_Dict_User_Defined() == kLogicFalse && load_sys_dict(session_id, *entry) == 0) filled = true;
-    if (Load_Dict_From_Disk(session_id, Comp_Id, *entry) == 0) filled = true;
+    if (entry->Is_Dict_User_Defined() == kLogicFalse) {
+      const int rc = load_sys_dict(session_id, *entry);
+      filled = rc == 0;
+      absent = rc == kErr_No_Data;
+    }
+    const int rc = Load_Dict_From_Disk(session_id, Comp_Id, *entry);
+    if (rc == 0) filled = true;
+    absent = absent && rc == kErr_No_Data;
   }
   if (!filled) {
     lists->remove_comp_dict(Comp_Id, entry);
+    if (absent) lists->mark_missing(Comp_Id, Dict_Id);
     return nullptr;
   }
   // A company copy belongs to its company, whatever row filled it.
