@@ -104,9 +104,11 @@ class o_comp_dict_lists : public O_List<O_comp_Dict_List> {
 
   // Ids of that company no dictionary row nor module entry had when last
   // looked up, so that a lookup repeated on every save does not read the
-  // dictionary tables again. An entry added under the id ends the mark.
+  // dictionary tables again. An entry added under the id ends the mark; a
+  // dictionary row written by this program ends every mark.
   void mark_missing(const std::string& Comp_Id, const std::string& Dict_Id);
   bool is_marked_missing(const std::string& Comp_Id, const std::string& Dict_Id) const;
+  void forget_missing() { f_missing.clear(); }
 
  private:
   static std::string missing_key(const std::string& Comp_Id, const std::string& Dict_Id);

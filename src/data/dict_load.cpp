@@ -671,6 +671,15 @@ void Add_Dict_Segment_Row(O_Dict& entry, const O_Flds& row) {
 // ---------------------------------------------------------------------------
 // Writing rows
 
+namespace {
+
+// A row written may hold an id looked up in vain before.
+void forget_missing_dicts(const std::string& session_id) {
+  if (o_comp_dict_lists* lists = Session_Records().Get_Session_Dict_Lists(session_id)) lists->forget_missing();
+}
+
+}  // namespace
+
 int Save_Dict2Disk(const std::string& session_id, const std::string& module_id, O_Dict& entry) {
   const std::string comp = session_comp(entry.session_id.empty() ? session_id : entry.session_id);
   std::unique_ptr<O_Flds> data = copy_dict2disk_Flds(entry, module_id, comp);
@@ -679,6 +688,7 @@ int Save_Dict2Disk(const std::string& session_id, const std::string& module_id, 
   keys.Add_Text_Fld("DICT_ID", entry.Id());
   const int rc = Save_Table_Rec(session_id, module_id, kDict_Table, &keys, *data);
   if (rc != 0) return rc;
+  forget_missing_dicts(session_id);
   Disk_Ids_State& state = disk_ids_state();
   if (state.loaded && state.comp_id == comp && Index_Of_No_Case(entry.Id(), Disk_Dict_Ids()) < 0)
     Disk_Dict_Ids().push_back(entry.Id());
@@ -710,7 +720,9 @@ int Save_Sys_Dict2Disk(const std::string& session_id, const std::string& module_
   Add_Std_Flds(session_id, module_id, *data);
   O_Flds keys;
   keys.Add_Text_Fld("DICT_ID", entry.Id());
-  return Save_Table_Rec(session_id, module_id, kSys_Dict_Table, &keys, *data);
+  const int rc = Save_Table_Rec(session_id, module_id, kSys_Dict_Table, &keys, *data);
+  if (rc == 0) forget_missing_dicts(session_id);
+  return rc;
 }
 
 int Save_Module_Sys_Dicts(const std::string& session_id, const std::string& module_id) {
