@@ -18,7 +18,7 @@
 // sponsor's sons, not by reading them).
 //
 // With DISTR_SAVE_TRACE set, the statements of one save under each sponsor
-// are listed first (on stderr), before the timed saves.
+// (after a first save) are listed on stderr before the timed saves.
 //
 // Usage: distr_save_bench [--n 250000] [--count 1000] [--engine sqlite|mariadb|both] [--seed 1]
 #include <QApplication>
@@ -236,6 +236,8 @@ int measure(const std::string& engine, int n, int count, unsigned long seed) {
   int next_id = 0;
   const long root_sons = session.count("DS_DISTR_TBL", "SPONSOR_ID = '" + root + "'");
   if (std::getenv("DISTR_SAVE_TRACE") != nullptr) {
+    // One save first, so that what the screen loads once is left out.
+    screen_saves(*form, root, 1, next_id);
     for (const std::string& sponsor : {root, leaf}) {
       Db_Statement_Trace trace;
       screen_saves(*form, sponsor, 1, next_id);
