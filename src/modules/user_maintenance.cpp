@@ -387,7 +387,9 @@ int Delete_Security_Obj_Rows(const std::string& session_id, const std::string& o
   int kept = 0;
   if (table_for_step(session_id, kModule_User_Tbl) == 0) Delete_Table_Flds(session_id, kModule_User_Tbl, &keys, "");
   if (table_for_step(session_id, kUser_Perm_Tbl) == 0) kept = Delete_Table_Flds(session_id, kUser_Perm_Tbl, &keys, "");
-  if (table_for_step(session_id, kModule_Comp_User_Tbl) == 0) {
+  // Module-company rows are users' only (the table has no OBJ_TYPE): a
+  // group's delete leaves those of a user with the group's id.
+  if (obj_type != "G" && table_for_step(session_id, kModule_Comp_User_Tbl) == 0) {
     O_Flds comp_keys;
     comp_keys.Add_Text_Fld("USER_ID", id);
     comp_keys.Add_Text_Fld("COMP_ID", comp_id);

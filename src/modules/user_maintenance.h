@@ -118,9 +118,9 @@ int Delete_Security_Obj(O_Security_Class& obj);
 // status; kErr_Invalid_Data for an id holding a control character.
 int Delete_Security_Obj_Row(const std::string& session_id, const std::string& obj_type, const std::string& id);
 // Deletes the object's module rows and permission rows of the session's
-// company, its module-company rows of that company, then (when those went
-// well) its memberships. Module rows of other companies and module-super
-// rows ("NO" company) stay. A missing table skips its step. The status of
+// company, a user's module-company rows of that company (a group has
+// none), then (when those went well) its memberships. Module rows of other
+// companies and module-super rows ("NO" company) stay. A missing table skips its step. The status of
 // the permission or module-company delete.
 int Delete_Security_Obj_Rows(const std::string& session_id, const std::string& obj_type, const std::string& id);
 

@@ -22,7 +22,11 @@ menu, a distributor's month paid from the payment voucher with F2 (its row
 and its block in "PAY2DISTR.log"), the cashier's takings filled into the
 hand-over, his cash counted in the counting dialog to the cent and saved
 (the denominations stored add up to AMOUNT and to the day's invoices), the
-shift closed.
+shift closed; then the administrator's road: user 002 (Normal User) and
+group G01 with 002 as its member made from the tools menu, G01 given
+"Distributors Def." (Add) and "Distr. Tree" (Access) on the groups'
+permission screen, and 002 logging in through the dialog to a menu bar
+that holds only those two items (grabbed open).
 Each step waits for a window by its title or a row by its key, with a
 deadline. Grabs of the windows go to GRAB_FOLDER when given.
 
@@ -83,6 +87,21 @@ SON_NAME = "وليد سامي"
 # The station's parameters, for every company and user.
 STATION_PARAMS = (("SA_DEF_SL_LOC", "1"), ("SA_DEF_ST", "S1"), ("DS_REG_FEES", "50"),
                   ("DS_NEW_DISTR_FEES_ITEM", "FEE"))
+# The administrator's road: the clerk, his group, the menu items the group
+# is given and their stored letters. Places on the group screen (x from its
+# leading edge, y from its top): the member grid's first cell; on the
+# groups' permission screen: the tree's first row, "Load Perm.", the boxes
+# Add and Access.
+CLERK, CLERK_PASSWORD, CLERK_NAME = "002", "Ws4-kj8P", "سامي"
+GROUP, GROUP_NAME = "G01", "المبيعات"
+GROUP_ITEMS = (("DS_DISTRIBUTERS", "IA"), ("DS_DISTR_TREE", "A"))
+MEMBER_CELL = (72, 300)
+TREE_FIRST_ROW = (100, 126)
+LOAD_PERM_BUTTON = (586, 418)
+ADD_BOX = (486, 158)
+ACCESS_BOX = (486, 318)
+# Down the loaded tree from "Distributors Def." to "Distr. Tree".
+TREE_ROWS_TO_DISTR_TREE = 5
 # The physical tables of the dictionary types and codes.
 TYPES_TABLE = "A000032D2"
 CODES_TABLE = "A000032D3"
@@ -100,6 +119,9 @@ TITLES = {
     "payment": r"^(صرف للموزع|Payment For Distributor)$",
     "handover": r"^(تسليم الخزينة|Cashier Dlv\.)$",
     "count": r"^(عد النقدية|Cash Count)$",
+    "users": r"^(شاشة تعريف المستخدمين|USER DEFINE FORM|سرية النظام للمستخدمين|Users System Security)$",
+    "groups": r"^(شاشة تعريف المجموعات|Groups DEFINE FORM|سرية النظام للمجموعات|Groups System Security)$",
+    "group_perms": r"^(سماحيات المجموعات|Groups Permission|شاشة تعريف سماحيلت المستخدم|User Permission Form)$",
 }
 TIMEOUT = 60
 # A question opens with the focus on Cancel: Tab goes to OK.
@@ -578,6 +600,123 @@ class Walk:
         if status != 0:
             raise Failure("the cash desk's run ended with status %d" % status)
 
+    # ---- The administrator's road
+
+    def clerk_made(self, users):
+        self.menu("4", "3", "1")
+        screen = self.wait_window("users")
+        self.x.type(CLERK)
+        self.x.key("Tab")
+        self.x.type(CLERK_NAME)
+        self.x.key("Tab")
+        self.x.type(CLERK_PASSWORD)
+        self.x.key("Tab")
+        self.x.type(CLERK_PASSWORD)
+        self.x.key("Tab")
+        # A new user starts as a Normal User.
+        self.grab(screen, "clerk")
+        self.x.key("F2")
+        stored = self.wait_row("the clerk", "SELECT USER_TYPE, ANAME FROM %s WHERE OBJ_TYPE = 'U' AND USER_ID = ?"
+                               % users, CLERK)
+        if stored[0] != (b"N", CLERK_NAME.encode()):
+            raise Failure("the clerk was stored as %r" % (stored[0],))
+        self.x.key("Escape")
+        self.wait_closed(screen)
+
+    def group_made(self, members):
+        self.menu("4", "3", "3")
+        screen = self.wait_window("groups")
+        self.x.type(GROUP)
+        self.x.key("Tab")
+        self.x.type(GROUP_NAME)
+        # The member grid's first cell: once to make it current, once for
+        # the caret.
+        for _ in range(2):
+            self.x.click(*self.at(screen, *MEMBER_CELL))
+        self.x.type(CLERK)
+        self.grab(screen, "group")
+        self.x.key("F2")
+        self.wait_row("the membership", "SELECT 1 FROM %s WHERE USER_ID = ? AND GROUP_ID = ?" % members, CLERK, GROUP)
+        self.x.key("Escape")
+        self.wait_closed(screen)
+
+    def group_given_menus(self, perms):
+        self.menu("4", "3", "4")
+        screen = self.wait_window("group_perms")
+        self.x.type(GROUP)
+        self.x.key("Tab")
+        self.x.click(*self.at(screen, *LOAD_PERM_BUTTON))
+        # Files, then Distributors, opened with "+"; "Distributors Def." is
+        # the first item under them.
+        self.x.click(*self.at(screen, *TREE_FIRST_ROW))
+        self.x.key("plus", "Down", "plus", "Down")
+        self.x.click(*self.at(screen, *ADD_BOX))
+        # Back into the tree (the box is validated as it is left) and down
+        # to "Distr. Tree".
+        self.x.click(*self.at(screen, *TREE_FIRST_ROW))
+        self.x.key(*(["Down"] * (2 + TREE_ROWS_TO_DISTR_TREE)))
+        self.x.click(*self.at(screen, *ACCESS_BOX))
+        self.grab(screen, "group_perms")
+        self.x.key("F2")
+        # The two items with their letters (their menus above them get
+        # Access as well).
+        query = "SELECT MENU_ID, PERMISSION FROM %s WHERE OBJ_TYPE = 'G' AND USER_ID = ? AND MENU_ID IN (?, ?)" % perms
+        wanted = sorted((menu.encode(), letters.encode()) for menu, letters in GROUP_ITEMS)
+        wait_for("the group's permissions",
+                 lambda: sorted(self.row(query, GROUP, *(menu for menu, _ in GROUP_ITEMS))) == wanted, TIMEOUT)
+        self.x.key("Escape")
+        self.wait_closed(screen)
+
+    def administrators_road(self):
+        """A fourth run: administrator 001 makes the clerk and his group and
+        gives the group two items; a fifth: the clerk logs in through the
+        dialog and finds only those items on the menu bar."""
+        users = self.table_with("OBJ_TYPE", "USER_ID", "USER_WORD")
+        members = self.table_with("USER_ID", "GROUP_ID")
+        perms = self.table_with("OBJ_TYPE", "USER_ID", "MENU_ID", "PERMISSION")
+        log = self.table_with("OP_TYPE", "USER_ID", "DICT_ID")
+        self.log_in()
+        self.clerk_made(users)
+        self.group_made(members)
+        self.group_given_menus(perms)
+        self.x.wait_active(self.main)
+        self.x.key("Escape")
+        status = self.ended()
+        if status != 0:
+            raise Failure("the administrator's run ended with status %d" % status)
+        # The clerk through the log-in dialog.
+        self.start()
+        self.wait_window("login")
+        self.x.type(CLERK)
+        self.x.key("Tab")
+        self.x.type(CLERK_PASSWORD)
+        self.x.key("F2")
+        self.main = self.wait_window("main")
+        self.grab(self.main, "clerk_menu_bar")
+        self.wait_row("the clerk's log-in", "SELECT 1 FROM %s WHERE OP_TYPE = '01' AND USER_ID = ?" % log, CLERK)
+        # Files, then Distributors: the screen grabbed whole once the menus
+        # have opened and stopped changing.
+        before = self.x.grab(0, 0, self.x.width, self.x.height)
+        self.menu("1", "1")
+        last = [None]
+
+        def settled():
+            shot = self.x.grab(0, 0, self.x.width, self.x.height)
+            if shot.rows == before.rows:
+                return None
+            done = last[0] is not None and last[0].rows == shot.rows
+            last[0] = shot
+            return shot if done else None
+        shot = wait_for("the Distributors menu to open", settled, TIMEOUT)
+        if self.grabs:
+            shot.write_png(os.path.join(self.grabs, "%02d_clerk_distributors_menu.png" % self.runs))
+        self.x.key("Escape", "Escape", "Escape")
+        self.x.wait_active(self.main)
+        self.x.key("Escape")
+        status = self.ended()
+        if status != 0:
+            raise Failure("the clerk's run ended with status %d" % status)
+
 
 def main():
     program = sys.argv[1]
@@ -596,7 +735,8 @@ def main():
     try:
         with X_Session(work) as x:
             # Every Arabic letter the walk types has a key of its own.
-            x.keyboard_with(TYPE_NAME + TYPE_NAME_2 + CODE_NAME + UNSAVED_NAME + DISTR_NAME + SON_NAME)
+            x.keyboard_with(TYPE_NAME + TYPE_NAME_2 + CODE_NAME + UNSAVED_NAME + DISTR_NAME + SON_NAME + CLERK_NAME +
+                            GROUP_NAME)
             walk = Walk(x, program, work, grabs)
             try:
                 walk.first_start()
@@ -609,6 +749,7 @@ def main():
                 walk.wrong_password_refused()
                 walk.distributors_registered()
                 walk.cash_desk_day()
+                walk.administrators_road()
             except Failure:
                 if grabs:
                     x.grab(0, 0, x.width, x.height).write_png(os.path.join(grabs, "failed_here.png"))

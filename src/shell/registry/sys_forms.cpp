@@ -17,7 +17,9 @@
 #include "shell/security/security_screens.h"
 #include "shell/users/config_form.h"
 #include "shell/users/modules_perm.h"
+#include "shell/users/group_def_form.h"
 #include "shell/users/user_def_form.h"
+#include "shell/users/user_simple_form.h"
 #include "shell/users/user_search_screens.h"
 
 namespace vdo {
@@ -66,6 +68,9 @@ void Register_Sys_Forms() {
   Register_Config_Form_Screen();
   // The user definition screen (tools item "_SECURITY").
   Register_Security_Form_Screen();
+  // The group definition and short user screens.
+  Register_Group_Security_Form_Screen();
+  Register_User_Simple_Screen();
 }
 
 }  // namespace vdo

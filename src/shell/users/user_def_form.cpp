@@ -50,50 +50,18 @@ namespace {
 constexpr const char* kUser_Tbl = "S_USER_TBL";
 constexpr const char* kModule_Comp_User_Tbl = "S_MODULE_COMP_USER_TBL";
 constexpr const char* kAll = "NO";
-constexpr const char* kLetters[] = {"A", "C", "N", "I", "O"};
 constexpr int kAdmin_Entry = 0;
 constexpr int kSuper_Entry = 1;
 constexpr int kNormal_Entry = 2;
 
-// Admits non-printable characters in texts while it lives (a stored
-// password may hold them), then puts back the value it found.
-class Non_Printable_Scope {
- public:
-  Non_Printable_Scope() : before_(Main_Data().Use_Non_Printable_Char) {
-    Main_Data().Use_Non_Printable_Char = kLogicTrue;
-  }
-  ~Non_Printable_Scope() { Main_Data().Use_Non_Printable_Char = before_; }
-  Non_Printable_Scope(const Non_Printable_Scope&) = delete;
-  Non_Printable_Scope& operator=(const Non_Printable_Scope&) = delete;
-
- private:
-  T_Logic before_;
-};
-
 }  // namespace
-
-std::string Type_Letter_Of_Entry(int entry) {
-  return entry >= 0 && entry < 5 ? kLetters[entry] : "N";
-}
 
 int Entry_Of_Type_Letter(const std::string& letter) {
   const std::string l = Upper_Text(Trim_Text(letter));
   for (int entry = 0; entry < 5; ++entry)
-    if (l == kLetters[entry]) return entry;
+    if (l == Type_Letter_Of_Entry(entry)) return entry;
   return kNormal_Entry;
 }
-
-int Entry_Of_User_Type(T_User_Type type) {
-  switch (type) {
-    case utADMIN_USER: return 0;
-    case utMODULE_COMPANY_SUPER_USER: return 1;
-    case utDATA_ENTRY_USER: return 3;
-    case utQUERY_REPORT_USER: return 4;
-    default: return kNormal_Entry;
-  }
-}
-
-T_User_Type User_Type_Of_Entry(int entry) { return Letter2User_Type(Type_Letter_Of_Entry(entry)); }
 
 int Check_Keeps_Admin(const std::string& session_id, const std::string& user_id, bool deleting,
                       const std::string& new_letter) {
@@ -203,19 +171,9 @@ O_PreComboBox* TSecurity_Form::combo(const char* name) { return dynamic_cast<O_P
 
 o_radiogroupbox* TSecurity_Form::Type_Radio() { return dynamic_cast<o_radiogroupbox*>(Get_Control("USER_TYPE")); }
 
-std::string TSecurity_Form::Chosen_Module() {
-  O_PreComboBox* modules = combo("Modules");
-  if (modules != nullptr) {
-    const int index = modules->GetSelected_Item();
-    if (index >= 0 && index < modules->Items_Count()) return Trim_Text(modules->buffer_atext(index));
-  }
-  return GetOwner_Module_Id();
-}
+std::string TSecurity_Form::Chosen_Module() { return Chosen_Security_Module(*this); }
 
-std::string TSecurity_Form::Radio_Letter() {
-  o_radiogroupbox* radio = Type_Radio();
-  return Type_Letter_Of_Entry(radio != nullptr ? radio->GetRadioChecked() : kNormal_Entry);
-}
+std::string TSecurity_Form::Radio_Letter() { return Type_Radio_Letter(Type_Radio()); }
 
 T_User_Type TSecurity_Form::Radio_User_Type() { return Letter2User_Type(Radio_Letter()); }
 
@@ -228,30 +186,6 @@ bool TSecurity_Form::Logged_In_Is_Admin() { return Current_User().Is_Admin() == 
 
 void TSecurity_Form::Fail(int error) {
   if (Op_error() == 0) SetOp_error(error);
-}
-
-void TSecurity_Form::Fill_Modules() {
-  O_PreComboBox* modules = combo("Modules");
-  if (modules == nullptr) return;
-  modules->SetItems_Count(0);
-  const TStringList& ids = Registered_Module_Ids();
-  if (ids.empty()) {
-    const std::string own = GetOwner_Module_Id();
-    const O_Module* module = Get_Module(Getsession_id(), own);
-    modules->Add_Item(own, own, module != nullptr ? module->Module_Name().AText() : own,
-                      module != nullptr ? module->Module_Name().LText() : own);
-  } else {
-    for (const std::string& id : ids) {
-      if (Trim_Text(id) == "00") continue;
-      const O_Module* module = Get_Module(Getsession_id(), id);
-      if (module == nullptr || module->Consolid_Module() == kLogicTrue) continue;
-      modules->Add_Item(module->Module_Id(), module->Module_Id(), module->Module_Name().AText(),
-                        module->Module_Name().LText());
-    }
-  }
-  if (modules->Items_Count() > 0) modules->SetSelected_Item(0);
-  if (modules->Items_Count() < 2) modules->Disable_Ctrl();
-  SetOwner_Module_Id(Chosen_Module());
 }
 
 void TSecurity_Form::Fill_Styles() {
@@ -293,7 +227,7 @@ void TSecurity_Form::O_DEFrmProp1StartForm(QObject*) {
     for (const char* name : {"SITE_ID", "SITE_IS_PREFIX"})
       if (O_Control* c = ctrl(name)) c->SetCtrl_Mode(CONTROL_IS_ALWAYS_HIDDEN);
   // 3. The modules.
-  Fill_Modules();
+  Fill_Security_Modules(*this);
   // 4. The approval-level sub-form on the user id and module controls; the
   // style names.
   if (std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TUser_Close_Level", nullptr, session)) {
@@ -435,13 +369,7 @@ void TSecurity_Form::Validate_pass(O_PreControl*, T_Logic& OK) {
 // ---------------------------------------------------------------------------
 // The type radio
 
-void TSecurity_Form::get_user_Type(O_PreControl* Sender) {
-  auto* radio = dynamic_cast<o_radiogroupbox*>(Sender);
-  if (radio == nullptr || radio->GetRadioChecked() < 0) return;
-  const std::string letter = Type_Letter_Of_Entry(radio->GetRadioChecked());
-  radio->SetAText(letter);
-  radio->SetLText(letter);
-}
+void TSecurity_Form::get_user_Type(O_PreControl* Sender) { Get_Type_Radio_Letter(Sender); }
 
 void TSecurity_Form::Put_User_Type(O_PreControl* Sender) {
   auto* radio = dynamic_cast<o_radiogroupbox*>(Sender);
@@ -464,12 +392,7 @@ void TSecurity_Form::User_Type_Changed(O_PreControl*) {
 // ---------------------------------------------------------------------------
 // Initial data and the other controls
 
-void TSecurity_Form::INIT_Lang(O_PreControl* Sender) {
-  auto* lang = dynamic_cast<O_Control*>(Sender);
-  if (lang == nullptr) return;
-  lang->SetAsText(Main_Data().Lang_Mode == English ? "1" : "0");
-  if (Main_Data().Lang_Mode != BILENGUAL) lang->SetCtrl_Mode(CONTROL_IS_DISPLAYED);
-}
+void TSecurity_Form::INIT_Lang(O_PreControl* Sender) { Init_Start_Lang(Sender); }
 
 void TSecurity_Form::OwnerInitData(O_PreControl* Sender) {
   if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText("U");
@@ -549,16 +472,7 @@ void TSecurity_Form::Fire_Permission(QObject*) {
   const std::string id = text("USER_ID");
   if (id.empty()) return;
   f_user->SetLocal_User_Type(Radio_User_Type());
-  std::string aname;
-  std::string lname;
-  if (O_Control* name = ctrl("USER_NAME_Ctrl")) {
-    aname = name->GetAText();
-    lname = name->GetLText();
-  }
-  O_PreComboBox* modules = combo("Modules");
-  const bool first = modules == nullptr || modules->GetSelected_Item() <= 0;
-  Show_Permission_Form(Getsession_id(), Chosen_Module(), id, aname, lname, "U", utNORMAL_USER, f_perm_lists,
-                       first ? kLogicTrue : kLogicFalse, GetLanguage());
+  Edit_Cached_Menu_Perms(*this, "U", id, f_perm_lists);
 }
 
 void TSecurity_Form::Fire_config(QObject*) {
@@ -686,10 +600,7 @@ void TSecurity_Form::Save_Sercurity(QObject*) {
   }
   // 7. Menu permissions: none kept past a normal user's.
   if (letter != "N") rc = Delete_User_Module_Perms(session, module, comp, "U", id);
-  if (rc == 0 && type == utNORMAL_USER)
-    for (int i = 0; i < f_perm_lists.count() && rc == 0; ++i)
-      if (const O_main_Menu_Perm* list = f_perm_lists.Get_Item(i))
-        rc = Save_User_Menu_Perms(session, *list, comp, "U", id);
+  if (rc == 0 && type == utNORMAL_USER) rc = Save_Cached_Menu_Perms(session, f_perm_lists, comp, "U", id);
   if (rc != 0) return Fail(rc);
   // 8. The user's parameters.
   rc = Save_Param(session, "00", comp, id, "_USE_ALARM", checked("S_CHECK_ALARM") ? "1" : "0");
@@ -747,9 +658,7 @@ void TSecurity_Form::O_DEFrmProp1Delete(QObject*) {
   int rc = Delete_Security_Obj(*f_user);
   // 2.
   if (rc == 0 && Radio_Letter() != "N") rc = Delete_User_Module_Perms(session, Chosen_Module(), comp, "U", id);
-  for (int i = 0; i < f_perm_lists.count() && rc == 0; ++i)
-    if (const O_main_Menu_Perm* list = f_perm_lists.Get_Item(i))
-      rc = Delete_User_Menu_Perms(session, *list, comp, "U", id);
+  if (rc == 0) rc = Delete_Cached_Menu_Perms(session, f_perm_lists, comp, "U", id);
   // 3.
   if (rc == 0) rc = Delete_Grids_Data();
   if (rc == 0 && f_user_level_form) rc = f_user_level_form->Delete_Grids_Data();

@@ -37,8 +37,8 @@
 // configuration screen it opens is shown modally, so the user and settings
 // it is given outlive it.
 //
-// The letter and entry helpers and `Check_Keeps_Admin` serve the group and
-// short user screens as well.
+// The modules list, the radio read as letters and the permission cache are
+// the ones the group screen uses (shell/users/security_screen_kit.h).
 #pragma once
 
 #include <memory>
@@ -49,6 +49,7 @@
 #include "core/types.h"
 #include "forms/screens/de_form.h"
 #include "session/perms.h"
+#include "shell/users/security_screen_kit.h"
 
 namespace vdo {
 
@@ -62,15 +63,9 @@ class O_UserBtn;
 class TUser_Close_Level;
 class o_radiogroupbox;
 
-// The letter of a radio entry 0 to 4 (A, C, N, I, O); "N" outside.
-std::string Type_Letter_Of_Entry(int entry);
-// The entry of a type letter: A 0, C 1, N 2, I 3, O 4; 2 for any other.
+// The entry of a type letter on this screen: A 0, C 1, N 2, I 3, O 4; 2
+// for any other.
 int Entry_Of_Type_Letter(const std::string& letter);
-// The entry that shows a user type: 6 entry 0, 3 entry 1, 1 entry 3, 2
-// entry 4, any other entry 2.
-int Entry_Of_User_Type(T_User_Type type);
-// The user type of a radio entry (6, 3, 0, 1, 2); normal outside.
-T_User_Type User_Type_Of_Entry(int entry);
 
 // 0 when S_USER_TBL keeps an administrator once the user "U" of the id is
 // deleted (`deleting`) or saved with the type letter; kErr_System_Record
@@ -146,7 +141,6 @@ class TSecurity_Form : public O_DEForm {
   // The group's names into the row's name cell; kErr_Code_Not_In_Master
   // for an id that is no group.
   int Show_Group_Name(int row);
-  void Fill_Modules();
   void Fill_Styles();
   // Step 6c of choosing a user for the chosen module: its settings, the
   // radio and the close date.
