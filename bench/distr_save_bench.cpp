@@ -17,6 +17,9 @@
 // 1.5x of each other (the free order is answered over the index of the
 // sponsor's sons, not by reading them).
 //
+// With DISTR_SAVE_TRACE set, the statements of one save under each sponsor
+// (after a first save) are listed on stderr before the timed saves.
+//
 // Usage: distr_save_bench [--n 250000] [--count 1000] [--engine sqlite|mariadb|both] [--seed 1]
 #include <QApplication>
 #include <cstdio>
@@ -44,6 +47,7 @@
 #include "forms/search/search_form.h"
 #include "grids/columns/edit_columns.h"
 #include "kit/message_recorder.h"
+#include "data/db/faults.h"
 #include "session/periods.h"
 #include "session/stored_params.h"
 
@@ -231,6 +235,20 @@ int measure(const std::string& engine, int n, int count, unsigned long seed) {
   const std::string leaf = bonus_network::distr_id(n - 1);
   int next_id = 0;
   const long root_sons = session.count("DS_DISTR_TBL", "SPONSOR_ID = '" + root + "'");
+  if (std::getenv("DISTR_SAVE_TRACE") != nullptr) {
+    // One save first, so that what the screen loads once is left out.
+    screen_saves(*form, root, 1, next_id);
+    for (const std::string& sponsor : {root, leaf}) {
+      Db_Statement_Trace trace;
+      screen_saves(*form, sponsor, 1, next_id);
+      std::fprintf(stderr, "trace sponsor=%s statements=%zu\n", sponsor.c_str(), trace.statements().size());
+      for (std::string sql : trace.statements()) {
+        for (char& c : sql)
+          if (c == '\n') c = ' ';
+        std::fprintf(stderr, "  %s\n", sql.c_str());
+      }
+    }
+  }
   const double under_root = screen_saves(*form, root, count, next_id);
   const double under_leaf = screen_saves(*form, leaf, count, next_id);
   const double bare = bare_inserts(session, count, next_id);

@@ -107,6 +107,7 @@ O_Dict* o_comp_dict_lists::add_comp_dict(const std::string& Comp_Id, std::shared
   if (!Dict) return nullptr;
   O_comp_Dict_List* list = get_comp_list(Comp_Id);
   const std::string id = Dict->Id();
+  if (!f_missing.empty()) f_missing.erase(missing_key(Comp_Id, id));
   O_Dict* given = Dict.get();
   if (list->Add(std::move(Dict))) return given;
   return list->Get_By_Id(id);
@@ -129,6 +130,19 @@ void o_comp_dict_lists::clear_dict_lists() {
   for (int i = 0; i < count(); ++i)
     if (O_comp_Dict_List* list = get_obj(i)) list->clear_data();
   clear_data();
+  f_missing.clear();
+}
+
+std::string o_comp_dict_lists::missing_key(const std::string& Comp_Id, const std::string& Dict_Id) {
+  return Comp_Id + ";" + Trim_Upper(Dict_Id);
+}
+
+void o_comp_dict_lists::mark_missing(const std::string& Comp_Id, const std::string& Dict_Id) {
+  f_missing.insert(missing_key(Comp_Id, Dict_Id));
+}
+
+bool o_comp_dict_lists::is_marked_missing(const std::string& Comp_Id, const std::string& Dict_Id) const {
+  return !f_missing.empty() && f_missing.count(missing_key(Comp_Id, Dict_Id)) != 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/lines.h"
@@ -97,11 +98,23 @@ class o_comp_dict_lists : public O_List<O_comp_Dict_List> {
   T_Logic remove_comp_dict(const std::string& Comp_Id, const O_Dict* Dict);
   O_Dict* get_comp_dict(const std::string& Comp_Id, const std::string& Dict_Id);
   O_Dict* get_comp_dict_by_fld_name(const std::string& Comp_Id, const std::string& fld_name);
-  // Empties every company list, then frees the lists.
+  // Empties every company list, then frees the lists (and the ids marked
+  // missing).
   void clear_dict_lists();
 
+  // Ids of that company no dictionary row nor module entry had when last
+  // looked up, so that a lookup repeated on every save does not read the
+  // dictionary tables again. An entry added under the id ends the mark; a
+  // dictionary row written by this program ends every mark.
+  void mark_missing(const std::string& Comp_Id, const std::string& Dict_Id);
+  bool is_marked_missing(const std::string& Comp_Id, const std::string& Dict_Id) const;
+  void forget_missing() { f_missing.clear(); }
+
  private:
+  static std::string missing_key(const std::string& Comp_Id, const std::string& Dict_Id);
+
   std::string f_session_id;
+  std::set<std::string> f_missing;
 };
 
 // ---------------------------------------------------------------------------

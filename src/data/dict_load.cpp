@@ -406,6 +406,10 @@ O_Dict* Get_Comp_Dict(const std::string& session_id, const std::string& Comp_Id,
     return found;
   }
   if (O_Dict* found = cached_by_identifier(*lists, Comp_Id, Dict_Id)) return found;
+  // An id found nowhere before stays unknown: the dictionary tables are
+  // read once per id, as for the entries found (a module registered since
+  // brings its entry, which counts).
+  if (module_entry == nullptr && lists->is_marked_missing(Comp_Id, Dict_Id)) return nullptr;
 
   // Cached before it is built, so that a lookup of the same id during the
   // build (an entry naming itself, or two naming each other, as master)
@@ -418,16 +422,26 @@ O_Dict* Get_Comp_Dict(const std::string& session_id, const std::string& Comp_Id,
   if (entry != made.get()) return entry;
 
   bool filled = false;
+  // Whether every table read answered that no row holds the id (a failed
+  // read is tried again next time).
+  bool absent = true;
   if (module_entry != nullptr) {
     entry->Assign(*module_entry);
     filled = true;
     if (Is_Disk_Dict_Id(session_id, entry->Id())) Load_Dict_From_Disk(session_id, Comp_Id, *entry);
   } else {
-    if (entry->Is_Dict_User_Defined() == kLogicFalse && load_sys_dict(session_id, *entry) == 0) filled = true;
-    if (Load_Dict_From_Disk(session_id, Comp_Id, *entry) == 0) filled = true;
+    if (entry->Is_Dict_User_Defined() == kLogicFalse) {
+      const int rc = load_sys_dict(session_id, *entry);
+      filled = rc == 0;
+      absent = rc == kErr_No_Data;
+    }
+    const int rc = Load_Dict_From_Disk(session_id, Comp_Id, *entry);
+    if (rc == 0) filled = true;
+    absent = absent && rc == kErr_No_Data;
   }
   if (!filled) {
     lists->remove_comp_dict(Comp_Id, entry);
+    if (absent) lists->mark_missing(Comp_Id, Dict_Id);
     return nullptr;
   }
   // A company copy belongs to its company, whatever row filled it.
@@ -657,6 +671,15 @@ void Add_Dict_Segment_Row(O_Dict& entry, const O_Flds& row) {
 // ---------------------------------------------------------------------------
 // Writing rows
 
+namespace {
+
+// A row written may hold an id looked up in vain before.
+void forget_missing_dicts(const std::string& session_id) {
+  if (o_comp_dict_lists* lists = Session_Records().Get_Session_Dict_Lists(session_id)) lists->forget_missing();
+}
+
+}  // namespace
+
 int Save_Dict2Disk(const std::string& session_id, const std::string& module_id, O_Dict& entry) {
   const std::string comp = session_comp(entry.session_id.empty() ? session_id : entry.session_id);
   std::unique_ptr<O_Flds> data = copy_dict2disk_Flds(entry, module_id, comp);
@@ -665,6 +688,7 @@ int Save_Dict2Disk(const std::string& session_id, const std::string& module_id, 
   keys.Add_Text_Fld("DICT_ID", entry.Id());
   const int rc = Save_Table_Rec(session_id, module_id, kDict_Table, &keys, *data);
   if (rc != 0) return rc;
+  forget_missing_dicts(session_id);
   Disk_Ids_State& state = disk_ids_state();
   if (state.loaded && state.comp_id == comp && Index_Of_No_Case(entry.Id(), Disk_Dict_Ids()) < 0)
     Disk_Dict_Ids().push_back(entry.Id());
@@ -696,7 +720,9 @@ int Save_Sys_Dict2Disk(const std::string& session_id, const std::string& module_
   Add_Std_Flds(session_id, module_id, *data);
   O_Flds keys;
   keys.Add_Text_Fld("DICT_ID", entry.Id());
-  return Save_Table_Rec(session_id, module_id, kSys_Dict_Table, &keys, *data);
+  const int rc = Save_Table_Rec(session_id, module_id, kSys_Dict_Table, &keys, *data);
+  if (rc == 0) forget_missing_dicts(session_id);
+  return rc;
 }
 
 int Save_Module_Sys_Dicts(const std::string& session_id, const std::string& module_id) {

@@ -14,6 +14,7 @@
 #include "core/codec.h"
 #include "core/globals.h"
 #include "data/dict.h"
+#include "data/db/faults.h"
 #include "data/dict_list.h"
 #include "data/field_map.h"
 #include "data/session_connections.h"
@@ -462,6 +463,30 @@ TEST_P(Dict_Load_Db_Test, IdFoundNowhereIsRecordedOncePerSession) {
   EXPECT_EQ(Get_Dict_By_Id(kSession, "  "), nullptr);
   // An unknown session has no entries at all.
   EXPECT_EQ(Get_Dict_By_Id("S9", missing), nullptr);
+}
+
+// The dictionary tables are read once for an id they do not hold (a screen
+// asks for it on every save); a row this program writes for it is found.
+TEST_P(Dict_Load_Db_Test, IdFoundNowhereIsReadOnceUntilARowIsWritten) {
+  const std::string missing = id("ABSENT");
+  {
+    Db_Statement_Trace trace;
+    EXPECT_EQ(Get_Dict_By_Id(kSession, missing), nullptr);
+    EXPECT_FALSE(trace.statements().empty());
+  }
+  {
+    Db_Statement_Trace trace;
+    EXPECT_EQ(Get_Dict_By_Id(kSession, missing), nullptr);
+    EXPECT_EQ(Get_Comp_Dict(kSession, "01", missing), nullptr);
+    EXPECT_TRUE(trace.statements().empty());
+  }
+  O_Dict sys;
+  sys.SetId(missing);
+  sys.Caption().Assign("Absent A", "Absent L");
+  ASSERT_EQ(Save_Sys_Dict2Disk(kSession, "DS", sys), 0);
+  O_Dict* found = Get_Dict_By_Id(kSession, missing);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->Caption().LText(), "Absent L");
 }
 
 TEST_P(Dict_Load_Db_Test, PrefixChainLeadingBackEnds) {

@@ -4,18 +4,21 @@
 #include "core/text.h"
 #include "data/query.h"
 #include "distribution/core/item_queries.h"
+#include "distribution/network/icode.h"
 #include "distribution/network/network_queries.h"
 
 namespace vdo {
 namespace {
 
-// The sponsor's stored level; -1 without a row.
-int sponsor_level(const std::string& session_id, const std::string& sponsor_id) {
+// The sponsor's stored level and code in one read; false without a row.
+bool sponsor_row(const std::string& session_id, const std::string& sponsor_id, int& level, std::string& icode) {
   O_Query query;
-  query.SQL() = {"Select A.DISTR_LEVEL", "From &DS_DISTR_TBL A", "Where A.DISTR_ID = :DISTR_ID"};
+  query.SQL() = {"Select A.DISTR_LEVEL, A.ICODE", "From &DS_DISTR_TBL A", "Where A.DISTR_ID = :DISTR_ID"};
   query.Params().Set_Text("DISTR_ID", sponsor_id);
-  if (query.Open_Query(session_id) != 0 || query.Eof()) return -1;
-  return query.AsInt("DISTR_LEVEL");
+  if (query.Open_Query(session_id) != 0 || query.Eof()) return false;
+  level = query.AsInt("DISTR_LEVEL");
+  icode = query.Stored_Text("ICODE");
+  return true;
 }
 
 }  // namespace
@@ -36,9 +39,15 @@ int Place_New_Distr(const std::string& session_id, const std::string& sponsor_id
                     int given_order, T_New_Distr_Place& place) {
   const std::string sponsor = Is_No_Distr_Id(sponsor_id) ? std::string() : Trim_Text(sponsor_id);
   place.order = given_order > 0 ? given_order : First_Free_Distr_Order(session_id, sponsor, service_center);
-  const int level = sponsor.empty() ? -1 : sponsor_level(session_id, sponsor);
-  place.level = level < 0 ? 1 : level + 1;
-  return New_Son_ICode(session_id, sponsor, place.order, service_center, place.icode);
+  int level = -1;
+  std::string sponsor_code;
+  place.sponsor_found = !sponsor.empty() && sponsor_row(session_id, sponsor, level, sponsor_code);
+  place.level = place.sponsor_found ? level + 1 : 1;
+  // As `New_Son_ICode`, over the code just read.
+  place.icode = Make_ICode(sponsor_code, place.order, service_center);
+  const int rc = Check_New_ICode(place.order, place.icode);
+  if (rc != 0) place.icode.clear();
+  return rc;
 }
 
 bool Distr_Id_Exists(const std::string& session_id, const std::string& distr_id) {

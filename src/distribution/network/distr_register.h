@@ -31,6 +31,7 @@ struct T_New_Distr_Place {
   int order = 0;       // among the sponsor's sons at the service centre
   int level = 1;       // the sponsor's level + 1; 1 without a sponsor row
   std::string icode;   // the sponsor's stored code + the distributor's block
+  bool sponsor_found = false;  // a sponsor was named and its row read
 };
 
 // A write on the sponsor's row that changes nothing; an empty sponsor
@@ -39,8 +40,9 @@ struct T_New_Distr_Place {
 int Lock_Sponsor_Row(const std::string& session_id, const std::string& sponsor_id);
 
 // The place of a new son: the given order when above 0, else the lowest
-// free one (`First_Free_Distr_Order`); the code by `New_Son_ICode`; the
-// level. Call it after `Lock_Sponsor_Row`. 0, or `New_Son_ICode`'s
+// free one (`First_Free_Distr_Order`); the code as `New_Son_ICode` makes
+// it; the level; whether the sponsor's row exists (read once for level and
+// code). Call it after `Lock_Sponsor_Row`. 0, or `New_Son_ICode`'s
 // refusal (kErr_ICode_Order_Too_Large, kErr_ICode_Too_Long).
 int Place_New_Distr(const std::string& session_id, const std::string& sponsor_id, const std::string& service_center,
                     int given_order, T_New_Distr_Place& place);

@@ -106,29 +106,53 @@ int First_Free_Distr_Order(const std::string& session_id, const std::string& spo
   const std::string part = ICode_Center_Part(service_center);
   Bind bind = {{"SPONSOR_ID", sponsor_id}};
   std::string in_list;
-  each_row(session_id,
-           {"Select Distinct A.SERVICE_CENTER", "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID"}, bind,
-           [&](const O_Query& q) {
-             const std::string centre = q.Stored_Text("SERVICE_CENTER");
-             if (ICode_Center_Part(centre) != part) return;
-             const std::string name = "C" + std::to_string(bind.size());
-             in_list += (in_list.empty() ? ":" : ", :") + name;
-             bind.emplace_back(name, centre);
-           });
+  const auto add_centre = [&](const std::string& centre) {
+    const std::string name = "C" + std::to_string(bind.size());
+    in_list += (in_list.empty() ? ":" : ", :") + name;
+    bind.emplace_back(name, centre);
+  };
+  // A blank centre writes the characters of centre 0; listed, it matches
+  // only sons with a blank centre, so listing it when none has one changes
+  // nothing.
+  if (ICode_Center_Part("") == part) add_centre("");
+  // The other centres one at a time, each the next one along the index of
+  // the sponsor's sons: a step per centre, however many sons each has.
+  for (std::string last;;) {
+    const std::string centre = first_text(session_id,
+                                          {"Select MIN(A.SERVICE_CENTER) As CENTRE", "From &DS_DISTR_TBL A",
+                                           "Where A.SPONSOR_ID = :SPONSOR_ID and A.SERVICE_CENTER > :LAST_CENTRE"},
+                                          {{"SPONSOR_ID", sponsor_id}, {"LAST_CENTRE", last}}, "CENTRE");
+    if (centre.empty() || centre <= last) break;
+    if (ICode_Center_Part(centre) == part) add_centre(centre);
+    last = centre;
+  }
   if (in_list.empty()) return 1;
-  // The smallest order above 0 that no son holds: 1 when free, else the
-  // lowest held order whose next one is free. The server answers from the
-  // index of the sponsor's sons and their orders; no son is read here.
   const std::string sons = "A.SPONSOR_ID = :SPONSOR_ID and A.SERVICE_CENTER In (" + in_list + ")";
   const std::string next_sons = "B.SPONSOR_ID = :SPONSOR_ID and B.SERVICE_CENTER In (" + in_list + ")";
-  if (first_num(session_id, {"Select COUNT(A.DISTR_ID) As HELD", "From &DS_DISTR_TBL A", "Where " + sons,
+  // Orders are whole numbers: when the sons hold as many distinct orders
+  // from 1 up as the highest one, they hold every order up to it, and the
+  // next one is free. The highest is one step along the index; the count
+  // runs over the index entries alone.
+  const long double top =
+      first_num(session_id, {"Select MAX(A.DISTR_ORDER) As TOP_ORDER", "From &DS_DISTR_TBL A", "Where " + sons}, bind,
+                "TOP_ORDER");
+  if (top < 1) return 1;
+  if (first_num(session_id,
+                {"Select COUNT(Distinct A.DISTR_ORDER) As HELD", "From &DS_DISTR_TBL A", "Where " + sons,
+                 "and A.DISTR_ORDER >= 1"},
+                bind, "HELD") == top)
+    return static_cast<int>(top) + 1;
+  if (first_num(session_id, {"Select COUNT(A.DISTR_ORDER) As HELD", "From &DS_DISTR_TBL A", "Where " + sons,
                              "and A.DISTR_ORDER = 1"},
                 bind, "HELD") == 0)
     return 1;
+  // A gap below the highest: the smallest order above 0 whose next one no
+  // son holds. The server answers from the index of the sponsor's sons and
+  // their orders; no son is read here.
   const long double gap = first_num(
       session_id,
       {"Select MIN(A.DISTR_ORDER) As GAP", "From &DS_DISTR_TBL A", "Where " + sons, "and A.DISTR_ORDER > 0",
-       "and not exists (Select B.DISTR_ID From &DS_DISTR_TBL B Where " + next_sons,
+       "and not exists (Select B.DISTR_ORDER From &DS_DISTR_TBL B Where " + next_sons,
        "  and B.DISTR_ORDER = A.DISTR_ORDER + 1)"},
       bind, "GAP");
   return static_cast<int>(gap) + 1;

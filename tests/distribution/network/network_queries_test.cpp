@@ -58,6 +58,21 @@ TEST_P(Network_Queries_Test, CountsCodesAndFreeOrders) {
   const Free free[] = {{"1", 2}, {"01", 2}, {"2", 1}, {"36", 2}, {"1296", 2}, {"3", 1}};
   for (const Free& f : free) EXPECT_EQ(First_Free_Distr_Order(kSession, "P", f.centre), f.order) << f.centre;
   EXPECT_EQ(First_Free_Distr_Order(kSession, "nobody", "1"), 1);
+  // Every order up to the highest held (a repeated one too): the next; a
+  // gap below the highest (repeats making up the count): the gap; no order
+  // 1: 1.
+  struct Held {
+    const char* sponsor;
+    std::vector<int> orders;
+    int free;
+  };
+  const Held held[] = {{"D1", {1, 2, 3}, 4}, {"D2", {1, 2, 2, 3}, 4}, {"D3", {1, 1, 3}, 2}, {"D4", {2, 3}, 1},
+                       {"D5", {1, 3, 3, 3}, 2}, {"D6", {0, 1, 2}, 3}};
+  for (const Held& h : held) {
+    int n = 0;
+    for (int order : h.orders) add_distr(std::string(h.sponsor) + "_" + std::to_string(++n), h.sponsor, "1", 2, order, "");
+    EXPECT_EQ(First_Free_Distr_Order(kSession, h.sponsor, "1"), h.free) << h.sponsor;
+  }
 
   EXPECT_EQ(Get_Distr_ICode(kSession, "G"), "010010100101001");
   EXPECT_EQ(Get_Distr_ICode(kSession, "nobody"), "");

@@ -509,12 +509,13 @@ void TB_DS_DISTR::O_DEFrmProp1Before_Save(T_Logic& OK) {
   f_pending_id.clear();
   if (f_saving_new) {
     const std::string sponsor = Is_No_Distr_Id(text("SPONSOR_ID")) ? std::string() : text("SPONSOR_ID");
-    if (!sponsor.empty() && !Distr_Id_Exists(session, sponsor)) return refuse(kErr_Code_Not_In_Master);
     if (const int rc = Lock_Sponsor_Row(session, sponsor); rc != 0) return refuse(rc);
     T_New_Distr_Place place;
     const int given = static_cast<int>(Dec2Num(dec_of(text("DISTR_ORDER"))));
-    if (const int rc = Place_New_Distr(session, sponsor, text("SERVICE_CENTER"), given, place); rc != 0)
-      return refuse(rc);
+    const int placed = Place_New_Distr(session, sponsor, text("SERVICE_CENTER"), given, place);
+    // An unknown sponsor (deleted since it was typed) is refused first.
+    if (!sponsor.empty() && !place.sponsor_found) return refuse(kErr_Code_Not_In_Master);
+    if (placed != 0) return refuse(placed);
     set_text("DISTR_ORDER", std::to_string(place.order));
     set_text("DISTR_ICODE", place.icode);
     set_text("DISTR_LEVEL", std::to_string(place.level));
