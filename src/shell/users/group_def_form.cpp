@@ -11,6 +11,7 @@
 #include "core/codec.h"
 #include "core/field_list.h"
 #include "core/globals.h"
+#include "core/number.h"
 #include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
