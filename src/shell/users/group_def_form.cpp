@@ -305,28 +305,12 @@ void TGroup_Security_Form::OBJ_TYPEInitData(O_PreControl* Sender) {
 
 void TGroup_Security_Form::User_ID_Valid(O_Column*, int Row_No, T_Logic& OK) {
   if (f_grid == nullptr) return;
-  const std::string user = Trim_Text(f_grid->Get_atext("USER_ID", Row_No));
-  if (user.empty()) return;
-  if (const int rc = Show_User_Name(Row_No); rc != 0) {
+  if (const int rc = Check_Member_Row(Getsession_id(), *f_grid, "U", "USER_ID", "USER_NAME", Row_No); rc != 0)
     OK = Execute_Error(rc);
-    return;
-  }
-  for (int row = 1; row <= f_grid->Row_Count(); ++row)
-    if (row != Row_No && Trim_Text(f_grid->Get_atext("USER_ID", row)) == user) {
-      OK = Execute_Error(kErr_Duplicated_Data);
-      return;
-    }
 }
 
 int TGroup_Security_Form::Show_User_Name(int row) {
-  O_Flds keys;
-  keys.Add_Text_Fld("OBJ_TYPE", "U");
-  keys.Add_Text_Fld("USER_ID", Trim_Text(f_grid->Get_atext("USER_ID", row)));
-  O_Flds found;
-  const int rc = Get_Table_Rec(Getsession_id(), kGroup_User_Tbl, &keys, &found, "");
-  f_grid->Set_atext("USER_NAME", row, rc == 0 ? found.get_text("ANAME") : std::string());
-  f_grid->Set_ltext("USER_NAME", row, rc == 0 ? found.get_text("LNAME") : std::string());
-  return rc == 0 ? 0 : kErr_Code_Not_In_Master;
+  return Show_Member_Names(Getsession_id(), *f_grid, "U", "USER_ID", "USER_NAME", row);
 }
 
 void TGroup_Security_Form::User_GridKey_Flds_Event(O_Flds* Flds) {
@@ -345,11 +329,8 @@ void TGroup_Security_Form::Fire_Permission(QObject*) {
 
 void TGroup_Security_Form::Advanced_BtnClick(QObject*) {
   if (text("Group_ID").empty()) return;
-  // Started before it takes the settings: its start would forget them.
-  o_preForm* open = Find_Open_Form("CONFIG_FORM");
-  auto* config = dynamic_cast<TConfig_form*>(open != nullptr ? open : Create_Form_By_Id("CONFIG_FORM", Getsession_id()));
+  TConfig_form* config = Open_Config_Form(Getsession_id());
   if (config == nullptr) return;
-  if (open == nullptr) config->Start_Form(config);
   f_module_security = Load_Obj_Module_Security(*f_group, Chosen_Module());
   if (f_module_security == nullptr) return;
   Load_Module_Security_Row(*f_module_security);

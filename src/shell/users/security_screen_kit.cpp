@@ -5,13 +5,19 @@
 #include "controls/base/control.h"
 #include "controls/edits/combo_box.h"
 #include "controls/edits/radio_group.h"
+#include "core/field_list.h"
 #include "core/globals.h"
+#include "core/status.h"
 #include "core/text.h"
+#include "data/record_reads.h"
+#include "forms/base/open_forms.h"
 #include "forms/screens/de_form.h"
+#include "grids/grid/table_grid.h"
 #include "modules/menu_store.h"
 #include "session/companies.h"
 #include "session/perms.h"
 #include "shell/security/permission_form.h"
+#include "shell/users/config_form.h"
 
 namespace vdo {
 
@@ -120,6 +126,36 @@ int Delete_Cached_Menu_Perms(const std::string& session_id, const O_Main_Menu_Pe
       rc = Delete_User_Menu_Perms(session_id, *list, comp_id, obj_type, id);
   return rc;
 }
+
+int Show_Member_Names(const std::string& session_id, O_Grid& grid, const std::string& obj_type,
+                      const std::string& id_col, const std::string& name_col, int row) {
+  O_Flds keys;
+  keys.Add_Text_Fld("OBJ_TYPE", obj_type);
+  keys.Add_Text_Fld("USER_ID", Trim_Text(grid.Get_atext(id_col, row)));
+  O_Flds found;
+  const int rc = Get_Table_Rec(session_id, "S_USER_TBL", &keys, &found, "");
+  grid.Set_atext(name_col, row, rc == 0 ? found.get_text("ANAME") : std::string());
+  grid.Set_ltext(name_col, row, rc == 0 ? found.get_text("LNAME") : std::string());
+  return rc == 0 ? 0 : kErr_Code_Not_In_Master;
+}
+
+int Check_Member_Row(const std::string& session_id, O_Grid& grid, const std::string& obj_type,
+                     const std::string& id_col, const std::string& name_col, int row) {
+  const std::string id = Trim_Text(grid.Get_atext(id_col, row));
+  if (id.empty()) return 0;
+  if (const int rc = Show_Member_Names(session_id, grid, obj_type, id_col, name_col, row); rc != 0) return rc;
+  for (int other = 1; other <= grid.Row_Count(); ++other)
+    if (other != row && Trim_Text(grid.Get_atext(id_col, other)) == id) return kErr_Duplicated_Data;
+  return 0;
+}
+
+TConfig_form* Open_Config_Form(const std::string& session_id) {
+  o_preForm* open = Find_Open_Form("CONFIG_FORM");
+  auto* config = dynamic_cast<TConfig_form*>(open != nullptr ? open : Create_Form_By_Id("CONFIG_FORM", session_id));
+  if (config != nullptr && open == nullptr) config->Start_Form(config);
+  return config;
+}
+
 
 Non_Printable_Scope::Non_Printable_Scope() : before_(Main_Data().Use_Non_Printable_Char) {
   Main_Data().Use_Non_Printable_Char = kLogicTrue;

@@ -15,8 +15,10 @@
 namespace vdo {
 
 class O_DEForm;
+class O_Grid;
 class O_Main_Menu_Perm_list;
 class O_PreControl;
+class TConfig_form;
 class o_radiogroupbox;
 
 // The letter of a radio entry 0 to 4 (A, C, N, I, O); "N" outside.
@@ -60,6 +62,23 @@ int Save_Cached_Menu_Perms(const std::string& session_id, const O_Main_Menu_Perm
 // first error; 0 or that error.
 int Delete_Cached_Menu_Perms(const std::string& session_id, const O_Main_Menu_Perm_list& lists,
                              const std::string& comp_id, const std::string& obj_type, const std::string& id);
+
+// The member grids (a user's groups, a group's users): shows in the row's
+// name column the names of the S_USER_TBL row of type obj_type whose id
+// stands in id_col (both names empty when there is none); 0, or
+// kErr_Code_Not_In_Master for an unknown id.
+int Show_Member_Names(const std::string& session_id, O_Grid& grid, const std::string& obj_type,
+                      const std::string& id_col, const std::string& name_col, int row);
+// Checks a member row as it is typed: its names shown, then refused when
+// the id is unknown or stands in another row (kErr_Duplicated_Data); 0 for
+// an empty id.
+int Check_Member_Row(const std::string& session_id, O_Grid& grid, const std::string& obj_type,
+                     const std::string& id_col, const std::string& name_col, int row);
+
+// The user configuration screen, the one open or a new one, started; null
+// when it cannot be made. Started before it takes an object's settings:
+// its start would forget them.
+TConfig_form* Open_Config_Form(const std::string& session_id);
 
 // Admits non-printable characters in texts while it lives (a stored
 // password may hold them), then puts back the value it found.

@@ -437,28 +437,12 @@ void TSecurity_Form::SITE_IS_PREFIXChangeValue(O_PreControl*) {
 
 void TSecurity_Form::Group_Id_Valid(O_Column*, int Row_No, T_Logic& OK) {
   if (f_grid == nullptr) return;
-  const std::string group = Trim_Text(f_grid->Get_atext("GROUP_ID", Row_No));
-  if (group.empty()) return;
-  if (const int rc = Show_Group_Name(Row_No); rc != 0) {
+  if (const int rc = Check_Member_Row(Getsession_id(), *f_grid, "G", "GROUP_ID", "GROUP_NAME", Row_No); rc != 0)
     OK = Execute_Error(rc);
-    return;
-  }
-  for (int row = 1; row <= f_grid->Row_Count(); ++row)
-    if (row != Row_No && Trim_Text(f_grid->Get_atext("GROUP_ID", row)) == group) {
-      OK = Execute_Error(kErr_Duplicated_Data);
-      return;
-    }
 }
 
 int TSecurity_Form::Show_Group_Name(int row) {
-  O_Flds keys;
-  keys.Add_Text_Fld("OBJ_TYPE", "G");
-  keys.Add_Text_Fld("USER_ID", Trim_Text(f_grid->Get_atext("GROUP_ID", row)));
-  O_Flds found;
-  const int rc = Get_Table_Rec(Getsession_id(), kUser_Tbl, &keys, &found, "");
-  f_grid->Set_atext("GROUP_NAME", row, rc == 0 ? found.get_text("ANAME") : std::string());
-  f_grid->Set_ltext("GROUP_NAME", row, rc == 0 ? found.get_text("LNAME") : std::string());
-  return rc == 0 ? 0 : kErr_Code_Not_In_Master;
+  return Show_Member_Names(Getsession_id(), *f_grid, "G", "GROUP_ID", "GROUP_NAME", row);
 }
 
 void TSecurity_Form::User_GridKey_Flds_Event(O_Flds* Flds) {
@@ -477,11 +461,8 @@ void TSecurity_Form::Fire_Permission(QObject*) {
 
 void TSecurity_Form::Fire_config(QObject*) {
   if (text("USER_ID").empty()) return;
-  // Started before it takes the user: its start would forget the settings.
-  o_preForm* open = Find_Open_Form("CONFIG_FORM");
-  auto* config = dynamic_cast<TConfig_form*>(open != nullptr ? open : Create_Form_By_Id("CONFIG_FORM", Getsession_id()));
+  TConfig_form* config = Open_Config_Form(Getsession_id());
   if (config == nullptr) return;
-  if (open == nullptr) config->Start_Form(config);
   if (f_module_security == nullptr) f_module_security = Load_Obj_Module_Security(*f_user, Chosen_Module());
   config->SetUser(f_user.get());
   config->SetModule_Security(f_module_security);
