@@ -35,9 +35,6 @@ void TP_DS_DISTR_UPDATE::Create(QWidget* owner) {
   O_PForm::Create(owner);
   f_params = Create_SA_Params(Getsession_id());
   if (f_params) f_params->Load_Parameters();
-  if (O_Control* id = ctrl("DISTR_ID"))
-    id->SetSearch_Query_Filter_Event(
-        [this](O_PreControl* sender, O_Flds& flds) { Distr_IdSearch_Query_Filter_Event(sender, flds); });
 }
 
 const O_Form_Handlers& TP_DS_DISTR_UPDATE::Form_Handlers() const {
@@ -46,6 +43,7 @@ const O_Form_Handlers& TP_DS_DISTR_UPDATE::Form_Handlers() const {
     O_Form_Handlers t;
     t.Add("O_PFrmProp1StartForm", &F::O_PFrmProp1StartForm);
     t.Add("SERVICE_CENTERInitData", &F::SERVICE_CENTERInitData);
+    t.Add("Distr_IdSearch_Query_Filter_Event", &F::Distr_IdSearch_Query_Filter_Event);
     t.Add("Distr_IdValid_Filter_Event", &F::Distr_IdValid_Filter_Event);
     t.Add("Distr_IdValidate", &F::Distr_IdValidate);
     t.Add("TELEPHONEValidate", &F::TELEPHONEValidate);

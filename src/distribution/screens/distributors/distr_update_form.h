@@ -32,8 +32,7 @@ class TP_DS_DISTR_UPDATE : public O_PForm {
   TP_DS_DISTR_UPDATE();
   ~TP_DS_DISTR_UPDATE() override;
 
-  // The engine's creation, the screen's parameters made and loaded, then
-  // the distributor search's filter event.
+  // The engine's creation, then the screen's parameters made and loaded.
   void Create(QWidget* owner) override;
   const O_Form_Handlers& Form_Handlers() const override;
 
