@@ -114,8 +114,12 @@ T_Logic run_check(const std::string& session_id, O_Fld_Transaction& trans, O_Fld
     log_unchecked(session_id, trans, "no table info \"" + trans.Getmaster_Table_Info_Name() + "\"");
     return kLogicFalse;
   }
-  if (trans.Dictionary == nullptr && !trans.Dict_Id.empty())
-    trans.Dictionary = Get_Comp_Dict_With_Table(session_id, Get_Table_Comp_Id(session_id, info), trans.Dict_Id);
+  // The entry of this session's company, looked up on every check: one kept
+  // from an earlier session would outlive that session's dictionary lists.
+  O_Dict* dictionary = !trans.Dict_Id.empty()
+                           ? Get_Comp_Dict_With_Table(session_id, Get_Table_Comp_Id(session_id, info), trans.Dict_Id)
+                           : nullptr;
+  if (dictionary == nullptr) dictionary = trans.Dictionary;
 
   O_Flds flds;
   for (const std::string& name : Split_By_Semicolon(trans.GetFld_Name())) flds.Add_Force(std::make_unique<O_Fld>(name, IS_TEXT));
@@ -139,11 +143,11 @@ T_Logic run_check(const std::string& session_id, O_Fld_Transaction& trans, O_Fld
     return (found != nullptr && found->AsText() == given_code) ? kLogicTrue : kLogicFalse;
   }
 
-  if (trans.Dictionary == nullptr) {
+  if (dictionary == nullptr) {
     log_unchecked(session_id, trans, "no dictionary \"" + trans.Dict_Id + "\"");
     return kLogicFalse;
   }
-  const O_Format& format = trans.Dictionary->Format();
+  const O_Format& format = dictionary->Format();
   if (format.Max_levels() == 1) return kLogicFalse;
   if (Get_Rec_By_Key_Compare(session_id, info, flds, &row, ">", "", "") != 0) return kLogicFalse;
   const O_Fld* next = row.Fld_Is_Exist(code->Name());

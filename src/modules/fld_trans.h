@@ -42,7 +42,8 @@ class O_Fld_Transaction {
   std::string Comp_Id;
   // The module that registered it.
   std::string Module_Id;
-  // The dictionary entry, resolved on use; not owned.
+  // The dictionary entry when no session's lists hold Dict_Id (the
+  // session's own entry is looked up on every use); not owned.
   O_Dict* Dictionary = nullptr;
   std::string Class_Id;
   // The table holding the field, resolved on use; not owned.

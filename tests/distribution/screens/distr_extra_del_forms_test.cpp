@@ -39,6 +39,7 @@
 #include "grids/grid/table_grid.h"
 #include "kit/message_recorder.h"
 #include "session/messages.h"
+#include "session/perms.h"
 #include "session/stored_params.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
