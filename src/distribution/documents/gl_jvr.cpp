@@ -2,13 +2,17 @@
 // rules, posting and registration. Merging lines is in gl_jvr_merge.cpp.
 #include "distribution/documents/gl_jvr.h"
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/codec.h"
 #include "core/err_log.h"
 #include "core/globals.h"
+#include "core/grid_cell.h"
 #include "core/number.h"
+#include "core/row_state.h"
 #include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
@@ -156,7 +160,8 @@ int TC_GL_JVR::Cell_Dec(const O_Detail_Property* col, int row, Decimal& out) con
     out = Decimal();
     return 0;
   }
-  return Text2Dec(col->Get_AsText(row), out);
+  // A number cell holds its written number text: read as it stands.
+  return Text2Dec(col->Get_Value(row)->Text(), out);
 }
 
 // ---------------------------------------------------------------------------
@@ -178,10 +183,10 @@ int TC_GL_JVR::Line_Totals(Decimal& debit, Decimal& credit) const {
   return 0;
 }
 
-int TC_GL_JVR::Adjust_Curr_Diff() {
+int TC_GL_JVR::round_and_total(int decimals, Decimal& debit, Decimal& credit, int& first) {
   O_Abs_Detail_Class& rows = Lines();
-  const int decimals = jvr_decimals(session_id());
-  int first = -1;
+  Dec_Sum debits, credits;
+  first = -1;
   // Amounts in the ledger's minor units before anything is summed.
   for (int row = 0; row < rows.Rows_Count(); ++row) {
     if (!live(row)) continue;
@@ -191,10 +196,24 @@ int TC_GL_JVR::Adjust_Curr_Diff() {
       if (Cell_Dec(col, row, amount) != 0) return kErr_Invalid_Data;
       const Decimal rounded = Dec_Round(amount, decimals);
       if (rounded != amount) col->Set_AsText(row, Dec2Text(rounded));
+      (col == f_cols.debit ? debits : credits).Add(rounded);
     }
   }
-  Decimal debit, credit, diff;
-  if (const int rc = Line_Totals(debit, credit); rc != 0) return rc;
+  if (debits.Status() != 0 || credits.Status() != 0) return kErr_Invalid_Data;
+  debit = debits.Total();
+  credit = credits.Total();
+  return 0;
+}
+
+int TC_GL_JVR::Adjust_Curr_Diff() {
+  Decimal debit, credit;
+  return adjust_and_total(debit, credit);
+}
+
+int TC_GL_JVR::adjust_and_total(Decimal& debit, Decimal& credit) {
+  Decimal diff;
+  int first = -1;
+  if (const int rc = round_and_total(jvr_decimals(session_id()), debit, credit, first); rc != 0) return rc;
   if (Dec_Sub(debit, credit, diff) != 0) return kErr_Invalid_Data;
   if (diff.Is_Zero() || first < 0 || diff > kJVR_Absorbed || -diff > kJVR_Absorbed) return 0;
 
@@ -222,12 +241,12 @@ int TC_GL_JVR::Adjust_Curr_Diff() {
       f_cols.debit->Set_AsText(first, Dec2Text(d));
     }
   }
-  return 0;
+  return Line_Totals(debit, credit);
 }
 
 T_Logic TC_GL_JVR::JV_Is_Balanced() {
   Decimal debit, credit;
-  if (Adjust_Curr_Diff() != 0 || Line_Totals(debit, credit) != 0) return kLogicFalse;
+  if (adjust_and_total(debit, credit) != 0) return kLogicFalse;
   return debit == credit ? kLogicTrue : kLogicFalse;
 }
 
@@ -321,17 +340,56 @@ int TC_GL_JVR::Apply_Type_Rules() {
 void TC_GL_JVR::Order_Debit_First() {
   O_Abs_Detail_Class& rows = Lines();
   const int count = rows.Rows_Count();
+  // The exchanges run on the row numbers; the lines move once at the end.
+  std::vector<int> order(static_cast<std::size_t>(count));
+  std::vector<char> is_live(order.size()), has_debit(order.size()), has_credit(order.size());
+  for (int row = 0; row < count; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    order[at] = row;
+    is_live[at] = live(row);
+    Decimal debit, credit;
+    has_debit[at] = Cell_Dec(f_cols.debit, row, debit) != 0 || !debit.Is_Zero();
+    has_credit[at] = Cell_Dec(f_cols.credit, row, credit) != 0 || !credit.Is_Zero();
+  }
   // The search for the next debit line only moves forward: the lines it
   // passed hold no debit, and the one it stopped at holds the credit line
-  // swapped there, which is looked at again.
+  // exchanged there, which is looked at again.
+  bool moved = false;
   int next = 0;
-  for (int row = 0; row < count; ++row) {
-    if (!live(row) || f_cols.credit->Get_AsNum(row) == 0) continue;
-    if (next <= row) next = row + 1;
-    while (next < count && (!live(next) || f_cols.debit->Get_AsNum(next) == 0)) ++next;
+  for (int pos = 0; pos < count; ++pos) {
+    const auto line = static_cast<std::size_t>(order[static_cast<std::size_t>(pos)]);
+    if (!is_live[line] || !has_credit[line]) continue;
+    if (next <= pos) next = pos + 1;
+    while (next < count) {
+      const auto later = static_cast<std::size_t>(order[static_cast<std::size_t>(next)]);
+      if (is_live[later] && has_debit[later]) break;
+      ++next;
+    }
     if (next >= count) break;
-    rows.Swap_Rows(row, next);
+    std::swap(order[static_cast<std::size_t>(pos)], order[static_cast<std::size_t>(next)]);
+    moved = true;
   }
+  if (moved) reorder_rows(order);
+}
+
+void TC_GL_JVR::reorder_rows(const std::vector<int>& order) {
+  O_Abs_Detail_Class& rows = Lines();
+  const int count = static_cast<int>(order.size());
+  for (int c = 0; c < rows.Prop_Count(); ++c) {
+    O_Cells_Data& cells = rows.Col(c)->Values();
+    std::vector<std::unique_ptr<O_Cell_Data>> taken(order.size());
+    for (int row = 0; row < count; ++row) taken[static_cast<std::size_t>(row)] = cells.set_obj(row, nullptr);
+    for (int row = 0; row < count; ++row) {
+      std::unique_ptr<O_Cell_Data>& cell = taken[static_cast<std::size_t>(order[static_cast<std::size_t>(row)])];
+      if (cell) cell->SetRow(row + 1);
+      cells.set_obj(row, std::move(cell));
+    }
+  }
+  std::vector<std::unique_ptr<O_Row_Info>> states(order.size());
+  for (int row = 0; row < count; ++row)
+    states[static_cast<std::size_t>(row)] = rows.Rows_Info.Set_Row_Info(row, nullptr);
+  for (int row = 0; row < count; ++row)
+    rows.Rows_Info.Set_Row_Info(row, std::move(states[static_cast<std::size_t>(order[static_cast<std::size_t>(row)])]));
 }
 
 void TC_GL_JVR::JVR_VoucherBefore_Save(T_Logic& OK) {
@@ -339,8 +397,7 @@ void TC_GL_JVR::JVR_VoucherBefore_Save(T_Logic& OK) {
   const std::string& sid = session_id();
   const std::string key = get_prop_astext("JVR_TYPE") + "/" + get_prop_astext("TRANS_NO");
   Decimal debit, credit;
-  int rc = Adjust_Curr_Diff();
-  if (rc == 0) rc = Line_Totals(debit, credit);
+  int rc = adjust_and_total(debit, credit);
   if (rc != 0) {
     Write_Err_Log(sid, "Journal voucher " + key + ": an amount out of range");
     Last_Error = rc;

@@ -138,7 +138,8 @@ class TC_GL_JVR : public TVoucher_Class {
   // on a type that refuses it outside a preview.
   int Apply_Type_Rules();
   // Every credit line after the debit lines: at each position holding a
-  // credit, the first later debit line comes in its place.
+  // credit, the first later debit line comes in its place (the lines move
+  // whole, their stored keys with them).
   void Order_Debit_First();
 
   // ---- Handler bound in the definition
@@ -192,6 +193,15 @@ class TC_GL_JVR : public TVoucher_Class {
   void drop_rows(const std::vector<char>& gone);
   // Takes the marked rows out of the detail, the others keeping their order.
   void remove_rows(const std::vector<char>& gone);
+  // Puts row order[i] at position i, for every column and the row states:
+  // each line moves whole (current and reference values, row state), by
+  // moving its cells, not copying their values.
+  void reorder_rows(const std::vector<int>& order);
+  // Rounds DEBIT and CREDIT of every live line to the decimals and sums
+  // them; the first live line, -1 when none. 0 or kErr_Invalid_Data.
+  int round_and_total(int decimals, Decimal& debit, Decimal& credit, int& first);
+  // `Adjust_Curr_Diff` giving the sums after it.
+  int adjust_and_total(Decimal& debit, Decimal& credit);
   void mark_descriptions(const std::string& arabic_utf8, const std::string& latin);
   int set_posted(T_Logic value);
 

@@ -151,14 +151,16 @@ void TC_GL_JVR::drop_rows(const std::vector<char>& gone) {
 void TC_GL_JVR::remove_rows(const std::vector<char>& gone) {
   O_Abs_Detail_Class& rows = Lines();
   const int count = rows.Rows_Count();
-  // Kept rows slide down over the removed ones, in order; the removed ones
-  // end up past the last kept row and are taken off the end.
-  int kept = 0;
-  for (int row = 0; row < count; ++row) {
-    if (gone[static_cast<std::size_t>(row)]) continue;
-    if (row != kept) rows.Swap_Rows(kept, row);
-    ++kept;
-  }
+  // Kept rows first, in order, the removed ones after them, taken off the
+  // end.
+  std::vector<int> order;
+  order.reserve(static_cast<std::size_t>(count));
+  for (int row = 0; row < count; ++row)
+    if (!gone[static_cast<std::size_t>(row)]) order.push_back(row);
+  const int kept = static_cast<int>(order.size());
+  for (int row = 0; row < count; ++row)
+    if (gone[static_cast<std::size_t>(row)]) order.push_back(row);
+  reorder_rows(order);
   for (int row = count - 1; row >= kept; --row) rows.Delete_Detail(row);
 }
 

@@ -162,6 +162,26 @@ TEST_P(GL_JVR_Test, MergingAStoredVoucherDeletesTheMergedRows) {
   EXPECT_EQ(v->Lines().Rows_Count(), 2);
 }
 
+// A dictionary distributed into the GL module gives the lines an analysis
+// column: lines apart in it are not merged, and its values are stored.
+TEST_P(GL_JVR_Test, AnalysisValuesKeepLinesApartAndAreStored) {
+  run("INSERT INTO " + map_ + " (S_SERIAL, COMP_ID, DICT_ID, DICT_MODULE_ID, MODULE_ID) VALUES ('X1', :C, 'BRANCH', 'GL', 'GL')",
+      {{"C", prefix_}});
+  auto v = voucher({{"1101", "10"}, {"1101", "20"}, {"1101", "5"}, {"1102", "0", "35"}});
+  ASSERT_NE(v->Lines().Col_By_Fld_Name("DA_BRANCH"), nullptr) << "the analysis column";
+  for (int row = 0; row < 3; ++row) {
+    O_Flds values;
+    values.Add_Text_Fld(row == 1 ? "BRANCH_ID" : "DA_BRANCH", row == 1 ? "0002" : "0001");
+    v->Add_Dict_Distr_Flds(values, row);
+  }
+  ASSERT_EQ(v->OPTIMIZE(), 0);
+  EXPECT_EQ(column(*v, "DEBIT"), (std::vector<std::string>{"15", "20", "0"}));
+  ASSERT_EQ(save(*v), 0);
+  // A line without a branch holds the code format's empty code.
+  EXPECT_EQ(lines_of(v->get_prop_astext("TRANS_NO"), "GL_AC_ID || ' ' || DA_BRANCH"),
+            (std::vector<std::string>{"1101 0001", "1101 0002", "1102 0000"}));
+}
+
 TEST_P(GL_JVR_Test, DebitLinesAreSavedFirst) {
   auto v = voucher({{"2101", "0", "10"}, {"2102", "0", "20"}, {"1101", "15"}, {"1102", "15"}});
   ASSERT_EQ(save(*v), 0);
