@@ -41,8 +41,9 @@
 // number, project, cost centre and analysis values (one pass over a hash of
 // those texts, not a scan of the earlier lines), nets each pair of amounts
 // and drops lines whose debit equals their credit. Lines removed from a
-// stored voucher stay as rows marked deleted at the end, so that the next
-// save deletes their rows; every walk over the lines skips them.
+// stored voucher stay where they are, marked deleted, so that the next save
+// deletes their rows (and then drops them); every walk over the lines skips
+// them.
 //
 // Posting: `Post` sets POSTED "1" and saves the header alone; only when
 // that succeeds are the stored lines set POSTED "1"; either failure is

@@ -182,6 +182,18 @@ TEST_P(GL_JVR_Test, AnalysisValuesKeepLinesApartAndAreStored) {
             (std::vector<std::string>{"1101 0001", "1101 0002", "1102 0000"}));
 }
 
+// Consolidation merges, saves and posts in one go.
+TEST_P(GL_JVR_Test, ConsolidationMergesSavesAndPosts) {
+  auto v = voucher({{"1101", "100"}, {"1101", "0", "30"}, {"1102", "0", "70"}});
+  in_transaction([&] { v->Consalidate(); });
+  EXPECT_EQ(v->Last_Error, 0);
+  const std::string no = v->get_prop_astext("TRANS_NO");
+  EXPECT_EQ(lines_of(no, "GL_AC_ID || ' ' || POSTED"), (std::vector<std::string>{"1101 1", "1102 1"}));
+  EXPECT_EQ(num(lines_of(no, "DEBIT").front()), "70");
+  EXPECT_EQ(num(lines_of(no, "CREDIT").back()), "70");
+  EXPECT_EQ(header(no, "POSTED"), "1");
+}
+
 TEST_P(GL_JVR_Test, DebitLinesAreSavedFirst) {
   auto v = voucher({{"2101", "0", "10"}, {"2102", "0", "20"}, {"1101", "15"}, {"1102", "15"}});
   ASSERT_EQ(save(*v), 0);
