@@ -7,6 +7,8 @@
 #include "distribution/core/gl_classes.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/stock_vouchers.h"
+#include "distribution/documents/gl_doc_schema.h"
+#include "distribution/documents/gl_jvr.h"
 #include "distribution/invoices/fee_invoice_voucher.h"
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/network/plan_records.h"
@@ -19,10 +21,12 @@ namespace vdo {
 void Declare_Suite_Schema() {
   Register_Distr_Schema();
   Register_Invoice_Schema();
+  Register_GL_Doc_Schema();
   Register_SA_Params_Class();
   Register_Plan_Classes();
   Register_Stock_Classes();
   Register_GL_Classes();
+  Register_GL_Document_Classes();
   Register_Invoice_Services();
   Register_Starter_Kit_Service();
 }

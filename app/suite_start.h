@@ -10,9 +10,10 @@
 
 namespace vdo {
 
-// Declares the distribution and invoice tables in the schema registry,
-// registers the "SA" parameters and the plan, stock voucher and account
-// classes, and the invoice voucher with its fee-invoice service. Once per
+// Declares the distribution, invoice and journal voucher tables in the
+// schema registry, registers the "SA" parameters and the plan, stock
+// voucher, account and journal voucher classes, and the invoice voucher
+// with its fee-invoice service. Once per
 // run, before the database is prepared.
 void Declare_Suite_Schema();
 // The suite's table catalogues and module definitions, the distribution

@@ -2,6 +2,8 @@
 // saved fields, row operations, in-memory tables and distribution columns.
 #include "modules/detail_class.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "data/dict.h"
 #include "data/dict_list.h"
@@ -279,7 +281,10 @@ int O_Abs_Detail_Class::Get_Columns_Index(const std::string& Columns, const std:
 }
 
 void O_Abs_Detail_Class::Fill_Counter_Col(O_Detail_Property& C) {
-  for (int row = 0; row < C.Cells_Count(); ++row) C.Set_AsText(row, Pad_Left(std::to_string(row + 1), '0', 4));
+  // At least four digits, and as many as the last row needs, so that the
+  // counters sort as texts in row order past 9999 rows too.
+  const int width = std::max<int>(4, static_cast<int>(std::to_string(C.Cells_Count()).size()));
+  for (int row = 0; row < C.Cells_Count(); ++row) C.Set_AsText(row, Pad_Left(std::to_string(row + 1), '0', width));
 }
 
 void O_Abs_Detail_Class::Append_Detail(const O_Abs_Detail_Class& D) {

@@ -141,7 +141,8 @@ class O_Abs_Detail_Class : public O_Abs_Class {
   // `Value_Index` of the ";"-separated names and values; 0 when they give
   // no field.
   int Get_Columns_Index(const std::string& Columns, const std::string& Col_Values) const;
-  // Row i of the column := i + 1 as four digits ("0001", ...).
+  // Row i of the column := i + 1 as four digits ("0001", ...), or as many
+  // as the row count has when that is more.
   void Fill_Counter_Col(O_Detail_Property& C);
   // Appends D's non-empty rows, filling this detail's empty last row first;
   // columns are matched by name, distribution values copied.
@@ -185,7 +186,16 @@ class O_Abs_Detail_Class : public O_Abs_Class {
   std::unique_ptr<Save_State> Keep_Save_State() const;
   // Puts the keys back (rows added since keep their own).
   void Restore_Save_State(const Save_State& state);
+  // The row's saved columns, then (names not yet there) the key fields, the
+  // extra saved fields and `Saved_Flds`, written by `Save_Row`; a row marked
+  // deleted is deleted instead.
   int Save_One_Detail(int Row_No);
+  // The same with the fields after the row's columns made already
+  // (`Common_Saved_Flds`): what a save of every row makes once.
+  int Save_One_Detail(int Row_No, const O_Flds& common);
+  // The key fields, the extra saved fields and `Saved_Flds` in one list,
+  // each name once (the first kept).
+  void Common_Saved_Flds(O_Flds& common);
   int Save_Row(O_Flds& Flds, int Row_No);
   // The row's database row by its key; nothing (0) for a row without one.
   int Delete_Row_From_Disk(int Row_No);

@@ -95,23 +95,37 @@ int O_Abs_Detail_Class::Save2Disk() {
   if (O_Detail_Property* counter = saved_counter(*this)) Fill_Counter_Col(*counter);
   if (Do_Before_Save() != kLogicTrue) return kErr_Rollback;
   const std::unique_ptr<Save_State> before = Keep_Save_State();
+  // What every row adds to its own columns is the same for all rows of one
+  // save: made once, not once per row.
+  O_Flds common;
+  Common_Saved_Flds(common);
   int rc = 0;
-  for (int row = 0; row < Rows_Count() && rc == 0; ++row) rc = Save_One_Detail(row);
+  for (int row = 0; row < Rows_Count() && rc == 0; ++row) rc = Save_One_Detail(row, common);
   if (rc == 0 && Do_After_Save() == kLogicFalse) rc = kErr_Rollback;
   Saved_Flds.clear_data();
   if (rc != 0) Restore_Save_State(*before);
   return rc;
 }
 
+void O_Abs_Detail_Class::Common_Saved_Flds(O_Flds& common) {
+  if (const std::unique_ptr<O_Flds> keys = Key_Flds()) common.Add_Flds(*keys);
+  O_Flds extra;
+  Add_Extra_Saved_Flds(extra);
+  common.Add_Flds(extra);
+  common.Add_Flds(Saved_Flds);
+}
+
 int O_Abs_Detail_Class::Save_One_Detail(int Row_No) {
+  O_Flds common;
+  Common_Saved_Flds(common);
+  return Save_One_Detail(Row_No, common);
+}
+
+int O_Abs_Detail_Class::Save_One_Detail(int Row_No, const O_Flds& common) {
   if (Table_Info() == nullptr) return kErr_Cannot_Open;
   if (Get_Row_Info(Row_No)->Deleted() == kLogicTrue) return Delete_Row_From_Disk(Row_No);
   const std::unique_ptr<O_Flds> flds = Get_Saved_Row(Row_No);
-  if (const std::unique_ptr<O_Flds> keys = Key_Flds()) flds->Add_Flds(*keys);
-  O_Flds extra;
-  Add_Extra_Saved_Flds(extra);
-  flds->Add_Flds(extra);
-  flds->Add_Flds(Saved_Flds);
+  flds->Add_Flds(common);
   return Save_Row(*flds, Row_No);
 }
 
