@@ -286,6 +286,47 @@ TEST_P(Program_Offer_Test, Earlier_Gifts_Of_Other_Programs_And_Marks_Do_Not_Coun
   }
 }
 
+TEST_P(Program_Offer_Test, Saved_Lists_Keep_Their_Month_Codes) {
+  std::string error;
+  auto made = Create_DS_PROGRAM_OFFER(kSession, error);
+  ASSERT_NE(made, nullptr) << error;
+  made->set_prop_astext("DS_PROGRAM_OFFER", "0007");
+  made->set_prop_astext("PROGRAM_KIND", "C2");
+  made->Get_Prop("PROGRAM_FROM_DATE")->SetAsDate("2024-01-01");
+  using Details = O_Abs_Detail_Class& (TC_DS_PROGRAM_OFFER::*)() const;
+  const struct {
+    Details rows;
+    const char *item, *qty, *item_id;
+  } lists[] = {{&TC_DS_PROGRAM_OFFER::C1_MONTH1_Details, "C1_MONTH1_ITEM_ID", "C1_MONTH1_QTY", "A1"},
+               {&TC_DS_PROGRAM_OFFER::C1_MONTH2_Details, "C1_MONTH2_ITEM_ID", "C1_MONTH2_QTY", "B1"},
+               {&TC_DS_PROGRAM_OFFER::PROGRAM_ITEM_DETAIL, "PROGRAM_ITEM_ID", "PROGRAM_QTY", "C1"}};
+  for (const auto& list : lists) {
+    O_Abs_Detail_Class& rows = ((*made).*list.rows)();
+    const int row = rows.Add_Empty_Row() - 1;
+    rows.Get_Col(list.item)->Set_AsText(row, list.item_id);
+    rows.Get_Col(list.qty)->Set_AsText(row, "2");
+  }
+  made->PROGRAM_ITEM_DETAIL().Get_Col("PROGRAM_ITEM_BP")->Set_AsText(0, "400");
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  const int rc = made->Save2Disk();
+  ASSERT_EQ(End_Session_Trans(kSession), rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(rows("SELECT PROGRAM_CHOICE, ITEM_ID FROM " + physical("DS_PROGRAM_OFFER_ITEM_TBL") +
+                 " WHERE DS_PROGRAM_OFFER = :V ORDER BY PROGRAM_CHOICE",
+                 "0007"),
+            (std::vector<std::string>{"C21|A1", "C22|B1", "C23|C1"}));
+
+  auto loaded = load_program("0007");
+  ASSERT_NE(loaded, nullptr);
+  for (const auto& list : lists) {
+    O_Abs_Detail_Class& rows = ((*loaded).*list.rows)();
+    ASSERT_EQ(rows.Rows_Count(), 1);
+    EXPECT_EQ(rows.Get_Col(list.item)->Get_AsText(0), list.item_id);
+  }
+  EXPECT_EQ(loaded->Level_Count(), 1);
+  EXPECT_EQ(Dec2Text(loaded->Level_BP(0)), "400");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Program_Offer_Test, ::testing::Values(Engine::sqlite, Engine::mariadb),
                          testing_distr::engine_name);
 
