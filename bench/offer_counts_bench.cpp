@@ -11,10 +11,13 @@
 //   times_us       Distr_Program_Offer_Times of the plain offer
 //   deserve_us     Distr_Deserve_Program_Offer_Times of the plain offer
 //   activation_us  get_activation_offer_times of the activation offer
+//   program_us     get_distr_all_programs of a three-month program (the list
+//                  loaded once for the date; per program the month's BP and
+//                  the earlier gifts, every fifth invoice carrying one)
 // The counts read a distributor's month through the index of the invoices
 // by (DISTR_ID, DOC_DATE): their time must not grow with the history.
 // Output, per engine and size:
-//   size engine=E invoices=N times_us= deserve_us= activation_us=
+//   size engine=E invoices=N times_us= deserve_us= activation_us= program_us=
 // and per engine:
 //   summary engine=E growth=X (deserve time at the largest size over the smallest)
 //
@@ -37,6 +40,7 @@
 #include "distribution/core/sa_params.h"
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/invoices/offer_bp.h"
+#include "distribution/invoices/program_offer_list.h"
 
 namespace {
 
@@ -46,7 +50,8 @@ using namespace vdo::bench;
 constexpr int kDistrs = 1000;
 const char* const kTables[] = {"AR_INV_TBL",           "SA_INVOICES_ITEMS_TBL",         "DS_DISTR_TBL",
                                "DS_OFFER_BP_TBL",      "DS_OFFER_BP_PRIZE_TBL",         "ST_ITEM_TBL",
-                               "DS_OFFER_BP_ITEM_CLASSIFY_TBL"};
+                               "DS_OFFER_BP_ITEM_CLASSIFY_TBL", "DS_PROGRAM_OFFER_TBL",
+                               "DS_PROGRAM_OFFER_ITEM_TBL"};
 
 std::string distr_id(int d) {
   char text[16];
@@ -90,6 +95,21 @@ bool generate_masters(Db_Connection& db) {
       !run(db, offer, {"ACT", "2024-03-01", "2024-03-31", "100", "2", "300", "0", "0"}) ||
       !run(db, prize, {"OF", "0001", "X", "1"}) || !run(db, prize, {"ACT", "0001", "X", "1"}))
     return false;
+  // A three-month program of 100/100/300 BP over the first quarter.
+  Sql_Statement program = insert_of(
+      "DS_PROGRAM_OFFER_TBL",
+      {"DS_PROGRAM_OFFER", "HELD", "PROGRAM_KIND", "PROGRAM_FROM_DATE", "PROGRAM_TO_DATE", "C1_MONTH1_FROM_DATE",
+       "C1_MONTH1_TO_DATE", "C1_MONTH1_BP", "C1_MONTH2_FROM_DATE", "C1_MONTH2_TO_DATE", "C1_MONTH2_BP",
+       "PROGRAM_MONTH_FROM_DATE", "PROGRAM_MONTH_TO_DATE", "PROGRAM_BP", "MONTH3_MAX_TIMES"});
+  Sql_Statement program_item =
+      insert_of("DS_PROGRAM_OFFER_ITEM_TBL", {"DS_PROGRAM_OFFER", "PROGRAM_CHOICE", "COUNTER", "ITEM_ID", "QTY"});
+  if (!run(db, program,
+           {"0001", "0", "C1", "2024-01-01", "2024-03-31", "2024-01-01", "2024-01-31", "100", "2024-02-01",
+            "2024-02-29", "100", "2024-03-01", "2024-03-31", "300", "0"}) ||
+      !run(db, program_item, {"0001", "C11", "0001", "P1", "1"}) ||
+      !run(db, program_item, {"0001", "C12", "0001", "P2", "1"}) ||
+      !run(db, program_item, {"0001", "C13", "0001", "P3", "1"}))
+    return false;
   return db.commit();
 }
 
@@ -109,12 +129,17 @@ bool generate(Db_Connection& db, long from, long to) {
       return false;
     if (i % 3 == 0 && !run(db, line, {type, id, "X", "1", "7", "OF"})) return false;
     if (i % 4 == 0 && !run(db, line, {type, id, "X", "1", "11", "ACT"})) return false;
+    // Program gifts of the invoice's month.
+    static const char* const kGift[][2] = {{"P1", "0001-C111"}, {"P2", "0001-C1221"}, {"P3", "0001-C1331"}};
+    const long month = i % 12;
+    if (i % 5 == 0 && month < 3 && !run(db, line, {type, id, kGift[month][0], "1", "8", kGift[month][1]}))
+      return false;
   }
   return db.commit();
 }
 
 struct Figures {
-  double times_us = 0, deserve_us = 0, activation_us = 0;
+  double times_us = 0, deserve_us = 0, activation_us = 0, program_us = 0;
 };
 
 Figures measure(const TC_SA_Params& params, int calls) {
@@ -149,6 +174,17 @@ Figures measure(const TC_SA_Params& params, int calls) {
                                                                        Decimal::Of_Int(250));
                     }) *
                     1e6 / calls;
+  C_DS_Program_Offer_List programs;
+  f.program_us = seconds([&] {
+                   for (const std::string& d : distrs) {
+                     O_Data_Table rows;
+                     programs.get_distr_all_programs(kSession, d, "2020-01-01", "2024-03-15", Decimal::Of_Int(250),
+                                                     rows);
+                     sink += rows.Rows_Count();
+                   }
+                 }) *
+                 1e6 / calls;
+  if (programs.count() != 1) std::fprintf(stderr, "the program is missing\n");
   std::fprintf(stderr, "  (checksum %ld)\n", sink);
   return f;
 }
@@ -214,8 +250,8 @@ int run_engine(const std::string& engine, const std::vector<long>& sizes, int ca
         c.execute(Sql_Statement("ANALYZE TABLE " + physical(t)));
     const Figures f = measure(*params, calls);
     figures.push_back(f);
-    std::printf("size engine=%s invoices=%ld times_us=%.1f deserve_us=%.1f activation_us=%.1f\n", engine.c_str(),
-                size, f.times_us, f.deserve_us, f.activation_us);
+    std::printf("size engine=%s invoices=%ld times_us=%.1f deserve_us=%.1f activation_us=%.1f program_us=%.1f\n",
+                engine.c_str(), size, f.times_us, f.deserve_us, f.activation_us, f.program_us);
     std::fflush(stdout);
   }
   if (figures.size() > 1)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/number.h"
@@ -182,6 +183,12 @@ Decimal Dec_Round(Decimal value, int decimals) {
   if (decimals < 0 || decimals >= Decimal::kScale) return value;
   const std::int64_t unit = kPow10[Decimal::kScale - decimals];
   return Decimal::From_Millionths(static_cast<std::int64_t>(div_round(value.Millionths(), unit) * unit));
+}
+
+int Div_Int(Decimal a, Decimal b) {
+  if (a.Sign() <= 0 || b.Sign() <= 0) return 0;
+  const std::int64_t times = a.Millionths() / b.Millionths();
+  return times > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(times);
 }
 
 Decimal Dec_Trunc(Decimal value, int decimals) {

@@ -90,6 +90,10 @@ int Dec_Div(Decimal a, Decimal b, int decimals, Decimal& out);
 // discount) without the error of a rounded ratio.
 int Dec_Mul_Div(Decimal a, Decimal b, Decimal c, int decimals, Decimal& out);
 
+// The whole number of times b goes into a (the integer part of a / b); 0
+// when either is not above 0. Exact: 0.3 goes into 0.9 three times.
+int Div_Int(Decimal a, Decimal b);
+
 // Rounded half away from zero / truncated toward zero to `decimals`;
 // decimals of 6 or more, or below 0, give the value unchanged. Always in range.
 Decimal Dec_Round(Decimal value, int decimals);

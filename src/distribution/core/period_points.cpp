@@ -180,4 +180,15 @@ int Get_Distr_Net_BP(const std::string& session_id, const std::string& distr_id,
   return static_cast<int>(std::trunc(Round_Num(net.BP, 6)));
 }
 
+int Get_Distr_Net_BP_Value(const std::string& session_id, const std::string& distr_id, const std::string& from_date,
+                           const std::string& to_date, const Sql_Lines& condition, Decimal& bp) {
+  bp = Decimal();
+  T_Net_BP_BV net;
+  if (const int rc = Distr_Net_BP_BV(session_id, distr_id, from_date, to_date, condition, net); rc != 0) return rc;
+  Decimal value;
+  if (const int rc = Num2Dec(Round_Num(net.BP, Decimal::kScale), value); rc != 0) return rc;
+  bp = value;
+  return 0;
+}
+
 }  // namespace vdo

@@ -28,6 +28,7 @@
 
 #include <string>
 
+#include "core/decimal.h"
 #include "core/sql_text.h"
 
 namespace vdo {
@@ -87,5 +88,12 @@ int Distr_Net_BP_BV(const std::string& session_id, const std::string& distr_id, 
 // decimals (so 69.9999999999 gives 70).
 int Get_Distr_Net_BP(const std::string& session_id, const std::string& distr_id, const std::string& from_date,
                      const std::string& to_date, const Sql_Lines& condition);
+
+// The BP of `Distr_Net_BP_BV`, not truncated: `bp` gets the figure at six
+// decimals (the engine's arithmetic noise rounded away), 0 when the read
+// fails or the figure is out of the decimal's range. 0, or the read's
+// status (kErr_Invalid_Data for a figure out of range).
+int Get_Distr_Net_BP_Value(const std::string& session_id, const std::string& distr_id, const std::string& from_date,
+                           const std::string& to_date, const Sql_Lines& condition, Decimal& bp);
 
 }  // namespace vdo

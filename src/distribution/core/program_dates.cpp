@@ -25,6 +25,7 @@ std::string one_date(const std::string& session_id, const char* select, const ch
 
 }  // namespace
 
+// Every business object's save writes REC_OWNER, who owns the row.
 void Register_Program_Schema() {
   std::vector<Schema_Column> header = {Text_Col("DS_PROGRAM_OFFER", kDistr_Id_Width), Text_Col("ANAME", 100),
                                        Text_Col("LNAME", 100),  Logic_Col("HELD"),
@@ -38,12 +39,12 @@ void Register_Program_Schema() {
                                        Date_Col("PROGRAM_MONTH_TO_DATE"), Num_Col("PROGRAM_BP"),
                                        Date_Col("NEW_DISTR_FROM_DATE"), Date_Col("NEW_DISTR_TO_DATE"),
                                        Num_Col("MONTH3_MAX_TIMES"), Text_Col("ID_LEVEL", 10),
-                                       Logic_Col("DETAILED")};
+                                       Logic_Col("DETAILED"), Text_Col("REC_OWNER", 1)};
   Add_Table_Schema_Columns("DS_PROGRAM_OFFER_TBL", header, {"DS_PROGRAM_OFFER"});
   Add_Table_Schema_Columns("DS_PROGRAM_OFFER_ITEM_TBL",
                            {Text_Col("DS_PROGRAM_OFFER", kDistr_Id_Width), Text_Col("PROGRAM_CHOICE", 10),
                             Text_Col("COUNTER", 10), Text_Col("ITEM_ID", kDistr_Id_Width), Num_Col("QTY"),
-                            Num_Col("PROGRAM_ITEM_BP")},
+                            Num_Col("PROGRAM_ITEM_BP"), Text_Col("REC_OWNER", 1)},
                            {"DS_PROGRAM_OFFER", "PROGRAM_CHOICE"});
 }
 

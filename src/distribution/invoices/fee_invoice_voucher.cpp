@@ -11,6 +11,7 @@
 #include "distribution/invoices/offer_bp.h"
 #include "distribution/invoices/offer_item.h"
 #include "distribution/invoices/offer_slice.h"
+#include "distribution/invoices/program_offer.h"
 #include "modules/detail_class.h"
 
 namespace vdo {
@@ -67,6 +68,7 @@ void Register_Invoice_Services() {
   Register_DS_OFFER_BP_Class();
   Register_DS_OFFER_FOR_ITEM_Class();
   Register_DS_OFFER_SLICE_Class();
+  Register_DS_PROGRAM_OFFER_Class();
   static Voucher_Fee_Invoice_Service service;
   Register_Fee_Invoice_Service(&service);
 }
