@@ -26,6 +26,7 @@
 #include "data/transactions.h"
 #include "distribution/network/icode.h"
 #include "distribution/network/icode_rebuild.h"
+#include "kit/message_recorder.h"
 #include "network_run_fixture.h"
 #include "session/periods.h"
 
@@ -152,6 +153,22 @@ TEST_P(ICode_Rebuild_Test, SmallNetworksGetUniqueCodesFromTheirLinks) {
   ASSERT_EQ(Rebuild_Network_ICode(kSession, "", 0), 0);
   EXPECT_EQ(log_lines(), expected);
   EXPECT_EQ(progress_.shown.back(), "end");
+  for (const char* title : {"1:Build Distr ICode -----  Phase 1 .. Loading ",
+                            "1:Build Distr ICode -----  Phase 2 .. Building ICode ",
+                            "1:Build Distr ICode -----  Phase 3 .. Saving ICode "})
+    EXPECT_NE(std::find(progress_.shown.begin(), progress_.shown.end(), title), progress_.shown.end()) << title;
+
+  // The closing box counts the rows written, not the rows loaded.
+  Message_Recorder boxes;
+  T_Network_Run run;
+  run.loaded = 3;
+  run.written = 2;
+  Show_Rebuild_Box(T_Language::LATIN, run);
+  run.status = -1;
+  Show_Rebuild_Box(T_Language::LATIN, run);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[0].text, "save Successuflly -- Number of recoed saved = 2");
+  EXPECT_EQ(boxes.boxes[1].text, "Error in saving data");
 }
 
 // B's down-line below C (level 3) is rebuilt; C keeps its stored place, and
