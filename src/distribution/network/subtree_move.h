@@ -25,11 +25,9 @@
 #include <string>
 
 #include "distribution/network/network_run.h"
+#include "distribution/network/sponsor_change.h"
 
 namespace vdo {
-
-// "Sponsor is in the same tree"
-inline constexpr int kDS_Sponsor_In_Same_Tree = 20019;
 
 // Moves `distr_id` with its down-line under `new_sponsor_id`, as above.
 // 0 or the status of the refusal or failure.
