@@ -37,6 +37,7 @@
 #include "grids/columns/edit_columns.h"
 #include "kit/message_recorder.h"
 #include "session/messages.h"
+#include "session/perms.h"
 #include "session/periods.h"
 
 namespace vdo {
