@@ -315,8 +315,12 @@ void sponsor_request_table() {
 // The tax groups' brackets and what the tax by group writes; the item
 // categories with their stored item counts.
 void tax_group_tables() {
+  Add_Table_Schema_Columns("DS_TAX_GROUP_TBL", {Text_Col("DS_TAX_GROUP", kId), Name_Col("ANAME"), Name_Col("LNAME")},
+                           {"DS_TAX_GROUP"});
+  // A group's brackets as its screen keeps them: counter and remarks too.
   Add_Table_Schema_Columns("DS_TAX_GROUP_DETAIL_TBL",
-                           {Text_Col("DS_TAX_GROUP", kId), Num_Col("TO_AMOUNT"), Num_Col("TAX_PERCENT")},
+                           {Text_Col("DS_TAX_GROUP", kId), Num_Col("TO_AMOUNT"), Num_Col("TAX_PERCENT"),
+                            Text_Col("COUNTER", 4), Text_Col("ANAME", kNote), Text_Col("LNAME", kNote)},
                            {"DS_TAX_GROUP"});
   // One row per bracket used per distributor and period.
   Add_Table_Schema_Columns("DS_TAX_GROUP_DISTR_TBL",

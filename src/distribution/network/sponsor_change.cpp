@@ -13,8 +13,7 @@
 namespace vdo {
 
 int Check_New_Sponsor(const std::string& distr_id, const std::string& distr_icode, int distr_level,
-                      const std::string& new_sponsor_id, const std::string& new_sponsor_icode,
-                      int new_sponsor_level) {
+                      const std::string& new_sponsor_id, const std::string& new_sponsor_icode, int new_sponsor_level) {
   // Moving a distributor under himself would make him his own sponsor.
   if (Trim_Text(new_sponsor_id) == Trim_Text(distr_id)) return kDS_Sponsor_In_Same_Tree;
   if (distr_level < new_sponsor_level && !Trim_Text(distr_icode).empty() &&
@@ -39,8 +38,7 @@ int Distr_Period_PD_Bonus(const std::string& session_id, const std::string& peri
   return 0;
 }
 
-int Check_Sponsor_Request_Distr(const std::string& session_id, const std::string& distr_id,
-                                const std::string& today) {
+int Check_Sponsor_Request_Distr(const std::string& session_id, const std::string& distr_id, const std::string& today) {
   const std::string month_before = Add_Months_To_Date(today, -1);
   const int period = Get_Period_No(session_id, "SA", "", month_before);
   if (period <= 0) return 0;

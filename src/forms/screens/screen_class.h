@@ -8,9 +8,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "forms/definitions/form_classes.h"
+#include "forms/definitions/screen_definition.h"
 #include "forms/screens/de_form.h"
 #include "forms/screens/p_form.h"
 
@@ -29,6 +31,14 @@ template <class Screen>
 bool Register_Screen_Class(const std::string& class_name) {
   static_assert(std::is_base_of_v<U_Abs_form, Screen>, "a screen class");
   return Register_Form_Class(class_name, Screen_Base_Kind<Screen>(), [] { return std::make_unique<Screen>(); });
+}
+
+// A screen whose definition is compiled in: the definition (`file` names it
+// in load errors) and the class, both under the class name.
+template <class Screen>
+void Register_Screen(const std::string& class_name, const std::string& file, std::string_view definition) {
+  Register_Screen_Definition(class_name, file, definition);
+  Register_Screen_Class<Screen>(class_name);
 }
 
 }  // namespace vdo

@@ -23,28 +23,18 @@ extern const std::string_view distr_s_st_item_st_vou_json;
 }  // namespace vdo::embedded
 
 namespace vdo {
-namespace {
-
-template <class T>
-void register_screen(const char* class_name, const char* file, std::string_view text) {
-  Register_Screen_Definition(class_name, file, text);
-  Register_Screen_Class<T>(class_name);
-}
-
-}  // namespace
-
 void Register_Base_Data_Screens() {
   Register_Forms_Control_Classes();
-  register_screen<TB_DS_BANK>("TB_DS_BANK", "b_ds_bank.json", embedded::distr_b_ds_bank_json);
-  register_screen<TB_DS_GROUP>("TB_DS_GROUP", "b_ds_group.json", embedded::distr_b_ds_group_json);
-  register_screen<TS_DS_GROUP>("TS_DS_GROUP", "s_ds_group.json", embedded::distr_s_ds_group_json);
-  register_screen<TB_AR_SALESAREA>("TB_AR_SALESAREA", "b_ar_salesarea.json", embedded::distr_b_ar_salesarea_json);
-  register_screen<TS_AR_SALESAREA>("TS_AR_SALESAREA", "s_ar_salesarea.json", embedded::distr_s_ar_salesarea_json);
-  register_screen<TB_DS_SERVICE_CENTER>("TB_DS_SERVICE_CENTER", "b_ds_service_center.json",
+  Register_Screen<TB_DS_BANK>("TB_DS_BANK", "b_ds_bank.json", embedded::distr_b_ds_bank_json);
+  Register_Screen<TB_DS_GROUP>("TB_DS_GROUP", "b_ds_group.json", embedded::distr_b_ds_group_json);
+  Register_Screen<TS_DS_GROUP>("TS_DS_GROUP", "s_ds_group.json", embedded::distr_s_ds_group_json);
+  Register_Screen<TB_AR_SALESAREA>("TB_AR_SALESAREA", "b_ar_salesarea.json", embedded::distr_b_ar_salesarea_json);
+  Register_Screen<TS_AR_SALESAREA>("TS_AR_SALESAREA", "s_ar_salesarea.json", embedded::distr_s_ar_salesarea_json);
+  Register_Screen<TB_DS_SERVICE_CENTER>("TB_DS_SERVICE_CENTER", "b_ds_service_center.json",
                                         embedded::distr_b_ds_service_center_json);
-  register_screen<TD_E_IT_SETS>("TD_E_IT_SETS", "d_e_it_sets.json", embedded::distr_d_e_it_sets_json);
-  register_screen<TS_ST_ITEM_INV>("TS_ST_ITEM_INV", "s_st_item_inv.json", embedded::distr_s_st_item_inv_json);
-  register_screen<TS_ST_ITEM_ST_VOU>("TS_ST_ITEM_ST_VOU", "s_st_item_st_vou.json",
+  Register_Screen<TD_E_IT_SETS>("TD_E_IT_SETS", "d_e_it_sets.json", embedded::distr_d_e_it_sets_json);
+  Register_Screen<TS_ST_ITEM_INV>("TS_ST_ITEM_INV", "s_st_item_inv.json", embedded::distr_s_st_item_inv_json);
+  Register_Screen<TS_ST_ITEM_ST_VOU>("TS_ST_ITEM_ST_VOU", "s_st_item_st_vou.json",
                                      embedded::distr_s_st_item_st_vou_json);
 }
 

@@ -54,19 +54,23 @@ Country_Layout layout_of(const std::string& country) {
 
 }  // namespace
 
-void TDS_DISTR_EXTRA_Data::Create(QWidget* owner) {
-  O_PForm::Create(owner);
-  f_table_is_exist = Distr_Extra_Table_Exists(Getsession_id());
-  if (auto* status = dynamic_cast<O_PreComboBox*>(Get_Control("DISTR_TAX_STATUS"))) {
+void Fill_Distr_Extra_Status_Lists(U_Abs_form& form) {
+  if (auto* status = dynamic_cast<O_PreComboBox*>(form.Get_Control("DISTR_TAX_STATUS"))) {
     status->Add_Item("", "", Utf8_To_Cp1256("عادي"), "Normal ");
     status->Add_Item("FREE", "FREE", Utf8_To_Cp1256("مقاول ذاتي- معفي"), "Self Contractor");
     status->Add_Item("MERCHANT", "MERCHANT", Utf8_To_Cp1256("تاجر"), "Tax Free");
   }
-  if (auto* status = dynamic_cast<O_PreComboBox*>(Get_Control("DISTR_EXTRA_STATUS"))) {
+  if (auto* status = dynamic_cast<O_PreComboBox*>(form.Get_Control("DISTR_EXTRA_STATUS"))) {
     status->Add_Item("", "", Utf8_To_Cp1256("بدون"), "None");
     status->Add_Item("REG", "REG", Utf8_To_Cp1256("جديد"), "New ");
     status->Add_Item("ACTIVE", "ACTIVE", Utf8_To_Cp1256("جديد عامل"), "Active");
   }
+}
+
+void TDS_DISTR_EXTRA_Data::Create(QWidget* owner) {
+  O_PForm::Create(owner);
+  f_table_is_exist = Distr_Extra_Table_Exists(Getsession_id());
+  Fill_Distr_Extra_Status_Lists(*this);
 }
 
 const O_Form_Handlers& TDS_DISTR_EXTRA_Data::Form_Handlers() const {

@@ -23,6 +23,7 @@
 namespace vdo {
 
 class O_Control;
+class U_Abs_form;
 
 class TDS_DISTR_EXTRA_Data : public O_PForm {
  public:
@@ -50,6 +51,11 @@ class TDS_DISTR_EXTRA_Data : public O_PForm {
  private:
   std::string distr_id() const;
 };
+
+// The tax status and extra status lists of the screen's DISTR_TAX_STATUS
+// and DISTR_EXTRA_STATUS combos (those it has), with their texts in both
+// languages; the extra-data screens share them.
+void Fill_Distr_Extra_Status_Lists(U_Abs_form& form);
 
 // Registers the screen's class and definition.
 void Register_Distr_Extra_Screen();

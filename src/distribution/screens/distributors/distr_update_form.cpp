@@ -8,12 +8,11 @@
 #include "core/field_list.h"
 #include "core/globals.h"
 #include "core/number.h"
-#include "core/sql_text.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/sa_params.h"
-#include "forms/definitions/screen_definition.h"
+#include "distribution/screens/distributors/centre_filter.h"
 #include "forms/screens/screen_class.h"
 
 namespace vdo {
@@ -22,11 +21,6 @@ namespace embedded {
 extern const std::string_view distr_p_ds_distr_update_json;
 extern const std::string_view distr_p_ds_distr_contact_update_json;
 }  // namespace embedded
-
-namespace {
-// The field of the search's query values that holds the centre.
-constexpr const char* kCentre_Value = "F_SERVICE_CENTER";
-}  // namespace
 
 TP_DS_DISTR_UPDATE::TP_DS_DISTR_UPDATE() = default;
 TP_DS_DISTR_UPDATE::~TP_DS_DISTR_UPDATE() = default;
@@ -81,15 +75,16 @@ void TP_DS_DISTR_UPDATE::SERVICE_CENTERInitData(O_PreControl* Sender) {
 
 void TP_DS_DISTR_UPDATE::Distr_IdSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Query_Flds) {
   auto* c = dynamic_cast<O_CustomControl*>(Sender);
-  if (c == nullptr || !own_centre_only()) return;
-  c->SetSQL_Where(std::string("A.SERVICE_CENTER = ##") + kCentre_Value);
-  Query_Flds.Add_Text_Fld(kCentre_Value, F_Service_Center);
+  if (c != nullptr && own_centre_only()) Hold_Search_To_Centre(*c, Query_Flds, F_Service_Center);
 }
 
 void TP_DS_DISTR_UPDATE::Distr_IdValid_Filter_Event(O_PreControl* Sender) {
   auto* c = dynamic_cast<O_CustomControl*>(Sender);
   if (c == nullptr) return;
-  c->SetValid_Filter(own_centre_only() ? "SERVICE_CENTER = " + Sql_Literal(F_Service_Center) : std::string());
+  if (own_centre_only())
+    Hold_Validation_To_Centre(*c, F_Service_Center);
+  else
+    c->SetValid_Filter("");
 }
 
 void TP_DS_DISTR_UPDATE::Distr_IdValidate(O_PreControl* Sender, T_Logic& OK) {
@@ -121,11 +116,10 @@ void TP_DS_DISTR_UPDATE::O_PFrmProp1DoIt(QObject*) {
 void TP_DS_DISTR_UPDATE::O_PFrmProp1After_Commit(QObject*) { Do_Clear_Form(this); }
 
 void Register_Distr_Update_Screens() {
-  Register_Screen_Definition("TP_DS_DISTR_UPDATE", "p_ds_distr_update.json", embedded::distr_p_ds_distr_update_json);
-  Register_Screen_Class<TP_DS_DISTR_UPDATE>("TP_DS_DISTR_UPDATE");
-  Register_Screen_Definition("TP_DS_DISTR_CONTACT_UPDATE", "p_ds_distr_contact_update.json",
-                             embedded::distr_p_ds_distr_contact_update_json);
-  Register_Screen_Class<TP_DS_DISTR_CONTACT_UPDATE>("TP_DS_DISTR_CONTACT_UPDATE");
+  Register_Screen<TP_DS_DISTR_UPDATE>("TP_DS_DISTR_UPDATE", "p_ds_distr_update.json",
+                                      embedded::distr_p_ds_distr_update_json);
+  Register_Screen<TP_DS_DISTR_CONTACT_UPDATE>("TP_DS_DISTR_CONTACT_UPDATE", "p_ds_distr_contact_update.json",
+                                              embedded::distr_p_ds_distr_contact_update_json);
 }
 
 }  // namespace vdo

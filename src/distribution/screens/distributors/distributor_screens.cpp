@@ -2,8 +2,11 @@
 #include "distribution/screens/distributors/distributor_screens.h"
 
 #include "distribution/screens/distributors/distr_extra_form.h"
+#include "distribution/screens/distributors/distr_extra_forms.h"
 #include "distribution/screens/distributors/distr_form.h"
 #include "distribution/screens/distributors/distr_update_form.h"
+#include "distribution/screens/distributors/new_distr_del_form.h"
+#include "distribution/screens/distributors/tax_group_forms.h"
 
 namespace vdo {
 
@@ -11,6 +14,9 @@ void Register_Distributors_Screens() {
   Register_Distr_Extra_Screen();
   Register_Distr_Screen();
   Register_Distr_Update_Screens();
+  Register_Distr_Extra_Screens();
+  Register_New_Distr_Del_Screen();
+  Register_Tax_Group_Screens();
 }
 
 }  // namespace vdo

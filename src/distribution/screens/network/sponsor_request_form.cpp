@@ -12,7 +12,6 @@
 #include "data/record_reads.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/network/sponsor_change.h"
-#include "forms/definitions/screen_definition.h"
 #include "forms/screens/screen_class.h"
 
 namespace vdo {
@@ -62,9 +61,7 @@ const O_Form_Handlers& TT_DS_CHANGE_SPONSOR_REQUEST::Form_Handlers() const {
   return table;
 }
 
-O_Control* TT_DS_CHANGE_SPONSOR_REQUEST::ctrl(const char* name) {
-  return dynamic_cast<O_Control*>(Get_Control(name));
-}
+O_Control* TT_DS_CHANGE_SPONSOR_REQUEST::ctrl(const char* name) { return dynamic_cast<O_Control*>(Get_Control(name)); }
 
 std::string TT_DS_CHANGE_SPONSOR_REQUEST::text(const char* name) {
   O_Control* c = ctrl(name);
@@ -140,9 +137,9 @@ void TT_DS_CHANGE_SPONSOR_REQUEST::NEW_SPONSOR_IDValidate(O_PreControl* Sender, 
   }
   // The current sponsor again is no move.
   if (id == text("OLD_SPONSOR_ID")) return;
-  const int rc = Check_New_Sponsor(text("Distr_Id"), text("DISTR_ICODE"), static_cast<int>(Text2Num(text("Distr_Level"))),
-                                   id, text("NEW_SPONSOR_ICODE"),
-                                   static_cast<int>(Text2Num(text("new_SPONSOR_LEVEL"))));
+  const int rc =
+      Check_New_Sponsor(text("Distr_Id"), text("DISTR_ICODE"), static_cast<int>(Text2Num(text("Distr_Level"))), id,
+                        text("NEW_SPONSOR_ICODE"), static_cast<int>(Text2Num(text("new_SPONSOR_LEVEL"))));
   if (rc != 0) OK = Execute_Error(rc);
 }
 
@@ -163,9 +160,8 @@ void TT_DS_CHANGE_SPONSOR_REQUEST::Distr_IdValidate(O_PreControl* Sender, T_Logi
 }
 
 void Register_Sponsor_Request_Screen() {
-  Register_Screen_Definition("TT_DS_CHANGE_SPONSOR_REQUEST", "t_ds_change_sponsor_request.json",
-                             embedded::distr_t_ds_change_sponsor_request_json);
-  Register_Screen_Class<TT_DS_CHANGE_SPONSOR_REQUEST>("TT_DS_CHANGE_SPONSOR_REQUEST");
+  Register_Screen<TT_DS_CHANGE_SPONSOR_REQUEST>("TT_DS_CHANGE_SPONSOR_REQUEST", "t_ds_change_sponsor_request.json",
+                                                embedded::distr_t_ds_change_sponsor_request_json);
 }
 
 }  // namespace vdo

@@ -406,29 +406,19 @@ TStringList TS_DS_INV::Statement() const { return Invoice_To_Issue_Search_Sql();
 
 // ---- Registration ---------------------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-void register_screen(const char* class_name, const char* file, std::string_view text) {
-  Register_Screen_Definition(class_name, file, text);
-  Register_Screen_Class<T>(class_name);
-}
-
-}  // namespace
-
 void Register_Search_Screens() {
-  register_screen<TS_DS_DISTR>("TS_DS_DISTR", "s_ds_distr.json", embedded::distr_s_ds_distr_json);
-  register_screen<TS_ST_ITEM>("TS_ST_ITEM", "s_st_item.json", embedded::distr_s_st_item_json);
-  register_screen<TS_DS_GIFT_ITEM_INV>("TS_DS_GIFT_ITEM_INV", "s_ds_gift_item_inv.json",
+  Register_Screen<TS_DS_DISTR>("TS_DS_DISTR", "s_ds_distr.json", embedded::distr_s_ds_distr_json);
+  Register_Screen<TS_ST_ITEM>("TS_ST_ITEM", "s_st_item.json", embedded::distr_s_st_item_json);
+  Register_Screen<TS_DS_GIFT_ITEM_INV>("TS_DS_GIFT_ITEM_INV", "s_ds_gift_item_inv.json",
                                        embedded::distr_s_ds_gift_item_inv_json);
-  register_screen<TS_GL_AC>("TS_GL_AC", "s_gl_ac.json", embedded::distr_s_gl_ac_json);
-  register_screen<TS_GL_ID>("TS_GL_ID", "s_gl_id.json", embedded::distr_s_gl_id_json);
-  register_screen<TS_ST_ITEM_GROUP>("TS_ST_ITEM_GROUP", "s_st_item_group.json", embedded::distr_s_st_item_group_json);
-  register_screen<TS_ST_STORE>("TS_ST_STORE", "s_st_store.json", embedded::distr_s_st_store_json);
-  register_screen<TS_ST_VOUCH>("TS_ST_VOUCH", "s_st_vouch.json", embedded::distr_s_st_vouch_json);
-  register_screen<TS_AR_INV>("TS_AR_INV", "s_ar_inv.json", embedded::distr_s_ar_inv_json);
-  register_screen<TS_SA_AR_INV>("TS_SA_AR_INV", "s_sa_ar_inv.json", embedded::distr_s_sa_ar_inv_json);
-  register_screen<TS_DS_INV>("TS_DS_INV", "s_ds_inv.json", embedded::distr_s_ds_inv_json);
+  Register_Screen<TS_GL_AC>("TS_GL_AC", "s_gl_ac.json", embedded::distr_s_gl_ac_json);
+  Register_Screen<TS_GL_ID>("TS_GL_ID", "s_gl_id.json", embedded::distr_s_gl_id_json);
+  Register_Screen<TS_ST_ITEM_GROUP>("TS_ST_ITEM_GROUP", "s_st_item_group.json", embedded::distr_s_st_item_group_json);
+  Register_Screen<TS_ST_STORE>("TS_ST_STORE", "s_st_store.json", embedded::distr_s_st_store_json);
+  Register_Screen<TS_ST_VOUCH>("TS_ST_VOUCH", "s_st_vouch.json", embedded::distr_s_st_vouch_json);
+  Register_Screen<TS_AR_INV>("TS_AR_INV", "s_ar_inv.json", embedded::distr_s_ar_inv_json);
+  Register_Screen<TS_SA_AR_INV>("TS_SA_AR_INV", "s_sa_ar_inv.json", embedded::distr_s_sa_ar_inv_json);
+  Register_Screen<TS_DS_INV>("TS_DS_INV", "s_ds_inv.json", embedded::distr_s_ds_inv_json);
 }
 
 }  // namespace vdo

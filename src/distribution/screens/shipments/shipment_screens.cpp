@@ -27,42 +27,32 @@ extern const std::string_view distr_s_ds_shipment_comp_json;
 }  // namespace vdo::embedded
 
 namespace vdo {
-namespace {
-
-template <class T>
-void register_screen(const char* class_name, const char* file, std::string_view text) {
-  Register_Screen_Definition(class_name, file, text);
-  Register_Screen_Class<T>(class_name);
-}
-
-}  // namespace
-
 void Register_Shipment_Screens() {
   if (!Control_Class_Exists("O_DB_ComboBox"))
     Register_Control_Class("O_DB_ComboBox", [](QWidget* parent) { return new O_DB_ComboBox(parent); });
-  register_screen<TB_DS_SHIPMENT_RECEIVER>("TB_DS_SHIPMENT_RECEIVER", "b_ds_shipment_receiver.json",
+  Register_Screen<TB_DS_SHIPMENT_RECEIVER>("TB_DS_SHIPMENT_RECEIVER", "b_ds_shipment_receiver.json",
                                            embedded::distr_b_ds_shipment_receiver_json);
-  register_screen<TB_DS_SHIPMENT_PLACE>("TB_DS_SHIPMENT_PLACE", "b_ds_shipment_place.json",
+  Register_Screen<TB_DS_SHIPMENT_PLACE>("TB_DS_SHIPMENT_PLACE", "b_ds_shipment_place.json",
                                         embedded::distr_b_ds_shipment_place_json);
-  register_screen<TB_DS_SHIPMENT_COMP>("TB_DS_SHIPMENT_COMP", "b_ds_shipment_comp.json",
+  Register_Screen<TB_DS_SHIPMENT_COMP>("TB_DS_SHIPMENT_COMP", "b_ds_shipment_comp.json",
                                        embedded::distr_b_ds_shipment_comp_json);
-  register_screen<TB_DS_STATE>("TB_DS_STATE", "b_ds_state.json", embedded::distr_b_ds_state_json);
-  register_screen<TB_DS_SM>("TB_DS_SM", "b_ds_sm.json", embedded::distr_b_ds_sm_json);
-  register_screen<TB_DS_SHIPMENT_ZONE>("TB_DS_SHIPMENT_ZONE", "b_ds_shipment_zone.json",
+  Register_Screen<TB_DS_STATE>("TB_DS_STATE", "b_ds_state.json", embedded::distr_b_ds_state_json);
+  Register_Screen<TB_DS_SM>("TB_DS_SM", "b_ds_sm.json", embedded::distr_b_ds_sm_json);
+  Register_Screen<TB_DS_SHIPMENT_ZONE>("TB_DS_SHIPMENT_ZONE", "b_ds_shipment_zone.json",
                                        embedded::distr_b_ds_shipment_zone_json);
-  register_screen<TB_DS_SHIPMENT_TYPE>("TB_DS_SHIPMENT_TYPE", "b_ds_shipment_type.json",
+  Register_Screen<TB_DS_SHIPMENT_TYPE>("TB_DS_SHIPMENT_TYPE", "b_ds_shipment_type.json",
                                        embedded::distr_b_ds_shipment_type_json);
-  register_screen<TB_DS_ITEM_CLASSIFY1>("TB_DS_ITEM_CLASSIFY1", "b_ds_item_classify1.json",
+  Register_Screen<TB_DS_ITEM_CLASSIFY1>("TB_DS_ITEM_CLASSIFY1", "b_ds_item_classify1.json",
                                         embedded::distr_b_ds_item_classify1_json);
-  register_screen<TB_DS_ITEM_CLASSIFY2>("TB_DS_ITEM_CLASSIFY2", "b_ds_item_classify2.json",
+  Register_Screen<TB_DS_ITEM_CLASSIFY2>("TB_DS_ITEM_CLASSIFY2", "b_ds_item_classify2.json",
                                         embedded::distr_b_ds_item_classify2_json);
-  register_screen<TB_DS_ITEM_CLASSIFY3>("TB_DS_ITEM_CLASSIFY3", "b_ds_item_classify3.json",
+  Register_Screen<TB_DS_ITEM_CLASSIFY3>("TB_DS_ITEM_CLASSIFY3", "b_ds_item_classify3.json",
                                         embedded::distr_b_ds_item_classify3_json);
-  register_screen<TB_DS_ITEM_CLASSIFY4>("TB_DS_ITEM_CLASSIFY4", "b_ds_item_classify4.json",
+  Register_Screen<TB_DS_ITEM_CLASSIFY4>("TB_DS_ITEM_CLASSIFY4", "b_ds_item_classify4.json",
                                         embedded::distr_b_ds_item_classify4_json);
-  register_screen<TP_DS_SHIPMENT_PLACE_ZONE>("TP_DS_SHIPMENT_PLACE_ZONE", "p_ds_shipment_place_zone.json",
+  Register_Screen<TP_DS_SHIPMENT_PLACE_ZONE>("TP_DS_SHIPMENT_PLACE_ZONE", "p_ds_shipment_place_zone.json",
                                              embedded::distr_p_ds_shipment_place_zone_json);
-  register_screen<TS_DS_SHIPMENT_COMP>("TS_DS_SHIPMENT_COMP", "s_ds_shipment_comp.json",
+  Register_Screen<TS_DS_SHIPMENT_COMP>("TS_DS_SHIPMENT_COMP", "s_ds_shipment_comp.json",
                                        embedded::distr_s_ds_shipment_comp_json);
 }
 
