@@ -1,0 +1,32 @@
+// What the network runs that must change all or nothing (the code
+// rebuild, the subtree move, the removal with rebuild) share: their session
+// transaction and what they tell beyond their status.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vdo {
+
+struct T_Network_Run {
+  int status = 0;
+  // The distributor a failure concerns: the sponsor whose son's code was
+  // refused, the first distributor of a statement that failed, the
+  // distributor or sponsor not found.
+  std::string distr_id;
+  long long loaded = 0;   // distributors of the work
+  long long written = 0;  // rows written (0 when the run failed: nothing is kept)
+  // Distributors no root reached by the links (orphans, cycle members and
+  // the distributors below cycles), numbered as or under tops.
+  std::vector<std::string> unreachable;
+};
+
+// Runs `work` in one session transaction: its own when the caller holds
+// none (committed when `work` returns 0, rolled back otherwise), else a
+// nested level of the caller's, whose error number a failure of `work`
+// sets, so that the caller's save rolls back. `work`'s status; else, for an
+// own transaction, the status of its start or its commit.
+int Run_In_Network_Trans(const std::string& session_id, const std::function<int()>& work);
+
+}  // namespace vdo
