@@ -12,8 +12,9 @@ namespace vdo {
 
 // Declares the distribution and invoice tables in the schema registry,
 // registers the "SA" parameters and the plan, stock voucher and account
-// classes, and the invoice voucher with its fee-invoice service. Once per
-// run, before the database is prepared.
+// classes, the invoice voucher with its fee-invoice service, and the
+// shipment record's indexes and lookup loader. Once per run, before the
+// database is prepared.
 void Declare_Suite_Schema();
 // The suite's table catalogues and module definitions, the distribution
 // catalogues (`TDS_TABLES`, `TDS_Tables_Rep`) and `TDS_SYSTEM`: 0, or the

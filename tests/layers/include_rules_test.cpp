@@ -57,6 +57,7 @@ const Folder_Rule kRules[] = {
   {"distribution/core",      "modules platform",                 Qt_Use::none,    Qt_Use::none},
   {"distribution/network",   "distribution/core",                Qt_Use::none,    Qt_Use::none},
   {"distribution/invoices",  "distribution/network",             Qt_Use::none,    Qt_Use::none},
+  {"distribution/shipments", "distribution/core",                Qt_Use::none,    Qt_Use::none},
   {"distribution/screens",   "forms distribution/invoices",      Qt_Use::widgets, Qt_Use::widgets},
   {"distribution",           "forms distribution/invoices",      Qt_Use::widgets, Qt_Use::widgets},
   {"reports",                "forms distribution",               Qt_Use::widgets, Qt_Use::widgets},
