@@ -199,6 +199,20 @@ TEST(Base_Edit, TheModeTableOnTheInnerEditAndButtons) {
   defaults.SetDisable_Edit_Color(disabled_before);
 }
 
+// A mode read from a screen's definition holds from the start: a displayed
+// edit refuses typed keys before any change of mode.
+TEST(Base_Edit, TheDefinitionsModeIsAppliedWhenLoaded) {
+  for (const T_Control_Mode mode : {CONTROL_IS_DISPLAYED, CONTROL_IS_EDITED}) {
+    SCOPED_TRACE(Ctrl_Mode2Text(mode));
+    O_Text_EDIT name;
+    name.SetCtrl_Mode_Loaded(mode);
+    name.Loaded();
+    EXPECT_EQ(name.EDIT()->isReadOnly(), mode == CONTROL_IS_DISPLAYED);
+    QTest::keyClicks(name.EDIT(), "typed");
+    EXPECT_EQ(name.EDIT()->text(), mode == CONTROL_IS_DISPLAYED ? "" : "typed");
+  }
+}
+
 TEST(Base_Edit, KeysOpenTheSearchOnlyThroughAShownSideButton) {
   Message_Recorder messages;
   Fake_Search_Screens searches;

@@ -84,6 +84,7 @@ COUNT_CELL = (340, 72)
 ROW_HEIGHT = 18
 DISTR_NAME = "سامي عادل"
 SON_NAME = "وليد سامي"
+PHONE = "01123456789"
 # The station's parameters, for every company and user.
 STATION_PARAMS = (("SA_DEF_SL_LOC", "1"), ("SA_DEF_ST", "S1"), ("DS_REG_FEES", "50"),
                   ("DS_NEW_DISTR_FEES_ITEM", "FEE"))
@@ -117,6 +118,7 @@ TITLES = {
     "open_shift": r"^(فتح وردية|Open Shift)$",
     "close_shift": r"^(إغلاق وردية|Close Shift)$",
     "payment": r"^(صرف للموزع|Payment For Distributor)$",
+    "contact_update": r"^(تحديث بيانات اتصال الموزعين|Distr Contact Update)$",
     "handover": r"^(تسليم الخزينة|Cashier Dlv\.)$",
     "count": r"^(عد النقدية|Cash Count)$",
     "users": r"^(شاشة تعريف المستخدمين|USER DEFINE FORM|سرية النظام للمستخدمين|Users System Security)$",
@@ -583,16 +585,36 @@ class Walk:
         self.x.key("Escape")
         self.wait_closed(screen)
 
+    def contact_corrected(self):
+        """Files, Distributors, Distr Contact Update: the cash desk's
+        distributor (of the station's centre) given a telephone, stored with
+        F2; the screen clears for the next one."""
+        distrs = self.table_with("DISTR_ID", "TELEPHONE", "LAST_RENEWAL_DATE")
+        self.menu("1", "1", "8")
+        screen = self.wait_window("contact_update")
+        self.x.type(DISTR)
+        # Past the name, which is shown, not typed into.
+        self.x.key("Tab", "Tab")
+        self.x.type(PHONE)
+        self.x.key("Tab")
+        self.grab(screen, "contact_update")
+        self.x.key("F2")
+        self.wait_row("the distributor's new telephone", 'SELECT 1 FROM "%s" WHERE DISTR_ID = ? AND TELEPHONE = ? '
+                      'AND LAST_RENEWAL_DATE LIKE ?' % distrs, DISTR, PHONE, self.today + "%")
+        self.x.key("Escape")
+        self.wait_closed(screen)
+
     def cash_desk_day(self):
         """A third run on the same data: the shift opened, a distributor
-        paid, the cashier's cash handed over, the shift closed; then the
-        run ends."""
+        paid, the cashier's cash handed over, the shift closed, a
+        distributor's telephone corrected; then the run ends."""
         self.seed_cash_day()
         self.log_in()
         self.shift_opened_from_the_menu()
         self.distributor_paid()
         self.cash_handed_over()
         self.shift_closed_from_the_menu()
+        self.contact_corrected()
         # No screen is open: Escape ends the run at once.
         self.x.wait_active(self.main)
         self.x.key("Escape")

@@ -435,6 +435,11 @@ void O_PreEDIT::Apply_Mode() {
   }
 }
 
+void O_PreEDIT::Loaded() {
+  O_Basic_caption_Control::Loaded();
+  Apply_Mode();
+}
+
 void O_PreEDIT::SetCtrl_Mode(T_Control_Mode mode) {
   if (mode == GetCtrl_Mode() && GetDictionary() == nullptr) return;
   O_Basic_caption_Control::SetCtrl_Mode(mode);

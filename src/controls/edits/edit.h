@@ -127,6 +127,9 @@ class O_PreEDIT : public O_Basic_caption_Control {
   void Apply_Defaults() override;
   void On_Defaults_Changed() override { Apply_Defaults(); }
   void SetCtrl_Mode(T_Control_Mode mode) override;
+  // The mode a screen's definition gave is applied as a change would be: a
+  // displayed edit is read-only from the start, not only coloured so.
+  void Loaded() override;
   void Force_Mode(T_Control_Mode mode) override;
   void SetDecimals(int decimals) override;
   void SetSizeInChar(int size) override;
