@@ -13,6 +13,8 @@
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/network/plan_records.h"
 #include "distribution/network/starter_kit.h"
+#include "distribution/shipments/ship_caches.h"
+#include "distribution/shipments/shipments_schema.h"
 #include "modules/definition.h"
 #include "suite_modules.h"
 
@@ -29,6 +31,8 @@ void Declare_Suite_Schema() {
   Register_GL_Document_Classes();
   Register_Invoice_Services();
   Register_Starter_Kit_Service();
+  Register_Shipment_Record_Schema();
+  Register_Shipment_Lookups();
 }
 
 int Create_Suite_Definitions(std::string& error) {

@@ -12,9 +12,9 @@ namespace vdo {
 
 // Declares the distribution, invoice and journal voucher tables in the
 // schema registry, registers the "SA" parameters and the plan, stock
-// voucher, account and journal voucher classes, and the invoice voucher
-// with its fee-invoice service. Once per
-// run, before the database is prepared.
+// voucher, account and journal voucher classes, the invoice voucher with its
+// fee-invoice service, and the shipment record's indexes and lookup loader.
+// Once per run, before the database is prepared.
 void Declare_Suite_Schema();
 // The suite's table catalogues and module definitions, the distribution
 // catalogues (`TDS_TABLES`, `TDS_Tables_Rep`) and `TDS_SYSTEM`: 0, or the

@@ -99,6 +99,10 @@ struct Sql_Dialect {
   // ---- What the engine offers writers
   bool rows_one_by_one = false;  // an engine in the process: a statement per row costs no round trip
   bool named_locks = false;      // the server holds named locks for a session (released when it ends)
+  // The most values one statement may bind: a longer list of values is split
+  // over several statements (SQLite's limit of the build, MariaDB's
+  // prepared-statement limit; 999, the oldest common limit, elsewhere).
+  int max_bound_values = 999;
 };
 
 // The driver trimmed and upper-cased; "ORA" becomes "ORACLE".
