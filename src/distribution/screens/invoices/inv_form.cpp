@@ -18,6 +18,7 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "data/statements.h"
+#include "distribution/core/ar_types.h"
 #include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/item_queries.h"
@@ -83,6 +84,10 @@ Decimal control_number(O_Control* control) {
 void set_control_number(O_Control* control, Decimal value) {
   if (control != nullptr) control->SetAsNum(Dec2Num(value));
 }
+constexpr const char* kButton_Names[] = {"Offer_BP_Btn",       "Offer_for_item_Btn",          "Remove_Program_Items_Btn",
+                                         "SHOW_PROGRAM_BTN",   "Change_Program_Btn",          "Remove_ACtivation_Items_Btn",
+                                         "Change_OK_Btn",      "Change_Cancel_Btn"};
+
 bool real_date(const std::string& date) { return date.find_first_of("123456789") != std::string::npos; }
 
 }  // namespace
@@ -123,6 +128,9 @@ void TD_E_ABS_INV::Make_Grid() {
   pages->setGeometry(12, 192, 956, 336);
   auto* items_page = new QWidget(pages);
   pages->addTab(items_page, QString());
+  // The page's size before the grid is placed on it: the grid lays its
+  // columns out (from the right in Arabic) over the width it is given.
+  items_page->resize(952, 308);
   pages->SetCaptions_A({Utf8_To_Cp1256("بيانات الأصناف")});
   pages->SetCaptions_L({"Items Data"});
 
@@ -345,6 +353,18 @@ std::string TD_E_ABS_INV::Inv_Type() const {
   return type.empty() ? "CA" : type;
 }
 
+void TD_E_ABS_INV::Set_Inv_Type(const std::string& type) {
+  f_inv_type = type;
+  if (O_Control* flag = ctrl("FLAG_TYPE")) flag->SetAsText(type);
+  if (O_Control* sign = ctrl("VOU_SIGN")) sign->SetAsNum(AR_Doc_Sign(type));
+  const std::string dict = AR_Doc_Type_Dict(type);
+  if (O_Control* id = ctrl("DOC_ID"); id != nullptr && !dict.empty()) {
+    id->SetDict_ID(dict);
+    id->Load_From_Dict();
+  }
+  f_lines_stale = true;
+}
+
 T_Logic TD_E_ABS_INV::Is_credit_Invoice(const std::string& Inv_Type) {
   return Inv_Type == "CR" || Inv_Type == "RD" ? kLogicTrue : kLogicFalse;
 }
@@ -430,7 +450,7 @@ void TD_E_ABS_INV::Fill_Stock_Voucher_Id() {
 }
 
 bool TD_E_ABS_INV::Can_Change_Distr() {
-  if (!ctrl_text("SO_ID").empty() || f_grid == nullptr) return f_grid != nullptr && ctrl_text("SO_ID").empty();
+  if (f_grid == nullptr || !Is_Null_Value(ctrl_text("SO_ID"))) return false;
   for (int row = 1; row <= f_grid->Row_Count(); ++row) {
     if (f_grid->Empty_Row(row) == kLogicTrue) continue;
     if (cell_int(*f_grid, "GIFT_TYPE", row) != kRequested_Item_Gift_Type) return false;
@@ -485,6 +505,15 @@ void TD_E_ABS_INV::O_DEFrmProp1StartForm(QObject*) {
       hide(name);
     }
   }
+  // The buttons left shown close up, in their order.
+  int left = 12;
+  for (const char* name : kButton_Names)
+    if (QWidget* button = findChild<QWidget*>(name); button != nullptr && !button->isHidden()) {
+      button->move(left, button->y());
+      left += button->width() + 8;
+    }
+  // The numbering dictionary of the type, now that the session has it.
+  Set_Inv_Type(f_inv_type);
   f_lines->Set_Rules(Current_Rules());
 }
 
@@ -554,11 +583,11 @@ void TD_E_ABS_INV::STORE_IDInitData(O_PreControl* Sender) {
 }
 
 void TD_E_ABS_INV::FLAG_TYPEInitData(O_PreControl* Sender) {
-  if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText("CA");
+  if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText(f_inv_type);
 }
 
 void TD_E_ABS_INV::VOU_SIGNInitData(O_PreControl* Sender) {
-  if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsNum(1);
+  if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsNum(AR_Doc_Sign(f_inv_type));
 }
 
 void TD_E_ABS_INV::USER_IDInitData(O_PreControl* Sender) {
@@ -650,6 +679,15 @@ void TD_E_ABS_INV::Doc_DatePreValidate(O_PreControl*, T_Logic& OK) {
 
 void TD_E_ABS_INV::Doc_DateChangeValue(O_PreControl*) { Set_Period_No(); }
 
+// The code must exist in its dictionary (an empty one may stay empty); the
+// controls that show its record take it.
+T_Logic TD_E_ABS_INV::Valid_Foreign_Control(O_Control* control) {
+  O_Flds record;
+  const T_Logic ok = Execute_Error(Valid_Foreign_Id(control, kLogicTrue, &record));
+  if (ok == kLogicTrue) Fill_Related_Controls(control, &record);
+  return ok;
+}
+
 void TD_E_ABS_INV::DISTR_IDPreValidate(O_PreControl*, T_Logic& OK) {
   OK = Can_Change_Distr() && IS_CHANGE_Inv != kLogicTrue ? kLogicTrue : kLogicFalse;
 }
@@ -658,7 +696,7 @@ void TD_E_ABS_INV::Valid_AR_ACC_ID(O_PreControl* Sender, T_Logic& OK) {
   auto* distr = dynamic_cast<O_Control*>(Sender);
   if (distr == nullptr) return;
   F_Last_Retail_Level = -1;
-  OK = Execute_Error(Valid_Foreign_Id(distr, kLogicTrue, nullptr));
+  OK = Valid_Foreign_Control(distr);
   if (OK != kLogicTrue || Trim_Text(distr->GetAsText()).empty()) return;
   Refresh_Distr_BP();
   TC_SA_Params* params = Get_Ds_Params();
@@ -668,7 +706,7 @@ void TD_E_ABS_INV::Valid_AR_ACC_ID(O_PreControl* Sender, T_Logic& OK) {
 }
 
 void TD_E_ABS_INV::DISTR_REQUESTERValidate(O_PreControl* Sender, T_Logic& OK) {
-  if (auto* c = dynamic_cast<O_Control*>(Sender)) OK = Execute_Error(Valid_Foreign_Id(c, kLogicTrue, nullptr));
+  if (auto* c = dynamic_cast<O_Control*>(Sender)) OK = Valid_Foreign_Control(c);
 }
 
 void TD_E_ABS_INV::DISTR_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds&) {
@@ -683,11 +721,11 @@ void TD_E_ABS_INV::LOC_IDPreValidate(O_PreControl*, T_Logic& OK) {
 }
 
 void TD_E_ABS_INV::LOC_IDValidate(O_PreControl* Sender, T_Logic& OK) {
-  if (auto* c = dynamic_cast<O_Control*>(Sender)) OK = Execute_Error(Valid_Foreign_Id(c, kLogicTrue, nullptr));
+  if (auto* c = dynamic_cast<O_Control*>(Sender)) OK = Valid_Foreign_Control(c);
 }
 
 void TD_E_ABS_INV::STORE_IDValidate(O_PreControl* Sender, T_Logic& OK) {
-  if (auto* c = dynamic_cast<O_Control*>(Sender)) OK = Execute_Error(Valid_Foreign_Id(c, kLogicTrue, nullptr));
+  if (auto* c = dynamic_cast<O_Control*>(Sender)) OK = Valid_Foreign_Control(c);
 }
 
 void TD_E_ABS_INV::NET_VALChangeValue(O_PreControl*) { Calc_Inv_Tax(); }

@@ -76,6 +76,9 @@ class TD_E_ABS_INV : public O_DEForm {
   static T_Logic Is_credit_Invoice(const std::string& Inv_Type);
   static T_Logic Is_Return_Invoice(const std::string& Inv_Type);
   std::string Inv_Type() const;
+  // The screen's document type as the cash, credit and return screens set
+  // it: FLAG_TYPE, VOU_SIGN and the numbering dictionary of DOC_ID.
+  void Set_Inv_Type(const std::string& type);
 
   // ---- Virtual operations, in their order
   virtual void Qty_Valid(O_Column* Col, int Row_No, T_Logic& OK);
@@ -216,6 +219,7 @@ class TD_E_ABS_INV : public O_DEForm {
   Invoice_Rules Current_Rules();
   // A refused row: its message naming the item; "0".
   T_Logic Refuse_Row(int status, int Row_No);
+  T_Logic Valid_Foreign_Control(O_Control* control);
   // The model made to follow the grid when rows were added, moved or
   // removed since, or the rules changed.
   void Sync_Lines();
@@ -225,6 +229,7 @@ class TD_E_ABS_INV : public O_DEForm {
   void Make_Grid();
   void Make_Buttons();
   std::unique_ptr<Invoice_Lines> f_lines;
+  std::string f_inv_type = "CA";
   bool f_lines_stale = true;
   // Rows (from 0) whose figures are still to be written into the grid.
   std::vector<int> f_changed_rows;

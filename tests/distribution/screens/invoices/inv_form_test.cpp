@@ -37,11 +37,14 @@
 #include "distribution/core/stock_vouchers.h"
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/network/pay_db_fixture.h"
+#include "distribution/network/pay_voucher.h"
+#include "distribution/invoices/inv_rest.h"
 #include "distribution/screens/distr_screens.h"
 #include "distribution/screens/grid_order.h"
 #include "forms/definitions/definition_check.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
+#include "forms/toolbars/tool_bars.h"
 #include "grids/columns/column.h"
 #include "grids/columns/edit_columns.h"
 #include "grids/grid/table_grid.h"
@@ -84,6 +87,8 @@ class Inv_Form_Test : public Pay_Db_Test {
     saved_shift_date_ = DS_Globals().Open_Shift_Date;
     DS_Globals().Open_Shift_Date = "2024-05-10";
     saved_user_type_ = Current_User().Local_User_Type();
+    saved_prefix_ = DS_Globals().Branch_Prefix;
+    DS_Globals().Branch_Prefix = "12";
     Current_User().SetLocal_User_Type(utADMIN_USER);
     ready_ = true;
   }
@@ -94,6 +99,7 @@ class Inv_Form_Test : public Pay_Db_Test {
       DS_Globals().Open_Shift_Date = saved_shift_date_;
       Free_Session_Periods(kSession);
       Current_User().SetLocal_User_Type(saved_user_type_);
+      DS_Globals().Branch_Prefix = saved_prefix_;
     }
     Pay_Db_Test::TearDown();
   }
@@ -171,9 +177,9 @@ class Inv_Form_Test : public Pay_Db_Test {
     if (!shipment.empty()) form->set_extra_value("DS_SHIPMENT", shipment);
     form->SetOwner_Module_Id("SA");
     form->Perm().Set_Full_Permission();
+    form->Set_Inv_Type(type);
     form->Start_Form(form);
     form->Set_Lang(language);
-    if (type != "CA") control(*form, "FLAG_TYPE")->SetAsText(type);
     return *form;
   }
   static O_Control* control(TD_E_ABS_INV& form, const char* name) {
@@ -228,7 +234,7 @@ class Inv_Form_Test : public Pay_Db_Test {
   }
 
   bool ready_ = false;
-  std::string saved_today_, saved_shift_date_;
+  std::string saved_today_, saved_shift_date_, saved_prefix_;
   T_User_Type saved_user_type_ = utNORMAL_USER;
   Temp_Dir folder_{"vdo_inv_form"};
   std::vector<std::unique_ptr<TD_E_ABS_INV>> forms_;
@@ -254,6 +260,9 @@ TEST_P(Inv_Form_Test, EveryNameOfTheDefinitionExists) {
   EXPECT_EQ(control(form, "LOC_ID")->GetAsText(), "1");
   EXPECT_EQ(control(form, "STORE_ID")->GetAsText(), "S001");
   EXPECT_EQ(control(form, "FLAG_TYPE")->GetAsText(), "CA");
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+  EXPECT_EQ(control(form, "DISTR_NAME")->GetAsText(), "120001") << "the distributor's name";
+  EXPECT_EQ(control(form, "ICODE")->GetAsText(), "01");
 }
 
 TEST_P(Inv_Form_Test, ItemsPriceTheirRowsAndTheTotals) {
@@ -327,6 +336,157 @@ TEST_P(Inv_Form_Test, RefusedInputKeepsTheCellAndASaveWritesNothing) {
   EXPECT_NE(form.do_Save_Form_Data(), 0);
   EXPECT_EQ(rows_of("SA_INVOICES_ITEMS_TBL"), 0);
   EXPECT_EQ(num(form, "TOTAL_VAL"), "20");
+}
+
+// Invoice numbers: ten digits, the branch prefix first.
+constexpr const char* kInv1 = "1200000001";
+constexpr const char* kInv2 = "1200000002";
+
+TEST_P(Inv_Form_Test, AShippedCreditInvoiceIsEditedFromItsShipmentOnly) {
+  make_company(comp(4));
+  stored_invoice("CR", kInv1, "1", "SA", "SH1");
+  struct Case {
+    const char* name;
+    const char* extra_shipment;
+    bool editable;
+  };
+  const Case cases[] = {{"opened from the menu", "", false}, {"opened from its shipment", "SH1", true},
+                        {"opened from another shipment", "SH2", false}};
+  for (const Case& c : cases) {
+    TD_E_ABS_INV& form = open(LATIN, "CR", c.extra_shipment);
+    O_Control* id = control(form, "DOC_ID");
+    id->SetAsText(kInv1);
+    T_Logic ok = kLogicTrue;
+    form.Doc_IdValidate(id, ok);
+    ASSERT_EQ(ok, kLogicTrue) << c.name << ": " << last_box();
+    ASSERT_EQ(form.RecExist(), kLogicTrue) << c.name;
+    EXPECT_EQ(form.Panel()->btn_enable("SYS_BTN_MODIFY"), c.editable) << c.name;
+  }
+  // The number is typed only while the invoice has no shipment.
+  TD_E_ABS_INV& shipped = open(LATIN, "CR", "SH1");
+  T_Logic ok = kLogicTrue;
+  shipped.Doc_IdPreValidate(control(shipped, "DOC_ID"), ok);
+  EXPECT_EQ(ok, kLogicFalse);
+}
+
+TEST_P(Inv_Form_Test, StoredInvoicesAsATable) {
+  make_company(comp(5));
+  stored_invoice("CA", kInv1, "1");
+  stored_invoice("RC", "1200000009", "1", "SA", "", kInv1);  // the return of kInv1
+  stored_invoice("CA", kInv2, "1");
+  stored_invoice("CA", "1200000003", "2");        // another centre's
+  stored_invoice("CA", "1200000004", "1", "AR");  // another module's
+  struct Case {
+    const char* name;
+    const char* id;
+    bool admin;
+    T_Logic valid;
+    int message;  // shown, 0 none
+    bool modify, remove;
+  };
+  const Case cases[] = {
+      {"a returned cash invoice", kInv1, true, kLogicTrue, kAR_Inv_Has_Return, false, false},
+      {"an invoice without return", kInv2, true, kLogicTrue, 0, true, true},
+      {"a clerk never modifies or deletes", kInv2, false, kLogicTrue, 0, false, false},
+      {"another centre's invoice", "1200000003", true, kLogicFalse, kDS_Wrong_Service_Center, false, false},
+      {"another module's invoice", "1200000004", true, kLogicFalse, kAR_Inv_Of_Other_Module, false, false},
+  };
+  for (const Case& c : cases) {
+    Current_User().SetLocal_User_Type(c.admin ? utADMIN_USER : utNORMAL_USER);
+    messages_.boxes.clear();
+    TD_E_ABS_INV& form = open();
+    EXPECT_EQ(type(form, "DOC_ID", c.id), c.valid) << c.name << ": " << last_box() << " [" << control(form, "DOC_ID")->GetAsText() << "]";
+    if (c.message != 0) EXPECT_TRUE(shown(c.message)) << c.name << ": " << last_box();
+    if (c.message == 0) EXPECT_TRUE(messages_.boxes.empty()) << c.name << ": " << last_box();
+    if (c.valid == kLogicTrue) {
+      EXPECT_EQ(form.Panel()->btn_enable("SYS_BTN_MODIFY"), c.modify) << c.name;
+      EXPECT_EQ(form.Panel()->btn_enable("SYS_BTN_DELETE"), c.remove) << c.name;
+    }
+  }
+}
+
+TEST_P(Inv_Form_Test, ANewDateTakesItsPeriodAtOnce) {
+  make_company(comp(6));
+  TD_E_ABS_INV& form = open();
+  O_Control* date = control(form, "DOC_DATE");
+  date->SetAsDate("2024-07-01");
+  form.Doc_DateChangeValue(date);
+  EXPECT_EQ(control(form, "PERIOD_NO")->GetAsText(), "007");
+  date->SetAsDate("2024-02-29");
+  form.Doc_DateChangeValue(date);
+  EXPECT_EQ(control(form, "PERIOD_NO")->GetAsText(), "002");
+  // Changing a saved invoice's items keeps its date.
+  form.IS_CHANGE_Inv = kLogicTrue;
+  T_Logic ok = kLogicTrue;
+  form.Doc_DatePreValidate(date, ok);
+  EXPECT_EQ(ok, kLogicFalse);
+}
+
+TEST_P(Inv_Form_Test, LinesFixTheDistributorAndTheCentre) {
+  make_company(comp(7));
+  TD_E_ABS_INV& form = open();
+  const auto may_change = [&](const char* name) {
+    T_Logic ok = kLogicTrue;
+    if (std::string(name) == "DISTR_ID") form.DISTR_IDPreValidate(control(form, name), ok);
+    else form.LOC_IDPreValidate(control(form, name), ok);
+    return ok;
+  };
+  EXPECT_EQ(may_change("DISTR_ID"), kLogicTrue);
+  EXPECT_EQ(may_change("LOC_ID"), kLogicTrue);
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 1, "B", "1"), kLogicTrue) << last_box();
+  form.Voucher_Grid()->Set_astext("GIFT_TYPE", 1, "50");
+  EXPECT_EQ(may_change("DISTR_ID"), kLogicTrue) << "requested items only";
+  EXPECT_EQ(may_change("LOC_ID"), kLogicFalse);
+  form.Voucher_Grid()->Set_astext("GIFT_TYPE", 1, "0");
+  EXPECT_EQ(may_change("DISTR_ID"), kLogicFalse);
+  EXPECT_EQ(may_change("LOC_ID"), kLogicFalse);
+}
+
+TEST_P(Inv_Form_Test, ADistributorOwedGoodsInStockIsRefused) {
+  make_company(comp(8));
+  // 120002 bought 5 of A that never left the store, which holds 20.
+  stored_invoice("CA", kInv2, "1");
+  run_setup("UPDATE " + physical("AR_INV_TBL") + " SET DISTR_ID = '120002'");
+  run_setup("INSERT INTO " + physical("SA_INVOICES_ITEMS_TBL") +
+            " (S_SERIAL, DOC_TYPE, DOC_ID, ITEM_ID, GIFT_TYPE, QTY, ST_QTY) VALUES ('L1', 'CA', '" + kInv2 +
+            "', 'A', '0', 5, 0)");
+  TD_E_ABS_INV& form = open();
+  EXPECT_EQ(type(form, "DISTR_ID", "120002"), kLogicFalse);
+  EXPECT_TRUE(shown(kDS_Distr_Has_Reserved_Items)) << last_box();
+  messages_.boxes.clear();
+  EXPECT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+}
+
+TEST_P(Inv_Form_Test, RowsSortByShelfThenBin) {
+  make_company(comp(9));
+  TD_E_ABS_INV& form = open();
+  O_Grid& grid = *form.Voucher_Grid();
+  const char* const rows[][3] = {{"A", "S2", "B1"}, {"", "", ""}, {"B", "S1", "B9"}, {"N", "S1", "B2"}};
+  for (int r = 0; r < 4; ++r) {
+    grid.Add_Empty_Row();
+    grid.Set_astext("ITEM_ID", r + 1, rows[r][0]);
+    grid.Set_astext("SHELF_NO", r + 1, rows[r][1]);
+    grid.Set_astext("BIN_LOC", r + 1, rows[r][2]);
+  }
+  form.Sort_Items();
+  std::vector<std::string> order;
+  for (int r = 1; r <= 4; ++r) order.push_back(grid.Get_astext("ITEM_ID", r));
+  EXPECT_EQ(order, (std::vector<std::string>{"N", "", "B", "A"})) << "the empty row keeps its place";
+  EXPECT_EQ(form.F_Sort_Items, kLogicFalse);
+}
+
+TEST_P(Inv_Form_Test, GrabsInBothLanguages) {
+  make_company(comp(10));
+  for (T_Language language : {LATIN, ARABIC}) {
+    TD_E_ABS_INV& form = open(language);
+    ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+    ASSERT_EQ(enter(form, 1, "A", "2"), kLogicTrue) << last_box();
+    ASSERT_EQ(enter(form, 2, "B", "3"), kLogicTrue) << last_box();
+    ASSERT_EQ(enter(form, 3, "N", "1"), kLogicTrue) << last_box();
+    form.resize(980, 640);
+    grab(form, language == LATIN ? "d_e_abs_inv_en" : "d_e_abs_inv_ar");
+  }
 }
 
 }  // namespace
