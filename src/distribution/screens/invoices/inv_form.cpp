@@ -221,6 +221,8 @@ void TD_E_ABS_INV::Make_Grid() {
   item->SetValidate_On_Change_Only(kLogicTrue);
   item->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { ITEM_ID_Valid(c, r, ok); });
   item->SetOnCellChange([this](O_Column*, int r) { ITEMIDCellChange_Row(r); });
+  item->SetSearch_Query_Filter_Event(
+      [this](O_PreControl* s, O_Flds& flds) { ITEM_IDSearch_Query_Filter_Event(s, flds); });
   const auto valid = [grid](const char* id, T_Valid_Cell_Event handler) {
     grid->get_column_by_id(id)->SetOn_Valid(std::move(handler));
   };
@@ -711,6 +713,36 @@ void TD_E_ABS_INV::DISTR_REQUESTERValidate(O_PreControl* Sender, T_Logic& OK) {
 
 void TD_E_ABS_INV::DISTR_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds&) {
   if (auto* c = dynamic_cast<O_CustomControl*>(Sender)) c->SetSQL_Where("((A.HELD <> \"1\") Or (A.HELD IS NULL))");
+}
+
+// The items a row may search: catalogue and stock-issue shipments their
+// own items only; otherwise items not held (on a sale), narrowed on a prize
+// row (kinds 5 and 6) to the prize category of its offer line, bound, and
+// on a selected-items row (kind 152) to the row's own search condition.
+void TD_E_ABS_INV::ITEM_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Query_Flds) {
+  auto* control = dynamic_cast<O_CustomControl*>(Sender);
+  if (control == nullptr || f_grid == nullptr) return;
+  const std::string category = Trim_Text(get_extra_value("SHIPMENT_CATEGORY"));
+  if (category == "C" || category == "I") {
+    control->SetSQL_Where("A.PR_PART_NO= \"C\"");
+    return;
+  }
+  std::string where = "A.ITEM_ID = A.ITEM_ID";
+  if (Is_Return_Invoice(Inv_Type()) != kLogicTrue) where += " And ((A.HELD = \"0\") Or (A.HELD IS NULL))";
+  const int row = f_grid->Current_Row();
+  const int kind = cell_int(*f_grid, "GIFT_TYPE", row);
+  if (kind == 5 || kind == 6) {
+    const int offer_row = Get_Row_In_Grid(f_grid->Get_astext("OFFER_ITEM_ID", row), "", "");
+    if (offer_row > 0) {
+      const char* column = kind == 5 ? "ITEM_PRIZE_DS_ITEM_CATEGORY" : "ITEM_PRIZE_DS_ITEM_CATEGORY2";
+      where += " And DS_ITEM_CATEGORY = ##PRIZE_CATEGORY";
+      Query_Flds.Add_Text_Fld("PRIZE_CATEGORY", Trim_Text(f_grid->Get_astext(column, offer_row)));
+    }
+  } else if (kind == 152) {
+    const std::string filter = Trim_Text(f_grid->Get_astext("SEARCH_FILTER", row));
+    if (!filter.empty()) where += " And " + filter;
+  }
+  control->SetSQL_Where(where);
 }
 
 void TD_E_ABS_INV::LOC_IDPreValidate(O_PreControl*, T_Logic& OK) {

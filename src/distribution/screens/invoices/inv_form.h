@@ -139,6 +139,7 @@ class TD_E_ABS_INV : public O_DEForm {
   void Valid_AR_ACC_ID(O_PreControl* Sender, T_Logic& OK);
   void DISTR_REQUESTERValidate(O_PreControl* Sender, T_Logic& OK);
   void DISTR_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds);
+  void ITEM_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Query_Flds);
   void LOC_IDPreValidate(O_PreControl* Sender, T_Logic& OK);
   void LOC_IDValidate(O_PreControl* Sender, T_Logic& OK);
   void LOC_IDInitData(O_PreControl* Sender);

@@ -476,6 +476,31 @@ TEST_P(Inv_Form_Test, RowsSortByShelfThenBin) {
   EXPECT_EQ(form.F_Sort_Items, kLogicFalse);
 }
 
+TEST_P(Inv_Form_Test, TheItemSearchFollowsTheRowAndBindsThePrizeCategory) {
+  make_company(comp(11));
+  TD_E_ABS_INV& form = open();
+  O_Grid& grid = *form.Voucher_Grid();
+  O_Column* item = grid.get_column_by_id("ITEM_ID");
+  const auto filter = [&](int row, O_Flds& flds) {
+    grid.Go_To("ITEM_ID", row);
+    form.ITEM_IDSearch_Query_Filter_Event(item, flds);
+    return item->SQL_Where();
+  };
+  run_setup("UPDATE " + physical("ST_ITEM_TBL") + " SET PRIZE_DS_ITEM_CATEGORY = 'CAT''1' WHERE ITEM_ID = 'A'");
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 1, "A", "1"), kLogicTrue) << last_box();
+  grid.Add_Empty_Row();
+  grid.Set_astext("GIFT_TYPE", 2, "5");
+  grid.Set_astext("OFFER_ITEM_ID", 2, "A");
+  O_Flds flds;
+  EXPECT_EQ(filter(2, flds),
+            "A.ITEM_ID = A.ITEM_ID And ((A.HELD = \"0\") Or (A.HELD IS NULL)) And DS_ITEM_CATEGORY = ##PRIZE_CATEGORY");
+  EXPECT_EQ(flds.Name_AsText("PRIZE_CATEGORY"), "CAT'1") << "bound, quote and all";
+  form.set_extra_value("SHIPMENT_CATEGORY", "C");
+  O_Flds none;
+  EXPECT_EQ(filter(1, none), "A.PR_PART_NO= \"C\"");
+}
+
 TEST_P(Inv_Form_Test, GrabsInBothLanguages) {
   make_company(comp(10));
   for (T_Language language : {LATIN, ARABIC}) {
