@@ -300,6 +300,18 @@ void distributor_screen_columns() {
   Add_Table_Schema_Index("DS_DISTR_TBL", {"SPONSOR_ID", "SERVICE_CENTER", "DISTR_ORDER"}, false);
 }
 
+// A counter's request to move a distributor under another sponsor: STATUS
+// "10" new, "20" carried out; the change-sponsor run reads the new ones
+// that are not void.
+void sponsor_request_table() {
+  Add_Table_Schema_Columns("DS_CHANGE_SPONSOR_REQUEST_TBL",
+                           {Id_Col("DS_CHANGE_SPONSOR_REQUEST"), Date_Col("DOC_DATE"), Id_Col("DISTR_ID"),
+                            Id_Col("NEW_SPONSOR_ID"), Text_Col("SERVICE_CENTER", kId), Text_Col("ANAME", kNote),
+                            Text_Col("LNAME", kNote), Logic_Col("VOID"), Text_Col("STATUS", 2)},
+                           {"DS_CHANGE_SPONSOR_REQUEST"});
+  Add_Table_Schema_Index("DS_CHANGE_SPONSOR_REQUEST_TBL", {"STATUS", "VOID"}, false);
+}
+
 // The tax groups' brackets and what the tax by group writes; the item
 // categories with their stored item counts.
 void tax_group_tables() {
@@ -378,6 +390,7 @@ void Register_Distr_Schema() {
   search_screen_columns();
   cash_desk_tables();
   distributor_screen_columns();
+  sponsor_request_table();
   base_data_tables();
   Register_Program_Schema();
   Register_Fee_Queries_Schema();

@@ -2,7 +2,6 @@
 // quantities (see inv_item_qtys.h).
 #include "distribution/core/inv_item_qtys.h"
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,9 +150,6 @@ int update_dlv(const std::string& session_id, const std::string& inv_type, const
   return exec_query(session_id, std::move(lines), bind);
 }
 
-// The invoice key "type|id" of the maps below.
-std::string inv_key(const std::string& type, const std::string& id) { return type + "|" + id; }
-
 }  // namespace
 
 Decimal Get_Item_Issued_Qty(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
@@ -262,100 +258,70 @@ int Calc_Item_Undelivered_Qtys(const std::string& session_id, const std::string&
                                const std::string& from_date, const std::string& to_date,
                                const std::string& extra_condition, T_Sa_Sales_Qty_Rec& rec) {
   Init_Item_Qty_Rec(rec);
-  // 1. The invoices whose lines of the item are not fully issued, with the
-  // item's quantities on them (every line of the item: every gift type).
-  TStringList lines = {"Select B.FLAG_TYPE, B.DOC_ID, Sum(A.PACK_UNITS*A.ST_QTY) As ST_QTY",
-                       "       ,Sum(A.PACK_UNITS*A.QTY) As QTY, MAX(A.NET_VALUE) As ITEM_PRICE",
-                       "From &SA_Invoices_Items_Tbl A", ",&AR_Inv_Tbl B",
-                       "Where B.FLAG_TYPE = A.DOC_TYPE And B.DOC_ID=A.DOC_ID",
-                       "AND (B.VOID < :VOID or B.VOID is NULL)", "And A.ITEM_ID = :ITEM_ID",
-                       "And B.DOC_DATE >= :FROM_DATE", "And B.DOC_DATE <= :TO_DATE",
-                       "And (B.FLAG_TYPE = :TYPE_CA OR B.FLAG_TYPE = :TYPE_CR)"};
-  if (!Is_Empty_Text(extra_condition)) lines.push_back("And (" + extra_condition + ")");
-  for (const char* line : {"Group By B.FLAG_TYPE,B.DOC_ID",
-                           "Having Sum(A.PACK_UNITS*A.ST_QTY) <> Sum(A.PACK_UNITS*A.QTY)",
-                           "Order By B.FLAG_TYPE,B.DOC_ID"})
+  // One statement: the inner select finds the invoices whose lines of the
+  // item are not fully issued (every gift type); the outer one adds, per
+  // invoice found, its returns and what its issue vouchers issued, through
+  // the indexes on ORG_INV_ID and (TRNSF_TYPE, ORG_VOU). The derived table
+  // keeps the engines from evaluating the sub-selects for invoices the
+  // HAVING drops, so the work follows the undelivered invoices, not the
+  // item's whole history.
+  const bool filtered = !Is_Empty_Text(extra_condition);
+  TStringList lines = {"Select U.FLAG_TYPE, U.DOC_ID, U.ST_QTY, U.QTY, U.ITEM_PRICE"};
+  if (filtered) {
+    // A caller's condition may have left some of the invoice's lines of
+    // the item out of the inner select: every line counts, read them again.
+    for (const auto& [value, name] : {std::pair{"Sum(S.PACK_UNITS*S.ST_QTY)", "ALL_ST_QTY"},
+                                      std::pair{"Sum(S.PACK_UNITS*S.QTY)", "ALL_QTY"},
+                                      std::pair{"MAX(S.NET_VALUE)", "ALL_PRICE"}})
+      lines.push_back(std::string("  ,(Select ") + value +
+                      " From &SA_Invoices_Items_Tbl S"
+                      " Where S.DOC_TYPE = U.FLAG_TYPE And S.DOC_ID = U.DOC_ID And S.ITEM_ID = :ITEM_ID) As " + name);
+  }
+  for (const char* column : {"QTY", "ST_QTY"})
+    lines.push_back(std::string("  ,(Select Sum(R.PACK_UNITS*R.") + column +
+                    ") From &SA_Invoices_Items_Tbl R, &AR_Inv_Tbl RH"
+                    " Where RH.ORG_INV_ID = U.DOC_ID"
+                    " And RH.FLAG_TYPE = (Case When U.FLAG_TYPE = :TYPE_CA Then :TYPE_RC Else :TYPE_RD End)"
+                    " And (RH.VOID < :VOID Or RH.VOID Is Null)"
+                    " And R.DOC_TYPE = RH.FLAG_TYPE And R.DOC_ID = RH.DOC_ID And R.ITEM_ID = :ITEM_ID) As RET_" +
+                    column);
+  for (const char* line : {"  ,(Select SUM(ST_IT.QTY) From &ST_Trans_Details_Tbl ST_IT, &ST_Trans_Headers_Tbl ST_HEAD",
+                           "    Where ST_HEAD.TRNSF_TYPE = U.FLAG_TYPE And ST_HEAD.ORG_VOU = U.DOC_ID",
+                           "    And ST_HEAD.TRANS_TYPE = :ISSUE_TYPE And ST_IT.VOU_ID = ST_HEAD.VOU_ID",
+                           "    And ST_IT.TRANS_TYPE = ST_HEAD.TRANS_TYPE And ST_IT.ITEM_ID = :ITEM_ID) As ISSUED",
+                           "From (Select B.FLAG_TYPE, B.DOC_ID, Sum(A.PACK_UNITS*A.ST_QTY) As ST_QTY",
+                           "       ,Sum(A.PACK_UNITS*A.QTY) As QTY, MAX(A.NET_VALUE) As ITEM_PRICE",
+                           "      From &SA_Invoices_Items_Tbl A, &AR_Inv_Tbl B",
+                           "      Where B.FLAG_TYPE = A.DOC_TYPE And B.DOC_ID = A.DOC_ID",
+                           "      And (B.VOID < :VOID Or B.VOID Is Null) And A.ITEM_ID = :ITEM_ID",
+                           "      And B.DOC_DATE >= :FROM_DATE And B.DOC_DATE <= :TO_DATE",
+                           "      And (B.FLAG_TYPE = :TYPE_CA Or B.FLAG_TYPE = :TYPE_CR)"})
     lines.push_back(line);
-  const Qty_Bind common = {{"VOID", "1"},          {"ITEM_ID", item_id}, {"FROM_DATE", from_date},
-                           {"TO_DATE", to_date},   {"TYPE_CA", "CA"},    {"TYPE_CR", "CR"}};
-  O_Query invoices;
-  if (const int rc = open_query(invoices, session_id, std::move(lines), common); rc != 0) return rc;
-  struct Invoice {
-    std::string type, id;
-    T_Sa_Sales_Inv_Qty_Rec org;
-  };
-  std::vector<Invoice> found;
-  for (; !invoices.Eof(); invoices.Next()) {
-    const std::string type = invoices.AsText("FLAG_TYPE");
-    // Every line of the item on the invoice counts, also those a caller's
-    // condition on the lines left out of the list: read them again.
-    found.push_back({type, invoices.Stored_Text("DOC_ID"), {}});
-  }
-  if (found.empty()) return 0;
-  // 2. The item's quantities on every live CA and CR invoice of the range.
-  std::map<std::string, T_Sa_Sales_Inv_Qty_Rec> sold;
-  O_Query sold_query;
-  if (const int rc = open_query(sold_query, session_id,
-                                {"Select B.FLAG_TYPE, B.DOC_ID, Sum(A.PACK_UNITS*A.ST_QTY) As ST_QTY",
-                                 "       ,Sum(A.PACK_UNITS*A.QTY) As QTY, MAX(A.NET_VALUE) As ITEM_PRICE",
-                                 "From &SA_Invoices_Items_Tbl A", ",&AR_Inv_Tbl B",
-                                 "Where B.FLAG_TYPE = A.DOC_TYPE And B.DOC_ID=A.DOC_ID",
-                                 "AND (B.VOID < :VOID or B.VOID is NULL)", "And A.ITEM_ID = :ITEM_ID",
-                                 "And B.DOC_DATE >= :FROM_DATE", "And B.DOC_DATE <= :TO_DATE",
-                                 "And (B.FLAG_TYPE = :TYPE_CA OR B.FLAG_TYPE = :TYPE_CR)",
-                                 "Group By B.FLAG_TYPE,B.DOC_ID"},
-                                common);
-      rc != 0) {
-    Init_Item_Qty_Rec(rec);
+  if (filtered) lines.push_back("      And (" + extra_condition + ")");
+  for (const char* line : {"      Group By B.FLAG_TYPE, B.DOC_ID",
+                           "      Having Sum(A.PACK_UNITS*A.ST_QTY) <> Sum(A.PACK_UNITS*A.QTY)) U",
+                           "Order By U.FLAG_TYPE, U.DOC_ID"})
+    lines.push_back(line);
+  O_Query query;
+  if (const int rc = open_query(query, session_id, std::move(lines),
+                                {{"VOID", "1"},
+                                 {"ITEM_ID", item_id},
+                                 {"FROM_DATE", from_date},
+                                 {"TO_DATE", to_date},
+                                 {"TYPE_CA", "CA"},
+                                 {"TYPE_CR", "CR"},
+                                 {"TYPE_RC", "RC"},
+                                 {"TYPE_RD", "RD"},
+                                 {"ISSUE_TYPE", kIssue_Type}});
+      rc != 0)
     return rc;
-  }
-  for (; !sold_query.Eof(); sold_query.Next())
-    sold[inv_key(sold_query.AsText("FLAG_TYPE"), sold_query.Stored_Text("DOC_ID"))] = {
-        dec_of(sold_query, "QTY"), dec_of(sold_query, "ST_QTY"), dec_of(sold_query, "ITEM_PRICE")};
-  // 3. The item's returns, by return type and original invoice.
-  std::map<std::string, T_Sa_Sales_Inv_Qty_Rec> returned;
-  O_Query ret_query;
-  if (const int rc = open_query(ret_query, session_id,
-                                {"Select A.DOC_TYPE, B.ORG_INV_ID, Sum(A.PACK_UNITS*A.ST_QTY) As ST_QTY",
-                                 "       ,Sum(A.PACK_UNITS*A.QTY) As QTY", "From &SA_Invoices_Items_Tbl A",
-                                 ",&AR_Inv_Tbl B", "Where B.FLAG_TYPE = A.DOC_TYPE And B.DOC_ID=A.DOC_ID",
-                                 "AND (B.VOID < :VOID or B.VOID is NULL)", "And A.ITEM_ID = :ITEM_ID",
-                                 "And (A.DOC_TYPE = :TYPE_RC OR A.DOC_TYPE = :TYPE_RD)",
-                                 "Group By A.DOC_TYPE, B.ORG_INV_ID"},
-                                {{"VOID", "1"}, {"ITEM_ID", item_id}, {"TYPE_RC", "RC"}, {"TYPE_RD", "RD"}});
-      rc != 0) {
-    Init_Item_Qty_Rec(rec);
-    return rc;
-  }
-  for (; !ret_query.Eof(); ret_query.Next())
-    returned[inv_key(ret_query.AsText("DOC_TYPE"), ret_query.Stored_Text("ORG_INV_ID"))] = {
-        dec_of(ret_query, "QTY"), dec_of(ret_query, "ST_QTY"), Decimal()};
-  // 4. What the issue vouchers issued of the item, by invoice.
-  std::map<std::string, Decimal> issued;
-  O_Query issue_query;
-  if (const int rc = open_query(issue_query, session_id,
-                                {"Select ST_HEAD.TRNSF_TYPE, ST_HEAD.ORG_VOU, SUM(ST_IT.QTY) As SUM_QTY",
-                                 "From &ST_Trans_Details_Tbl ST_IT", "     ,&ST_Trans_Headers_Tbl ST_HEAD",
-                                 "Where ST_HEAD.VOU_ID = ST_IT.VOU_ID", "And ST_HEAD.TRANS_TYPE = ST_IT.TRANS_TYPE",
-                                 "And (ST_HEAD.TRNSF_TYPE = :TYPE_CA OR ST_HEAD.TRNSF_TYPE = :TYPE_CR)",
-                                 "And ST_HEAD.TRANS_TYPE = :ISSUE_TYPE", "And ST_IT.ITEM_ID = :ITEM_ID",
-                                 "Group By ST_HEAD.TRNSF_TYPE, ST_HEAD.ORG_VOU"},
-                                {{"TYPE_CA", "CA"}, {"TYPE_CR", "CR"}, {"ISSUE_TYPE", kIssue_Type},
-                                 {"ITEM_ID", item_id}});
-      rc != 0) {
-    Init_Item_Qty_Rec(rec);
-    return rc;
-  }
-  for (; !issue_query.Eof(); issue_query.Next())
-    issued[inv_key(issue_query.AsText("TRNSF_TYPE"), issue_query.Stored_Text("ORG_VOU"))] =
-        dec_of(issue_query, "SUM_QTY");
-  for (const Invoice& inv : found) {
-    const auto s = sold.find(inv_key(inv.type, inv.id));
-    const auto r = returned.find(inv_key(return_type(inv.type), inv.id));
-    const auto i = issued.find(inv_key(inv.type, inv.id));
-    add_item_qtys(rec, s != sold.end() ? s->second : T_Sa_Sales_Inv_Qty_Rec{},
-                  r != returned.end() ? r->second : T_Sa_Sales_Inv_Qty_Rec{},
-                  i != issued.end() ? i->second : Decimal());
+  for (; !query.Eof(); query.Next()) {
+    const T_Sa_Sales_Inv_Qty_Rec sold =
+        filtered ? T_Sa_Sales_Inv_Qty_Rec{dec_of(query, "ALL_QTY"), dec_of(query, "ALL_ST_QTY"),
+                                          dec_of(query, "ALL_PRICE")}
+                 : T_Sa_Sales_Inv_Qty_Rec{dec_of(query, "QTY"), dec_of(query, "ST_QTY"), dec_of(query, "ITEM_PRICE")};
+    add_item_qtys(rec, sold, {dec_of(query, "RET_QTY"), dec_of(query, "RET_ST_QTY"), Decimal()},
+                  dec_of(query, "ISSUED"));
   }
   return 0;
 }
@@ -461,6 +427,8 @@ void Register_Inv_Item_Qtys_Schema() {
        Num_Col("DLV_QTY")},
       {});
   Add_Table_Schema_Index("SA_INVOICES_ITEMS_TBL", {"DOC_TYPE", "DOC_ID", "ITEM_ID"}, false);
+  // An item's lines without scanning the year: its undelivered quantities.
+  Add_Table_Schema_Index("SA_INVOICES_ITEMS_TBL", {"ITEM_ID", "DOC_TYPE", "DOC_ID"}, false);
 }
 
 }  // namespace vdo

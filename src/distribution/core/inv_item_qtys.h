@@ -65,8 +65,8 @@ int Calc_Inv_Item_Qtys(const std::string& session_id, const std::string& inv_typ
 // live CA and CR invoices dated from..to whose stock quantity differs from
 // its quantity (not fully issued), `extra_condition` (neutral SQL on the
 // aliases A, the lines, and B, the headers) when given: as the sum of
-// `Calc_Inv_Item_Qtys` over those invoices (every gift type), read in three
-// statements whatever the number of invoices. 0, or the first failing read's
+// `Calc_Inv_Item_Qtys` over those invoices (every gift type), read in one
+// statement whatever the number of invoices. 0, or the first failing read's
 // status (the record then emptied).
 int Calc_Item_Undelivered_Qtys(const std::string& session_id, const std::string& item_id,
                                const std::string& from_date, const std::string& to_date,
@@ -97,7 +97,7 @@ int Update_Invs_Dlv_Qty(const std::string& session_id, const std::string& inv_ty
 
 // Declares the columns the routines read and write and the indexes they
 // use: AR_INV_TBL (ORG_INV_ID), SA_INVOICES_ITEMS_TBL (DOC_TYPE, DOC_ID,
-// ITEM_ID).
+// ITEM_ID) and (ITEM_ID, DOC_TYPE, DOC_ID).
 void Register_Inv_Item_Qtys_Schema();
 
 }  // namespace vdo

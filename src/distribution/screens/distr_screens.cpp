@@ -5,7 +5,8 @@
 #include "distribution/screens/bonus/bonus_screens.h"
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
-#include "distribution/screens/invoices/inv_form.h"
+#include "distribution/screens/invoices/invoice_screens.h"
+#include "distribution/screens/network/network_screens.h"
 #include "distribution/screens/params/params_screens.h"
 #include "distribution/screens/payment/payment_screens.h"
 #include "distribution/screens/search/search_screens.h"
@@ -24,6 +25,7 @@ void Register_Distr_Screens() {
   Register_Shipment_Screens();
   Register_Base_Data_Screens();
   Register_Params_Screens();
+  Register_Network_Screens();
   Register_Invoice_Screens();
 }
 

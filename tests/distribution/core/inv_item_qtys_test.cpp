@@ -218,7 +218,7 @@ TEST_P(Inv_Item_Qtys_Test, UndeliveredItemOverInvoicesAtTheirPrices) {
   whole.Net_Inv_Qty = Decimal::Of_Int(77);  // emptied first
   Db_Statement_Trace trace;
   ASSERT_EQ(Calc_Item_Undelivered_Qtys(kSession, "Z", "2024-01-01", "2024-12-31", "", whole), 0);
-  EXPECT_LE(trace.statements().size(), 4u);
+  EXPECT_EQ(trace.statements().size(), 1u);
   ASSERT_EQ(Calc_Inv_Item_Qtys(kSession, "CA", "U1", "Z", "", 200, single), 0);
   ASSERT_EQ(Calc_Inv_Item_Qtys(kSession, "CR", "U2", "Z", "", 200, single), 0);
   EXPECT_EQ(Dec2Text(whole.Inv_Total_Price), "70");  // 3 x 10 + 2 x 20
@@ -229,6 +229,15 @@ TEST_P(Inv_Item_Qtys_Test, UndeliveredItemOverInvoicesAtTheirPrices) {
   T_Sa_Sales_Qty_Rec only_cash;
   ASSERT_EQ(Calc_Item_Undelivered_Qtys(kSession, "Z", "2024-01-01", "2024-12-31", "B.FLAG_TYPE = 'CA'", only_cash), 0);
   EXPECT_EQ(Dec2Text(only_cash.Inv_Total_Price), "30");
+  // A condition on the lines picks the invoice, yet all its lines of the
+  // item count.
+  inv("CA", "U5");
+  line("CA", "U5", "Q", 2, 0, "0", 5);
+  line("CA", "U5", "Q", 1, 0, "3", 5);
+  T_Sa_Sales_Qty_Rec gifts;
+  ASSERT_EQ(Calc_Item_Undelivered_Qtys(kSession, "Q", "2024-01-01", "2024-12-31", "A.GIFT_TYPE = '3'", gifts), 0);
+  EXPECT_EQ(Dec2Text(gifts.Org_Inv.Inv_Qty), "3");
+  EXPECT_EQ(Dec2Text(gifts.Inv_Total_Price), "15");
 
   O_Flds flds;
   ASSERT_EQ(Get_Inv_Item_Line(kSession, "CA", "U1", "Z", "", flds), 0);

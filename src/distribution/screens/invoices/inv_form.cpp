@@ -1042,7 +1042,7 @@ void TD_E_ABS_INV::Rows_Fill_Extra(O_Custom_Grid*) {
 
 // ---------------------------------------------------------------------------
 
-void Register_Invoice_Screens() {
+void Register_Inv_Form_Screen() {
   Register_Forms_Control_Classes();
   Register_Screen_Definition(kInv_Class, "d_e_abs_inv.json", embedded::distr_d_e_abs_inv_json);
   Register_Screen_Class<TD_E_ABS_INV>(kInv_Class);

@@ -237,6 +237,7 @@ class TD_E_ABS_INV : public O_DEForm {
   O_Grid* f_grid = nullptr;
 };
 
-void Register_Invoice_Screens();
+// Registers the screen class and its definition.
+void Register_Inv_Form_Screen();
 
 }  // namespace vdo

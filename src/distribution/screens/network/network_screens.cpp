@@ -1,0 +1,10 @@
+// Registration of the network screens.
+#include "distribution/screens/network/network_screens.h"
+
+#include "distribution/screens/network/sponsor_request_form.h"
+
+namespace vdo {
+
+void Register_Network_Screens() { Register_Sponsor_Request_Screen(); }
+
+}  // namespace vdo
