@@ -119,6 +119,9 @@ class Inv_Form_Test : public Pay_Db_Test {
     db_->force_Read_Db_Tables();
     TO_Periods* periods = Get_Session_Periods(kSession, "SA");
     periods->SetYear_Start("2024-01-01");
+    periods->SetStart_Open(1);
+    periods->SetFirst_Open(1);
+    periods->SetLast_Open(12);
     add_centre("1", Utf8_To_Cp1256("المركز الأول"), "First centre");
     add_centre("2", "c2", "Second centre");
     add_distr("120001", "", "1", 1, 1, "01");
@@ -403,6 +406,21 @@ TEST_P(Inv_Form_Test, StoredInvoicesAsATable) {
       EXPECT_EQ(form.Panel()->btn_enable("SYS_BTN_DELETE"), c.remove) << c.name;
     }
   }
+}
+
+TEST_P(Inv_Form_Test, AStoredInvoiceShowsTheDistributorsBpAndItsStockVoucher) {
+  make_company(comp(12));
+  stored_invoice("CA", kInv1, "1");
+  stored_invoice("CA", kInv2, "1");
+  run_setup("UPDATE " + physical("AR_INV_TBL") + " SET TOTAL_BP = 40, TOTAL_BV = 0, DISC_RATIO = 0, VOU_SIGN = 1, VOID = '0'");
+  run_setup("INSERT INTO " + physical("ST_TRANS_HEADERS_TBL") +
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, ORG_VOU, TRNSF_TYPE) VALUES ('H1', 'SL_IS_SLO_O', 'V7', '" +
+            std::string(kInv2) + "', 'CA')");
+  TD_E_ABS_INV& form = open();
+  ASSERT_EQ(type(form, "DOC_ID", kInv2), kLogicTrue) << last_box();
+  EXPECT_EQ(control(form, "PERIOD_NO")->GetAsText(), "005");
+  EXPECT_EQ(num(form, "PERSONAL_BP"), "80") << "both May invoices of the distributor";
+  EXPECT_EQ(control(form, "STOCK_VOUCHER_ID")->GetAsText(), "V7");
 }
 
 TEST_P(Inv_Form_Test, ANewDateTakesItsPeriodAtOnce) {
