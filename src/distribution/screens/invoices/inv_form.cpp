@@ -853,14 +853,19 @@ void TD_E_ABS_INV::Sync_Lines() {
 }
 
 void TD_E_ABS_INV::Show_Figures() {
-  if (f_grid == nullptr) return;
-  for (int index : f_changed_rows) {
+  if (f_grid == nullptr || f_showing) return;
+  // Writing a summed cell may tell the screen its total changed: the
+  // figures are the model's already, so that notice does nothing meanwhile.
+  f_showing = true;
+  std::vector<int> rows;
+  rows.swap(f_changed_rows);
+  for (int index : rows) {
     if (index < 0 || index >= f_lines->Count() || index >= f_grid->Row_Count()) continue;
     const Invoice_Line_Figures& f = f_lines->Figures(index);
     if (f_grid->Empty_Row(index + 1) == kLogicTrue) continue;
     for (const Figure_Column& c : kFigure_Columns) f_grid->Set_asnum(c.id, index + 1, Dec2Num(f.*c.figure));
   }
-  f_changed_rows.clear();
+  f_showing = false;
   const Invoice_Totals& t = f_lines->Totals();
   set_control_number(ctrl("TOTAL_VAL"), t.total_val);
   set_control_number(ctrl("DISC_VAL"), t.disc_val);
@@ -1024,7 +1029,7 @@ void TD_E_ABS_INV::ITEMIDCellChange_Row(int Row_No) {
 void TD_E_ABS_INV::ITEM_IDCellChange(O_Custom_Grid*, std::string, int Row_No) { ITEMIDCellChange_Row(Row_No); }
 
 void TD_E_ABS_INV::Total_Price_Change_Total(long double) {
-  if (F_Sort_Items == kLogicTrue) return;
+  if (F_Sort_Items == kLogicTrue || f_showing) return;
   Calc_Inv_Totals();
 }
 

@@ -232,6 +232,7 @@ class TD_E_ABS_INV : public O_DEForm {
   std::unique_ptr<Invoice_Lines> f_lines;
   std::string f_inv_type = "CA";
   bool f_lines_stale = true;
+  bool f_showing = false;
   // Rows (from 0) whose figures are still to be written into the grid.
   std::vector<int> f_changed_rows;
   O_Grid* f_grid = nullptr;
