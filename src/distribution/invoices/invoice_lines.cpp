@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
 
 #include "core/status.h"
 #include "distribution/invoices/inv_tax.h"
@@ -105,8 +106,9 @@ struct Invoice_Lines::Node {
   // A discounted offer row's figures on either side of its ITEM_OFFER_INV_BP.
   bool dependent = false;
   Invoice_Line_Figures qualified, plain;
-  std::multimap<Decimal, Node*>::iterator link;
   bool linked = false;
+  // The node's share of the per-item sums (a stable element of the map).
+  __int128* slot = nullptr;
   int index = 0;
 };
 
@@ -114,9 +116,10 @@ struct Invoice_Lines::Sums {
   Wide price = 0, bp = 0, bv = 0, units = 0, non_stock = 0, weight = 0, actual_weight = 0, activation = 0;
   // QTY x ITEM_BP of the GIFT_TYPE 0 lines, in all and per item.
   Wide sold_bp = 0;
-  std::map<std::string, Wide> sold_bp_of_item;
+  std::unordered_map<std::string, Wide> sold_bp_of_item;
 
-  void add(const Invoice_Line_Input& in, const Invoice_Line_Figures& f, int sign) {
+  // `slot`: the item's entry of sold_bp_of_item when the caller has it.
+  void add(const Invoice_Line_Input& in, const Invoice_Line_Figures& f, int sign, Wide* slot = nullptr) {
     price += sign * Wide(f.total_price.Millionths());
     bp += sign * Wide(f.total_bp.Millionths());
     bv += sign * Wide(f.total_bv.Millionths());
@@ -127,7 +130,7 @@ struct Invoice_Lines::Sums {
     activation += sign * Wide(f.activation_amount.Millionths());
     if (in.gift_type == 0) {
       sold_bp += sign * Wide(f.total_bp.Millionths());
-      sold_bp_of_item[in.item_id] += sign * Wide(f.total_bp.Millionths());
+      (slot != nullptr ? *slot : sold_bp_of_item[in.item_id]) += sign * Wide(f.total_bp.Millionths());
     }
   }
 
@@ -180,19 +183,28 @@ int Invoice_Lines::eval(Node& node, Decimal basis) const {
   return 0;
 }
 
-void Invoice_Lines::add(const Node& node, int sign) { sums_->add(node.in, node.fig, sign); }
+void Invoice_Lines::add(const Node& node, int sign) { sums_->add(node.in, node.fig, sign, node.slot); }
+
+void Invoice_Lines::take_slot(Node& node) { node.slot = &sums_->sold_bp_of_item[node.in.item_id]; }
 
 bool Invoice_Lines::finish() { return sums_->totals(rules_, totals_); }
 
 void Invoice_Lines::link_dependent(Node& node) {
   if (!node.dependent) return;
-  node.link = dependents_.emplace(node.in.offer_inv_bp, &node);
+  const std::pair<Decimal, Node*> entry(node.in.offer_inv_bp, &node);
+  dependents_.insert(std::upper_bound(dependents_.begin(), dependents_.end(), entry,
+                                      [](const auto& a, const auto& b) { return a.first < b.first; }),
+                     entry);
   node.linked = true;
 }
 
 void Invoice_Lines::unlink_dependent(Node& node) {
   if (!node.linked) return;
-  dependents_.erase(node.link);
+  const Decimal key = node.in.offer_inv_bp;
+  auto it = std::lower_bound(dependents_.begin(), dependents_.end(), key,
+                             [](const auto& a, Decimal k) { return a.first < k; });
+  while (it != dependents_.end() && it->second != &node) ++it;
+  if (it != dependents_.end()) dependents_.erase(it);
   node.linked = false;
 }
 
@@ -205,7 +217,9 @@ void Invoice_Lines::renumber(int from) {
 void Invoice_Lines::move_basis(Decimal to) {
   if (to == basis_) return;
   const Decimal low = std::min(to, basis_), high = std::max(to, basis_);
-  for (auto it = dependents_.upper_bound(low); it != dependents_.end() && it->first <= high; ++it) {
+  auto from = std::upper_bound(dependents_.begin(), dependents_.end(), low,
+                               [](Decimal k, const auto& a) { return k < a.first; });
+  for (auto it = from; it != dependents_.end() && it->first <= high; ++it) {
     Node& node = *it->second;
     add(node, -1);
     node.fig = to >= node.in.offer_inv_bp ? node.qualified : node.plain;
@@ -228,6 +242,7 @@ int Invoice_Lines::Insert(int index, const Invoice_Line_Input& in) {
   renumber(index);
   for (int& i : changed_)
     if (i >= index) ++i;
+  take_slot(made);
   add(made, +1);
   link_dependent(made);
   if (!finish()) {
@@ -256,6 +271,7 @@ int Invoice_Lines::Update(int index, const Invoice_Line_Input& in) {
   Node old = node;
   unlink_dependent(node);
   add(node, -1);
+  if (fresh.in.item_id != node.in.item_id) node.slot = &sums_->sold_bp_of_item[fresh.in.item_id];
   node.in = fresh.in;
   node.fig = fresh.fig;
   node.dependent = fresh.dependent;
@@ -267,6 +283,7 @@ int Invoice_Lines::Update(int index, const Invoice_Line_Input& in) {
     unlink_dependent(node);
     add(node, -1);
     node.in = old.in;
+    node.slot = old.slot;
     node.fig = old.fig;
     node.dependent = old.dependent;
     node.qualified = old.qualified;
@@ -327,6 +344,7 @@ int Invoice_Lines::Set_Rules(const Invoice_Rules& rules) {
     link_dependent(*node);
   }
   *sums_ = std::move(fresh);
+  for (auto& node : lines_) take_slot(*node);
   basis_ = totals_.total_bp;
   changed_.clear();
   for (int i = 0; i < Count(); ++i) changed_.push_back(i);

@@ -45,7 +45,7 @@
 // figures from nothing, at the same basis.
 #pragma once
 
-#include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +167,7 @@ class Invoice_Lines {
   struct Sums;
   int eval(Node& node, Decimal basis) const;
   void add(const Node& node, int sign);
+  void take_slot(Node& node);
   bool finish();
   void move_basis(Decimal to);
   void renumber(int from);
@@ -176,8 +177,8 @@ class Invoice_Lines {
   Invoice_Rules rules_;
   std::vector<std::unique_ptr<Node>> lines_;
   std::unique_ptr<Sums> sums_;
-  // Discounted offer rows by ITEM_OFFER_INV_BP.
-  std::multimap<Decimal, Node*> dependents_;
+  // Discounted offer rows in ITEM_OFFER_INV_BP order.
+  std::vector<std::pair<Decimal, Node*>> dependents_;
   Invoice_Totals totals_;
   Decimal basis_;
   std::vector<int> changed_;
