@@ -184,6 +184,11 @@ inline constexpr int kErr_Not_Normal_User = -1250;
 // "User Security is Heigh": the user's type in the module is not a normal
 // user's.
 inline constexpr int kErr_User_Security_High = -1280;
+// "Negative Value Not Allowed": a price, quantity or amount below 0.
+inline constexpr int kErr_Negative_Value = -1186;
+// "Value out of range": a figure the decimal type cannot hold, or a
+// percentage outside 0 to 100.
+inline constexpr int kErr_Value_Out_Of_Range = -1502;
 // "Data is saved .".
 inline constexpr int kMsg_Data_Saved = -2001;
 // "Operation Done Successfully": a test send was accepted.

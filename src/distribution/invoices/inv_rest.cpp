@@ -10,6 +10,8 @@
 #include "data/query_tables.h"
 #include "data/record_reads.h"
 #include "data/statements.h"
+#include "distribution/core/sa_params.h"
+#include "distribution/core/stock_qty.h"
 
 namespace vdo {
 namespace {
@@ -151,6 +153,37 @@ int Sum_Items_Rest_To_Issue(const std::string& session_id, const std::string& di
     qtys->Set_asNum(at, Dec2Num(sum));
   }
   return 0;
+}
+
+bool Distr_Has_Reserved_Stock(const std::string& session_id, const std::string& distr_id,
+                              const std::string& sl_loc_id, const std::string& store_id) {
+  const TC_SA_Params* params = Get_SA_Params();
+  return params != nullptr && Distr_Has_Reserved_Stock(*params, session_id, distr_id, sl_loc_id, store_id);
+}
+
+bool Distr_Has_Reserved_Stock(const TC_SA_Params& params, const std::string& session_id,
+                              const std::string& distr_id, const std::string& sl_loc_id,
+                              const std::string& store_id) {
+  if (params.is_trellan_distr(distr_id) || params.Param_Text("DS_NO_INV_IF_RSRV") != "1") return false;
+  O_Data_Table owed;
+  if (Sum_Items_Rest_To_Issue(session_id, distr_id, sl_loc_id, params.Param_Text("DS_NO_INV_RSRV_FROM_DATE"),
+                              params.Param_Text("DS_NO_INV_RSRV_TO_DATE"), owed) != 0 ||
+      owed.Rows_Count() == 0)
+    return false;
+  TStringList items;
+  for (int row = 0; row < owed.Rows_Count(); ++row) items.push_back(owed.Column("ITEM_ID")->Get_asText(row));
+  O_Data_Table balances;
+  if (Get_Items_Store_Qty(session_id, store_id, items, balances) != 0) return false;
+  for (int b = 0; b < balances.Rows_Count(); ++b) {
+    const std::string item = balances.Column("ITEM_ID")->Get_asText(b);
+    for (int o = 0; o < owed.Rows_Count(); ++o) {
+      if (owed.Column("ITEM_ID")->Get_asText(o) != item) continue;
+      Decimal balance, qty;
+      if (cell_dec(balances, "BALANCE_QTY", b, balance) && cell_dec(owed, "QTY", o, qty) && balance >= qty)
+        return true;
+    }
+  }
+  return false;
 }
 
 int Delete_Inv_Stock_Vouchers(const std::string& session_id, const std::string& inv_type,

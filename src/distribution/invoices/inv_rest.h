@@ -23,6 +23,8 @@
 
 namespace vdo {
 
+class TC_SA_Params;
+
 // Fills the table (emptied first) with the lines of the distributor's
 // invoices that still owe goods: FLAG_TYPE, DOC_DATE, DOC_ID, ORG_INV_ID,
 // DS_SHIPMENT, ITEM_ID, GIFT_TYPE, QTY, RET_QTY, ST_QTY, RET_ST_QTY,
@@ -60,6 +62,23 @@ int Calc_Inv_Items_Rest_Qty(const std::string& session_id, const std::string& lo
 int Sum_Items_Rest_To_Issue(const std::string& session_id, const std::string& distr_id,
                             const std::string& sl_loc_id, const std::string& from_date, const std::string& to_date,
                             O_Data_Table& result);
+
+// "Distr has reserved items": the distributor is owed goods the store holds.
+inline constexpr int kDS_Distr_Has_Reserved_Items = 20078;
+
+// Whether the distributor is owed goods that the store now holds: with
+// DS_NO_INV_IF_RSRV on and a distributor who is not one of the brand's,
+// the items still to issue at the sales location (`Sum_Items_Rest_To_Issue`
+// from DS_NO_INV_RSRV_FROM_DATE to DS_NO_INV_RSRV_TO_DATE) against the
+// store's balances (`Get_Items_Store_Qty`): true as soon as one item's
+// balance reaches its owed quantity (an item without balance row is
+// skipped). False when a read fails or nothing is owed. The first form
+// reads the process-wide parameters.
+bool Distr_Has_Reserved_Stock(const std::string& session_id, const std::string& distr_id,
+                              const std::string& sl_loc_id, const std::string& store_id);
+bool Distr_Has_Reserved_Stock(const TC_SA_Params& params, const std::string& session_id,
+                              const std::string& distr_id, const std::string& sl_loc_id,
+                              const std::string& store_id);
 
 // Removes the stock voucher made for the invoice (ORG_VOU the number,
 // TRNSF_TYPE the type): its lines, then its header. 0 also when there is

@@ -75,12 +75,18 @@ void tax_tables() {
   Add_Table_Schema_Index("DS_INV_DETAIL_ITEM_TAX_TBL", {"DOC_TYPE", "DOC_ID"}, false);
 }
 
+// The BP discount ladder the invoice screen reads.
+void discount_tables() {
+  Add_Table_Schema_Columns("DS_BP_DISCOUNT_TBL", {Num_Col("FROM_BP"), Num_Col("TO_BP"), Num_Col("DISCOUNT_RATIO")}, {});
+}
+
 }  // namespace
 
 void Register_Invoice_Schema() {
   Register_Distr_Schema();
   invoice_tables();
   tax_tables();
+  discount_tables();
   Register_Offer_BP_Schema();
   Register_Offer_Item_Slice_Schema();
 }

@@ -5,6 +5,7 @@
 #include "distribution/screens/bonus/bonus_screens.h"
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
+#include "distribution/screens/invoices/invoice_screens.h"
 #include "distribution/screens/network/network_screens.h"
 #include "distribution/screens/params/params_screens.h"
 #include "distribution/screens/payment/payment_screens.h"
@@ -25,6 +26,7 @@ void Register_Distr_Screens() {
   Register_Base_Data_Screens();
   Register_Params_Screens();
   Register_Network_Screens();
+  Register_Invoice_Screens();
 }
 
 }  // namespace vdo

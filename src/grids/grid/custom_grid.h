@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/base/control.h"
 #include "core/row_state.h"
@@ -316,6 +317,10 @@ class O_Custom_Grid : public O_Control {
   // Orders the rows by the column's cells (numbers as numbers, other
   // values by their text, byte by byte); whole cells and row states move.
   void Sort_Data_By_Column(O_Column* column, T_Sort_Order order);
+  // Moves the rows as wholes (cells, old values, hints, states) so that row
+  // k + 1 holds what row order[k] + 1 held (order: one entry per row, a
+  // permutation of 0 .. Row_Count - 1; any other list changes nothing).
+  void Put_Rows_In_Order(const std::vector<int>& order);
 
   // ---- Layout (grid_layout.cpp) and painting (grid_paint.cpp)
   virtual void Adjust_Grid();

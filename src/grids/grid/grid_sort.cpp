@@ -48,14 +48,20 @@ void O_Custom_Grid::Sort_Data_By_Column(O_Column* column, T_Sort_Order order) {
       return descending ? c > 0 : c < 0;
     });
   }
+  Put_Rows_In_Order(rows);
+  for (O_Column* c : FCols) c->SetSort_Order(c == column ? order : soNone);
+}
+
+void O_Custom_Grid::Put_Rows_In_Order(const std::vector<int>& order) {
+  const int n = Row_Count();
+  if (static_cast<int>(order.size()) != n) return;
   for (O_Column* c : FCols) {
     O_Cells_Data& cells = c->Cells_data();
     if (cells.count() != n) continue;
-    move_in_order(cells, rows);
+    move_in_order(cells, order);
     for (int i = 0; i < n; ++i) cells.Get_Cell_Data(i)->SetRow(i + 1);
   }
-  if (FRows_Info.count() == n) move_in_order(FRows_Info, rows);
-  for (O_Column* c : FCols) c->SetSort_Order(c == column ? order : soNone);
+  if (FRows_Info.count() == n) move_in_order(FRows_Info, order);
   // The edit controls show the cells now at the current row.
   for (O_Column* c : FCols)
     if (c->Col_Is_Focused() == kLogicTrue) c->Copy_Value_From_Cell2Control(Current_Row());

@@ -141,3 +141,54 @@ TEST_P(Inv_Rest_Test, AnInvoicesStockVoucherIsRemovedAndNoVoucherIsNoFault) {
 
 }  // namespace
 }  // namespace vdo
+
+namespace vdo {
+namespace {
+
+// Owed goods in stock: D1 owes 8 of I1 and 1 of BAG at L1; the store S1
+// holds what the case receives of I1.
+TEST_P(Inv_Rest_Test, OwedGoodsInStockAsATable) {
+  make_invoices();
+  struct Case {
+    const char* name;
+    long double balance;  // of I1 in S1
+    const char* distr;
+    const char* switch_on;
+    const char* session;
+    bool owed_in_stock;
+  };
+  const Case cases[] = {
+      {"a balance equal to the owed quantity", 8, "D1", "1", kSession, true},
+      {"a balance below it", 7, "D1", "1", kSession, false},
+      {"the brand's distributor", 8, "BRAND", "1", kSession, false},
+      {"the switch off", 8, "D1", "0", kSession, false},
+      {"a failed read", 8, "D1", "1", "NO_SUCH_SESSION", false},
+  };
+  params_->Set_Param_Text("DS_TRELLAN_DISTR", "BRAND");
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string vou = "R" + std::to_string(++n);
+    O_Flds row;
+    row.Add_Text_Fld("TRANS_TYPE", "ST_RC_PUR_I");
+    row.Add_Text_Fld("VOU_ID", vou);
+    row.Add_Text_Fld("ITEM_ID", "I1");
+    row.Add_Text_Fld("STORE_ID", "S1");
+    row.Add_Num_Fld("QTY", c.balance);
+    row.Add_Num_Fld("VOU_SIGN", 1);
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "ST_TRANS_DETAILS_TBL", row), 0);
+    params_->Set_Param_Text("DS_NO_INV_IF_RSRV", c.switch_on);
+    // The brand's distributor owes the same as D1.
+    const std::string distr = c.distr;
+    if (distr == "BRAND") {
+      header("CA", "B" + vou, "2024-03-01", "BRAND");
+      line("CA", "B" + vou, "I1", 8, 0, "", "");
+    }
+    EXPECT_EQ(Distr_Has_Reserved_Stock(*params_, c.session, distr, "L1", "S1"), c.owed_in_stock) << c.name;
+    O_Flds received;
+    received.Add_Text_Fld("VOU_ID", vou);
+    ASSERT_EQ(Exec_Sql_Lines(kSession, {"Delete From &ST_TRANS_DETAILS_TBL Where VOU_ID = :VOU_ID"}, &received), 0);
+  }
+}
+
+}  // namespace
+}  // namespace vdo

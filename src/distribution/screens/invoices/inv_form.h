@@ -1,0 +1,244 @@
+// The invoice screen `TD_E_ABS_INV` (D_E_ABS_INV, definition
+// d_e_abs_inv.json): the base of the cash, credit and return invoice
+// screens, a data-entry screen over AR_INV_TBL with the items grid
+// `VOUCHER_GRID` over SA_INVOICES_ITEMS_TBL.
+//
+// The arithmetic is the invoice line model below the screen
+// (distribution/invoices/invoice_lines.h): the grid handlers turn a row's
+// cells into the model's line, ask the model, and write back the figures
+// of the lines it changed and the header totals. A row the model refuses
+// (a negative figure, a discount outside 0..100, a value the decimal cannot
+// hold) shows its numbered message naming the item; the cell keeps what
+// was typed, the model keeps the row's last accepted figures, and a save
+// is refused while such a row stands, so nothing of it is written.
+//
+// Header rules:
+//   DOC_ID      entered only while DS_SHIPMENT is empty; a stored invoice
+//               of another service centre 20020, made by another module
+//               1220; posted: no data entry; with transactions: no modify
+//               or delete; a non-return invoice that has a return 1226 and
+//               no modify or delete; a credit invoice whose shipment is not
+//               the screen's extra value "DS_SHIPMENT": no data entry.
+//   DISTR_ID    changed only while no sales order is chosen and the grid
+//               holds nothing but GIFT_TYPE 50 rows; a distributor owed
+//               goods the store holds 20078.
+//   LOC_ID      changed only while the grid is empty.
+//   DOC_DATE    not changed while a saved invoice's items are changed; a
+//               new date sets PERIOD_NO at once.
+// A user who is not an administrator never gets modify or delete.
+//
+// Every value that reaches the database is bound.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/decimal.h"
+#include "core/lines.h"
+#include "core/types.h"
+#include "distribution/invoices/invoice_lines.h"
+#include "forms/screens/de_form.h"
+
+namespace vdo {
+
+class C_DS_Offer_BP_List;
+class C_DS_Offer_Slice_List;
+class C_DS_Offer_for_item_List;
+class C_DS_Retail_Bonuses;
+class O_Column;
+class O_Custom_Grid;
+class O_Grid;
+class O_PreControl;
+class O_UserBtn;
+class TC_SA_Params;
+
+// Messages of the sales message table (their texts are stored rows).
+inline constexpr int kAR_Inv_Of_Other_Module = 1220;  // made by another module
+inline constexpr int kAR_Inv_Has_Return = 1226;       // already returned
+inline constexpr int kDS_Offers_Not_Recalculated = 20024;
+
+class TD_E_ABS_INV : public O_DEForm {
+ public:
+  // The non-stock quantity answer and the line kinds the screen tells apart.
+  static constexpr long double kNo_Stock_Limit = 99999999;
+  static constexpr int kRequested_Item_Gift_Type = 50;
+
+  TD_E_ABS_INV();
+  ~TD_E_ABS_INV() override;
+
+  void Create(QWidget* owner) override;
+  // The numbering options of the distribution documents follow the session.
+  void Setsession_id(const std::string& id) override;
+  const O_Form_Handlers& Form_Handlers() const override;
+
+  // ---- Kinds of invoice
+  static T_Logic Is_credit_Invoice(const std::string& Inv_Type);
+  static T_Logic Is_Return_Invoice(const std::string& Inv_Type);
+  std::string Inv_Type() const;
+  // The screen's document type as the cash, credit and return screens set
+  // it: FLAG_TYPE, VOU_SIGN and the numbering dictionary of DOC_ID.
+  void Set_Inv_Type(const std::string& type);
+
+  // ---- Virtual operations, in their order
+  virtual void Qty_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  virtual std::string Get_Inv_Date();
+  virtual void Fill_From_Order_Header() {}
+  virtual int Update_Sales_Order() { return 0; }
+  virtual void Calc_BP_Totals();
+  virtual T_Logic Calc_Inv_Totals();
+  virtual int Check_Item_Min_BP(int Row_No);
+  virtual std::string Get_Inv_Id();
+  virtual std::string Offer_Date();
+  virtual void Set_OFFER_CALC_DATE() {}
+  virtual void Adjust_Item_Prices(int Apply2Row_No);
+  virtual T_Logic Check_Payments() { return kLogicTrue; }
+
+  // ---- Screen services
+  void disable_modify_delete();
+  void set_shipment(QWidget* form) { f_shipment_form = form; }
+  int Get_Row_In_Grid(const std::string& Item_No, const std::string& Batch_No, const std::string& Store_No);
+  void Sort_Items();
+  T_Logic Item_Has_R_Mark(int Row_No);
+  void Refresh_Distr_BP();
+  void Set_Period_No();
+  void Fill_Stock_Voucher_Id();
+  bool Can_Change_Distr();
+
+  // ---- Prices and totals
+  Decimal Get_Stock_Qty(const std::string& It_Id);
+  Decimal Get_Item_Qty(int Row_No);
+  Decimal Get_Discount_Ratio(Decimal pBP);
+  void Set_Discount();
+  T_Logic calc_row_prices(int Row_No);
+  T_Logic Recalc_prices(int Row_No);
+  void Calc_Items_Totals();
+  void Calc_Inv_Tax();
+  void Calc_Grid_Non_Stock_Total();
+  void Calc_Credit_Weights();
+  void Calc_Inv_Weights();
+  void Calc_Activation_Amount();
+
+  // ---- Form-property events
+  void O_DEFrmProp1StartForm(QObject* Sender);
+  void O_DEFrmProp1Clear(QObject* Sender);
+  void O_DEFrmProp1Before_Save(T_Logic& OK);
+  void O_DEFrmProp1Before_Delete(T_Logic& OK);
+
+  // ---- Header controls
+  void Doc_IdPreValidate(O_PreControl* Sender, T_Logic& OK);
+  void Doc_IdValidate(O_PreControl* Sender, T_Logic& OK);
+  void Doc_IdSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds) { (void)Sender, (void)Flds; }
+  void Doc_IdValid_Filter_Event(O_PreControl* Sender) { (void)Sender; }
+  void Doc_DatePreValidate(O_PreControl* Sender, T_Logic& OK);
+  void Doc_DateValidate(O_PreControl* Sender, T_Logic& OK) { (void)Sender, (void)OK; }
+  void Doc_DateInitData(O_PreControl* Sender);
+  void Doc_DateChangeValue(O_PreControl* Sender);
+  void Void_CheckPreValidate(O_PreControl* Sender, T_Logic& OK) { (void)Sender, (void)OK; }
+  void DISTR_IDPreValidate(O_PreControl* Sender, T_Logic& OK);
+  void Valid_AR_ACC_ID(O_PreControl* Sender, T_Logic& OK);
+  void DISTR_REQUESTERValidate(O_PreControl* Sender, T_Logic& OK);
+  void DISTR_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds);
+  void ITEM_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Query_Flds);
+  void LOC_IDPreValidate(O_PreControl* Sender, T_Logic& OK);
+  void LOC_IDValidate(O_PreControl* Sender, T_Logic& OK);
+  void LOC_IDInitData(O_PreControl* Sender);
+  void STORE_IDInitData(O_PreControl* Sender);
+  void STORE_IDValidate(O_PreControl* Sender, T_Logic& OK);
+  void FLAG_TYPEInitData(O_PreControl* Sender);
+  void Branch_IdInitData(O_PreControl* Sender);
+  void SHIFT_IDInitData(O_PreControl* Sender);
+  void VOU_SIGNInitData(O_PreControl* Sender);
+  void DS_SHIPMENTInitData(O_PreControl* Sender);
+  void USER_IDInitData(O_PreControl* Sender);
+  void BAG_BPInitData(O_PreControl* Sender);
+  void NET_VALChangeValue(O_PreControl* Sender);
+
+  // ---- Grid cells
+  void Unit_Price_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Disc_Ratio_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Disc_Value_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Net_Price_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Total_Price_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void ITEM_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void ITEM_IDCellChange(O_Custom_Grid* Grid, std::string col_id, int Row_No);
+  void Total_Price_Change_Total(long double Num);
+  void Voucher_GridAfter_Delete_Row(O_Custom_Grid* Grid);
+  void Rows_Fill_Extra(O_Custom_Grid* Grid);
+
+  // ---- State
+  O_Grid* Voucher_Grid() const { return f_grid; }
+  const Invoice_Lines& Lines() const { return *f_lines; }
+  TC_SA_Params* Get_Ds_Params();
+  C_DS_Retail_Bonuses* Get_Retail_Bonuses();
+
+  std::unique_ptr<C_DS_Retail_Bonuses> F_Retail_Bonuses;
+  std::unique_ptr<C_DS_Offer_BP_List> F_DS_Offer_BP_List;
+  std::unique_ptr<C_DS_Offer_Slice_List> F_DS_Offer_Slice_List;
+  std::unique_ptr<C_DS_Offer_BP_List> F_DS_Offer_Program_List;
+  std::unique_ptr<C_DS_Offer_for_item_List> F_DS_Offer_for_item_list;
+  TStringList F_A9_S_Serial_List;
+  TStringList F_AA_S_Serial_List;
+  TStringList F_Inv_Items_List;
+  std::string F_Shift_Date;
+  std::string F_Shift_Id;
+  std::unique_ptr<TC_SA_Params> F_ds_Params;
+  T_Logic F_Check_Duplicate = kLogicTrue;
+  T_Logic F_Sort_Items = kLogicFalse;
+  int F_Last_Retail_Level = -1;
+  T_Logic F_Change_Flag = kLogicFalse;
+  T_Logic F_In_Calc_Offer = kLogicFalse;
+  int F_Dont_Chek_Duplication = 0;
+  T_Logic F_No_error_Flag = '\0';
+  T_Logic F_Save_Flag = '\0';
+  std::string F_Last_Offer_Load_date;
+  bool f_check_balance = true;
+  QWidget* f_shipment_form = nullptr;
+  bool f_new_distr_inv_is_updated = false;
+  O_Column* f_cash_inv_id_col = nullptr;
+  O_Column* cash_inv_id_col() const { return f_cash_inv_id_col; }
+  void Setcash_inv_id_col(O_Column* column) { f_cash_inv_id_col = column; }
+  T_Logic IS_CHANGE_Inv = kLogicFalse;
+  T_Logic CHANGE_Inv_Ok = '\0';
+  long double Org_Inv_Discount_Ratio = 0;
+  bool force_print = false;
+
+ protected:
+  O_Control* ctrl(const char* name);
+  std::string ctrl_text(const char* name);
+  std::string param(const char* name);
+  // The model's line of a grid row, read from its cells; 0, or the
+  // refusal of a cell the decimal cannot read (kErr_Value_Out_Of_Range).
+  int Row_Input(int Row_No, Invoice_Line_Input& in);
+  // The model's figures of its changed lines into their rows, then the
+  // header totals into their controls.
+  void Show_Figures();
+  // The model rebuilt from every row (a load, a sort, a type change); the
+  // first refused row's status.
+  int Rebuild_Lines();
+  // The model's rules from the screen's type and header.
+  Invoice_Rules Current_Rules();
+  // A refused row: its message naming the item; "0".
+  T_Logic Refuse_Row(int status, int Row_No);
+  T_Logic Valid_Foreign_Control(O_Control* control);
+  // The model made to follow the grid when rows were added, moved or
+  // removed since, or the rules changed.
+  void Sync_Lines();
+  void ITEMIDCellChange_Row(int Row_No);
+
+ private:
+  void Make_Grid();
+  void Make_Buttons();
+  std::unique_ptr<Invoice_Lines> f_lines;
+  std::string f_inv_type = "CA";
+  bool f_lines_stale = true;
+  bool f_showing = false;
+  // Rows (from 0) whose figures are still to be written into the grid.
+  std::vector<int> f_changed_rows;
+  O_Grid* f_grid = nullptr;
+};
+
+// Registers the screen class and its definition.
+void Register_Inv_Form_Screen();
+
+}  // namespace vdo
