@@ -20,7 +20,7 @@ namespace {
 
 TEST(Screen_List, ListsAndKindsByPrefix) {
   EXPECT_EQ(System_Screen_Classes().size(), 59u);
-  EXPECT_EQ(DS_Screen_Classes().size(), 318u);
+  EXPECT_EQ(DS_Screen_Classes().size(), 319u);
   // Columns: the class, its id's kind.
   const std::pair<std::string_view, T_Screen_Id_Kind> cases[] = {
       {"B_DS_GROUP", skBase_Data},       {"T_DS_Shipment", skTransaction}, {"D_E_CA_INV", skDocument},

@@ -31,6 +31,7 @@
 #include "distribution/invoices/offer_bp.h"
 #include "distribution/invoices/offer_item.h"
 #include "distribution/invoices/offer_slice.h"
+#include "distribution/invoices/program_offer_list.h"
 #include "distribution/network/bonus_ladders.h"
 #include "distribution/network/pay_voucher.h"
 #include "distribution/screens/grid_order.h"

@@ -45,6 +45,7 @@ namespace vdo {
 class C_DS_Offer_BP_List;
 class C_DS_Offer_Slice_List;
 class C_DS_Offer_for_item_List;
+class C_DS_Program_Offer_List;
 class C_DS_Retail_Bonuses;
 class O_Column;
 class O_Custom_Grid;
@@ -177,6 +178,8 @@ class TD_E_ABS_INV : public O_DEForm {
   std::unique_ptr<C_DS_Offer_Slice_List> F_DS_Offer_Slice_List;
   std::unique_ptr<C_DS_Offer_BP_List> F_DS_Offer_Program_List;
   std::unique_ptr<C_DS_Offer_for_item_List> F_DS_Offer_for_item_list;
+  // The three-month programs offered on the invoice's date.
+  std::unique_ptr<C_DS_Program_Offer_List> F_DS_program_Offer_List;
   TStringList F_A9_S_Serial_List;
   TStringList F_AA_S_Serial_List;
   TStringList F_Inv_Items_List;
