@@ -49,6 +49,10 @@ void after_late_commit(const std::string& session_id, const T_Late_Voucher& vouc
   });
 }
 
+// The batch's blocks in one append, and its vouchers read back with a
+// statement per 500 of them.
+void after_late_batch_commit(const std::string& session_id, std::vector<T_Late_Voucher> vouchers);
+
 // ", :D0, :D1..." with the ids bound by those names.
 std::string bind_ids(const std::vector<std::string>& ids, std::size_t from, std::size_t to,
                      std::vector<std::pair<std::string, std::string>>& bind) {
@@ -248,6 +252,40 @@ int read_late_rows(const std::string& session_id, const std::vector<std::string>
   return bad_amount;
 }
 
+void after_late_batch_commit(const std::string& session_id, std::vector<T_Late_Voucher> vouchers) {
+  After_Session_Commit(session_id, [session_id, vouchers = std::move(vouchers)] {
+    const std::string today = Main_Data().Today_Date;
+    TStringList blocks;
+    std::vector<std::string> numbers;
+    for (const T_Late_Voucher& v : vouchers) {
+      for (std::string& line : Late_Voucher_Log_Block(v, today, Now_Time_Text())) blocks.push_back(std::move(line));
+      numbers.push_back(v.voucher);
+    }
+    append_late_file(session_id, kPay_Late_Log, blocks);
+    std::map<std::pair<std::string, std::string>, Dec_Sum> stored;
+    for (std::size_t from = 0; from < numbers.size(); from += kLate_Read_Chunk) {
+      std::vector<std::pair<std::string, std::string>> bind;
+      const std::string list = bind_ids(numbers, from, std::min(numbers.size(), from + kLate_Read_Chunk), bind);
+      Pay_Each_Row(session_id,
+                   {"select A.DS_PAY_FOR_DISTR, A.DISTR_ID, A.PAID_AMOUNT from &DS_PAY_FOR_DISTR_TBL A",
+                    "where A.DS_PAY_FOR_DISTR in (" + list + ")"},
+                   bind, [&](const O_Stream_Row& q) {
+                     stored[{Trim_Text(q.Stored_Text("DS_PAY_FOR_DISTR")), Trim_Text(q.Stored_Text("DISTR_ID"))}]
+                         .Add_Num(q.AsNum("PAID_AMOUNT"));
+                   });
+    }
+    TStringList errors;
+    for (const T_Late_Voucher& v : vouchers) {
+      const auto it = stored.find({v.voucher, v.distr_id});
+      if (it != stored.end() && it->second.Status() == 0 &&
+          Dec_Round(it->second.Total(), 2) == Dec_Round(Late_Voucher_Total(v), 2))
+        continue;
+      errors.push_back(Late_Voucher_Error_Line(v.voucher, today, Now_Time_Text()));
+    }
+    if (!errors.empty()) append_late_file(session_id, kPay_Late_Err, errors);
+  });
+}
+
 }  // namespace
 
 std::vector<T_Late_Voucher_Month> Late_Voucher_Months_Of(const O_Data_Table& table, const std::string& remarks) {
@@ -372,16 +410,18 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
       Write_Pay_Vouchers(session_id, batch, outcomes);
       if (Get_Session_Error_No(session_id) != 0) rc = Get_Session_Error_No(session_id);
     }
+    std::vector<T_Late_Voucher> written;
     for (std::size_t i = 0; rc == 0 && i < checked.size(); ++i) {
       if (i >= outcomes.size() || outcomes[i].status != 0) continue;
       const T_Late_Voucher& v = *checked[i];
-      after_late_commit(session_id, v, nullptr);
+      written.push_back(v);
       const int row = result.Add_Empty_Row() - 1;
       result.Set_Cell_AsText("DS_SHIPMENT", row, request.shipment);
       result.Set_Cell_AsText("DISTR_ID", row, v.distr_id);
       result.Set_Cell_AsText("DS_PAY_FOR_DISTR", row, v.voucher);
       result.Set_Cell_AsText("BONUS_AMOUNT", row, Dec2Text(Late_Voucher_Total(v)));
     }
+    if (rc == 0 && !written.empty()) after_late_batch_commit(session_id, std::move(written));
   }
   if (rc != 0) {
     Make_Late_Pay_Result(result);
