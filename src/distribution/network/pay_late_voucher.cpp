@@ -100,7 +100,7 @@ std::vector<std::unique_ptr<O_Flds>> Late_Voucher_Rows(const T_Late_Voucher& vou
     rec->Add_Num_Fld("MONTH_BONUS", Dec2Num(m.month_bonus));
     rec->Add_Num_Fld("PREV_PAID", Dec2Num(m.prev_paid));
     rec->Add_Date_Fld("PERIOD_DATE", m.period_date);
-    if (voucher.use_codes) rec->Add_Text_Fld("LNAME", Trim_Text(m.code));
+    rec->Add_Text_Fld("LNAME", voucher.use_codes ? Trim_Text(m.code) : m.lremarks);
     // What the grid's saved-fields event adds to every row.
     rec->Add_Text_Fld("SL_LOC_ID", voucher.sl_loc_id);
     rec->Add_Text_Fld("ID_CARD", voucher.id_card);
@@ -288,7 +288,8 @@ void after_late_batch_commit(const std::string& session_id, std::vector<T_Late_V
 
 }  // namespace
 
-std::vector<T_Late_Voucher_Month> Late_Voucher_Months_Of(const O_Data_Table& table, const std::string& remarks) {
+std::vector<T_Late_Voucher_Month> Late_Voucher_Months_Of(const O_Data_Table& table, const std::string& remarks,
+                                                         const std::string& lremarks) {
   std::vector<T_Late_Voucher_Month> months;
   // Under the cash minimum nothing is offered (the screen shows the box).
   if (table.Rows_Count() == 0 || table.Get_Cell_AsLogic("ALLOWED", 0) != kLogicTrue) return months;
@@ -303,7 +304,9 @@ std::vector<T_Late_Voucher_Month> Late_Voucher_Months_Of(const O_Data_Table& tab
     m.month_bonus = dec("Bonus_Balance", row);
     m.prev_paid = dec("PREV_PAID", row);
     m.active = table.Get_Cell_AsLogic("ACTIVE", row) == kLogicTrue;
-    m.remarks = m.paid_amount > Decimal{} ? remarks : table.Get_Cell_AsText("AREMARKS", row);
+    const bool paying = m.paid_amount > Decimal{};
+    m.remarks = paying ? remarks : table.Get_Cell_AsText("AREMARKS", row);
+    m.lremarks = paying ? lremarks : table.Get_Cell_AsText("LREMARKS", row);
     months.push_back(std::move(m));
   }
   return months;
@@ -373,7 +376,7 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
     v.driven = true;
     v.use_codes = request.use_codes;
     v.tax_returns = request.tax_returns;
-    v.months = Late_Voucher_Months_Of(table, request.remarks);
+    v.months = Late_Voucher_Months_Of(table, request.remarks, request.lremarks);
     Drop_Unpaid_Late_Months(v);
     if (!v.months.empty()) vouchers.push_back(std::move(v));
   }

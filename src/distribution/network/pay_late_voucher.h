@@ -48,7 +48,8 @@ struct T_Late_Voucher_Month {
   Decimal month_bonus;      // the month's net amount (MONTH_BONUS)
   Decimal prev_paid;        // paid before (PREV_PAID)
   bool active = true;       // payable now (held and paid months are not)
-  std::string remarks;      // ANAME
+  std::string remarks;      // ANAME: the remark, first language
+  std::string lremarks;     // LNAME: its second-language text, with codes off
   std::string code;         // the payment code (LNAME), with codes on
 };
 
@@ -101,6 +102,7 @@ struct T_Late_Pay_Request {
   std::string sl_loc_id;              // the paying centre
   std::string id_card;                // ID_CARD of every voucher
   std::string remarks;                // ANAME of every month paid
+  std::string lremarks;               // LNAME of every month paid (codes off)
   bool use_codes = false;
   bool tax_returns = false;
   std::string pay_type;
@@ -112,8 +114,9 @@ void Make_Late_Pay_Result(O_Data_Table& result);
 
 // The months a late table offers, as the late-payment screen's grid takes
 // them: none when its first row is under the cash minimum (ALLOWED "0"),
-// else one per row; `remarks` goes on every month paying more than 0.
-std::vector<T_Late_Voucher_Month> Late_Voucher_Months_Of(const O_Data_Table& table, const std::string& remarks);
+// else one per row; the remarks go on every month paying more than 0.
+std::vector<T_Late_Voucher_Month> Late_Voucher_Months_Of(const O_Data_Table& table, const std::string& remarks,
+                                                         const std::string& lremarks = "");
 
 // The next `count` voucher numbers of the DS_PAY_FOR_DISTR dictionary at
 // the date, one after the other; 0, the numbering's status, or
