@@ -23,6 +23,12 @@
 #include "core/data_table.h"
 #include "core/globals.h"
 #include "core/status.h"
+#include "data/db/faults.h"
+#include "data/dict.h"
+#include "data/dict_load.h"
+#include "data/table_info.h"
+#include "data/statements.h"
+#include "data/transactions.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/network/pay_late.h"
@@ -289,6 +295,94 @@ TEST_P(Pay_Late_Form_Test, ASaveStoresThePayableMonthsAndRefusesAMonthPaidMeanwh
   EXPECT_NE(last_box().find("20046"), std::string::npos) << last_box();
   EXPECT_NE(last_box().find("OTHER"), std::string::npos) << last_box();
   EXPECT_TRUE(stored("DS_PAY_FOR_DISTR = 'L3'").empty());
+}
+
+// The automatic payment from a calling screen (here the monthly voucher
+// with a deduction grid): the distributors paid in one run, silently; one
+// result row for the one with payable months; the texts taken from the
+// calling screen's key; the deduction grid filled; and the caller's
+// transaction deciding whether anything stays.
+TEST_P(Pay_Late_Form_Test, AnAutomaticPaymentPaysForTheCallingDocument) {
+  make_company(comp(3));
+  add_distr("D04", "", "C1", 1, 1, "D04");
+  add_net("D04", "2024-05-01", "1", 55, "1", "2024-06-10", "Held", "Held");
+  // The voucher numbering of the company.
+  auto dict = std::make_shared<O_Dict>();
+  dict->SetId("DS_PAY_FOR_DISTR");
+  dict->Format().SetLength(10);
+  dict->Format().Levels().Put(1, 10);
+  dict->Format().SetPad_Zero(kLogicTrue);
+  dict->AFld_Name_List().push_back("DS_PAY_FOR_DISTR");
+  dict->Auto_Type = atContinous;
+  dict->session_id = kSession;
+  dict->Obj_Name().SetAText(Utf8_To_Cp1256("مستندات الصرف للموزعين"));
+  dict->Obj_Name().SetLText("Payment to distr Doc.");
+  dict->SetMaster_Table_Info(Find_Table_Info_By_Name("DS_PAY_FOR_DISTR_TBL"));
+  ASSERT_NE(Add_Session_Dict(kSession, dict), nullptr);
+  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TT_DS_PAY_FOR_DISTR", nullptr, kSession);
+  auto* caller = dynamic_cast<TT_DS_PAY_FOR_DISTR*>(made.release());
+  ASSERT_NE(caller, nullptr);
+  month_forms_.emplace_back(caller);
+  caller->SetOwner_Module_Id("SA");
+  caller->Start_Form(caller);
+  caller->Set_Lang(LATIN);
+  control(*caller, "DS_PAY_FOR_DISTR")->SetAsText("0000000009");
+  auto* deduct = new O_Grid(caller);
+  deduct->SetName("DISTR_BONUS_DEDUCT_GRID");
+  Add_Editor_Columns(deduct, {
+      {"DISTR_BONUS_DEDUCT_ID", IS_EDIT, "", nullptr, "الموزع", "Distr", false, CONTROL_IS_EDITED, 80},
+      {"DS_PAY_FOR_DISTR", IS_EDIT, "", nullptr, "المستند", "Voucher", false, CONTROL_IS_EDITED, 80},
+      {"DEDUCT_DESERV_COMM", IS_NUM_EDIT, "", nullptr, "المبلغ", "Amount", false, CONTROL_IS_EDITED, 80},
+  });
+  deduct->get_column_by_id("DEDUCT_DESERV_COMM")->SetDecimals(3);
+
+  // Fully paid, held, two payable months: one voucher.
+  messages_.clear();
+  ASSERT_EQ(Fill_Bonus_Deduct_Grid(*caller, "SH1", "17", {"D02", "D04", "D01"}, "2024-05-25", "2024-05-25", "",
+                                   fw_from_shipment),
+            0);
+  EXPECT_TRUE(messages_.boxes.empty()) << last_box();
+  EXPECT_EQ(Is_Silent(), kLogicFalse);
+  const std::vector<std::string> rows = stored("DISTR_ID = 'D01' AND DETAILED = 'L'");
+  ASSERT_EQ(rows.size(), 2u);
+  const std::string voucher = rows[0].substr(0, rows[0].find('|'));
+  const std::string remark = Utf8_To_Cp1256("سداد من  مستندات الصرف للموزعين  0000000009");
+  EXPECT_EQ(rows[0], voucher + "|D01|2024-03-01|80|1|L|" + remark + "|Payment from Payment to distr Doc.  0000000009|ORDER 17|SH1|O");
+  EXPECT_EQ(rows[1], voucher + "|D01|2024-05-01|120.5|2|L|" + remark + "|Payment from Payment to distr Doc.  0000000009|ORDER 17|SH1|O");
+  EXPECT_EQ(deduct->Get_astext("DISTR_BONUS_DEDUCT_ID", 1), "D01");
+  EXPECT_EQ(deduct->Get_astext("DS_PAY_FOR_DISTR", 1), voucher);
+  EXPECT_EQ(deduct->Get_astext("DEDUCT_DESERV_COMM", 1), "200.5");
+  EXPECT_NE(file_text(kPay_Late_Log).find("Doc id :" + voucher), std::string::npos);
+
+  // Paid now: the cash invoice gets nothing back, and silence ends anyway.
+  O_Flds fields;
+  EXPECT_EQ(Pay_Cash_Inv_Distr_Bonus(*caller, "", "D01", "2024-05-25", "2024-05-25", fields), 0);
+  EXPECT_EQ(fields.Fld_Is_Exist("DS_PAY_FOR_DISTR"), nullptr);
+  EXPECT_EQ(Is_Silent(), kLogicFalse);
+
+  // D03's March inside the invoice's transaction: the invoice's own write
+  // refused afterwards takes the payment and its block back.
+  const std::string log_before = file_text(kPay_Late_Log);
+  for (const bool invoice_fails : {true, false}) {
+    SCOPED_TRACE(invoice_fails ? "invoice refused" : "invoice saved");
+    ASSERT_EQ(Start_Session_Trans(kSession), 0);
+    O_Flds paid;
+    ASSERT_EQ(Pay_Cash_Inv_Distr_Bonus(*caller, "", "D03", "2024-05-25", "2024-05-25", paid), 0);
+    ASSERT_NE(paid.Fld_Is_Exist("DS_PAY_FOR_DISTR"), nullptr);
+    EXPECT_EQ(Dec2Text(Decimal::Of_Int(40)), paid.AsText("BONUS_AMOUNT"));
+    {
+      Db_Fault_Plan fault(Db_Fault_Point::step, invoice_fails ? 1 : 1000000);
+      O_Flds invoice_row;
+      invoice_row.Add_Text_Fld("SL_LOC_ID", "INV1");
+      Insert_Table_Rec(kSession, "SA", "SA_SALES_LOCATIONS_TBL", invoice_row);
+    }
+    End_Session_Trans(kSession);
+    const std::vector<std::string> d03 = stored("DISTR_ID = 'D03' AND DETAILED = 'L'");
+    EXPECT_EQ(d03.size(), invoice_fails ? 0u : 1u);
+    if (!d03.empty())
+      EXPECT_NE(d03[0].find("|Payment to distr Doc.  0000000009|"), std::string::npos) << "ID_CARD without an order: " << d03[0];
+    EXPECT_EQ(file_text(kPay_Late_Log) == log_before, invoice_fails);
+  }
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ int Fill_Bonus_Deduct_Grid(O_Form& form, const std::string& shipment, const std:
   const int rc = Pay_Late_Bonuses_By_Form(form, shipment, order_id, distrs, ref_date, doc_date, bonus_type, mode, result);
   if (rc != 0 || result.Rows_Count() == 0) return rc;
   auto* grid = dynamic_cast<O_Grid*>(form.Get_Control("DISTR_BONUS_DEDUCT_GRID"));
+  if (grid == nullptr) grid = form.findChild<O_Grid*>("DISTR_BONUS_DEDUCT_GRID");
   if (grid == nullptr) return 0;
   const silent_run silent;
   for (int t = 0; t < result.Rows_Count(); ++t) {
