@@ -4,7 +4,10 @@
 // the same rows as paying them one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "core/data_table.h"
 #include "core/globals.h"
 #include "core/status.h"
+#include "data/db/faults.h"
 #include "data/transactions.h"
 #include "distribution/network/pay_late.h"
 #include "distribution/network/pay_late_voucher.h"
@@ -288,6 +292,119 @@ TEST_P(Pay_Late_Voucher_Test, PaidAtOnceOrOneByOneTheRowsAreTheSame) {
   EXPECT_GT(one_by_one.size(), static_cast<std::size_t>(kDistrs));
   EXPECT_EQ(stored_rows(), one_by_one);
   EXPECT_EQ(result.Rows_Count(), vouchers);
+}
+
+// An automatic payment for an order and cashiers' late vouchers for the
+// same distributors at once: every month is paid once; a cashier who loses
+// is told which voucher paid, an automatic payment that loses leaves the
+// distributor out of its result.
+TEST_P(Pay_Late_Voucher_Test, TwoStationsAtOncePayEachMonthOnce) {
+  make_pay_company("946");
+  ASSERT_EQ(Ensure_Pay_Once_Key(kSession), 0);
+  std::vector<std::string> ids;
+  for (int i = 10; i < 30; ++i) {
+    ids.push_back("R" + std::to_string(i));
+    add_net(ids.back(), "2024-03-01", "1", i, "0", "2024-04-10");
+    add_net(ids.back(), "2024-05-01", "1", i + 1, "0", "2024-06-10");
+  }
+  // The cashier's screens were filled before either station saved.
+  std::vector<T_Late_Voucher> cashier_vouchers;
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) cashier_vouchers.push_back(voucher_of(*it, "K" + *it));
+  const Station automatic = start_station(1, [&](std::ostream& out) {
+    T_Late_Pay_Request request;
+    request.distr_ids = ids;
+    request.ref_date = request.doc_date = "2024-05-25";
+    request.sl_loc_id = "C1";
+    request.id_card = "ORDER 5";
+    O_Data_Table result;
+    int n = 0;
+    const int rc = Pay_Late_Bonuses(rules(), kSession, request,
+                                    [&](int count, std::vector<std::string>& numbers) {
+                                      for (int i = 0; i < count; ++i) numbers.push_back("A" + std::to_string(++n));
+                                      return 0;
+                                    },
+                                    result);
+    out << "rc " << rc << "\n";
+    for (int row = 0; row < result.Rows_Count(); ++row)
+      out << result.Get_Cell_AsText("DISTR_ID", row) << " 0 " << result.Get_Cell_AsText("DS_PAY_FOR_DISTR", row) << "\n";
+  });
+  const Station cashier = start_station(2, [&](std::ostream& out) {
+    for (T_Late_Voucher v : cashier_vouchers) {
+      T_Pay_Refusal refusal;
+      const int rc = Write_Late_Voucher(kSession, v, &refusal);
+      out << v.distr_id << " " << rc << " " << (rc == 0 ? v.voucher : refusal.lmessage) << "\n";
+    }
+  });
+  const std::string told = finish_station(automatic) + finish_station(cashier);
+  // Every month stored once, by one voucher per distributor.
+  std::map<std::string, std::set<std::string>> vouchers;
+  const std::vector<std::string> stored = stored_rows();
+  ASSERT_EQ(stored.size(), 40u) << told;
+  Db_Result r = select("SELECT DISTR_ID, DS_PAY_FOR_DISTR FROM " + physical("DS_PAY_FOR_DISTR_TBL"));
+  for (r.first(); !r.eof(); r.next()) vouchers[r.value(0).text].insert(r.value(1).text);
+  ASSERT_EQ(vouchers.size(), 20u);
+  std::stringstream lines(told);
+  std::string word;
+  lines >> word >> word;
+  EXPECT_EQ(word, "0") << "the automatic payment itself succeeds";
+  std::map<std::string, int> paid;
+  for (std::string id, rc; lines >> id >> rc;) {
+    std::string rest;
+    std::getline(lines, rest);
+    ASSERT_EQ(vouchers[id].size(), 1u) << id;
+    const std::string winner = *vouchers[id].begin();
+    if (rc == "0") {
+      ++paid[id];
+      EXPECT_EQ(" " + winner, rest) << id;
+    } else {
+      EXPECT_EQ(rc, std::to_string(kDS_Bonus_Is_Paid)) << id << rest;
+      EXPECT_NE(rest.find(winner), std::string::npos) << id << rest;
+    }
+  }
+  for (const std::string& id : ids) EXPECT_EQ(paid[id], 1) << id << "\n" << told;
+}
+
+// The automatic payment's document rolls back while a cashier waits for
+// the same months: the cashier then pays them; nothing is lost.
+TEST_P(Pay_Late_Voucher_Test, AMonthTheWinnerRollsBackIsPaidByTheOther) {
+  make_pay_company("947");
+  add_net("D1", "2024-05-01", "1", 25, "0", "2024-06-10");
+  testing_distr::Signal first_paid, roll_back, second_waits;
+  const T_Late_Voucher cashier_voucher = voucher_of("D1", "K1");
+  const Station automatic = start_station(1, [&](std::ostream& out) {
+    Start_Session_Trans(kSession);
+    T_Late_Pay_Request request;
+    request.distr_ids = {"D1"};
+    request.ref_date = request.doc_date = "2024-05-25";
+    O_Data_Table result;
+    out << Pay_Late_Bonuses(rules(), kSession, request,
+                            [](int, std::vector<std::string>& numbers) {
+                              numbers = {"A1"};
+                              return 0;
+                            },
+                            result)
+        << " " << result.Rows_Count() << "\n";
+    first_paid.send();
+    roll_back.receive();
+    // The document failed. The station's connection belongs to a session
+    // of its own: it is rolled back directly.
+    trans_.db->Rollback_DB();
+    trans_.depth = 0;
+  });
+  first_paid.close_writer();
+  ASSERT_TRUE(first_paid.receive());
+  const Station cashier = start_station(2, [&](std::ostream& out) {
+    Db_Lock_Wait_Watch watch([&] { second_waits.send(); });
+    if (mariadb()) second_waits.send();
+    T_Late_Voucher v = cashier_voucher;
+    out << Write_Late_Voucher(kSession, v) << "\n";
+  });
+  second_waits.close_writer();
+  ASSERT_TRUE(second_waits.receive());
+  roll_back.send();
+  EXPECT_EQ(finish_station(automatic), "0 1\n");
+  EXPECT_EQ(finish_station(cashier), "0\n");
+  EXPECT_EQ(payments(), (std::vector<std::string>{"D1|2024-05-01|1|K1|25"}));
 }
 
 }  // namespace
