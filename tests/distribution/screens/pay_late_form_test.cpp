@@ -260,7 +260,7 @@ TEST_P(Pay_Late_Form_Test, ASaveStoresThePayableMonthsAndRefusesAMonthPaidMeanwh
   ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
   EXPECT_TRUE(messages_.boxes.empty()) << last_box();
   EXPECT_EQ(stored("DETAILED = 'L'"),
-            (std::vector<std::string>{"L1|D01|2024-03-01|80|1|L|late|late|29001011234567||",
+            (std::vector<std::string>{"L1|D01|2024-03-01|80|1|L|late||29001011234567||",
                                       "L1|D01|2024-05-01|120.5|2|L|||29001011234567||"}));
   EXPECT_EQ(form.Saved_Voucher(), "L1");
   EXPECT_EQ(Dec2Text(form.Saved_Total()), "200.5");
@@ -295,6 +295,102 @@ TEST_P(Pay_Late_Form_Test, ASaveStoresThePayableMonthsAndRefusesAMonthPaidMeanwh
   EXPECT_NE(last_box().find("20046"), std::string::npos) << last_box();
   EXPECT_NE(last_box().find("OTHER"), std::string::npos) << last_box();
   EXPECT_TRUE(stored("DS_PAY_FOR_DISTR = 'L3'").empty());
+}
+
+// The same rows both ways: the automatic payment of a list of
+// distributors writes exactly the rows (serials, voucher numbers and audit
+// columns aside) that the late screen, driven distributor by distributor
+// as the automatic payment once drove it, writes. 200 distributors here
+// (the screen takes about 20 ms a distributor under the sanitizers); the
+// 2,000 of the network tests compare the batch with the voucher routine
+// the screen saves through.
+TEST_P(Pay_Late_Form_Test, TheAutomaticPaymentStoresWhatTheScreenStores) {
+  make_company(comp(4));
+  constexpr int kDistrs = 200;
+  std::vector<std::string> ids;
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  for (int i = 0; i < kDistrs; ++i) {
+    ids.push_back("P" + std::to_string(10000 + i));
+    add_distr(ids.back(), "", "C1", 1, i + 1, ids.back());
+    // A fixed pattern: late and current months, held and paid ones.
+    if (i % 5 != 4) add_net(ids.back(), "2024-03-01", "1", 10 + i % 7, "0", "2024-04-10");
+    add_net(ids.back(), "2024-05-01", "1", 20 + i % 11, i % 9 == 0 ? "1" : "0", "2024-06-10");
+    if (i % 13 == 0) add_paid("V" + std::to_string(i), ids.back(), "2024-03-01", "1", 10 + i % 7);
+  }
+  ASSERT_EQ(End_Session_Trans(kSession), 0);
+  const std::string where = "DETAILED = 'L'";
+  const auto rows_now = [&] {
+    std::vector<std::string> out;
+    Db_Result r = select("SELECT DISTR_ID, PERIOD_DATE, BONUS_TYPE, PAID_AMOUNT, COUNTER, ANAME, LNAME, MONTH_BONUS, "
+                         "PREV_PAID, SL_LOC_ID, ID_CARD, DOC_DATE, DS_SHIPMENT, DETAILED, REC_OWNER FROM " +
+                         physical("DS_PAY_FOR_DISTR_TBL") + " WHERE " + where + " ORDER BY DISTR_ID, PERIOD_DATE");
+    for (r.first(); !r.eof(); r.next()) {
+      std::string row;
+      for (int c = 0; c < 15; ++c) {
+        std::string text = r.value(c).is_null ? "" : r.value(c).text;
+        Decimal d;
+        if ((c == 3 || c == 7 || c == 8) && Text2Dec(text, d) == 0) text = Dec2Text(d);
+        if (c == 1 || c == 11) text = text.substr(0, 10);
+        row += (c == 0 ? "" : "|") + text;
+      }
+      out.push_back(row);
+    }
+    return out;
+  };
+
+  // The screen, hidden, one distributor after the other.
+  TT_DS_PAY_FOR_DISTR_BY_MONTH& form = open(LATIN, fw_from_inv);
+  form.f_driven = true;
+  const std::string aremark = Utf8_To_Cp1256("سداد من  X  1");
+  int n = 0;
+  for (const std::string& id : ids) {
+    form.Clear_Form();
+    control(form, "DS_SHIPMENT")->SetAsText("SH");
+    control(form, "ID_CARD")->SetAsText("X  1");
+    if (enter(form, id) != kLogicTrue) continue;
+    O_Grid& grid = *form.Distr_Grid();
+    bool paying = false;
+    for (int row = 1; row <= grid.Row_Count(); ++row) {
+      Decimal amount;
+      if (Text2Dec(grid.Get_astext("PAID_AMOUNT", row), amount) != 0 || !(amount > Decimal{})) continue;
+      grid.Set_atext("REMARKS", row, aremark);
+      grid.Set_ltext("REMARKS", row, "Payment from X  1");
+      paying = true;
+    }
+    if (!paying) continue;
+    control(form, "DS_PAY_FOR_DISTR")->SetAsText("S" + std::to_string(++n));
+    ASSERT_EQ(form.do_Save_Form_Data(), 0) << id << " " << last_box();
+  }
+  const std::vector<std::string> by_screen = rows_now();
+  ASSERT_TRUE(setup_->execute(Sql_Statement("DELETE FROM " + physical("DS_PAY_FOR_DISTR_TBL") + " WHERE " + where)));
+
+  T_Late_Pay_Request request;
+  request.shipment = "SH";
+  request.distr_ids = ids;
+  request.ref_date = request.doc_date = "2024-05-25";
+  request.mode = fw_from_inv;
+  request.sl_loc_id = "C1";
+  request.id_card = "X  1";
+  request.remarks = aremark;
+  request.lremarks = "Payment from X  1";
+  O_Data_Table result;
+  int vouchers = 0;
+  ASSERT_EQ(Pay_Late_Bonuses(Current_Pay_Rules(), kSession, request,
+                             [&](int count, std::vector<std::string>& numbers) {
+                               for (int i = 0; i < count; ++i) numbers.push_back("B" + std::to_string(++vouchers));
+                               return 0;
+                             },
+                             result),
+            0);
+  EXPECT_EQ(vouchers, n);
+  EXPECT_GT(by_screen.size(), static_cast<std::size_t>(kDistrs));
+  const std::vector<std::string> by_batch = rows_now();
+  EXPECT_EQ(by_batch.size(), by_screen.size());
+  for (std::size_t i = 0; i < by_batch.size() && i < by_screen.size(); ++i)
+    if (by_batch[i] != by_screen[i]) {
+      ADD_FAILURE() << "first difference at " << i << ":\n" << by_batch[i] << "\n" << by_screen[i];
+      break;
+    }
 }
 
 // The automatic payment from a calling screen (here the monthly voucher

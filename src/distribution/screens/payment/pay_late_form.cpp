@@ -66,7 +66,9 @@ void TT_DS_PAY_FOR_DISTR_BY_MONTH::Create(QWidget* owner) {
       {"PERIOD_DATE", IS_DATE_EDIT, "PERIOD_DATE", nullptr, "الشهر", "Month", true, shown, 100},
       {"PAID_AMOUNT", IS_NUM_EDIT, "PAID_AMOUNT", nullptr, "المبلغ المصروف", "Paid Amount", true, shown, 110},
       {"BONUS_BALANCE", IS_NUM_EDIT, "", nullptr, "صافي المكافأة", "Net Bonus", false, shown, 100},
-      {"REMARKS", IS_TEXT_EDIT, "ANAME", nullptr, "ملاحظات", "Remarks", true, CONTROL_IS_EDITED, 150},
+      // First and second language: ANAME and LNAME (LNAME holds the payment
+      // code instead while codes are on).
+      {"REMARKS", IS_TEXT_EDIT, "ANAME", "LNAME", "ملاحظات", "Remarks", true, CONTROL_IS_EDITED, 150},
       {"MONTH_NET_BONUS", IS_NUM_EDIT, "MONTH_BONUS", nullptr, "مكافأة الشهر", "Month Bonus", true, hidden, 100},
       {"PREV_PAID", IS_NUM_EDIT, "PREV_PAID", nullptr, "مصروف سابقا", "Paid Before", true, hidden, 100},
       {"FROM_DATE", IS_DATE_EDIT, "", nullptr, "من", "From", false, hidden, 90},
