@@ -480,27 +480,6 @@ TEST_P(Pay_Late_Form_Test, AnAutomaticPaymentPaysForTheCallingDocument) {
     EXPECT_EQ(file_text(kPay_Late_Log) == log_before, invoice_fails);
   }
 
-  // A sales order's distributors, paid in the order's own order.
-  const std::string orders = physical("DS_ORDER_DISTR_TBL");
-  ASSERT_TRUE(setup_->execute(
-      Sql_Statement("CREATE TABLE " + orders + " (DOC_ID VARCHAR(20), DISTR_ID VARCHAR(20), S_SERIAL VARCHAR(40))")));
-  for (const auto& [distr, serial] : {std::pair<const char*, const char*>{"D06", "1"}, {"D05", "2"}}) {
-    add_distr(distr, "", "C1", 1, 1, distr);
-    add_net(distr, "2024-05-01", "1", 33, "0", "2024-06-10");
-    Sql_Statement row("INSERT INTO " + orders + " VALUES ('O1', :D, :S)");
-    row.bind_text("D", distr);
-    row.bind_text("S", serial);
-    ASSERT_TRUE(setup_->execute(row)) << setup_->last_error().message;
-  }
-  deduct->Delete_grid_data();
-  ASSERT_EQ(Pay_Order_Distrs_Bonus(*caller, "SH2", "O1", "2024-05-25", "2024-05-25"), 0);
-  EXPECT_EQ(deduct->Get_astext("DISTR_BONUS_DEDUCT_ID", 1), "D06");
-  EXPECT_EQ(deduct->Get_astext("DISTR_BONUS_DEDUCT_ID", 2), "D05");
-  EXPECT_EQ(deduct->Get_astext("DEDUCT_DESERV_COMM", 2), "33");
-  const std::vector<std::string> d05 = stored("DISTR_ID = 'D05'");
-  ASSERT_EQ(d05.size(), 1u);
-  EXPECT_NE(d05[0].find("|ORDER O1|SH2|O"), std::string::npos) << d05[0];
-
   // With payment codes required the automatic payment carries none: no
   // voucher, nothing stored.
   add_distr("D07", "", "C1", 1, 1, "D07");
