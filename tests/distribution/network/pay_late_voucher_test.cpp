@@ -116,7 +116,7 @@ TEST_P(Pay_Late_Voucher_Test, AVoucherStoresItsPayableMonthsLogsAfterTheCommitAn
   T_Late_Voucher v = voucher_of("D1", "L1");
   ASSERT_EQ(v.months.size(), 2u) << "March in its window and May; April and the held row left out";
   v.months[0].remarks = "late";
-  v.months.push_back({"2024-02-01", Decimal{}, Decimal{}, Decimal{}, false, "", ""});  // pays 0: dropped
+  v.months.push_back({"2024-02-01", Decimal{}, Decimal{}, Decimal{}, false, "", "", ""});  // pays 0: dropped
   ASSERT_EQ(Write_Late_Voucher(kSession, v), 0);
   EXPECT_EQ(v.months.size(), 2u);
   EXPECT_EQ(stored_rows(), (std::vector<std::string>{

@@ -223,9 +223,10 @@ TEST_P(Pay_Late_Form_Test, TheDistributorsMonthsAsTheLateTableGivesThem) {
       ASSERT_EQ(enter(form, c.distr), kLogicTrue) << last_box();
       EXPECT_TRUE(messages_.boxes.empty()) << last_box();
       EXPECT_EQ(rows(form), c.rows);
-      if (std::string(c.distr) == "D01")
+      if (std::string(c.distr) == "D01") {
         EXPECT_EQ(control(form, "DISTR_NAME_DISPLAY")->GetAsText(),
                   language == LATIN ? "Ahmed Ali" : Utf8_To_Cp1256("أحمد علي"));
+      }
       // The distributor and the type stay while months are shown.
       T_Logic ok = kLogicTrue;
       form.DISTR_IDPreValidate(nullptr, ok);
@@ -475,8 +476,10 @@ TEST_P(Pay_Late_Form_Test, AnAutomaticPaymentPaysForTheCallingDocument) {
     End_Session_Trans(kSession);
     const std::vector<std::string> d03 = stored("DISTR_ID = 'D03' AND DETAILED = 'L'");
     EXPECT_EQ(d03.size(), invoice_fails ? 0u : 1u);
-    if (!d03.empty())
-      EXPECT_NE(d03[0].find("|Payment to distr Doc.  0000000009|"), std::string::npos) << "ID_CARD without an order: " << d03[0];
+    if (!d03.empty()) {
+      EXPECT_NE(d03[0].find("|Payment to distr Doc.  0000000009|"), std::string::npos)
+          << "ID_CARD without an order: " << d03[0];
+    }
     EXPECT_EQ(file_text(kPay_Late_Log) == log_before, invoice_fails);
   }
 
