@@ -8,6 +8,7 @@
 #include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/dict_load.h"
 #include "data/record_reads.h"
 #include "data/transactions.h"
 #include "distribution/core/ship_lookups.h"
@@ -201,6 +202,12 @@ std::unique_ptr<TC_DS_SHIPMENT_TRANS> Create_DS_Shipment_Trans(const std::string
 
 int Add_Shipment_Trans(const std::string& session_id, const std::string& trans_type, const std::string& shipment,
                        const O_Flds* fields) {
+  // A type without its numbering dictionary would store an unnumbered
+  // document.
+  if (Get_Dict_By_Id(session_id, trans_type) == nullptr) {
+    Set_Session_Error_No(session_id, kErr_No_Data);
+    return kErr_No_Data;
+  }
   std::string error;
   const std::unique_ptr<TC_DS_SHIPMENT_TRANS> trans = Create_DS_Shipment_Trans(session_id, error);
   if (!trans) return kErr_Rollback;

@@ -65,8 +65,8 @@ std::unique_ptr<TC_DS_SHIPMENT_TRANS> Create_DS_Shipment_Trans(const std::string
 // screens show). Each field of `fields` whose name is a detail property's
 // id (trimmed, upper-cased: TRANS_ANAME, TRANS_LNAME, NO_OF_PACKING,
 // GUID_WEIGHT, ...) fills that cell from the field's text; other names are
-// ignored. 0, or the save's status (which also fails the caller's
-// transaction).
+// ignored. 0; -1225 for a type without its dictionary; or the save's
+// status. A failure also fails the caller's transaction.
 int Add_Shipment_Trans(const std::string& session_id, const std::string& trans_type, const std::string& shipment,
                        const O_Flds* fields = nullptr);
 
