@@ -122,6 +122,15 @@ int write_step(const std::string& session_id, Ship_Step_Doc& doc, Ship_Refusal* 
   // The moves first: a refused one stops the save before anything of the
   // document is written, and the shipments' rows are locked from here on.
   const std::string old_receiver = stored ? stored_receiver(session_id, def, doc.doc_no) : doc.receiver;
+  // The shipments the document keeps carry its receiver: another receiver
+  // on a re-save would leave them under the old one.
+  const bool has_receiver = def.apply.receiver != Ship_Receiver_Check::none || def.apply.delivery || def.apply.br_receiver;
+  if (has_receiver && old_receiver != doc.receiver)
+    for (const std::string& shipment : before)
+      if (listed.count(shipment) != 0) {
+        if (refused != nullptr) *refused = {kDS_Other_Ship_Receiver, shipment, std::string()};
+        return kDS_Other_Ship_Receiver;
+      }
   if (const int rc = undo_removed(session_id, doc, old_receiver, removed, refused); rc != 0) return rc;
   if (!added.empty()) {
     Ship_Move_Request request;

@@ -84,7 +84,9 @@ struct Ship_Step_Doc {
 // Saves the step's document with one detail row per listed shipment and
 // moves them, in one session transaction. Saving an existing number again
 // moves only the shipments added to it and undoes those taken out of it;
-// the ones it already held count as moved and are not written again. 0;
+// the ones it already held count as moved and are not written again (a
+// re-save that names another receiver while keeping some is refused with
+// 20040). 0;
 // the refusal (see shipment_moves.h, also in `refused`), or the failing
 // write's status; then nothing of it stays.
 int write_shipment_step(const std::string& session_id, Ship_Step_Doc& doc, Ship_Refusal* refused = nullptr);

@@ -2,7 +2,6 @@
 #include "distribution/shipments/shipment_moves.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 

@@ -280,6 +280,14 @@ TEST_P(Ship_Moves_Test, ResavingADocumentMovesOnlyTheRowsAddedAndUndoesTheRowsRe
   EXPECT_EQ(rows("SELECT DS_SHIPMENT FROM " + physical("DS_SHIPMENT_TRANS_DETAIL_TBL") + " WHERE DS_SHIPMENT_TRANS = '" +
                  number + "' ORDER BY DS_SHIPMENT"),
             (std::vector<std::string>{"B", "C"}));
+  // Another receiver on a re-save that keeps B is refused: B would stay
+  // under the old one.
+  doc.receiver = "R8";
+  Ship_Refusal refusal;
+  EXPECT_EQ(write_shipment_step(kSession, doc, &refusal), 20040);
+  EXPECT_EQ(refusal.shipment, "B");
+  EXPECT_EQ(ship_col("C", "RECEIVER"), "R7");
+  doc.receiver = "R7";
   // A shipment listed twice refuses the save.
   doc.items = items({"B", "B"});
   EXPECT_EQ(write_shipment_step(kSession, doc), kErr_Duplicated_Data);
