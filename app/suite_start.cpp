@@ -14,6 +14,7 @@
 #include "distribution/network/plan_records.h"
 #include "distribution/network/starter_kit.h"
 #include "distribution/shipments/ship_caches.h"
+#include "distribution/shipments/ship_trans.h"
 #include "distribution/shipments/shipments_schema.h"
 #include "modules/definition.h"
 #include "suite_modules.h"
@@ -33,6 +34,7 @@ void Declare_Suite_Schema() {
   Register_Starter_Kit_Service();
   Register_Shipment_Record_Schema();
   Register_Shipment_Lookups();
+  Register_Shipment_Trans_Class();
 }
 
 int Create_Suite_Definitions(std::string& error) {

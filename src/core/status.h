@@ -161,6 +161,8 @@ inline constexpr int kErr_No_File = -1179;
 inline constexpr int kErr_Date_Closed = -1185;
 // "Do you want to print ?".
 inline constexpr int kMsg_Confirm_Print = -1187;
+// "Grid has empty data": a document without rows is refused.
+inline constexpr int kErr_Grid_Empty = -1188;
 // "Database in progress": a schema statement, which commits implicitly on
 // some databases, was asked for while a transaction is open; nothing ran.
 inline constexpr int kErr_Db_In_Progress = -1190;

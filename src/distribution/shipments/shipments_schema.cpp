@@ -30,6 +30,11 @@ void Register_Shipment_Record_Schema() {
     Add_Table_Schema_Index(table, {"DS_SHIPMENT"}, false);
   Add_Table_Schema_Index("DS_SHIPMENT_TBL", {"SHIPMENT_STATUS"}, false);
   Add_Table_Schema_Index("DS_SHIPMENT_TBL", {"RECEIVER"}, false);
+  // The documents' business object marks the rows it writes.
+  for (const char* table : {"DS_SHIPMENT_TRANS_TBL", "DS_SHIPMENT_TRANS_DETAIL_TBL"})
+    Add_Table_Schema_Columns(table, {Text_Col("REC_OWNER", 1)}, {});
+  // The documents of a shipment, by step.
+  Add_Table_Schema_Index("DS_SHIPMENT_TRANS_DETAIL_TBL", {"DS_SHIPMENT", "TRANS_TYPE"}, false);
 }
 
 }  // namespace vdo

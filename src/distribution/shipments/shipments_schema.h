@@ -4,7 +4,7 @@
 // order's reserve lines, the item's bar code, and an index on DS_SHIPMENT
 // wherever a table is read by shipment (invoice headers, stock vouchers,
 // payments, bonus deductions, collection rows), on SHIPMENT_STATUS and on
-// RECEIVER.
+// RECEIVER, and on DS_SHIPMENT + TRANS_TYPE of the shipment documents' rows.
 #pragma once
 
 namespace vdo {

@@ -1,0 +1,89 @@
+// Two stations (station/ship_station.cpp, separate processes) on one
+// database list the same shipment and save a delivery of it at the same
+// moment, fifty rounds: every round exactly one commits; the other is
+// refused with -1176 and leaves no document, row or log row; the shipment
+// carries one delivery row and the winner's receiver. Read back with plain
+// SQL.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <utility>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/status.h"
+#include "kit/station_process.h"
+#include "kit/temp_dir.h"
+#include "ship_trans_fixture.h"
+
+namespace vdo {
+namespace {
+
+using testing_ship::Engine;
+using testing_ship::Ship_Trans_Test;
+
+class Ship_Stations_Test : public Ship_Trans_Test {
+ protected:
+  Temp_Dir folders_{"vdo_ship_stations"};
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Ship_Stations_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_distr::engine_name);
+
+TEST_P(Ship_Stations_Test, TwoStationsDeliveringOneShipmentOneWinsTheOtherIsRefused) {
+  constexpr int kRounds = 50;
+  for (int round = 0; round < kRounds; ++round) ship("R" + std::to_string(round), "2", "0", "0", "", "");
+  const std::string barrier = folders_.file("barrier");
+  std::filesystem::create_directories(barrier);
+  Station_Process stations[2];
+  const std::string station_users[2] = {"W" + session_.comp + "1", "W" + session_.comp + "2"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ASSERT_TRUE(stations[i].start(VDO_SHIP_STATION, {folders_.file("station" + n), record_.Driver_Name,
+                                                     record_.Sql_DB_Name, session_.comp, n, std::to_string(kRounds),
+                                                     barrier}));
+  }
+  // round -> the two answers, by station
+  std::map<int, std::vector<std::pair<int, int>>> answers;
+  for (int i = 0; i < 2; ++i) {
+    std::string output;
+    EXPECT_EQ(stations[i].finish(output), 0) << output;
+    EXPECT_NE(output.find("done"), std::string::npos) << output;
+    std::istringstream lines(output);
+    std::string word;
+    int round = 0, rc = 0;
+    while (lines >> word)
+      if (word == "round" && lines >> round >> rc) answers[round].push_back({i, rc});
+  }
+  const std::string log_users = "('" + station_users[0] + "','" + station_users[1] + "')";
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string id = "R" + std::to_string(round);
+    ASSERT_EQ(answers[round].size(), 2u) << id;
+    int winners = 0, refused = 0, winner = -1;
+    for (const auto& [station, rc] : answers[round]) {
+      if (rc == 0) {
+        ++winners;
+        winner = station;
+      } else if (rc == kErr_Rec_Changed) {
+        ++refused;
+      }
+    }
+    EXPECT_EQ(winners, 1) << id;
+    EXPECT_EQ(refused, 1) << id;
+    EXPECT_EQ(status(id), "3") << id;
+    EXPECT_EQ(ship_col(id, "RECEIVER"), "RCV" + std::to_string(winner + 1)) << id;
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_SHIPMENT_TRANS_DETAIL_TBL") + " WHERE DS_SHIPMENT = '" +
+                       id + "'"),
+              1)
+        << id;
+  }
+  EXPECT_EQ(headers("DLV"), kRounds);
+  EXPECT_EQ(details("DLV"), kRounds);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + log_ + " WHERE USER_ID IN " + log_users), kRounds);
+  run_setup("DELETE FROM " + log_ + " WHERE USER_ID IN " + log_users);
+}
+
+}  // namespace
+}  // namespace vdo
