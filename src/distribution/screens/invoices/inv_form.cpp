@@ -144,15 +144,15 @@ void TD_E_ABS_INV::Make_Grid() {
       // Shown, in reading order; the line number's colour tells the kind.
       {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, D, 34},
       {"ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item Id", true, E, 90},
-      {"ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "وصف الصنف", "Item Name", false, D, 220},
+      {"ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "وصف الصنف", "Item Name", false, D, 200},
       {"ST_QTY", IS_NUM_EDIT, "ST_QTY", nullptr, "كمية المخزن", "St. Qty.", true, E, 70},
       {"QTY", IS_NUM_EDIT, "QTY", nullptr, "الكمية", "Qty.", true, E, 70},
-      {"EDIT_INV_QTY", IS_CHECK, "", nullptr, "تغيير كمية", "Change Qty", false, E, 70},
+      {"EDIT_INV_QTY", IS_CHECK, "", nullptr, "تغيير كمية", "Change Qty", false, E, 80},
       {"NET_PRICE", IS_NUM_EDIT, "NET_VALUE", nullptr, "سعر الوحدة", "Item Price", true, D, 80},
       {"TOTAL_PRICE", IS_NUM_EDIT, "NET_TOTAL", nullptr, "إجمالي السعر", "Total Price", true, D, 90},
       {"TOTAL_ITEM_BP", IS_NUM_EDIT, "", nullptr, "النقاط", "BP", false, D, 60},
       {"IS_GIFT", IS_CHECK, "", nullptr, "هدية", "Gift", false, D, 45},
-      {"TOTAL_UNITS", IS_NUM_EDIT, "", nullptr, "الوحدات", "Units", false, D, 55},
+      {"TOTAL_UNITS", IS_NUM_EDIT, "", nullptr, "الوحدات", "Units", false, D, 50},
       // Saved, hidden.
       {"UNIT_PRICE", IS_NUM_EDIT, "PRICE", nullptr, "السعر", "Price", true, H, 75},
       {"DISC_RATIO", IS_NUM_EDIT, "DISC_RAT", nullptr, "خصم %", "Disc. %", true, H, 55},
@@ -214,12 +214,17 @@ void TD_E_ABS_INV::Make_Grid() {
   for (const char* id : {"UNIT_PRICE", "DISC_VALUE", "NET_PRICE", "TOTAL_PRICE", "ITEM_BV", "TOTAL_ITEM_BV"})
     grid->get_column_by_id(id)->SetDecimals(2);
   for (const char* id : {"DISC_RATIO", "ITEM_BP", "TOTAL_ITEM_BP"}) grid->get_column_by_id(id)->SetDecimals(2);
-  grid->get_column_by_id("TOTAL_PRICE")->SetSummed(kLogicTrue);
-  grid->get_column_by_id("TOTAL_ITEM_BP")->SetSummed(kLogicTrue);
+  for (const char* id : {"TOTAL_PRICE", "TOTAL_ITEM_BP", "QTY", "ST_QTY", "TOTAL_UNITS", "REST_QTY"}) {
+    grid->get_column_by_id(id)->SetSummed(kLogicTrue);
+    grid->get_column_by_id(id)->SetFooter_Draw(kLogicTrue);
+  }
+  grid->SetFooter_Draw(kLogicTrue);
 
   O_Column* item = grid->get_column_by_id("ITEM_ID");
   item->SetDict_ID("ST_ITEM");
   item->SetClear_Empty_Cell(kLogicTrue);
+  // A prize line keeps its kind, tag and links when its item changes.
+  item->SetClear_Row_On_Change(kLogicFalse);
   Bind_Grid_Handlers(grid);
   const auto valid = [grid](const char* id, T_Valid_Cell_Event handler) {
     grid->get_column_by_id(id)->SetOn_Valid(std::move(handler));
@@ -561,6 +566,7 @@ void TD_E_ABS_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
     return;
   }
   if (f_grid == nullptr) return;
+  Remove_Zero_Rows();
   for (int row = 1; row <= f_grid->Row_Count(); ++row) {
     if (f_grid->Empty_Row(row) == kLogicTrue) continue;
     Invoice_Line_Input in;

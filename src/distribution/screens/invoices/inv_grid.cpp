@@ -129,9 +129,12 @@ Decimal TD_E_ABS_INV::BP_Without_Set_Offers() {
 void TD_E_ABS_INV::Set_Row_State(int Row_No) {
   if (f_grid == nullptr || f_grid->Valid_row_Location(Row_No) != kLogicTrue) return;
   const Line_Look look = Look_Of_Line(!Cell_Text("ITEM_ID", Row_No).empty(), Cell_Kind(Row_No), On_Sale());
+  // The cursor leaves a line that closes for the empty last one; it moves
+  // without validating the cell it leaves, which may be the very cell
+  // being validated.
   if (!look.active && Row_No == f_grid->Current_Row()) {
     Ensure_Empty_Last_Row();
-    f_grid->Go_To("ITEM_ID", f_grid->Row_Count());
+    f_grid->Go_To_Row(f_grid->Col_Index_By_Id("ITEM_ID"), f_grid->Row_Count());
   }
   f_grid->Set_Active_Row(Row_No, look.active ? kLogicTrue : kLogicFalse);
   f_grid->Set_Cell_Font_Color(f_grid->get_column_by_id("COUNTER"), Row_No, look.colour);
@@ -385,7 +388,7 @@ void TD_E_ABS_INV::ITEM_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
       OK = Execute_Error(kErr_Duplicated_Data);
       grid.Clear_Row(Row_No);
       f_lines_stale = true;
-      grid.Go_To("ITEM_ID", other);
+      grid.Go_To_Row(grid.Col_Index_By_Id("ITEM_ID"), other);
       return;
     }
   }

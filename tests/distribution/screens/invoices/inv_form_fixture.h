@@ -42,6 +42,7 @@
 #include "forms/toolbars/tool_bars.h"
 #include "grids/columns/column.h"
 #include "grids/columns/edit_columns.h"
+#include "grids/columns/small_column_kinds.h"
 #include "grids/grid/table_grid.h"
 #include "kit/message_recorder.h"
 #include "kit/temp_dir.h"
@@ -63,6 +64,7 @@ class Inv_Form_Test : public Pay_Db_Test {
     ASSERT_TRUE(folder_.ok());
     session_.path = folder_.path().string() + "/";
     Register_Edit_Columns();
+    Register_Small_Column_Kinds();
     Register_Search_Forms();
     Register_Distr_Screens();
     Register_Stock_Classes();
