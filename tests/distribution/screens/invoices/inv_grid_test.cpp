@@ -380,6 +380,9 @@ TEST_P(Inv_Grid_Test, TheItemsALineMayTake) {
   // Other free lines are not the user's to change.
   code_line(sale, 3, "B", 7, "OFF1");
   EXPECT_EQ(pre(&TD_E_ABS_INV::ITEM_ID_PreValid, sale, 3), kLogicFalse);
+  EXPECT_EQ(sale.Find_Prize_Row_By_Tag("OFF1"), 3);
+  EXPECT_EQ(sale.Find_Prize_Row_By_Tag("A"), -1) << "an item-offer prize is found by its source";
+  EXPECT_EQ(sale.Find_Prize_Source_Row(2), 1);
 }
 
 TEST_P(Inv_Grid_Test, TheScreenLeftOverRules) {
