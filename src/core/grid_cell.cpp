@@ -52,6 +52,10 @@ void O_Cell_Info::Setsession_id(const std::string& v) {
 
 const std::string& O_Cell_Info::buffer_astext() const { return f_extra ? f_extra->text_buffer : empty_text(); }
 
+void O_Cell_Info::SetFont_Color(T_Color v) {
+  if (f_extra || v != kNoColor) extra().font_color = v;
+}
+
 void O_Cell_Info::Setbuffer_astext(const std::string& v) {
   if (f_extra || !v.empty()) extra().text_buffer = v;
 }
@@ -73,6 +77,7 @@ void O_Cell_Info::Assign(const O_Cell_Info& other) {
   FActive = other.FActive;
   FChanged = other.FChanged;
   FColor = other.FColor;
+  if (other.Font_Color() != Font_Color()) SetFont_Color(other.Font_Color());
   if (other.has_cell_format())
     Cell_Format().Assign(*other.f_extra->format);
   else if (f_extra)

@@ -56,6 +56,9 @@ class O_Cell_Info {
   // The dictionary the cell's value is looked up in.
   const std::string& cell_Dict_Id() const;
   void Setcell_Dict_Id(const std::string& v);
+  // The colour of the cell's text; kNoColor for the column's own.
+  T_Color Font_Color() const { return f_extra ? f_extra->font_color : kNoColor; }
+  void SetFont_Color(T_Color v);
   T_Control_Mode Cell_Mode() const { return FCell_Mode; }
   void SetCell_Mode(T_Control_Mode v) { FCell_Mode = v; }
   // The dictionary entry; not owned.
@@ -77,7 +80,7 @@ class O_Cell_Info {
   long double buffer_asnum() const;
   void Setbuffer_asnum(long double v);
 
-  // Copies Active, Changed and Color; the format becomes a copy of the
+  // Copies Active, Changed, Color and Font_Color; the format becomes a copy of the
   // other's, or is freed when the other has none. Dictionary id, mode,
   // dictionary, session id and text buffer are not copied.
   void Assign(const O_Cell_Info& other);
@@ -90,6 +93,7 @@ class O_Cell_Info {
     O_Dict* dict = nullptr;
     std::string session_id;
     std::string text_buffer;
+    T_Color font_color = kNoColor;
   };
   Extra& extra();
 

@@ -349,6 +349,9 @@ class O_Custom_Grid : public O_Control {
   virtual void Flush_Paint();
   void Force_Paint_Data();
   void Set_Cell_Color(O_Column* column, int row, T_Color colour);
+  // The colour of the cell's text (kNoColor: the column's); repainted when
+  // it changes.
+  void Set_Cell_Font_Color(O_Column* column, int row, T_Color colour);
   void Set_row_Color(int row, T_Color colour);
   int Row_Paint_State(int row);
   // The footer's text: its caption, or its formatted total; a total wider

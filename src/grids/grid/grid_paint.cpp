@@ -139,6 +139,13 @@ void O_Custom_Grid::Set_Cell_Color(O_Column* column, int row, T_Color colour) {
   Paint_Cell(column, row);
 }
 
+void O_Custom_Grid::Set_Cell_Font_Color(O_Column* column, int row, T_Color colour) {
+  O_Cell_Info* info = column != nullptr ? column->Get_Cell_Info(row) : nullptr;
+  if (info == nullptr || info->Font_Color() == colour) return;
+  info->SetFont_Color(colour);
+  Paint_Cell(column, row);
+}
+
 void O_Custom_Grid::Set_row_Color(int row, T_Color colour) {
   for (O_Column* column : FCols) Set_Cell_Color(column, row, colour);
   update();
@@ -252,6 +259,9 @@ void O_Custom_Grid::Paint_Cell_Data(QPainter& painter, O_Column* column, const O
   Grid_Rect rect = g.Cell_Rect(index, p);
   t_font font = defaults_font(column->Font(), *column, Get_Global_Defaults().Edit_Font_astext());
   if (Style_Is_Active()) font.Setcolor(row == FCurrent_Row ? Style_Button_Hot_Text_Color() : Style_Grid_Cell_Text_Color());
+  if (const O_Cell_Info* info = exists ? column->Get_Cell_Info(row) : nullptr;
+      info != nullptr && info->Font_Color() != kNoColor)
+    font.Setcolor(info->Font_Color());
   if (column->Data_Type() == IS_IMAGE) {
     Canvas_Draw_Grid_Cell(painter, to_trect(rect), colour, kLogicTrue, kLogicFalse, kLogicFalse, kLogicTrue, kLogicFalse,
                           kLogicFalse, &font, kAlign_Left, IS_EDIT_COLUMN, GetLanguage(), "");

@@ -141,24 +141,27 @@ void TD_E_ABS_INV::Make_Grid() {
   grid->SetRow_Key_Col_Id("ITEM_ID");
   const T_Control_Mode E = CONTROL_IS_EDITED, D = CONTROL_IS_DISPLAYED, H = CONTROL_IS_HIDDEN;
   Add_Editor_Columns(grid, {
-      // Shown, in reading order.
-      {"ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item No.", true, E, 100},
-      {"ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "وصف الصنف", "Item Name", false, D, 210},
-      {"QTY", IS_NUM_EDIT, "QTY", nullptr, "الكمية", "Qty", true, E, 60},
-      {"UNIT_PRICE", IS_NUM_EDIT, "PRICE", nullptr, "السعر", "Price", true, D, 75},
-      {"DISC_RATIO", IS_NUM_EDIT, "DISC_RAT", nullptr, "خصم %", "Disc. %", true, D, 55},
-      {"DISC_VALUE", IS_NUM_EDIT, "DISC_VAL", nullptr, "الخصم", "Discount", true, D, 65},
-      {"NET_PRICE", IS_NUM_EDIT, "NET_VALUE", nullptr, "الصافي", "Net Price", true, D, 75},
-      {"TOTAL_PRICE", IS_NUM_EDIT, "NET_TOTAL", nullptr, "القيمة", "Value", true, D, 90},
-      {"ITEM_BP", IS_NUM_EDIT, "ITEM_BP", nullptr, "BP", "BP", true, D, 50},
-      {"TOTAL_ITEM_BP", IS_NUM_EDIT, "", nullptr, "إجمالي BP", "Total BP", false, D, 65},
-      {"ST_QTY", IS_NUM_EDIT, "ST_QTY", nullptr, "المنصرف", "Issued", true, E, 60},
-      {"GIFT_TYPE", IS_EDIT, "GIFT_TYPE", nullptr, "النوع", "Kind", true, D, 40},
+      // Shown, in reading order; the line number's colour tells the kind.
+      {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, D, 34},
+      {"ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item Id", true, E, 90},
+      {"ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "وصف الصنف", "Item Name", false, D, 200},
+      {"ST_QTY", IS_NUM_EDIT, "ST_QTY", nullptr, "كمية المخزن", "St. Qty.", true, E, 70},
+      {"QTY", IS_NUM_EDIT, "QTY", nullptr, "الكمية", "Qty.", true, E, 70},
+      {"EDIT_INV_QTY", IS_CHECK, "", nullptr, "تغيير كمية", "Change Qty", false, E, 80},
+      {"NET_PRICE", IS_NUM_EDIT, "NET_VALUE", nullptr, "سعر الوحدة", "Item Price", true, D, 80},
+      {"TOTAL_PRICE", IS_NUM_EDIT, "NET_TOTAL", nullptr, "إجمالي السعر", "Total Price", true, D, 90},
+      {"TOTAL_ITEM_BP", IS_NUM_EDIT, "", nullptr, "النقاط", "BP", false, D, 60},
+      {"IS_GIFT", IS_CHECK, "", nullptr, "هدية", "Gift", false, D, 45},
+      {"TOTAL_UNITS", IS_NUM_EDIT, "", nullptr, "الوحدات", "Units", false, D, 50},
       // Saved, hidden.
+      {"UNIT_PRICE", IS_NUM_EDIT, "PRICE", nullptr, "السعر", "Price", true, H, 75},
+      {"DISC_RATIO", IS_NUM_EDIT, "DISC_RAT", nullptr, "خصم %", "Disc. %", true, H, 55},
+      {"DISC_VALUE", IS_NUM_EDIT, "DISC_VAL", nullptr, "الخصم", "Discount", true, H, 65},
+      {"ITEM_BP", IS_NUM_EDIT, "ITEM_BP", nullptr, "BP", "BP", true, H, 50},
+      {"GIFT_TYPE", IS_EDIT, "GIFT_TYPE", nullptr, "النوع", "Kind", true, H, 40},
       {"COST_CENTER", IS_EDIT, "CC_ID", nullptr, "مركز التكلفة", "Cost Center", true, H, 60},
       {"ITEM_COST", IS_NUM_EDIT, "COST", nullptr, "التكلفة", "Cost", true, H, 60},
       {"BATCH_COL", IS_EDIT, "BATCH_ID", nullptr, "الدفعة", "Batch", true, H, 60},
-      {"COUNTER", IS_EDIT, "COUNTER", nullptr, "م", "No", true, H, 40},
       {"ITEMSET_ROW_COL", IS_EDIT, "REL_ID", nullptr, "الصنف المركب", "Item Set", true, H, 60},
       {"ITEM_GROUP_ID", IS_EDIT, "IT_GRP_ID", nullptr, "المجموعة", "Group", true, H, 60},
       {"ITEM_BV", IS_NUM_EDIT, "ITEM_BV", nullptr, "BV", "BV", true, H, 50},
@@ -170,9 +173,6 @@ void TD_E_ABS_INV::Make_Grid() {
       {"DLV_QTY", IS_NUM_EDIT, "DLV_QTY", nullptr, "المسلم", "Delivered", true, H, 50},
       // Working columns, not saved.
       {"TOTAL_ITEM_BV", IS_NUM_EDIT, "", nullptr, "إجمالي BV", "Total BV", false, H, 60},
-      {"TOTAL_UNITS", IS_NUM_EDIT, "", nullptr, "الوحدات", "Units", false, H, 50},
-      {"IS_GIFT", IS_EDIT, "", nullptr, "هدية", "Gift", false, H, 40},
-      {"EDIT_INV_QTY", IS_NUM_EDIT, "", nullptr, "EDIT_INV_QTY", "EDIT_INV_QTY", false, H, 40},
       {"REST_QTY", IS_NUM_EDIT, "", nullptr, "الباقي", "Rest", false, H, 40},
       {"RET_S_SERIAL", IS_EDIT, "", nullptr, "RET_S_SERIAL", "RET_S_SERIAL", false, H, 40},
       {"SEARCH_FILTER", IS_EDIT, "", nullptr, "SEARCH_FILTER", "SEARCH_FILTER", false, H, 40},
@@ -214,21 +214,21 @@ void TD_E_ABS_INV::Make_Grid() {
   for (const char* id : {"UNIT_PRICE", "DISC_VALUE", "NET_PRICE", "TOTAL_PRICE", "ITEM_BV", "TOTAL_ITEM_BV"})
     grid->get_column_by_id(id)->SetDecimals(2);
   for (const char* id : {"DISC_RATIO", "ITEM_BP", "TOTAL_ITEM_BP"}) grid->get_column_by_id(id)->SetDecimals(2);
-  grid->get_column_by_id("TOTAL_PRICE")->SetSummed(kLogicTrue);
-  grid->get_column_by_id("TOTAL_ITEM_BP")->SetSummed(kLogicTrue);
+  for (const char* id : {"TOTAL_PRICE", "TOTAL_ITEM_BP", "QTY", "ST_QTY", "TOTAL_UNITS", "REST_QTY"}) {
+    grid->get_column_by_id(id)->SetSummed(kLogicTrue);
+    grid->get_column_by_id(id)->SetFooter_Draw(kLogicTrue);
+  }
+  grid->SetFooter_Draw(kLogicTrue);
 
   O_Column* item = grid->get_column_by_id("ITEM_ID");
   item->SetDict_ID("ST_ITEM");
-  item->SetValidate_On_Change_Only(kLogicTrue);
-  item->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { ITEM_ID_Valid(c, r, ok); });
-  item->SetOnCellChange([this](O_Column*, int r) { ITEMIDCellChange_Row(r); });
-  item->SetSearch_Query_Filter_Event(
-      [this](O_PreControl* s, O_Flds& flds) { ITEM_IDSearch_Query_Filter_Event(s, flds); });
+  item->SetClear_Empty_Cell(kLogicTrue);
+  // A prize line keeps its kind, tag and links when its item changes.
+  item->SetClear_Row_On_Change(kLogicFalse);
+  Bind_Grid_Handlers(grid);
   const auto valid = [grid](const char* id, T_Valid_Cell_Event handler) {
     grid->get_column_by_id(id)->SetOn_Valid(std::move(handler));
   };
-  valid("QTY", [this](O_Column* c, int r, T_Logic& ok) { Qty_Valid(c, r, ok); });
-  valid("ST_QTY", [this](O_Column* c, int r, T_Logic& ok) { Qty_Valid(c, r, ok); });
   valid("UNIT_PRICE", [this](O_Column* c, int r, T_Logic& ok) { Unit_Price_Valid(c, r, ok); });
   valid("DISC_RATIO", [this](O_Column* c, int r, T_Logic& ok) { Disc_Ratio_Valid(c, r, ok); });
   valid("ITEM_MAX_DISC", [this](O_Column* c, int r, T_Logic& ok) { Disc_Ratio_Valid(c, r, ok); });
@@ -314,6 +314,34 @@ const O_Form_Handlers& TD_E_ABS_INV::Form_Handlers() const {
     t.Add("USER_IDInitData", &F::USER_IDInitData);
     t.Add("BAG_BPInitData", &F::BAG_BPInitData);
     t.Add("NET_VALChangeValue", &F::NET_VALChangeValue);
+    // The items grid's handlers, for the layouts of the screens built on this one.
+    t.Add("ITEM_ID_PreValid", &F::ITEM_ID_PreValid);
+    t.Add("ITEM_ID_Valid", &F::ITEM_ID_Valid);
+    t.Add("ITEM_IDvalid_Filter_Event", &F::ITEM_IDvalid_Filter_Event);
+    t.Add("ITEM_IDSearch_Query_Filter_Event", &F::ITEM_IDSearch_Query_Filter_Event);
+    t.Add("ITEM_IDDblClick", &F::ITEM_IDDblClick);
+    t.Add("ST_QTY_PreValid", &F::ST_QTY_PreValid);
+    t.Add("ST_QTY_Valid", &F::ST_QTY_Valid);
+    t.Add("Qty_PreValid", &F::Qty_PreValid);
+    t.Add("Qty_Valid", &F::Qty_Valid);
+    t.Add("QtyCellChange", &F::QtyCellChange);
+    t.Add("Edit_INV_QTY_PreValid", &F::Edit_INV_QTY_PreValid);
+    t.Add("IS_Gift_Valid", &F::IS_Gift_Valid);
+    t.Add("GIFT_Type_Valid", &F::GIFT_Type_Valid);
+    t.Add("GIFT_TypeCellChange", &F::GIFT_TypeCellChange);
+    t.Add("GIFT_TypeInit_Event", &F::GIFT_TypeInit_Event);
+    t.Add("DS_PRIZE_ROW_IDCellChange", &F::DS_PRIZE_ROW_IDCellChange);
+    t.Add("PRIZE_ITEM_ID_PreValid", &F::PRIZE_ITEM_ID_PreValid);
+    t.Add("PRIZE_ITEM_ID_Valid", &F::PRIZE_ITEM_ID_Valid);
+    t.Add("DS_SALES_OFFER_Valid", &F::DS_SALES_OFFER_Valid);
+    t.Add("DS_SALES_PACKAGE_Valid", &F::DS_SALES_PACKAGE_Valid);
+    t.Add("DS_PRIZE_PACKAGE_Valid", &F::DS_PRIZE_PACKAGE_Valid);
+    t.Add("DS_SALES_OFFER_ITEM_Valid", &F::DS_SALES_OFFER_ITEM_Valid);
+    t.Add("Delete_Set_Items", &F::Delete_Set_Items);
+    t.Add("Voucher_GridBefore_Delete_Row", &F::Voucher_GridBefore_Delete_Row);
+    t.Add("TABLE_FILLEDInitData", &F::TABLE_FILLEDInitData);
+    t.Add("STOCK_INV_MODEInitData", &F::STOCK_INV_MODEInitData);
+    t.Add("FormShow", &F::FormShow);
     return t;
   }();
   return table;
@@ -508,6 +536,8 @@ void TD_E_ABS_INV::O_DEFrmProp1StartForm(QObject*) {
       hide(name);
     }
   }
+  // A credit invoice travels in a shipment: it is not saved without one.
+  if (O_Control* shipment = ctrl("DS_SHIPMENT")) shipment->SetSave_Empty(!credit);
   // The buttons left shown close up, in their order.
   int left = 12;
   for (const char* name : kButton_Names)
@@ -536,6 +566,7 @@ void TD_E_ABS_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
     return;
   }
   if (f_grid == nullptr) return;
+  Remove_Zero_Rows();
   for (int row = 1; row <= f_grid->Row_Count(); ++row) {
     if (f_grid->Empty_Row(row) == kLogicTrue) continue;
     Invoice_Line_Input in;
@@ -716,36 +747,6 @@ void TD_E_ABS_INV::DISTR_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Fld
   if (auto* c = dynamic_cast<O_CustomControl*>(Sender)) c->SetSQL_Where("((A.HELD <> \"1\") Or (A.HELD IS NULL))");
 }
 
-// The items a row may search: catalogue and stock-issue shipments their
-// own items only; otherwise items not held (on a sale), narrowed on a prize
-// row (kinds 5 and 6) to the prize category of its offer line, bound, and
-// on a selected-items row (kind 152) to the row's own search condition.
-void TD_E_ABS_INV::ITEM_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Query_Flds) {
-  auto* control = dynamic_cast<O_CustomControl*>(Sender);
-  if (control == nullptr || f_grid == nullptr) return;
-  const std::string category = Trim_Text(get_extra_value("SHIPMENT_CATEGORY"));
-  if (category == "C" || category == "I") {
-    control->SetSQL_Where("A.PR_PART_NO= \"C\"");
-    return;
-  }
-  std::string where = "A.ITEM_ID = A.ITEM_ID";
-  if (Is_Return_Invoice(Inv_Type()) != kLogicTrue) where += " And ((A.HELD = \"0\") Or (A.HELD IS NULL))";
-  const int row = f_grid->Current_Row();
-  const int kind = cell_int(*f_grid, "GIFT_TYPE", row);
-  if (kind == 5 || kind == 6) {
-    const int offer_row = Get_Row_In_Grid(f_grid->Get_astext("OFFER_ITEM_ID", row), "", "");
-    if (offer_row > 0) {
-      const char* column = kind == 5 ? "ITEM_PRIZE_DS_ITEM_CATEGORY" : "ITEM_PRIZE_DS_ITEM_CATEGORY2";
-      where += " And DS_ITEM_CATEGORY = ##PRIZE_CATEGORY";
-      Query_Flds.Add_Text_Fld("PRIZE_CATEGORY", Trim_Text(f_grid->Get_astext(column, offer_row)));
-    }
-  } else if (kind == 152) {
-    const std::string filter = Trim_Text(f_grid->Get_astext("SEARCH_FILTER", row));
-    if (!filter.empty()) where += " And " + filter;
-  }
-  control->SetSQL_Where(where);
-}
-
 void TD_E_ABS_INV::LOC_IDPreValidate(O_PreControl*, T_Logic& OK) {
   bool empty = true;
   if (f_grid != nullptr)
@@ -890,8 +891,10 @@ T_Logic TD_E_ABS_INV::calc_row_prices(int Row_No) {
 }
 
 T_Logic TD_E_ABS_INV::Recalc_prices(int Row_No) {
+  f_row_refused = false;
   if (F_Sort_Items == kLogicTrue) return kLogicTrue;
   const T_Logic ok = calc_row_prices(Row_No);
+  f_row_refused = ok != kLogicTrue;
   Show_Figures();
   if (ok != kLogicTrue) return ok;
   return Calc_Inv_Totals();
@@ -984,12 +987,6 @@ void TD_E_ABS_INV::Set_Discount() {
 // ---------------------------------------------------------------------------
 // Grid cells
 
-// Quantities: the recalculation of the row.
-void TD_E_ABS_INV::Qty_Valid(O_Column*, int Row_No, T_Logic& OK) {
-  if (F_Sort_Items == kLogicTrue) return;
-  OK = Recalc_prices(Row_No);
-}
-
 void TD_E_ABS_INV::Unit_Price_Valid(O_Column*, int Row_No, T_Logic& OK) {
   if (F_Sort_Items != kLogicTrue) OK = Recalc_prices(Row_No);
 }
@@ -1004,22 +1001,6 @@ void TD_E_ABS_INV::Net_Price_Valid(O_Column*, int Row_No, T_Logic& OK) {
 }
 void TD_E_ABS_INV::Total_Price_Valid(O_Column*, int Row_No, T_Logic&) {
   if (F_Sort_Items != kLogicTrue) Recalc_prices(Row_No);
-}
-
-// The least item entry: the item must exist; its record fills the item's
-// columns, its BP and BV the row's, its price the row's price. An item
-// whose price is negative or whose discount lies outside 0..100 is refused
-// naming it.
-void TD_E_ABS_INV::ITEM_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
-  if (F_Sort_Items == kLogicTrue || f_grid == nullptr) return;
-  if (f_grid->Empty_Cell("ITEM_ID", Row_No) == kLogicTrue) return;
-  OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicTrue, nullptr));
-  if (OK != kLogicTrue) return;
-  if (f_grid->Empty_Cell("GIFT_TYPE", Row_No) == kLogicTrue) f_grid->Set_astext("GIFT_TYPE", Row_No, "0");
-  f_grid->Set_astext("ITEM_BP", Row_No, f_grid->Get_astext("ORG_ITEM_BP", Row_No));
-  f_grid->Set_astext("ITEM_BV", Row_No, f_grid->Get_astext("ORG_ITEM_BV", Row_No));
-  f_grid->Set_astext("UNIT_PRICE", Row_No, f_grid->Get_astext("ITEM_PRICE", Row_No));
-  OK = Recalc_prices(Row_No);
 }
 
 void TD_E_ABS_INV::ITEMIDCellChange_Row(int Row_No) {
@@ -1044,6 +1025,11 @@ void TD_E_ABS_INV::Rows_Fill_Extra(O_Custom_Grid*) {
   f_lines_stale = true;
   if (F_Sort_Items == kLogicTrue) return;
   Calc_Items_Totals();
+  if (f_grid == nullptr) return;
+  for (int row = 1; row <= f_grid->Row_Count(); ++row) {
+    Set_Rest_Qty(row);
+    Set_Row_State(row);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -40,6 +40,8 @@
 #include "distribution/invoices/invoice_lines.h"
 #include "forms/screens/de_form.h"
 
+class QShowEvent;
+
 namespace vdo {
 
 class C_DS_Offer_BP_List;
@@ -52,6 +54,7 @@ class O_Custom_Grid;
 class O_Grid;
 class O_PreControl;
 class O_UserBtn;
+class O_Value;
 class TC_SA_Params;
 
 // Messages of the sales message table (their texts are stored rows).
@@ -155,6 +158,86 @@ class TD_E_ABS_INV : public O_DEForm {
   void BAG_BPInitData(O_PreControl* Sender);
   void NET_VALChangeValue(O_PreControl* Sender);
 
+  // ---- Items grid (inv_grid.cpp): line kinds, item entry, quantities,
+  // stock checks, row states and deletion. Rows count from 1; every
+  // handler does nothing while F_Sort_Items is "1".
+  //
+  // Row predicates (distribution/invoices/line_kinds.h on the row's cells).
+  T_Logic Is_Free_Row(int Row_No);
+  T_Logic Is_Gift_Row(int Row_No);
+  T_Logic Is_Set_Component(int Row_No);
+  int Prize_Gift_Type(int Row_No);
+  bool Is_Item_Offer_Gift(int Row_No);
+  bool Is_Choice_Gift(int Row_No);
+  bool Is_Order_Row(int Row_No);
+  bool Row_Checks_Stock(int Row_No);
+  bool Is_Set_Offer_Row(int Row_No);
+  Decimal BP_Without_Set_Offers();
+  // Operations.
+  void Set_Row_State(int Row_No);
+  void Set_Rest_Qty(int Row_No);
+  void Set_Rest_Qtys();
+  int Find_Duplicate_Row(int Row_No);
+  int Find_Prize_Row_By_Tag(const std::string& tag);
+  int Find_Prize_Source_Row(int Row_No);
+  int Find_Prize1_Row(const std::string& sold_item);
+  int Find_Prize2_Row(const std::string& sold_item);
+  Decimal Item_Issued_Qty(const std::string& item_id);
+  Decimal Item_Diff_Qty(int Row_No);
+  int Check_ST_Qty(int Row_No, Decimal& out);
+  int Check_Max_Qty(int Row_No);
+  Decimal Distr_Item_Qty_In_Period(int Row_No);
+  void Add_Inv_Item(const std::string& item_id);
+  void Ensure_Empty_Last_Row();
+  int Check_Row_Delete(int Row_No);
+  void Remove_Zero_Rows();
+  T_Logic Remove_Item_Dependents(const std::string& old_item, int Row_No);
+  void Remove_Item_Prize_Rows(const std::string& sold_item);
+  int Update_Items_Grid_Item_Data() { return 0; }
+  // The steps other lines bring (item sets, prizes, retail packages, the
+  // offers run): here they do nothing; the screens that add those lines
+  // override them.
+  virtual T_Logic Fill_Set_Items(int Row_No) { return (void)Row_No, kLogicTrue; }
+  virtual int Fill_Set_ST_Qtys(int Row_No, const std::string& op) { return (void)Row_No, (void)op, 0; }
+  virtual int Fill_Set_Qtys(int Row_No, const std::string& op) { return (void)Row_No, (void)op, 0; }
+  virtual void Delete_Item_Set_Items(int Row_No, const std::string& set_item);
+  virtual void Apply_Retail_Bonus() {}
+  virtual void Load_Item_Offer_Cells(int Row_No) { (void)Row_No; }
+  virtual T_Logic Add_Prize1_Row(int Row_No) { return (void)Row_No, kLogicFalse; }
+  virtual T_Logic Add_Prize2_Row(int Row_No) { return (void)Row_No, kLogicFalse; }
+  virtual void Fill_Prize1_Qtys(int Row_No) { (void)Row_No; }
+  virtual void Fill_Prize2_Qtys(int Row_No) { (void)Row_No; }
+  virtual T_Logic Fill_Prize1_Qty(int Row_No) { return (void)Row_No, kLogicTrue; }
+  virtual T_Logic Fill_Prize2_Qty(int Row_No) { return (void)Row_No, kLogicTrue; }
+  virtual void Remove_Offer_Rows(const std::string& item_id) { (void)item_id; }
+  // Handlers.
+  void ITEM_ID_PreValid(O_Column* Col, int Row_No, T_Logic& OK);
+  void ITEM_IDvalid_Filter_Event(O_PreControl* Sender);
+  void ITEM_IDDblClick(O_Column* Col, int Row_No);
+  void ST_QTY_PreValid(O_Column* Col, int Row_No, T_Logic& OK);
+  void ST_QTY_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Qty_PreValid(O_Column* Col, int Row_No, T_Logic& OK);
+  void QtyCellChange(O_Column* Col, int Row_No);
+  void Edit_INV_QTY_PreValid(O_Column* Col, int Row_No, T_Logic& OK);
+  void IS_Gift_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void GIFT_Type_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void GIFT_TypeCellChange(O_Column* Col, int Row_No);
+  void GIFT_TypeInit_Event(O_Value& Value);
+  void DS_PRIZE_ROW_IDCellChange(O_Column* Col, int Row_No) { (void)Col, (void)Row_No; }
+  void PRIZE_ITEM_ID_PreValid(O_Column* Col, int Row_No, T_Logic& OK) { (void)Col, (void)Row_No, (void)OK; }
+  void PRIZE_ITEM_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void DS_SALES_OFFER_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void DS_SALES_PACKAGE_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void DS_PRIZE_PACKAGE_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void DS_SALES_OFFER_ITEM_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Delete_Set_Items(int Row_No, O_Custom_Grid* Grid, T_Logic& Ok);
+  void Voucher_GridBefore_Delete_Row(int Row_No, O_Custom_Grid* Grid, T_Logic& Ok);
+  // The initial values of two controls of the cash and credit layouts.
+  void TABLE_FILLEDInitData(O_PreControl* Sender);
+  void STOCK_INV_MODEInitData(O_PreControl* Sender);
+  // The screen shown: no modify or delete for a clerk.
+  void FormShow(QObject* Sender);
+
   // ---- Grid cells
   void Unit_Price_Valid(O_Column* Col, int Row_No, T_Logic& OK);
   void Disc_Ratio_Valid(O_Column* Col, int Row_No, T_Logic& OK);
@@ -228,9 +311,22 @@ class TD_E_ABS_INV : public O_DEForm {
   // removed since, or the rules changed.
   void Sync_Lines();
   void ITEMIDCellChange_Row(int Row_No);
+  void showEvent(QShowEvent* event) override;
+  // A cell as a decimal (blank 0); false when it is no number the decimal holds.
+  bool Cell_Dec(const char* column, int Row_No, Decimal& out);
+  Decimal Cell_Dec(const char* column, int Row_No);
+  int Cell_Kind(int Row_No);
+  std::string Cell_Text(const char* column, int Row_No);
+  bool On_Sale() { return Is_Return_Invoice(Inv_Type()) != kLogicTrue; }
+  // Validation of a column's cell against its dictionary (Must_Exist "0").
+  T_Logic Valid_Dict_Cell(O_Column* Col, int Row_No);
+  // Whether the last Recalc_prices refused its row.
+  bool f_row_refused = false;
 
  private:
   void Make_Grid();
+  // The items grid's column and row events (inv_grid.cpp).
+  void Bind_Grid_Handlers(O_Grid* grid);
   void Make_Buttons();
   std::unique_ptr<Invoice_Lines> f_lines;
   std::string f_inv_type = "CA";
