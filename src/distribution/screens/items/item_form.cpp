@@ -172,6 +172,8 @@ void TB_SA_ST_ITEM::make_grids() {
     auto* grid = new O_Grid(page);
     grid->SetName("ITEM_OFFER_GRID");
     grid->SetTable_Info_Name("DS_ITEM_OFFER_TBL");
+    // Rows come from "Add to &Grid" and the stored offers only.
+    grid->SetAppend(kLogicFalse);
     Add_Editor_Columns(grid, {
         {"FROM_DATE", IS_DATE_EDIT, "FROM_DATE", nullptr, "من تاريخ", "From Date", true, D, 90},
         {"TO_DATE", IS_DATE_EDIT, "TO_DATE", nullptr, "إلى تاريخ", "To Date", true, D, 90},
@@ -207,14 +209,14 @@ void TB_SA_ST_ITEM::make_grids() {
                   ? kLogicTrue
                   : kLogicFalse;
     });
-    Place_Editor_Grid(*this, grid, 8, 228, 840, 150);
+    Place_Editor_Grid(*this, grid, 8, 236, 840, 150);
     for (int i = 0; i < grid->columncount(); ++i) grid->get_column(i)->Load_From_Dict();
     f_offers = grid;
     f_add_offer_btn = new O_UserBtn(page);
     f_add_offer_btn->SetName("Add_Offer_Btn");
     f_add_offer_btn->SetBtn_Id("Add_Offer_Btn");
     f_add_offer_btn->Caption().Assign(Utf8_To_Cp1256("إضافة للجدول"), "Add to &Grid");
-    f_add_offer_btn->setGeometry(448, 196, 160, 26);
+    f_add_offer_btn->setGeometry(448, 204, 160, 26);
     f_add_offer_btn->SetOnClick([this](QObject* sender) { Add_Offer_BtnClick(sender); });
     f_add_offer_btn->SetLanguage(GetLanguage());
   }
@@ -655,6 +657,9 @@ void TB_SA_ST_ITEM::Add_Offer_Row() {
   const std::string from_date = Trim_Text(from->GetAsText()).empty() ? std::string() : from->GetAsDate();
   for (int row = 1; row <= f_offers->Row_Count(); ++row)
     if (f_offers->Get_asdate("FROM_DATE", row) == from_date && f_offers->Empty_Row(row) != kLogicTrue) return;
+  // The placed grid's blank rows go first, so that the new offer is the
+  // first row and no blank row stands among the offers.
+  f_offers->Remove_Empty_Rows();
   const int row = f_offers->force_Insert_Empty_Row(1);
   const auto date_of = [this](const char* name) {
     O_Control* c = ctrl(name);
@@ -686,6 +691,7 @@ void TB_SA_ST_ITEM::Add_Offer_Row() {
   f_offers->Set_asnum("OFFER2_ITEM_QTY", row, num_of("OFFER_ITEM_QTY2"));
   f_offers->Set_asnum("PRIZE2_ITEM_QTY", row, num_of("PRIZE_ITEM_QTY2"));
   f_offers->Set_Row_Changed(row, kLogicTrue);
+  f_offers->Remove_Empty_Rows();
   f_offers->Adjust_Grid();
 }
 
