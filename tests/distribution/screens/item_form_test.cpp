@@ -580,6 +580,10 @@ TEST_P(Item_Form_Test, CategoryCountsFollowSavesMovesAndDeletes) {
 TEST_P(Item_Form_Test, TheScreenInBothLanguages) {
   make_company(10);
   param("ST_EVALUATION", "1");
+  for (const char* type : {"1", "2", "3", "4"})
+    add("DS_ITEM_CLASSIFY_TBL", {{"ITEM_CLASSIFY_TYPE", type}, {"DS_ITEM_CLASSIFY", "001"},
+                                 {"ANAME", std::string("ar:تبويب ") + type}, {"LNAME", std::string("Class ") + type},
+                                 {"ID_LEVEL", "1"}, {"DETAILED", "1"}, {"HELD", "0"}});
   for (T_Language language : {LATIN, ARABIC}) {
     const bool arabic = language == ARABIC;
     auto& form = open(language);
@@ -599,6 +603,11 @@ TEST_P(Item_Form_Test, TheScreenInBothLanguages) {
     control(form, "OFFER_ITEM_QTY")->SetAsText("3");
     control(form, "PRIZE_ITEM_QTY")->SetAsText("1");
     form.Add_Offer_Row();
+    for (const char* classify : {"DS_ITEM_CLASSIFY1", "DS_ITEM_CLASSIFY2", "DS_ITEM_CLASSIFY3", "DS_ITEM_CLASSIFY4"}) {
+      ASSERT_EQ(enter(form, classify, "1"), kLogicTrue) << classify << ": " << last_box();
+      EXPECT_EQ(control(form, classify)->GetAsText(), "001");
+    }
+    EXPECT_EQ(control(form, "DS_ITEM_CLASSIFY4_NAME")->GetLValue()->AsText(), "Class 4");
     form.resize(900, 640);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
