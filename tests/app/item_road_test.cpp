@@ -180,7 +180,7 @@ class Walk {
     QWidget* control = params->Get_Control("DS_USE_ITEM_CLASSIFY");
     auto* box = control != nullptr ? control->findChild<QCheckBox*>() : nullptr;
     if (box == nullptr) return fail("no classifications box");
-    if (!box->isChecked()) click(box);
+    if (!box->isChecked()) tick(box);
     if (!box->isChecked()) return fail("the classifications box did not tick");
     box->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
@@ -217,7 +217,7 @@ class Walk {
                                     std::pair{"COST_PRICE", "80"}, std::pair{"BP", "15"}, std::pair{"WEIGHT", "12"},
                                     std::pair{"DS_ITEM_CATEGORY", "00000001"}})
       if (!type_into(form, id, value)) return false;
-    click(form.Get_Control("NO_RETURN")->findChild<QCheckBox*>());
+    tick(form.Get_Control("NO_RETURN")->findChild<QCheckBox*>());
     form.Item_Data()->setCurrentIndex(form.Page_Index("item_classify_Tab"));
     for (const char* id : {"DS_ITEM_CLASSIFY1", "DS_ITEM_CLASSIFY2", "DS_ITEM_CLASSIFY3", "DS_ITEM_CLASSIFY4"})
       if (!type_into(form, id, "1")) return false;
@@ -333,6 +333,12 @@ class Walk {
     if (tab) QTest::keyClick(edit, Qt::Key_Tab);
     return true;
   }
+  // A check box takes the click on its box, at the side its text starts.
+  static void tick(QCheckBox* box) {
+    if (box == nullptr) return;
+    const int x = box->layoutDirection() == Qt::RightToLeft ? box->width() - 8 : 8;
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(x, box->height() / 2));
+  }
   static void click(QWidget* widget) {
     if (widget != nullptr) QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
   }
@@ -372,7 +378,12 @@ class Walk {
 };
 
 int run_child(const std::string& folder, const std::function<bool(QWidget*, const std::string&)>& walk) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A counter's display (1366 x 768): the screens show at their own size,
+  // not scaled down to the offscreen platform's default 800 x 600.
+  const std::string screen = folder + ".screen.json";
+  std::ofstream(screen) << R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 1366, "height": 768, )"
+                        << R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString("offscreen:configfile=" + screen));
   setenv("VDO_FIRST_ADMIN_PASSWORD", "Road-123", 1);
   setenv("VDO_LOGIN_PASSWORD", "Road-123", 1);
   O_Application application(g_argc, g_argv);
