@@ -3,6 +3,9 @@
 #include "data/transactions.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/dialect.h"
@@ -200,7 +203,35 @@ int end_session(const std::string& session_id, int error_no) {
   return error_no;
 }
 
+// The tasks left for after each session's outermost commit.
+std::mutex& commit_tasks_mutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<std::string, std::vector<std::function<void()>>>& commit_tasks() {
+  static std::map<std::string, std::vector<std::function<void()>>> tasks;
+  return tasks;
+}
+std::vector<std::function<void()>> take_commit_tasks(const std::string& session_id) {
+  std::lock_guard<std::mutex> guard(commit_tasks_mutex());
+  auto it = commit_tasks().find(session_id);
+  if (it == commit_tasks().end()) return {};
+  std::vector<std::function<void()>> tasks = std::move(it->second);
+  commit_tasks().erase(it);
+  return tasks;
+}
+
 }  // namespace
+
+void After_Session_Commit(const std::string& session_id, std::function<void()> task) {
+  if (!task) return;
+  if (Session_In_Transaction(session_id) <= 0) {
+    task();
+    return;
+  }
+  std::lock_guard<std::mutex> guard(commit_tasks_mutex());
+  commit_tasks()[session_id].push_back(std::move(task));
+}
 
 int Start_Session_Trans(const std::string& session_id) {
   trans_lock lock;
@@ -225,18 +256,29 @@ int Start_Session_Trans(const std::string& session_id) {
       if (info != nullptr && (info->In_Transaction() || info->Transaction_Lost())) info->Rollback_DB();
     Set_Session_Trans_Depth(session_id, 0);
   }
+  // Tasks of an earlier transaction that never ended are not this one's.
+  if (depth == 0) take_commit_tasks(session_id);
   return result;
 }
 
 int End_Session_Trans(const std::string& session_id) {
   const int error_no = Get_Session_Error_No(session_id);
-  trans_lock lock;
-  const int depth = Session_In_Transaction(session_id) - 1;
-  if (depth > 0) {
-    Set_Session_Trans_Depth(session_id, depth);
-    return error_no;
+  std::vector<std::function<void()>> tasks;
+  int result = 0;
+  {
+    trans_lock lock;
+    const int depth = Session_In_Transaction(session_id) - 1;
+    if (depth > 0) {
+      Set_Session_Trans_Depth(session_id, depth);
+      return error_no;
+    }
+    result = end_session(session_id, error_no);
+    tasks = take_commit_tasks(session_id);
   }
-  return end_session(session_id, error_no);
+  // Outside the lock: a task may read, or start a transaction of its own.
+  if (result == 0)
+    for (const std::function<void()>& task : tasks) task();
+  return result;
 }
 
 int Close_Session_Trans(const std::string& session_id) {

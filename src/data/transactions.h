@@ -28,6 +28,7 @@
 // once), or at depth 0 before any connection commits.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vdo {
@@ -52,5 +53,13 @@ int Start_Session_Trans(const std::string& session_id);
 int End_Session_Trans(const std::string& session_id);
 // `End_Session_Trans` with every nesting level closed at once.
 int Close_Session_Trans(const std::string& session_id);
+
+// Leaves a task for the end of the session's outermost transaction: the
+// tasks run in the order left, at depth 0, once every covered connection
+// committed; they are dropped when the transaction rolls back (or its
+// outermost start failed). Outside a transaction the task runs at once.
+// For what must not outlive a rollback: audit files, checks of what was
+// committed.
+void After_Session_Commit(const std::string& session_id, std::function<void()> task);
 
 }  // namespace vdo

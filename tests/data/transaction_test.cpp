@@ -252,6 +252,53 @@ TEST_P(Transaction_Test, ATransactionTheEngineEndedFailsTheSave) {
   }
 }
 
+// Tasks left for after the outermost commit: they run once, in order, after
+// the commit (the rows already visible to another session), not at a nested
+// end, and never after a rollback; outside a transaction a task runs at once.
+TEST_P(Transaction_Test, TasksLeftForTheCommitRunAfterItAndNeverAfterARollback) {
+  auto data = make_info("S1", record_, DATA_DB_TYPE);
+  session("S1").connections = {data.get()};
+  std::vector<std::string> ran;
+  const auto task = [&](const std::string& name) {
+    return [&, name] {
+      EXPECT_EQ(Session_In_Transaction("S1"), 0) << name;
+      ran.push_back(name + ":" + std::to_string(count_rows(*reader_, table_)));
+    };
+  };
+  struct Case {
+    const char* name;
+    int error;  // set before the outer end (0: none)
+    std::vector<std::string> ran;
+  };
+  const std::vector<Case> cases = {
+      {"committed: both tasks, in order, after the commit", 0, {"outer:1", "inner:1"}},
+      {"rolled back: none", -1225, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ran.clear();
+    ASSERT_TRUE(run(*reader_, "DELETE FROM " + table_));
+    ASSERT_EQ(Start_Session_Trans("S1"), 0);
+    insert(*data, 1);
+    After_Session_Commit("S1", task("outer"));
+    ASSERT_EQ(Start_Session_Trans("S1"), 0);
+    After_Session_Commit("S1", task("inner"));
+    End_Session_Trans("S1");
+    EXPECT_TRUE(ran.empty()) << "a nested end runs nothing";
+    if (c.error != 0) Set_Session_Error_No("S1", c.error);
+    End_Session_Trans("S1");
+    EXPECT_EQ(ran, c.ran);
+  }
+  ran.clear();
+  After_Session_Commit("S1", task("alone"));
+  EXPECT_EQ(ran, std::vector<std::string>{"alone:0"}) << "outside a transaction: at once";
+  // A rolled-back transaction's tasks do not reach the next one.
+  ran.clear();
+  ASSERT_EQ(Start_Session_Trans("S1"), 0);
+  EXPECT_EQ(End_Session_Trans("S1"), 0);
+  EXPECT_TRUE(ran.empty());
+}
+
 // SQLite only: a deferred foreign key makes the commit itself fail.
 class Transaction_Sqlite_Test : public Transaction_Test {};
 

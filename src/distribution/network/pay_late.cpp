@@ -34,15 +34,6 @@ void make_columns(O_Data_Table& table) {
   for (const Column& c : columns) table.Add_Column(c.id, c.type, c.id);
 }
 
-struct Net_Row {
-  std::string distr_id, month, exp_date, status, aname, lname;
-  Decimal trans;
-};
-struct Paid_Row {
-  std::string distr_id, month, bonus_type, voucher, sl_loc_id, sl_aname, sl_lname, doc_date, aname, lname, id_card;
-  Decimal paid;
-};
-
 void set_amount(O_Data_Table& table, const char* column, int row, Decimal amount) {
   table.Set_Cell_AsText(column, row, Dec2Text(amount));
 }
@@ -57,7 +48,7 @@ int Load_Late_Bonus_Table(const T_Pay_Rules& rules, const std::string& session_i
   if (int rc = Check_Pay_Distr_Id(distr_id); rc != 0) return rc;
   if (int rc = Check_Pay_Bonus_Type(type); rc != 0) return rc;
   if (int rc = Check_Pay_Date(ref_date); rc != 0) return rc;
-  const std::string start = Add_Months_To_Date(Month_First_Date(ref_date), -rules.late_months);
+  const std::string start = Late_Bonus_Start_Date(rules, ref_date);
   const std::vector<std::pair<std::string, std::string>> bind = {
       {"BONUS_TYPE", type}, {"DISTR_ID", distr_id}, {"START_DATE", start}};
 
@@ -66,10 +57,10 @@ int Load_Late_Bonus_Table(const T_Pay_Rules& rules, const std::string& session_i
                        "where a.BONUS_TYPE= :BONUS_TYPE", "and A.DISTR_ID= :DISTR_ID", "and A.PERIOD_DATE >= :START_DATE"};
   if (mode != fw_for_show) lines.push_back("and A.TRANS_STATUS = \"0\"");
   lines.push_back("order by A.PERIOD_DATE, A.S_SERIAL");
-  std::vector<Net_Row> net;
+  std::vector<T_Late_Net_Row> net;
   int bad_amount = 0;
   int rc = Pay_Each_Row(session_id, lines, bind, [&](const O_Stream_Row& q) {
-    Net_Row r;
+    T_Late_Net_Row r;
     r.distr_id = q.Stored_Text("DISTR_ID");
     r.month = Month_First_Date(q.AsDate("PERIOD_DATE"));
     r.exp_date = q.AsDate("EXP_DATE");
@@ -83,14 +74,14 @@ int Load_Late_Bonus_Table(const T_Pay_Rules& rules, const std::string& session_i
   if (rc != 0) return rc;
 
   // The distributor's payments of the same months, with the paying centre.
-  std::vector<Paid_Row> paid;
+  std::vector<T_Late_Paid_Row> paid;
   rc = Pay_Each_Row(session_id,
                     {"select A.* ,SC.ANAME as SL_LOC_ANAME,SC.LNAME as SL_LOC_LNAME", "from &DS_PAY_FOR_DISTR_TBL A",
                      "  left outer join &SA_Sales_Locations_Tbl SC", "  on A.SL_LOC_ID = SC.SL_LOC_ID",
                      "where A.BONUS_TYPE= :BONUS_TYPE", "and A.DISTR_ID= :DISTR_ID",
                      "and A.PERIOD_DATE >= :START_DATE"},
                     bind, [&](const O_Stream_Row& q) {
-                      Paid_Row p;
+                      T_Late_Paid_Row p;
                       p.distr_id = q.Stored_Text("DISTR_ID");
                       p.month = Month_First_Date(q.AsDate("PERIOD_DATE"));
                       p.bonus_type = Trim_Text(q.Stored_Text("BONUS_TYPE"));
@@ -107,8 +98,18 @@ int Load_Late_Bonus_Table(const T_Pay_Rules& rules, const std::string& session_i
                     });
   if (rc == 0) rc = bad_amount;
   if (rc != 0) return rc;
+  return Build_Late_Bonus_Table(rules, type, ref_date, mode, net, paid, table);
+}
 
-  for (const Net_Row& r : net) {
+std::string Late_Bonus_Start_Date(const T_Pay_Rules& rules, const std::string& ref_date) {
+  return Add_Months_To_Date(Month_First_Date(ref_date), -rules.late_months);
+}
+
+int Build_Late_Bonus_Table(const T_Pay_Rules& rules, const std::string& type, const std::string& ref_date,
+                           t_ds_from_what mode, const std::vector<T_Late_Net_Row>& net,
+                           const std::vector<T_Late_Paid_Row>& paid, O_Data_Table& table) {
+  make_columns(table);
+  for (const T_Late_Net_Row& r : net) {
     if (Check_Late_Bonus_Window(rules, type, ref_date, r.month, r.exp_date) != 0) continue;
     const bool held = r.status == "1";
     const int row = table.Add_Empty_Row() - 1;
@@ -130,7 +131,7 @@ int Load_Late_Bonus_Table(const T_Pay_Rules& rules, const std::string& session_i
       continue;
     }
     set_amount(table, "PAID_AMOUNT", row, r.trans);
-    for (const Paid_Row& p : paid) {
+    for (const T_Late_Paid_Row& p : paid) {
       if (p.distr_id != r.distr_id || p.month != r.month || p.bonus_type != type) continue;
       table.Set_Cell_AsLogic("ACTIVE", row, kLogicFalse);
       table.Set_Cell_AsLogic("PRINTED", row, kLogicFalse);

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/decimal.h"
 #include "distribution/network/pay_rules.h"
@@ -47,6 +48,28 @@ int Load_Late_Bonus_Table(const T_Pay_Rules& rules, const std::string& session_i
 // The same with `Current_Pay_Rules`.
 int Load_Late_Bonus_Table(const std::string& session_id, const std::string& distr_id, const std::string& bonus_type,
                           const std::string& ref_date, t_ds_from_what mode, O_Data_Table& table);
+
+// The stored rows a table is built from, as read: a net-bonus row
+// (`month` the first day of its PERIOD_DATE) and a payment row.
+struct T_Late_Net_Row {
+  std::string distr_id, month, exp_date, status, aname, lname;
+  Decimal trans;
+};
+struct T_Late_Paid_Row {
+  std::string distr_id, month, bonus_type, voucher, sl_loc_id, sl_aname, sl_lname, doc_date, aname, lname, id_card;
+  Decimal paid;
+};
+// Builds the table of one distributor from his net-bonus rows (in month
+// order; held ones only for fw_for_show) and his payments of the same
+// months, by the rules above; what `Load_Late_Bonus_Table` does after its
+// two reads, for callers that read many distributors at once. The type is
+// "1" or "2". 0, or kErr_Invalid_Data for a sum out of range.
+int Build_Late_Bonus_Table(const T_Pay_Rules& rules, const std::string& bonus_type, const std::string& ref_date,
+                           t_ds_from_what mode, const std::vector<T_Late_Net_Row>& net,
+                           const std::vector<T_Late_Paid_Row>& paid, O_Data_Table& table);
+// The first day of the month DS_LATE_BONUS_MONTHS months before the
+// reference date: where the rows of a table start.
+std::string Late_Bonus_Start_Date(const T_Pay_Rules& rules, const std::string& ref_date);
 
 // PAID_AMOUNT of the rows whose ALLOWED is "1": into `this_month` when
 // BONUS_FOR_THIS_MONTH is "1", into `late` otherwise; both start at 0.
