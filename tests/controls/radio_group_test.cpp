@@ -107,6 +107,19 @@ TEST(Radio_Group, TheLanguageShowsItsCaptions) {
   EXPECT_EQ(box.GetRadioChecked(), 1) << "the choice survives the switch";
 }
 
+// Radios made again on a group already shown (a language switch on an open
+// screen) are shown too.
+TEST(Radio_Group, RadiosMadeOnAShownGroupShow) {
+  o_radiogroupbox box;
+  box.resize(240, 60);
+  box.add_radio("0", Utf8_To_Cp1256("مخزني"), "Stock");
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  box.add_radio("1", Utf8_To_Cp1256("غير مخزني"), "Non Stock");
+  box.SetLanguage(ARABIC);
+  for (int i = 0; i < box.Number(); ++i) EXPECT_TRUE(box.Get_Rad(i)->isVisible()) << i;
+}
+
 TEST(Radio_Group, GrabsPutTheCirclesOnTheReadingSide) {
   QDir().mkpath(VDO_CONTROLS_GRAB_DIR);
   // Columns: language, grab name, whether the circles stand at the right.

@@ -41,6 +41,8 @@ void O_Radiogroup_ctrl::Set_Items(const TStringList& captions) {
   f_radios.clear();
   for (const std::string& caption : captions) {
     auto* radio = new QRadioButton(To_QString(caption), this);
+    // A child made after its group is shown stays hidden unless shown.
+    radio->show();
     f_group->addButton(radio, static_cast<int>(f_radios.size()));
     f_radios.push_back(radio);
   }

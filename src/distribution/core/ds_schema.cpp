@@ -336,8 +336,11 @@ void tax_group_tables() {
                             Num_Col("TAX_AMOUNT"), Num_Col("PREV_TAX_AMOUNT"), Num_Col("PREV_BONUS")},
                            {});
   Add_Table_Schema_Index("DS_BONUS_TEMP_TBL", {"PERIOD_NO", "DISTR_ID"}, false);
+  // PRIZE_TYPE: 0 none, 1 an item prize, 2 a category prize; an item of a
+  // category with a prize keeps none of its own.
   Add_Table_Schema_Columns("DS_ITEM_CATEGORY_TBL",
-                           {Id_Col("DS_ITEM_CATEGORY"), Name_Col("ANAME"), Name_Col("LNAME"), Num_Col("ITEMS_COUNT")},
+                           {Id_Col("DS_ITEM_CATEGORY"), Name_Col("ANAME"), Name_Col("LNAME"), Num_Col("ITEMS_COUNT"),
+                            Text_Col("PRIZE_TYPE", 1)},
                            {"DS_ITEM_CATEGORY"});
 }
 

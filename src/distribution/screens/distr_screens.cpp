@@ -6,6 +6,7 @@
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
 #include "distribution/screens/invoices/invoice_screens.h"
+#include "distribution/screens/items/items_screens.h"
 #include "distribution/screens/network/network_screens.h"
 #include "distribution/screens/params/params_screens.h"
 #include "distribution/screens/payment/payment_screens.h"
@@ -27,6 +28,7 @@ void Register_Distr_Screens() {
   Register_Params_Screens();
   Register_Network_Screens();
   Register_Invoice_Screens();
+  Register_Items_Screens();
 }
 
 }  // namespace vdo
