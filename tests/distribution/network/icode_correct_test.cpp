@@ -8,17 +8,21 @@
 
 #include <cstdio>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "core/date_text.h"
+#include "bonus_network.h"
 #include "core/session_info.h"
+#include "core/text.h"
 #include "data/db/faults.h"
 #include "data/statements.h"
+#include "data/transactions.h"
 #include "distribution/network/icode.h"
 #include "distribution/network/icode_correct.h"
 #include "distribution/network/icode_rebuild.h"
+#include "distribution/network/network_queries.h"
 #include "network_run_fixture.h"
 
 namespace vdo {
@@ -179,6 +183,273 @@ TEST_P(ICode_Correct_Test, EachFaultIsCountedAndOnlyChangedRowsAreSaved) {
   T_Network_Run rebuilt;
   ASSERT_EQ(Rebuild_Network_ICode(kSession, "", 0, &rebuilt), 0);
   EXPECT_EQ(rebuilt.written, 0);
+}
+
+// The bonus bench's network: sound after a rebuild, so the correction finds
+// nothing and writes nothing; then faults injected at random, and the
+// corrected codes checked against the links.
+TEST_P(ICode_Correct_Test, SeededNetworksAreMendedToTheirLinks) {
+  ASSERT_TRUE(make_network("N63"));
+  bonus_network::T_Made made;
+  std::string error;
+  ASSERT_TRUE(bonus_network::Write_Bonus_Network(*setup_, kSession, 3000, 17, &made, &error)) << error;
+  ASSERT_EQ(Rebuild_Network_ICode(kSession, "", 0), 0);
+  const std::string table = physical("DS_DISTR_TBL");
+  run_setup("UPDATE " + table + " SET LAST_DATE = '2000-01-01', LAST_USER = 'OLD', SENT = '1'");
+
+  const auto sound = snapshot();
+  T_Network_Run run;
+  ASSERT_EQ(correct(&run), 0);
+  EXPECT_EQ(snapshot(), sound) << "audit columns included";
+  EXPECT_TRUE(temp_rows().empty());
+  T_ICode_Correct_Counters zero;
+  zero.running = ICode_Correct_Counters().running;
+  EXPECT_EQ(ICode_Correct_Counters(), zero);
+
+  // Faults: swapped orders, wrong levels, copied codes, two cycles, an orphan.
+  std::map<std::string, Place> before = places();
+  std::vector<std::string> ids;
+  std::map<std::string, std::vector<std::string>> sons;
+  for (const auto& [id, place] : before) {
+    ids.push_back(id);
+    sons[place.sponsor].push_back(id);
+  }
+  std::mt19937 random(20261214);
+  const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  const auto alter = [&](const std::string& id, const std::string& assignments) {
+    Sql_Statement statement("UPDATE " + table + " SET " + assignments + " WHERE DISTR_ID = :V");
+    statement.bind_text("V", id);
+    ASSERT_TRUE(setup_->execute(statement)) << setup_->last_error().message;
+  };
+  int swapped = 0;
+  for (const auto& [sponsor, list] : sons) {
+    if (list.size() < 2 || swapped == 40) continue;
+    const std::string a = list[0], b = list[1];
+    ASSERT_NO_FATAL_FAILURE(alter(a, "DISTR_ORDER = " + std::to_string(before.at(b).order)));
+    ASSERT_NO_FATAL_FAILURE(alter(b, "DISTR_ORDER = " + std::to_string(before.at(a).order)));
+    ++swapped;
+  }
+  for (int i = 0; i < 40; ++i) ASSERT_NO_FATAL_FAILURE(alter(pick(ids), "DISTR_LEVEL = DISTR_LEVEL + 3"));
+  for (int i = 0; i < 40; ++i) ASSERT_NO_FATAL_FAILURE(alter(pick(ids), "ICODE = '" + before.at(pick(ids)).code + "'"));
+  // Cycles: a distributor with sons made the son of its first son; a
+  // self-sponsor. An orphan.
+  std::vector<std::string> cut;
+  for (int made_cycles = 0; made_cycles < 2;) {
+    const std::string top = pick(ids);
+    if (before.at(top).level < 3 || sons[top].empty()) continue;
+    const std::string son = sons[top].front();
+    ASSERT_NO_FATAL_FAILURE(alter(top, "SPONSOR_ID = '" + (made_cycles == 0 ? son : top) + "'"));
+    cut.push_back(top < son || made_cycles == 1 ? top : son);
+    ++made_cycles;
+  }
+  ASSERT_NO_FATAL_FAILURE(alter(pick(ids), "SPONSOR_ID = 'NOBODY'"));
+
+  ASSERT_EQ(correct(&run), 0) << run.distr_id;
+  EXPECT_GT(ICode_Correct_Counters().saved, 0);
+  EXPECT_FALSE(run.unreachable.empty());
+
+  // The closure over the links, each cycle cut where the runs cut it.
+  std::string not_cut = "''";
+  for (const std::string& c : cut) not_cut += ",'" + c + "'";
+  std::map<std::string, std::set<std::string>> downline;
+  std::map<std::string, std::map<int, std::string>> ancestors;
+  Db_Result closure = select(
+      "WITH RECURSIVE CLOSURE_ROWS(ANC, DES, DIST) AS ("
+      " SELECT DISTR_ID, DISTR_ID, 0 FROM " + table +
+      " UNION ALL SELECT C.ANC, T.DISTR_ID, C.DIST + 1 FROM CLOSURE_ROWS C JOIN " + table +
+      " T ON T.SPONSOR_ID = C.DES AND T.DISTR_ID NOT IN (" + not_cut + ") WHERE C.DIST < 300)"
+      " SELECT ANC, DES, DIST FROM CLOSURE_ROWS");
+  for (closure.first(); !closure.eof(); closure.next()) {
+    const std::string anc = closure.value("ANC").text, des = closure.value("DES").text;
+    downline[anc].insert(des);
+    ancestors[des][std::atoi(closure.value("DIST").text.c_str())] = anc;
+  }
+  const auto mended = places();
+  ASSERT_EQ(downline.size(), mended.size());
+  std::set<std::string> codes;
+  for (const auto& [distr, place] : mended) {
+    EXPECT_TRUE(codes.insert(place.code).second) << "code of " << distr << " stored twice: " << place.code;
+    const std::map<int, std::string>& up = ancestors.at(distr);
+    const int depth = static_cast<int>(up.size());
+    EXPECT_EQ(place.level, depth) << distr;
+    EXPECT_EQ(place.code.size(), static_cast<std::size_t>(5 * depth)) << distr;
+    for (const auto& [distance, ancestor] : up)
+      EXPECT_EQ(ICode_Of_Level(place.code, depth - distance), mended.at(ancestor).code) << distr << " " << ancestor;
+    std::vector<std::string> got;
+    ASSERT_EQ(Select_Downline(kSession, place.code, true, got), 0);
+    EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), downline.at(distr)) << distr;
+  }
+  // Changed rows carry the audit values an update through the builders
+  // gives (seen on a row the correction left); the rest keep theirs.
+  const auto saved_rows = temp_rows();
+  std::string untouched;
+  for (const auto& [id, place] : mended)
+    if (saved_rows.count(id) == 0) untouched = id;
+  const auto audit_of = [](const std::string& row) {
+    std::size_t at = row.size() - 1;
+    for (int bars = 0; bars < 3; ++bars) at = row.rfind('|', at - 1);
+    return row.substr(at + 1);
+  };
+  const auto after = snapshot();
+  EXPECT_EQ(audit_of(after.at(untouched)), "2000-01-01|OLD|1|");
+  for (const auto& [id, row] : saved_rows) EXPECT_NE(audit_of(after.at(id)), "2000-01-01|OLD|1|") << id;
+  O_Flds keys, set;
+  keys.Add_Text_Fld("DISTR_ID", untouched);
+  set.Add_Text_Fld("ICODE", mended.at(untouched).code);
+  ASSERT_EQ(Update_Table_Flds_Std(kSession, "DS_DISTR_TBL", &keys, "", set, nullptr, 0), 0);
+  const std::string builder_audit = audit_of(snapshot().at(untouched));
+  for (const auto& [id, row] : saved_rows) EXPECT_EQ(audit_of(after.at(id)), builder_audit) << id;
+  T_Network_Run rebuilt;
+  ASSERT_EQ(Rebuild_Network_ICode(kSession, "", 0, &rebuilt), 0);
+  EXPECT_EQ(rebuilt.written, 0) << "the correction left what the rebuild gives";
+}
+
+// The work table's delete, an insert in the middle, the update and the
+// commit refused in turn; then the work table gone.
+TEST_P(ICode_Correct_Test, AFailedSaveKeepsNothing) {
+  ASSERT_TRUE(make_network("N64"));
+  std::vector<Distr> rows = {{"R", "", "1", 1, 1, "01001"}};
+  for (int i = 0; i < 500; ++i) {
+    char id[16];
+    std::snprintf(id, sizeof id, "S%03d", i);
+    rows.push_back({id, "R", std::to_string(i % 3), 2, 0, ""});
+  }
+  ASSERT_NO_FATAL_FAILURE(write_network(rows));
+  // A work table left by an earlier run stays until a save succeeds.
+  run_setup("INSERT INTO " + physical("DS_DISTR_TEMP_TBL") + " (S_SERIAL, DISTR_ID, ICODE, DISTR_LEVEL, DISTR_ORDER)"
+            " VALUES ('X1', 'OLD', 'ZZZZZ', 1, 1)");
+  const auto before = snapshot();
+  const auto temp_before = temp_rows();
+
+  // Where the statements stand, seen in a run the test rolls back.
+  std::vector<std::string> ran;
+  {
+    ASSERT_EQ(Start_Session_Trans(kSession), 0);
+    Db_Statement_Trace trace;
+    ASSERT_EQ(correct(), 0);
+    ran = trace.statements();
+    Set_Session_Error_No(kSession, -1);
+    End_Session_Trans(kSession);
+  }
+  ASSERT_EQ(snapshot(), before);
+  const auto position = [&](const std::string& head, bool last) {
+    int found = 0;
+    for (std::size_t i = 0; i < ran.size(); ++i)
+      if (Upper_Text(ran[i]).find(head) != std::string::npos && (found == 0 || last)) found = static_cast<int>(i) + 1;
+    return found;
+  };
+  const int del = position("DELETE", false), first_insert = position("INSERT", false),
+            last_insert = position("INSERT", true), update = position("UPDATE", false);
+  ASSERT_GT(del, 0);
+  ASSERT_GT(last_insert, first_insert + 1) << "three insert statements at least";
+  ASSERT_GT(update, last_insert);
+
+  struct Fault {
+    const char* name;
+    Db_Fault_Point point;
+    int nth;
+  };
+  const std::vector<Fault> faults = {
+      {"delete", Db_Fault_Point::prepare, del},
+      {"an insert in the middle", Db_Fault_Point::prepare, (first_insert + last_insert) / 2},
+      {"the update", Db_Fault_Point::prepare, update},
+      {"the update, after it ran", Db_Fault_Point::step, update},
+      {"commit", Db_Fault_Point::commit, 1},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    T_Network_Run run;
+    int rc = 0;
+    {
+      Db_Fault_Plan plan(f.point, f.nth);
+      rc = correct(&run);
+      EXPECT_TRUE(plan.hit());
+    }
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(run.status, rc);
+    EXPECT_EQ(run.written, 0);
+    EXPECT_EQ(session_.depth, 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(temp_rows(), temp_before);
+  }
+  // Inside a caller's transaction: the failure marks it, the caller's save
+  // rolls back.
+  {
+    ASSERT_EQ(Start_Session_Trans(kSession), 0);
+    Db_Fault_Plan plan(Db_Fault_Point::prepare, update);
+    EXPECT_NE(correct(), 0);
+    EXPECT_NE(Get_Session_Error_No(kSession), 0);
+    End_Session_Trans(kSession);
+    EXPECT_EQ(snapshot(), before);
+  }
+  // The work table gone: the database layer's status, nothing changed.
+  run_setup("DROP TABLE " + physical("DS_DISTR_TEMP_TBL"));
+  EXPECT_NE(correct(), 0);
+  EXPECT_EQ(snapshot(), before);
+  ASSERT_EQ(make_schema(), 0);
+  T_Network_Run run;
+  ASSERT_EQ(correct(&run), 0);
+  EXPECT_EQ(run.written, 500);
+  EXPECT_EQ(temp_rows().size(), 500u);
+}
+
+// Every cycle member named once in the error log; a 10,000-long cycle ends
+// the run (its chain cannot be coded) with nothing written; a chain of 200
+// levels, all the code column holds, is coded.
+TEST_P(ICode_Correct_Test, CyclesAreLoggedAndLongChainsEnd) {
+  ASSERT_TRUE(make_network("N65"));
+  std::vector<Distr> rows = {{"R", "", "1", 1, 1, "01001"}};
+  char id[16], sponsor[16];
+  for (int i = 1; i < 200; ++i) {
+    std::snprintf(id, sizeof id, "H%03d", i);
+    std::snprintf(sponsor, sizeof sponsor, "H%03d", i - 1);
+    rows.push_back({id, i == 1 ? "R" : sponsor, "1", 0, 0, ""});
+  }
+  // A cycle of three with one below it.
+  rows.push_back({"K1", "K3", "2", 0, 0, ""});
+  rows.push_back({"K2", "K1", "2", 0, 0, ""});
+  rows.push_back({"K3", "K2", "2", 0, 0, ""});
+  rows.push_back({"K4", "K2", "2", 0, 0, ""});
+  ASSERT_NO_FATAL_FAILURE(write_network(rows));
+  T_Network_Run run;
+  ASSERT_EQ(correct(&run), 0) << run.distr_id;
+  const auto chain = places();
+  EXPECT_EQ(chain.at("H199").level, 200);
+  EXPECT_EQ(chain.at("H199").code.size(), 1000u);
+  EXPECT_EQ(chain.at("K1").level, 1);
+  EXPECT_EQ(chain.at("K3").code, chain.at("K2").code + "02001");
+  EXPECT_EQ(chain.at("K4").code, chain.at("K2").code + "02002");
+  std::vector<std::string> cycle_lines;
+  for (const std::string& line : log_lines())
+    if (line.find("recursion circuler error") != std::string::npos) cycle_lines.push_back(line);
+  EXPECT_EQ(cycle_lines, (std::vector<std::string>{"recursion circuler error  - distr list  K1,K3,K2"}));
+  EXPECT_EQ(run.unreachable, (std::vector<std::string>{"K1", "K2", "K3", "K4"}));
+
+  // A cycle of 10,000.
+  log_.entries.clear();
+  rows.resize(1);
+  for (int i = 0; i < 10000; ++i) {
+    std::snprintf(id, sizeof id, "C%05d", i);
+    std::snprintf(sponsor, sizeof sponsor, "C%05d", (i + 1) % 10000);
+    rows.push_back({id, sponsor, "3", 0, 0, ""});
+  }
+  ASSERT_NO_FATAL_FAILURE(write_network(rows));
+  const auto before = snapshot();
+  EXPECT_EQ(correct(&run), kErr_ICode_Too_Long);
+  EXPECT_EQ(snapshot(), before);
+  std::set<std::string> named;
+  int named_lines = 0;
+  for (const std::string& line : log_lines()) {
+    const std::string head = "recursion circuler error  - distr list  ";
+    if (line.rfind(head, 0) != 0) continue;
+    ++named_lines;
+    std::size_t from = head.size();
+    for (std::size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+      EXPECT_TRUE(named.insert(line.substr(from, comma - from)).second);
+    EXPECT_TRUE(named.insert(line.substr(from)).second);
+  }
+  EXPECT_EQ(named_lines, 1);
+  EXPECT_EQ(named.size(), 10000u);
 }
 
 }  // namespace
