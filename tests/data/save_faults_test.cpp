@@ -139,6 +139,43 @@ TEST_P(Lost_Connection_Test, TheNextSaveConnectsAgain) {
   EXPECT_EQ(count_of(count), 2);
 }
 
+// The server rolls a dropped connection's transaction back after the client
+// has gone. The session reads uncommitted rows, so when it connects again it
+// must first wait for that rollback: else its first read would take the dead
+// transaction's rows for stored ones.
+TEST_P(Lost_Connection_Test, ConnectingAgainWaitsForTheDeadTransactionsRollback) {
+  const O_Table_Info* table = make_table("LW", {Text_Col("CODE", 20)}, {"CODE"});
+  const std::string name = table->Name();
+  const Sql_Statement count("SELECT COUNT(*) FROM " + physical(table));
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Start_Session_Trans(kSession), 0);
+    O_Flds rec;
+    rec.Add_Text_Fld("CODE", "first");
+    ASSERT_EQ(Insert_Table_Flds(kSession, name, rec), 0);
+    // Enough rows that the server's rollback takes longer than connecting.
+    Db_Connection* writer = db_->connection();
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->execute(Sql_Statement(
+        "INSERT INTO " + physical(table) +
+        " (CODE) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
+        " SELECT CONCAT(a.i, '-', b.i) FROM n a, n b WHERE b.i <= 20")))
+        << writer->last_error().message;
+    {
+      Db_Fault_Plan plan(Db_Fault_Point::commit, 1, Db_Fault_Effect::drop, db_->connection());
+      EXPECT_LT(End_Session_Trans(kSession), 0);
+      EXPECT_TRUE(plan.hit());
+    }
+    services_.error_no = 0;
+    ASSERT_EQ(db_->Open_DB(), 0);
+    Db_Connection* session_db = db_->connection();
+    ASSERT_NE(session_db, nullptr);
+    Db_Result seen;
+    ASSERT_TRUE(session_db->select(count, seen)) << session_db->last_error().message;
+    EXPECT_EQ(seen.value(0).text, "0") << "the session read the dropped transaction's rows";
+  }
+}
+
 // The plan counts only its own connection's calls and hits only once.
 TEST_P(Save_Faults_Test, APlanHitsItsConnectionOnce) {
   const O_Table_Info* table = make_table("PL", {Text_Col("CODE", 20)}, {"CODE"});

@@ -33,17 +33,21 @@
 // When the server closes the session (a restart, a network drop, its idle
 // timeout, a KILL), the failing call reports a lost connection and the
 // connection counts as closed from then on: the transaction it held is gone
-// with it, and the next open connects again.
+// with it, and the next open connects again, once the server has rolled
+// that transaction back.
 #include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/number.h"
@@ -281,7 +285,12 @@ class Mariadb_Connection final : public Db_Connection {
     return true;
   }
 
+  // Ends the server session `id` this connection closed with a transaction
+  // open, and waits until the server has rolled it back (see do_open).
+  void end_closed_session(unsigned long id);
+
   MYSQL* db_ = nullptr;
+  unsigned long closed_in_trans_ = 0;  // server id of a session closed inside a transaction
   Stmt_Cache cache_{kStatement_Cache_Size};
   int lock_wait_ms_ = -1;  // the limit the session runs with; -1 the server's
   int trans_after_error_ = -1;
@@ -354,12 +363,40 @@ bool Mariadb_Connection::do_open() {
   // alone, the optimizer plans for the whole join and sorts all of it
   // first. A server older than the setting (before 10.11.10) goes without.
   mysql_query(db_, "SET SESSION optimizer_join_limit_pref_ratio = 100");
+  if (closed_in_trans_ != 0) end_closed_session(std::exchange(closed_in_trans_, 0));
   return true;
+}
+
+// The server rolls a closed session's transaction back on its own time.
+// Until it has, this station, reading uncommitted, would take the dead
+// transaction's rows for stored ones (a rebuild run again at once would
+// find them done and skip them, and the rollback would then undo them).
+// So the old session is ended now (after a network drop the server may not
+// see it go for hours, holding its locks) and the new one waits, a while at
+// most, until the server lists it no more: it leaves the list only after
+// its rollback.
+void Mariadb_Connection::end_closed_session(unsigned long id) {
+  constexpr auto kPoll = std::chrono::milliseconds(10);
+  constexpr int kMost_Polls = 3000;  // 30 s
+  const std::string kill = "KILL CONNECTION " + std::to_string(id);
+  mysql_query(db_, kill.c_str());  // refused when it has gone already
+  const std::string listed = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(id);
+  for (int poll = 0; poll < kMost_Polls; ++poll) {
+    if (mysql_query(db_, listed.c_str()) != 0) return;
+    MYSQL_RES* res = mysql_store_result(db_);
+    if (res == nullptr) return;
+    const MYSQL_ROW row = mysql_fetch_row(res);
+    const bool gone = row == nullptr || row[0] == nullptr || std::string_view(row[0]) == "0";
+    mysql_free_result(res);
+    if (gone) return;
+    std::this_thread::sleep_for(kPoll);
+  }
 }
 
 void Mariadb_Connection::do_close() {
   close_cursors();
   cache_.clear();
+  if (db_ && (lost_ || status_in_transaction())) closed_in_trans_ = mysql_thread_id(db_);
   if (db_) mysql_close(db_);
   db_ = nullptr;
   trans_after_error_ = -1;

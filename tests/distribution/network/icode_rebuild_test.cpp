@@ -258,11 +258,6 @@ TEST_P(ICode_Rebuild_Test, AFailedSaveKeepsNothing) {
   };
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.name);
-    // On the MariaDB server a run whose connection is dropped mid-save was
-    // seen, under a loaded machine only, to leave part of its writes stored
-    // (about one run in three); until that is understood the case runs on
-    // SQLite alone, so the suite says the same thing every time.
-    if (f.effect == Db_Fault_Effect::drop && GetParam() == Engine::mariadb) continue;
     T_Network_Run run;
     int rc = 0;
     {
@@ -275,6 +270,9 @@ TEST_P(ICode_Rebuild_Test, AFailedSaveKeepsNothing) {
     EXPECT_EQ(run.written, 0);
     if (f.point != Db_Fault_Point::commit) EXPECT_EQ(run.distr_id.substr(0, 1), "S") << run.distr_id;
     EXPECT_EQ(session_.depth, 0);
+    // The server rolls a dropped run back after the client has gone; this
+    // station, connecting again, waits for that before it reads anything.
+    if (f.effect == Db_Fault_Effect::drop) ASSERT_EQ(db_->Open_DB(), 0);
     EXPECT_EQ(snapshot(), before);
   }
   // And a run that goes through afterwards.
