@@ -23,6 +23,7 @@
 #include "controls/base/event_guard.h"
 #include "distribution/core/ds_system.h"
 #include "program_hooks.h"
+#include "reports/engine/report_engine.h"
 
 int main(int argc, char** argv) {
   using namespace vdo;
@@ -30,5 +31,8 @@ int main(int argc, char** argv) {
   // Qt has taken its own options out of argv.
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  return Run_Program(kDS_Module_Id, arguments, Direct_Sales_Hooks());
+  Start_Report_Engine();
+  const int status = Run_Program(kDS_Module_Id, arguments, Direct_Sales_Hooks());
+  Stop_Report_Engine();
+  return status;
 }

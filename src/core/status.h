@@ -18,6 +18,8 @@ inline constexpr int kErr_Old_Version = -1005;
 // "CAN NOT OPEN TABLE": a query could not be opened for a reason other than
 // the database refusing its statement; also a file operation given no name.
 inline constexpr int kErr_Cannot_Open = -1031;
+// "CAN NOT CREATE DOC.": a document file (a PDF) could not be made.
+inline constexpr int kErr_Cannot_Create_Doc = -1032;
 // "DATABASE IS NOT OPENED": commit or rollback on a connection that is not
 // connected.
 inline constexpr int kErr_Db_Not_Open = -1050;

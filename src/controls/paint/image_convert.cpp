@@ -21,12 +21,12 @@ namespace {
 
 // The bitmap encoded in the Qt format; empty for an empty bitmap or when the
 // writer fails.
-QByteArray encode(const QImage& bitmap, const char* format) {
+QByteArray encode(const QImage& bitmap, const char* format, int quality = -1) {
   QByteArray bytes;
   if (bitmap.isNull()) return bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!bitmap.save(&buffer, format)) bytes.clear();
+  if (!bitmap.save(&buffer, format, quality)) bytes.clear();
   return bytes;
 }
 
@@ -87,6 +87,9 @@ int load_file(const std::string& file_name, const char* format, QImage& bitmap) 
 // ---- Bitmaps and encoded images
 
 void Bitmap_To_Jpeg(const QImage& bitmap, T_Jpeg_Image& jpeg) { jpeg.data = encode(bitmap, "JPG"); }
+void Bitmap_To_Jpeg(const QImage& bitmap, T_Jpeg_Image& jpeg, int quality) {
+  jpeg.data = encode(bitmap, "JPG", quality);
+}
 void Bitmap_To_Png(const QImage& bitmap, T_Png_Image& png) { png.data = encode(bitmap, "PNG"); }
 int Jpeg_To_Bitmap(const T_Jpeg_Image& jpeg, QImage& bitmap) { return decode(jpeg.data, "JPG", bitmap); }
 int Png_To_Bitmap(const T_Png_Image& png, QImage& bitmap) { return decode(png.data, "PNG", bitmap); }

@@ -49,6 +49,8 @@ struct T_Png_Image {
 
 // The image takes the bitmap, encoded; an empty bitmap gives an empty image.
 void Bitmap_To_Jpeg(const QImage& bitmap, T_Jpeg_Image& jpeg);
+// The same at a compression quality of 0 (smallest) to 100 (best).
+void Bitmap_To_Jpeg(const QImage& bitmap, T_Jpeg_Image& jpeg, int quality);
 void Bitmap_To_Png(const QImage& bitmap, T_Png_Image& png);
 // The bitmap takes the decoded image: 0, or kErr_Invalid_Data with
 // the bitmap emptied when it does not decode.
