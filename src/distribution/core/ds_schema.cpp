@@ -51,6 +51,13 @@ void network_tables() {
   Add_Table_Schema_Index("DS_DISTR_TBL", {"ICODE"}, false);
   Add_Table_Schema_Index("DS_DISTR_TBL", {"DISTR_LEVEL"}, false);
 
+  // The code correction's work table: the changed distributors' new tree
+  // columns, applied to DS_DISTR_TBL in one update.
+  Add_Table_Schema_Columns("DS_DISTR_TEMP_TBL",
+                           {Id_Col("DISTR_ID"), Text_Col("ICODE", kICode_Width), Num_Col("DISTR_LEVEL"),
+                            Num_Col("DISTR_ORDER")},
+                           {"DISTR_ID"});
+
   // A distributor's tax and bank data, one row per distributor.
   Add_Table_Schema_Columns("DS_DISTR_EXTRA_TBL",
                            {Id_Col("DISTR_ID"), Date_Col("TAX_IDENT_ISSUE_DATE"), Date_Col("TAX_IDENT_END_DATE"),

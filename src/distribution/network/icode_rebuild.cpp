@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/err_log.h"
 #include "core/field_list.h"
 #include "core/session_info.h"
 #include "core/status.h"
@@ -27,11 +26,6 @@ namespace {
 const char kLoad_Title[] = "Build Distr ICode -----  Phase 1 .. Loading ";
 const char kBuild_Title[] = "Build Distr ICode -----  Phase 2 .. Building ICode ";
 const char kSave_Title[] = "Build Distr ICode -----  Phase 3 .. Saving ICode ";
-
-// A text padded with blanks on the right to `width` (a longer one is kept).
-std::string pad_right(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
 
 }  // namespace
 
@@ -114,10 +108,10 @@ int C_Distr_Tree::Load() {
   std::vector<bool> listed(static_cast<std::size_t>(n), false);
   for (const int r : d.index.Orphans()) listed[static_cast<std::size_t>(r)] = true;
   for (const O_Sponsor_Index::T_Cycle& cycle : d.index.Cycles()) {
-    std::string ids;
+    std::vector<std::string> ids;
     for (const int m : cycle.members) {
       listed[static_cast<std::size_t>(m)] = true;
-      ids += (ids.empty() ? "" : ",") + d.rows[static_cast<std::size_t>(m)].id;
+      ids.push_back(d.rows[static_cast<std::size_t>(m)].id);
     }
     for (const int b : cycle.below) listed[static_cast<std::size_t>(b)] = true;
     // A whole rebuild cuts the cycle at its first member in id order; a
@@ -125,7 +119,7 @@ int C_Distr_Tree::Load() {
     // at the start.
     const bool ours = whole || std::find(cycle.members.begin(), cycle.members.end(), d.start) != cycle.members.end();
     if (!ours) continue;
-    Write_Err_Log(session_id, "recursion circuler error  - distr list  " + ids);
+    Write_Cycle_Error(session_id, ids);
     if (whole) d.cut[static_cast<std::size_t>(cycle.members.front())] = true;
   }
   if (whole && !d.index.Cycles().empty()) d.index.Build(n, id_of, sponsor_of, false);
@@ -315,16 +309,14 @@ int C_Distr_Tree::Save_ICode() {
 }
 
 void C_Distr_Tree::Write_Error_List() {
-  Begin_Err_Log(session_id);
-  Write_Err_Log_Line(" Serial   Distr id   D. Level Sponsor Id  ");
-  Write_Err_Log_Line(std::string(42, '-'));
   const Impl& d = *f;
+  std::vector<T_Unreachable_Line> lines;
+  lines.reserve(d.listed.size());
   for (const int p : d.listed) {
     const Impl::Row& row = d.rows[static_cast<std::size_t>(d.row_of_node[static_cast<std::size_t>(p)])];
-    Write_Err_Log_Line(pad_right(std::to_string(p), 10) + pad_right(row.id, 12) +
-                       pad_right(std::to_string(row.level), 10) + pad_right(row.sponsor, 12));
+    lines.push_back({p, row.id, row.level, row.sponsor});
   }
-  End_Err_Log();
+  Write_Unreachable_List(session_id, lines);
 }
 
 C_Distr_Node* C_Distr_Tree::Get_list_Node(const std::string& id) const {

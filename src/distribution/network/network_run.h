@@ -29,4 +29,20 @@ struct T_Network_Run {
 // own transaction, the status of its start or its commit.
 int Run_In_Network_Trans(const std::string& session_id, const std::function<int()>& work);
 
+// A distributor no top reaches by the links (an orphan, a cycle member, one
+// below a cycle), as the error lists of the runs name it.
+struct T_Unreachable_Line {
+  long long position = 0;  // in the run's list, from 0
+  std::string id;
+  int level = 0;  // as stored
+  std::string sponsor;
+};
+
+// The error-log entry of one sponsor cycle: its members' ids.
+void Write_Cycle_Error(const std::string& session_id, const std::vector<std::string>& member_ids);
+// The error-log entry of the unreachable distributors: a header, a rule and
+// a line each (position, id, stored level, sponsor, padded into columns);
+// written also when empty.
+void Write_Unreachable_List(const std::string& session_id, const std::vector<T_Unreachable_Line>& lines);
+
 }  // namespace vdo

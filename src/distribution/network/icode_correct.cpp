@@ -1,0 +1,422 @@
+// The correction run of the network's tree columns.
+#include "distribution/network/icode_correct.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/codec.h"
+#include "core/date_text.h"
+#include "core/field_list.h"
+#include "core/session_info.h"
+#include "core/sql_text.h"
+#include "core/text.h"
+#include "data/query.h"
+#include "data/statements.h"
+#include "distribution/network/batch_insert.h"
+#include "distribution/network/icode.h"
+#include "distribution/network/network_progress.h"
+#include "distribution/network/row_stream.h"
+#include "distribution/network/son_orders.h"
+#include "distribution/network/sponsor_index.h"
+
+namespace vdo {
+namespace {
+
+// A son list up to this size is kept sorted by insertion; a longer one is
+// appended to and sorted once (a sponsor with tens of thousands of sons).
+constexpr int kSorted_Insert_Limit = 32;
+constexpr int kTemp_Rows_Per_Insert = 200;
+
+std::string padded_number(long long n, std::size_t width) {
+  std::string text = std::to_string(n);
+  if (n >= 0 && text.size() < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+std::string icode_key(const C_Node& node) { return node.ICode; }
+std::string level_order_key(const C_Node& node) {
+  return padded_number(node.Level, 6) + "-" + node.Distr_Id + "-" + padded_number(node.Order, 6);
+}
+
+void show_caption(const char* arabic_utf8, const char* english) {
+  Network_Progress().Show_Process_Caption(Utf8_To_Cp1256(arabic_utf8), english);
+}
+
+// The running count on the second line, a few times a second.
+void count_running(O_Progress_Gate& gate) {
+  T_ICode_Correct_Counters& counters = ICode_Correct_Counters();
+  ++counters.running;
+  if (gate.Due()) {
+    const std::string text = std::to_string(counters.running);
+    Network_Progress().Show_Process_Caption2(text, text);
+  }
+}
+
+}  // namespace
+
+// ---- C_node_list
+
+C_node_list::~C_node_list() { free_data(); }
+
+void C_node_list::add(std::unique_ptr<C_Node> node) {
+  if (!node) return;
+  std::string key = node->Distr_Id;
+  f_items.push_back({std::move(key), node.release()});
+  f_unsorted = true;
+}
+
+void C_node_list::sort_list() {
+  std::stable_sort(f_items.begin(), f_items.end(), [](const T_Entry& a, const T_Entry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return a.node->Distr_Id < b.node->Distr_Id;
+  });
+  f_unsorted = false;
+}
+
+void C_node_list::rekey_and_sort(std::string (*key_of)(const C_Node&)) {
+  for (T_Entry& entry : f_items) entry.key = key_of(*entry.node);
+  sort_list();
+}
+
+void C_node_list::sort_list_by_icode() { rekey_and_sort(icode_key); }
+void C_node_list::sort_list_by_level_order() { rekey_and_sort(level_order_key); }
+
+C_Node* C_node_list::get_distr_node(const std::string& distr_id) const {
+  const auto it = std::lower_bound(f_items.begin(), f_items.end(), distr_id,
+                                   [](const T_Entry& entry, const std::string& id) { return entry.key < id; });
+  return it != f_items.end() && it->key == distr_id ? it->node : nullptr;
+}
+
+void C_node_list::free_data() {
+  if (f_owner)
+    for (auto it = f_items.rbegin(); it != f_items.rend(); ++it) delete it->node;
+  f_items.clear();
+  f_unsorted = false;
+}
+
+// ---- C_Node
+
+void C_Node::add_son(C_Node* son) {
+  son->Sponsor = this;
+  C_node_list::T_Entry entry{son->list_order_text(), son};
+  std::vector<C_node_list::T_Entry>& items = Sons.f_items;
+  if (Sons.f_unsorted || Sons.count() >= kSorted_Insert_Limit) {
+    items.push_back(std::move(entry));
+    Sons.f_unsorted = true;
+    return;
+  }
+  // After the equal keys: brothers sharing a key stay in the order linked.
+  const auto at = std::upper_bound(items.begin(), items.end(), entry,
+                                   [](const C_node_list::T_Entry& a, const C_node_list::T_Entry& b) {
+                                     if (a.key != b.key) return a.key < b.key;
+                                     return a.node->Distr_Id < b.node->Distr_Id;
+                                   });
+  items.insert(at, std::move(entry));
+}
+
+std::string C_Node::list_order_text() const {
+  return ICode_Center_Part(Service_Center) + "-" + padded_number(Order, 6);
+}
+
+void C_Node::adjust_sons_order() {
+  max_sons_order = 0;
+  const int count = Sons.count();
+  if (count == 0) return;
+  std::vector<T_Son_Order> orders;
+  orders.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const C_Node& son = *Sons.get_item(i);
+    orders.push_back({son.Distr_Id, son.old_Order, Son_Center_Key(son.Service_Center)});
+  }
+  Assign_Son_Orders(orders);
+  for (int i = 0; i < count; ++i) {
+    C_Node& son = *Sons.get_item(i);
+    son.Order = orders[static_cast<std::size_t>(i)].order;
+    if (son.wrong_order) sons_order_list.push_back(son.Order);
+    max_sons_order = std::max(max_sons_order, son.Order);
+  }
+  for (C_node_list::T_Entry& entry : Sons.f_items) entry.key = entry.node->list_order_text();
+  Sons.sort_list();
+  sons_order_list.clear();
+}
+
+T_ICode_Correct_Counters& ICode_Correct_Counters() {
+  static T_ICode_Correct_Counters counters;
+  return counters;
+}
+
+// ---- Analysis
+
+int Load_Correction_List(const std::string& session_id, C_node_list& list, T_Network_Run* run) {
+  T_ICode_Correct_Counters& counters = ICode_Correct_Counters();
+  counters = T_ICode_Correct_Counters{};
+  list.free_data();
+  show_caption("تحميل البيانات", "Loading Data");
+  O_Query query;
+  query.SQL() = {"select A.DISTR_ID,A.SPONSOR_ID", " ,A.DISTR_ORDER", " ,A.DISTR_LEVEL", " ,A.ICODE",
+                 " ,A.SERVICE_CENTER", " from &DS_DISTR_TBL A",
+                 "order by A.DISTR_LEVEL,A.DISTR_ORDER,A.ICODE,A.SPONSOR_ID,A.DISTR_ID"};
+  const O_Stream_Column id("DISTR_ID"), sponsor("SPONSOR_ID"), order("DISTR_ORDER"), level("DISTR_LEVEL"),
+      icode("ICODE"), center("SERVICE_CENTER");
+  O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
+  const int rc = Stream_Query_Rows(query, session_id, [&](const O_Stream_Row& row) {
+    auto node = std::make_unique<C_Node>();
+    node->Distr_Id = row.Stored_Text(id);
+    node->Sponsor_Id = Trim_Text(row.Stored_View(sponsor));
+    node->Order = node->old_Order = row.AsInt(order);
+    node->Level = node->old_Level = row.AsInt(level);
+    node->ICode = node->old_ICode = row.Stored_Text(icode);
+    node->Service_Center = row.Stored_Text(center);
+    list.add(std::move(node));
+    count_running(gate);
+  });
+  if (run != nullptr) run->loaded = list.count();
+  return rc;
+}
+
+void Build_Correction_Tree(const std::string& session_id, C_node_list& list, T_Network_Run* run) {
+  T_ICode_Correct_Counters& counters = ICode_Correct_Counters();
+  counters.running = 0;
+  show_caption("بناء شجرة الأعضاء", "Building distr tree");
+  list.sort_list();
+  const int n = list.count();
+
+  // Cycles and orphans as the rebuild finds them, over the same links in
+  // the same (id) order: each cycle cut at its first member.
+  O_Sponsor_Index index;
+  index.Build(
+      n, [&list](int r) { return std::string_view(list.get_item(r)->Distr_Id); },
+      [&list](int r) { return std::string_view(list.get_item(r)->Sponsor_Id); }, false);
+  std::vector<bool> cut(static_cast<std::size_t>(n), false), listed(static_cast<std::size_t>(n), false);
+  for (const int r : index.Orphans()) listed[static_cast<std::size_t>(r)] = true;
+  for (const O_Sponsor_Index::T_Cycle& cycle : index.Cycles()) {
+    std::vector<std::string> ids;
+    for (const int m : cycle.members) {
+      listed[static_cast<std::size_t>(m)] = true;
+      ids.push_back(list.get_item(m)->Distr_Id);
+    }
+    for (const int b : cycle.below) listed[static_cast<std::size_t>(b)] = true;
+    Write_Cycle_Error(session_id, ids);
+    cut[static_cast<std::size_t>(cycle.members.front())] = true;
+  }
+
+  O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
+  for (int r = 0; r < n; ++r) {
+    C_Node* node = list.get_item(r);
+    if (!cut[static_cast<std::size_t>(r)] && !Is_Null_Value(node->Sponsor_Id))
+      if (C_Node* sponsor = list.get_distr_node(node->Sponsor_Id); sponsor != nullptr && sponsor != node)
+        sponsor->add_son(node);
+    count_running(gate);
+  }
+  // Long son lists sorted once; then the brothers that repeat an earlier
+  // one's centre and order, or hold an order no block takes, are marked.
+  for (int r = 0; r < n; ++r) {
+    C_node_list& sons = list.get_item(r)->Sons;
+    if (sons.unsorted()) sons.sort_list();
+    for (int i = 0; i < sons.count(); ++i) {
+      C_Node& son = *sons.get_item(i);
+      son.wrong_order = son.old_Order < 1 || son.old_Order > kMax_ICode_Order ||
+                        (i > 0 && sons.get_key(i) == sons.get_key(i - 1));
+    }
+  }
+
+  std::vector<T_Unreachable_Line> lines;
+  for (int r = 0; r < n; ++r)
+    if (listed[static_cast<std::size_t>(r)]) {
+      const C_Node& node = *list.get_item(r);
+      lines.push_back({r, node.Distr_Id, node.old_Level, node.Sponsor_Id});
+      if (run != nullptr) run->unreachable.push_back(node.Distr_Id);
+    }
+  if (!lines.empty()) Write_Unreachable_List(session_id, lines);
+}
+
+void Mark_Duplicate_ICodes(C_node_list& list) {
+  T_ICode_Correct_Counters& counters = ICode_Correct_Counters();
+  show_caption("مراجعة تكرار الرقم الداخلي", "Check diplicate icode");
+  list.sort_list_by_icode();
+  for (int i = 1; i < list.count(); ++i)
+    if (list.get_key(i) == list.get_key(i - 1)) {
+      list.get_item(i)->wrong_duplicate_icode = true;
+      ++counters.wrong_duplicate;
+    }
+}
+
+namespace {
+
+// One node's own correction, its sponsor corrected already (a top has its
+// place from `Correct_All_ICodes`), and its sons' orders.
+int correct_one(C_Node& node, T_Network_Run* run) {
+  T_ICode_Correct_Counters& counters = ICode_Correct_Counters();
+  node.adjust_sons_order();
+  if (const C_Node* sponsor = node.Sponsor; sponsor != nullptr) {
+    if (!node.wrong_duplicate_icode && !node.old_ICode.starts_with(sponsor->ICode)) {
+      node.wrong_icode = true;
+      ++counters.wrong_father_icode;
+    }
+    const std::string code = Make_ICode(sponsor->ICode, node.Order, node.Service_Center);
+    if (const int refused = Check_New_ICode(node.Order, code); refused != 0) {
+      if (run != nullptr) run->distr_id = sponsor->Distr_Id;
+      return refused;
+    }
+    node.Level = sponsor->Level + 1;
+    node.ICode = code;
+  }
+  bool needs = node.wrong_icode || node.wrong_duplicate_icode;
+  if (node.order_changed()) ++counters.wrong_order;
+  if (node.level_changed()) {
+    ++counters.wrong_level;
+    needs = true;
+  }
+  if (node.icode_changed()) {
+    ++counters.wrong_icode;
+    needs = true;
+  }
+  if (needs) ++counters.wrong;
+  return 0;
+}
+
+}  // namespace
+
+int Correct_Node(C_Node* node, T_Network_Run* run) {
+  O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
+  std::vector<C_Node*> stack = {node};
+  while (!stack.empty()) {
+    C_Node* next = stack.back();
+    stack.pop_back();
+    if (next->is_processed) continue;
+    next->is_processed = true;
+    if (const int rc = correct_one(*next, run); rc != 0) return rc;
+    count_running(gate);
+    for (int i = next->Sons.count() - 1; i >= 0; --i) stack.push_back(next->Sons.get_item(i));
+  }
+  return 0;
+}
+
+int Correct_All_ICodes(C_node_list& list, T_Network_Run* run) {
+  list.sort_list_by_level_order();
+  ICode_Correct_Counters().running = 0;
+  show_caption("تصحيح الرقم الداخلي", "Correcting ICode  ");
+  // The tops: roots, orphans and cut cycle members, numbered as the sons of
+  // one invisible sponsor, level 1, a code of their own block.
+  std::vector<C_Node*> tops;
+  for (int i = 0; i < list.count(); ++i)
+    if (list.get_item(i)->Sponsor == nullptr) tops.push_back(list.get_item(i));
+  std::vector<T_Son_Order> orders;
+  orders.reserve(tops.size());
+  for (const C_Node* top : tops) orders.push_back({top->Distr_Id, top->old_Order, Son_Center_Key(top->Service_Center)});
+  Assign_Son_Orders(orders);
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    C_Node& top = *tops[i];
+    const std::string code = Make_ICode("", orders[i].order, top.Service_Center);
+    if (const int refused = Check_New_ICode(orders[i].order, code); refused != 0) {
+      if (run != nullptr) run->distr_id = top.Distr_Id;
+      return refused;
+    }
+    top.wrong_order = orders[i].order != top.old_Order;
+    top.Order = orders[i].order;
+    top.Level = 1;
+    top.ICode = code;
+  }
+  // In level order, each node not yet reached: from its highest ancestor
+  // not yet corrected (a top, the links being a forest once cycles are cut).
+  for (int i = 0; i < list.count(); ++i) {
+    C_Node* node = list.get_item(i);
+    if (node->is_processed) continue;
+    C_Node* from = node;
+    for (int steps = 0; from->Sponsor != nullptr && !from->Sponsor->is_processed && steps < list.count(); ++steps)
+      from = from->Sponsor;
+    if (const int rc = Correct_Node(from, run); rc != 0) return rc;
+  }
+  return 0;
+}
+
+int Analyse_ICode_Corrections(const std::string& session_id, C_node_list& list, T_Network_Run* run) {
+  if (run != nullptr) *run = T_Network_Run{};
+  if (const int rc = Load_Correction_List(session_id, list, run); rc != 0) return rc;
+  Build_Correction_Tree(session_id, list, run);
+  Mark_Duplicate_ICodes(list);
+  return Correct_All_ICodes(list, run);
+}
+
+// ---- Saving
+
+int Save_Corrections_To_Temp(const std::string& session_id, C_node_list& list) {
+  return Run_In_Network_Trans(session_id, [&] {
+    show_caption("حفظ البيانات", "Saving Data");
+    T_ICode_Correct_Counters& counters = ICode_Correct_Counters();
+    counters.saved = 0;
+    int rc = Delete_Table_Where(session_id, "DS_DISTR_TEMP_TBL", "DISTR_ID=DISTR_ID");
+    if (rc != 0) return rc;
+    O_Batch_Insert rows(session_id, "SA", "DS_DISTR_TEMP_TBL", kTemp_Rows_Per_Insert, true);
+    O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
+    for (int i = 0; i < list.count() && rc == 0; ++i) {
+      const C_Node& node = *list.get_item(i);
+      if (!node.icode_changed() && !node.level_changed() && !node.order_changed()) continue;
+      ++counters.saved;
+      O_Flds rec;
+      rec.Add_Text_Fld("DISTR_ID", node.Distr_Id);
+      rec.Add_Text_Fld("ICODE", node.ICode);
+      rec.Add_Num_Fld("DISTR_LEVEL", node.Level);
+      rec.Add_Num_Fld("DISTR_ORDER", node.Order);
+      rc = rows.Add(rec);
+      if (gate.Due()) {
+        const std::string text = std::to_string(counters.saved);
+        Network_Progress().Show_Process_Caption2(text, text);
+      }
+    }
+    return rc != 0 ? rc : rows.Flush();
+  });
+}
+
+int Apply_Corrections(const std::string& session_id) {
+  return Run_In_Network_Trans(session_id, [&] {
+    // The audit columns with the values the statement builders give them.
+    O_Flds audit;
+    audit.Add_Text_Fld("LAST_DATE", Today_Gregorian_Text());
+    audit.Add_Text_Fld("LAST_USER", Get_Session_User_Id(session_id));
+    audit.Add_Logic_Fld("SENT", kLogicFalse);
+    const Sql_Lines audit_values = Flds2Update_Set_Lines(statement_driver(session_id), audit);
+    O_Query query;
+    query.SQL() = {"update a ",
+                   "set a.ICODE=B.ICODE",
+                   "  ,a.DISTR_LEVEL = b.DISTR_LEVEL",
+                   "  ,a.DISTR_ORDER = b.DISTR_ORDER",
+                   "  ,a.LAST_DATE = :LAST_DATE",
+                   "  ,a.LAST_USER = :LAST_USER",
+                   "  ,a.SENT = :SENT",
+                   "from &DS_DISTR_TBL a",
+                   ",&DS_DISTR_TEMP_TBL b",
+                   "where a.distr_id = b.distr_id"};
+    const char* names[] = {"LAST_DATE", "LAST_USER", "SENT"};
+    for (std::size_t i = 0; i < audit_values.params.size() && i < 3; ++i)
+      query.Params().Set_Text(names[i], audit_values.params[i].value);
+    return query.Exec_Query(session_id);
+  });
+}
+
+int Save_ICode_Corrections(const std::string& session_id, C_node_list& list, T_Network_Run* run) {
+  const int rc = Run_In_Network_Trans(session_id, [&] {
+    const int saved = Save_Corrections_To_Temp(session_id, list);
+    return saved != 0 ? saved : Apply_Corrections(session_id);
+  });
+  if (run != nullptr) {
+    run->status = rc;
+    run->written = rc == 0 ? ICode_Correct_Counters().saved : 0;
+  }
+  return rc;
+}
+
+int Correct_Network_ICodes(const std::string& session_id, C_node_list& list, T_Network_Run* run) {
+  T_Network_Run local;
+  T_Network_Run& out = run != nullptr ? *run : local;
+  const int rc = Run_In_Network_Trans(session_id, [&] {
+    const int analysed = Analyse_ICode_Corrections(session_id, list, &out);
+    return analysed != 0 ? analysed : Save_ICode_Corrections(session_id, list, &out);
+  });
+  Network_Progress().End_Process();
+  out.status = rc;
+  if (rc != 0) out.written = 0;
+  return rc;
+}
+
+}  // namespace vdo

@@ -1,0 +1,377 @@
+// The network maintenance screens on both engines, offscreen, read back with
+// plain SQL, questions answered by the message recorder: the code correction
+// screen's "Fill" twice shows the same counts and writes nothing, its process
+// writes the corrected rows and says -2002, a failed save (the work table
+// gone, a refused commit) shows its number and leaves everything as it was;
+// the rebuild screen (all or one down-line, "No", a refused write), the level
+// rebuild (-2002, -2003, a level below 1) and the removal of inactive
+// distributors (removed and rebuilt, a date in no period, a negative limit).
+// Grabs in both languages.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/base/control.h"
+#include "controls/panels/buttons.h"
+#include "core/number.h"
+#include "core/status.h"
+#include "data/db/faults.h"
+#include "distribution/core/ds_system.h"
+#include "distribution/network/icode.h"
+#include "distribution/network/pay_db_fixture.h"
+#include "distribution/screens/distr_screens.h"
+#include "distribution/screens/network/icode_correct_form.h"
+#include "distribution/screens/network/network_maint_forms.h"
+#include "controls/edits/check_box.h"
+#include "session/periods.h"
+#include "forms/definitions/form_classes.h"
+#include "forms/search/search_form.h"
+#include "forms/toolbars/tool_bars.h"
+#include "grids/columns/edit_columns.h"
+#include "kit/message_recorder.h"
+#include "session/messages.h"
+#include "session/perms.h"
+
+namespace vdo {
+namespace {
+
+using testing_distr::Engine;
+using testing_distr::Pay_Db_Test;
+
+class Network_Maint_Screens_Test : public Pay_Db_Test {
+ protected:
+  void SetUp() override {
+    Pay_Db_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    Register_Edit_Columns();
+    Register_Search_Forms();
+    Register_Distr_Screens();
+    std::string error;
+    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
+  }
+  void TearDown() override {
+    forms_.clear();
+    Free_Session_Periods(kSession);
+    Pay_Db_Test::TearDown();
+  }
+  std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 850 + n : 870 + n); }
+
+  // Root R 300001; A 300002 and B 300003 sound under it; C 300004 clashing
+  // with A; A1 300005 a wrong level; B1 300006 outside B's code.
+  void make_company(const std::string& company) {
+    make_pay_company(company);
+    add_distr("300001", "", "1", 1, 1, "01001");
+    add_distr("300002", "300001", "1", 2, 1, "0100101001");
+    add_distr("300003", "300001", "1", 2, 2, "0100101002");
+    add_distr("300004", "300001", "1", 2, 1, "0100101009");
+    add_distr("300005", "300002", "1", 7, 1, "010010100101001");
+    add_distr("300006", "300003", "1", 3, 1, "020010100101001");
+    session_.error_no = 0;
+  }
+
+  template <class F>
+  F& open(const char* cls, T_Language language = LATIN) {
+    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, kSession);
+    auto* form = dynamic_cast<F*>(made.get());
+    EXPECT_NE(form, nullptr) << cls;
+    made.release();
+    forms_.emplace_back(form);
+    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
+    form->SetOwner_Module_Id("SA");
+    form->Perm().Set_Full_Permission();
+    form->Start_Form(form);
+    form->Set_Lang(language);
+    return *form;
+  }
+  static std::string text(U_Abs_form& form, const char* name) {
+    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found == nullptr ? "" : found->GetAsText();
+  }
+  static std::vector<std::string> counters(U_Abs_form& form) {
+    std::vector<std::string> out;
+    for (const char* name : {"LOADED_COUNT", "WRONG_FATHER_ICODE", "WRONG_DUPLICATE_ICODE", "WRONG_LEVEL", "WRONG_ORDER",
+                             "WRONG_COUNT", "SAVED_COUNT"})
+      out.push_back(text(form, name));
+    return out;
+  }
+  static void click_own(O_Form& form) {
+    o_button* button = Find_Form_Button(&form, "O_UserBtn1");
+    ASSERT_NE(button, nullptr);
+    button->Click_Button();
+  }
+  static O_Control* control(U_Abs_form& form, const char* name) {
+    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  std::vector<std::string> box_texts() {
+    std::vector<std::string> out;
+    for (const auto& box : messages_.boxes) out.push_back(box.text);
+    return out;
+  }
+  static void fill(TP_DS_Remove_Icode_Duplicate& form) {
+    o_button* button = Find_Form_Button(&form, "O_UserBtn1");
+    ASSERT_NE(button, nullptr);
+    button->Click_Button();
+  }
+  std::string last_box() { return messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text; }
+  bool told(int number) {
+    const std::string box = last_box();
+    return box.find(Get_Message_LText(number)) != std::string::npos;
+  }
+  // Every distributor's tree columns and audit columns, by id.
+  std::map<std::string, std::string> rows() {
+    std::map<std::string, std::string> out;
+    Db_Result r = select("SELECT DISTR_ID, ICODE, DISTR_LEVEL, DISTR_ORDER, LAST_DATE, LAST_USER, SENT FROM " +
+                         physical("DS_DISTR_TBL"));
+    for (r.first(); !r.eof(); r.next()) {
+      std::string row;
+      for (int c = 1; c < 7; ++c) row += r.value(c).text + "|";
+      out[r.value(0).text] = row;
+    }
+    return out;
+  }
+  int temp_count() { return count_of("SELECT COUNT(*) FROM " + physical("DS_DISTR_TEMP_TBL")); }
+
+  static void grab(QWidget& form, const std::string& name) {
+    QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
+    form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
+  }
+
+  std::vector<std::unique_ptr<U_Abs_form>> forms_;
+  Message_Recorder messages_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Network_Maint_Screens_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_distr::engine_name);
+
+TEST_P(Network_Maint_Screens_Test, CorrectionFillsTwiceThenSavesInTheProcess) {
+  make_company(comp(1));
+  const auto before = rows();
+  auto& form = open<TP_DS_Remove_Icode_Duplicate>("TP_DS_Remove_Icode_Duplicate");
+  ASSERT_NO_FATAL_FAILURE(fill(form));
+  const std::vector<std::string> first = counters(form);
+  // loaded, outside the sponsor's code, duplicate, level, order, wrong, saved
+  EXPECT_EQ(first, (std::vector<std::string>{"6", "1", "0", "1", "1", "3", "0"}));
+  EXPECT_EQ(text(form, "LOAD_START_TIME"), "10:00:00");
+  EXPECT_EQ(text(form, "LOAD_END_TIME"), "10:00:00");
+  ASSERT_NO_FATAL_FAILURE(fill(form));
+  EXPECT_EQ(counters(form), first);
+  EXPECT_EQ(rows(), before) << "a fill writes nothing";
+  EXPECT_EQ(temp_count(), 0);
+
+  messages_.clear();
+  form.Panel()->click_btn("SYS_BTN_PROCESS");
+  EXPECT_TRUE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_EQ(text(form, "SAVED_COUNT"), "3");
+  EXPECT_EQ(text(form, "SAVE_END_TIME"), "10:00:00");
+  EXPECT_EQ(distr_value("300004", "ICODE"), "0100101003");
+  EXPECT_EQ(distr_value("300004", "DISTR_ORDER").substr(0, 1), "3");
+  EXPECT_EQ(distr_value("300005", "DISTR_LEVEL").substr(0, 1), "3");
+  EXPECT_EQ(distr_value("300006", "ICODE"), "010010100201001");
+  EXPECT_EQ(temp_count(), 3);
+  EXPECT_EQ(session_.depth, 0);
+}
+
+TEST_P(Network_Maint_Screens_Test, AFailedCorrectionShowsItsNumberAndKeepsEverything) {
+  make_company(comp(2));
+  const auto before = rows();
+  auto& form = open<TP_DS_Remove_Icode_Duplicate>("TP_DS_Remove_Icode_Duplicate");
+  // The commit refused.
+  messages_.clear();
+  {
+    Db_Fault_Plan plan(Db_Fault_Point::commit, 1);
+    form.Panel()->click_btn("SYS_BTN_PROCESS");
+    EXPECT_TRUE(plan.hit());
+  }
+  EXPECT_FALSE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_NE(last_box(), "<none>");
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(temp_count(), 0);
+  EXPECT_EQ(session_.depth, 0);
+  // The work table gone: the database layer's number.
+  run_setup("DROP TABLE " + physical("DS_DISTR_TEMP_TBL"));
+  messages_.clear();
+  session_.error_no = 0;
+  form.Panel()->click_btn("SYS_BTN_PROCESS");
+  EXPECT_FALSE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_NE(last_box(), "<none>");
+  EXPECT_EQ(rows(), before);
+}
+
+TEST_P(Network_Maint_Screens_Test, ScreensInBothLanguages) {
+  if (GetParam() != Engine::sqlite) GTEST_SKIP() << "one set of pictures";
+  make_company(comp(3));
+  for (const T_Language language : {LATIN, ARABIC}) {
+    const std::string suffix = language == ARABIC ? "_ar" : "_en";
+    auto& correction = open<TP_DS_Remove_Icode_Duplicate>("TP_DS_Remove_Icode_Duplicate", language);
+    ASSERT_NO_FATAL_FAILURE(fill(correction));
+    grab(correction, "icode_correct" + suffix);
+    auto& rebuild = open<TP_ICODE_UPDATE>("TP_ICODE_UPDATE", language);
+    control(rebuild, "DISTR_ID")->SetAsText("300003");
+    ASSERT_EQ(control(rebuild, "DISTR_ID")->DoValidate(), kLogicTrue) << last_box();
+    grab(rebuild, "icode_update" + suffix);
+    grab(open<TP_DS_BUILD_LEVEL_ICODE>("TP_DS_BUILD_LEVEL_ICODE", language), "build_level_icode" + suffix);
+    auto& removal = open<TP_DS_REMOVE_TERMINATE_DISTR>("TP_DS_REMOVE_TERMINATE_DISTR", language);
+    control(removal, "TO_DATE")->SetAsDate("2024-02-01");
+    control(removal, "MAX_BP")->SetAsText("100");
+    grab(removal, "remove_terminate_distr" + suffix);
+  }
+}
+
+TEST_P(Network_Maint_Screens_Test, RebuildScreenRunsTheWholeNetworkOrOneDownLine) {
+  make_company(comp(4));
+  const auto before = rows();
+  auto& form = open<TP_ICODE_UPDATE>("TP_ICODE_UPDATE");
+  EXPECT_FALSE(form.Panel()->Button("SYS_BTN_PROCESS")->isVisible());
+  O_Control* id = control(form, "DISTR_ID");
+  id->SetAsText("300003");
+  ASSERT_EQ(id->DoValidate(), kLogicTrue) << last_box();
+  EXPECT_EQ(control(form, "DISTR_LEVEL")->GetAsText(), "2");
+  EXPECT_EQ(control(form, "ICODE")->GetAsText(), "0100101002");
+  auto* all = dynamic_cast<O_CHECKBOX*>(form.Get_Control("ALL_DISTR"));
+  ASSERT_NE(all, nullptr);
+  all->SetChecked(true);
+  all->Do_Change();
+  EXPECT_EQ(id->Empty_Data(), kLogicTrue);
+  EXPECT_FALSE(id->isEnabled());
+  all->SetChecked(false);
+  all->Do_Change();
+  EXPECT_TRUE(id->isEnabled());
+  id->SetAsText("X9");
+  EXPECT_EQ(id->DoValidate(), kLogicFalse) << "not a distributor";
+
+  // "No": nothing runs.
+  id->SetAsText("300003");
+  ASSERT_EQ(id->DoValidate(), kLogicTrue) << last_box();
+  messages_.clear();
+  messages_.answer(kLogicFalse);
+  ASSERT_NO_FATAL_FAILURE(click_own(form));
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(messages_.boxes.size(), 1u) << "the question alone";
+
+  // A write refused: the run's message, every code as before.
+  messages_.clear();
+  messages_.answer(kLogicTrue);
+  {
+    Db_Fault_Plan plan(Db_Fault_Point::prepare, 3);
+    ASSERT_NO_FATAL_FAILURE(click_own(form));
+    EXPECT_TRUE(plan.hit());
+  }
+  EXPECT_EQ(rows(), before);
+  ASSERT_GE(messages_.boxes.size(), 3u);
+  EXPECT_EQ(messages_.boxes[1].text, "Error in saving data");
+  EXPECT_FALSE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_EQ(session_.depth, 0);
+
+  // B's down-line alone: B1 rebuilt under B, C (outside it) untouched.
+  messages_.clear();
+  messages_.answer(kLogicTrue);
+  ASSERT_NO_FATAL_FAILURE(click_own(form));
+  EXPECT_TRUE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_EQ(distr_value("300006", "ICODE"), "010010100201001");
+  const auto partial = rows();
+  for (const char* outside : {"300001", "300002", "300003", "300004", "300005"})
+    EXPECT_EQ(partial.at(outside), before.at(outside)) << outside;
+
+  // No distributor and all unchecked: the whole network.
+  id->Clear_Data();
+  messages_.clear();
+  messages_.answer(kLogicTrue);
+  ASSERT_NO_FATAL_FAILURE(click_own(form));
+  EXPECT_TRUE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_EQ(distr_value("300004", "ICODE"), "0100101003");
+  EXPECT_EQ(distr_value("300005", "DISTR_LEVEL").substr(0, 1), "3");
+  EXPECT_EQ(box_texts().front(), "The System Will Build The Internal Code .. Are you Sure ?");
+}
+
+TEST_P(Network_Maint_Screens_Test, LevelRebuildSaysDoneOrNotDone) {
+  make_company(comp(5));
+  // Leaves of level 2 under R that clash: C with A (A has a son, so keeps
+  // its code).
+  auto& form = open<TP_DS_BUILD_LEVEL_ICODE>("TP_DS_BUILD_LEVEL_ICODE");
+  EXPECT_EQ(control(form, "DISTR_LEVEL")->GetAsText(), "2");
+  // A level below 1: refused before the question.
+  control(form, "DISTR_LEVEL")->SetAsText("0");
+  messages_.clear();
+  ASSERT_NO_FATAL_FAILURE(click_own(form));
+  EXPECT_TRUE(told(kErr_Invalid_Data)) << last_box();
+  EXPECT_EQ(messages_.boxes.size(), 1u);
+
+  control(form, "DISTR_LEVEL")->SetAsText("2");
+  const auto before = rows();
+  messages_.clear();
+  messages_.answer(kLogicTrue);
+  {
+    Db_Fault_Plan plan(Db_Fault_Point::prepare, 2);
+    ASSERT_NO_FATAL_FAILURE(click_own(form));
+    EXPECT_TRUE(plan.hit());
+  }
+  EXPECT_TRUE(told(kMsg_Operation_Not_Done)) << last_box();
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(session_.depth, 0);
+
+  messages_.clear();
+  messages_.answer(kLogicTrue);
+  ASSERT_NO_FATAL_FAILURE(click_own(form));
+  EXPECT_TRUE(told(kMsg_Operation_Done)) << last_box();
+  std::set<std::string> codes;
+  for (const char* son : {"300002", "300003", "300004"})
+    EXPECT_TRUE(codes.insert(distr_value(son, "ICODE")).second) << son;
+  EXPECT_EQ(distr_value("300002", "ICODE"), "0100101001") << "a sponsor keeps his code";
+}
+
+TEST_P(Network_Maint_Screens_Test, RemovalTakesTheInactiveAndRebuildsInOneProcess) {
+  make_pay_company(comp(6));
+  TO_Periods* periods = Get_Session_Periods(kSession, "SA");
+  periods->SetYear_Start("2024-01-01");
+  periods->SetStart_Open(1);
+  periods->SetFirst_Open(1);
+  periods->SetLast_Open(12);
+  // X bought little and goes; its sons Y and Z move up to S beside W.
+  add_distr("S", "", "1", 1, 1, "01001");
+  add_distr("W", "S", "1", 2, 2, "0100101002");
+  add_distr("X", "S", "1", 2, 1, "0100101001");
+  add_distr("Y", "X", "1", 3, 1, "010010100101001");
+  add_distr("Z", "X", "1", 3, 2, "010010100101002");
+  add_invoice("X", "2024-03-05", 10);
+  for (const char* buyer : {"W", "Y", "Z"}) add_invoice(buyer, "2024-03-01", 500);
+  session_.error_no = 0;
+  const auto before = rows();
+  auto& form = open<TP_DS_REMOVE_TERMINATE_DISTR>("TP_DS_REMOVE_TERMINATE_DISTR");
+
+  // A negative limit: its number, nothing removed.
+  control(form, "TO_DATE")->SetAsDate("2024-02-01");
+  control(form, "MAX_BP")->SetAsText("-1");
+  messages_.clear();
+  form.Panel()->click_btn("SYS_BTN_PROCESS");
+  EXPECT_TRUE(told(kErr_Negative_Value)) << last_box();
+  EXPECT_EQ(rows(), before);
+  // A date in no period: nobody goes, nothing is rebuilt.
+  control(form, "TO_DATE")->SetAsDate("2031-02-01");
+  control(form, "MAX_BP")->SetAsText("100");
+  messages_.clear();
+  session_.error_no = 0;
+  form.Panel()->click_btn("SYS_BTN_PROCESS");
+  EXPECT_EQ(rows(), before) << last_box();
+
+  control(form, "TO_DATE")->SetAsDate("2024-02-01");
+  messages_.clear();
+  session_.error_no = 0;
+  form.Panel()->click_btn("SYS_BTN_PROCESS");
+  EXPECT_TRUE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_EQ(distr_value("X", "DISTR_ID"), "<none>");
+  EXPECT_EQ(distr_value("Y", "SPONSOR_ID"), "S");
+  EXPECT_EQ(distr_value("Y", "ICODE"), "0100101001");
+  EXPECT_EQ(distr_value("Z", "ICODE"), "0100101003");
+  EXPECT_EQ(session_.depth, 0);
+}
+
+}  // namespace
+}  // namespace vdo
