@@ -5,10 +5,6 @@
 // table's delete, an insert, the update or the commit is refused, and when
 // the process is killed while saving; cycles in the error log, a
 // 10,000-long cycle and a chain 200 deep.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -475,53 +471,16 @@ TEST_P(ICode_Correct_Test, AKilledCorrectionLeavesTheOldCodes) {
   const auto before = snapshot();
   const auto temp_before = temp_rows();
 
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(ready[0]);
-    // Its own connection, never the parent's (see icode_rebuild_test.cpp).
-    Main_Data().single_session = false;
-    auto own = std::make_unique<O_DB_Info>();
-    own->Setsession_id(std::string(kSession) + "-CHILD");
-    own->assign_from_db_data(record_);
-    session_.db = own.get();
-    // A second further at every clock reading: a saved count's caption
-    // every 64 rows; past 200 rows given to the work table the process
-    // stops until it is killed.
-    static long long seconds = 0;
-    Set_Clock_Source([] {
-      ++seconds;
-      return T_Clock_Time{2024, 5, 1, 10, static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60), 0};
-    });
-    struct Killer : O_Network_Progress {
-      int ready = -1;
-      bool saving = false;
-      void Show_Process_Caption(const std::string&, const std::string& ltext) override { saving = ltext == "Saving Data"; }
-      void Show_Process_Caption2(const std::string&, const std::string& ltext) override {
-        if (saving && std::atoi(ltext.c_str()) >= 200) {
-          char byte = 'k';
-          if (write(ready, &byte, 1) != 1) _exit(2);
-          for (;;) pause();
-        }
-      }
-      void End_Process() override {}
-    } killer;
-    killer.ready = ready[1];
-    Register_Network_Progress(&killer);
-    C_node_list list(true);
-    Correct_Network_ICodes(kSession, list);
-    _exit(1);  // not reached: the parent kills it first
-  }
-  close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child reached its save";
-  close(ready[0]);
-  kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status));
+  // Past 200 rows given to the work table the process stops until it is
+  // killed.
+  ASSERT_NO_FATAL_FAILURE(kill_run_in_save(
+      [](const std::string& caption, const std::string& count) {
+        return caption == "Saving Data" && std::atoi(count.c_str()) >= 200;
+      },
+      [] {
+        C_node_list list(true);
+        Correct_Network_ICodes(kSession, list);
+      }));
   if (mariadb())  // the server rolls the killed run back once it sees the connection go: wait on its row lock
     run_setup("UPDATE " + physical("DS_DISTR_TEMP_TBL") + " SET ICODE = ICODE WHERE DISTR_ID = 'OLD'");
   EXPECT_EQ(snapshot(), before);

@@ -5,10 +5,6 @@
 // the network byte for byte; and all or nothing when a write or the commit
 // fails, when the removal's rebuild fails, and when the process is killed
 // in its save.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -272,7 +268,9 @@ TEST_P(ICode_Rebuild_Test, AFailedSaveKeepsNothing) {
     EXPECT_EQ(session_.depth, 0);
     // The server rolls a dropped run back after the client has gone; this
     // station, connecting again, waits for that before it reads anything.
-    if (f.effect == Db_Fault_Effect::drop) ASSERT_EQ(db_->Open_DB(), 0);
+    if (f.effect == Db_Fault_Effect::drop) {
+      ASSERT_EQ(db_->Open_DB(), 0);
+    }
     EXPECT_EQ(snapshot(), before);
   }
   // And a run that goes through afterwards.
@@ -375,51 +373,13 @@ TEST_P(ICode_Rebuild_Test, AKilledRebuildLeavesTheOldCodes) {
   ASSERT_NO_FATAL_FAILURE(write_network(rows));
   const auto before = snapshot();
 
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(ready[0]);
-    // Its own connection (see month_save_test.cpp): never the parent's.
-    Main_Data().single_session = false;
-    auto own = std::make_unique<O_DB_Info>();
-    own->Setsession_id(std::string(kSession) + "-CHILD");
-    own->assign_from_db_data(record_);
-    session_.db = own.get();
-    // A clock a second further at every reading lets a row's caption
-    // through at every reading (one in 64 rows); past the 150th row of the
-    // save, with rows written, the process stops until it is killed.
-    static long long seconds = 0;
-    Set_Clock_Source([] {
-      ++seconds;
-      return T_Clock_Time{2024, 5, 1, 10, static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60), 0};
-    });
-    struct Killer : O_Network_Progress {
-      int ready = -1;
-      void Show_Process_Caption(const std::string&, const std::string&) override {}
-      void Show_Process_Caption2(const std::string&, const std::string& ltext) override {
-        if (ltext.rfind("Distr :S", 0) == 0 && ltext.substr(7, 4) >= "S150") {
-          char byte = 'k';
-          if (write(ready, &byte, 1) != 1) _exit(2);
-          for (;;) pause();
-        }
-      }
-      void End_Process() override {}
-    } killer;
-    killer.ready = ready[1];
-    Register_Network_Progress(&killer);
-    Rebuild_Network_ICode(kSession, "", 0);
-    _exit(1);  // not reached: the parent kills it first
-  }
-  close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child reached its save";
-  close(ready[0]);
-  kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status));
+  // Past the 150th row of the save, with rows written, the process stops
+  // until it is killed.
+  ASSERT_NO_FATAL_FAILURE(kill_run_in_save(
+      [](const std::string&, const std::string& row) {
+        return row.rfind("Distr :S", 0) == 0 && row.substr(7, 4) >= "S150";
+      },
+      [] { Rebuild_Network_ICode(kSession, "", 0); }));
   if (mariadb())  // the server rolls the killed run back once it sees the connection go: wait on its row lock
     run_setup("UPDATE " + physical("DS_DISTR_TBL") + " SET ICODE = ICODE WHERE DISTR_ID = 'S000'");
   EXPECT_EQ(snapshot(), before);

@@ -4,13 +4,22 @@
 // rows read back with the test's own SQL.
 #pragma once
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/err_log.h"
+#include "core/globals.h"
+#include "distribution/network/network_progress.h"
 #include "network_db_fixture.h"
 
 namespace vdo::testing_distr {
@@ -49,6 +58,60 @@ class Network_Run_Test : public Network_Db_Test {
   void TearDown() override {
     if (logging_) Register_Err_Log_Writer(previous_log_);
     Network_Db_Test::TearDown();
+  }
+
+  // Runs `run` in a child process on a connection of its own (never the
+  // parent's) and kills it with SIGKILL once its save is under way: the
+  // child's progress panel stops it when `stop_at(caption, caption2)` says
+  // so, given the English texts of the last caption and of the second
+  // caption just shown. A clock a second further at every reading lets the
+  // progress gate show every caption it may. The killed run is then the
+  // server's to roll back.
+  void kill_run_in_save(const std::function<bool(const std::string&, const std::string&)>& stop_at,
+                        const std::function<void()>& run) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      Main_Data().single_session = false;
+      auto own = std::make_unique<O_DB_Info>();
+      own->Setsession_id(std::string(kSession) + "-CHILD");
+      own->assign_from_db_data(record_);
+      session_.db = own.get();
+      static long long seconds = 0;
+      Set_Clock_Source([] {
+        ++seconds;
+        return T_Clock_Time{2024, 5, 1, 10, static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60), 0};
+      });
+      struct Killer : O_Network_Progress {
+        int ready = -1;
+        std::function<bool(const std::string&, const std::string&)> stop_at;
+        std::string caption;
+        void Show_Process_Caption(const std::string&, const std::string& ltext) override { caption = ltext; }
+        void Show_Process_Caption2(const std::string&, const std::string& ltext) override {
+          if (!stop_at(caption, ltext)) return;
+          char byte = 'k';
+          if (write(ready, &byte, 1) != 1) _exit(2);
+          for (;;) pause();
+        }
+        void End_Process() override {}
+      } killer;
+      killer.ready = ready[1];
+      killer.stop_at = stop_at;
+      Register_Network_Progress(&killer);
+      run();
+      _exit(1);  // not reached: the parent kills it first
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child reached its save";
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
   }
 
   // Replaces the network with the rows, in one transaction.
