@@ -8,20 +8,13 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/obj_list.h"
 #include "core/status.h"
 
 namespace vdo {
 namespace {
 
 constexpr const char* kCreator = "Vodedi Dizar Ovevar PDF writer";
-
-bool same_name(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // A content number: rounded to two decimals, in its shortest form with "."
 // ("595", "0.5").
@@ -238,8 +231,7 @@ void THPDFPage::close() {
   }
   F_Lines.clear();
   if (F_Doc.Compression == cmNone) F_Content.Dictionary->DeleteValue("Filter");
-  if (!F_Content.Set_Length(static_cast<std::int64_t>(F_Content.Stream.size())))
-    F_Content.Dictionary->AddIntegerValue("Length", static_cast<std::int64_t>(F_Content.Stream.size()));
+  F_Content.Put_Length();
 }
 
 // ---------------------------------------------------------------------------
@@ -393,7 +385,7 @@ int tpdf_images::AddImage(const T_Pdf_Picture& picture, THPDFImageCompressionTyp
   if (picture.kind != T_Pdf_Picture::Kind::jpeg || picture.bytes.empty()) return fail("Unsupported image format.");
   auto name_used = [&](const std::string& name) {
     for (const Image_Entry& e : F_Images)
-      if (same_name(e.name, name)) return true;
+      if (compare_no_case(e.name, name) == 0) return true;
     if (FCurrentPage) {
       auto* resources = dynamic_cast<THPDFDictionaryObject*>(FCurrentPage->PageObj().Value_Of("Resources"));
       auto* xobjects = resources ? dynamic_cast<THPDFDictionaryObject*>(resources->Value_Of("XObject")) : nullptr;

@@ -4,17 +4,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/obj_list.h"
+
 namespace vdo {
 namespace {
-
-bool same_key(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::size_t append(std::string& out, const std::string& text) {
   out += text;
@@ -186,7 +179,7 @@ void THPDFDictionaryObject::AddBooleanValue(const std::string& key, bool value) 
 
 int THPDFDictionaryObject::FindValue(const std::string& key) const {
   for (std::size_t i = 0; i < Items.size(); ++i)
-    if (same_key(Items[i].Key, key)) return static_cast<int>(i);
+    if (compare_no_case(Items[i].Key, key) == 0) return static_cast<int>(i);
   return -1;
 }
 
@@ -259,9 +252,13 @@ bool THPDFStreamObject::Set_Length(std::int64_t length) {
   return true;
 }
 
-std::size_t THPDFStreamObject::write_stream(std::string& out, const T_Pdf_Link_Map* map, bool top) {
+void THPDFStreamObject::Put_Length() {
   const auto length = static_cast<std::int64_t>(Stream.size());
   if (!Set_Length(length)) Dictionary->AddIntegerValue("Length", length);
+}
+
+std::size_t THPDFStreamObject::write_stream(std::string& out, const T_Pdf_Link_Map* map, bool top) {
+  Put_Length();
   const std::size_t start = out.size();
   if (top) out += object_head(*this, map, "\n");
   Dictionary->Write(out, map);

@@ -187,6 +187,9 @@ class THPDFStreamObject : public THPDFObject {
   // without a length item").
   bool Get_Length(std::int64_t& length) const;
   bool Set_Length(std::int64_t length);
+  // Sets "Length" to the stream's byte length, appending the entry when
+  // the dictionary has none.
+  void Put_Length();
 
   std::unique_ptr<THPDFDictionaryObject> Dictionary;
   std::string Stream;  // the stream's bytes
