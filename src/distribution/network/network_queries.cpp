@@ -99,6 +99,20 @@ int Count_Downline(const std::string& session_id, const std::string& icode) {
       bind, "MAX_COUNT"));
 }
 
+int Count_Open_Request_Downlines(const std::string& session_id, std::map<std::string, int>& counts) {
+  counts.clear();
+  return each_row(session_id,
+                  {"Select R.DISTR_ID, COUNT(X.DISTR_ID) As DOWNLINE",
+                   "From &DS_CHANGE_SPONSOR_REQUEST_TBL R",
+                   "Inner Join &DS_DISTR_TBL D On D.DISTR_ID = R.DISTR_ID",
+                   "Inner Join &DS_DISTR_TBL X On X.ICODE > D.ICODE And X.ICODE < D.ICODE || '~'",
+                   "Where R.STATUS = :STATUS And R.VOID = :VOID And D.ICODE > ' '",
+                   "Group By R.DISTR_ID"},
+                  {{"STATUS", "10"}, {"VOID", "0"}}, [&](const O_Query& q) {
+                    counts[Trim_Text(q.Stored_Text("DISTR_ID"))] = static_cast<int>(q.AsNum("DOWNLINE"));
+                  });
+}
+
 int First_Free_Distr_Order(const std::string& session_id, const std::string& sponsor_id,
                            const std::string& service_center) {
   // The centres of the sponsor's sons that write the centre's characters

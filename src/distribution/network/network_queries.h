@@ -16,6 +16,7 @@
 // query fails (the query layer logs the failure).
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,14 @@ int Count_Sponsor_Sons(const std::string& session_id, const std::string& sponsor
 // The downline of the code without the distributor himself; 0 for a blank
 // code.
 int Count_Downline(const std::string& session_id, const std::string& icode);
+// The down-line size (as `Count_Downline`) of the distributor of every open
+// sponsor-change request ("10", not void), by distributor id, in one
+// statement: the change-sponsor screen's fill of thousands of requests
+// costs one round trip, not one a row. Codes are written in digits and
+// capital letters, so "the code and anything longer" is the range between
+// the code and the code followed by "~" (byte order), which the code index
+// answers for each request. 0 or the query's status.
+int Count_Open_Request_Downlines(const std::string& session_id, std::map<std::string, int>& counts);
 // The lowest free order among the sponsor's sons at the service centre
 // (their orders above 0, as `Lowest_Free_Order` of
 // distribution/network/icode.h counts), answered by the database over the

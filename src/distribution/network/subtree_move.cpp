@@ -263,4 +263,18 @@ int Move_Distr_SubTree(const std::string& session_id, const std::string& distr_i
   return rc;
 }
 
+int Carry_Out_Sponsor_Request(const std::string& session_id, const std::string& request_id,
+                              const std::string& distr_id, const std::string& new_sponsor_id, T_Network_Run* run) {
+  return Run_In_Network_Trans(session_id, [&] {
+    if (const int rc = Move_Distr_SubTree(session_id, distr_id, new_sponsor_id, run); rc != 0) return rc;
+    if (request_id.empty()) return 0;
+    O_Query mark;
+    mark.SQL() = {"Update &DS_CHANGE_SPONSOR_REQUEST_TBL Set STATUS = '20'",
+                  " Where DS_CHANGE_SPONSOR_REQUEST = :REQUEST And STATUS = '10' And VOID = '0'"};
+    mark.Params().Set_Text("REQUEST", request_id);
+    if (const int rc = mark.Exec_Query(session_id); rc != 0) return rc;
+    return mark.Rows_Affected() == 1 ? 0 : kErr_Rec_Changed;
+  });
+}
+
 }  // namespace vdo

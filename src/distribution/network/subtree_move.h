@@ -34,4 +34,14 @@ namespace vdo {
 int Move_Distr_SubTree(const std::string& session_id, const std::string& distr_id,
                        const std::string& new_sponsor_id, T_Network_Run* run = nullptr);
 
+// One stored sponsor-change request carried out: the move above, then the
+// request `request_id` marked done ("20"), both in one session transaction
+// (a nested level of the caller's). The mark is written only after the move
+// succeeded, and only over a request still open ("10", not void):
+// kErr_Rec_Changed when another station carried it out or voided it
+// meanwhile. An empty `request_id` (a row typed by hand) moves only.
+int Carry_Out_Sponsor_Request(const std::string& session_id, const std::string& request_id,
+                              const std::string& distr_id, const std::string& new_sponsor_id,
+                              T_Network_Run* run = nullptr);
+
 }  // namespace vdo

@@ -5,11 +5,15 @@
 // gone, a refused commit) shows its number and leaves everything as it was;
 // the rebuild screen (all or one down-line, "No", a refused write), the level
 // rebuild (-2002, -2003, a level below 1) and the removal of inactive
-// distributors (removed and rebuilt, a date in no period, a negative limit).
-// Grabs in both languages.
+// distributors (removed and rebuilt, a date in no period, a negative limit)
+// and the change-sponsor run (the open requests filled, moved and marked
+// done; a cycle two rows would close stops and rolls the run back, naming
+// the row). Grabs in both languages.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <memory>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "controls/base/control.h"
+#include "controls/edits/edit.h"
 #include "controls/panels/buttons.h"
 #include "core/number.h"
 #include "core/status.h"
@@ -25,6 +30,7 @@
 #include "distribution/network/icode.h"
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/network/change_sponsor_form.h"
 #include "distribution/screens/network/icode_correct_form.h"
 #include "distribution/screens/network/network_maint_forms.h"
 #include "controls/edits/check_box.h"
@@ -32,7 +38,12 @@
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
 #include "forms/toolbars/tool_bars.h"
+#include "core/codec.h"
+#include "distribution/network/network_queries.h"
+#include "distribution/network/sponsor_change.h"
+#include "grids/columns/column.h"
 #include "grids/columns/edit_columns.h"
+#include "grids/grid/table_grid.h"
 #include "kit/message_recorder.h"
 #include "session/messages.h"
 #include "session/perms.h"
@@ -142,6 +153,77 @@ class Network_Maint_Screens_Test : public Pay_Db_Test {
   static void grab(QWidget& form, const std::string& name) {
     QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
     form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
+  }
+
+  // A stored sponsor-change request.
+  void add_request(const std::string& id, const std::string& distr, const std::string& sponsor,
+                   const std::string& status = "10", const std::string& void_flag = "0") {
+    O_Flds rec;
+    rec.Add_Text_Fld("DS_CHANGE_SPONSOR_REQUEST", id);
+    rec.Add_Text_Fld("DISTR_ID", distr);
+    rec.Add_Text_Fld("NEW_SPONSOR_ID", sponsor);
+    rec.Add_Text_Fld("STATUS", status);
+    rec.Add_Text_Fld("VOID", void_flag);
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_CHANGE_SPONSOR_REQUEST_TBL", rec), 0) << id;
+  }
+  std::string request_status(const std::string& id) {
+    Db_Result r = select_bound("SELECT STATUS FROM " + physical("DS_CHANGE_SPONSOR_REQUEST_TBL") +
+                                   " WHERE DS_CHANGE_SPONSOR_REQUEST = :V",
+                               id);
+    return r.is_empty() ? "<none>" : r.value(0).text;
+  }
+  void name_distr(const std::string& id, const std::string& aname, const std::string& lname) {
+    Sql_Statement update("UPDATE " + physical("DS_DISTR_TBL") + " SET ANAME = :A, LNAME = :L WHERE DISTR_ID = :V");
+    update.bind_text("A", Utf8_To_Cp1256(aname));
+    update.bind_text("L", lname);
+    update.bind_text("V", id);
+    EXPECT_TRUE(setup_->execute(update)) << setup_->last_error().message;
+  }
+  // The sponsor tree of the change-sponsor tests: R 400001 on top; A 400002,
+  // B 400003 and C 400004 under it; A1 400005 under A, A11 400006 under A1;
+  // B1 400007 under B.
+  void make_sponsor_tree(const std::string& company) {
+    make_pay_company(company);
+    add_distr("400001", "", "1", 1, 1, "01001");
+    add_distr("400002", "400001", "1", 2, 1, "0100101001");
+    add_distr("400003", "400001", "1", 2, 2, "0100101002");
+    add_distr("400004", "400001", "1", 2, 3, "0100101003");
+    add_distr("400005", "400002", "1", 3, 1, "010010100101001");
+    add_distr("400006", "400005", "1", 4, 1, "01001010010100101001");
+    add_distr("400007", "400003", "1", 3, 1, "010010100201001");
+    name_distr("400001", "رامي", "Rami");
+    name_distr("400002", "عادل", "Adel");
+    name_distr("400003", "بدر", "Badr");
+    name_distr("400004", "كريم", "Karim");
+    name_distr("400005", "أحمد", "Ahmed");
+    session_.error_no = 0;
+  }
+  // Keys typed into a cell of the grid, then the cell's check.
+  static T_Logic type_cell(O_Grid& grid, const char* column_id, int row, const std::string& keys) {
+    grid.Go_To(column_id, row);
+    O_Column* column = grid.get_column_by_id(column_id);
+    column->Set_Col_Focused();
+    auto* edit = dynamic_cast<O_PreEDIT*>(column->Edit_Control());
+    EXPECT_NE(edit, nullptr) << column_id;
+    if (edit == nullptr) return kLogicFalse;
+    edit->EDIT()->selectAll();
+    QTest::keyClick(edit->EDIT(), Qt::Key_Delete);
+    QTest::keyClicks(edit->EDIT(), QString::fromStdString(keys));
+    column->Copy_Value_From_Control2Cell();
+    return grid.Valid_Cell(column_id, row);
+  }
+  static void fill_requests(TP_DS_CHANGE_SPONSOR& form) {
+    o_button* button = Find_Form_Button(&form, "Fill_Btn");
+    ASSERT_NE(button, nullptr);
+    button->Click_Button();
+  }
+  // The grid's distributors in row order.
+  static std::vector<std::string> grid_distrs(TP_DS_CHANGE_SPONSOR& form) {
+    std::vector<std::string> out;
+    for (int row = 1; row <= form.Grid()->Row_Count(); ++row)
+      if (form.Grid()->Empty_Cell("DISTR_ID_COL", row) != kLogicTrue)
+        out.push_back(form.Grid()->Get_astext("DISTR_ID_COL", row));
+    return out;
   }
 
   std::vector<std::unique_ptr<U_Abs_form>> forms_;
@@ -371,6 +453,126 @@ TEST_P(Network_Maint_Screens_Test, RemovalTakesTheInactiveAndRebuildsInOneProces
   EXPECT_EQ(distr_value("Y", "ICODE"), "0100101001");
   EXPECT_EQ(distr_value("Z", "ICODE"), "0100101003");
   EXPECT_EQ(session_.depth, 0);
+}
+
+TEST_P(Network_Maint_Screens_Test, ChangeSponsorCarriesOutTheOpenRequests) {
+  make_sponsor_tree(comp(7));
+  add_request("R01", "400005", "400003");
+  add_request("R02", "400007", "400004");
+  add_request("R03", "400004", "400002");
+  add_request("R04", "400003", "400001") /* the current sponsor: skipped, stays open */;
+  add_request("R05", "400006", "400004", "10", "1") /* void */;
+  add_request("R06", "400006", "400003", "20") /* done */;
+  auto& form = open<TP_DS_CHANGE_SPONSOR>("TP_DS_CHANGE_SPONSOR");
+  ASSERT_NO_FATAL_FAILURE(fill_requests(form));
+  O_Grid& grid = *form.Grid();
+  std::vector<std::string> filled = grid_distrs(form);
+  std::sort(filled.begin(), filled.end());
+  EXPECT_EQ(filled, (std::vector<std::string>{"400003", "400004", "400005", "400007"})) << "open, not void";
+  int a1 = 0;
+  for (int row = 1; row <= grid.Row_Count(); ++row)
+    if (grid.Get_astext("DISTR_ID_COL", row) == "400005") a1 = row;
+  ASSERT_GT(a1, 0);
+  EXPECT_EQ(grid.Get_ltext("DISTR_ID_COL_NAME", a1), "Ahmed");
+  EXPECT_EQ(grid.Get_atext("DISTR_ID_COL_NAME", a1), Utf8_To_Cp1256("أحمد"));
+  EXPECT_EQ(grid.Get_astext("DISTR_LEVEL", a1), "3");
+  EXPECT_EQ(grid.Get_astext("DISTR_SPONSOR_ID_COL", a1), "400002");
+  EXPECT_EQ(grid.Get_astext("DISTR_SPONSOR_LEVEL", a1), "2");
+  EXPECT_EQ(grid.Get_ltext("NEW_SPONSOR_ID_COL_NAME", a1), "Badr");
+  EXPECT_EQ(grid.Get_astext("NEW_SPONSOR_ICODE_COL", a1), "0100101002");
+  EXPECT_EQ(grid.Get_astext("DISTR_COUNT_COL", a1),
+            std::to_string(Count_Downline(kSession, "010010100101001")));
+  EXPECT_EQ(grid.Get_astext("DISTR_COUNT_COL", a1), "1");
+
+  messages_.clear();
+  form.Panel()->click_btn("SYS_BTN_PROCESS");
+  EXPECT_TRUE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_EQ(distr_value("400005", "SPONSOR_ID"), "400003");
+  EXPECT_EQ(distr_value("400006", "ICODE").substr(0, 15), distr_value("400005", "ICODE"));
+  EXPECT_EQ(distr_value("400007", "SPONSOR_ID"), "400004");
+  EXPECT_EQ(distr_value("400004", "SPONSOR_ID"), "400002");
+  EXPECT_EQ(distr_value("400003", "SPONSOR_ID"), "400001");
+  for (const char* done : {"R01", "R02", "R03", "R06"}) EXPECT_EQ(request_status(done), "20") << done;
+  for (const char* open_one : {"R04", "R05"}) EXPECT_EQ(request_status(open_one), "10") << open_one;
+  EXPECT_TRUE(grid_distrs(form).empty()) << "cleared after the commit";
+  EXPECT_EQ(session_.depth, 0);
+}
+
+TEST_P(Network_Maint_Screens_Test, ChangeSponsorRunStopsAtACycleAndKeepsEverything) {
+  make_sponsor_tree(comp(8));
+  const auto before = rows();
+  auto& form = open<TP_DS_CHANGE_SPONSOR>("TP_DS_CHANGE_SPONSOR");
+  O_Grid& grid = *form.Grid();
+  // The cell refuses a sponsor in the distributor's own down-line.
+  ASSERT_EQ(type_cell(grid, "DISTR_ID_COL", 1, "400002"), kLogicTrue) << last_box();
+  EXPECT_EQ(grid.Get_astext("DISTR_COUNT_COL", 1), "2");
+  EXPECT_EQ(grid.Get_astext("DISTR_SPONSOR_ID_COL", 1), "400001");
+  messages_.clear();
+  EXPECT_EQ(type_cell(grid, "NEW_SPONSOR_ID_COL", 1, "400006"), kLogicFalse);
+  EXPECT_TRUE(told(kDS_Sponsor_In_Same_Tree)) << last_box();
+  // An unknown distributor.
+  messages_.clear();
+  EXPECT_EQ(type_cell(grid, "NEW_SPONSOR_ID_COL", 1, "499999"), kLogicFalse);
+  EXPECT_NE(last_box(), "<none>");
+
+  // Each request alone is sound; the second closes a cycle once the first
+  // has moved A under B: B would go under A1.
+  add_request("Q01", "400002", "400003");
+  add_request("Q02", "400003", "400005");
+  add_request("Q03", "400004", "400007");
+  grid.Init_Data();
+  ASSERT_NO_FATAL_FAILURE(fill_requests(form));
+  ASSERT_EQ(grid_distrs(form), (std::vector<std::string>{"400002", "400003", "400004"}));
+  messages_.clear();
+  form.Panel()->click_btn("SYS_BTN_PROCESS");
+  EXPECT_FALSE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_TRUE(told(kDS_Sponsor_In_Same_Tree)) << last_box();
+  EXPECT_NE(last_box().find("line no : 2 : 400003 Badr"), std::string::npos) << last_box();
+  EXPECT_EQ(rows(), before) << "every move rolled back";
+  for (const char* id : {"Q01", "Q02", "Q03"}) EXPECT_EQ(request_status(id), "10") << id;
+  EXPECT_EQ(grid_distrs(form), (std::vector<std::string>{"400002", "400003", "400004"})) << "the rows stay for another try";
+  EXPECT_EQ(session_.depth, 0);
+
+  // The faulty row emptied: an empty row is skipped, the others go through.
+  grid.Set_astext("DISTR_ID_COL", 2, "");
+  messages_.clear();
+  session_.error_no = 0;
+  form.Panel()->click_btn("SYS_BTN_PROCESS");
+  EXPECT_TRUE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_EQ(distr_value("400002", "SPONSOR_ID"), "400003");
+  EXPECT_EQ(distr_value("400004", "SPONSOR_ID"), "400007");
+  EXPECT_EQ(request_status("Q01"), "20");
+  EXPECT_EQ(request_status("Q02"), "10");
+  EXPECT_EQ(request_status("Q03"), "20");
+}
+
+TEST_P(Network_Maint_Screens_Test, ChangeSponsorRequestCarriedOutElsewhereRollsTheRunBack) {
+  make_sponsor_tree(comp(9));
+  add_request("P01", "400005", "400003");
+  add_request("P02", "400004", "400002");
+  const auto before = rows();
+  auto& form = open<TP_DS_CHANGE_SPONSOR>("TP_DS_CHANGE_SPONSOR");
+  ASSERT_NO_FATAL_FAILURE(fill_requests(form));
+  // Another station carries out the second request after the fill.
+  run_setup("UPDATE " + physical("DS_CHANGE_SPONSOR_REQUEST_TBL") +
+            " SET STATUS = '20' WHERE DS_CHANGE_SPONSOR_REQUEST = 'P02'");
+  messages_.clear();
+  form.Panel()->click_btn("SYS_BTN_PROCESS");
+  EXPECT_TRUE(told(kErr_Rec_Changed)) << last_box();
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(request_status("P01"), "10");
+}
+
+TEST_P(Network_Maint_Screens_Test, ChangeSponsorInBothLanguages) {
+  if (GetParam() != Engine::sqlite) GTEST_SKIP() << "one set of pictures";
+  make_sponsor_tree(comp(10));
+  add_request("G01", "400005", "400003");
+  add_request("G02", "400004", "400002");
+  for (const T_Language language : {LATIN, ARABIC}) {
+    auto& form = open<TP_DS_CHANGE_SPONSOR>("TP_DS_CHANGE_SPONSOR", language);
+    ASSERT_NO_FATAL_FAILURE(fill_requests(form));
+    grab(form, std::string("change_sponsor") + (language == ARABIC ? "_ar" : "_en"));
+  }
 }
 
 }  // namespace
