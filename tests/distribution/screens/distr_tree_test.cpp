@@ -1,0 +1,176 @@
+// The sponsor-tree view on both engines, offscreen: the root's sons in
+// their stored order with both languages' texts, a son's sons read only
+// when he is opened (the rows the reads return counted), leaves without an
+// expand mark, an unknown, empty or hostile id showing nothing, a sponsor
+// cycle shown once and logged, "Show Details" opening the distributor
+// read-only; grabs of an opened tree in both languages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/trees/id_tree_control.h"
+#include "core/codec.h"
+#include "core/status.h"
+#include "distribution/network/sponsor_change.h"
+#include "distribution/screens/network/distr_tree_form.h"
+#include "distribution/screens/network_screens_fixture.h"
+#include "forms/screens/de_form.h"
+#include "kit/modal_driver.h"
+
+namespace vdo {
+namespace {
+
+using testing_distr::Engine;
+
+class Distr_Tree_Test : public testing_network::Network_Screens_Test {
+ protected:
+  TDS_Distr_Tree& open_tree(const std::string& root, T_Language language = LATIN) {
+    auto& form = open<TDS_Distr_Tree>("TDS_Distr_Tree", language);
+    control(form, "Distr_Id")->SetAsText(root);
+    return form;
+  }
+  static O_TreeNode* top(TDS_Distr_Tree& form, int i) { return form.Tree()->Tree()->Root()->sons().get_item(i); }
+  static std::vector<std::string> son_ids(O_TreeNode* node) {
+    std::vector<std::string> out;
+    for (int i = 0; i < node->Count(); ++i) out.push_back(node->sons().get_item(i)->ID());
+    return out;
+  }
+  static O_TreeNode* son(O_TreeNode* node, const std::string& id) { return node->sons().get_by_id(id); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Distr_Tree_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_distr::engine_name);
+
+TEST_P(Distr_Tree_Test, RootSonsInOrderAndEachSonReadWhenOpened) {
+  make_sponsor_tree(comp(20));
+  // A fourth son of R stored before B by its order, and one of level 1
+  // (not deeper than R) that stands beside R at the top.
+  add_distr("400008", "400001", "1", 2, 0, "0100101000");
+  add_distr("400009", "400001", "1", 1, 9, "01002");
+  auto& form = open_tree("400001");
+  messages_.clear();
+  ASSERT_EQ(form.Load_Distr_Tree(), 0) << last_box();
+  O_CustomIDTree* tree = form.Tree()->Tree();
+  ASSERT_EQ(tree->Root()->Count(), 2);
+  O_TreeNode* root = top(form, 0);
+  EXPECT_EQ(root->ID(), "400001");
+  EXPECT_EQ(top(form, 1)->ID(), "400009");
+  EXPECT_EQ(son_ids(root), (std::vector<std::string>{"400008", "400002", "400003", "400004"}));
+  EXPECT_EQ(tree->Current_Node(), root);
+  // One row for R, its five sons, and one for each son with sons (A, B).
+  EXPECT_EQ(form.Rows_Read(), 1 + 5 + 2);
+
+  O_TreeNode* a = son(root, "400002");
+  EXPECT_EQ(a->GetLText(0), "400002 -  :Adel - Level :<2> - Order :<1> - ICode :<0100101001>");
+  EXPECT_EQ(a->GetAText(0), Utf8_To_Cp1256("400002 - عادل - مستوى :<2> - الترتيب :<1> - الرقم الداخلي :<0100101001>"));
+  EXPECT_TRUE(a->HasChildren()) << "an expand mark";
+  EXPECT_EQ(a->Count(), 0) << "not read before it is opened";
+  EXPECT_FALSE(son(root, "400004")->HasChildren()) << "a leaf";
+  EXPECT_FALSE(son(root, "400008")->HasChildren());
+
+  tree->Expand_Node(a);
+  EXPECT_EQ(son_ids(a), (std::vector<std::string>{"400005"}));
+  EXPECT_EQ(form.Rows_Read(), 8 + 1 + 1) << "A1, and A1 has sons";
+  O_TreeNode* a1 = son(a, "400005");
+  tree->Expand_Node(a1);
+  EXPECT_EQ(son_ids(a1), (std::vector<std::string>{"400006"}));
+  EXPECT_FALSE(son(a1, "400006")->HasChildren());
+  // Opened again: nothing read.
+  const long long before = form.Rows_Read();
+  a->Collapse();
+  tree->Expand_Node(a);
+  EXPECT_EQ(form.Rows_Read(), before);
+  EXPECT_EQ(son_ids(a), (std::vector<std::string>{"400005"}));
+  EXPECT_TRUE(messages_.boxes.empty()) << last_box();
+}
+
+TEST_P(Distr_Tree_Test, UnknownEmptyOrHostileIdsShowNothing) {
+  make_sponsor_tree(comp(21));
+  struct Case {
+    const char* id;
+    int told;
+  };
+  for (const Case& c : {Case{"499999", kErr_Code_Not_In_Master}, Case{"4' OR 'a'='a", kErr_Code_Not_In_Master},
+                        Case{"4000%", kErr_Code_Not_In_Master}, Case{"40000_", kErr_Code_Not_In_Master},
+                        Case{"", 0}}) {
+    auto& form = open_tree(c.id);
+    messages_.clear();
+    EXPECT_EQ(form.Load_Distr_Tree(), c.told) << c.id;
+    EXPECT_EQ(form.Tree()->Tree()->Root()->Count(), 0) << c.id;
+    if (c.told != 0) EXPECT_TRUE(told(c.told)) << c.id << ": " << last_box();
+    EXPECT_EQ(form.Rows_Read(), 0) << c.id;
+  }
+}
+
+TEST_P(Distr_Tree_Test, ASponsorCycleIsShownOnceAndLogged) {
+  make_sponsor_tree(comp(22));
+  // R's own sponsor is B1, below R: R, B, B1, R.
+  run_setup("UPDATE " + physical("DS_DISTR_TBL") + " SET SPONSOR_ID = '400007' WHERE DISTR_ID = '400001'");
+  auto& form = open_tree("400001");
+  ASSERT_EQ(form.Load_Distr_Tree(), 0) << last_box();
+  O_CustomIDTree* tree = form.Tree()->Tree();
+  O_TreeNode* b = son(top(form, 0), "400003");
+  tree->Expand_Node(b);
+  O_TreeNode* b1 = son(b, "400007");
+  ASSERT_NE(b1, nullptr);
+  ASSERT_TRUE(b1->HasChildren());
+  log_.entries.clear();
+  tree->Expand_Node(b1);
+  ASSERT_EQ(son_ids(b1), (std::vector<std::string>{"400001"}));
+  O_TreeNode* again = son(b1, "400001");
+  EXPECT_FALSE(again->HasChildren()) << "not followed";
+  tree->Expand_Node(again);
+  EXPECT_EQ(again->Count(), 0);
+  ASSERT_EQ(log_.entries.size(), 1u);
+  EXPECT_NE(log_.entries[0].find("400007,400001"), std::string::npos) << log_.entries[0];
+}
+
+TEST_P(Distr_Tree_Test, ShowDetailsOpensTheDistributorReadOnly) {
+  make_sponsor_tree(comp(23));
+  const auto before = rows();
+  auto& form = open_tree("400001");
+  ASSERT_EQ(form.Load_Distr_Tree(), 0) << last_box();
+  O_CustomIDTree* tree = form.Tree()->Tree();
+  tree->SetCurrent_Node(son(top(form, 0), "400003"));
+  std::string shown_id, shown_name;
+  bool save_shown = true, save_enabled = true;
+  Modal_Driver modal;
+  modal.then([&](QDialog& dialog) {
+    auto* screen = dynamic_cast<O_DEForm*>(&dialog);
+    if (screen == nullptr) screen = dialog.findChild<O_DEForm*>();
+    ASSERT_NE(screen, nullptr);
+    shown_id = text(*screen, "DISTR_ID");
+    if (O_UserBtn* save = screen->Panel()->Button("SYS_BTN_SAVE")) {
+      save_shown = save->isVisible();
+      save_enabled = save->isEnabled();
+    }
+  });
+  messages_.clear();
+  o_button* button = Find_Form_Button(&form, "Show_Distr_Btn");
+  ASSERT_NE(button, nullptr);
+  button->Click_Button();
+  EXPECT_EQ(modal.runs, 1);
+  EXPECT_EQ(shown_id, "400003");
+  EXPECT_FALSE(save_shown);
+  EXPECT_FALSE(save_enabled);
+  EXPECT_EQ(rows(), before) << "the view writes nothing";
+}
+
+TEST_P(Distr_Tree_Test, OpenedTreeInBothLanguages) {
+  if (GetParam() != Engine::sqlite) GTEST_SKIP() << "one set of pictures";
+  make_sponsor_tree(comp(24));
+  for (const T_Language language : {LATIN, ARABIC}) {
+    auto& form = open_tree("400001", language);
+    ASSERT_TRUE(control(form, "Distr_Id")->DoValidate() == kLogicTrue) << last_box();
+    ASSERT_EQ(form.Load_Distr_Tree(), 0) << last_box();
+    O_CustomIDTree* tree = form.Tree()->Tree();
+    O_TreeNode* a = son(top(form, 0), "400002");
+    tree->Expand_Node(a);
+    tree->Expand_Node(son(a, "400005"));
+    grab(form, std::string("distr_tree") + (language == ARABIC ? "_ar" : "_en"));
+  }
+}
+
+}  // namespace
+}  // namespace vdo
