@@ -44,6 +44,7 @@
 // and every caller turns it into "Outline index not found".
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -188,9 +189,20 @@ class O_TreeNode {
   void Free_Data();
   // The tree's horizontal extent is updated when the node is shown.
   void Change_Notify();
+  // The width the view measured for the node's texts, kept with the key
+  // (the texts' and the font's hash) it was measured for: measuring shapes
+  // the texts, and the extent looks at every shown node after each change.
+  // -1 when the key differs.
+  int Cached_Text_Width(std::size_t key) const { return key == f_text_key ? f_text_width : -1; }
+  void Cache_Text_Width(std::size_t key, int width) {
+    f_text_key = key;
+    f_text_width = width;
+  }
 
  private:
   friend class O_Tree_Model;
+  std::size_t f_text_key = 0;
+  int f_text_width = -1;
   o_treenode_list f_sons;
   TStringList FATexts, FLTexts;
   O_Tree_Data* FData = nullptr;

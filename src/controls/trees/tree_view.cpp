@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <cmath>
 
 #include "controls/base/event_guard.h"
@@ -210,9 +213,18 @@ void O_CustomTree::Rows_Resized() {
 }
 
 int O_CustomTree::Widest_Display_Width() {
-  int widest = GetNodeDisplayWidth(Root());
-  for (int row = 0; row < RowCount(); ++row)
-    if (O_TreeNode* node = GetVisibleNode(row)) widest = std::max(widest, GetNodeDisplayWidth(node));
+  int widest = Node_Display_Width(Root(), 0);
+  // The shown nodes (the root's children and the children of every shown
+  // expanded node) with their levels, walked once: no row search each.
+  std::vector<std::pair<O_TreeNode*, int>> shown;
+  for (int i = 0; i < Root()->Count(); ++i) shown.emplace_back(Root()->sons().get_item(i), 1);
+  while (!shown.empty()) {
+    const auto [node, level] = shown.back();
+    shown.pop_back();
+    widest = std::max(widest, Node_Display_Width(node, level));
+    if (node->Expanded())
+      for (int i = 0; i < node->Count(); ++i) shown.emplace_back(node->sons().get_item(i), level + 1);
+  }
   return widest;
 }
 
@@ -244,17 +256,29 @@ void O_CustomTree::resizeEvent(QResizeEvent* event) {
   Update_Scroll_Ranges();
 }
 
-int O_CustomTree::GetNodeDisplayWidth(O_TreeNode* node) {
-  const QFontMetrics metrics(F_Font);
-  auto sum = [&metrics](const TStringList& texts) {
-    int width = 0;
-    for (const std::string& text : texts) width += metrics.horizontalAdvance(To_QString(text)) + 3;
-    return width;
-  };
+int O_CustomTree::GetNodeDisplayWidth(O_TreeNode* node) { return Node_Display_Width(node, node->Level()); }
+
+int O_CustomTree::Node_Display_Width(O_TreeNode* node, int level) {
+  // Only the shown language's texts are measured (shaping is the cost of a
+  // wide tree), and again only when they, the language or the font changed.
+  if (f_font_key == 0 || !(f_measured_font == F_Font)) {
+    f_measured_font = F_Font;
+    f_font_key = std::hash<std::string>{}(From_QString(F_Font.toString())) | 1;
+  }
+  const TStringList& texts = node->Texts();
+  std::size_t key = f_font_key ^ static_cast<std::size_t>(Language());
+  for (const std::string& text : texts) key = key * 1099511628211ULL ^ std::hash<std::string>{}(text);
+  key = key * 1099511628211ULL ^ texts.size();
+  int text_width = node->Cached_Text_Width(key);
+  if (text_width < 0) {
+    const QFontMetrics metrics(F_Font);
+    text_width = 0;
+    for (const std::string& text : texts) text_width += metrics.horizontalAdvance(To_QString(text)) + 3;
+    node->Cache_Text_Width(key, text_width);
+  }
   const int h2 = f_row_height / 2;
   const int W = g_picture_width;
-  const int width = (node->Level() - 1) * (h2 + W / 2 + 2) + 2 * h2 + W +
-                    std::max(sum(node->ATexts()), sum(node->LTexts()));
+  const int width = (level - 1) * (h2 + W / 2 + 2) + 2 * h2 + W + text_width;
   return std::max(0, width);
 }
 

@@ -21,7 +21,9 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QImage>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -96,6 +98,8 @@ class O_CustomTree : public QAbstractScrollArea, public O_Tree_Model {
   // none for an empty tree).
   O_TreeNode* GetItem(int x, int y);
   int GetNodeDisplayWidth(O_TreeNode* node) override;
+  // The same for a node at `level` (the root 0, top-level nodes 1).
+  int Node_Display_Width(O_TreeNode* node, int level);
   // The whole tree, fully expanded, as one picture (no current-row fill);
   // null for an empty tree.
   QImage Tree_Picture();
@@ -160,6 +164,9 @@ class O_CustomTree : public QAbstractScrollArea, public O_Tree_Model {
   QImage f_background_bitmap;
   t_node_image_shape f_image_shape = isFolder;
   t_font F_Font;
+  // The font the nodes' cached text widths were measured with, and its key.
+  QFont f_measured_font;
+  std::size_t f_font_key = 0;
   std::unique_ptr<O_PopupMenu> FPopupMenu;
   O_Popup_Menu_View* f_popup_view = nullptr;
 };

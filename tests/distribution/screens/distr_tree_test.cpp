@@ -6,12 +6,14 @@
 // read-only; grabs of an opened tree in both languages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "controls/trees/id_tree_control.h"
 #include "core/codec.h"
 #include "core/status.h"
+#include "distribution/network/bonus_network.h"
 #include "distribution/network/sponsor_change.h"
 #include "distribution/screens/network/distr_tree_form.h"
 #include "distribution/screens/network_screens_fixture.h"
@@ -83,6 +85,47 @@ TEST_P(Distr_Tree_Test, RootSonsInOrderAndEachSonReadWhenOpened) {
   EXPECT_EQ(form.Rows_Read(), before);
   EXPECT_EQ(son_ids(a), (std::vector<std::string>{"400005"}));
   EXPECT_TRUE(messages_.boxes.empty()) << last_box();
+}
+
+TEST_P(Distr_Tree_Test, AGeneratedNetworkIsReadALevelAtATime) {
+  make_pay_company(comp(25));
+  bonus_network::T_Made made;
+  std::string error;
+  ASSERT_TRUE(bonus_network::Write_Bonus_Network(*setup_, kSession, 4000, 3, &made, &error)) << error;
+  const std::string root = bonus_network::distr_id(0);
+  const auto sons_of = [&](const std::string& id) {
+    return count_bound("SELECT COUNT(*) FROM " + physical("DS_DISTR_TBL") + " WHERE SPONSOR_ID = :V", id);
+  };
+  const auto sponsors_among_sons_of = [&](const std::string& id) {
+    const std::string t = physical("DS_DISTR_TBL");
+    return count_bound("SELECT COUNT(DISTINCT B.SPONSOR_ID) FROM " + t + " B WHERE B.SPONSOR_ID IN (SELECT A.DISTR_ID FROM " +
+                           t + " A WHERE A.SPONSOR_ID = :V)",
+                       id);
+  };
+  auto& form = open_tree(root);
+  ASSERT_EQ(form.Load_Distr_Tree(), 0) << last_box();
+  O_TreeNode* top_node = top(form, 0);
+  ASSERT_EQ(top_node->Count(), sons_of(root));
+  EXPECT_GE(top_node->Count(), made.root_sons);
+  EXPECT_EQ(form.Rows_Read(), 1 + sons_of(root) + sponsors_among_sons_of(root));
+  // The son with the most sons, opened: only his sons are read.
+  const std::string t = physical("DS_DISTR_TBL");
+  Db_Result widest_row = select_bound("SELECT B.SPONSOR_ID, COUNT(*) FROM " + t + " B WHERE B.SPONSOR_ID IN (SELECT A.DISTR_ID FROM " +
+                                          t + " A WHERE A.SPONSOR_ID = :V) GROUP BY B.SPONSOR_ID ORDER BY 2 DESC, 1 LIMIT 1",
+                                      root);
+  ASSERT_FALSE(widest_row.is_empty());
+  O_TreeNode* widest = son(top_node, widest_row.value(0).text);
+  ASSERT_NE(widest, nullptr);
+  const int most = std::atoi(widest_row.value(1).text.c_str());
+  ASSERT_GT(most, 0);
+  const long long before = form.Rows_Read();
+  form.Tree()->Tree()->Expand_Node(widest);
+  EXPECT_EQ(widest->Count(), most);
+  EXPECT_EQ(form.Rows_Read() - before, most + sponsors_among_sons_of(widest->ID()));
+  for (int i = 0; i < widest->Count(); ++i) {
+    O_TreeNode* grandson = widest->sons().get_item(i);
+    EXPECT_EQ(grandson->HasChildren(), sons_of(grandson->ID()) > 0) << grandson->ID();
+  }
 }
 
 TEST_P(Distr_Tree_Test, UnknownEmptyOrHostileIdsShowNothing) {
