@@ -5,7 +5,9 @@
 // its fee invoice, with nothing printed when any of it is refused; an
 // existing distributor's save leaves the tree's columns alone and its
 // delete sees sons saved since the load; two stations registering under
-// one sponsor at once; both pages grabbed in both languages.
+// one sponsor at once; both pages grabbed in both languages; and the
+// network road through the real screens: registrations, the tree view, a
+// sponsor-change request carried out, the whole rebuild changing nothing.
 #include "distribution/screens/distributors/distr_form.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "core/status.h"
 #include "data/db/faults.h"
 #include "distribution/core/ds_globals.h"
+#include "distribution/core/ds_system.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/stock_vouchers.h"
 #include "distribution/core/stock_db_fixture.h"
@@ -35,6 +38,13 @@
 #include "distribution/network/starter_kit.h"
 #include "distribution/screens/distr_screens.h"
 #include "distribution/screens/distributors/distr_extra_form.h"
+#include "distribution/screens/network/change_sponsor_form.h"
+#include "distribution/screens/network/distr_tree_form.h"
+#include "distribution/screens/network/network_maint_forms.h"
+#include "distribution/screens/network/sponsor_request_form.h"
+#include "controls/trees/id_tree_control.h"
+#include "controls/edits/check_box.h"
+#include "controls/panels/buttons.h"
 #include "forms/base/report_services.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
@@ -558,6 +568,150 @@ TEST_P(Distr_Form_Test, BothPagesInBothLanguages) {
     grab(form, "b_ds_distr_accounts" + suffix);
     EXPECT_EQ(form.Pages()->count(), 2);
   }
+}
+
+// Another screen of the road, started as the distributor screen is.
+template <class Screen>
+Screen& open_screen(std::vector<std::unique_ptr<U_Abs_form>>& kept, const char* session, const char* cls,
+                    T_Language language) {
+  std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, session);
+  auto* screen = dynamic_cast<Screen*>(made.get());
+  EXPECT_NE(screen, nullptr) << cls;
+  kept.push_back(std::move(made));
+  EXPECT_EQ(screen->Load_Status(), 0) << screen->Load_Error();
+  screen->SetOwner_Module_Id("SA");
+  screen->Perm().Set_Full_Permission();
+  screen->Start_Form(screen);
+  screen->Set_Lang(language);
+  return *screen;
+}
+
+std::vector<std::string> son_ids(O_TreeNode* node) {
+  std::vector<std::string> out;
+  for (int i = 0; i < node->Count(); ++i) out.push_back(node->sons().get_item(i)->ID());
+  return out;
+}
+
+TEST_P(Distr_Form_Test, TheNetworkRoadThroughItsScreens) {
+  make_company(comp(7));
+  // The module's dictionaries: the request screen numbers its requests.
+  std::string error;
+  ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
+  std::vector<std::unique_ptr<U_Abs_form>> screens;
+  const std::string root = Make_ICode("", 1, "1");
+  // A under R, whose sons hold orders 1, 2 and 4: order 3, with its fee.
+  TB_DS_DISTR& a_form = open();
+  type_new(a_form, "120001", "Amal Nabil");
+  messages_.clear();
+  ASSERT_EQ(a_form.do_Save_Form_Data(), 0) << all_boxes();
+  const std::string a = "120005";
+  const std::string a_code = Make_ICode(root, 3, "1");
+  EXPECT_EQ(place_of(a), "3|" + a_code + "|2|120001");
+  EXPECT_EQ(rows_of("AR_INV_TBL", "DISTR_ID = '" + a + "' AND TOTAL_VAL = 50"), 1);
+  grab(a_form, "network_road_distr_en");
+  // B and C under A.
+  for (const char* name : {"Badr Amal", "Chadi Amal"}) {
+    TB_DS_DISTR& form = open();
+    type_new(form, a, name);
+    ASSERT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+  }
+  EXPECT_EQ(place_of("120006"), "1|" + Make_ICode(a_code, 1, "1") + "|3|" + a);
+  EXPECT_EQ(place_of("120007"), "2|" + Make_ICode(a_code, 2, "1") + "|3|" + a);
+
+  // The tree on R: A third among R's sons, B and C under it once opened.
+  auto& tree = open_screen<TDS_Distr_Tree>(screens, kSession, "TDS_Distr_Tree", LATIN);
+  dynamic_cast<O_Control*>(tree.Get_Control("Distr_Id"))->SetAsText("120001");
+  ASSERT_EQ(tree.Load_Distr_Tree(), 0) << all_boxes();
+  O_CustomIDTree* view = tree.Tree()->Tree();
+  O_TreeNode* r_node = view->Root()->sons().get_item(0);
+  EXPECT_EQ(son_ids(r_node), (std::vector<std::string>{"120002", "120003", a, "120004"}));
+  O_TreeNode* a_node = r_node->sons().get_by_id(a);
+  EXPECT_EQ(a_node->GetLText(0), a + " -  :Amal Nabil - Level :<2> - Order :<3> - ICode :<" + a_code + ">");
+  view->Expand_Node(a_node);
+  EXPECT_EQ(son_ids(a_node), (std::vector<std::string>{"120006", "120007"}));
+  grab(tree, "network_road_tree_en");
+
+  // A request moving A under S (120002), entered on its screen.
+  const std::string s = "120002";
+  auto& request = open_screen<TT_DS_CHANGE_SPONSOR_REQUEST>(screens, kSession, "TT_DS_CHANGE_SPONSOR_REQUEST", LATIN);
+  for (const auto& [name, value] : {std::pair<const char*, std::string>{"Distr_Id", a}, {"NEW_SPONSOR_ID", s}}) {
+    auto* c = dynamic_cast<O_Control*>(request.Get_Control(name));
+    ASSERT_NE(c, nullptr) << name;
+    c->SetAsText(value);
+    ASSERT_EQ(c->DoValidate(), kLogicTrue) << name << ": " << all_boxes();
+  }
+  messages_.clear();
+  // The request's number is drawn by the save button without a branch prefix.
+  DS_Globals().Branch_Prefix = "";
+  request.Panel()->click_btn("SYS_BTN_SAVE");
+  ASSERT_EQ(rows_of("DS_CHANGE_SPONSOR_REQUEST_TBL", "DISTR_ID = '" + a + "' AND STATUS = '10'"), 1) << all_boxes();
+
+  // Carried out on the change-sponsor screen: A under S (no sons: order 1)
+  // with B and C below it.
+  auto& change = open_screen<TP_DS_CHANGE_SPONSOR>(screens, kSession, "TP_DS_CHANGE_SPONSOR", LATIN);
+  o_button* fill = Find_Form_Button(&change, "Fill_Btn");
+  ASSERT_NE(fill, nullptr);
+  fill->Click_Button();
+  EXPECT_EQ(change.Grid()->Get_astext("DISTR_ID_COL", 1), a);
+  EXPECT_EQ(change.Grid()->Get_astext("DISTR_COUNT_COL", 1), "2");
+  grab(change, "network_road_change_sponsor_en");
+  messages_.clear();
+  change.Panel()->click_btn("SYS_BTN_PROCESS");
+  EXPECT_NE(all_boxes().find("Operation Done Successfully"), std::string::npos) << all_boxes();
+  const std::string s_code = Make_ICode(root, 1, "1");
+  const std::string moved = Make_ICode(s_code, 1, "1");
+  EXPECT_EQ(place_of(a), "1|" + moved + "|3|" + s);
+  EXPECT_EQ(place_of("120006"), "1|" + Make_ICode(moved, 1, "1") + "|4|" + a);
+  EXPECT_EQ(place_of("120007"), "2|" + Make_ICode(moved, 2, "1") + "|4|" + a);
+  EXPECT_EQ(rows_of("DS_CHANGE_SPONSOR_REQUEST_TBL", "DISTR_ID = '" + a + "' AND STATUS = '20'"), 1);
+
+  // The whole rebuild from its screen finds every code as it would write it.
+  const auto tree_columns = [&] {
+    std::vector<std::string> out;
+    Db_Result r = select("SELECT DISTR_ID, ICODE, DISTR_LEVEL, DISTR_ORDER, SPONSOR_ID FROM " +
+                         physical("DS_DISTR_TBL") + " ORDER BY DISTR_ID");
+    for (r.first(); !r.eof(); r.next()) out.push_back(r.value(0).text + "|" + r.value(1).text + "|" +
+                                                     r.value(2).text + "|" + r.value(3).text + "|" + r.value(4).text);
+    return out;
+  };
+  const std::vector<std::string> before_rebuild = tree_columns();
+  auto& rebuild = open_screen<TP_ICODE_UPDATE>(screens, kSession, "TP_ICODE_UPDATE", LATIN);
+  auto* all = dynamic_cast<O_CHECKBOX*>(rebuild.Get_Control("ALL_DISTR"));
+  ASSERT_NE(all, nullptr);
+  all->SetChecked(true);
+  all->Do_Change();
+  messages_.clear();
+  messages_.answer(kLogicTrue);
+  o_button* proceed = Find_Form_Button(&rebuild, "O_UserBtn1");
+  ASSERT_NE(proceed, nullptr);
+  proceed->Click_Button();
+  EXPECT_NE(all_boxes().find("Operation Done Successfully"), std::string::npos) << all_boxes();
+  EXPECT_EQ(tree_columns(), before_rebuild);
+
+  // The tree on S: A with B and C; every screen of the road in Arabic too.
+  for (const T_Language language : {LATIN, ARABIC}) {
+    auto& on_s = open_screen<TDS_Distr_Tree>(screens, kSession, "TDS_Distr_Tree", language);
+    dynamic_cast<O_Control*>(on_s.Get_Control("Distr_Id"))->SetAsText(s);
+    ASSERT_EQ(on_s.Load_Distr_Tree(), 0) << all_boxes();
+    O_TreeNode* s_node = on_s.Tree()->Tree()->Root()->sons().get_item(0);
+    ASSERT_EQ(son_ids(s_node), (std::vector<std::string>{a}));
+    on_s.Tree()->Tree()->Expand_Node(s_node->sons().get_item(0));
+    EXPECT_EQ(son_ids(s_node->sons().get_item(0)), (std::vector<std::string>{"120006", "120007"}));
+    if (language == ARABIC) {
+      grab(on_s, "network_road_tree_ar");
+      TB_DS_DISTR& shown = open(ARABIC);
+      ASSERT_EQ(type(shown, "DISTR_ID", a), kLogicTrue) << all_boxes();
+      grab(shown, "network_road_distr_ar");
+    } else {
+      grab(on_s, "network_road_tree_on_s_en");
+    }
+  }
+  // A second request, shown on the change-sponsor screen in Arabic.
+  auto& change_ar = open_screen<TP_DS_CHANGE_SPONSOR>(screens, kSession, "TP_DS_CHANGE_SPONSOR", ARABIC);
+  O_Grid& grid = *change_ar.Grid();
+  grid.Set_astext("DISTR_ID_COL", 1, "120007");
+  grid.Fill_Columns_By_Master_Column(grid.get_column_by_id("DISTR_ID_COL"), 1);
+  grab(change_ar, "network_road_change_sponsor_ar");
 }
 
 }  // namespace
