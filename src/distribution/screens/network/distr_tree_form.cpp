@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/base/control.h"
+#include "controls/panels/buttons.h"
 #include "controls/trees/id_tree_control.h"
 #include "core/codec.h"
 #include "core/status.h"
@@ -53,7 +54,7 @@ TDS_Distr_Tree::TDS_Distr_Tree() = default;
 TDS_Distr_Tree::~TDS_Distr_Tree() = default;
 
 void TDS_Distr_Tree::Create(QWidget* owner) {
-  O_Form::Create(owner);
+  O_PForm::Create(owner);
   f_tree = new O_IDTree(this);
   f_tree->setObjectName("Distr_TREE");
   f_tree->SetName("Distr_TREE");
@@ -80,6 +81,8 @@ void TDS_Distr_Tree::O_IFFrmProp1StartForm(QObject*) {
   Add_Dialog_Button(this, "Show_Distr_Btn", Utf8_To_Cp1256("عرض البيانات"), "Show Details", 132, 84,
                     [this] { Show_Distr_BtnClick(); });
   f_tree->SetLanguage(GetLanguage());
+  if (Panel() != nullptr)
+    if (O_UserBtn* process = Panel()->Button("SYS_BTN_PROCESS")) process->SetVisible(false);
 }
 
 void TDS_Distr_Tree::O_IFFrmProp1CloseForm(QObject*) { F_Distr_Node.reset(); }

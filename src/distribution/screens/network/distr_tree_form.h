@@ -10,14 +10,15 @@
 // distributor screen, read-only and modal.
 //
 // An unknown distributor shows nothing and says -1106; an empty one shows
-// nothing. The view writes nothing.
+// nothing. The view writes nothing: it stands on the process base for its
+// tool bar (closing, language) with the process action hidden.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "core/types.h"
-#include "forms/engine/data_form.h"
+#include "forms/screens/p_form.h"
 
 namespace vdo {
 
@@ -26,7 +27,7 @@ class O_IDTree;
 class O_TreeNode;
 struct T_Tree_Distr;
 
-class TDS_Distr_Tree : public O_Form {
+class TDS_Distr_Tree : public O_PForm {
  public:
   TDS_Distr_Tree();
   ~TDS_Distr_Tree() override;
