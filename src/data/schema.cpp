@@ -108,6 +108,12 @@ std::vector<Table_Schema> system_declarations() {
                 Text_Col("USER_NO", kId), Text_Col("OBJ_TYPE", 2), Text_Col("ACTION_ID", kName),
                 Text_Col("ACTION_CHOICE", 2), Num_Col("CTRL_CLASS_TYPE"), Text_Col("MENU_ID", kName)},
                {"COMP_NO", "FORM_NAME", "USER_NO", "OBJ_TYPE"}});
+  // One saved report run per row, numbered per company (the output window
+  // writes them; the saved-report screens read them).
+  d.push_back({"S_SAVED_REPORTS",
+               {Text_Col("REPORT_ID", kId), Text_Col("REP_ANAME", kName), Text_Col("REP_LNAME", kName),
+                Text_Col("USER_ID", kId), Date_Col("REP_DATE"), Text_Col("REP_TIME", 8), Text_Col("REP_FILE", 10)},
+               {"COMP_ID", "REPORT_ID"}});
   // Codes in use by a screen of a running program instance.
   d.push_back({"S_CONCURENCY_TBL",
                {Text_Col("DICT_ID", kName), Text_Col("FORM_ID", kName), Text_Col("DICT_VALUE", kCode),

@@ -9,6 +9,7 @@
 #include "forms/search/search_form.h"
 #include "forms/tools/tool_screens.h"
 #include "forms/utilities/utility_screens.h"
+#include "shell/config/config_screens.h"
 #include "shell/dictionaries/dict_prop_screens.h"
 #include "shell/dictionaries/dict_screens.h"
 #include "shell/dictionaries/dict_search_screens.h"
@@ -71,6 +72,8 @@ void Register_Sys_Forms() {
   // The group definition and short user screens.
   Register_Group_Security_Form_Screen();
   Register_User_Simple_Screen();
+  // The running database view, the about box and the saved-report search.
+  Register_Config_Screens();
 }
 
 }  // namespace vdo
