@@ -4,12 +4,18 @@
 // company id left out, the registry emptied only while it is on), the about
 // box (the version label in both languages, the inner panel 10 pixels
 // inside the outer one after a resize) and the saved-report search (rows
-// with their four columns); grabs in both languages.
+// with their four columns); the SMS gateway definition's file (written and
+// read back, orders, sections, the byte-exact text, an unwritable folder)
+// and its editor; grabs in both languages.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +35,10 @@
 #include "session/sys_params.h"
 #include "session/version.h"
 #include "shell/config/config_screens.h"
+#include "shell/config/sms_config_form.h"
+#include "shell/config/sms_definition.h"
+#include "controls/base/control.h"
+#include "controls/edits/check_box.h"
 #include "shell/shell_db_fixture.h"
 #include "shell/startup/system_dict.h"
 
@@ -182,6 +192,105 @@ TEST_P(Config_Screens_Test, RunningDatabaseInBothLanguages) {
   for (const T_Language language : {LATIN, ARABIC})
     grab(open<TView_Run_DB_Form>("TView_Run_DB_Form", language),
          std::string("run_db_view") + (language == ARABIC ? "_ar" : "_en"));
+}
+
+// ---- The SMS gateway definition
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST_P(Config_Screens_Test, SmsDefinitionFileWrittenAndReadBack) {
+  if (GetParam() != Engine::sqlite) GTEST_SKIP() << "files only";
+  const std::string file = O_SMS::File_Name(id_);
+  O_SMS sms;
+  sms.F_URL = "https://gw.example/send";
+  sms.F_Message_Param_Name = "msg";
+  sms.F_Message_Encoded = kLogicTrue;
+  sms.F_To_Param_Name = "to";
+  for (const std::string& p : {std::string("user=a"), std::string("pass=b"), "sender=" + Utf8_To_Cp1256("شركة")})
+    sms.Add(p);
+  ASSERT_EQ(sms.Save2Ini(id_), 0);
+  EXPECT_EQ(read_file(file), "[MAIN]\r\nURL=https://gw.example/send\r\nMSG_PARAM_NAME=msg\r\nMSG_ENCODED=1\r\n"
+                             "TO_PARAM_NAME=to\r\n\r\n[PARAM_1]\r\nDATA=user=a\r\nORDER=0\r\n\r\n[PARAM_2]\r\n"
+                             "DATA=pass=b\r\nORDER=1\r\n\r\n[PARAM_3]\r\nDATA=sender=" +
+                                 Utf8_To_Cp1256("شركة") + "\r\nORDER=2\r\n\r\n");
+  O_SMS back;
+  ASSERT_EQ(back.Load_From_Ini(id_), 0);
+  EXPECT_EQ(back.F_URL, sms.F_URL);
+  EXPECT_EQ(back.F_Message_Param_Name, "msg");
+  EXPECT_EQ(back.F_Message_Encoded, kLogicTrue);
+  EXPECT_EQ(back.F_To_Param_Name, "to");
+  EXPECT_EQ(back.Params, sms.Params);
+
+  // Hand-written files as a table of cases.
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<std::string> params;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"orders", "[PARAM_B]\nDATA=b\nORDER=2\n[PARAM_A]\nDATA=a\nORDER=1\n", {"a", "b"}, ""},
+      {"equal orders keep file order", "[PARAM_2]\nDATA=second\nORDER=1\n[PARAM_1]\nDATA=first\nORDER=1\n",
+       {"second", "first"}, ""},
+      {"a name holding PARAM_", "[X_PARAM_1]\nDATA=x\n", {"x"}, ""},
+      {"orders as text", "[PARAM_1]\nDATA=two hundred\nORDER=200\n[PARAM_2]\nDATA=thousand\nORDER=1000\n",
+       {"thousand", "two hundred"}, ""},
+      {"no DATA", "[PARAM_1]\nORDER=1\n[PARAM_2]\nDATA=kept\n", {"kept"}, ""},
+      {"a later MAIN wins", "[MAIN]\nURL=first\n[main]\nURL=second\n", {}, "second"},
+  };
+  for (const Case& c : cases) {
+    write_file(file, c.text);
+    O_SMS read;
+    ASSERT_EQ(read.Load_From_Ini(id_), 0) << c.what;
+    EXPECT_EQ(read.Params, c.params) << c.what;
+    EXPECT_EQ(read.F_URL, c.url) << c.what;
+  }
+  // No parameters: MAIN and its empty line only.
+  O_SMS empty;
+  ASSERT_EQ(empty.Save2Ini(id_), 0);
+  EXPECT_EQ(read_file(file), "[MAIN]\r\nURL=\r\nMSG_PARAM_NAME=\r\nMSG_ENCODED=0\r\nTO_PARAM_NAME=\r\n\r\n");
+  // A folder that cannot be written keeps the old definition and says so.
+  if (geteuid() != 0) {
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    chmod(folder.c_str(), 0555);
+    EXPECT_NE(sms.Save2Ini(id_), 0);
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(read_file(file), "[MAIN]\r\nURL=\r\nMSG_PARAM_NAME=\r\nMSG_ENCODED=0\r\nTO_PARAM_NAME=\r\n\r\n");
+  }
+}
+
+TEST_P(Config_Screens_Test, SmsEditorShowsAndSavesTheDefinition) {
+  if (GetParam() != Engine::sqlite) GTEST_SKIP() << "files only";
+  write_file(O_SMS::File_Name(id_),
+             "[MAIN]\nURL=https://gw.example/send\nMSG_PARAM_NAME=msg\nMSG_ENCODED=1\nTO_PARAM_NAME=to\n"
+             "[PARAM_1]\nDATA=user=a\nORDER=0\n[PARAM_2]\nDATA=pass=b\nORDER=1\n");
+  for (const T_Language language : {LATIN, ARABIC}) {
+    auto& form = open<TO_SMS_Config_Form>("TO_SMS_Config_Form", language);
+    EXPECT_EQ(dynamic_cast<O_Control*>(form.Get_Control("URL"))->GetAsText(), "https://gw.example/send");
+    EXPECT_TRUE(dynamic_cast<O_CHECKBOX*>(form.Get_Control("MSG_ENCODED"))->Checked());
+    EXPECT_EQ(form.Grid()->Get_astext("PARAMS", 1), "user=a");
+    EXPECT_EQ(form.Grid()->Get_astext("PARAMS", 2), "pass=b");
+    EXPECT_EQ(form.Grid()->Get_astext("PARAMS", 3), "");
+    grab(form, std::string("sms_config") + (language == ARABIC ? "_ar" : "_en"));
+  }
+  // The first parameter emptied: gone from the file.
+  auto& form = open<TO_SMS_Config_Form>("TO_SMS_Config_Form", LATIN);
+  form.Grid()->Set_astext("PARAMS", 1, "");
+  ASSERT_EQ(form.SAVE_BTBClick(), 0);
+  O_SMS back;
+  back.Load_From_Ini(id_);
+  EXPECT_EQ(back.Params, (TStringList{"pass=b"}));
+  EXPECT_EQ(back.F_To_Param_Name, "to");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "session/session_db.h"
 #include "session/sys_params.h"
 #include "session/version.h"
+#include "shell/config/sms_config_form.h"
 #include "shell/startup/program_start.h"
 
 namespace vdo {
@@ -33,6 +34,7 @@ namespace embedded {
 extern const std::string_view shell_view_run_db_form_json;
 extern const std::string_view shell_about_form_json;
 extern const std::string_view shell_search_printed_reports_json;
+extern const std::string_view shell_o_sms_config_form_json;
 }  // namespace embedded
 
 // =============================================================================================
@@ -265,6 +267,8 @@ void Register_Config_Screens() {
   Register_Screen_Definition("TABOUT_FORM", "about_form.json", embedded::shell_about_form_json);
   Register_Screen_Definition("TSearch_Printed_Reports", "search_printed_reports.json",
                              embedded::shell_search_printed_reports_json);
+  Register_Screen_Definition("TO_SMS_Config_Form", "o_sms_config_form.json", embedded::shell_o_sms_config_form_json);
+  Register_Form_Class("TO_SMS_Config_Form", fkOther, [] { return std::make_unique<TO_SMS_Config_Form>(); });
   Register_Form_Class("TView_Run_DB_Form", fkOther, [] { return std::make_unique<TView_Run_DB_Form>(); });
   Register_Form_Class("TABOUT_FORM", fkOther, [] { return std::make_unique<TABOUT_FORM>(); });
   Register_Form_Class("TSearch_Printed_Reports", fkOther, [] { return std::make_unique<TSearch_Printed_Reports>(); });

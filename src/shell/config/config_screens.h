@@ -8,7 +8,8 @@
 //   `TABOUT_FORM` ("ABOUT_FORM", the tools menu's "_SYS_ABOUT"): the version
 //     and the supplier's identity;
 //   `TSearch_Printed_Reports` ("SEARCH_PRINTED_REPORTS"): the saved report
-//     runs of the dictionary S_SAVED_REP by number, name, date and time.
+//     runs of the dictionary S_SAVED_REP by number, name, date and time;
+// and the SMS gateway definition's editor (sms_config_form.h).
 #pragma once
 
 #include <string>
