@@ -16,6 +16,7 @@
 #include "controls/edits/date_edit.h"
 #include "controls/edits/number_edit.h"
 #include "controls/services/key_table.h"
+#include "core/codec.h"
 #include "core/sql_text.h"
 #include "core/text.h"
 #include "data/dict.h"
@@ -97,6 +98,28 @@ O_Query_Search_Grid* O_Query_Search_Form::Make_Search_Grid() {
     Fit_Rows();
   }
   return F_Search_grid;
+}
+
+O_Column* O_Query_Search_Form::Add_Search_Column(const std::string& id, T_Control_Type type, const char* atext_utf8,
+                                                 const char* ltext, int width) {
+  O_Column* column = Make_Search_Grid()->Add_column(id, type);
+  column->Caption().Assign(Utf8_To_Cp1256(atext_utf8), ltext);
+  column->SetCol_Width(width);
+  return column;
+}
+
+void O_Query_Search_Form::Fit_Search_Grid() {
+  O_Query_Search_Grid* grid = Make_Search_Grid();
+  grid->Loaded();
+  int wide = 0;
+  for (int i = 0; i < grid->columncount(); ++i) wide += grid->get_column(i)->Col_Width();
+  grid->resize(wide + 24, grid->height());
+  grid->move(std::max(0, (width() - grid->width()) / 2), grid->y());
+  Fit_Rows();
+}
+
+void O_Query_Search_Form::Take_Definition_Table() {
+  if (Master_Table_Info() == nullptr) SetMaster_Table_Info(Find_Master_Table_Info());
 }
 
 O_Query_Search_Grid* O_Query_Search_Form::Search_grid() {

@@ -53,6 +53,16 @@ class O_Query_Search_Form : public O_MedForm, public O_Search_Grid_Host {
   O_Query_Search_Grid* Search_grid();
   // Makes the screen's grid when a class builds it in code.
   O_Query_Search_Grid* Make_Search_Grid();
+  // A column of that grid with its captions (the first language's in
+  // UTF-8) and width.
+  O_Column* Add_Search_Column(const std::string& id, T_Control_Type type, const char* atext_utf8, const char* ltext,
+                              int width);
+  // The code-built grid made as wide as its columns, centred, its rows
+  // fitted.
+  void Fit_Search_Grid();
+  // The table the definition names, when the opening control gave none
+  // (a search opened by no control).
+  void Take_Definition_Table();
 
   // ---- What the opening control sets
   T_Search_Parent_Type Parent_Type() const { return F_Parent_Type; }

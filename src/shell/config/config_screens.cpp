@@ -231,32 +231,20 @@ void TABOUT_FORM::Set_Lang(T_Language language) {
 void TSearch_Printed_Reports::Create(QWidget* owner) {
   SetSystem_Form(kLogicTrue);
   O_Query_Search_Form::Create(owner);
-  O_Query_Search_Grid* grid = Make_Search_Grid();
-  const auto add = [&](const char* id, T_Control_Type type, const char* atext, const char* ltext, int width) {
-    O_Column* column = grid->Add_column(id, type);
-    column->Caption().Assign(Utf8_To_Cp1256(atext), ltext);
-    column->SetCol_Width(width);
-    return column;
-  };
-  O_Column* id = add("COL1", IS_EDIT, "رقم التقرير", "Report No.", 100);
+  O_Column* id = Add_Search_Column("COL1", IS_EDIT, "رقم التقرير", "Report No.", 100);
   id->SetFld_Name("REPORT_ID");
   id->SetDict_ID("S_SAVED_REP");
-  O_Column* name = add("REP_NAME", IS_TEXT_EDIT, "إسم التقرير", "Report Name", 260);
+  O_Column* name = Add_Search_Column("REP_NAME", IS_TEXT_EDIT, "إسم التقرير", "Report Name", 260);
   name->SetFld_Name_Arab("REP_ANAME");
   name->SetFld_Name_Latin("REP_LNAME");
-  add("REP_DATE", IS_DATE_EDIT, "Rep. Date", "Rep. Date", 110)->SetFld_Name("REP_DATE");
-  add("COL4", IS_EDIT, "Rep. Time", "Rep. Time", 90)->SetFld_Name("REP_TIME");
-  grid->SetRow_Key_Col_Id("COL1");
-  grid->Loaded();
-  int width = 0;
-  for (int i = 0; i < grid->columncount(); ++i) width += grid->get_column(i)->Col_Width();
-  grid->resize(width + 24, grid->height());
-  grid->move(std::max(0, (this->width() - grid->width()) / 2), grid->y());
-  Fit_Rows();
+  Add_Search_Column("REP_DATE", IS_DATE_EDIT, "Rep. Date", "Rep. Date", 110)->SetFld_Name("REP_DATE");
+  Add_Search_Column("COL4", IS_EDIT, "Rep. Time", "Rep. Time", 90)->SetFld_Name("REP_TIME");
+  Search_grid()->SetRow_Key_Col_Id("COL1");
+  Fit_Search_Grid();
 }
 
 int TSearch_Printed_Reports::Activate_Form() {
-  if (Master_Table_Info() == nullptr) SetMaster_Table_Info(Find_Master_Table_Info());
+  Take_Definition_Table();
   return O_Query_Search_Form::Activate_Form();
 }
 

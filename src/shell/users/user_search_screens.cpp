@@ -20,34 +20,11 @@ extern const std::string_view shell_s_comp_json;
 
 namespace {
 
-O_Column* Add_Column(O_Query_Search_Grid& grid, const char* id, T_Control_Type type, const char* atext,
-                     const char* ltext, int width) {
-  O_Column* column = grid.Add_column(id, type);
-  column->Caption().Assign(Utf8_To_Cp1256(atext), ltext);
-  column->SetCol_Width(width);
-  return column;
-}
-
-O_Column* Add_Name_Column(O_Query_Search_Grid& grid) {
-  O_Column* column = Add_Column(grid, "NAME", IS_TEXT_EDIT, "إسم المستخدم", "User Name", 260);
+O_Column* Add_Name_Column(O_Query_Search_Form& form) {
+  O_Column* column = form.Add_Search_Column("NAME", IS_TEXT_EDIT, "إسم المستخدم", "User Name", 260);
   column->SetFld_Name_Arab("ANAME");
   column->SetFld_Name_Latin("LNAME");
   return column;
-}
-
-// The grid as wide as its columns, centred, its rows fitted.
-void Fit_Grid(O_Query_Search_Form& form, O_Query_Search_Grid& grid) {
-  grid.Loaded();
-  int width = 0;
-  for (int i = 0; i < grid.columncount(); ++i) width += grid.get_column(i)->Col_Width();
-  grid.resize(width + 24, grid.height());
-  grid.move(std::max(0, (form.width() - grid.width()) / 2), grid.y());
-  form.Fit_Rows();
-}
-
-// The table the definition names, when the opening control gave none.
-void Take_Definition_Table(O_Query_Search_Form& form) {
-  if (form.Master_Table_Info() == nullptr) form.SetMaster_Table_Info(form.Find_Master_Table_Info());
 }
 
 }  // namespace
@@ -57,20 +34,19 @@ void Take_Definition_Table(O_Query_Search_Form& form) {
 void TSEARCH_USER::Create(QWidget* owner) {
   SetSystem_Form(kLogicTrue);
   O_Query_Search_Form::Create(owner);
-  O_Query_Search_Grid* grid = Make_Search_Grid();
-  O_Column* id = Add_Column(*grid, "USER_ID", IS_EDIT, "رقم المستخدم", "User Id", 130);
+  O_Column* id = Add_Search_Column("USER_ID", IS_EDIT, "رقم المستخدم", "User Id", 130);
   id->SetFld_Name("USER_ID");
   id->SetDict_ID("S_USER");
-  Add_Name_Column(*grid);
-  O_Column* type = Add_Column(*grid, "USER_TYPE", IS_EDIT, "نوع المستخدم", "User Type", 170);
+  Add_Name_Column(*this);
+  O_Column* type = Add_Search_Column("USER_TYPE", IS_EDIT, "نوع المستخدم", "User Type", 170);
   type->SetFld_Name("USER_TYPE");
   type->SetOn_Display([this](O_Column* col, int row, O_Value& value) { DISP_USER_tYPE(col, row, value); });
-  grid->SetRow_Key_Col_Id("USER_ID");
-  Fit_Grid(*this, *grid);
+  Search_grid()->SetRow_Key_Col_Id("USER_ID");
+  Fit_Search_Grid();
 }
 
 int TSEARCH_USER::Activate_Form() {
-  Take_Definition_Table(*this);
+  Take_Definition_Table();
   return O_Query_Search_Form::Activate_Form();
 }
 
@@ -86,16 +62,15 @@ void TSEARCH_USER::DISP_USER_tYPE(O_Column* Col, int Row_No, O_Value& Result_Val
 void T_S_COMP::Create(QWidget* owner) {
   SetSystem_Form(kLogicTrue);
   O_Query_Search_Form::Create(owner);
-  O_Query_Search_Grid* grid = Make_Search_Grid();
-  O_Column* id = Add_Column(*grid, "COMP_ID", IS_EDIT, "رقم الشركة", "Comp Id", 130);
+  O_Column* id = Add_Search_Column("COMP_ID", IS_EDIT, "رقم الشركة", "Comp Id", 130);
   id->SetFld_Name("COMP_ID");
-  Add_Name_Column(*grid);
-  grid->SetRow_Key_Col_Id("COMP_ID");
-  Fit_Grid(*this, *grid);
+  Add_Name_Column(*this);
+  Search_grid()->SetRow_Key_Col_Id("COMP_ID");
+  Fit_Search_Grid();
 }
 
 int T_S_COMP::Activate_Form() {
-  Take_Definition_Table(*this);
+  Take_Definition_Table();
   return O_Query_Search_Form::Activate_Form();
 }
 

@@ -191,11 +191,8 @@ void TP_DS_CLOSE_SHIFT::O_PFrmProp1DoIt(QObject* Sender) {
 void TS_DS_SHIFT::Create(QWidget* owner) {
   O_Query_Search_Form::Create(owner);
   O_Query_Search_Grid* grid = Make_Search_Grid();
-  const auto add = [&](const char* id, T_Control_Type type, const char* atext, const char* ltext, int width) {
-    O_Column* column = grid->Add_column(id, type);
-    column->Caption().Assign(Utf8_To_Cp1256(atext), ltext);
-    column->SetCol_Width(width);
-    return column;
+  const auto add = [this](const char* id, T_Control_Type type, const char* atext, const char* ltext, int width) {
+    return Add_Search_Column(id, type, atext, ltext, width);
   };
   O_Column* id = add("SHIFT_ID", IS_EDIT, "رقم الوردية", "Shift No", 100);
   id->SetFld_Name("SHIFT_ID");
@@ -215,16 +212,11 @@ void TS_DS_SHIFT::Create(QWidget* owner) {
     else value.SetAsText(open ? "Opened" : "Closed");
   });
   grid->SetRow_Key_Col_Id("SHIFT_ID");
-  grid->Loaded();
-  int width = 0;
-  for (int i = 0; i < grid->columncount(); ++i) width += grid->get_column(i)->Col_Width();
-  grid->resize(width + 24, grid->height());
-  grid->move(std::max(0, (this->width() - grid->width()) / 2), grid->y());
-  Fit_Rows();
+  Fit_Search_Grid();
 }
 
 int TS_DS_SHIFT::Activate_Form() {
-  if (Master_Table_Info() == nullptr) SetMaster_Table_Info(Find_Master_Table_Info());
+  Take_Definition_Table();
   return O_Query_Search_Form::Activate_Form();
 }
 
