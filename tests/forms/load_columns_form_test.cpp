@@ -229,7 +229,7 @@ struct Scripted_File : O_File_Dialogs {
   std::string answer;
   O_File_Dialogs* previous = Register_File_Dialogs(this);
   ~Scripted_File() override { Register_File_Dialogs(previous); }
-  std::string Open_File_Name(QWidget*, T_Language, const std::string&) override { return answer; }
+  std::string Open_File_Name(QWidget*, T_Language, const std::string&, const std::string&) override { return answer; }
 };
 
 TEST_F(Load_Columns_Test, ThePopupItemOpensItAndTheChoiceDrivesTheNextTextImport) {

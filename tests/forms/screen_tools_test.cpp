@@ -52,7 +52,7 @@ struct Scripted_Files : O_File_Dialogs {
   Scripted_Files() : previous(Register_File_Dialogs(this)) {}
   ~Scripted_Files() override { Register_File_Dialogs(previous); }
   std::string Save_File_Name(QWidget*, T_Language, const std::string&, const std::string&) override { return name; }
-  std::string Open_File_Name(QWidget*, T_Language, const std::string&) override { return name; }
+  std::string Open_File_Name(QWidget*, T_Language, const std::string&, const std::string&) override { return name; }
   std::string name;
   O_File_Dialogs* previous;
 };

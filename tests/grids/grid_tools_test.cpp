@@ -54,7 +54,7 @@ struct Scripted_Dialogs : O_File_Dialogs {
   int asked = 0;
   O_File_Dialogs* previous = Register_File_Dialogs(this);
   ~Scripted_Dialogs() override { Register_File_Dialogs(previous); }
-  std::string Open_File_Name(QWidget*, T_Language, const std::string&) override {
+  std::string Open_File_Name(QWidget*, T_Language, const std::string&, const std::string&) override {
     ++asked;
     return answer;
   }

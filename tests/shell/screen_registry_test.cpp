@@ -19,7 +19,7 @@ namespace vdo {
 namespace {
 
 TEST(Screen_List, ListsAndKindsByPrefix) {
-  EXPECT_EQ(System_Screen_Classes().size(), 59u);
+  EXPECT_EQ(System_Screen_Classes().size(), 63u);
   EXPECT_EQ(DS_Screen_Classes().size(), 319u);
   // Columns: the class, its id's kind.
   const std::pair<std::string_view, T_Screen_Id_Kind> cases[] = {

@@ -18,9 +18,11 @@ std::string O_File_Dialogs::Save_File_Name(QWidget* parent, T_Language language,
       .toStdString();
 }
 
-std::string O_File_Dialogs::Open_File_Name(QWidget* parent, T_Language language, const std::string& filter) {
+std::string O_File_Dialogs::Open_File_Name(QWidget* parent, T_Language language, const std::string& filter,
+                                           const std::string& folder) {
   const QString title = language == ARABIC ? QString::fromUtf8("فتح ملف") : QStringLiteral("Open");
-  return QFileDialog::getOpenFileName(parent, title, QString(), QString::fromUtf8(filter)).toStdString();
+  return QFileDialog::getOpenFileName(parent, title, QString::fromUtf8(folder), QString::fromUtf8(filter))
+      .toStdString();
 }
 
 O_File_Dialogs& File_Dialogs() {

@@ -23,8 +23,10 @@ class O_File_Dialogs {
   // ("Excel (*.xlsx)"). "" when cancelled.
   virtual std::string Save_File_Name(QWidget* parent, T_Language language, const std::string& default_name,
                                      const std::string& filter);
-  // An existing file to read; "" when cancelled.
-  virtual std::string Open_File_Name(QWidget* parent, T_Language language, const std::string& filter);
+  // An existing file to read, the dialog starting in `folder` ("" the
+  // dialog's own choice); "" when cancelled.
+  virtual std::string Open_File_Name(QWidget* parent, T_Language language, const std::string& filter,
+                                     const std::string& folder = "");
 };
 
 // The service in use (the default until one is registered).

@@ -25,6 +25,8 @@
 #include "session/session_db.h"
 #include "session/sys_params.h"
 #include "session/version.h"
+#include "shell/config/image_choice_form.h"
+#include "shell/config/menu_images_form.h"
 #include "shell/config/sms_config_form.h"
 #include "shell/startup/program_start.h"
 
@@ -35,6 +37,8 @@ extern const std::string_view shell_view_run_db_form_json;
 extern const std::string_view shell_about_form_json;
 extern const std::string_view shell_search_printed_reports_json;
 extern const std::string_view shell_o_sms_config_form_json;
+extern const std::string_view shell_to_choose_image_form_json;
+extern const std::string_view shell_o_menu_images_form_json;
 }  // namespace embedded
 
 // =============================================================================================
@@ -256,6 +260,19 @@ void Register_Config_Screens() {
   Register_Screen_Definition("TSearch_Printed_Reports", "search_printed_reports.json",
                              embedded::shell_search_printed_reports_json);
   Register_Screen_Definition("TO_SMS_Config_Form", "o_sms_config_form.json", embedded::shell_o_sms_config_form_json);
+  Register_Screen_Definition("To_choose_image_Form", "to_choose_image_form.json",
+                             embedded::shell_to_choose_image_form_json);
+  Register_Screen_Definition("TO_menu_images_form", "o_menu_images_form.json", embedded::shell_o_menu_images_form_json);
+  Register_Form_Class("To_choose_image_Form", fkOther, [] {
+    // A system screen: no control attributes, mail panel or screen security.
+    auto form = std::make_unique<To_choose_image_Form>();
+    form->SetSystem_Form(kLogicTrue);
+    form->Setno_ctrl_attr(true);
+    form->Setno_bareed(true);
+    form->Setno_form_security(true);
+    return form;
+  });
+  Register_Form_Class("TO_menu_images_form", fkOther, [] { return std::make_unique<TO_menu_images_form>(); });
   Register_Form_Class("TO_SMS_Config_Form", fkOther, [] { return std::make_unique<TO_SMS_Config_Form>(); });
   Register_Form_Class("TView_Run_DB_Form", fkOther, [] { return std::make_unique<TView_Run_DB_Form>(); });
   Register_Form_Class("TABOUT_FORM", fkOther, [] { return std::make_unique<TABOUT_FORM>(); });

@@ -36,6 +36,16 @@ QImage Menu_Item_Picture(const O_Menu_Item& item) {
 
 void Set_Menu_Item_Picture(const O_Menu_Item& item, const QImage& picture) { pictures()[key_of(item)] = picture; }
 
+QImage Menu_Picture_From(const QImage& image) {
+  QImage picture(kMenu_Picture_Size, kMenu_Picture_Size, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter canvas(&picture);
+  canvas.setRenderHint(QPainter::SmoothPixmapTransform);
+  canvas.drawImage(QRect(0, 0, kMenu_Picture_Size, kMenu_Picture_Size), image);
+  canvas.end();
+  return picture;
+}
+
 void Clear_Menu_Pictures() { pictures().clear(); }
 
 namespace {
@@ -65,15 +75,8 @@ void load_item_image(const std::string& session_id, const Picture_Files& files, 
   if (item == nullptr) return;
   const auto file = files.empty() ? files.end() : files.find(Upper_Text(item->Id() + ".png"));
   QImage read;
-  if (file != files.end() && read.load(To_QString(file->second), "PNG") && !read.isNull()) {
-    QImage picture(kMenu_Picture_Size, kMenu_Picture_Size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter canvas(&picture);
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform);
-    canvas.drawImage(QRect(0, 0, kMenu_Picture_Size, kMenu_Picture_Size), read);
-    canvas.end();
-    pictures()[{Get_Session_Comp_Id(session_id), Upper_Text(item->Id())}] = picture;
-  }
+  if (file != files.end() && read.load(To_QString(file->second), "PNG") && !read.isNull())
+    pictures()[{Get_Session_Comp_Id(session_id), Upper_Text(item->Id())}] = Menu_Picture_From(read);
   for (int i = 0; i < item->Count(); ++i) load_item_image(session_id, files, item->Get_Item(i));
 }
 

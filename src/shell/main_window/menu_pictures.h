@@ -23,6 +23,9 @@ inline constexpr int kMenu_Picture_Size = 24;
 // The item's own picture; a null image when it has none.
 QImage Menu_Item_Picture(const O_Menu_Item& item);
 void Set_Menu_Item_Picture(const O_Menu_Item& item, const QImage& picture);
+// The image drawn stretched into a menu picture (24 by 24, transparent
+// around it), as read files are.
+QImage Menu_Picture_From(const QImage& image);
 // Forgets every picture read so far.
 void Clear_Menu_Pictures();
 

@@ -36,7 +36,7 @@ const std::vector<std::string_view>& System_Screen_Classes() {
     "TCtrls_Attributes_Form", "To_ctrl_prop_form", "TForm_Ctrl_Security", "TForm_Menu_Security", "TPermission_Form",
     "TO_User_Data_sec", "TUser_Close_Level", "TAdditional_Data", "TO_Template_Form",
     "TO_Default_Search", "Tfrm_Ctrl", "TShow_Rep_Table_Query", "TO_background_Image_Form", "TO_Menu_Attribute",
-    "TO_Rec_Data_Form", "TView_Run_DB_Form", "TO_SMS_Config_Form",
+    "TO_Rec_Data_Form", "TView_Run_DB_Form", "TO_SMS_Config_Form", "To_choose_image_Form", "TO_menu_images_form",
   };
   return list;
 }
