@@ -17,6 +17,7 @@
 #include "core/status.h"
 #include "kit/python_oracle.h"
 #include "kit/temp_dir.h"
+#include "reports/engine/paint/pdf_bitmap.h"
 #include "reports/engine/pdf/pdf_shaper.h"
 #include "reports/engine/pdf_readers.h"
 
@@ -60,19 +61,14 @@ void expect_xref_sound(const std::string& text) {
 
 std::string cp1256(const char* utf8) { return Utf8_To_Cp1256(utf8); }
 
-// A bitmap of four coloured quarters.
+// A bitmap of four coloured quarters, made as the program makes them: a
+// picture read by `Pdf_Bitmap_Of`.
 T_Pdf_Bitmap quarters(int width, int height, const QColor (&colours)[4]) {
-  T_Pdf_Bitmap bitmap;
-  bitmap.width = width;
-  bitmap.height = height;
+  QImage picture(width, height, QImage::Format_ARGB32);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const QColor& c = colours[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)];
-      bitmap.rgb += static_cast<char>(c.red());
-      bitmap.rgb += static_cast<char>(c.green());
-      bitmap.rgb += static_cast<char>(c.blue());
-    }
-  return bitmap;
+    for (int x = 0; x < width; ++x)
+      picture.setPixelColor(x, y, colours[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)]);
+  return Pdf_Bitmap_Of(picture);
 }
 
 class Pdf_Text_Test : public testing::Test {
@@ -105,7 +101,8 @@ TEST_F(Pdf_Text_Test, ADocumentWithoutDrawingHasOneEmptyPage) {
   EXPECT_EQ(pdfinfo_value(pdf.FileName, "Producer"), "Orvane Quillon");
   const std::string text = file_text(pdf.FileName);
   EXPECT_EQ(text.rfind("%PDF-1.4\r\n1 0 obj\r\n<<\r\n/Producer (Orvane Quillon)\r\n", 0), 0u);
-  EXPECT_NE(text.find("2 0 obj\r\n<< /Length 3 0 R\r\n >>\r\nstream\r\nendstream\r\nendobj\r\n3 0 obj\r\n0\r\nendobj\r\n"),
+  EXPECT_NE(text.find("2 0 obj\r\n<< /Length 3 0 R\r\n >>\r\nstream\r\nendstream\r\nendobj\r\n"
+                      "3 0 obj\r\n0\r\nendobj\r\n"),
             std::string::npos);
   // One page: outlines 4, fonts 5..18, tree 19, resources 20, page 21,
   // catalog 22.
@@ -359,7 +356,9 @@ TEST_F(Pdf_Text_Test, WithoutTheFreeFontTextFallsBackToQuestionMarksAndSaysSo) {
 }
 
 TEST_F(Pdf_Text_Test, BitmapsShowTheirColoursAtTheirPlace) {
-  const QColor colours[4] = {QColor(220, 20, 30), QColor(20, 180, 40), QColor(30, 40, 200), QColor(240, 200, 0)};
+  // The last quarter half transparent: drawn over white.
+  const QColor colours[4] = {QColor(220, 20, 30), QColor(20, 180, 40), QColor(30, 40, 200), QColor(0, 0, 0, 128)};
+  const QColor shown[4] = {colours[0], colours[1], colours[2], QColor(127, 127, 127)};
   TPrintPDF pdf;
   pdf.FileName = dir_.file("bitmap.pdf");
   // A page of 8 by 10.625 screen inches at 72 pixels an inch: one pixel a point.
@@ -397,8 +396,8 @@ TEST_F(Pdf_Text_Test, BitmapsShowTheirColoursAtTheirPlace) {
     for (int y = y0 + 1; y < y0 + 29; ++y)
       for (int x = x0 + 1; x < x0 + 39; ++x) {
         const QColor got = page.pixelColor(x, y);
-        ASSERT_LE(std::abs(got.red() - colours[q].red()) + std::abs(got.green() - colours[q].green()) +
-                      std::abs(got.blue() - colours[q].blue()),
+        ASSERT_LE(std::abs(got.red() - shown[q].red()) + std::abs(got.green() - shown[q].green()) +
+                      std::abs(got.blue() - shown[q].blue()),
                   6)
             << "quarter " << q << " at " << x << "," << y;
       }

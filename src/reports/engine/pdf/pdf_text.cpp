@@ -427,7 +427,8 @@ void TPrintPDF::write_free_face(Free_Face& face) {
   begin_object();
   write(std::string("<< /Type /Font") + kEol + "/Subtype /CIDFontType2" + kEol + "/BaseFont " + name + kEol +
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>" + kEol + "/FontDescriptor " +
-        std::to_string(k + 2) + " 0 R" + kEol + "/CIDToGIDMap " + std::to_string(k + 5) + " 0 R" + kEol + "/DW 1000" + kEol + widths +
+        std::to_string(k + 2) + " 0 R" + kEol + "/CIDToGIDMap " + std::to_string(k + 5) + " 0 R" + kEol +
+        "/DW 1000" + kEol + widths +
         kEol + ">>" + kEol + "endobj" + kEol);
 
   const T_Pdf_Font_Metrics& m = face.metrics;
