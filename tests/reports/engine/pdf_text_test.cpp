@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -322,8 +323,17 @@ TEST_F(Pdf_Text_Test, MemoLinesMixTheStandardAndTheFreeFont) {
   pdf.MemoOut(40, 100, {"Customer", cp1256("أحمد"), "Paid"});
   ASSERT_EQ(pdf.EndDoc(), 0);
   expect_valid(pdf.FileName);
+  // The fourteen standard fonts and one embedded face with its Unicode map.
   const std::string fonts = run("pdffonts '" + pdf.FileName + "'");
-  EXPECT_EQ(std::regex_search(fonts, std::regex("CID TrueType")), true) << fonts;
+  int standard = 0, embedded = 0;
+  std::istringstream lines(fonts);
+  for (std::string line; std::getline(lines, line);) {
+    standard += std::regex_search(line, std::regex("Type 1 +WinAnsi +no +no +no"));
+    embedded += std::regex_search(line, std::regex("^DejaVuSans +CID TrueType +Identity-H +yes +no +yes"));
+  }
+  EXPECT_EQ(standard, 14) << fonts;
+  EXPECT_EQ(embedded, 1) << fonts;
+  EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 2 + 15) << fonts;
   std::string out;
   ASSERT_TRUE(Run_Python(dir_.path().string(), "extract.py", kExtract_Oracle,
                          "'" + pdf.FileName + "' 'Customer أحمد Paid'", out));
@@ -334,25 +344,37 @@ TEST_F(Pdf_Text_Test, MemoLinesMixTheStandardAndTheFreeFont) {
 }
 
 TEST_F(Pdf_Text_Test, WithoutTheFreeFontTextFallsBackToQuestionMarksAndSaysSo) {
-  TPrintPDF pdf;
-  pdf.FileName = dir_.file("missing.pdf");
-  pdf.Free_Font_Family = "No Such Family Vdo";
-  pdf.BeginDoc();
-  pdf.TextOut(40, 100, cp1256("Name: محمد"));
-  pdf.TextOut(40, 140, cp1256("علي"));
-  ASSERT_EQ(pdf.EndDoc(), 0);
-  expect_valid(pdf.FileName);
-  ASSERT_EQ(pdf.Notes().size(), 1u);
-  EXPECT_EQ(pdf.Notes()[0].code, kErr_Report_Font_Missing);
-  EXPECT_EQ(pdf.Notes()[0].text, "Report font is not installed: No Such Family Vdo");
-  const std::string text = file_text(pdf.FileName);
-  EXPECT_NE(text.find("(Name: ?\?\?\?) Tj"), std::string::npos);
-  EXPECT_NE(text.find("(?\?\?) Tj"), std::string::npos);
-  EXPECT_EQ(run("pdffonts '" + pdf.FileName + "'").find("CID"), std::string::npos);
-  // A new document starts with no notes.
-  pdf.BeginDoc();
-  ASSERT_EQ(pdf.EndDoc(), 0);
-  EXPECT_TRUE(pdf.Notes().empty());
+  struct Case {
+    const char* what;
+    const char* family;
+    bool shaper;
+  };
+  const Case cases[] = {{"a font fontconfig does not have", "No Such Family Vdo", true},
+                        {"no shaper registered", "DejaVu Sans", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    O_Pdf_Shaper* registered = c.shaper ? nullptr : Register_Pdf_Shaper(nullptr);
+    TPrintPDF pdf;
+    pdf.FileName = dir_.file("missing.pdf");
+    pdf.Free_Font_Family = c.family;
+    pdf.BeginDoc();
+    pdf.TextOut(40, 100, cp1256("Name: محمد"));
+    pdf.TextOut(40, 140, cp1256("علي"));
+    ASSERT_EQ(pdf.EndDoc(), 0);
+    if (!c.shaper) Register_Pdf_Shaper(registered);
+    expect_valid(pdf.FileName);
+    ASSERT_EQ(pdf.Notes().size(), 1u);
+    EXPECT_EQ(pdf.Notes()[0].code, kErr_Report_Font_Missing);
+    EXPECT_EQ(pdf.Notes()[0].text, std::string("Report font is not installed: ") + c.family);
+    const std::string text = file_text(pdf.FileName);
+    EXPECT_NE(text.find("(Name: ?\?\?\?) Tj"), std::string::npos);
+    EXPECT_NE(text.find("(?\?\?) Tj"), std::string::npos);
+    EXPECT_EQ(run("pdffonts '" + pdf.FileName + "'").find("CID"), std::string::npos);
+    // A new document starts with no notes.
+    pdf.BeginDoc();
+    ASSERT_EQ(pdf.EndDoc(), 0);
+    EXPECT_TRUE(pdf.Notes().empty());
+  }
 }
 
 TEST_F(Pdf_Text_Test, BitmapsShowTheirColoursAtTheirPlace) {

@@ -308,7 +308,8 @@ std::string TPrintPDF::text_operators(const std::string& text, bool restore_font
   Free_Face* face = all_win_ansi(points) ? nullptr : free_face(is_bold(Font.Name));
   std::vector<T_Pdf_Shaped_Glyph> glyphs;
   double width = 0;
-  if (face != nullptr && !Pdf_Shaper()->Shape(face->file, points, glyphs, width)) face = nullptr;
+  O_Pdf_Shaper* shaper = Pdf_Shaper();
+  if (face != nullptr && (shaper == nullptr || !shaper->Shape(face->file, points, glyphs, width))) face = nullptr;
   if (face == nullptr) return font_line(Font.Size) + kEol + literal(win_ansi_bytes(points)) + " Tj";
 
   // Glyphs in visual order: each moved to its place by a TJ adjustment from
