@@ -41,7 +41,7 @@
 // shaper (pdf_shaper.h). When the font file cannot be found, or no shaper
 // is registered, such text falls back to the standard font with "?" for
 // each character WinAnsi lacks, and `Notes` holds kErr_Report_Font_Missing
-// naming the font, once per document.
+// naming the font, once per face and document.
 //
 // Failures: nothing is thrown. `EndDoc` returns 0, or kErr_Cannot_Create_Doc
 // with "CAN NOT CREATE DOC." the file and the reason written to the error
