@@ -185,6 +185,9 @@ inline constexpr int kErr_Max_Width = -1234;
 inline constexpr int kErr_Data_Empty = -1235;
 // "User is not a normal user".
 inline constexpr int kErr_Not_Normal_User = -1250;
+// "Report font is not installed": a font a report's output needs cannot be
+// found; its text is written without it.
+inline constexpr int kErr_Report_Font_Missing = -1262;
 // "User Security is Heigh": the user's type in the module is not a normal
 // user's.
 inline constexpr int kErr_User_Security_High = -1280;

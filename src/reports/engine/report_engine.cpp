@@ -1,21 +1,33 @@
 #include "reports/engine/report_engine.h"
 
+#include <memory>
+
+#include "reports/engine/paint/qt_shaper.h"
+
 namespace vdo {
 namespace {
 
 bool started = false;
+// The PDF writers' text shaper while the engine runs.
+std::unique_ptr<O_Qt_Pdf_Shaper> shaper;
+O_Pdf_Shaper* shaper_before = nullptr;
 
 }  // namespace
 
-// Nothing to register yet: the engine's services (text measuring, number
-// formats, shaping) are registered here as they come.
 int Start_Report_Engine() {
   if (started) return -1;
   started = true;
+  shaper = std::make_unique<O_Qt_Pdf_Shaper>();
+  shaper_before = Register_Pdf_Shaper(shaper.get());
   return 0;
 }
 
-void Stop_Report_Engine() { started = false; }
+void Stop_Report_Engine() {
+  if (!started) return;
+  Register_Pdf_Shaper(shaper_before);
+  shaper.reset();
+  started = false;
+}
 
 bool Report_Engine_Started() { return started; }
 
