@@ -7,13 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <sstream>
 #include <iostream>
 
 #include "core/err_log.h"
 #include "core/session_info.h"
 #include "data/statements.h"
 #include "core/timers.h"
+#include "kit/station_process.h"
+#include "kit/temp_dir.h"
 #include "ship_post_fixture.h"
 
 namespace vdo {
@@ -294,6 +299,54 @@ TEST_P(Ship_GL_Post_Test, ADocumentClaimedMeanwhileRefusesTheRun) {
   ASSERT_EQ(post(), 0);
   EXPECT_EQ(written(), "3/6/3/3");
   expect_invariants();
+}
+
+// Two stations (station/ship_post_station.cpp, separate processes) post
+// the same range at the same moment on MariaDB, each after both have
+// loaded: every document is posted once, by one of them; the other's run
+// is refused with -1176 and leaves nothing. A re-run then finds nothing.
+TEST_P(Ship_GL_Post_Test, TwoStationsPostingOneRangePostEachDocumentOnce) {
+  if (GetParam() != Engine::mariadb) GTEST_SKIP() << "two stations at once: the MariaDB server";
+  for (int d = 1; d <= 5; ++d) driver("R" + std::to_string(d));
+  for (int n = 1; n <= 20; ++n) {
+    const std::string no = (n < 10 ? "0" : "") + std::to_string(n);
+    shipment("S" + no, std::to_string(10 * n));
+    document("DLV", "DLV" + no, "R" + std::to_string(1 + n % 5), "2024-03-05", {{"S" + no, ""}});
+  }
+  Temp_Dir folders("vdo_ship_post");
+  ASSERT_TRUE(folders.ok());
+  const std::string barrier = folders.file("barrier");
+  std::filesystem::create_directories(barrier);
+  Station_Process stations[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ASSERT_TRUE(stations[i].start(VDO_SHIP_POST_STATION, {folders.file("station" + n), record_.Driver_Name,
+                                                          record_.Sql_DB_Name, session_.comp, n, barrier, kFrom, kTo}));
+  }
+  std::vector<int> answers;
+  int posted = 0;
+  for (Station_Process& station : stations) {
+    std::string output;
+    EXPECT_EQ(station.finish(output), 0) << output;
+    std::istringstream words(output);
+    std::string word;
+    int rc = 0, count = 0;
+    while (words >> word)
+      if (word == "rc" && words >> rc >> word >> count) {
+        answers.push_back(rc);
+        posted += count;
+      }
+  }
+  std::sort(answers.begin(), answers.end());
+  EXPECT_EQ(answers, (std::vector<int>{kErr_Rec_Changed, 0}));
+  EXPECT_EQ(posted, 20) << "the loser's records were rolled back";
+  EXPECT_EQ(written(), "1/21/20/20");
+  EXPECT_EQ(count_of("SELECT COUNT(DISTINCT DS_SHIPMENT_TRANS) FROM " + physical("DS_SHIPMENT_POST_TBL")), 20);
+  expect_invariants();
+  T_DS_Ship_Post_Run again;
+  ASSERT_EQ(post(again), 0);
+  EXPECT_EQ(again.Posted_Documents, 0);
+  EXPECT_EQ(written(), "1/21/20/20");
 }
 
 // A run that stops the timers and checks them stopped while it works.
