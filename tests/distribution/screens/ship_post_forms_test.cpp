@@ -165,7 +165,9 @@ TEST_P(Ship_Post_Forms_Test, ThePostingScreenRunsOverTheDatesChosen) {
   document("DLV", "DLV2", "R9", "2024-03-06", {{"S3", ""}});
   messages_.clear();
   ASSERT_TRUE(form.Panel()->click_btn("SYS_BTN_PROCESS"));
-  EXPECT_NE(all_boxes().find("Account ID can not be left empty"), std::string::npos) << all_boxes();
+  int refusals = 0;
+  for (const auto& box : messages_.boxes) refusals += box.text.find("Account ID can not be left empty") != std::string::npos;
+  EXPECT_EQ(refusals, 1) << "the numbered refusal, once: " << all_boxes();
   EXPECT_EQ(last_box(), "Operation Done Not Successfully") << all_boxes();
   EXPECT_EQ(form.Empty_Driver, "R9");
   EXPECT_EQ(written(), "1/2/1/1");

@@ -126,9 +126,8 @@ void TP_DS_SHIP_DLV_POST2GL::O_PFrmProp1DoIt(QObject* Sender) {
   const int rc = Run(Getsession_id(), from->GetAsDate(), to->GetAsDate(),
                      remove != nullptr && remove->GetAsLogic() == kLogicTrue, GetLanguage());
   if (end != nullptr) end->SetAsText(now_text());
-  if (rc == 0) return;
-  Execute_Error(rc);
-  SetOp_error(rc);
+  // The process frame shows the refusal's numbered message as it rolls back.
+  if (rc != 0) SetOp_error(rc);
 }
 
 void TP_DS_SHIP_DLV_POST2GL::O_PFrmProp1After_Commit(QObject* Sender) {

@@ -44,7 +44,7 @@ class TP_DS_SHIP_DLV_POST2GL : public O_PForm, public T_DS_Ship_Post_Run {
   const O_Form_Handlers& Form_Handlers() const override;
   // The date list joined to its two dates.
   void O_PFrmProp1StartForm(QObject* Sender);
-  // The run; a refusal is shown by number and becomes the operation's error.
+  // The run; a refusal becomes the operation's error (the frame shows it).
   void O_PFrmProp1DoIt(QObject* Sender);
   // -2002 "Operation Done Successfully".
   void O_PFrmProp1After_Commit(QObject* Sender);
