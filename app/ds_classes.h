@@ -8,8 +8,8 @@
 namespace vdo {
 
 void Register_DS_Classes();
-// The shipment-posting screens, right after the module's classes; their
-// library registers them here once it exists.
+// The shipment GL link parameters and posting screens, right after the
+// module's classes.
 void Register_Ship_Post_Classes();
 
 }  // namespace vdo

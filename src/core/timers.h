@@ -243,4 +243,14 @@ int Remove_Default_Timer_Event(std::string_view event_id);
 void Stop_All_Timers();
 void Resume_All_Timers();
 
+// Stop_All_Timers for its lifetime: the resume runs on every way out of
+// the scope, a failure's early return included.
+class T_Timers_Stopped {
+ public:
+  T_Timers_Stopped() { Stop_All_Timers(); }
+  ~T_Timers_Stopped() { Resume_All_Timers(); }
+  T_Timers_Stopped(const T_Timers_Stopped&) = delete;
+  T_Timers_Stopped& operator=(const T_Timers_Stopped&) = delete;
+};
+
 }  // namespace vdo

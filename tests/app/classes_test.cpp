@@ -91,7 +91,10 @@ TEST(Program_Classes, EveryRegisteredClassIsListed) {
                                                 "TLOC_PASSWORD_FORM", "TP_ST_ITEM_QTY_QUERY",
                                                 "TDS_DISTR_EXTRA_DATA"};
   for (const std::string& name : Form_Class_Names()) {
-    if (shown_directly.count(Upper_Text(name)) == 0) {
+    // The shipment-posting screens come from their own call and stand
+    // among the known exceptions, listed nowhere.
+    const bool own_call = name.size() > 1 && Is_Known_Exception(name.substr(1));
+    if (shown_directly.count(Upper_Text(name)) == 0 && !own_call) {
       EXPECT_TRUE(Is_Listed_Screen_Class(name)) << name;
     }
   }

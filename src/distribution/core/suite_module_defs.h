@@ -8,7 +8,8 @@
 // 1003, 1004, 1033 and 1035 come from there; so do the general ledger's
 // dictionaries (accounts ACC, analytical numbers ID, currencies, cost
 // centres, projects, branches, journal voucher types JVR_TYPE, journal
-// vouchers JVR and their lines GL_JVR_DETAIL) with its messages 66 and 67,
+// vouchers JVR and their lines GL_JVR_DETAIL) with its messages 4, 14, 25, 66
+// and 67,
 // and the
 // receivables' and payables' dictionaries (customers, customer groups,
 // sales areas, salesmen, vendors, the two voucher sub-types) and the cash

@@ -58,6 +58,19 @@ void Register_GL_Doc_Schema() {
   Add_Table_Schema_Index("JVR_HEADER_TBL", {"JVR_TYPE", "TRANS_NO"}, true);
   for (const char* lines : {"TRANSACTION_TBL", "TRANSACTION_PREVIEW_TBL"})
     Add_Table_Schema_Columns(lines, jvr_line_columns(), {"JVR_TYPE", "TRANS_NO"});
+
+  Add_Table_Schema_Columns(
+      "DS_SHIPMENT_POST_TBL",
+      {Text_Col("TRANS_TYPE", kDistr_Id_Width), Text_Col("DS_SHIPMENT_TRANS", kDistr_Id_Width),
+       Text_Col("JVR_TYPE", kDistr_Id_Width), Text_Col("TRANS_NO", kDistr_Id_Width),
+       Text_Col("GL_AC_ID", kDistr_Id_Width), Text_Col("GL_ID_ID", kDistr_Id_Width), Date_Col("TRANS_DATE"),
+       Num_Col("GL_AMOUNT")},
+      {"TRANS_TYPE", "DS_SHIPMENT_TRANS"});
+  Add_Table_Schema_Index("DS_SHIPMENT_POST_TBL", {"TRANS_TYPE", "DS_SHIPMENT_TRANS"}, true);
+  Add_Table_Schema_Index("DS_SHIPMENT_POST_TBL", {"TRANS_DATE"}, false);
+  Add_Table_Schema_Columns("AR_INV_TBL",
+                           {Text_Col("FLAG_TYPE", kGL_Short), Text_Col("DOC_ID", kDistr_Id_Width), Num_Col("NET_VAL")},
+                           {});
 }
 
 }  // namespace vdo

@@ -21,13 +21,23 @@
 //   JVR_HEADER_PREVIEW_TBL (7P) and TRANSACTION_PREVIEW_TBL (7P1): the same
 //                               columns for preview vouchers (no unique
 //                               index: previews are drafts of one station).
+//   DS_SHIPMENT_POST_TBL (DSSHPOST) posting records of shipment documents:
+//                               TRANS_TYPE, DS_SHIPMENT_TRANS (the document),
+//                               JVR_TYPE, TRANS_NO (the voucher made),
+//                               GL_AC_ID, GL_ID_ID, GL_AMOUNT (its driver
+//                               line), TRANS_DATE (the run's last date); one
+//                               row per document (unique index), so that a
+//                               document is posted once whatever two
+//                               stations do.
+// With the posting, the columns it reads of the collection receipts
+// (FLAG_TYPE, DOC_ID, NET_VAL of AR_INV_TBL).
 // The analysis columns ("DA_" + dictionary id) are added to the two lines
 // tables at run time, when a voucher is made (distribution/documents/gl_jvr.h).
 #pragma once
 
 namespace vdo {
 
-// Declares the five tables; a second call changes nothing.
+// Declares the six tables; a second call changes nothing.
 void Register_GL_Doc_Schema();
 
 }  // namespace vdo

@@ -22,6 +22,7 @@
 #include "data/table_info.h"
 #include "distribution/documents/gl_jvr_type.h"
 #include "distribution/documents/gl_params.h"
+#include "distribution/documents/ship_params.h"
 #include "modules/detail_class.h"
 #include "modules/module_config.h"
 #include "session/periods.h"
@@ -528,6 +529,7 @@ void Register_GL_Document_Classes() {
   Register_Class("TC_GL_JVR", [] { return std::make_unique<TC_GL_JVR>(); });
   Register_Class("TC_GL_JVR_Type", [] { return std::make_unique<TC_GL_JVR_Type>(); });
   Register_Class("TC_GL_Params", [] { return std::make_unique<TC_GL_Params>(); });
+  Register_Class("TC_DS_Ship_Params", [] { return std::make_unique<TC_DS_Ship_Params>(); });
 }
 
 }  // namespace vdo

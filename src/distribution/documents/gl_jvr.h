@@ -219,8 +219,8 @@ int Add_JVR_Analysis_Columns(const std::string& session_id);
 std::unique_ptr<TC_GL_JVR> Create_GL_JVR(const std::string& session_id, const std::string& module_id,
                                          std::string& error);
 
-// Registers "TC_GL_JVR", "TC_GL_JVR_Type" and "TC_GL_Params" by name; a
-// second call changes nothing.
+// Registers "TC_GL_JVR", "TC_GL_JVR_Type", "TC_GL_Params" and
+// "TC_DS_Ship_Params" by name; a second call changes nothing.
 void Register_GL_Document_Classes();
 
 }  // namespace vdo
