@@ -79,10 +79,10 @@ void TT_DS_DISTR_DEDUCTION::Create(QWidget* owner) {
       {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, shown, 40},
       {"DISTR_ID", IS_EDIT, "DISTR_ID", nullptr, "رقم الموزع", "Distr ID", true, CONTROL_IS_EDITED, 110},
       {"NET_VAL", IS_NUM_EDIT, "NET_VAL", nullptr, "قيمة الخصم", "Deduction", true, CONTROL_IS_EDITED, 110},
-      {"DISTR_NAME", IS_TEXT_EDIT, "", nullptr, "إسم الموزع", "Distr Name", false, shown, 200},
-      {"REMARKS", IS_TEXT_EDIT, "ANAME", "LNAME", "البيان", "Remarks", true, CONTROL_IS_EDITED, 200},
+      {"DISTR_NAME", IS_TEXT_EDIT, "", nullptr, "إسم الموزع", "Distr Name", false, shown, 180},
+      {"REMARKS", IS_TEXT_EDIT, "ANAME", "LNAME", "البيان", "Remarks", true, CONTROL_IS_EDITED, 170},
       {"PERSONAL_BP", IS_NUM_EDIT, "", nullptr, "النقاط الشخصية", "Personal BP", false, shown, 100},
-      {"PREV_DEDUCTION", IS_NUM_EDIT, "", nullptr, "خصومات سابقة", "Prev. Deductions", false, shown, 110},
+      {"PREV_DEDUCTION", IS_NUM_EDIT, "", nullptr, "خصومات سابقة", "Prev. Deductions", false, shown, 130},
   });
   for (const char* id : {"NET_VAL", "PREV_DEDUCTION"}) {
     grid->get_column_by_id(id)->SetDecimals(kAmount_Decimals);
