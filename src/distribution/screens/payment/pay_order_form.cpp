@@ -164,6 +164,8 @@ void TT_DS_PAYMENT_ORDER::show_distr() {
   if (auto* name = dynamic_cast<O_Control*>(Get_Control("DISTR_NAME_DISPLAY"))) {
     name->SetAText(rec.AsText("ANAME"));
     name->SetLText(rec.AsText("LNAME"));
+    // The shown text is the screen's language's.
+    name->SetAsText(rec.AsText(GetLanguage() == ARABIC ? "ANAME" : "LNAME"));
   }
   for (const auto& [control, field] : {std::pair<const char*, const char*>{"DISTR_NOTES", "NOTES"},
                                        {"DISTR_ADDRESS", "ADDRESS"},
