@@ -226,6 +226,26 @@ void bonus_run_tables() {
        Id_Col("DS_SHIPMENT"), Text_Col("COUNTER", kType), Name_Col("ANAME"), Name_Col("LNAME")},
       {});
   Add_Table_Schema_Index("DS_DISTR_BONUS_DEDUCT_TBL", {"DISTR_ID", "BONUS_DATE"}, false);
+  // A voucher's rows, read when it is loaded, saved again or deleted.
+  Add_Table_Schema_Index("DS_DISTR_BONUS_DEDUCT_TBL", {"DS_DISTR_DEDUCTION"}, false);
+
+  // Payment orders: one per distributor, month and bonus type (the
+  // unique key refuses a second one), and the months each one orders.
+  Add_Table_Schema_Columns(
+      "DS_PAYMENT_ORDER_TBL",
+      {Id_Col("DS_PAYMENT_ORDER"), Date_Col("DOC_DATE"), Id_Col("SL_LOC_ID"), Text_Col("BONUS_TYPE", kType),
+       Id_Col("DISTR_ID"), Text_Col("ID_CARD", 50), Text_Col("ORDER_STATUS", kType), Date_Col("PERIOD_DATE")},
+      {});
+  Add_Table_Schema_Index("DS_PAYMENT_ORDER_TBL", {"DISTR_ID", "PERIOD_DATE", "BONUS_TYPE"}, true);
+  Add_Table_Schema_Index("DS_PAYMENT_ORDER_TBL", {"DS_PAYMENT_ORDER"}, false);
+  Add_Table_Schema_Columns(
+      "DS_PAYMENT_ORDER_DETAIL_TBL",
+      {Id_Col("DS_PAYMENT_ORDER"), Text_Col("COUNTER", kType), Num_Col("PAID_AMOUNT"), Name_Col("ANAME"),
+       Name_Col("LNAME"), Num_Col("MONTH_BONUS"), Num_Col("PREV_PAID"), Date_Col("PERIOD_DATE"),
+       Num_Col("TAX_RET_AMOUNT"), Id_Col("SL_LOC_ID"), Text_Col("ID_CARD", 50), Id_Col("DISTR_ID"),
+       Date_Col("DOC_DATE"), Text_Col("BONUS_TYPE", kType)},
+      {});
+  Add_Table_Schema_Index("DS_PAYMENT_ORDER_DETAIL_TBL", {"DS_PAYMENT_ORDER"}, false);
 }
 
 // Columns of other modules' tables that the distribution lookups read.

@@ -9,11 +9,24 @@
 // condition is neutral SQL over the alias A with its values beside it
 // (`Sql_Lines`), put between parentheses. The totals never report errors
 // to the user: a failing query (logged by the query layer) gives 0 or a
-// zeroed record. Nothing here opens a transaction.
+// zeroed record, except where a status is returned (`Read_Distr_Deductions`,
+// `Update_Distr_Period_Deductions`, `Lock_Distr_Month_Rows`). Nothing here
+// opens a transaction.
+//
+// A distributor's month total of deductions (DEDUCTIONS) is read and then
+// written. So that two stations saving deductions of one distributor and
+// month at once (MariaDB sessions read uncommitted) neither lose a voucher
+// from the total nor count one that rolls back, a writer of deduction rows
+// first locks the month rows of its distributors (`Lock_Distr_Month_Rows`),
+// then writes its rows, then the totals: the total it writes counts every
+// committed row and its own, none of another station's uncommitted ones.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/decimal.h"
 #include "core/field_list.h"
 #include "core/sql_text.h"
 #include "distribution/core/paid_bonus_totals.h"
@@ -40,6 +53,21 @@ long double Get_Distr_Deductions(const std::string& session_id, const std::strin
                                  const std::string& from_date, const std::string& to_date,
                                  const Sql_Lines& condition = {});
 
+// The same sum in decimals into `total` (0 when none): 0, or the query's
+// status (kErr_Invalid_Data for unbalanced parentheses or a sum out of
+// the decimal's range), `total` then 0.
+int Read_Distr_Deductions(const std::string& session_id, const std::string& distr_id, const std::string& from_date,
+                          const std::string& to_date, const Sql_Lines& condition, Decimal& total);
+
+// Locks the DS_MONTH_CALC_DISTR_TBL rows of the (distributor, period
+// number) keys for the rest of the session's transaction, in distributor
+// order (so that two writers never wait for each other in a circle), by one
+// statement that touches them and changes nothing (a statement per hundred
+// keys). Keys repeated or blank count once or not at all; a missing row
+// locks nothing. 0, or the statement's status.
+int Lock_Distr_Month_Rows(const std::string& session_id,
+                          const std::vector<std::pair<std::string, std::string>>& distr_periods);
+
 // The bonus month a deduction row is stored under (BONUS_DATE): the year of
 // the date in four digits, "-" and its month in two digits ("2024-07"). The
 // deduction screen writes it and the bonus run matches the month by it.
@@ -47,7 +75,8 @@ std::string Bonus_Month_Text(const std::string& date);
 
 // DEDUCTIONS := `Get_Distr_Deductions` of the dates, in the one
 // DS_MONTH_CALC_DISTR_TBL row of the distributor and the period
-// (`Period_No_Text`). The update's status (0 also when the row is missing).
+// (`Period_No_Text`). The sum's status when it cannot be read (nothing is
+// written), else the update's (0 also when the row is missing).
 int Update_Distr_Period_Deductions(const std::string& session_id, const std::string& distr_id,
                                    const std::string& period_no, const std::string& from_date,
                                    const std::string& to_date);

@@ -36,6 +36,10 @@ using test_engines::engine_name;
 class Distr_Session : public Test_Services {
  public:
   static bool known(const std::string& id) { return id == "DS1"; }
+  // A station's connection (a child process's own, `Pay_Db_Test`) is
+  // named "DS1-S" + n: it ends its transactions by the session's error
+  // number, as a real session's connection does.
+  static bool station_of(const std::string& id) { return id.rfind("DS1-S", 0) == 0; }
   std::string Get_Session_Native_Driver(const std::string& id) override {
     return known(id) ? driver : O_Session_Info::Get_Session_Native_Driver(id);
   }
@@ -51,10 +55,10 @@ class Distr_Session : public Test_Services {
   // With `keep_error_no` the session keeps its error number, as a real
   // session does for its transactions; else it answers as an unknown one.
   int Get_Session_Error_No(const std::string& id) override {
-    return known(id) && keep_error_no ? error_no : O_Session_Info::Get_Session_Error_No(id);
+    return (known(id) || station_of(id)) && keep_error_no ? error_no : O_Session_Info::Get_Session_Error_No(id);
   }
   void Set_Session_Error_No(const std::string& id, int value) override {
-    if (known(id) && keep_error_no) error_no = value;
+    if ((known(id) || station_of(id)) && keep_error_no) error_no = value;
   }
   std::string Get_Session_Path(const std::string& id) override {
     return known(id) && !path.empty() ? path : O_Session_Info::Get_Session_Path(id);
