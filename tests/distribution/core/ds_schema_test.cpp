@@ -37,7 +37,7 @@ TEST_P(DS_Schema_Test, MadeOnAFreshDatabaseThenNothing) {
     secondary += t.indexes.size();
     unique += std::count_if(t.indexes.begin(), t.indexes.end(), [](const Schema_Index& i) { return i.unique; });
   }
-  EXPECT_EQ(secondary, 47u);
+  EXPECT_EQ(secondary, 48u);
   EXPECT_EQ(unique, 16u) << "distributor id, period points, month rows, stock voucher numbers, account and "
                             "analytical-number codes, shipment numbers, the seven shipment masters' codes, "
                             "the item classifications and the shipment documents";
