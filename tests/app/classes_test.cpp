@@ -85,11 +85,12 @@ TEST(Program_Classes, EveryRegisteredClassIsListed) {
   Register_Ship_Post_Classes();
   // The log-in and data-location dialogs are shown by the start-up itself,
   // the item balance screen by the item screens (Show_Item_Qty_Form), the
-  // distributor's extra data by the distributor screen that owns it, never
+  // distributor's extra data by the distributor screen that owns it, the
+  // code selection list by its routine (Select_Codes_Into_ListBox), never
   // by an id.
   const std::set<std::string> shown_directly = {"TPASSWORD_USER_FORM", "TCHOOSE_LOCATION_FORM",
                                                 "TLOC_PASSWORD_FORM", "TP_ST_ITEM_QTY_QUERY",
-                                                "TDS_DISTR_EXTRA_DATA"};
+                                                "TDS_DISTR_EXTRA_DATA", "TO_SELECTED_CODES"};
   for (const std::string& name : Form_Class_Names()) {
     // The shipment-posting screens come from their own call and stand
     // among the known exceptions, listed nowhere.

@@ -296,17 +296,29 @@ void base_data_tables() {
 
 // Columns the distribution search screens show that no writer above
 // declares yet: the distributor's identity number, telephone and balance,
-// the stock voucher's reference number, the invoice's payment term, the
-// invoice lines' sold and issued quantities.
+// the stock voucher's reference number, the invoice's payment term and
+// shipment receiver, the invoice lines' sold and issued quantities.
 void search_screen_columns() {
   Add_Table_Schema_Columns("DS_DISTR_TBL",
                            {Text_Col("DISTR_IDENT", 50), Text_Col("TELEPHONE", 50), Num_Col("BALANCE")}, {});
   Add_Table_Schema_Columns("ST_TRANS_HEADERS_TBL", {Id_Col("REFERENCE_NO")}, {});
   Add_Table_Schema_Columns("AR_INV_TBL", {Id_Col("DOC_ID"), Id_Col("TERM_ID"), Num_Col("NET_VAL"),
-                                          Num_Col("INV_NET_AFTER_TAX"), Id_Col("DS_SHIPMENT")}, {});
+                                          Num_Col("INV_NET_AFTER_TAX"), Id_Col("DS_SHIPMENT"), Id_Col("SM_ID")},
+                           {});
   Add_Table_Schema_Columns("SA_INVOICES_ITEMS_TBL",
                            {Text_Col("DOC_TYPE", kType), Id_Col("DOC_ID"), Num_Col("QTY"), Num_Col("ST_QTY")}, {});
   Add_Table_Schema_Index("SA_INVOICES_ITEMS_TBL", {"DOC_TYPE", "DOC_ID"}, false);
+}
+
+// The old items still owed to distributors (table id "DSOS"): one row per
+// distributor and item, QTY owed and DLV_QTY delivered; open while QTY is
+// above DLV_QTY. Read per distributor and item.
+void old_items_table() {
+  Add_Table_Schema_Columns("DS_PREV_DISTR_ITEM_TBL",
+                           {Id_Col("DISTR_ID"), Name_Col("ANAME"), Name_Col("LNAME"), Id_Col("ITEM_ID"),
+                            Num_Col("QTY"), Num_Col("DLV_QTY")},
+                           {});
+  Add_Table_Schema_Index("DS_PREV_DISTR_ITEM_TBL", {"DISTR_ID", "ITEM_ID"}, false);
 }
 
 // The columns the distributor screen binds beside the tree's: contact and
@@ -422,6 +434,7 @@ void Register_Distr_Schema() {
   Register_Sales_Totals_Schema();
   Register_Inv_Item_Qtys_Schema();
   search_screen_columns();
+  old_items_table();
   cash_desk_tables();
   distributor_screen_columns();
   sponsor_request_table();

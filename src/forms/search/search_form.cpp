@@ -301,9 +301,13 @@ std::string O_Query_Search_Form::Like_Condition(O_Control* box, O_Column* column
   O_Query_Search_Grid* grid = F_Search_grid;
   if (box == nullptr || column == nullptr || grid == nullptr || grid->Column_Not_Searched(column)) return "";
   box->Screen2Buffer();
+  // A box nobody typed into may show its format's empty value (a zero date,
+  // 0, a code's padding zeros): no condition.
+  if ((box->Data_Type() == IS_DATE || box->Data_Type() == IS_NUMBER) && box->Empty_Data() == kLogicTrue) return "";
   O_Value* value = box->GetasValue();
   const std::string text = value != nullptr ? Trim_Text(value->AsText()) : std::string();
   if (text.empty()) return "";
+  if (!box->GetDict_ID().empty() && text.find_first_not_of('0') == std::string::npos) return "";
   const bool first = GetLanguage() == Get_First_Language();
   std::string field = first ? column->Actual_AFld_Name() : column->Actual_LFld_Name();
   if (field.empty()) field = first ? column->GetFld_Name_Arab() : column->GetFld_Name_Latin();

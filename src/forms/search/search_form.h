@@ -94,8 +94,10 @@ class O_Query_Search_Form : public O_MedForm, public O_Search_Grid_Host {
   virtual void Search_Edit_Changed();
   virtual void Filter_Search();
   virtual void Extra_Filter();
-  // The condition of one box over its column (empty for an empty box): the
-  // field Like a bound parameter holding "%" + the escaped text + "%".
+  // The condition of one box over its column (empty for an empty box, also
+  // one showing only its format's empty value: a zero date, 0, a code's
+  // padding zeros): the field Like a bound parameter holding "%" + the
+  // escaped text + "%".
   std::string Like_Condition(O_Control* box, O_Column* column);
   // The column at the 1-based position orders the grid.
   void Choose_Column(int order);

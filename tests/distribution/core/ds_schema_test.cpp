@@ -37,7 +37,7 @@ TEST_P(DS_Schema_Test, MadeOnAFreshDatabaseThenNothing) {
     secondary += t.indexes.size();
     unique += std::count_if(t.indexes.begin(), t.indexes.end(), [](const Schema_Index& i) { return i.unique; });
   }
-  EXPECT_EQ(secondary, 51u);
+  EXPECT_EQ(secondary, 52u);
   EXPECT_EQ(unique, 17u) << "distributor id, period points, month rows, stock voucher numbers, account and "
                             "analytical-number codes, shipment numbers, the seven shipment masters' codes, "
                             "the item classifications, the shipment documents and the payment orders";

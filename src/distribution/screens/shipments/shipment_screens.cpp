@@ -9,6 +9,9 @@
 #include "distribution/screens/shipments/item_classify_forms.h"
 #include "distribution/screens/shipments/ship_comp_search.h"
 #include "distribution/screens/shipments/ship_master_forms.h"
+#include "distribution/screens/shipments/selected_codes_form.h"
+#include "distribution/screens/shipments/ship_price_form.h"
+#include "distribution/screens/shipments/shipment_search.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_b_ds_shipment_receiver_json;
@@ -24,6 +27,12 @@ extern const std::string_view distr_b_ds_item_classify3_json;
 extern const std::string_view distr_b_ds_item_classify4_json;
 extern const std::string_view distr_p_ds_shipment_place_zone_json;
 extern const std::string_view distr_s_ds_shipment_comp_json;
+extern const std::string_view distr_p_ds_shipment_prices_json;
+extern const std::string_view distr_s_ds_shipment_json;
+extern const std::string_view distr_o_selected_codes_json;
+extern const std::string_view distr_s_ds_shipment_trans_json;
+extern const std::string_view distr_s_ds_prev_distr_json;
+extern const std::string_view distr_s_ds_shipment_payment_json;
 }  // namespace vdo::embedded
 
 namespace vdo {
@@ -54,6 +63,16 @@ void Register_Shipment_Screens() {
                                              embedded::distr_p_ds_shipment_place_zone_json);
   Register_Screen<TS_DS_SHIPMENT_COMP>("TS_DS_SHIPMENT_COMP", "s_ds_shipment_comp.json",
                                        embedded::distr_s_ds_shipment_comp_json);
+  Register_Screen<TP_DS_SHIPMENT_PRICES>("TP_DS_SHIPMENT_PRICES", "p_ds_shipment_prices.json",
+                                         embedded::distr_p_ds_shipment_prices_json);
+  Register_Screen<TS_DS_SHIPMENT>("TS_DS_SHIPMENT", "s_ds_shipment.json", embedded::distr_s_ds_shipment_json);
+  Register_Screen<To_selected_codes>("To_selected_codes", "o_selected_codes.json",
+                                     embedded::distr_o_selected_codes_json);
+  Register_Screen<TS_DS_Shipment_TRANS>("TS_DS_Shipment_TRANS", "s_ds_shipment_trans.json",
+                                        embedded::distr_s_ds_shipment_trans_json);
+  Register_Screen<TS_DS_PREV_DISTR>("TS_DS_PREV_DISTR", "s_ds_prev_distr.json", embedded::distr_s_ds_prev_distr_json);
+  Register_Screen<TS_DS_SHIPMENT_PAYMENT>("TS_DS_SHIPMENT_PAYMENT", "s_ds_shipment_payment.json",
+                                          embedded::distr_s_ds_shipment_payment_json);
 }
 
 }  // namespace vdo

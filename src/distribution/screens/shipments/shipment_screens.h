@@ -1,6 +1,7 @@
 // Registration of the shipment screens: the masters of what a shipment
-// names, the zone process, the shipping companies' search and the item
-// classification screens.
+// names, the zone process, the shipping companies' search, the item
+// classification screens, the shipping prices and the searches of
+// shipments and their documents.
 #pragma once
 
 namespace vdo {
