@@ -73,7 +73,10 @@ class Inv_Print_Test : public Inv_Form_Test {
   std::vector<std::string> log_lines() {
     std::vector<std::string> lines;
     std::ifstream in(session_.path + kInvoice_Log);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
     return lines;
   }
   static constexpr const char* kInvoice_Log = "DS_INVOICES.log";
@@ -140,13 +143,15 @@ TEST_P(Inv_Print_Test, EachTypePrintsOnItsPrinter) {
       {"credit whose printer is missing: the first", "CR", "SH1", true, "PX", "", {"form@P1"}},
       {"return of a cash invoice", "RC", "", false, "P3", "P2", {"form@P3", "RET_CA_STK_INV@P2"}},
   };
+  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The invoice as stored; the screen showing it.
+    const std::string id = "120000001" + std::to_string(++n);
+    stored_invoice(c.type, id, "1", "SA", c.shipment);
     TD_E_ABS_INV& form = open(LATIN, c.type, c.shipment);
-    ASSERT_EQ(type_in(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
-    ASSERT_EQ(enter(form, 1, "A", "1"), kLogicTrue) << last_box();
-    form.F_Change_Flag = kLogicFalse;
-    ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+    control(form, "DOC_ID")->SetAsText(id);
+    control(form, "DISTR_ID")->SetAsText("120001");
     params(form, {{"SA_PRINT_INV", "1"},
                   {"SA_PRINT_STK", "1"},
                   {std::string(c.type) == "CR" ? "SA_CR_INV_PRINTER" : "SA_INV_PRINTER", c.inv_printer},
@@ -159,7 +164,10 @@ TEST_P(Inv_Print_Test, EachTypePrintsOnItsPrinter) {
     EXPECT_EQ(output_.current, "P2");
   }
   // A return of a credit invoice never prints here.
+  stored_invoice("RD", "1200000099", "1", "SA", "SH1");
   TD_E_ABS_INV& form = open(LATIN, "RD", "SH1");
+  control(form, "DOC_ID")->SetAsText("1200000099");
+  control(form, "DISTR_ID")->SetAsText("120001");
   params(form, {{"SA_PRINT_INV", "1"}, {"SA_INV_PRINTER", "P1"}});
   form.force_print = true;
   output_.printed.clear();
@@ -183,11 +191,11 @@ TEST_P(Inv_Print_Test, AnOpenOrderOfThisCentreFillsTheInvoice) {
               "VALUES ('" + id + "', '2024-05-01', '120002', '" + centre + "', '" + closed + "', '" + type + "', '" +
               reference + "', 'ar', 'Deliver fast')");
   };
-  order("00000001", "1", "0", "CA", "R1");
-  order("00000002", "2", "0", "CA", "R2");
-  order("00000003", "1", "1", "CA", "R3");
-  order("00000004", "1", "0", "CR", "R4");
-  order("00000005", "1", "0", "CA", "ABCDEF");
+  order("12000001", "1", "0", "CA", "R1");
+  order("12000002", "2", "0", "CA", "R2");
+  order("12000003", "1", "1", "CA", "R3");
+  order("12000004", "1", "0", "CR", "R4");
+  order("12000005", "1", "0", "CA", "ABCDEF");
   const auto line = [&](const char* order_id, const char* counter, const char* item, const char* gift,
                         const char* qty, const char* unit) {
     run_setup("INSERT INTO " + physical("SA_SALES_ORDER_TRANS_TBL") +
@@ -195,11 +203,11 @@ TEST_P(Inv_Print_Test, AnOpenOrderOfThisCentreFillsTheInvoice) {
               "VALUES ('" + order_id + "', '" + counter + "', '" + item + "', '" + gift + "', " + qty +
               ", 9, 25, 15, " + unit + ", 'CA')");
   };
-  line("00000001", "0001", "A", "0", "2", "NULL");
-  line("00000001", "0002", "B", "7", "1", "NULL");
-  line("00000001", "0003", "B", "0", "4", "'00000000000000000000'");
-  line("00000001", "0004", "B", "0", "3", "NULL");
-  line("00000005", "0001", "A", "0", "1", "NULL");
+  line("12000001", "0001", "A", "0", "2", "NULL");
+  line("12000001", "0002", "B", "7", "1", "NULL");
+  line("12000001", "0003", "B", "0", "4", "'00000000000000000000'");
+  line("12000001", "0004", "B", "0", "3", "NULL");
+  line("12000005", "0001", "A", "0", "1", "NULL");
 
   struct Case {
     const char* name;
@@ -210,13 +218,13 @@ TEST_P(Inv_Print_Test, AnOpenOrderOfThisCentreFillsTheInvoice) {
     bool valid;
   };
   const Case cases[] = {
-      {"another centre's order", "00000002", "0", "", "0", false},
-      {"a closed order", "00000003", "0", "", "0", false},
-      {"a credit order on a cash invoice", "00000004", "1", "", "0", false},
-      {"a credit order when types are not kept apart", "00000004", "0", "", "0", true},
-      {"a bulk reference without a batch", "00000005", "0", "O", "0", false},
-      {"a bulk reference in a batch", "00000005", "0", "O", "3", true},
-      {"an open order of this centre", "00000001", "1", "", "0", true},
+      {"another centre's order", "12000002", "0", "", "0", false},
+      {"a closed order", "12000003", "0", "", "0", false},
+      {"a credit order on a cash invoice", "12000004", "1", "", "0", false},
+      {"a credit order when types are not kept apart", "12000004", "0", "", "0", true},
+      {"a bulk reference without a batch", "12000005", "0", "O", "0", false},
+      {"a bulk reference in a batch", "12000005", "0", "O", "3", true},
+      {"an open order of this centre", "12000001", "1", "", "0", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,7 +232,7 @@ TEST_P(Inv_Print_Test, AnOpenOrderOfThisCentreFillsTheInvoice) {
     params(form, {{"DS_SO_CASH_CREDIT", c.cash_credit}});
     form.set_extra_value("SHIPMENT_CATEGORY", c.category);
     form.set_extra_value("MAX_ORDER", c.max_order);
-    form.set_extra_value("ORDER_STAMP", "abc");
+    form.set_extra_value("ORDER_STAMP", "ABC");
     EXPECT_EQ(type_in(form, "SO_ID", c.order_id), c.valid ? kLogicTrue : kLogicFalse) << last_box();
   }
   // The filled invoice: the distributor, remarks, the order's own sold lines.
