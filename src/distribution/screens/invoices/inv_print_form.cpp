@@ -40,9 +40,9 @@ std::string Installed(const std::vector<std::string>& printers, const std::strin
 
 // The grid of the screen that has the column.
 O_Custom_Grid* Grid_With_Column(O_Form& form, const char* column_id) {
-  for (O_CustomControl* control : std::vector<O_CustomControl*>(form.Get_Controls()))
-    if (auto* grid = dynamic_cast<O_Custom_Grid*>(control))
-      if (grid->get_column_by_id(column_id) != nullptr) return grid;
+  for (QWidget* child : form.findChildren<QWidget*>())
+    if (auto* grid = dynamic_cast<O_Custom_Grid*>(child); grid != nullptr && grid->get_column_by_id(column_id) != nullptr)
+      return grid;
   return nullptr;
 }
 

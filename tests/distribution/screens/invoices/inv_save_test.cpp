@@ -5,7 +5,8 @@
 // the screen saves on a second try; the stock voucher's rows against a
 // hand-written expectation, a changed invoice that issues nothing keeping
 // its voucher header without weight or cost; a delete removes voucher and
-// tax rows and reopens the sales order.
+// tax rows and reopens the sales order; after the commit a credit invoice
+// joins the open shipment screen, which is saved once.
 #include "distribution/screens/invoices/inv_form.h"
 
 #include "distribution/screens/invoices/inv_form_fixture.h"
@@ -18,6 +19,9 @@
 
 #include "data/db/faults.h"
 #include "distribution/invoices/inv_save.h"
+#include "forms/editors/editor_kit.h"
+#include "forms/screens/screen_class.h"
+#include "grids/grid/table_grid.h"
 
 namespace vdo {
 namespace {
@@ -341,6 +345,77 @@ TEST_P(Inv_Save_Test, ADeleteTakesTheVoucherAndReopensTheOrder) {
   EXPECT_EQ(counts(), no_rows());
   EXPECT_EQ(rows("SELECT CLOSEDFLAG, LDELIVERY, QUOT_ID FROM " + physical("SA_SALES_ORDER_HEADER_TBL")),
             std::vector<std::string>{"0||"});
+}
+
+}  // namespace
+}  // namespace vdo
+
+namespace vdo {
+namespace {
+
+// A stand-in of the shipment screen: the invoices' column of its grid, its
+// distributor, and a count of its saves.
+class TShip_Stand_In : public O_DEForm {
+ public:
+  void Create(QWidget* owner) override {
+    O_DEForm::Create(owner);
+    auto* grid = new O_Grid(this);
+    grid->SetName("SHIP_GRID");
+    Add_Editor_Columns(grid, {{"INV_DOC_ID", IS_EDIT, "", nullptr, "inv", "Invoice", false, CONTROL_IS_EDITED, 90}});
+    grid->Add_Empty_Row();
+  }
+  const O_Form_Handlers& Form_Handlers() const override {
+    static const O_Form_Handlers table = [] {
+      O_Form_Handlers t;
+      t.Add("Stand_In_Save", &TShip_Stand_In::Stand_In_Save);
+      return t;
+    }();
+    return table;
+  }
+  void Stand_In_Save(QObject*) { ++saves; }
+  int saves = 0;
+};
+
+constexpr std::string_view kStand_In_Json = R"({
+ "Class": "TShip_Stand_In", "Width": 400, "Height": 300,
+ "Form_Prop": {"Class": "O_DEFrmProp", "Name": "O_DEFrmProp1", "Id": "T_DS_SHIPMENT", "OnSave": "Stand_In_Save",
+               "Caption": {"AText": "shipment", "LText": "Shipment"}},
+ "Components": [
+  {"Class": "O_EDIT", "Name": "DISTR_ID", "ID": "DISTR_ID", "Left": 12, "Top": 12, "Width": 300, "Height": 24,
+   "Caption": {"AText": "distr", "LText": "Distr"}, "Ctrl_Mode": "CONTROL_IS_EDITED"}
+ ]
+})";
+
+// After the commit, a credit invoice joins the open shipment screen (found
+// by its id): its number in the invoices' column, the distributor filled,
+// the shipment saved once.
+TEST_P(Inv_Save_Test, ACreditInvoiceJoinsTheOpenShipmentScreen) {
+  make_company(comp(26));
+  Register_Screen<TShip_Stand_In>("TShip_Stand_In", "ship_stand_in.json", kStand_In_Json);
+  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TShip_Stand_In", nullptr, kSession);
+  auto* shipment = dynamic_cast<TShip_Stand_In*>(made.get());
+  ASSERT_NE(shipment, nullptr) << (log_.entries.empty() ? "" : log_.entries.back());
+  // Its component name is its id, as the program names the screens it opens.
+  shipment->setObjectName("T_DS_SHIPMENT");
+  shipment->SetOwner_Module_Id("SA");
+  shipment->Perm().Set_Full_Permission();
+  shipment->Start_Form(shipment);
+  TD_E_ABS_INV& form = cash_invoice(LATIN, "CR", "SH1");
+  EXPECT_EQ(form.Shipment_Form(), shipment) << "found by its id";
+  EXPECT_EQ(Trim_Text(control(form, "DS_SHIPMENT")->AsText()), "SH1");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(form.F_No_error_Flag, kLogicTrue);
+  const std::string id = doc_id(form);
+  O_Grid* grid = nullptr;
+  for (QWidget* child : shipment->findChildren<QWidget*>())
+    if (auto* found = dynamic_cast<O_Grid*>(child)) grid = found;
+  ASSERT_NE(grid, nullptr);
+  std::vector<std::string> listed;
+  for (int row = 1; row <= grid->Row_Count(); ++row)
+    if (!Trim_Text(grid->Get_astext("INV_DOC_ID", row)).empty()) listed.push_back(Trim_Text(grid->Get_astext("INV_DOC_ID", row)));
+  EXPECT_EQ(listed, std::vector<std::string>{id});
+  EXPECT_EQ(Trim_Text(dynamic_cast<O_Control*>(shipment->Get_Control("DISTR_ID"))->AsText()), "120001");
+  EXPECT_EQ(shipment->saves, 1);
 }
 
 }  // namespace
