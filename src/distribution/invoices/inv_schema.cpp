@@ -31,7 +31,11 @@ void invoice_tables() {
        Id_Col("SHIFT_ID"),       Num_Col("NON_STOCK_TOTAL"), Id_Col("STORE_ID"),       Id_Col("DS_SHIPMENT_COMP"),
        Id_Col("DS_SHIPMENT_PLACE"), Id_Col("DS_SHIPMENT"),  Id_Col("BRANCH_ID"),       Logic_Col("HOLD_PAY"),
        Id_Col("DISTR_REQUESTER"), Num_Col("INV_WEIGHT"),    Id_Col("USER_ID"),         Num_Col("INV_ADD_TAX"),
-       Logic_Col("VOID_PAY"),    Num_Col("INST_AMOUNT"),    Text_Col("REC_OWNER", 1)},
+       Logic_Col("VOID_PAY"),    Num_Col("INST_AMOUNT"),    Text_Col("REC_OWNER", 1),
+       // What the invoice screen saves besides: the offer, the activation
+       // and program figures, the weight price and the batch reference.
+       Id_Col("INST_NO"),        Num_Col("CARD_AMNT"),      Num_Col("CHIQUE_VAL"),     Num_Col("OTHER_PAYMENT"),
+       Num_Col("WEIGHT_PRICE"),  Text_Col("REF_NO", kId), Id_Col("DS_OFFER_BP")},
       {});
   Add_Table_Schema_Index("AR_INV_TBL", {"FLAG_TYPE", "DOC_ID"}, true);
   // The same key number first: the invoice searches read invoices in number
@@ -82,9 +86,34 @@ void discount_tables() {
 
 }  // namespace
 
+// The sales orders an invoice is filled from and closes.
+void sales_order_tables() {
+  Add_Table_Schema_Columns(
+      "SA_SALES_ORDER_HEADER_TBL",
+      {Id_Col("DOC_ID"),         Date_Col("DOC_DATE"),      Id_Col("DISTR_ID"),        Id_Col("SM_ID"),
+       Id_Col("SL_LOC_ID"),      Id_Col("STORE_ID"),        Num_Col("GROSS_TOTAL"),    Num_Col("DISC_RATIO"),
+       Num_Col("DISC_VAL"),      Num_Col("NET_TOTAL"),      Logic_Col("HELD"),         Text_Col("CLOSEDFLAG", 1),
+       Id_Col("QUOT_ID"),        Id_Col("LDELIVERY"),       Id_Col("DS_SHIPMENT"),     Id_Col("DS_SHIPMENT_PLACE"),
+       Id_Col("DS_SHIPMENT_COMP"), Text_Col("SO_INV_TYPE", kType), Text_Col("AREMARKS", kNote),
+       Text_Col("LREMARKS", kNote), Text_Col("DISC_NOTES", kNote), Text_Col("ADELIVERY", kId),
+       Id_Col("ADD_USER"),       Text_Col("ADD_TIME", kType)},
+      {"DOC_ID"});
+  Add_Table_Schema_Columns(
+      "SA_SALES_ORDER_TRANS_TBL",
+      {Id_Col("DOC_ID"),         Text_Col("COUNTER", kType), Id_Col("ITEM_ID"),        Text_Col("GIFT_TYPE", kType),
+       Num_Col("QTY_REQ"),       Num_Col("UNIT_PRICE"),     Num_Col("ITEM_BP"),        Num_Col("ITEM_BV"),
+       Text_Col("UNIT", kId),    Text_Col("SO_INV_TYPE", kType), Id_Col("STORE_ID")},
+      {"DOC_ID"});
+}
+
+// The distributor's credit hold that the new-distributor fees item lifts.
+void distr_columns() { Add_Table_Schema_Columns("DS_DISTR_TBL", {Text_Col("HOLD_CRE", 1)}, {}); }
+
 void Register_Invoice_Schema() {
   Register_Distr_Schema();
   invoice_tables();
+  sales_order_tables();
+  distr_columns();
   tax_tables();
   discount_tables();
   Register_Offer_BP_Schema();

@@ -276,47 +276,58 @@ std::unique_ptr<TC_DS_ABS_INV> Create_DS_ABS_INV(const std::string& session_id, 
 int Generate_Inv_Tax(TC_DS_ABS_INV& voucher) {
   if (voucher.SA_Params().Param_Text("DS_GENERATE_TAX_INV") != "1") return 0;
   voucher.calc_tax_with_save = false;
-  const std::string session_id = voucher.session_id();
-  const std::string inv_type = voucher.get_prop_astext("FLAG_TYPE");
-  const std::string doc_id = voucher.get_prop_astext("Doc_Id");
-  const std::string doc_date = voucher.Get_Prop("Doc_Date")->AsDate();
-  const long double sign = voucher.Get_Prop("VOU_SIGN")->AsNum();
+  Inv_Tax_Source source;
+  source.inv_type = voucher.get_prop_astext("FLAG_TYPE");
+  source.doc_id = voucher.get_prop_astext("Doc_Id");
+  source.doc_date = voucher.Get_Prop("Doc_Date")->AsDate();
+  source.distr_id = voucher.get_prop_astext("DISTR_ID");
+  source.store_id = voucher.get_prop_astext("STORE_ID");
+  source.loc_id = voucher.get_prop_astext("LOC_ID");
+  source.net_val = voucher.Get_Prop("NET_VAL")->AsNum();
+  source.sign = voucher.Get_Prop("VOU_SIGN")->AsNum();
+  O_Abs_Detail_Class& items = voucher.Items();
+  for (int row = 0; row < items.Rows_Count(); ++row) {
+    if (items.Get_Row_Info(row)->Deleted() == kLogicTrue) continue;
+    source.lines.push_back({items.Get_Col("ITEM_ID")->Get_AsText(row), items.Get_Col("GIFT_TYPE")->Get_AsText(row),
+                            items.Get_Col("Qty")->Get_AsNum(row), items.Get_Col("Net_Price")->Get_AsNum(row),
+                            items.Get_Col("Total_Price")->Get_AsNum(row)});
+  }
+  return Write_Inv_Tax(voucher.session_id(), source);
+}
+
+int Write_Inv_Tax(const std::string& session_id, const Inv_Tax_Source& source) {
   O_Flds header;
-  header.Add_Text_Fld("FLAG_TYPE", inv_type);
-  header.Add_Text_Fld("DOC_ID", doc_id);
-  header.Add_Text_Fld("DISTR_ID", voucher.get_prop_astext("DISTR_ID"));
-  header.Add_Text_Fld("STORE_ID", voucher.get_prop_astext("STORE_ID"));
-  header.Add_Text_Fld("SL_LOC_ID", voucher.get_prop_astext("LOC_ID"));
-  header.Add_Date_Fld("DOC_DATE", doc_date);
-  header.Add_Num_Fld("TOTAL_VAL", voucher.Get_Prop("NET_VAL")->AsNum());
-  header.Add_Num_Fld("VOU_SIGN", sign);
+  header.Add_Text_Fld("FLAG_TYPE", source.inv_type);
+  header.Add_Text_Fld("DOC_ID", source.doc_id);
+  header.Add_Text_Fld("DISTR_ID", source.distr_id);
+  header.Add_Text_Fld("STORE_ID", source.store_id);
+  header.Add_Text_Fld("SL_LOC_ID", source.loc_id);
+  header.Add_Date_Fld("DOC_DATE", source.doc_date);
+  header.Add_Num_Fld("TOTAL_VAL", source.net_val);
+  header.Add_Num_Fld("VOU_SIGN", source.sign);
   header.Add_Text_Fld("VOID", "0");
   header.Add_Text_Fld("HELD", "0");
 
   O_Data_Table work;
   Init_Inv_Tax_Table(work);
-  O_Abs_Detail_Class& items = voucher.Items();
-  for (int row = 0; row < items.Rows_Count(); ++row) {
-    if (items.Get_Row_Info(row)->Deleted() == kLogicTrue) continue;
-    const std::string gift_type = items.Get_Col("GIFT_TYPE")->Get_AsText(row);
-    if (Trim_Text(gift_type) == "8") continue;
-    const std::string item_id = items.Get_Col("ITEM_ID")->Get_AsText(row);
+  for (const Inv_Tax_Line& line : source.lines) {
+    if (Trim_Text(line.gift_type) == "8") continue;
     long double p1 = 0, p2 = 0;
-    if (int rc = Item_Tax_Percents(session_id, item_id, p1, p2); rc != 0) return rc;
+    if (int rc = Item_Tax_Percents(session_id, line.item_id, p1, p2); rc != 0) return rc;
     const int r = work.Add_Empty_Row() - 1;
-    work.Column("DOC_TYPE")->Set_asText(r, inv_type);
-    work.Column("DOC_ID")->Set_asText(r, doc_id);
-    work.Column("STORE_ID")->Set_asText(r, voucher.get_prop_astext("STORE_ID"));
-    work.Column("DOC_DATE")->Set_asDate(r, doc_date);
-    work.Column("VOU_SIGN")->Set_asNum(r, sign);
-    work.Column("SL_LOC_ID")->Set_asText(r, voucher.get_prop_astext("LOC_ID"));
-    work.Column("ITEM_ID")->Set_asText(r, item_id);
-    work.Column("GIFT_TYPE")->Set_asText(r, gift_type);
-    work.Column("QTY")->Set_asNum(r, items.Get_Col("Qty")->Get_AsNum(row));
+    work.Column("DOC_TYPE")->Set_asText(r, source.inv_type);
+    work.Column("DOC_ID")->Set_asText(r, source.doc_id);
+    work.Column("STORE_ID")->Set_asText(r, source.store_id);
+    work.Column("DOC_DATE")->Set_asDate(r, source.doc_date);
+    work.Column("VOU_SIGN")->Set_asNum(r, source.sign);
+    work.Column("SL_LOC_ID")->Set_asText(r, source.loc_id);
+    work.Column("ITEM_ID")->Set_asText(r, line.item_id);
+    work.Column("GIFT_TYPE")->Set_asText(r, line.gift_type);
+    work.Column("QTY")->Set_asNum(r, line.qty);
     work.Column("TAX_1_PERCENT")->Set_asNum(r, p1);
     work.Column("TAX_2_PERCENT")->Set_asNum(r, p2);
-    work.Column("UNIT_PRICE_AFTER_TAX")->Set_asNum(r, items.Get_Col("Net_Price")->Get_AsNum(row));
-    work.Column("NET_TOTAL_AFTER_TAX")->Set_asNum(r, items.Get_Col("Total_Price")->Get_AsNum(row));
+    work.Column("UNIT_PRICE_AFTER_TAX")->Set_asNum(r, line.net_price);
+    work.Column("NET_TOTAL_AFTER_TAX")->Set_asNum(r, line.total_price);
   }
   return Save_Inv_Tax(session_id, header, work);
 }

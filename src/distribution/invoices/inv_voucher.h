@@ -38,6 +38,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/decimal.h"
 #include "core/field_list.h"
@@ -123,6 +124,19 @@ class TC_DS_ABS_INV : public TVoucher_Class {
 // whose GIFT_TYPE is not 8, percentages from the item's PRFT_RATIO and
 // ROUND_TO in ST_ITEM_TBL (0 without the item); `Save_Inv_Tax`.
 int Generate_Inv_Tax(TC_DS_ABS_INV& voucher);
+// The invoice's tax record from its header values and lines (the voucher's
+// and the invoice screen's one way of writing it): lines of GIFT_TYPE 8 are
+// left out; `Save_Inv_Tax`.
+struct Inv_Tax_Line {
+  std::string item_id, gift_type;
+  long double qty = 0, net_price = 0, total_price = 0;
+};
+struct Inv_Tax_Source {
+  std::string inv_type, doc_id, doc_date, distr_id, store_id, loc_id;
+  long double net_val = 0, sign = 1;
+  std::vector<Inv_Tax_Line> lines;
+};
+int Write_Inv_Tax(const std::string& session_id, const Inv_Tax_Source& source);
 
 // Registers the class under "TC_DS_ABS_INV".
 void Register_DS_ABS_INV_Class();

@@ -52,6 +52,25 @@ class O_Output_Services {
                                           const O_Flds& fields, int argument) {
     return (void)session_id, (void)layout, (void)fields, (void)argument, kLogicTrue;
   }
+  // Prints the screen's own pre-printed layout (by its form-property
+  // component's name, else the screen's) on the selected printer; copies
+  // above 0 replace the layout's own number. "1" when printed; the default
+  // prints nothing ("0").
+  virtual T_Logic Print_Form_Preprint(U_Abs_form& form, int copies) { return (void)form, (void)copies, kLogicFalse; }
+  // Prints the named layout of the screen (the name as given, else with
+  // "_A" or "_E" by the screen's language) on the selected printer; "1"
+  // when printed, nothing when there is no such layout. The default prints
+  // nothing ("0").
+  virtual T_Logic Print_Preprint_Layout(U_Abs_form& form, const std::string& layout, int copies) {
+    return (void)form, (void)layout, (void)copies, kLogicFalse;
+  }
+  // The installed printers (QPrinterInfo's names), the selected one (the
+  // system's default until one is selected), and selecting one by name:
+  // false, the selection kept, for a name that is not installed (case
+  // ignored).
+  virtual std::vector<std::string> Printer_Names();
+  virtual std::string Current_Printer();
+  virtual bool Select_Printer(const std::string& name);
   // Opens the mail form with the files attached; nothing by default.
   virtual void Show_Send_Mail_Form(const std::string& session_id, int language, const std::vector<std::string>& files) {
     (void)session_id, (void)language, (void)files;
@@ -70,6 +89,10 @@ class O_Output_Services {
                                     const std::string& company_id) {
     return (void)session_id, (void)module_id, (void)company_id, 0;
   }
+
+ private:
+  std::string f_printer;
+  bool f_printer_chosen = false;
 };
 
 // The registered services (the defaults when none is).

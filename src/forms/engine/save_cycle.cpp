@@ -15,7 +15,9 @@
 //     ends in a rollback; a commit that fails is a failure like any other.
 // The result is the outcome: 0 only when the transaction committed. The
 // failure's message is shown once, by `do_Save_Form_Data`; a failed save
-// keeps the screen's contents and its changed flag.
+// keeps the screen's contents and its changed flag, and its grid rows are
+// again as stored or unstored as they were before it, so that the next
+// save writes them anew.
 #include <exception>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "controls/edits/date_edit.h"
 #include "core/codec.h"
 #include "core/globals.h"
+#include "core/row_state.h"
 #include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
@@ -86,6 +89,43 @@ std::string Control_Title(O_CustomControl* control, T_Language language) {
   return text;
 }
 
+// What the grid rows' states said of the stored rows before a save. A
+// rollback undoes the rows' writes, so the states the save changed are put
+// back and a second save writes those rows again instead of updating rows
+// that are not there.
+struct Row_Written {
+  O_Row_Info* info;
+  T_Logic exist, changed, deleted;
+  std::string key;
+};
+
+std::vector<Row_Written> Rows_Written(O_Form& form) {
+  std::vector<Row_Written> rows;
+  for (O_CustomControl* control : std::vector<O_CustomControl*>(form.Get_Controls()))
+    if (auto* grid = dynamic_cast<O_Custom_Grid*>(control))
+      for (int row = 1; row <= grid->Row_Count(); ++row)
+        if (O_Row_Info* info = grid->Get_Row_Info(row))
+          rows.push_back({info, info->Exist(), info->Changed(), info->Deleted(), info->Row_Key()});
+  return rows;
+}
+
+void Restore_Rows_Written(O_Form& form, const std::vector<Row_Written>& before) {
+  for (O_CustomControl* control : std::vector<O_CustomControl*>(form.Get_Controls()))
+    if (auto* grid = dynamic_cast<O_Custom_Grid*>(control))
+      for (int row = 1; row <= grid->Row_Count(); ++row) {
+        O_Row_Info* info = grid->Get_Row_Info(row);
+        if (info == nullptr) continue;
+        for (const Row_Written& was : before)
+          if (was.info == info) {
+            info->SetExist(was.exist);
+            info->SetRow_Key(was.key);
+            info->SetChanged(was.changed);
+            info->SetDeleted(was.deleted);
+            break;
+          }
+      }
+}
+
 }  // namespace
 
 void O_Form::Take_Cycle_Events(const O_IFFrmProp& prop) {
@@ -132,6 +172,7 @@ int O_Form::do_Save_Form_Data() {
   if (Valid_current_Control() == kLogicFalse) return kSave_Invalid_Control;
   const std::string session = Getsession_id();
   Dobefore_db_trans();
+  const std::vector<Row_Written> rows_before = Rows_Written(*this);
   {
     const Progress_Scope progress;
     r = Start_Session_Trans(session);
@@ -156,6 +197,7 @@ int O_Form::do_Save_Form_Data() {
   if (r != 0 && !(r == kErr_Important_Empty && f_failure_shown)) Execute_Error(r);
   if (f_save_astext == kLogicTrue) Save_Form_As_Text();
   if (r != 0) {
+    Restore_Rows_Written(*this, rows_before);
     DoAfter_Rollback(r);
     if (F_RecExist != kLogicTrue)
       if (O_Control* key = Key_Control(); key != nullptr && key->Auto_Number() == kLogicTrue) Clear_Key_Control();

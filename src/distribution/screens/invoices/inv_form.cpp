@@ -241,9 +241,13 @@ void TD_E_ABS_INV::Make_Grid() {
     flds->Add_Text_Fld("DOC_TYPE", Inv_Type());
     flds->Add_Text_Fld("DOC_ID", ctrl_text("DOC_ID"));
   });
+  grid->SetSaved_Row_Flds_Event([this](O_Flds* flds, int row) { Voucher_GridSaved_Row_Flds(*flds, row); });
+  grid->SetBefore_Clear_Data([this](O_Custom_Grid* g, T_Logic& ok) { Voucher_GridBefore_Clear_Data(g, ok); });
+  // Rows are added at the end only; a file never fills the grid.
+  grid->Setbefore_load_from_file([](T_Logic& ok) { ok = kLogicFalse; });
   grid->SetAfter_Delete_Row([this](O_Custom_Grid* g) { Voucher_GridAfter_Delete_Row(g); });
   grid->SetAfter_Retrieve([this](O_Custom_Grid* g, T_Logic&) { Rows_Fill_Extra(g); });
-  grid->SetOn_Insert_Row([this](int, O_Custom_Grid*, T_Logic&) { f_lines_stale = true; });
+  grid->SetOn_Insert_Row([this](int row, O_Custom_Grid* g, T_Logic& ok) { Voucher_Grid_Insert_Row(row, g, ok); });
   Place_Editor_Grid(*this, grid, 4, 4, 944, 300);
   for (int i = 0; i < grid->columncount(); ++i) grid->get_column(i)->Load_From_Dict();
   pages->SetLanguage(GetLanguage());
@@ -288,6 +292,16 @@ const O_Form_Handlers& TD_E_ABS_INV::Form_Handlers() const {
     t.Add("O_DEFrmProp1Clear", &F::O_DEFrmProp1Clear);
     t.Add("O_DEFrmProp1Before_Save", &F::O_DEFrmProp1Before_Save);
     t.Add("O_DEFrmProp1Before_Delete", &F::O_DEFrmProp1Before_Delete);
+    t.Add("O_DEFrmProp1Save", &F::O_DEFrmProp1Save);
+    t.Add("O_DEFrmProp1Print", &F::O_DEFrmProp1Print);
+    t.Add("SO_IDSearch_Query_Filter_Event", &F::SO_IDSearch_Query_Filter_Event);
+    t.Add("SO_IDValid_Filter_Event", &F::SO_IDValid_Filter_Event);
+    t.Add("SO_IDValidate", &F::SO_IDValidate);
+    t.Add("O_DEFrmProp1After_Save", &F::O_DEFrmProp1After_Save);
+    t.Add("O_DEFrmProp1After_Delete", &F::O_DEFrmProp1After_Delete);
+    t.Add("O_DEFrmProp1After_Commit", &F::O_DEFrmProp1After_Commit);
+    t.Add("O_DEFrmProp1After_Rollback", &F::O_DEFrmProp1After_Rollback);
+    t.Add("O_DEFrmProp1Saved_Flds_Event", &F::O_DEFrmProp1Saved_Flds_Event);
     t.Add("Doc_IdPreValidate", &F::Doc_IdPreValidate);
     t.Add("Doc_IdValidate", &F::Doc_IdValidate);
     t.Add("Doc_IdSearch_Query_Filter_Event", &F::Doc_IdSearch_Query_Filter_Event);
@@ -558,29 +572,6 @@ void TD_E_ABS_INV::O_DEFrmProp1Clear(QObject*) {
   f_lines_stale = true;
 }
 
-// A save while a row stands refused writes nothing; so does a save whose
-// offers are stale.
-void TD_E_ABS_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
-  if (F_Change_Flag == kLogicTrue) {
-    OK = Execute_Error(kDS_Offers_Not_Recalculated);
-    return;
-  }
-  if (f_grid == nullptr) return;
-  Remove_Zero_Rows();
-  for (int row = 1; row <= f_grid->Row_Count(); ++row) {
-    if (f_grid->Empty_Row(row) == kLogicTrue) continue;
-    Invoice_Line_Input in;
-    Invoice_Line_Figures figures;
-    int rc = Row_Input(row, in);
-    if (rc == 0) rc = Calc_Line_Figures(in, Current_Rules(), f_lines->Bp_Basis(), figures);
-    if (rc != 0) {
-      OK = Refuse_Row(rc, row);
-      return;
-    }
-  }
-}
-
-void TD_E_ABS_INV::O_DEFrmProp1Before_Delete(T_Logic&) {}
 
 // ---------------------------------------------------------------------------
 // Initial values

@@ -50,6 +50,7 @@ class C_DS_Offer_for_item_List;
 class C_DS_Program_Offer_List;
 class C_DS_Retail_Bonuses;
 class O_Column;
+class O_Form;
 class O_Custom_Grid;
 class O_Grid;
 class O_PreControl;
@@ -87,8 +88,10 @@ class TD_E_ABS_INV : public O_DEForm {
   // ---- Virtual operations, in their order
   virtual void Qty_Valid(O_Column* Col, int Row_No, T_Logic& OK);
   virtual std::string Get_Inv_Date();
-  virtual void Fill_From_Order_Header() {}
-  virtual int Update_Sales_Order() { return 0; }
+  // The order's distributor (validated), remarks and shipping data.
+  virtual int Fill_From_Order_Header(const O_Flds& order);
+  // The chosen sales order closed ("S") or reopened ("D").
+  virtual int Update_Sales_Order(const std::string& op);
   virtual void Calc_BP_Totals();
   virtual T_Logic Calc_Inv_Totals();
   virtual int Check_Item_Min_BP(int Row_No);
@@ -128,6 +131,67 @@ class TD_E_ABS_INV : public O_DEForm {
   void O_DEFrmProp1Clear(QObject* Sender);
   void O_DEFrmProp1Before_Save(T_Logic& OK);
   void O_DEFrmProp1Before_Delete(T_Logic& OK);
+
+  // ---- Save, delete and commit (inv_save_form.cpp)
+  void O_DEFrmProp1Save(QObject* Sender);
+  void O_DEFrmProp1After_Save(T_Logic& OK);
+  void O_DEFrmProp1After_Delete(T_Logic& OK);
+  void O_DEFrmProp1After_Commit(QObject* Sender);
+  void O_DEFrmProp1After_Rollback(QObject* Sender) { (void)Sender; }
+  // Header fields added to the saved row: CREATE_SO, HOLD_PAY, REF_NO.
+  void O_DEFrmProp1Saved_Flds_Event(O_Flds& Flds);
+  // Each saved line: PERIOD_NO, DOC_DATE, STORE_ID and PACK_UNITS when it
+  // lacks them; DLV_QTY := ST_QTY on a new invoice.
+  void Voucher_GridSaved_Row_Flds(O_Flds& Flds, int Row_No);
+  void Voucher_Grid_Insert_Row(int Row_No, O_Custom_Grid* Grid, T_Logic& Ok);
+  void Voucher_GridBefore_Clear_Data(O_Custom_Grid* Grid, T_Logic& Ok);
+  // The checks, each 0 or its message number.
+  int Check_Fees_Hold_Credit();
+  int Check_Allowed_Items();
+  int Check_Issue_Qty(int& Row_No);
+  int Check_Prize_Qtys();
+  int Check_Grid_Total();
+  int Check_Taxed_Net();
+  int Check_Stock_Availability();
+  void Add_Handling_Fees_Item();
+  int Update_New_Distr_Fees();
+  // The stock voucher written and the store balance checked again (1001).
+  int Save_Inv_Stock_Voucher();
+  // The tax rows when DS_GENERATE_TAX_INV is "1".
+  int Save_Inv_Tax_Rows();
+  void Release_Fees_Hold_Credit();
+  int Activate_Distr_Extra();
+  int Delete_Stock_Voucher_If_Stored();
+  // A new cash invoice's line in "DS_INVOICES.log".
+  void Write_Invoice_Log(bool printed);
+  // The credit invoice added to its shipment screen: "1" when there is one.
+  T_Logic Add_Inv_To_Shipment();
+  // The linked shipment screen, else the open shipment screen of the type.
+  O_Form* Shipment_Form();
+  // Saved silently in its own transaction, then shown; this screen hidden.
+  void Save_Shipment_Form(O_Form& shipment);
+  // "1" when something was printed.
+  virtual T_Logic Print_Invoice();
+  void O_DEFrmProp1Print(QObject* Sender);
+  // The stock-issue note's layout of a type.
+  static std::string Stock_Note_Layout(const std::string& inv_type);
+  bool Is_New_Inv();
+  bool Grid_Has_Item(const std::string& item_id);
+  bool Distr_Is_On_Hold();
+  Decimal Grid_Total_Price();
+  Decimal Ctrl_Dec(const char* name);
+
+  // ---- Filling from a sales order (inv_order_form.cpp)
+  void SO_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds);
+  void SO_IDValid_Filter_Event(O_PreControl* Sender);
+  void SO_IDValidate(O_PreControl* Sender, T_Logic& OK);
+  // The order's lines into the grid: 0 or the read's status.
+  int Fill_Grid_From_Order();
+  // The validity condition of SO_ID (values as quoted literals).
+  std::string SO_Valid_Filter();
+  // Order-driven invoicing of a batch: "SHIPMENT_CATEGORY" "O" and
+  // "MAX_ORDER" above 0.
+  bool Order_Batch();
 
   // ---- Header controls
   void Doc_IdPreValidate(O_PreControl* Sender, T_Logic& OK);
@@ -288,6 +352,8 @@ class TD_E_ABS_INV : public O_DEForm {
   T_Logic CHANGE_Inv_Ok = '\0';
   long double Org_Inv_Discount_Ratio = 0;
   bool force_print = false;
+  // The running save's record was new.
+  bool f_saving_new = false;
 
  protected:
   O_Control* ctrl(const char* name);
