@@ -57,9 +57,10 @@ const Folder_Rule kRules[] = {
   {"distribution/core",      "modules platform",                 Qt_Use::none,    Qt_Use::none},
   {"distribution/network",   "distribution/core",                Qt_Use::none,    Qt_Use::none},
   {"distribution/invoices",  "distribution/network",             Qt_Use::none,    Qt_Use::none},
-  {"distribution/documents", "distribution/core",                Qt_Use::none,    Qt_Use::none},
+  // The ledger posting of shipment documents reads the shipments' tables.
+  {"distribution/documents", "distribution/shipments",           Qt_Use::none,    Qt_Use::none},
   {"distribution/shipments", "distribution/core",                Qt_Use::none,    Qt_Use::none},
-  {"distribution/screens",   "forms distribution/invoices distribution/shipments",
+  {"distribution/screens",   "forms distribution/invoices distribution/documents distribution/shipments",
                                                                  Qt_Use::widgets, Qt_Use::widgets},
   {"distribution",           "forms distribution/invoices distribution/documents distribution/shipments",
                                                                  Qt_Use::widgets, Qt_Use::widgets},
