@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/base/control.h"
+#include "core/codec.h"
 #include "core/decimal.h"
 #include "core/field_list.h"
 #include "core/number.h"

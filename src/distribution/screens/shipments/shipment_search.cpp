@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/codec.h"
+#include "core/number.h"
 #include "core/text.h"
 #include "distribution/screens/lookups/ship_fills.h"
 #include "grids/columns/column.h"
