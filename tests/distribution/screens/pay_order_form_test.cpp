@@ -323,6 +323,9 @@ TEST_P(Pay_Order_Form_Test, GrabsInBothLanguages) {
   for (T_Language language : {LATIN, ARABIC}) {
     TT_DS_PAYMENT_ORDER& form = open(language);
     ASSERT_EQ(choose(form, "2024-04-15", "D01"), kLogicTrue) << last_box();
+    // The distributor's name in the screen's language.
+    EXPECT_EQ(control(form, "DISTR_NAME_DISPLAY")->GetAsText(),
+              language == LATIN ? "Ahmed Ali" : Utf8_To_Cp1256("أحمد علي"));
     form.resize(900, 560);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -162,10 +162,9 @@ void TT_DS_PAYMENT_ORDER::show_distr() {
   O_Flds rec;
   if (Get_Table_Rec(Getsession_id(), "DS_DISTR_TBL", &keys, &rec, "") != 0) return;
   if (auto* name = dynamic_cast<O_Control*>(Get_Control("DISTR_NAME_DISPLAY"))) {
-    name->SetAText(rec.AsText("ANAME"));
-    name->SetLText(rec.AsText("LNAME"));
-    // The shown text is the screen's language's.
-    name->SetAsText(rec.AsText(GetLanguage() == ARABIC ? "ANAME" : "LNAME"));
+    // The shown text is the screen's language's (the Arabic name when there is no Latin one).
+    name->SetAsText(GetLanguage() == LATIN && !Trim_Text(rec.AsText("LNAME")).empty() ? rec.AsText("LNAME")
+                                                                                     : rec.AsText("ANAME"));
   }
   for (const auto& [control, field] : {std::pair<const char*, const char*>{"DISTR_NOTES", "NOTES"},
                                        {"DISTR_ADDRESS", "ADDRESS"},
