@@ -19,6 +19,7 @@
 #include "data/db/connection.h"
 #include "data/db/result.h"
 #include "data/db/statement.h"
+#include "data/dict_list.h"
 #include "data/db_info.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
@@ -127,6 +128,58 @@ inline Connect_Params mariadb_params() {
                         static_cast<unsigned>(std::atoi(env("VDO_TEST_MYSQL_PORT").c_str())),
                         env("VDO_TEST_MYSQL_DB"), env("VDO_TEST_MYSQL_USER"), env("VDO_TEST_MYSQL_PASSWORD")};
 }
+
+// A session for the benchmarks that open screens: its company (its own on
+// the shared test server, so benchmarks of several sizes never meet) and the
+// company's dictionary lists.
+class Screen_Bench_Services : public Bench_Services {
+ public:
+  std::string comp = "01";
+  std::unique_ptr<o_comp_dict_lists> lists = std::make_unique<o_comp_dict_lists>(kSession);
+  std::string Get_Session_Comp_Id(const std::string&) override { return comp; }
+  o_comp_dict_lists* Get_Session_Dict_Lists(const std::string&) override { return lists.get(); }
+};
+
+// The screen benchmarks' session on "sqlite" (a temporary file named by
+// `stem`, removed at the end) or on the test server (`mariadb_comp` its
+// company): its services registered and it the default session.
+struct Engine_Bench_Session {
+  Engine_Bench_Session(const std::string& engine, const std::string& stem, const std::string& mariadb_comp) {
+    T_DB_Data record;
+    if (engine == "sqlite") {
+      record.Driver_Name = "SQLITE";
+      file = (std::filesystem::temp_directory_path() / (stem + ".db")).string();
+      record.Sql_DB_Name = file;
+    } else {
+      const Connect_Params params = mariadb_params();
+      record.Driver_Name = "MYSQL";
+      record.Server_Name = params.host + ":" + std::to_string(params.port);
+      record.Sql_DB_Name = params.database;
+      record.User_Name = params.user;
+      record.Password = params.password;
+      services.driver = "MYSQL";
+      services.comp = mariadb_comp;
+    }
+    set_up_db(db, record);
+    services.db = &db;
+    Register_Test_Services(&services);
+    Set_Default_Session_Id(kSession);
+  }
+  ~Engine_Bench_Session() {
+    db.Close_DB();
+    if (!file.empty()) std::filesystem::remove(file);
+  }
+  Engine_Bench_Session(const Engine_Bench_Session&) = delete;
+  Engine_Bench_Session& operator=(const Engine_Bench_Session&) = delete;
+  Db_Connection* connection() {
+    if (!db.Connected() && db.Open_DB() != 0) return nullptr;
+    return db.connection();
+  }
+
+  std::string file;
+  Screen_Bench_Services services;
+  O_DB_Info db;
+};
 
 // A plain connection to the SQLite file, for making and filling tables
 // outside the session; null when it does not open.

@@ -48,52 +48,14 @@ namespace {
 using namespace vdo;
 using namespace vdo::bench;
 
-class Fill_Services : public Bench_Services {
- public:
-  std::string comp = "01";
-  std::unique_ptr<o_comp_dict_lists> lists = std::make_unique<o_comp_dict_lists>(kSession);
-  std::string Get_Session_Comp_Id(const std::string&) override { return comp; }
-  o_comp_dict_lists* Get_Session_Dict_Lists(const std::string&) override { return lists.get(); }
-};
-
-struct Fill_Session {
-  Fill_Session(const std::string& engine, int n) {
-    T_DB_Data record;
-    if (engine == "sqlite") {
-      record.Driver_Name = "SQLITE";
-      file = (std::filesystem::temp_directory_path() / ("vdo_change_sponsor_fill_" + std::to_string(n) + ".db"))
-                 .string();
-      record.Sql_DB_Name = file;
-    } else {
-      const Connect_Params params = mariadb_params();
-      record.Driver_Name = "MYSQL";
-      record.Server_Name = params.host + ":" + std::to_string(params.port);
-      record.Sql_DB_Name = params.database;
-      record.User_Name = params.user;
-      record.Password = params.password;
-      services.driver = "MYSQL";
-      // A company of its own per size, apart from the other benches'.
-      services.comp = std::to_string(2 + (static_cast<unsigned long>(n) * 43 + 13) % 1290);
-    }
-    set_up_db(db, record);
-    services.db = &db;
-    Register_Test_Services(&services);
-    Set_Default_Session_Id(kSession);
+// The session, on a company of its own per size on the test server.
+struct Fill_Session : Engine_Bench_Session {
+  Fill_Session(const std::string& engine, int n)
+      : Engine_Bench_Session(engine, "vdo_change_sponsor_fill_" + std::to_string(n),
+                             std::to_string(2 + (static_cast<unsigned long>(n) * 43 + 13) % 1290)) {
     Register_Distr_Schema();
     Register_Params_Schema();
   }
-  ~Fill_Session() {
-    db.Close_DB();
-    if (!file.empty()) std::filesystem::remove(file);
-  }
-  Db_Connection* connection() {
-    if (!db.Connected() && db.Open_DB() != 0) return nullptr;
-    return db.connection();
-  }
-
-  std::string file;
-  Fill_Services services;
-  O_DB_Info db;
 };
 
 std::string padded(long n, int width) {

@@ -14,6 +14,11 @@
 #include "core/session_info.h"
 #include "core/text.h"
 #include "forms/fixture_screen.h"
+#include "controls/edits/edit.h"
+#include "grids/columns/column.h"
+#include "grids/columns/column_factory.h"
+#include "grids/columns/edit_columns.h"
+#include "grids/grid/custom_grid.h"
 #include "kit/message_recorder.h"
 #include "kit/modal_driver.h"
 #include "kit/test_scope.h"
@@ -168,6 +173,49 @@ TEST_F(FormBaseTest, EnterMovesThroughTheRegistryAndValidatesTheOnlyFocusableCon
   QTest::keyClick(only->edit(), Qt::Key_Return);
   EXPECT_EQ(only->validations, 1);
   EXPECT_EQ(QApplication::focusWidget(), only->edit());
+}
+
+// A grid takes the keys that move in it before the screen does: Tab in a
+// cell stays in the grid (the grid moves among its cells) instead of the
+// screen moving the focus to its next control.
+TEST_F(FormBaseTest, TabInAGridCellStaysInTheGrid) {
+  std::vector<std::pair<T_Control_Type, T_Column_Maker>> kinds;
+  for (T_Control_Type kind : {IS_EDIT, IS_TEXT_EDIT}) kinds.emplace_back(kind, Register_Column_Kind(kind, nullptr));
+  Register_Edit_Columns();
+  {
+    U_Abs_form form;
+    form.Create(nullptr);
+    auto* grid = new O_Custom_Grid(&form);
+    grid->setObjectName("LINES");
+    grid->SetCtrl_Mode(CONTROL_IS_EDITED);
+    grid->setGeometry(10, 10, 400, 200);
+    grid->Add_column("CODE", IS_TEXT_EDIT);
+    grid->Add_column("NAME", IS_TEXT_EDIT);
+    grid->Add_Empty_Row();
+    auto* after = new Test_Edit(&form);
+    after->move(10, 230);
+    form.Register_Control(grid, 0);
+    form.Register_Control(after, 1);
+    form.resize(460, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    grid->Go_To_Location(0, 1);
+    O_Column* code = grid->get_column(0);
+    code->Set_Col_Focused();
+    auto* edit = dynamic_cast<O_PreEDIT*>(code->Edit_Control());
+    ASSERT_NE(edit, nullptr);
+    edit->EDIT()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit->EDIT());
+    QTest::keyClicks(edit->EDIT(), "A1");
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, mods);
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+      EXPECT_FALSE(after->edit()->hasFocus());
+    }
+    EXPECT_EQ(code->Get_AsText(1), "A1");
+  }
+  for (auto& [kind, maker] : kinds) Register_Column_Kind(kind, maker);
 }
 
 // A drop-down menu the screen owns is a window of its own: Enter there

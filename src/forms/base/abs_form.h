@@ -195,9 +195,10 @@ class U_Abs_form : public O_Screen_Parts, public O_Screen_Services {
   virtual void AdjustSysMenu(T_Language ALang, T_Logic Form_Resizeable) { (void)ALang, (void)Form_Resizeable; }
   // The key-down event of the form; nothing here.
   virtual void KeysHandling(QObject* Sender, T_Virtual_Key& Key) { (void)Sender, (void)Key; }
-  // A grid or page control on the way up from the focused widget takes the
-  // key; none here.
-  virtual bool Control_Takes_Key(QWidget* control, T_Virtual_Key key) { return (void)control, (void)key, false; }
+  // A grid on the way up from the focused widget (its cell editor among
+  // them) takes the keys that move in it (Tab and Enter to the next cell,
+  // the arrows, the row keys) before the screen moves to its next control.
+  virtual bool Control_Takes_Key(QWidget* control, T_Virtual_Key key);
   // Alt+L: the other language (first <-> second), the focus given back.
   virtual void Switch_Language();
 

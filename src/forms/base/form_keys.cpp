@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "forms/base/abs_form.h"
+#include "grids/grid/custom_grid.h"
 
 namespace vdo {
 
@@ -117,6 +118,11 @@ int U_Abs_form::max_bottom() {
     bottom = std::max(bottom, widget->y() + widget->height());
   }
   return bottom;
+}
+
+bool U_Abs_form::Control_Takes_Key(QWidget* control, T_Virtual_Key key) {
+  auto* grid = dynamic_cast<O_Custom_Grid*>(control);
+  return grid != nullptr && grid->isEnabled() && grid->Handle_The_Key(key.key, key.shift);
 }
 
 bool U_Abs_form::Form_KeyDown(QWidget* target, T_Virtual_Key key) {
