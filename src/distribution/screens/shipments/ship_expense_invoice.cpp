@@ -182,8 +182,11 @@ int Save_Shipment_Expense_Inv(const Ship_Expense_Caller& caller, const std::stri
       items.Init_Data();
     }
   } else {
-    // A number that no longer loads: a new invoice, numbered on save.
-    voucher->set_prop_astext("Doc_Id", "");
+    // No number, or one that no longer loads: a new invoice, numbered on
+    // save.
+    voucher = make_voucher(caller, "CR");
+    if (!voucher) return kErr_Cannot_Open;
+    voucher->calc_tax_with_save = false;
   }
   set_header(*voucher, distr_id, store_id, branch_id, loc_id, shipment, doc_date);
   if (int rc = set_expense(caller, *voucher, item, amount); rc != 0) return rc;
@@ -232,7 +235,11 @@ int Save_Shipment_Expense_Ret_Inv(const Ship_Expense_Caller& caller, const std::
   owner.form_key = shipment;
   std::unique_ptr<TC_DS_ABS_INV> voucher = make_voucher(owner, "RD");
   if (!voucher) return kErr_Cannot_Open;
-  if (!load(*voucher, ret_id)) voucher->set_prop_astext("Doc_Id", Is_Null_Value(ret_id) ? "" : ret_id);
+  if (Is_Null_Value(ret_id) || !load(*voucher, ret_id)) {
+    // A new return, numbered on save.
+    voucher = make_voucher(owner, "RD");
+    if (!voucher) return kErr_Cannot_Open;
+  }
   set_header(*voucher, distr_id, store_id, branch_id, loc_id, shipment, doc_date);
   voucher->set_prop_astext("ORG_INV_ID", org_inv_id);
   clear_totals(*voucher);

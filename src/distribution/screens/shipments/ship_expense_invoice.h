@@ -73,8 +73,8 @@ int Update_Shipment_Expense_Inv(const Ship_Expense_Caller& caller, const std::st
 int Delete_Shipment_Expense_Inv(const Ship_Expense_Caller& caller, const std::string& inv_id);
 
 // Writes the credit return of the expense invoice `org_inv_id` for the
-// amount: the return `ret_id` (in/out) when it exists (rewritten, its last
-// line reused), else a new one; owner screen "T_DS_SHIPMENT" with the
+// amount: the return `ret_id` (in/out) when it loads (rewritten, its last
+// line reused), else a new one numbered on save; owner screen "T_DS_SHIPMENT" with the
 // shipment as key; the tax by the voucher's own calculation on save.
 // Nothing (0) for amount 0 or without the fee item. On 0 `ret_id` is the
 // return's number; else the save's status.
