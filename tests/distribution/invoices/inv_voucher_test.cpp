@@ -79,6 +79,26 @@ TEST_P(Inv_Voucher_Test, ASavedInvoiceIsNumberedAndNormalised) {
             Rows{"2|1"});
 }
 
+TEST_P(Inv_Voucher_Test, ASavedInvoiceLoadsBackWithItsLines) {
+  add_item("I1", "0");
+  auto inv = invoice("CR", {{"I1", "2", "30"}, {"I1", "1", "15"}});
+  ASSERT_NE(inv, nullptr);
+  ASSERT_EQ(save(*inv), 0);
+  std::string error;
+  auto back = Create_DS_ABS_INV(kSession, "SA", "CR", error);
+  ASSERT_NE(back, nullptr) << error;
+  back->Params = params_.get();
+  back->set_prop_astext("Doc_Id", inv->get_prop_astext("Doc_Id"));
+  ASSERT_EQ(back->Disk2Class_By_Key(), kLogicTrue);
+  EXPECT_EQ(back->get_prop_astext("DISTR_ID"), "D1");
+  ASSERT_EQ(back->Items().Rows_Count(), 2);
+  EXPECT_EQ(back->Items().Get_Col("Total_Price")->Get_AsText(1), "15");
+  // Rewritten from what was loaded: still one invoice of two lines.
+  back->Items().Get_Col("ST_QTY")->Set_AsNum(0, 2);
+  ASSERT_EQ(save(*back), 0) << back->Last_Error;
+  EXPECT_EQ(footprint().substr(0, 3), "1/2");
+}
+
 TEST_P(Inv_Voucher_Test, RefusedSavesShowTheirMessageAndLeaveNothing) {
   struct Case {
     const char* name;
