@@ -21,6 +21,7 @@
 #include "core/data_table.h"
 #include "core/globals.h"
 #include "distribution/screens/shipments/missing_items_form.h"
+#include "distribution/shipments/shipments_schema.h"
 #include "forms/editors/editor_kit.h"
 #include "forms/screens/screen_class.h"
 #include "grids/grid/table_grid.h"
@@ -105,6 +106,8 @@ constexpr std::string_view kStand_In = R"({"Class": "TT_DS_COMPENSATE", "Width":
 class Items_Review_Test : public testing_ship_screens::Ship_Screens_Fixture {
  protected:
   void SetUp() override {
+    // The item's barcode and the shipment record's columns.
+    Register_Shipment_Record_Schema();
     Ship_Screens_Fixture::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     for (const char* name : {"SA_INVOICES_ITEMS_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL"}) {
@@ -170,7 +173,9 @@ class Items_Review_Test : public testing_ship_screens::Ship_Screens_Fixture {
     form.resize(900, 620);
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-    if (!ship.empty()) EXPECT_EQ(enter(form, "DS_SHIPMENT", ship), kLogicTrue) << last_box();
+    if (!ship.empty()) {
+      EXPECT_EQ(enter(form, "DS_SHIPMENT", ship), kLogicTrue) << last_box();
+    }
     return form;
   }
   // The reader's key strokes and its Enter.
@@ -386,7 +391,7 @@ TEST_P(Items_Review_Test, MissingQuantitiesAreChargedNewestDocumentFirst) {
   };
   const Case cases[] = {
       {"A", "4", {"CR|101|2|2", "CR|100|2|2"}, "0"},
-      {"B", "5", {"SL_IS_SLO_O|V1||3"}, "2"},
+      {"B", "5", {"SL_IS_SLO_O|V1|0|3"}, "2"},  // no invoice quantity
       {"C", "1", {}, "1"},
   };
   for (const Case& c : cases) {

@@ -145,6 +145,18 @@ void TP_DS_SHIPMENT_Items_Review::KeysHandling(QObject* Sender, T_Virtual_Key& K
   O_PForm::KeysHandling(Sender, Key);
 }
 
+bool TP_DS_SHIPMENT_Items_Review::Control_Takes_Key(QWidget* control, T_Virtual_Key key) {
+  if (key.key == key::kEnter && key.shift == kShiftNone) {
+    O_Control* scan = control_of(*this, "ITEM_BARCODE");
+    if (scan != nullptr && control == scan) {
+      scan->DoScreen2Buffer();
+      scan->Force_DoValidate();
+      return true;
+    }
+  }
+  return O_PForm::Control_Takes_Key(control, key);
+}
+
 std::string TP_DS_SHIPMENT_Items_Review::text_of(const char* name) {
   O_Control* c = control_of(*this, name);
   return c != nullptr ? Trim_Text(c->GetAsText()) : std::string();
@@ -269,6 +281,8 @@ void TP_DS_SHIPMENT_Items_Review::ITEM_BARCODEValidate(O_PreControl* Sender, T_L
   // Cleared before the scan is looked up: keys of the next scan typed while
   // a refusal box is up go to an empty field.
   scan->SetAsText("");
+  // The same code scanned again is a change too.
+  scan->Clear_Old_Value();
   if (!scanned.empty()) Scan_Barcode(scanned);
   if (O_Control* count = control_of(*this, "ITEM_COUNT")) count->SetAsText("1");
   if (auto* edit = dynamic_cast<O_PreEDIT*>(scan); edit != nullptr && edit->EDIT() != nullptr)

@@ -54,6 +54,9 @@ class TP_DS_SHIPMENT_Items_Review : public O_PForm {
   const O_Form_Handlers& Form_Handlers() const override;
   // F12 without shift: "Fill Qty F12".
   void KeysHandling(QObject* Sender, T_Virtual_Key& Key) override;
+  // Enter in the scan field takes the scan there (the field validated even
+  // when the same code comes again) and keeps the focus for the next one.
+  bool Control_Takes_Key(QWidget* control, T_Virtual_Key key) override;
 
   void O_PFrmProp1StartForm(QObject* Sender);
   // The shipment is typed only while the control is empty.

@@ -46,8 +46,9 @@ std::string qty_text(Decimal value) { return Dec2Text(value); }
 
 // The compensation screen's grid: the one with an INV_ID column.
 O_Grid* compensation_grid(QWidget& form) {
-  for (O_Grid* grid : form.findChildren<O_Grid*>())
-    if (grid->get_column_by_id("INV_ID") != nullptr) return grid;
+  for (QWidget* child : form.findChildren<QWidget*>())
+    if (auto* grid = dynamic_cast<O_Grid*>(child); grid != nullptr && grid->get_column_by_id("INV_ID") != nullptr)
+      return grid;
   return nullptr;
 }
 
