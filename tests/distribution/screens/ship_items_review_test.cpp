@@ -243,6 +243,9 @@ TEST_P(Items_Review_Test, ScansTypedAsKeysAreCountedOnceEach) {
   EXPECT_EQ(control(form, "GRID_ITEMS_COUNT")->GetAsText(), Utf8_To_Cp1256("عدد الأصناف في الجدول = ") + "4")
       << "the counts include the bag";
   EXPECT_EQ(control(form, "GRID_SUM_ITEMS_QTY")->GetAsText(), Utf8_To_Cp1256("مجموع الكميات = ") + "77");
+  for (QWidget* w : form.findChildren<QWidget*>())
+    if (auto* button = dynamic_cast<O_UserBtn*>(w); button != nullptr && button->Btn_Id() == "grid_next_page")
+      EXPECT_FALSE(button->isEnabled()) << "three rows fit the grid";
 
   // An unknown code: three beeps and the box until it is answered OK.
   messages_.clear();
