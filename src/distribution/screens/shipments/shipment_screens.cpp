@@ -7,6 +7,7 @@
 #include "forms/definitions/screen_definition.h"
 #include "forms/screens/screen_class.h"
 #include "distribution/screens/shipments/item_classify_forms.h"
+#include "distribution/screens/shipments/items_review_form.h"
 #include "distribution/screens/shipments/ship_comp_search.h"
 #include "distribution/screens/shipments/ship_master_forms.h"
 #include "distribution/screens/shipments/selected_codes_form.h"
@@ -73,6 +74,7 @@ void Register_Shipment_Screens() {
   Register_Screen<TS_DS_PREV_DISTR>("TS_DS_PREV_DISTR", "s_ds_prev_distr.json", embedded::distr_s_ds_prev_distr_json);
   Register_Screen<TS_DS_SHIPMENT_PAYMENT>("TS_DS_SHIPMENT_PAYMENT", "s_ds_shipment_payment.json",
                                           embedded::distr_s_ds_shipment_payment_json);
+  Register_Items_Review_Screens();
 }
 
 }  // namespace vdo
