@@ -12,6 +12,7 @@
 #include "distribution/screens/shipments/selected_codes_form.h"
 #include "distribution/screens/shipments/ship_price_form.h"
 #include "distribution/screens/shipments/shipment_search.h"
+#include "distribution/screens/shipments/shipment_return_screens.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_b_ds_shipment_receiver_json;
@@ -73,6 +74,7 @@ void Register_Shipment_Screens() {
   Register_Screen<TS_DS_PREV_DISTR>("TS_DS_PREV_DISTR", "s_ds_prev_distr.json", embedded::distr_s_ds_prev_distr_json);
   Register_Screen<TS_DS_SHIPMENT_PAYMENT>("TS_DS_SHIPMENT_PAYMENT", "s_ds_shipment_payment.json",
                                           embedded::distr_s_ds_shipment_payment_json);
+  Register_Shipment_Return_Screens();
 }
 
 }  // namespace vdo
