@@ -71,6 +71,14 @@ int Update_Shipments_Return(const std::string& session_id, const std::string& re
   return move_shipments(session_id, request, items, refused);
 }
 
+int Shipment_Trans_Shipments(const std::string& session_id, const std::string& trans_type,
+                             const std::string& doc_no, TStringList& codes) {
+  return read_codes(session_id,
+                    {"Select A.DS_SHIPMENT", "From &DS_SHIPMENT_TRANS_DETAIL_TBL A",
+                     "Where A.TRANS_TYPE = :TYPE And A.DS_SHIPMENT_TRANS = :DOC", "Order By A.COUNTER"},
+                    {{"TYPE", trans_type}, {"DOC", doc_no}}, codes);
+}
+
 int Find_Return_Of_Shipment(const std::string& session_id, const std::string& shipment, std::string& doc_no) {
   doc_no.clear();
   O_Query query;

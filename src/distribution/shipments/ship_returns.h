@@ -54,6 +54,11 @@ int Returned_Shipments(const std::string& session_id, const std::string& receive
 int Update_Shipments_Return(const std::string& session_id, const std::string& receiver, const TStringList& shipments,
                             T_Logic returned, Ship_Refusal* refused = nullptr);
 
+// The shipments of the document `doc_no` of `trans_type`, by COUNTER, into
+// `codes` (emptied first). The read's status.
+int Shipment_Trans_Shipments(const std::string& session_id, const std::string& trans_type,
+                             const std::string& doc_no, TStringList& codes);
+
 // The last return document ("RET_DLV", latest ADD_DATE, then the highest
 // number) that holds the shipment, into `doc_no`; -1225 when none.
 int Find_Return_Of_Shipment(const std::string& session_id, const std::string& shipment, std::string& doc_no);
