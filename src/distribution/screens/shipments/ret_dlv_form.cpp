@@ -48,7 +48,7 @@ void TT_DS_SHIPMENT_RET_DLV::Create(QWidget* owner) {
       {"SHIPMENT_DLV_DATE", IS_DATE_EDIT, "DLV_DATE", nullptr, "تاريخ الاستلام", "Receive Date", false, shown, 90},
       {"DISTR_ID", IS_EDIT, "DISTR_ID", nullptr, "الموزع", "Distr ID", false, shown, 100},
       {"SHIPMENT_AMOUNT", IS_NUM_EDIT, "SHIPMENT_AMOUNT", nullptr, "القيمة الأصلية", "ORG. BALANCE", false, shown, 100},
-      {"SHIPMENT_STATUS", IS_COMBO_COLUMN, "SHIPMENT_STATUS", nullptr, "الحالة", "Status", false, shown, 90},
+      {"SHIPMENT_STATUS", IS_COMBO, "SHIPMENT_STATUS", nullptr, "الحالة", "Status", false, shown, 90},
       {"SHIP_RECEIVER", IS_EDIT, "RECEIVER", nullptr, "المستلم", "Receiver", false, CONTROL_IS_HIDDEN, 60},
       {"NO_OF_PACKING", IS_NUM_EDIT, "NO_OF_PACKING", nullptr, "عدد الكراتين", "No Of Packing", false, shown, 90},
       {"PROGRAMS_COUNT", IS_NUM_EDIT, "", nullptr, "برنامج 1", "Prog  1", false, shown, 60},
@@ -79,11 +79,11 @@ void TT_DS_SHIPMENT_RET_DLV::Create(QWidget* owner) {
     }
     Add_Shipment_Rows(*this, *f_grid, codes);
   });
-  Place_Editor_Grid(*this, grid, 12, 210, 866, 370);
+  Place_Editor_Grid(*this, grid, 12, 242, 866, 380);
   f_grid = grid;
-  Make_Form_Button(*this, this, "Fill_Btn", "&تحميل البيانات", "&Fill Data", 300, 176, 130,
+  Make_Form_Button(*this, this, "Fill_Btn", "&تحميل البيانات", "&Fill Data", 300, 208, 130,
                    [this](QObject* s) { Fill_BtnClick(s); });
-  Make_Form_Button(*this, this, "calc_programs_Btn", "حساب البرامج", "Calc Programs", 440, 176, 130,
+  Make_Form_Button(*this, this, "calc_programs_Btn", "حساب البرامج", "Calc Programs", 440, 208, 130,
                    [this](QObject* s) { calc_programs_BtnClick(s); });
 }
 
@@ -120,8 +120,8 @@ void TT_DS_SHIPMENT_RET_DLV::show_name(const char* display, O_Flds& rec) {
 
 void TT_DS_SHIPMENT_RET_DLV::O_DEFrmProp1StartForm(QObject* Sender) {
   (void)Sender;
-  if (auto* status = dynamic_cast<O_Combo_Column*>(f_grid->get_column_by_id("SHIPMENT_STATUS")))
-    Fill_Ship_Status_Column(*status);
+  auto* status = dynamic_cast<O_Combo_Column*>(f_grid->get_column_by_id("SHIPMENT_STATUS"));
+  if (status != nullptr) Fill_Ship_Status_Column(*status);
 }
 
 void TT_DS_SHIPMENT_RET_DLV::TRANS_TYPEInitData(O_PreControl* Sender) {
