@@ -6,6 +6,7 @@
 // delete refused after one shipment went out again; grabs in both
 // languages.
 #include "distribution/screens/shipments/ret_dlv_form.h"
+#include "distribution/screens/shipments/bakery_items_form.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,20 @@ class Ret_Dlv_Form_Test : public testing_ship_screens::Ship_Screens_Fixture {
         out.push_back(c + "|" + Trim_Text(grid.Get_astext("DISTR_ID", row)));
     std::sort(out.begin(), out.end());
     return out;
+  }
+  // Tables the shipment screens' fixture does not make.
+  void make_tables(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      O_Table_Info* info = Find_Table_Info_By_Name(name);
+      const Table_Schema* schema = Find_Table_Schema(name);
+      ASSERT_TRUE(info != nullptr && schema != nullptr) << name;
+      const std::string physical = Build_Absolute_Table_Name(id_, info);
+      setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
+      ASSERT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key), 0) << physical;
+      info->SetTable_Is_Exist(ltNon);
+      tables_.push_back(physical);
+    }
+    if (session_->sys_db_info()->Connected()) session_->sys_db_info()->force_Read_Db_Tables();
   }
   T_Logic load(TT_DS_SHIPMENT_RET_DLV& form, const std::string& number) {
     form.Clear_Form();
@@ -161,6 +176,29 @@ TEST_P(Ret_Dlv_Form_Test, SaveRefusedForAnEmptyGridOrAMovedShipment) {
   EXPECT_EQ(status("000000000001"), "3");
   EXPECT_EQ(documents(), 0);
   EXPECT_TRUE(detail_rows().empty());
+}
+
+TEST_P(Ret_Dlv_Form_Test, BakeryDialogShowsTheShipmentsTotals) {
+  make_tables({"SA_INVOICES_ITEMS_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL"});
+  row("ST_ITEM_TBL", {{"ITEM_ID", "B1"}, {"PR_PART_NO", "R"}, {"ANAME", Utf8_To_Cp1256("خبز")}, {"LNAME", "Bread"}});
+  row("ST_ITEM_TBL", {{"ITEM_ID", "N1"}, {"PR_PART_NO", "A"}, {"ANAME", "n"}, {"LNAME", "Other"}});
+  row("AR_INV_TBL", {{"FLAG_TYPE", "CA"}, {"DOC_ID", "I1"}, {"DS_SHIPMENT", "000000000001"}, {"VOU_SIGN", "1"},
+                     {"VOID", "0"}});
+  row("SA_INVOICES_ITEMS_TBL", {{"DOC_TYPE", "CA"}, {"DOC_ID", "I1"}, {"ITEM_ID", "B1"}, {"QTY", "6"}, {"ST_QTY", "5"}});
+  row("SA_INVOICES_ITEMS_TBL", {{"DOC_TYPE", "CA"}, {"DOC_ID", "I1"}, {"ITEM_ID", "N1"}, {"QTY", "9"}, {"ST_QTY", "9"}});
+  row("ST_TRANS_HEADERS_TBL", {{"TRANS_TYPE", "SL_IS_SLO_O"}, {"VOU_ID", "V1"}, {"DS_SHIPMENT", "000000000002"}});
+  row("ST_TRANS_DETAILS_TBL", {{"TRANS_TYPE", "SL_IS_SLO_O"}, {"VOU_ID", "V1"}, {"ITEM_ID", "B1"}, {"QTY", "2"}});
+  auto& dialog = open<TA_DS_Show_bakery_Items>("TA_DS_Show_bakery_Items", LATIN);
+  ASSERT_EQ(dialog.Load_Items({"000000000001", "000000000002"}), 0) << last_box();
+  O_Grid& grid = *dialog.Grid_Data();
+  ASSERT_EQ(grid.Row_Count(), 1);
+  EXPECT_EQ(Trim_Text(grid.Get_astext("ITEM_ID", 1)), "B1");
+  EXPECT_EQ(Trim_Text(grid.Get_ltext("ITEM_NAME", 1)), "Bread");
+  EXPECT_EQ(Trim_Text(grid.Get_astext("QTY", 1)), "7");
+  EXPECT_EQ(Trim_Text(grid.Get_astext("INV_QTY", 1)), "8");
+  grab(dialog, "bakery_items_en");
+  dialog.Set_Lang(ARABIC);
+  grab(dialog, "bakery_items_ar");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/session_info.h"
 #include "core/text.h"
 #include "distribution/screens/lookups/ship_fills.h"
+#include "distribution/screens/shipments/bakery_items_form.h"
 #include "distribution/screens/shipments/ret_dlv_common.h"
 #include "distribution/shipments/ship_items.h"
 #include "distribution/shipments/ship_returns.h"
@@ -85,6 +86,8 @@ void TT_DS_SHIPMENT_RET_DLV::Create(QWidget* owner) {
                    [this](QObject* s) { Fill_BtnClick(s); });
   Make_Form_Button(*this, this, "calc_programs_Btn", "حساب البرامج", "Calc Programs", 440, 208, 130,
                    [this](QObject* s) { calc_programs_BtnClick(s); });
+  Make_Form_Button(*this, this, "bakery_data_Btn", "بيانات المخبوزات", "Bakery Data", 580, 208, 130,
+                   [this](QObject* s) { bakery_data_BtnClick(s); });
 }
 
 const O_Form_Handlers& TT_DS_SHIPMENT_RET_DLV::Form_Handlers() const {
@@ -234,6 +237,15 @@ void TT_DS_SHIPMENT_RET_DLV::Fill_BtnClick(QObject* Sender) {
   Add_Shipment_Rows(*this, *f_grid, codes);
   f_filling = false;
   Calc_Program_Counts();
+}
+
+void TT_DS_SHIPMENT_RET_DLV::Show_Bakery_Data() {
+  Show_Bakery_Items(GetLanguage(), Getsession_id(), Grid_Shipments(*f_grid));
+}
+
+void TT_DS_SHIPMENT_RET_DLV::bakery_data_BtnClick(QObject* Sender) {
+  (void)Sender;
+  Show_Bakery_Data();
 }
 
 int TT_DS_SHIPMENT_RET_DLV::Find_Return_Of_Shipment() {

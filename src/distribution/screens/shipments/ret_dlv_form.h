@@ -50,6 +50,9 @@ class TT_DS_SHIPMENT_RET_DLV : public O_DEForm {
   void DS_SHIPMENT_REQUESTValidate(O_PreControl* Sender, T_Logic& OK);
   void Fill_BtnClick(QObject* Sender);
   void calc_programs_BtnClick(QObject* Sender);
+  void bakery_data_BtnClick(QObject* Sender);
+  // The bakery items dialog over the grid's shipments.
+  void Show_Bakery_Data();
 
   // The status move of the rows: `returned` '1' the return, else its
   // undo. 0 or the refusal's number (shown, naming the shipment).

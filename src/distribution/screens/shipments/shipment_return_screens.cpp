@@ -1,6 +1,7 @@
 // Registration of the return, picker and review screens.
 #include "distribution/screens/shipments/shipment_return_screens.h"
 
+#include "distribution/screens/shipments/bakery_items_form.h"
 #include "distribution/screens/shipments/ret_dlv_form.h"
 #include "distribution/screens/shipments/ret_select_form.h"
 
@@ -9,6 +10,7 @@ namespace vdo {
 void Register_Shipment_Return_Screens() {
   Register_Ret_Select_Screen();
   Register_Ret_Dlv_Screen();
+  Register_Bakery_Items_Screen();
 }
 
 }  // namespace vdo
