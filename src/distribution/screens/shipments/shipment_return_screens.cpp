@@ -4,6 +4,7 @@
 #include "distribution/screens/shipments/bakery_items_form.h"
 #include "distribution/screens/shipments/ret_dlv_form.h"
 #include "distribution/screens/shipments/ret_select_form.h"
+#include "distribution/screens/shipments/review_form.h"
 
 namespace vdo {
 
@@ -11,6 +12,7 @@ void Register_Shipment_Return_Screens() {
   Register_Ret_Select_Screen();
   Register_Ret_Dlv_Screen();
   Register_Bakery_Items_Screen();
+  Register_Review_Screen();
 }
 
 }  // namespace vdo
