@@ -84,6 +84,7 @@ class Ret_Dlv_Form_Test : public testing_ship_screens::Ship_Screens_Fixture {
       ASSERT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key), 0) << physical;
       info->SetTable_Is_Exist(ltNon);
       tables_.push_back(physical);
+      made_.push_back(name);  // forgotten again when the test ends
     }
     if (session_->sys_db_info()->Connected()) session_->sys_db_info()->force_Read_Db_Tables();
   }
