@@ -6,6 +6,7 @@
 // SQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -83,6 +84,42 @@ TEST_P(Ship_Stations_Test, TwoStationsDeliveringOneShipmentOneWinsTheOtherIsRefu
   EXPECT_EQ(details("DLV"), kRounds);
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + log_ + " WHERE USER_ID IN " + log_users), kRounds);
   run_setup("DELETE FROM " + log_ + " WHERE USER_ID IN " + log_users);
+}
+
+// The same race on the return of a delivered shipment: one return document
+// each round, the other station refused with -1176.
+TEST_P(Ship_Stations_Test, TwoStationsReturningOneShipmentOneWinsTheOtherIsRefused) {
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) ship("R" + std::to_string(round), "3", "0", "0", "RCV", "");
+  const std::string barrier = folders_.file("barrier");
+  std::filesystem::create_directories(barrier);
+  Station_Process stations[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ASSERT_TRUE(stations[i].start(VDO_SHIP_STATION, {folders_.file("station" + n), record_.Driver_Name,
+                                                     record_.Sql_DB_Name, session_.comp, n, std::to_string(kRounds),
+                                                     barrier, "return"}));
+  }
+  std::map<int, std::vector<int>> answers;  // round -> both answers
+  for (auto& station : stations) {
+    std::string output;
+    EXPECT_EQ(station.finish(output), 0) << output;
+    std::istringstream lines(output);
+    std::string word;
+    int round = 0, rc = 0;
+    while (lines >> word)
+      if (word == "round" && lines >> round >> rc) answers[round].push_back(rc);
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string id = "R" + std::to_string(round);
+    std::vector<int> got = answers[round];
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{kErr_Rec_Changed, 0})) << id;
+    EXPECT_EQ(status(id), "6") << id;
+  }
+  EXPECT_EQ(headers("RET_DLV"), kRounds);
+  EXPECT_EQ(details("RET_DLV"), kRounds);
+  run_setup("DELETE FROM " + log_ + " WHERE USER_ID IN ('W" + session_.comp + "1','W" + session_.comp + "2')");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "distribution/screens/shipments/selected_codes_form.h"
 #include "distribution/screens/shipments/ship_price_form.h"
 #include "distribution/screens/shipments/shipment_search.h"
+#include "distribution/screens/shipments/shipment_return_screens.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_b_ds_shipment_receiver_json;
@@ -75,6 +76,7 @@ void Register_Shipment_Screens() {
   Register_Screen<TS_DS_SHIPMENT_PAYMENT>("TS_DS_SHIPMENT_PAYMENT", "s_ds_shipment_payment.json",
                                           embedded::distr_s_ds_shipment_payment_json);
   Register_Items_Review_Screens();
+  Register_Shipment_Return_Screens();
 }
 
 }  // namespace vdo

@@ -47,8 +47,8 @@ std::string env(const char* name) {
 
 int main(int argc, char** argv) {
   using namespace vdo;
-  if (argc != 8) {
-    std::cerr << "usage: ship_station FOLDER ENGINE DATABASE COMPANY STATION ROUNDS BARRIER\n";
+  if (argc != 8 && argc != 9) {
+    std::cerr << "usage: ship_station FOLDER ENGINE DATABASE COMPANY STATION ROUNDS BARRIER [return]\n";
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
   const std::string station = argv[5];
   const int rounds = std::atoi(argv[6]);
   const std::filesystem::path barrier = argv[7];
+  // An eighth argument "return": the stations return delivered shipments.
+  const bool returning = argc > 8 && std::string(argv[8]) == "return";
   const std::string other = station == "1" ? "2" : "1";
   std::filesystem::create_directories(folder);
 
@@ -98,10 +100,17 @@ int main(int argc, char** argv) {
     while (!std::filesystem::exists(barrier / ("s" + other + "_r" + std::to_string(round))))
       std::this_thread::yield();
     Ship_Step_Doc doc;
-    doc.step = Ship_Step::deliver;
     doc.date = "2024-03-20";
-    doc.receiver = "RCV" + station;
-    doc.items = {{"R" + std::to_string(round), "2", "", ""}};
+    if (returning) {
+      // Both stations take back the shipment their one receiver brings.
+      doc.step = Ship_Step::return_delivery;
+      doc.receiver = "RCV";
+      doc.items = {{"R" + std::to_string(round), "3", "", ""}};
+    } else {
+      doc.step = Ship_Step::deliver;
+      doc.receiver = "RCV" + station;
+      doc.items = {{"R" + std::to_string(round), "2", "", ""}};
+    }
     const int rc = write_shipment_step(session_id, doc);
     if (rc != 0 && rc != kErr_Rec_Changed) all_known = false;
     std::cout << "round " << round << " " << rc << "\n";

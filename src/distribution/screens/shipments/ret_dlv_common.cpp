@@ -1,0 +1,76 @@
+// Shipment rows of the return, picker and review screens (see
+// ret_dlv_common.h).
+#include "distribution/screens/shipments/ret_dlv_common.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "controls/panels/buttons.h"
+#include "core/codec.h"
+#include "core/globals.h"
+#include "core/text.h"
+#include "forms/engine/data_form.h"
+#include "grids/columns/column.h"
+#include "grids/grid/table_grid.h"
+
+namespace vdo {
+
+void Setup_Shipment_Columns(O_Grid& grid, const std::vector<const char*>& shown,
+                            const std::vector<const char*>& summed) {
+  O_Column* code = grid.get_column_by_id("DS_SHIPMENT");
+  code->SetDict_ID("DS_SHIPMENT");
+  code->force_Load_From_Dict();
+  grid.SetRow_Key_Col_Id("DS_SHIPMENT");
+  for (const char* id : shown) grid.get_column_by_id(id)->SetMaster_Col_Id("DS_SHIPMENT");
+  // Amounts in the shipment's two decimals.
+  if (O_Column* amount = grid.get_column_by_id("SHIPMENT_AMOUNT")) amount->SetDecimals(2);
+  for (const char* id : summed) {
+    O_Column* column = grid.get_column_by_id(id);
+    column->SetSummed(kLogicTrue);
+    column->SetFooter_Draw(kLogicTrue);
+    grid.SetFooter_Draw(kLogicTrue);
+  }
+}
+
+std::string Grid_Shipment(O_Grid& grid, int row) {
+  if (grid.Empty_Cell("DS_SHIPMENT", row) == kLogicTrue) return "";
+  return Trim_Text(grid.Get_astext("DS_SHIPMENT", row));
+}
+
+TStringList Grid_Shipments(O_Grid& grid) {
+  TStringList codes;
+  for (int row = 1; row <= grid.Row_Count(); ++row)
+    if (std::string code = Grid_Shipment(grid, row); !code.empty()) codes.push_back(std::move(code));
+  return codes;
+}
+
+void Add_Shipment_Rows(O_Form& form, O_Grid& grid, const TStringList& codes) {
+  O_Column* column = grid.get_column_by_id("DS_SHIPMENT");
+  Silent_On();
+  for (const std::string& code : codes) {
+    const TStringList there = Grid_Shipments(grid);
+    if (std::find(there.begin(), there.end(), code) != there.end()) continue;
+    int row = grid.Row_Count();
+    if (row == 0 || !Grid_Shipment(grid, row).empty()) row = grid.Add_Empty_Row();
+    grid.Set_astext("DS_SHIPMENT", row, code);
+    if (form.Valid_Cell_Id(column, row, kLogicTrue, nullptr) != 0) grid.Force_Delete_Row(row);
+  }
+  Pop_Silent();
+  grid.Remove_Empty_Rows();
+  grid.update();
+}
+
+O_UserBtn* Make_Form_Button(U_Abs_form& form, QWidget* parent, const char* name, const char* atext,
+                            const char* ltext, int left, int top, int width, std::function<void(QObject*)> click) {
+  auto* button = new O_UserBtn(parent);
+  button->SetName(name);
+  button->SetBtn_Id(name);
+  button->Caption().Assign(Utf8_To_Cp1256(atext), ltext);
+  button->setGeometry(left, top, width, 28);
+  button->SetOnClick(std::move(click));
+  button->SetFlat(false);
+  button->SetLanguage(form.GetLanguage());
+  return button;
+}
+
+}  // namespace vdo

@@ -1,0 +1,43 @@
+// What the screens around returned and reviewed shipments share: grids
+// whose rows are shipments (DS_SHIPMENT, its shown columns filled from the
+// shipment record when the code is validated), rows added from a list of
+// codes, and the screens' own buttons.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/lines.h"
+
+class QObject;
+class QWidget;
+
+namespace vdo {
+
+class O_Form;
+class O_Grid;
+class O_UserBtn;
+class U_Abs_form;
+
+// DS_SHIPMENT takes the shipment dictionary and becomes the row key; the
+// `shown` columns follow it; the `summed` ones show their total.
+void Setup_Shipment_Columns(O_Grid& grid, const std::vector<const char*>& shown,
+                            const std::vector<const char*>& summed);
+
+// The row's shipment, trimmed; "" for an empty cell.
+std::string Grid_Shipment(O_Grid& grid, int row);
+
+// Each code not yet in the grid gets a row (an empty last row first), its
+// DS_SHIPMENT cell validated against the dictionary without messages;
+// a refused code leaves no row. Rows already there stay as they are.
+void Add_Shipment_Rows(O_Form& form, O_Grid& grid, const TStringList& codes);
+
+// The non-empty shipments of the grid, top to bottom.
+TStringList Grid_Shipments(O_Grid& grid);
+
+// A push button of the screen, in its language.
+O_UserBtn* Make_Form_Button(U_Abs_form& form, QWidget* parent, const char* name, const char* atext,
+                            const char* ltext, int left, int top, int width, std::function<void(QObject*)> click);
+
+}  // namespace vdo

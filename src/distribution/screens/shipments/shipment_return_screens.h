@@ -1,0 +1,10 @@
+// Registration of the screens around returned and reviewed shipments: the
+// return of undelivered shipments, its search, the returned-shipment
+// picker, the review of delivered shipments and the bakery items dialog.
+#pragma once
+
+namespace vdo {
+
+void Register_Shipment_Return_Screens();
+
+}  // namespace vdo
