@@ -215,7 +215,7 @@ TEST_P(Inv_Commit_Test, TheOrdersReservedStockJoinsTheShipment) {
     if (refused) {
       EXPECT_EQ(issued, "<none>");
       EXPECT_TRUE(shipment.listed("DOCS_GRID", "ST_DOC_ID").empty());
-      EXPECT_TRUE(box_with("refused") || !messages_.boxes.empty()) << "the failure is shown";
+      EXPECT_FALSE(messages_.boxes.empty()) << "the failure is shown";
       EXPECT_EQ(rows_of("AR_INV_TBL"), 2) << "the invoice stays committed";
     } else {
       ASSERT_NE(issued, "<none>");
