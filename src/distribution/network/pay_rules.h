@@ -26,18 +26,15 @@
 #include "core/enums.h"
 #include "core/status.h"
 #include "core/types.h"
+#include "distribution/core/sales_types.h"
 
 namespace vdo {
 
 class TC_SA_Params;
 
-// Where a payment comes from.
-enum t_ds_from_what {
-  fw_from_none = 0,      // the late-payment screen used directly
-  fw_from_shipment = 1,  // a shipment screen
-  fw_from_inv = 2,       // a cash invoice
-  fw_for_show = 3,       // display, held months included
-};
+// Where a payment comes from: `t_ds_from_what` of the sales types (none:
+// the late-payment screen used directly; a shipment screen; a cash invoice;
+// display, held months included).
 
 // The statuses of the payment routines.
 inline constexpr int kDS_Paid_Above_Bonus = 20015;      // "Paid amount is more than bonus"

@@ -155,6 +155,9 @@ class TD_E_ABS_INV : public O_DEForm {
   int Check_Stock_Availability();
   void Add_Handling_Fees_Item();
   int Update_New_Distr_Fees();
+  // Order-driven invoicing ("SHIPMENT_CATEGORY" "O") without a sales
+  // order: the cashier's answer whether to save anyway.
+  bool Confirm_Without_Order();
   // The stock voucher written and the store balance checked again (1001).
   int Save_Inv_Stock_Voucher();
   // The tax rows when DS_GENERATE_TAX_INV is "1".
@@ -168,6 +171,16 @@ class TD_E_ABS_INV : public O_DEForm {
   T_Logic Add_Inv_To_Shipment();
   // The linked shipment screen, else the open shipment screen of the type.
   O_Form* Shipment_Form();
+  // The sales order's reserved stock issued into the shipment in its own
+  // transaction: the issue vouchers listed in the shipment screen's column
+  // "ST_DOC_ID", the order's distributors' bonus deductions added; 0 or
+  // the failure (the rows added are taken off again).
+  int Issue_Order_To_Shipment(O_Form& shipment);
+  // The issue vouchers of the order into the shipment screen's grid.
+  int Load_Order_Stock_Docs(O_Form& shipment);
+  // Inside the multi cash-invoice screen: the saved number added to its
+  // column; true when it was added there (nothing else follows).
+  bool Add_To_Cash_Inv_Column();
   // Saved silently in its own transaction, then shown; this screen hidden.
   void Save_Shipment_Form(O_Form& shipment);
   // "1" when something was printed.

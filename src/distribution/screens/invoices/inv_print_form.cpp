@@ -1,5 +1,6 @@
-// The invoice screen's printing and its adding of a credit invoice to the
-// shipment screen.
+// The invoice screen's printing, its adding of a credit invoice to the
+// shipment screen (with the stock its sales order reserved, issued into
+// the shipment) and of a cash invoice to the multi cash-invoice screen.
 //
 // Printing goes through the forms engine's output services: the invoice on
 // its own pre-printed stationery on the invoice printer (a credit invoice
@@ -15,12 +16,17 @@
 
 #include "controls/base/control.h"
 #include "core/field_list.h"
+#include "core/data_table.h"
+#include "core/err_log.h"
 #include "core/globals.h"
+#include "core/session_info.h"
 #include "core/text.h"
 #include "data/statements.h"
 #include "data/transactions.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/screens/invoices/inv_form.h"
+#include "distribution/screens/payment/pay_late_auto.h"
+#include "distribution/shipments/order_issue.h"
 #include "forms/base/open_forms.h"
 #include "forms/base/report_services.h"
 #include "grids/columns/column.h"
@@ -44,6 +50,40 @@ O_Custom_Grid* Grid_With_Column(O_Form& form, const char* column_id) {
     if (auto* grid = dynamic_cast<O_Custom_Grid*>(child); grid != nullptr && grid->get_column_by_id(column_id) != nullptr)
       return grid;
   return nullptr;
+}
+
+// The grid's last row when it is empty, else a new one.
+int New_Row(O_Custom_Grid& grid) {
+  const int row = grid.Get_New_Row();
+  return row > 0 ? row : grid.Add_Empty_Row();
+}
+
+// A grid's rows as they were, to take back what a failed run added.
+struct Grid_Mark {
+  O_Custom_Grid* grid = nullptr;
+  int rows = 0;
+  bool last_empty = false;
+};
+
+Grid_Mark Mark_Grid(O_Custom_Grid* grid) {
+  Grid_Mark mark{grid};
+  if (grid == nullptr) return mark;
+  mark.rows = grid->Row_Count();
+  mark.last_empty = mark.rows > 0 && grid->Empty_Row(mark.rows) == kLogicTrue;
+  return mark;
+}
+
+void Take_Back(const Grid_Mark& mark) {
+  if (mark.grid == nullptr) return;
+  for (int row = mark.grid->Row_Count(); row > mark.rows; --row) mark.grid->Force_Delete_Row(row);
+  if (mark.last_empty && mark.grid->Row_Count() >= mark.rows && mark.grid->Empty_Row(mark.rows) != kLogicTrue)
+    mark.grid->Force_Delete_Row(mark.rows);
+  mark.grid->update();
+}
+
+O_Custom_Grid* Bonus_Deduct_Grid(O_Form& form) {
+  if (auto* grid = dynamic_cast<O_Custom_Grid*>(form.Get_Control("DISTR_BONUS_DEDUCT_GRID"))) return grid;
+  return form.findChild<O_Custom_Grid*>("DISTR_BONUS_DEDUCT_GRID");
 }
 
 }  // namespace
@@ -139,8 +179,75 @@ T_Logic TD_E_ABS_INV::Add_Inv_To_Shipment() {
     }
   }
   Silent_Off();
+  T_Logic result = kLogicTrue;
+  if (const std::string so_id = ctrl_text("SO_ID"); On_Sale() && !Is_Null_Value(so_id)) {
+    if (const int rc = Issue_Order_To_Shipment(*shipment); rc != 0) {
+      // The invoice stays committed and in the shipment; the order's stock
+      // is not issued, which the cashier must hear of.
+      result = kLogicFalse;
+      Execute_Error(rc);
+      Write_Err_Log(Getsession_id(), "Inv " + Inv_Type() + " " + doc_id + " - sales order " + so_id +
+                                         " is not issued to shipment " + ctrl_text("DS_SHIPMENT") + " - error " +
+                                         std::to_string(rc));
+    }
+  }
   Save_Shipment_Form(*shipment);
-  return kLogicTrue;
+  return result;
+}
+
+int TD_E_ABS_INV::Load_Order_Stock_Docs(O_Form& shipment) {
+  O_Data_Table docs;
+  const int rc = Issue_Sales_Order_Stock(Getsession_id(), ctrl_text("DS_SHIPMENT"), ctrl_text("SO_ID"), Inv_Type(),
+                                         docs);
+  if (rc != 0) return rc;
+  O_Custom_Grid* grid = Grid_With_Column(shipment, "ST_DOC_ID");
+  if (grid == nullptr) return 0;
+  for (int t = 0; t < docs.Rows_Count(); ++t) {
+    const int row = New_Row(*grid);
+    grid->Set_astext("ST_DOC_ID", row, docs.Get_Cell_AsText("ST_DOC_ID", t));
+    grid->Set_astext("ORG_VOU", row, docs.Get_Cell_AsText("ORG_VOU", t));
+    grid->Set_astext("ST_DISTR_ID", row, docs.Get_Cell_AsText("DISTR_ID", t));
+    grid->Set_astext("STOCK_WEIGHT", row, docs.Get_Cell_AsText("STOCK_WEIGHT", t));
+  }
+  grid->update();
+  return 0;
+}
+
+int TD_E_ABS_INV::Issue_Order_To_Shipment(O_Form& shipment) {
+  const std::string session = Getsession_id();
+  const Grid_Mark docs = Mark_Grid(Grid_With_Column(shipment, "ST_DOC_ID"));
+  const Grid_Mark bonus = Mark_Grid(Bonus_Deduct_Grid(shipment));
+  int rc = Start_Session_Trans(session);
+  if (rc == 0) rc = Load_Order_Stock_Docs(shipment);
+  if (rc == 0) {
+    const std::string offer_date = ctrl("OFFER_CALC_DATE") != nullptr ? ctrl("OFFER_CALC_DATE")->AsDate() : "";
+    rc = Pay_Order_Distrs_Bonus(shipment, ctrl_text("DS_SHIPMENT"), ctrl_text("SO_ID"), offer_date,
+                                ctrl("DOC_DATE")->AsDate());
+  }
+  if (rc != 0) Set_Session_Error_No(session, rc);
+  const int ended = End_Session_Trans(session);
+  if (rc == 0) rc = ended;
+  // Rolled back: the shipment screen must not list vouchers or payments
+  // that were never written.
+  if (rc != 0) {
+    Take_Back(docs);
+    Take_Back(bonus);
+  }
+  return rc;
+}
+
+bool TD_E_ABS_INV::Add_To_Cash_Inv_Column() {
+  if (f_cash_inv_id_col == nullptr || (Inv_Type() != "CA" && Inv_Type() != "RC")) return false;
+  O_Custom_Grid* grid = f_cash_inv_id_col->Parent_Grid();
+  if (grid == nullptr) return false;
+  const std::string column = f_cash_inv_id_col->ID();
+  const std::string doc_id = ctrl_text("DOC_ID");
+  for (int row = 1; row <= grid->Row_Count(); ++row)
+    if (Trim_Text(grid->Get_astext(column, row)) == doc_id) return false;
+  const int row = New_Row(*grid);
+  grid->Set_astext(column, row, doc_id);
+  if (grid->Valid_Cell(column, row) != kLogicTrue) grid->Force_Delete_Row(row);
+  return true;
 }
 
 void TD_E_ABS_INV::Save_Shipment_Form(O_Form& shipment) {

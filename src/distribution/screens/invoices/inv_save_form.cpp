@@ -7,6 +7,7 @@
 // invoice joins its shipment screen (saved in its own transaction), the
 // invoice prints, and a new cash invoice is written to the invoice log.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "data/statements.h"
 #include "data/transactions.h"
 #include "distribution/core/ds_globals.h"
+#include "distribution/core/fee_queries.h"
 #include "distribution/core/inv_item_qtys.h"
 #include "distribution/core/item_queries.h"
 #include "distribution/core/sa_params.h"
@@ -161,9 +163,45 @@ void TD_E_ABS_INV::Add_Handling_Fees_Item() {
 }
 
 int TD_E_ABS_INV::Update_New_Distr_Fees() {
-  // The free first fees invoice of a new distributor is the fee invoices'
-  // own rule; nothing here changes the invoice being saved.
-  return 0;
+  if (!On_Sale() || !Ctrl_Dec("PERSONAL_BP").Is_Zero()) return 0;
+  const std::string distr = ctrl_text("DISTR_ID");
+  const std::string doc_date = ctrl("DOC_DATE")->AsDate();
+  // A first invoice that follows the joining day's sales order counts from
+  // the order's date.
+  std::string ref_date = doc_date;
+  O_Flds bind, row;
+  if (const std::string so_id = ctrl_text("SO_ID"); !Is_Null_Value(so_id)) {
+    bind.Add_Text_Fld("DOC_ID", so_id);
+    if (Get_Sql_First_Rec(Getsession_id(), {"Select DOC_DATE From &SA_SALES_ORDER_HEADER_TBL", "Where DOC_ID = :DOC_ID"},
+                          &bind, &row) == 0)
+      if (const std::string order_date = row.Name_AsDate("DOC_DATE"); !Is_Null_Value(order_date))
+        ref_date = order_date;
+  }
+  O_Flds distr_key, distr_row;
+  distr_key.Add_Text_Fld("DISTR_ID", distr);
+  if (Get_Sql_First_Rec(Getsession_id(), {"Select JOIN_DATE From &DS_DISTR_TBL", "Where DISTR_ID = :DISTR_ID"},
+                        &distr_key, &distr_row) != 0)
+    return 0;
+  const std::string join_date = distr_row.Name_AsDate("JOIN_DATE");
+  if (Is_Null_Value(join_date) || join_date != ref_date) return 0;
+  // Inside the save's transaction: a save refused later leaves the fees
+  // invoice as it was.
+  bool done = false;
+  const long double bp = std::trunc(static_cast<long double>(Dec2Num(Ctrl_Dec("TOTAL_BP"))));
+  const int rc = Check_Free_Fees_Invoice(Getsession_id(), distr, doc_date, bp, done);
+  f_new_distr_inv_is_updated = rc == 0 && done;
+  return rc;
+}
+
+bool TD_E_ABS_INV::Confirm_Without_Order() {
+  // Order-driven invoicing: an invoice without its sales order is most
+  // likely a slip, so the cashier is asked; "no" keeps the screen as it is
+  // to choose the order. An internal process goes on.
+  if (Trim_Text(get_extra_value("SHIPMENT_CATEGORY")) != "O" || !Is_Null_Value(ctrl_text("SO_ID"))) return true;
+  if (in_hidden_state()) return true;
+  return Confirm_Message(GetLanguage(),
+                         Utf8_To_Cp1256("لم يتم اختيار امر بيع - هل تريد حفظ الفاتورة بدون امر بيع ؟"),
+                         "No sales order is chosen - save the invoice without a sales order ?") == kLogicTrue;
 }
 
 void TD_E_ABS_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
@@ -177,6 +215,10 @@ void TD_E_ABS_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
   };
   if (Is_credit_Invoice(Inv_Type()) == kLogicTrue && Trim_Text(ctrl_text("DS_SHIPMENT")).empty())
     return refuse(kDS_Credit_Without_Shipment);
+  if (!Confirm_Without_Order()) {
+    OK = F_No_error_Flag = kLogicFalse;
+    return;
+  }
   f_new_distr_inv_is_updated = false;
   if (const int rc = Check_Fees_Hold_Credit(); rc != 0) return refuse(rc);
   F_A9_S_Serial_List.clear();
@@ -458,6 +500,7 @@ void TD_E_ABS_INV::Write_Invoice_Log(bool printed) {
 void TD_E_ABS_INV::O_DEFrmProp1After_Commit(QObject* Sender) {
   (void)Sender;
   const bool deleting = Running_State(foDelete) == kLogicTrue;
+  if (!deleting && Add_To_Cash_Inv_Column()) return;
   if (F_No_error_Flag != kLogicTrue || Get_Session_Error_No(Getsession_id()) != 0) return;
   if (!deleting && Is_credit_Invoice(Inv_Type()) == kLogicTrue) {
     if (!Trim_Text(ctrl_text("DS_SHIPMENT")).empty()) {
