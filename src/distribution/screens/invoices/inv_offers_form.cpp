@@ -51,7 +51,9 @@ bool real_offer_date(const std::string& date) { return date.find_first_of("12345
 using namespace inv_offers_form_impl;
 
 void TD_E_ABS_INV::Bind_Offer_Buttons() {
-  for (O_UserBtn* button : findChildren<O_UserBtn*>()) {
+  for (QObject* child : findChildren<QObject*>()) {
+    auto* button = dynamic_cast<O_UserBtn*>(child);
+    if (button == nullptr) continue;
     const std::string id = button->Btn_Id();
     if (id == "Offer_BP_Btn") button->SetOnClick([this](QObject*) { Offer_BP_BtnClick(); });
     if (id == "Offer_for_item_Btn") button->SetOnClick([this](QObject*) { Offer_for_item_BtnClick(); });
