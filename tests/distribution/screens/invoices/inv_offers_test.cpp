@@ -104,6 +104,7 @@ class Inv_Offers_Test : public Inv_Form_Test {
     rec.Add_Text_Fld("DISTR_ID", "120001");
     rec.Add_Date_Fld("DOC_DATE", "2024-05-02");
     rec.Add_Num_Fld("TOTAL_BP", Text2Num(total_bp));
+    rec.Add_Num_Fld("DISC_RATIO", 0);
     rec.Add_Num_Fld("VOU_SIGN", 1);
     rec.Add_Text_Fld("VOID", "0");
     rec.Add_Text_Fld("SL_LOC_ID", "1");
@@ -112,11 +113,8 @@ class Inv_Offers_Test : public Inv_Form_Test {
     O_Flds line;
     line.Add_Text_Fld("DOC_TYPE", "CA");
     line.Add_Text_Fld("DOC_ID", id);
-    line.Add_Text_Fld("COUNTER", "1");
     line.Add_Text_Fld("ITEM_ID", gift_item);
     line.Add_Num_Fld("QTY", Text2Num(gift_qty));
-    line.Add_Num_Fld("ST_QTY", Text2Num(gift_qty));
-    line.Add_Num_Fld("VOU_SIGN", 1);
     line.Add_Text_Fld("GIFT_TYPE", "7");
     line.Add_Text_Fld("DS_PRIZE_ROW_ID", tag);
     ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "SA_INVOICES_ITEMS_TBL", line), 0) << id;
