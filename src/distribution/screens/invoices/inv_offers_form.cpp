@@ -203,20 +203,19 @@ void TD_E_ABS_INV::Remove_Orphan_Rows() {
   Show_Figures();
 }
 
+// With an item (a sold line changed in the grid) only the automatic lines
+// go: the line being edited may still have no quantity, and the row being
+// deleted must keep its place. The run (no item) also sweeps the orphans.
 void TD_E_ABS_INV::Remove_Offer_Rows(const std::string& item_id) {
   if (f_grid == nullptr) return;
   for (const std::vector<int>& kinds : kAutomatic_Kinds) Remove_Gift_Rows(kinds);
-  Remove_Orphan_Rows();
+  if (Trim_Text(item_id).empty()) Remove_Orphan_Rows();
   f_grid->update();
   const int column = std::max(f_grid->Current_Col(), 0);
   const std::string item = Trim_Text(item_id);
-  if (!item.empty()) {
-    for (int row = 1; row <= f_grid->Row_Count(); ++row)
-      if (Cell_Text("ITEM_ID", row) == item && Cell_Kind(row) == 0) {
-        f_grid->Go_To_Row(column, row);
-        break;
-      }
-  } else if (Cell_Kind(f_grid->Current_Row()) != 0) {
+  // A sold line changed in the grid is the line the cursor is on already;
+  // after the run the cursor leaves a line that went.
+  if (item.empty() && Cell_Kind(f_grid->Current_Row()) != 0) {
     for (int row = f_grid->Row_Count(); row >= 1; --row)
       if (!Cell_Text("ITEM_ID", row).empty() && Cell_Kind(row) == 0) {
         f_grid->Go_To_Row(column, row);
