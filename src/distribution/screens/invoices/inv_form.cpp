@@ -121,6 +121,7 @@ void TD_E_ABS_INV::Create(QWidget* owner) {
   F_DS_Offer_for_item_list = std::make_unique<C_DS_Offer_for_item_List>();
   Make_Grid();
   Make_Buttons();
+  Bind_Offer_Buttons();
 }
 
 void TD_E_ABS_INV::Make_Grid() {

@@ -37,6 +37,7 @@
 #include "core/decimal.h"
 #include "core/lines.h"
 #include "core/types.h"
+#include "distribution/invoices/inv_offers_run.h"
 #include "distribution/invoices/invoice_lines.h"
 #include "forms/screens/de_form.h"
 
@@ -53,7 +54,9 @@ class O_Column;
 class O_Form;
 class O_Custom_Grid;
 class O_Grid;
+class O_PreComboBox;
 class O_PreControl;
+class O_Data_Table;
 class O_UserBtn;
 class O_Value;
 class TC_SA_Params;
@@ -97,7 +100,7 @@ class TD_E_ABS_INV : public O_DEForm {
   virtual int Check_Item_Min_BP(int Row_No);
   virtual std::string Get_Inv_Id();
   virtual std::string Offer_Date();
-  virtual void Set_OFFER_CALC_DATE() {}
+  virtual void Set_OFFER_CALC_DATE();
   virtual void Adjust_Item_Prices(int Apply2Row_No);
   virtual T_Logic Check_Payments() { return kLogicTrue; }
 
@@ -286,7 +289,7 @@ class TD_E_ABS_INV : public O_DEForm {
   virtual void Fill_Prize2_Qtys(int Row_No) { (void)Row_No; }
   virtual T_Logic Fill_Prize1_Qty(int Row_No) { return (void)Row_No, kLogicTrue; }
   virtual T_Logic Fill_Prize2_Qty(int Row_No) { return (void)Row_No, kLogicTrue; }
-  virtual void Remove_Offer_Rows(const std::string& item_id) { (void)item_id; }
+  virtual void Remove_Offer_Rows(const std::string& item_id);
   // Handlers.
   void ITEM_ID_PreValid(O_Column* Col, int Row_No, T_Logic& OK);
   void ITEM_IDvalid_Filter_Event(O_PreControl* Sender);
@@ -314,6 +317,55 @@ class TD_E_ABS_INV : public O_DEForm {
   void STOCK_INV_MODEInitData(O_PreControl* Sender);
   // The screen shown: no modify or delete for a clerk.
   void FormShow(QObject* Sender);
+
+  // ---- The offers run (inv_offers_form.cpp): the button removes every
+  // automatic gift line and recomputes them in one fixed sequence; the
+  // decisions are distribution/invoices/inv_offers_run.h.
+  // 0, or the status of the offer list that failed to load.
+  int Load_Offers();
+  void INV_OFFERLoad_Data_Event(O_PreComboBox* Sender);
+  void Offer_BP_BtnClick();
+  // 0, or the status of the step that failed (the run stops there).
+  int Apply_All_Offers();
+  void Apply_BP_Offers();
+  void Apply_Slice_Offers();
+  void Apply_Offers_For_Items();
+  void Offer_for_item_BtnClick();
+  // Deletes, from the second-last row up, every line whose GIFT_TYPE is
+  // one of the kinds (a line without item but with a quantity stays).
+  void Remove_Gift_Rows(const std::vector<int>& kinds);
+  void Remove_Orphan_Rows();
+  int Check_Set_Offer_BP();
+  bool Has_Set_Offer_Rows();
+  int Check_Min_BP_Items();
+  int Run_Shower_Check();
+  void Change_OK_BtnClick();
+  void Change_Cancel_BtnClick();
+  // The grid's lines as a shower table (QTY x ITEM_BP per line), and merged
+  // by item into `into`.
+  void Shower_Items_From_Grid(O_Data_Table& table);
+  void Merge_Shower_Items_From_Grid(O_Data_Table& into);
+  // The invoice as the run's decisions read it.
+  Offer_Run_Input Offer_Run_Snapshot();
+  // The snapshot with the month's history and the BP offers.
+  Offer_Run_Input Month_Offer_Input();
+  // Inside the save's transaction: the distributor's row locked, the BP
+  // offers run again over the history as it now stands; 20024 when the
+  // invoice's month-offer lines carry more than that run grants.
+  int Recheck_Month_Offers();
+  // A gift line written at the end of the grid through its cells' checks.
+  void Write_Gift_Line(const Offer_Gift_Line& line);
+  // Steps of the sequence that other lines bring; here they add nothing.
+  virtual void Remove_Default_Item_Rows() {}
+  virtual void Add_Default_Items(int mode) { (void)mode; }
+  virtual void Apply_Item_Offers() {}
+  virtual void Apply_Discount_Offers() {}
+  virtual void Add_Program_Gifts(int kind) { (void)kind; }
+  virtual void Apply_Programs() {}
+  virtual void Add_Activation_Gifts() {}
+  virtual void Add_Reactivation_Gifts() {}
+  virtual void Add_Selected_Items_Gifts() {}
+  virtual void Add_Bag_Item() {}
 
   // ---- Grid cells
   void Unit_Price_Valid(O_Column* Col, int Row_No, T_Logic& OK);
@@ -407,6 +459,7 @@ class TD_E_ABS_INV : public O_DEForm {
   // The items grid's column and row events (inv_grid.cpp).
   void Bind_Grid_Handlers(O_Grid* grid);
   void Make_Buttons();
+  void Bind_Offer_Buttons();
   std::unique_ptr<Invoice_Lines> f_lines;
   std::string f_inv_type = "CA";
   bool f_lines_stale = true;

@@ -227,6 +227,7 @@ void TD_E_ABS_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
   for (int row = 1; row <= f_grid->Row_Count() && empty; ++row) empty = f_grid->Empty_Row(row) == kLogicTrue;
   if (empty) return refuse(kErr_Grid_Empty);
   if (F_Change_Flag == kLogicTrue) return refuse(kDS_Offers_Not_Recalculated);
+  if (const int rc = Recheck_Month_Offers(); rc != 0) return refuse(rc);
   if (const int rc = Check_Allowed_Items(); rc != 0) return refuse(rc);
   int row_no = 0;
   if (const int rc = Check_Issue_Qty(row_no); rc != 0) {
