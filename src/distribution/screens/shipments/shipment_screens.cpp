@@ -8,6 +8,7 @@
 #include "forms/screens/screen_class.h"
 #include "distribution/screens/shipments/item_classify_forms.h"
 #include "distribution/screens/shipments/ship_comp_search.h"
+#include "distribution/screens/shipments/ship_abs_form.h"
 #include "distribution/screens/shipments/ship_master_forms.h"
 #include "distribution/screens/shipments/selected_codes_form.h"
 #include "distribution/screens/shipments/ship_price_form.h"
@@ -73,6 +74,7 @@ void Register_Shipment_Screens() {
   Register_Screen<TS_DS_PREV_DISTR>("TS_DS_PREV_DISTR", "s_ds_prev_distr.json", embedded::distr_s_ds_prev_distr_json);
   Register_Screen<TS_DS_SHIPMENT_PAYMENT>("TS_DS_SHIPMENT_PAYMENT", "s_ds_shipment_payment.json",
                                           embedded::distr_s_ds_shipment_payment_json);
+  Register_Ship_Abs_Form_Screen();
 }
 
 }  // namespace vdo
