@@ -28,7 +28,6 @@
 #include "distribution/core/period_points.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/ship_lookups.h"
-#include "distribution/core/shift_totals.h"
 #include "distribution/core/stock_vouchers.h"
 #include "distribution/invoices/inv_voucher.h"
 #include "distribution/screens/lookups/ship_fills.h"
@@ -87,13 +86,11 @@ void TT_DS_Abs_Shipment::Setsession_id(const std::string& id) {
   Setup_DS_Doc_Numbering(id);
   ds_Params = Create_SA_Params(id);
   if (ds_Params) ds_Params->Load_Parameters();
-  std::string shift_date;
-  if (Get_Open_Shift(id, Get_Session_User_Id(id), F_Shift_Id, shift_date) == 0 && !shift_date.empty()) {
-    F_Shift_Date = shift_date;
-  } else {
-    F_Shift_Id.clear();
-    F_Shift_Date = Main_Data().Today_Date;
-  }
+  // The open cashier shift the module read at its start; today when none.
+  F_Shift_Id = DS_Globals().Open_Shift_Id;
+  F_Shift_Date = DS_Globals().Open_Shift_Date.find_first_of("123456789") != std::string::npos
+                     ? DS_Globals().Open_Shift_Date
+                     : Main_Data().Today_Date;
   f_use_ds_comp_combo = param("DS_COUNTRY") != "IND";
 }
 
@@ -133,6 +130,16 @@ void TT_DS_Abs_Shipment::Make_Pages() {
       g->get_column_by_id(id)->SetFooter_Draw(kLogicTrue);
     }
     g->SetFooter_Draw(kLogicTrue);
+    // Figures keep their decimals: money and points to the cent, weights
+    // to the gram.
+    for (int i = 0; i < g->columncount(); ++i) {
+      O_Column* column = g->get_column(i);
+      const std::string id = column->ID();
+      if (id.find("WEIGHT") != std::string::npos) column->SetDecimals(3);
+      else if (id.find("TOTAL") != std::string::npos || id.find("VAL") != std::string::npos ||
+               id.find("COMM") != std::string::npos || id.find("BP") != std::string::npos)
+        column->SetDecimals(2);
+    }
     // The user adds and deletes no row: rows come from the documents.
     g->SetOn_Insert_Row([](int, O_Custom_Grid*, T_Logic& ok) { ok = kLogicFalse; });
     g->SetBefore_Delete_Row([](int, O_Custom_Grid*, T_Logic& ok) { ok = kLogicFalse; });
@@ -199,6 +206,10 @@ void TT_DS_Abs_Shipment::Make_Pages() {
 
 O_Grid* TT_DS_Abs_Shipment::Grid(const char* name) const {
   return dynamic_cast<O_Grid*>(const_cast<TT_DS_Abs_Shipment*>(this)->Get_Control(name));
+}
+std::string TT_DS_Abs_Shipment::Doc_Date() {
+  auto* c = dynamic_cast<O_Control*>(Get_Control("DOC_DATE"));
+  return c != nullptr ? Trim_Text(c->GetAsDate()) : std::string();
 }
 std::string TT_DS_Abs_Shipment::ctrl_text(const char* name) {
   auto* c = dynamic_cast<O_Control*>(Get_Control(name));
@@ -376,7 +387,7 @@ int TT_DS_Abs_Shipment::Load_Grids() {
     }
     const std::string name_col = name_columns.at(fill.grid);
     for (; !query.Eof(); query.Next()) {
-      const int row = grid->Add_Empty_Row();
+      const int row = grid->Get_New_Row() > 0 ? grid->Get_New_Row() : grid->Add_Empty_Row();
       for (const auto& [col, field] : fill.columns) grid->Set_astext(col, row, Trim_Text(query.AsText(field)));
       grid->Set_atext(name_col, row, query.AsText("ANAME"));
       grid->Set_ltext(name_col, row, query.AsText("LNAME"));
@@ -424,7 +435,7 @@ void TT_DS_Abs_Shipment::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   O_Flds row;
   OK = Execute_Error(Valid_Foreign_Id(id, kLogicTrue, &row));
   if (OK != kLogicTrue) return;
-  const std::string date = ctrl_text("DOC_DATE");
+  const std::string date = Doc_Date();
   if (date.size() < 7) return;
   const std::string first = date.substr(0, 7) + "-01";
   const std::string last = Adjust_Month_End(GREGORIAN, date.substr(0, 7) + "-31");
@@ -830,14 +841,14 @@ void TT_DS_Abs_Shipment::Fill_Returns_Of_Distributors() {
     if (!id.empty() && std::find(distrs.begin(), distrs.end(), id) == distrs.end()) distrs.push_back(id);
   }
   if (distrs.empty()) return;
-  Bound_Values bind = {{"SINCE", Add_Months_To_Date(ctrl_text("DOC_DATE"), -1)}};
+  Bound_Values bind = {{"SINCE", Add_Months_To_Date(Doc_Date(), -1)}};
   const std::string in = In_List_Condition("A.DISTR_ID", "DISTR", distrs, bind);
   // Only returns no shipment holds: each return counts in one shipment.
   O_Query query;
   if (Open_Bound_Lines(query, Getsession_id(),
                        {"Select A.DOC_ID From &AR_INV_TBL A", "Where A.FLAG_TYPE = 'RD' And " + in,
                         "And (A.VOID < '1' Or A.VOID Is Null)", "And (A.DS_SHIPMENT Is Null Or A.DS_SHIPMENT = '')",
-                        "And A.DOC_ID Not In (Select RET_INV_ID From &DS_SHIPMENT_RET_INV_TBL)",
+                        "And A.DOC_ID Not In (Select R.RET_INV_ID From &DS_SHIPMENT_RET_INV_TBL R Where R.RET_INV_ID Is Not Null)",
                         "And A.DOC_DATE > :SINCE", "Order By A.DOC_ID"},
                        bind) != 0)
     return;
@@ -911,6 +922,7 @@ void TT_DS_Abs_Shipment::O_DEFrmProp1After_Save(T_Logic& OK) {
     if (rc == 0 && query.Rows_Affected() != static_cast<long long>(f_added_returns.size())) rc = kErr_Rec_Changed;
   }
   if (rc != 0) {
+    Execute_Error(rc);
     Set_Session_Error_No(session, rc);
     OK = kLogicFalse;
     return;

@@ -131,6 +131,8 @@ class TT_DS_Abs_Shipment : public O_DEForm {
   // ---- Access for tests and derived screens
   O_Grid* Grid(const char* name) const;
   std::string ctrl_text(const char* name);
+  // DOC_DATE as stored ("YYYY-MM-DD"), whatever calendar it is shown in.
+  std::string Doc_Date();
   Decimal ctrl_dec(const char* name);
   void set_ctrl_dec(const char* name, Decimal value);
   const std::string& Loaded_Status() const { return f_loaded_status; }
