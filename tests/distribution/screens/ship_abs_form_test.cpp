@@ -51,8 +51,8 @@ class Ship_Abs_Form_Test : public Ship_Screens_Fixture {
     DS_Globals().Branch_Prefix = "B1";
     previous_user_type_ = Current_User().Local_User_Type();
     Current_User().SetLocal_User_Type(utADMIN_USER);
-    row("DS_DISTR_TBL", {{"DISTR_ID", "D1"}, {"ANAME", Utf8_To_Cp1256("سامي")}, {"LNAME", "Sami"}, {"ICODE", "1"}});
-    row("DS_DISTR_TBL", {{"DISTR_ID", "D2"}, {"ANAME", Utf8_To_Cp1256("هالة")}, {"LNAME", "Hala"}, {"ICODE", "2"}});
+    row("DS_DISTR_TBL", {{"DISTR_ID", "000001"}, {"ANAME", Utf8_To_Cp1256("سامي")}, {"LNAME", "Sami"}, {"ICODE", "1"}});
+    row("DS_DISTR_TBL", {{"DISTR_ID", "000002"}, {"ANAME", Utf8_To_Cp1256("هالة")}, {"LNAME", "Hala"}, {"ICODE", "2"}});
   }
   void TearDown() override {
     DS_Globals().Branch_Prefix = previous_prefix_;
@@ -62,7 +62,7 @@ class Ship_Abs_Form_Test : public Ship_Screens_Fixture {
 
   void shipment(const std::string& id, const std::string& status, const std::string& amount = "0",
                 const std::string& prepare = "10") {
-    row("DS_SHIPMENT_TBL", {{"DS_SHIPMENT", id}, {"DOC_DATE", "2026-12-10"}, {"DISTR_ID", "D1"},
+    row("DS_SHIPMENT_TBL", {{"DS_SHIPMENT", id}, {"DOC_DATE", "2026-12-10"}, {"DISTR_ID", "000001"},
                             {"SHIPMENT_STATUS", status}, {"PREPARE_STATUS", prepare}, {"VOID", "0"},
                             {"SHIPMENT_AMOUNT", amount}, {"INVOICES_TOTAL", amount}});
   }
@@ -131,16 +131,16 @@ class Ship_Abs_Form_Test : public Ship_Screens_Fixture {
 // amount was rewritten by the load alone.
 TEST_P(Ship_Abs_Form_Test, LoadShowsTheTotalsTheRecordRoutineStores) {
   shipment("B1S1", "0", "999");
-  doc("CR", "B1I1", "B1S1", "D1", "100.10", "2.5", "2.4");
-  doc("CR", "B1I2", "B1S1", "D2", "50.05", "1.25", "1.2");
-  doc("RD", "B1R1", "B1S1", "D1", "20.02", "0.5", "0.4", "B1I1");
-  doc("RD", "B1R2", "B1S1", "D2", "5.01", "0.25", "0.3", "B1XX");
-  doc("CR", "B1I9", "B1S1", "D1", "70", "1", "1", "", "2026-12-09", "1");  // void: not counted
+  doc("CR", "B1I1", "B1S1", "000001", "100.10", "2.5", "2.4");
+  doc("CR", "B1I2", "B1S1", "000002", "50.05", "1.25", "1.2");
+  doc("RD", "B1R1", "B1S1", "000001", "20.02", "0.5", "0.4", "B1I1");
+  doc("RD", "B1R2", "B1S1", "000002", "5.01", "0.25", "0.3", "B1XX");
+  doc("CR", "B1I9", "B1S1", "000001", "70", "1", "1", "", "2026-12-09", "1");  // void: not counted
   row("ST_TRANS_HEADERS_TBL", {{"TRANS_TYPE", "SL_IS_SLO_O"}, {"VOU_ID", "V1"}, {"DS_SHIPMENT", "B1S1"},
-                               {"LABOR", "0.75"}, {"ORG_VOU", "B1I1"}, {"CUS_VEN_ID", "D1"}});
-  row("DS_PAY_FOR_DISTR_TBL", {{"DS_PAY_FOR_DISTR", "P1"}, {"DISTR_ID", "D1"}, {"PAID_AMOUNT", "3.03"},
+                               {"LABOR", "0.75"}, {"ORG_VOU", "B1I1"}, {"CUS_VEN_ID", "000001"}});
+  row("DS_PAY_FOR_DISTR_TBL", {{"DS_PAY_FOR_DISTR", "P1"}, {"DISTR_ID", "000001"}, {"PAID_AMOUNT", "3.03"},
                                {"DS_SHIPMENT", "B1S1"}, {"COUNTER", "1"}});
-  row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "X1"}, {"DISTR_ID", "D1"}, {"NET_VAL", "4.04"},
+  row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "X1"}, {"DISTR_ID", "000001"}, {"NET_VAL", "4.04"},
                                     {"DS_SHIPMENT", "B1S1"}, {"COUNTER", "1"}, {"VOID", "0"}});
   auto& form = load("B1S1");
   EXPECT_EQ(ids(form, "INV_GRID", "INV_DOC_ID"), (std::vector<std::string>{"B1I1", "B1I2"}));
@@ -172,7 +172,7 @@ TEST_P(Ship_Abs_Form_Test, DeliveredPaidAndBranchStatusesComeWithDataEntryOff) {
   for (const auto& [status, entry] : cases) {
     const std::string id = "B1T" + std::to_string(++n);
     shipment(id, status);
-    doc("CR", "B1J" + std::to_string(n), id, "D1", "10", "1", "1");
+    doc("CR", "B1J" + std::to_string(n), id, "000001", "10", "1", "1");
     auto& form = load(id);
     EXPECT_EQ(form.GetRecExist(), kLogicTrue) << status;
     EXPECT_EQ(form.ctrl_text("VOID") + "/" + form.ctrl_text("SHIPMENT_STATUS"), "0/" + status) << last_box();
@@ -186,12 +186,12 @@ TEST_P(Ship_Abs_Form_Test, DeliveredPaidAndBranchStatusesComeWithDataEntryOff) {
 TEST_P(Ship_Abs_Form_Test, SaveRefusalsAndThePrepareStep) {
   shipment("B1S2", "0", "0", "10");
   auto& empty = load("B1S2");
-  row("DS_PAY_FOR_DISTR_TBL", {{"DS_PAY_FOR_DISTR", "P2"}, {"DISTR_ID", "D1"}, {"PAID_AMOUNT", "1"},
+  row("DS_PAY_FOR_DISTR_TBL", {{"DS_PAY_FOR_DISTR", "P2"}, {"DISTR_ID", "000001"}, {"PAID_AMOUNT", "1"},
                                {"DS_SHIPMENT", "B1S2"}, {"COUNTER", "1"}});
   EXPECT_NE(empty.do_Save_Form_Data(), 0);
   EXPECT_TRUE(shown(kErr_Data_Empty)) << last_box();
 
-  doc("CR", "B1I3", "B1S2", "D1", "10", "1", "1");
+  doc("CR", "B1I3", "B1S2", "000001", "10", "1", "1");
   auto& form = load("B1S2");
   control(form, "PREPARE_STATUS")->SetAsText("30");
   ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
@@ -199,7 +199,7 @@ TEST_P(Ship_Abs_Form_Test, SaveRefusalsAndThePrepareStep) {
   EXPECT_EQ(stored("B1S2", "PREPARE_STATUS"), "30");
 
   shipment("X9S3", "0");
-  doc("CR", "B1I4", "X9S3", "D1", "10", "1", "1");
+  doc("CR", "B1I4", "X9S3", "000001", "10", "1", "1");
   auto& other = load("X9S3");
   messages_.boxes.clear();
   EXPECT_NE(other.do_Save_Form_Data(), 0);
@@ -212,7 +212,7 @@ TEST_P(Ship_Abs_Form_Test, SaveRefusalsAndThePrepareStep) {
 // the other's save is refused and the status stays "3".
 TEST_P(Ship_Abs_Form_Test, ASaveAfterAnotherStationMovedTheShipmentIsRefused) {
   shipment("B1S4", "2");
-  doc("CR", "B1I5", "B1S4", "D1", "10", "1", "1");
+  doc("CR", "B1I5", "B1S4", "000001", "10", "1", "1");
   auto& form = load("B1S4");
   run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET SHIPMENT_STATUS = '3' WHERE DS_SHIPMENT = :S", {{"S", "B1S4"}});
   control(form, "ADDRESS_NOTES")->SetAsText("changed");
@@ -226,7 +226,7 @@ TEST_P(Ship_Abs_Form_Test, ASaveAfterAnotherStationMovedTheShipmentIsRefused) {
 // shipment without them goes, its deductions free again.
 TEST_P(Ship_Abs_Form_Test, DeleteIsRefusedWhileLiveDocumentsNameTheShipment) {
   shipment("B1S5", "0");
-  doc("RD", "B1R5", "B1S5", "D1", "10", "1", "1");
+  doc("RD", "B1R5", "B1S5", "000001", "10", "1", "1");
   auto& held = load("B1S5");
   messages_.answer(kLogicTrue);
   EXPECT_EQ(held.Delete_Form_Data(), kLogicFalse);
@@ -234,8 +234,8 @@ TEST_P(Ship_Abs_Form_Test, DeleteIsRefusedWhileLiveDocumentsNameTheShipment) {
   EXPECT_EQ(stored("B1S5", "DS_SHIPMENT"), "B1S5");
 
   shipment("B1S6", "0");
-  doc("CR", "B1I6", "B1S6", "D1", "10", "1", "1", "", "2026-12-09", "1");
-  row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "X6"}, {"DISTR_ID", "D1"}, {"NET_VAL", "1"},
+  doc("CR", "B1I6", "B1S6", "000001", "10", "1", "1", "", "2026-12-09", "1");
+  row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "X6"}, {"DISTR_ID", "000001"}, {"NET_VAL", "1"},
                                     {"DS_SHIPMENT", "B1S6"}, {"COUNTER", "1"}, {"VOID", "0"}});
   auto& free = load("B1S6");
   messages_.answer(kLogicTrue);
@@ -250,11 +250,11 @@ TEST_P(Ship_Abs_Form_Test, DeleteIsRefusedWhileLiveDocumentsNameTheShipment) {
 TEST_P(Ship_Abs_Form_Test, FillOffersFreeReturnsOnceAndTheSaveLinksThem) {
   shipment("B1S7", "0");
   shipment("B1S8", "0");
-  doc("CR", "B1I7", "B1S7", "D1", "100", "1", "1");
-  doc("RD", "B1R7", "", "D1", "10", "1", "1", "B1I7", "2026-12-01");
-  doc("RD", "B1R8", "B1S8", "D1", "10", "1", "1", "B1I7", "2026-12-01");
-  doc("RD", "B1R9", "", "D1", "7", "1", "1", "B1ZZ", "2026-12-02");
-  doc("RD", "B1R0", "", "D1", "7", "1", "1", "B1ZZ", "2026-10-02");  // older than a month
+  doc("CR", "B1I7", "B1S7", "000001", "100", "1", "1");
+  doc("RD", "B1R7", "", "000001", "10", "1", "1", "B1I7", "2026-12-01");
+  doc("RD", "B1R8", "B1S8", "000001", "10", "1", "1", "B1I7", "2026-12-01");
+  doc("RD", "B1R9", "", "000001", "7", "1", "1", "B1ZZ", "2026-12-02");
+  doc("RD", "B1R0", "", "000001", "7", "1", "1", "B1ZZ", "2026-10-02");  // older than a month
   auto& form = load("B1S7");
   form.Fill_Returns();
   form.Fill_Returns();
@@ -272,10 +272,10 @@ TEST_P(Ship_Abs_Form_Test, FillOffersFreeReturnsOnceAndTheSaveLinksThem) {
 // The screen with a shipment loaded, in both languages and on each page.
 TEST_P(Ship_Abs_Form_Test, GrabbedInEnglishAndArabic) {
   shipment("B1S9", "2", "0", "20");
-  doc("CR", "B1IA", "B1S9", "D1", "100.10", "2.5", "2.4");
-  doc("CR", "B1IB", "B1S9", "D2", "50.05", "1.25", "1.2");
-  doc("RD", "B1RA", "B1S9", "D1", "20.02", "0.5", "0.4", "B1IA");
-  row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "XA"}, {"DISTR_ID", "D1"}, {"NET_VAL", "4.04"},
+  doc("CR", "B1IA", "B1S9", "000001", "100.10", "2.5", "2.4");
+  doc("CR", "B1IB", "B1S9", "000002", "50.05", "1.25", "1.2");
+  doc("RD", "B1RA", "B1S9", "000001", "20.02", "0.5", "0.4", "B1IA");
+  row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "XA"}, {"DISTR_ID", "000001"}, {"NET_VAL", "4.04"},
                                     {"DS_SHIPMENT", "B1S9"}, {"COUNTER", "1"}, {"VOID", "0"}});
   for (const auto& [language, tag] : {std::pair{LATIN, "en"}, std::pair{ARABIC, "ar"}}) {
     auto& form = load("B1S9", language);
