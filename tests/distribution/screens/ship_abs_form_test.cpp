@@ -7,6 +7,7 @@
 // offers only returns no shipment holds and the save links them.
 #include "ship_screens_fixture.h"
 
+#include "core/err_log.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/stock_schema.h"
 #include "distribution/invoices/inv_schema.h"
@@ -267,6 +268,69 @@ TEST_P(Ship_Abs_Form_Test, FillOffersFreeReturnsOnceAndTheSaveLinksThem) {
             (std::vector<std::string>{"B1R0|", "B1R7|B1S7", "B1R8|B1S8", "B1R9|B1S7"}));
   ASSERT_EQ(Update_Shipment_Totals(id_, "B1S7"), 0);
   EXPECT_EQ(cents(stored("B1S7", "SHIPMENT_AMOUNT")), "83.00");
+}
+
+// An invoice appended the way the invoice screen appends it: its row
+// loads, the totals follow, and the save gives it the shipment.
+TEST_P(Ship_Abs_Form_Test, AnAppendedInvoiceLoadsItsRowAndTheSaveLinksIt) {
+  shipment("B1SA", "0");
+  doc("CR", "B1IC", "B1SA", "000001", "10", "1", "1");
+  doc("CR", "B1ID", "", "000002", "25.25", "2", "2");
+  auto& form = load("B1SA");
+  O_Grid* grid = form.Grid("INV_GRID");
+  int row = grid->Row_Count();
+  if (!Trim_Text(grid->Get_astext("INV_DOC_ID", row)).empty()) row = grid->Add_Empty_Row();
+  grid->Set_astext("INV_DOC_ID", row, "B1ID");
+  grid->Valid_Cell("INV_DOC_ID", row);
+  EXPECT_EQ(grid->Get_astext("INV_DISTR_ID", row), "000002");
+  EXPECT_EQ(cents(form.ctrl_text("INVOICES_TOTAL")), "35.25");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(rows("SELECT DS_SHIPMENT FROM " + table("AR_INV_TBL") + " WHERE DOC_ID = 'B1ID'"),
+            std::vector<std::string>{"B1SA"});
+  ASSERT_EQ(Update_Shipment_Totals(id_, "B1SA"), 0);
+  EXPECT_EQ(cents(stored("B1SA", "INVOICES_TOTAL")), "35.25");
+}
+
+// Error-log entries, kept in memory.
+struct Log_Lines : O_Err_Log_Writer {
+  int Write_Err_Log_Entry(const std::string&, const TStringList& lines) override {
+    for (const std::string& line : lines) this->lines.push_back(line);
+    return 0;
+  }
+  std::vector<std::string> lines;
+};
+
+// A repeated invoice row: the lowest stays, one log line per removed row,
+// the invoice stays in the table. A fixed charge prices the shipment
+// whatever its weight; no shipping charge prices it 0.
+TEST_P(Ship_Abs_Form_Test, DuplicateRowsGoAndTheChargeFollowsTheType) {
+  shipment("B1SB", "0");
+  doc("CR", "B1IE", "B1SB", "000001", "10", "3", "3");
+  doc("CR", "B1IF", "B1SB", "000001", "20", "4", "4");
+  auto& form = load("B1SB");
+  O_Grid* grid = form.Grid("INV_GRID");
+  for (const char* id : {"B1IE", "B1IE"}) {
+    const int row = grid->Add_Empty_Row();
+    grid->Set_astext("INV_DOC_ID", row, id);
+  }
+  Log_Lines log;
+  O_Err_Log_Writer* before = Register_Err_Log_Writer(&log);
+  form.Remove_Duplicate_Invoices();
+  Register_Err_Log_Writer(before);
+  EXPECT_EQ(ids(form, "INV_GRID", "INV_DOC_ID"), (std::vector<std::string>{"B1IF", "B1IE"}));
+  int removed = 0;
+  for (const std::string& line : log.lines)
+    removed += line.find("Shipment B1SB - remove from grid duplicated inv B1IE") != std::string::npos;
+  EXPECT_EQ(removed, 2);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("AR_INV_TBL") + " WHERE DOC_ID = 'B1IE'"),
+            std::vector<std::string>{"1"});
+
+  control(form, "SHIPPING_AMOUNT")->SetAsText("15.50");
+  form.Recalc_Shipment();
+  EXPECT_EQ(cents(form.ctrl_text("WEIGHT_PRICE")), "15.50");
+  control(form, "NO_SHIPPING_CHARGE")->SetAsText("1");
+  form.Recalc_Shipment();
+  EXPECT_EQ(cents(form.ctrl_text("WEIGHT_PRICE")), "0.00");
 }
 
 // The screen with a shipment loaded, in both languages and on each page.

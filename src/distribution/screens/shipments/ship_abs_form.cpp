@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <set>
+#include <tuple>
 #include <string_view>
 
 #include "controls/base/control.h"
@@ -192,6 +193,12 @@ void TT_DS_Abs_Shipment::Make_Pages() {
         {"DEDUCT_CALC_COMM", IS_NUM_EDIT, "NET_VAL", nullptr, "خصم عمولة محسوبة", "Deduct Calc. Comm", false, E, 120},
         {"DS_DISTR_DEDUCTION", IS_EDIT, "DS_DISTR_DEDUCTION", nullptr, "سند الخصم", "Deduction", false, D, 90}},
        8 + w / 2, 4, w / 2 - 4, 280, {"DEDUCT_CALC_COMM"});
+  Grid("INV_GRID")->get_column_by_id("INV_DOC_ID")->SetOn_Valid(
+      [this](O_Column* c, int r, T_Logic& ok) { INV_DOC_ID_Valid(c, r, ok); });
+  Grid("RET_INV_GRID")->get_column_by_id("RET_INV_ID")->SetOn_Valid(
+      [this](O_Column* c, int r, T_Logic& ok) { RET_INV_ID_Valid(c, r, ok); });
+  Grid("ST_DOC_GRID")->get_column_by_id("ST_DOC_ID")->SetOn_Valid(
+      [this](O_Column* c, int r, T_Logic& ok) { ST_DOC_ID_Valid(c, r, ok); });
   pages->SetLanguage(GetLanguage());
 
   auto* fill = new O_UserBtn(this);
@@ -552,29 +559,16 @@ Decimal TT_DS_Abs_Shipment::Column_Sum(const char* grid_name, const char* column
 void TT_DS_Abs_Shipment::Remove_Duplicate_Invoices() {
   O_Grid* grid = Grid("INV_GRID");
   if (grid == nullptr) return;
+  // Bottom up, remembering the numbers met: of a repeated invoice the
+  // lowest row stays. Removing a row leaves the rows above it in place.
   std::set<std::string> met;
-  // Bottom up, remembering the numbers met, so the lowest of a repeated
-  // invoice's rows stays; the grid never deletes from the table.
-  std::vector<int> remove;
   for (int row = grid->Row_Count(); row >= 1; --row) {
     const std::string inv = Trim_Text(grid->Get_astext("INV_DOC_ID", row));
-    if (inv.empty()) continue;
-    if (!met.insert(inv).second) remove.push_back(row);
+    if (inv.empty() || met.insert(inv).second) continue;
+    grid->Force_Delete_Row(row);
+    Write_Err_Log(Getsession_id(), "Shipment " + ctrl_text("DS_SHIPMENT") + " - remove from grid duplicated inv " + inv);
   }
-  // The rows met later stand above (lower numbers): keep the first row.
-  std::set<std::string> kept;
-  std::vector<int> drop;
-  for (int row = 1; row <= grid->Row_Count(); ++row) {
-    const std::string inv = Trim_Text(grid->Get_astext("INV_DOC_ID", row));
-    if (inv.empty()) continue;
-    if (!kept.insert(inv).second) drop.push_back(row);
-  }
-  for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
-    const std::string inv = Trim_Text(grid->Get_astext("INV_DOC_ID", *it));
-    grid->Force_Delete_Row(*it);
-    Write_Err_Log(Getsession_id(),
-                  "Shipment " + ctrl_text("DS_SHIPMENT") + " - remove from grid duplicated inv " + inv);
-  }
+  // The grid never deletes the invoice from the table.
   grid->Init_deleted_Data();
 }
 
@@ -775,32 +769,96 @@ int TT_DS_Abs_Shipment::Count_Invoices() {
 // ---------------------------------------------------------------------------
 // Returns
 
+int TT_DS_Abs_Shipment::Read_Doc_Row(O_Grid* grid, int row, const std::string& kind, const std::string& id) {
+  // The row's columns from the document's record: one bound read.
+  TStringList sql;
+  std::vector<std::pair<const char*, const char*>> columns;
+  const char* name_col = "";
+  Bound_Values bind = {{"DOC_ID", id}};
+  if (kind == "CR") {
+    sql = {"Select A.DOC_ID, A.INV_WEIGHT, A.DISTR_ID, A.INV_NET_AFTER_TAX, A.TOTAL_BP, A.INST_AMOUNT, A.DOC_DATE,",
+           "       A.SO_ID, D.ANAME, D.LNAME",
+           "From &AR_INV_TBL A Left Join &DS_DISTR_TBL D On D.DISTR_ID = A.DISTR_ID",
+           "Where A.FLAG_TYPE = 'CR' And A.DOC_ID = :DOC_ID And (A.VOID < '1' Or A.VOID Is Null)"};
+    columns = {{"INV_DOC_ID", "DOC_ID"},          {"INV_WEIGHT", "INV_WEIGHT"},
+               {"INV_DISTR_ID", "DISTR_ID"},      {"TOTAL_INVOICE", "INV_NET_AFTER_TAX"},
+               {"INV_TOTAL_BP", "TOTAL_BP"},      {"INV_ACTUAL_WEIGHT", "INST_AMOUNT"},
+               {"INV_DOC_DATE", "DOC_DATE"},      {"INV_SO_ID", "SO_ID"}};
+    name_col = "INV_DISTR_NAME";
+  } else if (kind == "RD") {
+    sql = {"Select A.DOC_ID, A.INV_NET_AFTER_TAX, A.DISTR_ID, A.INV_WEIGHT, A.INST_AMOUNT, A.ORG_INV_ID, A.DOC_DATE,",
+           "       D.ANAME, D.LNAME",
+           "From &AR_INV_TBL A Left Join &DS_DISTR_TBL D On D.DISTR_ID = A.DISTR_ID",
+           "Where A.FLAG_TYPE = 'RD' And A.DOC_ID = :DOC_ID And (A.VOID < '1' Or A.VOID Is Null)"};
+    columns = {{"RET_INV_ID", "DOC_ID"},         {"RET_INV_NET_VAL", "INV_NET_AFTER_TAX"},
+               {"RET_DISTR_ID", "DISTR_ID"},     {"RET_INV_WEIGHT", "INV_WEIGHT"},
+               {"RET_INV_ACTUAL_WEIGHT", "INST_AMOUNT"}, {"RET_ORG_INV_ID", "ORG_INV_ID"},
+               {"RET_INV_DOC_DATE", "DOC_DATE"}};
+    name_col = "RET_DISTR_NAME";
+  } else {
+    sql = {"Select A.VOU_ID, A.LABOR, A.ORG_VOU, A.CUS_VEN_ID, D.ANAME, D.LNAME",
+           "From &ST_TRANS_HEADERS_TBL A Left Join &DS_DISTR_TBL D On D.DISTR_ID = A.CUS_VEN_ID",
+           "Where A.TRANS_TYPE = :TRANS_TYPE And A.VOU_ID = :DOC_ID"};
+    bind.emplace_back("TRANS_TYPE", kIssue_Type);
+    columns = {{"ST_DOC_ID", "VOU_ID"}, {"STOCK_WEIGHT", "LABOR"}, {"ORG_VOU", "ORG_VOU"}, {"ST_DISTR_ID", "CUS_VEN_ID"}};
+    name_col = "ST_DISTR_NAME";
+  }
+  O_Query query;
+  if (const int rc = Open_Bound_Lines(query, Getsession_id(), sql, bind); rc != 0) return rc;
+  if (query.Eof()) return kErr_Code_Not_In_Master;
+  for (const auto& [col, field] : columns) grid->Set_astext(col, row, Trim_Text(query.AsText(field)));
+  grid->Set_atext(name_col, row, query.AsText("ANAME"));
+  grid->Set_ltext(name_col, row, query.AsText("LNAME"));
+  return 0;
+}
+
+void TT_DS_Abs_Shipment::INV_DOC_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
+  (void)Col;
+  O_Grid* grid = Grid("INV_GRID");
+  const std::string id = grid != nullptr ? Trim_Text(grid->Get_astext("INV_DOC_ID", Row_No)) : std::string();
+  if (id.empty()) return;
+  OK = Execute_Error(Read_Doc_Row(grid, Row_No, "CR", id));
+  if (OK != kLogicTrue) return;
+  if (O_Row_Info* info = grid->Get_Row_Info(Row_No)) info->SetExist(kLogicTrue);
+  Recalc_Shipment();
+}
+
+void TT_DS_Abs_Shipment::RET_INV_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
+  (void)Col;
+  O_Grid* grid = Grid("RET_INV_GRID");
+  const std::string id = grid != nullptr ? Trim_Text(grid->Get_astext("RET_INV_ID", Row_No)) : std::string();
+  if (id.empty()) return;
+  OK = Execute_Error(Read_Doc_Row(grid, Row_No, "RD", id));
+  if (OK != kLogicTrue) return;
+  if (text_dec(grid->Get_astext("RET_INV_ACTUAL_WEIGHT", Row_No)) > Decimal()) Check_Ret_Actual_Weight(Row_No);
+  // Linked to this shipment by the save (refused when another holds it).
+  if (std::find(f_added_returns.begin(), f_added_returns.end(), id) == f_added_returns.end())
+    f_added_returns.push_back(id);
+  Recalc_Shipment();
+}
+
+void TT_DS_Abs_Shipment::ST_DOC_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
+  (void)Col;
+  O_Grid* grid = Grid("ST_DOC_GRID");
+  const std::string id = grid != nullptr ? Trim_Text(grid->Get_astext("ST_DOC_ID", Row_No)) : std::string();
+  if (id.empty()) return;
+  OK = Execute_Error(Read_Doc_Row(grid, Row_No, "ST", id));
+  if (OK != kLogicTrue) return;
+  Load_Stock_Weights(id);
+  Calc_Totals();
+}
+
 int TT_DS_Abs_Shipment::Add_Return(const std::string& ret_id) {
   O_Grid* grid = Grid("RET_INV_GRID");
   if (grid == nullptr || ret_id.empty()) return 0;
   for (int row = 1; row <= grid->Row_Count(); ++row)
     if (Trim_Text(grid->Get_astext("RET_INV_ID", row)) == ret_id) return 0;
-  O_Query query;
-  const int rc = Open_Bound_Lines(
-      query, Getsession_id(),
-      {"Select A.DOC_ID, A.INV_NET_AFTER_TAX, A.DISTR_ID, A.INV_WEIGHT, A.INST_AMOUNT, A.ORG_INV_ID, A.DOC_DATE,",
-       "       D.ANAME, D.LNAME",
-       "From &AR_INV_TBL A Left Join &DS_DISTR_TBL D On D.DISTR_ID = A.DISTR_ID",
-       "Where A.FLAG_TYPE = 'RD' And A.DOC_ID = :DOC_ID"},
-      {{"DOC_ID", ret_id}});
-  if (rc != 0 || query.Eof()) return rc;
   int row = grid->Row_Count();
   if (row == 0 || !Trim_Text(grid->Get_astext("RET_INV_ID", row)).empty()) row = grid->Add_Empty_Row();
-  const std::pair<const char*, const char*> columns[] = {
-      {"RET_INV_ID", "DOC_ID"},          {"RET_INV_NET_VAL", "INV_NET_AFTER_TAX"}, {"RET_DISTR_ID", "DISTR_ID"},
-      {"RET_INV_WEIGHT", "INV_WEIGHT"},  {"RET_INV_ACTUAL_WEIGHT", "INST_AMOUNT"}, {"RET_ORG_INV_ID", "ORG_INV_ID"},
-      {"RET_INV_DOC_DATE", "DOC_DATE"}};
-  for (const auto& [col, field] : columns) grid->Set_astext(col, row, Trim_Text(query.AsText(field)));
-  grid->Set_atext("RET_DISTR_NAME", row, query.AsText("ANAME"));
-  grid->Set_ltext("RET_DISTR_NAME", row, query.AsText("LNAME"));
-  if (text_dec(grid->Get_astext("RET_INV_ACTUAL_WEIGHT", row)) > Decimal()) Check_Ret_Actual_Weight(row);
-  f_added_returns.push_back(ret_id);
-  return 0;
+  grid->Set_astext("RET_INV_ID", row, ret_id);
+  T_Logic ok = kLogicTrue;
+  RET_INV_ID_Valid(nullptr, row, ok);
+  return ok == kLogicTrue ? 0 : kErr_Code_Not_In_Master;
 }
 
 void TT_DS_Abs_Shipment::Fill_Returns() {
@@ -999,8 +1057,27 @@ void TT_DS_Abs_Shipment::O_DEFrmProp1Before_Delete(T_Logic& OK) {
 }
 
 int TT_DS_Abs_Shipment::Delete_Stock_Vouchers() {
-  // Only void documents and the expense invoice remain by now; the void
-  // ones keep theirs (their stock was given back when they were voided).
+  // The grids hold live documents only, and the delete goes on only when
+  // none but the expense invoice is left, which its own deletion takes
+  // whole: what remains here is the issue voucher of any other row.
+  const std::string expense = ctrl_text("SHIP_AMOUNT_INV_ID");
+  for (const auto& [grid_name, column, type] :
+       {std::tuple{"INV_GRID", "INV_DOC_ID", kIssue_Type}, std::tuple{"RET_INV_GRID", "RET_INV_ID", "SL_RC_SLI_I"}}) {
+    O_Grid* grid = Grid(grid_name);
+    for (int row = 1; grid != nullptr && row <= grid->Row_Count(); ++row) {
+      const std::string doc = Trim_Text(grid->Get_astext(column, row));
+      if (doc.empty() || doc == expense) continue;
+      O_Query query;
+      if (const int rc = Open_Bound_Lines(query, Getsession_id(),
+                                          {"Select VOU_ID From &ST_TRANS_HEADERS_TBL",
+                                           "Where TRANS_TYPE = :TRANS_TYPE And ORG_VOU = :ORG_VOU"},
+                                          {{"TRANS_TYPE", type}, {"ORG_VOU", doc}});
+          rc != 0)
+        return rc;
+      if (query.Eof()) continue;
+      if (const int rc = Delete_Stock_Voucher(type, Trim_Text(query.AsText("VOU_ID"))); rc != 0) return rc;
+    }
+  }
   return 0;
 }
 
@@ -1015,7 +1092,25 @@ int TT_DS_Abs_Shipment::Delete_Stock_Voucher(const std::string& type, const std:
   return voucher->Del_From_Disk();
 }
 
-int TT_DS_Abs_Shipment::Delete_Invoice_Lines() { return 0; }
+int TT_DS_Abs_Shipment::Delete_Invoice_Lines() {
+  const std::string expense = ctrl_text("SHIP_AMOUNT_INV_ID");
+  for (const auto& [grid_name, column, type] :
+       {std::tuple{"INV_GRID", "INV_DOC_ID", "CR"}, std::tuple{"RET_INV_GRID", "RET_INV_ID", "RD"}}) {
+    O_Grid* grid = Grid(grid_name);
+    for (int row = 1; grid != nullptr && row <= grid->Row_Count(); ++row) {
+      const std::string doc = Trim_Text(grid->Get_astext(column, row));
+      if (doc.empty() || doc == expense) continue;
+      O_Query query;
+      if (const int rc = Exec_Bound_Lines(query, Getsession_id(),
+                                          {"Delete From &SA_INVOICES_ITEMS_TBL", "Where DOC_TYPE = :DOC_TYPE",
+                                           "And DOC_ID = :DOC_ID"},
+                                          {{"DOC_TYPE", type}, {"DOC_ID", doc}});
+          rc != 0)
+        return rc;
+    }
+  }
+  return 0;
+}
 
 // ---------------------------------------------------------------------------
 // Registration

@@ -78,6 +78,12 @@ class TT_DS_Abs_Shipment : public O_DEForm {
   void SHIP_FLAGInitData(O_PreControl* Sender) { (void)Sender; }
   void Fill_Ret_BtnClick();
 
+  // ---- Grid rows: a document number typed or appended (the invoice and
+  // return screens append theirs) loads its row and recomputes.
+  void INV_DOC_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void RET_INV_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void ST_DOC_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+
   // ---- Operations the derived screens call
   O_Control* Ship_Comp_Ctrl();
   O_Control* Ship_Place_Ctrl();
@@ -156,6 +162,10 @@ class TT_DS_Abs_Shipment : public O_DEForm {
   int Guard_Shipment_Row();
   Decimal Column_Sum(const char* grid, const char* column);
   int Add_Return(const std::string& ret_id);
+  // The row's columns from the record of the document ("CR", "RD", or a
+  // sales issue voucher otherwise); 0, kErr_Code_Not_In_Master, or the
+  // read's status.
+  int Read_Doc_Row(O_Grid* grid, int row, const std::string& kind, const std::string& id);
   std::string param(const char* name);
 
   std::string f_shown_shipment;  // the number whose data the screen shows
