@@ -9,6 +9,7 @@
 #include "distribution/screens/shipments/item_classify_forms.h"
 #include "distribution/screens/shipments/items_review_form.h"
 #include "distribution/screens/shipments/ship_comp_search.h"
+#include "distribution/screens/shipments/ship_abs_form.h"
 #include "distribution/screens/shipments/ship_master_forms.h"
 #include "distribution/screens/shipments/selected_codes_form.h"
 #include "distribution/screens/shipments/ship_price_form.h"
@@ -77,6 +78,7 @@ void Register_Shipment_Screens() {
                                           embedded::distr_s_ds_shipment_payment_json);
   Register_Items_Review_Screens();
   Register_Shipment_Return_Screens();
+  Register_Ship_Abs_Form_Screen();
 }
 
 }  // namespace vdo
