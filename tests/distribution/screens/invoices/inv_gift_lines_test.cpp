@@ -63,6 +63,8 @@ class Inv_Gift_Lines_Test : public testing_inv::Inv_Form_Test {
     stock("PC", 50);
     stock("PB", 50);
     stock("DS", 50);
+    stock("REG", 50);
+    stock("ADM", 50);
   }
   void stock(const char* item_id, int qty) {
     static int serial = 0;
@@ -303,6 +305,7 @@ TEST_P(Inv_Gift_Lines_Test, DefaultItems) {
   TD_E_ABS_INV& form = open_sale();
   default_rows(form);
   // A new sale starts with the Regular item.
+  messages_.answer(kLogicTrue);  // leave the typed distributor
   form.Do_Clear_Form(&form);
   EXPECT_EQ(lines(form), (std::vector<std::string>{"REG 50 1 1"}));
   EXPECT_EQ(cell(form, "TOTAL_PRICE", 1), "5") << "a default item keeps its price";
