@@ -571,6 +571,8 @@ void TD_E_ABS_INV::O_DEFrmProp1Clear(QObject*) {
   F_In_Calc_Offer = kLogicFalse;
   f_lines->Clear();
   f_lines_stale = true;
+  // A new sale starts with the Regular default items.
+  Add_Default_Items(0);
 }
 
 

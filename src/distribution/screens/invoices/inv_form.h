@@ -274,22 +274,45 @@ class TD_E_ABS_INV : public O_DEForm {
   T_Logic Remove_Item_Dependents(const std::string& old_item, int Row_No);
   void Remove_Item_Prize_Rows(const std::string& sold_item);
   int Update_Items_Grid_Item_Data() { return 0; }
-  // The steps other lines bring (item sets, prizes, retail packages, the
-  // offers run): here they do nothing; the screens that add those lines
-  // override them.
-  virtual T_Logic Fill_Set_Items(int Row_No) { return (void)Row_No, kLogicTrue; }
-  virtual int Fill_Set_ST_Qtys(int Row_No, const std::string& op) { return (void)Row_No, (void)op, 0; }
-  virtual int Fill_Set_Qtys(int Row_No, const std::string& op) { return (void)Row_No, (void)op, 0; }
+  // The lines the grid adds by itself while lines are entered: an item
+  // set's components (inv_sets_form.cpp), an item's own offer prizes
+  // (inv_item_offers_form.cpp) and the retail-gift packages
+  // (inv_retail_form.cpp). The offers run removes its own lines.
+  virtual T_Logic Fill_Set_Items(int Row_No);
+  // 0, kErr_Code_Not_In_Master (no set definition) or kST_Not_Enough_Stock.
+  virtual int Fill_Set_ST_Qtys(int Row_No, const std::string& op);
+  virtual int Fill_Set_Qtys(int Row_No, const std::string& op);
   virtual void Delete_Item_Set_Items(int Row_No, const std::string& set_item);
-  virtual void Apply_Retail_Bonus() {}
-  virtual void Load_Item_Offer_Cells(int Row_No) { (void)Row_No; }
-  virtual T_Logic Add_Prize1_Row(int Row_No) { return (void)Row_No, kLogicFalse; }
-  virtual T_Logic Add_Prize2_Row(int Row_No) { return (void)Row_No, kLogicFalse; }
-  virtual void Fill_Prize1_Qtys(int Row_No) { (void)Row_No; }
-  virtual void Fill_Prize2_Qtys(int Row_No) { (void)Row_No; }
-  virtual T_Logic Fill_Prize1_Qty(int Row_No) { return (void)Row_No, kLogicTrue; }
-  virtual T_Logic Fill_Prize2_Qty(int Row_No) { return (void)Row_No, kLogicTrue; }
+  virtual void Apply_Retail_Bonus();
+  virtual void Load_Item_Offer_Cells(int Row_No);
+  virtual T_Logic Add_Prize1_Row(int Row_No);
+  virtual T_Logic Add_Prize2_Row(int Row_No);
+  virtual void Fill_Prize1_Qtys(int Row_No);
+  virtual void Fill_Prize2_Qtys(int Row_No);
+  virtual T_Logic Fill_Prize1_Qty(int Row_No);
+  virtual T_Logic Fill_Prize2_Qty(int Row_No);
   virtual void Remove_Offer_Rows(const std::string& item_id);
+  // Item offers (inv_item_offers_form.cpp).
+  bool Item_Offer_Is_Current(int Row_No);
+  void Clear_Item_Offer_Cells(int Row_No);
+  T_Logic Distr_Has_Offer_Invoice(int Row_No);
+  // The offers run's steps: the prizes of offers with an invoice-BP
+  // condition, and the discount offers (ITEM_PRIZE_TYPE 3).
+  void Apply_Item_Offers();
+  void Apply_Row_Item_Offer(int Row_No);
+  void Apply_Discount_Offers();
+  Decimal BP_Without_Discount_Items();
+  // Retail-gift packages (inv_retail_form.cpp).
+  Decimal Retail_BP();
+  void Remove_Retail_Rows();
+  void Add_Package_Items(const std::string& package_id);
+  // Default invoice items (inv_default_items_form.cpp): type 0 the Regular
+  // items (kind 50), 1 the Admin item (kind 49).
+  void Add_Default_Items(int type);
+  void Remove_Default_Item_Rows();
+  bool Admin_Item_Due();
+  Decimal Admin_Item_Price();
+  bool Has_Admin_Item_Today();
   // Handlers.
   void ITEM_ID_PreValid(O_Column* Col, int Row_No, T_Logic& OK);
   void ITEM_IDvalid_Filter_Event(O_PreControl* Sender);
@@ -356,10 +379,6 @@ class TD_E_ABS_INV : public O_DEForm {
   // A gift line written at the end of the grid through its cells' checks.
   void Write_Gift_Line(const Offer_Gift_Line& line);
   // Steps of the sequence that other lines bring; here they add nothing.
-  virtual void Remove_Default_Item_Rows() {}
-  virtual void Add_Default_Items(int mode) { (void)mode; }
-  virtual void Apply_Item_Offers() {}
-  virtual void Apply_Discount_Offers() {}
   virtual void Add_Program_Gifts(int kind) { (void)kind; }
   virtual void Apply_Programs() {}
   virtual void Add_Activation_Gifts() {}
@@ -400,7 +419,9 @@ class TD_E_ABS_INV : public O_DEForm {
   std::unique_ptr<TC_SA_Params> F_ds_Params;
   T_Logic F_Check_Duplicate = kLogicTrue;
   T_Logic F_Sort_Items = kLogicFalse;
-  int F_Last_Retail_Level = -1;
+  // The highest retail level whose package was given: 0 on a new screen,
+  // -1 after a change of distributor; a clear keeps it.
+  int F_Last_Retail_Level = 0;
   T_Logic F_Change_Flag = kLogicFalse;
   T_Logic F_In_Calc_Offer = kLogicFalse;
   int F_Dont_Chek_Duplication = 0;

@@ -292,6 +292,8 @@ TEST_P(Inv_Form_Test, TheItemSearchFollowsTheRowAndBindsThePrizeCategory) {
   run_setup("UPDATE " + physical("ST_ITEM_TBL") + " SET PRIZE_DS_ITEM_CATEGORY = 'CAT''1' WHERE ITEM_ID = 'A'");
   ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
   ASSERT_EQ(enter(form, 1, "A", "1"), kLogicTrue) << last_box();
+  // A's record offer has no dates, so entry emptied its prize cells.
+  grid.Set_astext("ITEM_PRIZE_DS_ITEM_CATEGORY", 1, "CAT'1");
   grid.Add_Empty_Row();
   grid.Set_astext("GIFT_TYPE", 2, "5");
   // A prize of A's offer named by category, as the item offers write it:

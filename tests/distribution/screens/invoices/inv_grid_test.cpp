@@ -367,6 +367,8 @@ TEST_P(Inv_Grid_Test, TheItemsALineMayTake) {
   ASSERT_EQ(enter(sale, 1, "A", "1"), kLogicTrue) << last_box();
   code_line(sale, 2, "B", 5, "A");
   O_Grid& g2 = *sale.Voucher_Grid();
+  // A's record offer has no dates, so entry emptied its prize cells.
+  g2.Set_astext("ITEM_PRIZE_DS_ITEM_CATEGORY", 1, "K'1");
   g2.Set_astext("OFFER_ITEM_ID", 2, "A");
   g2.Set_astext("DS_ITEM_CATEGORY", 2, "K'1");
   g2.Set_astext("OFFER_ITEM_ID", 1, "K'1");
