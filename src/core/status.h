@@ -20,6 +20,8 @@ inline constexpr int kErr_Old_Version = -1005;
 inline constexpr int kErr_Cannot_Open = -1031;
 // "CAN NOT CREATE DOC.": a document file (a PDF) could not be made.
 inline constexpr int kErr_Cannot_Create_Doc = -1032;
+// "CAN NOT Delete Record": a record others still stand on.
+inline constexpr int kErr_Cannot_Delete_Rec = -1035;
 // "DATABASE IS NOT OPENED": commit or rollback on a connection that is not
 // connected.
 inline constexpr int kErr_Db_Not_Open = -1050;
@@ -98,6 +100,8 @@ inline constexpr int kErr_Father_Is_Detailed = -1111;
 inline constexpr int kErr_Code_Exists = -1113;
 // "Invalid Date".
 inline constexpr int kErr_Invalid_Date = -1115;
+// "Invalid Number": a count or quantity beyond what is allowed.
+inline constexpr int kErr_Invalid_Number = -1116;
 // "Can not generate key".
 inline constexpr int kErr_Cannot_Generate_Key = -1117;
 // "Empty Key Control".

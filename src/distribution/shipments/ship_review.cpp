@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/codec.h"
+#include "core/status.h"
 
 namespace vdo {
 
@@ -20,16 +21,16 @@ int Review_Scan(std::vector<Review_Row>& rows, const std::string& code, const st
                 int& row) {
   row = -1;
   const auto at = std::find_if(rows.begin(), rows.end(), [&](const Review_Row& r) { return r.shipment == code; });
-  if (at == rows.end()) return -1225;
+  if (at == rows.end()) return kErr_No_Data;
   Review_Row& r = *at;
   r.exist = true;
   if (cartons) {
-    if (std::find(r.cartons.begin(), r.cartons.end(), carton) != r.cartons.end()) return -1116;
+    if (std::find(r.cartons.begin(), r.cartons.end(), carton) != r.cartons.end()) return kErr_Invalid_Number;
     r.cartons.push_back(carton);
     ++r.count;
     r.colour = r.count < r.packing ? Review_Colour::yellow : Review_Colour::green;
   } else {
-    if (r.count >= r.packing) return -1116;
+    if (r.count >= r.packing) return kErr_Invalid_Number;
     ++r.count;
     r.colour = Review_Colour::green;
   }

@@ -24,6 +24,7 @@
 #include "distribution/core/item_queries.h"
 #include "distribution/core/period_points.h"
 #include "distribution/core/sa_params.h"
+#include "distribution/core/ship_lookups.h"
 #include "distribution/invoices/inv_month_offer_check.h"
 #include "distribution/invoices/line_checks.h"
 #include "distribution/invoices/offer_bp.h"
@@ -38,7 +39,6 @@ namespace vdo {
 
 namespace inv_offers_form_impl {
 
-constexpr int kDS_Change_Credit_Without_Shipment = 20052;
 constexpr int kDS_Change_Return_Has_Set_Offer = 20081;
 
 // The kinds of the automatic lines, in the order they are removed.
@@ -458,7 +458,7 @@ void TD_E_ABS_INV::Offer_for_item_BtnClick() {
 void TD_E_ABS_INV::Change_OK_BtnClick() {
   CHANGE_Inv_Ok = kLogicTrue;
   if (Is_credit_Invoice(Inv_Type()) == kLogicTrue && Trim_Text(ctrl_text("DS_SHIPMENT")).empty()) {
-    Execute_Error(kDS_Change_Credit_Without_Shipment);
+    Execute_Error(kDS_No_Shipment_No);
     return;
   }
   if (f_grid != nullptr && f_grid->Current_Row() >= 1)

@@ -30,6 +30,7 @@
 #include "distribution/core/inv_item_qtys.h"
 #include "distribution/core/item_queries.h"
 #include "distribution/core/sa_params.h"
+#include "distribution/core/ship_lookups.h"
 #include "distribution/invoices/inv_save.h"
 #include "distribution/invoices/inv_tax.h"
 #include "distribution/invoices/inv_voucher.h"
@@ -46,7 +47,6 @@ namespace vdo {
 
 namespace {
 
-constexpr int kDS_Credit_Without_Shipment = 20052;
 constexpr int kDS_Fees_Distr_On_Hold = 20061;
 constexpr int kDS_Handling_Fees_Question = 20012;
 constexpr int kDS_Prize_Qty_Mismatch = 20023;
@@ -214,7 +214,7 @@ void TD_E_ABS_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
     F_No_error_Flag = OK;
   };
   if (Is_credit_Invoice(Inv_Type()) == kLogicTrue && Trim_Text(ctrl_text("DS_SHIPMENT")).empty())
-    return refuse(kDS_Credit_Without_Shipment);
+    return refuse(kDS_No_Shipment_No);
   if (!Confirm_Without_Order()) {
     OK = F_No_error_Flag = kLogicFalse;
     return;
@@ -426,7 +426,7 @@ void TD_E_ABS_INV::O_DEFrmProp1After_Save(T_Logic& OK) {
   const std::string doc_id = ctrl_text("DOC_ID");
   int rc = 0;
   if (Is_credit_Invoice(Inv_Type()) == kLogicTrue && Trim_Text(ctrl_text("DS_SHIPMENT")).empty())
-    rc = kDS_Credit_Without_Shipment;
+    rc = kDS_No_Shipment_No;
   if (rc == 0) rc = Check_ICode_Prefix(doc_id);
   if (rc == 0) rc = Check_Taxed_Net();
   if (rc == 0) rc = Check_Grid_Total();

@@ -47,8 +47,6 @@ namespace {
 constexpr T_Control_Mode kShown = CONTROL_IS_DISPLAYED;
 constexpr int kMax_Review_Count = 9;
 constexpr const char* kReview_Trans_Type = "DS_SHIP_ITEM_REV";
-// "Invalid Number": a scan beyond the quantity to pack.
-constexpr int kErr_Invalid_Number = -1116;
 
 O_UserBtn* make_button(U_Abs_form& form, const char* name, const char* atext, const char* ltext, int left, int top,
                        int width, std::function<void(QObject*)> click) {

@@ -53,7 +53,6 @@ namespace {
 
 constexpr const char* kClass = "TT_DS_Abs_Shipment";
 constexpr const char* kIssue_Type = "SL_IS_SLO_O";
-constexpr int kDS_Cannot_Delete_Rec = -1035;  // "CAN NOT Delete Record"
 
 Decimal text_dec(const std::string& text) {
   Decimal d;
@@ -932,7 +931,7 @@ void TT_DS_Abs_Shipment::O_DEFrmProp1Before_Save(T_Logic& OK) {
     if (O_Grid* g = Grid(grid))
       for (int row = 1; row <= g->Row_Count() && !any; ++row) any = !Trim_Text(g->Get_astext(column, row)).empty();
   if (!any) return refuse(kErr_Data_Empty);
-  if (ctrl_text("DS_SHIPMENT").empty()) return refuse(kDS_Ship_No_Empty);
+  if (ctrl_text("DS_SHIPMENT").empty()) return refuse(kDS_No_Shipment_No);
   if (O_Grid* g = Grid("INV_GRID")) g->Init_deleted_Data();
   // The row is taken first: a status moved by another station refuses.
   if (const int rc = Guard_Shipment_Row(); rc != 0) return refuse(rc);
@@ -1030,8 +1029,8 @@ void TT_DS_Abs_Shipment::O_DEFrmProp1Before_Delete(T_Logic& OK) {
   if (rc == 0 && !live.empty()) {
     // Its invoices and returns would stay counted against a missing
     // shipment: they are taken out or voided first.
-    if (!in_hidden_state()) Show_Error_No_Extra(GetLanguage(), kDS_Cannot_Delete_Rec, " " + live, " " + live);
-    Set_Session_Error_No(session, kDS_Cannot_Delete_Rec);
+    if (!in_hidden_state()) Show_Error_No_Extra(GetLanguage(), kErr_Cannot_Delete_Rec, " " + live, " " + live);
+    Set_Session_Error_No(session, kErr_Cannot_Delete_Rec);
     OK = kLogicFalse;
     return;
   }

@@ -37,9 +37,6 @@ class O_PreControl;
 class O_Column;
 class TC_SA_Params;
 
-inline constexpr int kDS_Ship_No_Empty = 20052;   // empty shipment number
-inline constexpr int kDS_Ship_Ref_Used = 20060;   // reference of another shipment
-
 class TT_DS_Abs_Shipment : public O_DEForm {
  public:
   TT_DS_Abs_Shipment();
