@@ -8,6 +8,7 @@
 #include "ship_screens_fixture.h"
 
 #include "core/err_log.h"
+#include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/stock_schema.h"
 #include "distribution/invoices/inv_schema.h"
@@ -24,7 +25,8 @@ namespace {
 
 inline const char* const kMore_Tables[] = {"ST_TRANS_HEADERS_TBL", "DS_PAY_FOR_DISTR_TBL", "DS_DISTR_BONUS_DEDUCT_TBL",
                                            "DS_SHIPMENT_DEDUCT_TBL", "DS_SHIPMENT_RET_INV_TBL",
-                                           "DS_SHIPMENT_PAYMENT_TBL", "SA_INVOICES_ITEMS_TBL"};
+                                           "DS_SHIPMENT_PAYMENT_TBL", "SA_INVOICES_ITEMS_TBL",
+                                           "DS_INV_HEADER_TAX_TBL", "DS_INV_DETAIL_ITEM_TAX_TBL"};
 
 class Ship_Abs_Form_Test : public Ship_Screens_Fixture {
  protected:
@@ -110,6 +112,11 @@ class Ship_Abs_Form_Test : public Ship_Screens_Fixture {
     for (const auto& box : messages_.boxes)
       if (box.text.find(std::to_string(number)) != std::string::npos) return box.text;
     return "<none>";
+  }
+  std::string all_boxes() const {
+    std::string text;
+    for (const auto& box : messages_.boxes) text += box.text + "\n";
+    return text;
   }
   bool shown(int number) const {
     for (const auto& box : messages_.boxes)
@@ -204,7 +211,7 @@ TEST_P(Ship_Abs_Form_Test, SaveRefusalsAndThePrepareStep) {
   auto& other = load("X9S3");
   messages_.boxes.clear();
   EXPECT_NE(other.do_Save_Form_Data(), 0);
-  EXPECT_TRUE(shown(20057)) << last_box();
+  EXPECT_TRUE(shown(20057)) << all_boxes();
   EXPECT_EQ(rows("SELECT DS_SHIPMENT_PLACE FROM " + table("AR_INV_TBL") + " WHERE DOC_ID = 'B1I4'"),
             std::vector<std::string>{"<null>"});
 }
@@ -244,6 +251,65 @@ TEST_P(Ship_Abs_Form_Test, DeleteIsRefusedWhileLiveDocumentsNameTheShipment) {
   EXPECT_EQ(stored("B1S6", "DS_SHIPMENT"), "<none>");
   EXPECT_EQ(rows("SELECT DS_SHIPMENT FROM " + table("DS_DISTR_BONUS_DEDUCT_TBL") + " WHERE DS_DISTR_DEDUCTION = 'X6'"),
             std::vector<std::string>{""});
+}
+
+// The shipping charge is the shipment's expense invoice: the save creates
+// it and shows its row, the stored totals agree with the totals routine,
+// no charge deletes it, and a shipment holding only it deletes it whole.
+TEST_P(Ship_Abs_Form_Test, TheShippingChargeIsAnExpenseInvoiceOfTheShipment) {
+  testing_distr::Set_Pay_Param("DS_SHIPMENT_FEES_ITEM", "FEE");
+  Set_Session_Error_No(id_, 0);
+  // Amounts in cents, as a company keeps them: the header's amount
+  // controls round to their dictionary's decimals when saved.
+  O_Dict* amount = Get_Dict_By_Id(id_, "S_CURR_AMOUNT");
+  ASSERT_NE(amount, nullptr);
+  const int decimals = amount->Format().Dec();
+  amount->Format().SetDec(2);
+  struct Restore {
+    O_Dict* dict;
+    int dec;
+    ~Restore() { dict->Format().SetDec(dec); }
+  } restore{amount, decimals};
+  row("ST_ITEM_TBL", {{"ITEM_ID", "FEE"}, {"ITEM_TYPE", "1"}, {"ANAME", "a-FEE"}, {"LNAME", "l-FEE"}});
+  shipment("B1SC", "0");
+  doc("CR", "B1IG", "B1SC", "000001", "20", "2", "2");
+  auto& form = load("B1SC");
+  // The expense invoice is numbered under the station's prefix.
+  Setup_DS_Doc_Numbering(id_);
+  control(form, "SHIPPING_AMOUNT")->SetAsText("15.50");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+  const std::string inv = form.ctrl_text("SHIP_AMOUNT_INV_ID");
+  ASSERT_FALSE(inv.empty());
+  EXPECT_EQ(stored("B1SC", "SHIP_AMOUNT_INV_ID"), inv);
+  EXPECT_EQ(ids(form, "INV_GRID", "INV_DOC_ID"), (std::vector<std::string>{"B1IG", inv}));
+  const std::string doc_of = " FROM " + table("AR_INV_TBL") + " WHERE DOC_ID = :D";
+  EXPECT_EQ(rows("SELECT DS_SHIPMENT" + doc_of, {{"D", inv}}), std::vector<std::string>{"B1SC"});
+  EXPECT_EQ(cents(rows("SELECT INV_NET_AFTER_TAX" + doc_of, {{"D", inv}}).at(0)), "15.50");
+  EXPECT_EQ(cents(stored("B1SC", "SHIPMENT_AMOUNT")), "35.50");
+  ASSERT_EQ(Update_Shipment_Totals(id_, "B1SC"), 0);
+  for (const char* column : {"INVOICES_TOTAL", "SHIPMENT_AMOUNT"})
+    EXPECT_EQ(cents(form.ctrl_text(column)), cents(stored("B1SC", column))) << column;
+
+  // No charge: the invoice and its row go.
+  control(form, "NO_SHIPPING_CHARGE")->SetAsText("1");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+  EXPECT_EQ(rows("SELECT COUNT(*)" + doc_of, {{"D", inv}}), std::vector<std::string>{"0"});
+  EXPECT_EQ(ids(form, "INV_GRID", "INV_DOC_ID"), std::vector<std::string>{"B1IG"});
+
+  // A shipment whose one live document is its expense invoice deletes
+  // with it: header and lines.
+  control(form, "NO_SHIPPING_CHARGE")->SetAsText("0");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+  const std::string again = form.ctrl_text("SHIP_AMOUNT_INV_ID");
+  ASSERT_FALSE(again.empty());
+  run("UPDATE " + table("AR_INV_TBL") + " SET VOID = '1' WHERE DOC_ID = 'B1IG'", {});
+  auto& held = load("B1SC");
+  messages_.answer(kLogicTrue);
+  EXPECT_EQ(held.Delete_Form_Data(), kLogicTrue) << all_boxes();
+  EXPECT_EQ(stored("B1SC", "DS_SHIPMENT"), "<none>");
+  EXPECT_EQ(rows("SELECT COUNT(*)" + doc_of, {{"D", again}}), std::vector<std::string>{"0"});
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_ID = :D", {{"D", again}}),
+            std::vector<std::string>{"0"});
 }
 
 // The returns fill: a return held by another shipment is not offered,

@@ -32,6 +32,7 @@
 #include "distribution/core/stock_vouchers.h"
 #include "distribution/invoices/inv_voucher.h"
 #include "distribution/screens/lookups/ship_fills.h"
+#include "distribution/screens/shipments/ship_expense_invoice.h"
 #include "distribution/shipments/bound_lists.h"
 #include "distribution/shipments/ship_links.h"
 #include "distribution/shipments/ship_price.h"
@@ -735,16 +736,20 @@ int TT_DS_Abs_Shipment::Make_Ship_Charge_Invoice() {
     if (!inv_id.empty() && grid != nullptr) {
       for (int row = grid->Row_Count(); row >= 1; --row)
         if (Trim_Text(grid->Get_astext("INV_DOC_ID", row)) == inv_id) grid->Force_Delete_Row(row);
-      Delete_Shipping_Charge_Inv(inv_id);
+      // The charge is dropped whatever the delete answers: the screen's
+      // save deletes it again with the shipment's own transaction.
+      Delete_Shipment_Expense_Inv(*this, inv_id);
     }
     if (grid != nullptr) grid->Init_deleted_Data();
   } else {
     const Decimal price = ctrl_dec("WEIGHT_PRICE");
     if (price != Decimal() && price != ctrl_dec("WEIGHT_INV_AMOUNT")) {
       std::string id = inv_id;
-      rc = Save_Shipping_Charge_Inv(price, id);
+      rc = Save_Shipment_Expense_Inv(*this, ctrl_text("DISTR_ID"), "", "", ctrl_text("LOC_ID"), ctrl_text("DS_SHIPMENT"),
+                                     ctrl_text("DOC_DATE"), price, id);
       if (rc == 0 && !id.empty()) {
         if (auto* c = dynamic_cast<O_Control*>(Get_Control("SHIP_AMOUNT_INV_ID"))) c->SetAsText(id);
+        Show_Expense_Inv_Row(id);
       }
     }
   }
@@ -845,6 +850,22 @@ void TT_DS_Abs_Shipment::ST_DOC_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK)
   if (OK != kLogicTrue) return;
   Load_Stock_Weights(id);
   Calc_Totals();
+}
+
+void TT_DS_Abs_Shipment::Show_Expense_Inv_Row(const std::string& inv_id) {
+  O_Grid* grid = Grid("INV_GRID");
+  if (grid == nullptr) return;
+  int row = 0;
+  for (int r = 1; r <= grid->Row_Count() && row == 0; ++r)
+    if (Trim_Text(grid->Get_astext("INV_DOC_ID", r)) == inv_id) row = r;
+  if (row == 0) {
+    row = grid->Row_Count();
+    if (row == 0 || !Trim_Text(grid->Get_astext("INV_DOC_ID", row)).empty()) row = grid->Add_Empty_Row();
+    grid->Set_astext("INV_DOC_ID", row, inv_id);
+  }
+  // Validating the cell loads the invoice's columns (its amount and BP).
+  T_Logic ok = kLogicTrue;
+  INV_DOC_ID_Valid(nullptr, row, ok);
 }
 
 int TT_DS_Abs_Shipment::Add_Return(const std::string& ret_id) {
@@ -1036,7 +1057,7 @@ void TT_DS_Abs_Shipment::O_DEFrmProp1Before_Delete(T_Logic& OK) {
   }
   if (rc == 0) rc = Delete_Stock_Vouchers();
   if (rc == 0) rc = Delete_Invoice_Lines();
-  if (rc == 0 && !ctrl_text("SHIP_AMOUNT_INV_ID").empty()) rc = Delete_Shipping_Charge_Inv(ctrl_text("SHIP_AMOUNT_INV_ID"));
+  if (rc == 0 && !ctrl_text("SHIP_AMOUNT_INV_ID").empty()) rc = Delete_Shipment_Expense_Inv(*this, ctrl_text("SHIP_AMOUNT_INV_ID"));
   if (rc == 0) {
     // The deductions and payments set off against it are free again.
     const Bound_Values bind = {{"SHIPMENT", ctrl_text("DS_SHIPMENT")}};

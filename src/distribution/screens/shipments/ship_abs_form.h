@@ -112,17 +112,6 @@ class TT_DS_Abs_Shipment : public O_DEForm {
   void Fill_Returns_Of_Invoices();
   void Fill_Returns_Of_Distributors();
 
-  // ---- The expense invoice (a derived screen gives them a body): 0 or
-  // an error number; `inv_id` in and out.
-  virtual int Save_Shipping_Charge_Inv(Decimal amount, std::string& inv_id) {
-    (void)amount, (void)inv_id;
-    return 0;
-  }
-  virtual int Delete_Shipping_Charge_Inv(const std::string& inv_id) {
-    (void)inv_id;
-    return 0;
-  }
-
   // ---- Delete cascade
   int Delete_Stock_Vouchers();
   int Delete_Stock_Voucher(const std::string& type, const std::string& vou_id);
@@ -159,6 +148,9 @@ class TT_DS_Abs_Shipment : public O_DEForm {
   int Guard_Shipment_Row();
   Decimal Column_Sum(const char* grid, const char* column);
   int Add_Return(const std::string& ret_id);
+  // The INV_GRID row of the expense invoice, added when missing, with the
+  // invoice's columns loaded.
+  void Show_Expense_Inv_Row(const std::string& inv_id);
   // The row's columns from the record of the document ("CR", "RD", or a
   // sales issue voucher otherwise); 0, kErr_Code_Not_In_Master, or the
   // read's status.
