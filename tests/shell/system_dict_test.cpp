@@ -1,6 +1,6 @@
 // The system module's dictionaries: registered once under module "00" with
 // their screens, numbering, captions in both languages and no system
-// prefix.
+// prefix; amounts with two decimals.
 #include "shell/startup/system_dict.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,9 @@ TEST(System_Dict, RegistersTheSystemDictionariesOnceUnderModule00) {
     EXPECT_EQ(dict->Master_Dict_Id, c.master_dict);
     EXPECT_EQ(dict->Caption().LText(), c.latin_caption);
   }
+  // Money is kept to the cent: an amount typed as 15.50 is not rounded to
+  // a whole unit by the controls that show it.
+  for (const char* id : {"S_LOCAL_AMOUNT", "S_CURR_AMOUNT"}) EXPECT_EQ(list.Get_By_Id(id)->Format().Dec(), 2) << id;
   int system = 0;
   for (int i = 0; i < list.count(); ++i)
     if (const auto dict = list.Get_Shared(i); dict && dict->Module_Id == "00") ++system;
