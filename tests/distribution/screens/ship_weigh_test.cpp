@@ -106,6 +106,7 @@ class Ship_Weigh_Test : public testing_ship_screens::Ship_Screens_Fixture {
                  "ST_TRANS_DETAILS_TBL", "DS_PAY_FOR_DISTR_TBL", "DS_DISTR_BONUS_DEDUCT_TBL"});
     testing_distr::Set_Pay_Param("DS_PACKING_WEIGHT", "0");
     Set_Session_Error_No(id_, 0);
+    row("DS_DISTR_TBL", {{"DISTR_ID", "D1"}, {"ANAME", Utf8_To_Cp1256("موزع أول")}, {"LNAME", "First Distributor"}});
   }
   void make_tables(std::initializer_list<const char*> names) {
     for (const char* name : names) {
@@ -538,6 +539,7 @@ TEST_P(Ship_Packing_Doc_Test, PackedRemovedDeletedAndARefusedDelete) {
   ASSERT_EQ(enter_row(form, "000000000003", "5", "20.25"), kLogicTrue) << last_box();
   EXPECT_EQ(enter_row(form, "000000000004", "1", "1"), kLogicFalse) << "delivered: not listed";
   form.Grid()->Delete_Row(form.Grid()->Row_Count());
+  form.Grid()->Remove_Empty_Rows();
   grab(form, "ship_add_packing_en");
   form.Set_Lang(ARABIC);
   grab(form, "ship_add_packing_ar");

@@ -53,18 +53,18 @@ void TT_DS_Shipment_Add_Packing::Create(QWidget* owner) {
   grid->SetTable_Info_Name("DS_SHIPMENT_TRANS_DETAIL_TBL");
   Add_Editor_Columns(grid, {
       {"DISTR_ID", IS_EDIT, "DISTR_ID", nullptr, "الموزع", "Distr ID", false, shown, 90},
-      {"DISTR_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "الإسم", "Name", false, shown, 170},
+      {"DISTR_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "الإسم", "Name", false, shown, 110},
       {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "مسلسل", "Counter", true, shown, 50},
       {"NO_OF_PACKING", IS_NUM_EDIT, "NO_OF_PACKING", nullptr, "عدد الكراتين", "No. Of Packing", true,
-       CONTROL_IS_EDITED, 90},
+       CONTROL_IS_EDITED, 105},
       {"DS_SHIPMENT_COL", IS_EDIT, "DS_SHIPMENT", nullptr, "البوليصة", "Shipment", true, CONTROL_IS_EDITED, 120},
       {"SHIPMENT_DATE", IS_DATE_EDIT, "DOC_DATE", nullptr, "التاريخ", "Date", false, shown, 90},
       {"SHIPMENT_STATUS_COL", IS_EDIT, "SHIPMENT_STATUS", nullptr, "الحالة", "Status", false, CONTROL_IS_HIDDEN, 50},
       {"SHIPMENT_AMOUNT", IS_NUM_EDIT, "SHIPMENT_AMOUNT", nullptr, "قيمة المســتند", "ORG. BALANCE", false, shown, 100},
-      {"SHIPMENT_NOTES", IS_TEXT_EDIT, "ANAME", "LNAME", "ملاحظات الشحنة", "Shipment Notes", false, shown, 140},
+      {"SHIPMENT_NOTES", IS_TEXT_EDIT, "ANAME", "LNAME", "ملاحظات الشحنة", "Shipment Notes", false, shown, 100},
       {"SHIP_TOTAL_WEIGHT", IS_NUM_EDIT, "SHIP_TOTAL_WEIGHT", nullptr, "الوزن", "Weight", false, shown, 80},
       {"GUID_WEIGHT", IS_NUM_EDIT, "GUID_WEIGHT", nullptr, "الوزن الميزان", "Balance Weight", true, CONTROL_IS_EDITED,
-       90},
+       105},
   });
   O_Column* code = grid->get_column_by_id("DS_SHIPMENT_COL");
   code->SetDict_ID("DS_SHIPMENT");
@@ -86,6 +86,7 @@ void TT_DS_Shipment_Add_Packing::Create(QWidget* owner) {
   grid->get_column_by_id("DISTR_NAME")->SetMaster_Col_Id("DISTR_ID");
   grid->get_column_by_id("DISTR_NAME")->SetExternal_Ctrl(true);
   grid->get_column_by_id("DISTR_ID")->SetDict_ID("DS_DISTR");
+  grid->get_column_by_id("DISTR_ID")->force_Load_From_Dict();
   for (const char* id : {"SHIPMENT_AMOUNT", "SHIP_TOTAL_WEIGHT"}) {
     O_Column* column = grid->get_column_by_id(id);
     column->SetSummed(kLogicTrue);

@@ -1,10 +1,12 @@
 // The packing station's weighing screen (see ship_weigh_form.h).
 #include "distribution/screens/shipments/ship_weigh_form.h"
 
+#include <QPalette>
 #include <string_view>
 
 #include "controls/base/control.h"
 #include "controls/edits/db_combo.h"
+#include "controls/paint/colors.h"
 #include "controls/panels/panels.h"
 #include "core/codec.h"
 #include "core/data_table.h"
@@ -141,8 +143,13 @@ void TP_DS_Shipment_Weight::paint_frame(bool reviewed) {
   auto* frame = findChild<O_Panel*>("REVIEWED_FRAME");
   if (frame == nullptr) return;
   // Uncoloured, the frame shows the screen through it.
+  frame->SetTransparent(!reviewed);
   frame->SetColor(reviewed ? kReviewed_Frame_Color : kNoColor);
   frame->setAutoFillBackground(reviewed);
+  // The panel fills with its background role's colour.
+  QPalette palette = frame->palette();
+  palette.setColor(frame->backgroundRole(), To_QColor(reviewed ? kReviewed_Frame_Color : kNoColor));
+  frame->setPalette(palette);
   frame->update();
 }
 
