@@ -31,6 +31,8 @@
 #include "forms/base/report_services.h"
 #include "grids/grid/table_grid.h"
 #include "platform/scale_reader.h"
+#include "distribution/screens/shipments/items_review_form.h"
+#include "kit/modal_driver.h"
 #include "ship_screens_fixture.h"
 
 namespace vdo {
@@ -46,11 +48,13 @@ class Label_Recorder : public O_Output_Services {
                                    int device) override {
     (void)session_id;
     layouts.push_back(layout + "@" + std::to_string(device));
+    users = Trim_Text(fields.Name_AsText("USER_ID")) + "|" + Trim_Text(fields.Name_AsText("REVIEW_USER_ID"));
     labels.push_back(Trim_Text(fields.Name_AsText("PACKING_NO")) + "|" + fields.Name_AsText("PACKING_ORDER") + "|" +
                      fields.Name_AsText("SHIPMENT_PACKING") + "|" + fields.Name_AsText("SHIPMENT_BARCODE"));
     return kLogicTrue;
   }
   std::vector<std::string> labels, layouts;
+  std::string users;  // USER_ID|REVIEW_USER_ID of the last label
 
  private:
   O_Output_Services* previous_;
@@ -417,6 +421,38 @@ TEST_P(Ship_Weigh_Test, CountsWeightsAndStatusesAsATable) {
     messages_.clear();
     EXPECT_EQ(enter(form, "DS_SHIPMENT", p.id), p.ok) << p.status << " void " << p.voided << " held " << p.held;
   }
+}
+
+TEST_P(Ship_Weigh_Test, ReviewOpenedFromTheScreenMarksTheShipmentReviewed) {
+  shipment("000000000001");
+  auto& form = screen();
+  ASSERT_EQ(enter(form, "DS_SHIPMENT", "000000000001"), kLogicTrue) << last_box();
+  EXPECT_EQ(frame_colour(form), kNoColor);
+  // The review shows this shipment, its number locked; a shipment without
+  // stock items passes its check.
+  Modal_Driver modal;
+  std::string shown;
+  bool locked = false;
+  modal.then([&](QDialog& dialog) {
+    for (QWidget* w : dialog.findChildren<QWidget*>())
+      if (auto* review = dynamic_cast<TP_DS_SHIPMENT_Items_Review*>(w)) {
+        shown = text(*review, "DS_SHIPMENT");
+        locked = control(*review, "DS_SHIPMENT")->GetCtrl_Mode() != CONTROL_IS_EDITED;
+        review->Do_Process(review);
+      }
+  });
+  form.item_review_BtnClick(nullptr);
+  EXPECT_EQ(modal.runs, 1);
+  EXPECT_EQ(shown, "000000000001");
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(text(form, "ITEMS_REVIEWED"), "1");
+  ASSERT_EQ(enter(form, "PACKING_COUNT", "1"), kLogicTrue);
+  ASSERT_EQ(enter(form, "GUID_WEIGHT", "2.5"), kLogicTrue);
+  form.Do_Process(&form);
+  EXPECT_EQ(ship_row("000000000001"), "2|1|2.5");
+  // The label names the reviewer: the review's own document's user.
+  const std::string user = Get_Session_User_Id(id_);
+  EXPECT_EQ(printer_.users, user + "|" + user);
 }
 
 TEST_P(Ship_Weigh_Test, CancelOnTheReviewQuestionWritesAndPrintsNothing) {
