@@ -76,6 +76,15 @@ void master_tables() {
                             Name_Col("LNAME"), Type_Col("ID_LEVEL"), Logic_Col("DETAILED"), Logic_Col("HELD")},
                            classify_key);
   Add_Table_Schema_Index("DS_ITEM_CLASSIFY_TBL", classify_key, true);
+  // Carton types (a weight each) and the cartons counted per shipment.
+  Add_Table_Schema_Columns("DS_CARTON_TBL",
+                           {Id_Col("DS_CARTON"), Name_Col("ANAME"), Name_Col("LNAME"), Type_Col("ID_LEVEL"),
+                            Logic_Col("DETAILED"), Num_Col("CARTON_WEIGHT"), Logic_Col("HELD")},
+                           {"DS_CARTON"});
+  Add_Table_Schema_Columns("DS_SHIPMENT_CARTON_TBL",
+                           {Id_Col("DS_SHIPMENT"), Type_Col("COUNTER"), Id_Col("DS_CARTON"), Num_Col("CARTON_COUNT"),
+                            Num_Col("CARTON_WEIGHT"), Num_Col("CARTON_TOTAL_WEIGHT")},
+                           {"DS_SHIPMENT"});
 }
 
 void link_tables() {

@@ -36,6 +36,9 @@ class O_Report_Services {
   virtual void Export_Report_To_HTML(U_Abs_form& form) { (void)form; }
 };
 
+// The devices of `Print_Preprint_From_Flds`.
+inline constexpr int kPreprint_To_Printer = 1;
+
 class O_Output_Services {
  public:
   O_Output_Services() = default;
@@ -63,6 +66,14 @@ class O_Output_Services {
   // nothing ("0").
   virtual T_Logic Print_Preprint_Layout(U_Abs_form& form, const std::string& layout, int copies) {
     return (void)form, (void)layout, (void)copies, kLogicFalse;
+  }
+  // Prints the named pre-printed layout filled from the field list, with
+  // no screen, on the device (kPreprint_To_Printer: the selected printer);
+  // "1" when the layout file exists and was printed, "0" without printing
+  // when it is missing. The default has no layouts ("0").
+  virtual T_Logic Print_Preprint_From_Flds(const std::string& session_id, const O_Flds& fields,
+                                           const std::string& layout, int device) {
+    return (void)session_id, (void)fields, (void)layout, (void)device, kLogicFalse;
   }
   // The installed printers (QPrinterInfo's names), the selected one (the
   // system's default until one is selected), and selecting one by name:

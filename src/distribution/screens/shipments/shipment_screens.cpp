@@ -14,6 +14,8 @@
 #include "distribution/screens/shipments/selected_codes_form.h"
 #include "distribution/screens/shipments/ship_price_form.h"
 #include "distribution/screens/shipments/shipment_search.h"
+#include "distribution/screens/shipments/ship_packing_form.h"
+#include "distribution/screens/shipments/ship_weigh_form.h"
 #include "distribution/screens/shipments/shipment_return_screens.h"
 
 namespace vdo::embedded {
@@ -79,6 +81,8 @@ void Register_Shipment_Screens() {
   Register_Items_Review_Screens();
   Register_Shipment_Return_Screens();
   Register_Ship_Abs_Form_Screen();
+  Register_Ship_Weigh_Screen();
+  Register_Ship_Packing_Screen();
 }
 
 }  // namespace vdo
