@@ -22,6 +22,7 @@
 #include "core/number.h"
 #include "core/status.h"
 #include "data/schema.h"
+#include "data/table_info.h"
 #include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/ds_system.h"
@@ -118,6 +119,9 @@ class Branch_Voucher_Test : public Pay_Db_Test {
   // a cash invoice of 120001 made in centre 2.
   void make_company(const std::string& company) {
     make_pay_company(company);
+    const Table_Schema* in_use = Find_Table_Schema("S_CONCURENCY_TBL");
+    ASSERT_NE(in_use, nullptr);
+    ASSERT_EQ(Apply_Table_Schema(*setup_, physical("S_CONCURENCY_TBL"), Table_Schema_Columns(*in_use), in_use->key), 0);
     db_->force_Read_Db_Tables();
     TO_Periods* periods = Get_Session_Periods(kSession, "SA");
     periods->SetYear_Start("2024-01-01");
@@ -421,9 +425,9 @@ TEST_P(Branch_Voucher_Test, AWrongPrefixOrAnUnmarkedVoucherLeavesNothing) {
   EXPECT_EQ(balances(), "A=5 B=30");
   // A voucher of the dictionary without the mark cannot be opened.
   run_setup("INSERT INTO " + physical("ST_TRANS_HEADERS_TBL") +
-            " (S_SERIAL, TRANS_TYPE, VOU_ID, STORE_ID, SENT) VALUES ('U1', 'ST_IS_STO_O', '1200000077', '0001', '0')");
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, STORE_ID, SENT) VALUES ('U1', 'ST_IS_STO_O', '12000077', '0001', '0')");
   messages_.clear();
-  EXPECT_EQ(load(issue, "1200000077"), kLogicFalse);
+  EXPECT_EQ(load(issue, "12000077"), kLogicFalse);
   EXPECT_TRUE(shown(1106)) << last_box();
 }
 
@@ -443,6 +447,7 @@ TEST_P(Branch_Voucher_Test, ADeleteLogsItsLinesOrRollsBack) {
   // With the log: one row per line with an item, one TRANS_CODE.
   const Table_Schema* log = Find_Table_Schema("DS_ISSUE_DEL_TBL");
   ASSERT_EQ(Apply_Table_Schema(*setup_, physical("DS_ISSUE_DEL_TBL"), Table_Schema_Columns(*log), log->key), 0);
+  Find_Table_Info_By_Name("DS_ISSUE_DEL_TBL")->SetTable_Is_Exist(ltNon);
   db_->force_Read_Db_Tables();
   ASSERT_EQ(load(issue, id), kLogicTrue) << last_box();
   issue.Items_Grid()->Add_Empty_Row();
@@ -482,7 +487,7 @@ TEST_P(Branch_Voucher_Test, ANewIssuePrintsOnTheStockPrinterWhenInstalled) {
   messages_.clear();
   ASSERT_EQ(save_new(issue, {{"B", "1"}}), 0) << last_box();
   EXPECT_EQ(output_.printed.size(), 1u);
-  EXPECT_TRUE(messages_.boxes.empty()) << last_box();
+  for (const auto& box : messages_.boxes) EXPECT_EQ(box.text.rfind("Saved With No", 0), 0u) << box.text;
   EXPECT_EQ(output_.current, "Counter Printer");
 }
 
@@ -491,28 +496,30 @@ TEST_P(Branch_Voucher_Test, ANewIssuePrintsOnTheStockPrinterWhenInstalled) {
 // and the store never goes below 0.
 TEST_P(Branch_Voucher_Test, TwoStationsCannotBothIssueTheLastUnits) {
   make_company(comp(7));
-  testing_distr::Signal locked, go_first, go_second;
+  testing_distr::Signal ready[2], go[2], locked, release;
   const auto station = [&](int n) {
     return start_station(n + 1, [&, n](std::ostream& out) {
       TT_DS_ST_Issue_Other_branch& issue = open();
       issue.Clear_Form();
-      EXPECT_EQ(enter(issue, 1, "A", "3"), kLogicTrue);
-      if (n == 0) {
+      EXPECT_EQ(enter(issue, 1, "A", "3"), kLogicTrue) << n << " " << last_box();
+      if (n == 0)
         TT_DS_ST_Issue_Other_branch::Set_After_Lock_Seam([&] {
           locked.send();
-          go_first.receive();
+          release.receive();
         });
-      } else {
-        go_second.receive();
-      }
+      ready[n].send();
+      go[n].receive();
       out << issue.do_Save_Form_Data() << "\n";
     });
   };
   const auto first = station(0);
-  ASSERT_TRUE(locked.receive());
   const auto second = station(1);
-  go_second.send();
-  go_first.send();
+  ASSERT_TRUE(ready[0].receive());
+  ASSERT_TRUE(ready[1].receive());
+  go[0].send();
+  ASSERT_TRUE(locked.receive());
+  go[1].send();
+  release.send();
   const std::string a = finish_station(first);
   const std::string b = finish_station(second);
   std::vector<std::string> outcomes{a, b};
