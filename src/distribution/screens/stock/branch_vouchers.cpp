@@ -61,7 +61,6 @@ const O_Form_Handlers& TT_DS_ST_Issue_Other_branch::Form_Handlers() const {
     t.Add("INV_TYPEPreValidate", &F::INV_TYPEPreValidate);
     t.Add("INV_TYPEChangeValue", &F::INV_TYPEChangeValue);
     t.Add("DOC_IDValidate", &F::DOC_IDValidate);
-    t.Add("DISTR_IDValidate", &F::DISTR_IDValidate);
     t.Add("O_DEFrmProp1Saved_Flds_Event", &F::O_DEFrmProp1Saved_Flds_Event);
     t.Add("O_DEFrmProp1After_Commit", &F::O_DEFrmProp1After_Commit);
     t.Add("O_DEFrmProp1After_Delete", &F::O_DEFrmProp1After_Delete);
@@ -133,12 +132,6 @@ void TT_DS_ST_Issue_Other_branch::DOC_IDValidate(O_PreControl* Sender, T_Logic& 
   }
   Silent_Off();
   if (OK == kLogicTrue) set_ctrl_text("INV_BRANCH_ID", Trim_Text(invoice.AsText("SL_LOC_ID")));
-}
-
-void TT_DS_ST_Issue_Other_branch::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
-  auto* control = dynamic_cast<O_Control*>(Sender);
-  if (control == nullptr || Trim_Text(control->GetAsText()).empty()) return;
-  OK = Execute_Error(Valid_Foreign_Id(control, kLogicFalse, nullptr));
 }
 
 // ---------------------------------------------------------------------------

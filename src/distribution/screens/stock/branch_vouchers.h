@@ -38,6 +38,7 @@ class TT_DS_ST_Issue_Other_branch : public TT_DS_Stock_Voucher {
  public:
   std::string Trans_Type() const override;
   int Vou_Sign() const override { return -1; }
+  bool Checks_Distr() const override { return true; }
   // The base's creation, then the invoice types of INV_TYPE and DOC_ID
   // bound to the cash invoices.
   void Create(QWidget* owner) override;
@@ -47,7 +48,6 @@ class TT_DS_ST_Issue_Other_branch : public TT_DS_Stock_Voucher {
   void INV_TYPEPreValidate(O_PreControl* Sender, T_Logic& OK);
   void INV_TYPEChangeValue(O_PreControl* Sender);
   void DOC_IDValidate(O_PreControl* Sender, T_Logic& OK);
-  void DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK);
   void QTY_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK);
   void O_DEFrmProp1Saved_Flds_Event(O_Flds& Flds);
   void O_DEFrmProp1After_Commit(QObject* Sender);

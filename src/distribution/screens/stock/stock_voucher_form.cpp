@@ -49,8 +49,8 @@ void TT_DS_Stock_Voucher::Create(QWidget* owner) {
   Add_Editor_Columns(grid, {
       {"COUNTER_COL", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, shown, 50},
       {"ID_COL", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item No.", true, CONTROL_IS_EDITED, 130},
-      {"NAME_COL", IS_TEXT_EDIT, "", nullptr, "إسم الصنف", "Item Name", false, shown, 260},
-      {"QTY_COL", IS_NUM_EDIT, "QTY", nullptr, "الكمية", "Quantity", true, CONTROL_IS_EDITED, 110},
+      {"NAME_COL", IS_TEXT_EDIT, "", nullptr, "إسم الصنف", "Item Name", false, shown, 500},
+      {"QTY_COL", IS_NUM_EDIT, "QTY", nullptr, "الكمية", "Quantity", true, CONTROL_IS_EDITED, 150},
       {"BATCH_COL", IS_EDIT, "BATCH_ID", nullptr, "التشغيلة", "Batch", true, hidden, 90},
       {"P_UNITS_COL", IS_NUM_EDIT, "PACK_UNITS", nullptr, "الوحدات", "Pack Units", true, hidden, 60},
       {"EXP_DATE", IS_TEXT_EDIT, "EXP_DATE", nullptr, "تاريخ الصلاحية", "Expiry Date", true, hidden, 90},
@@ -90,6 +90,7 @@ const O_Form_Handlers& TT_DS_Stock_Voucher::Form_Handlers() const {
     t.Add("VOU_SIGNInitData", &F::VOU_SIGNInitData);
     t.Add("SENT_CTRLInitData", &F::SENT_CTRLInitData);
     t.Add("Valid_Key", &F::Valid_Key);
+    t.Add("DISTR_IDValidate", &F::DISTR_IDValidate);
     t.Add("VOU_IDSearch_Query_Filter_Event", &F::VOU_IDSearch_Query_Filter_Event);
     t.Add("VOU_IDValid_Filter_Event", &F::VOU_IDValid_Filter_Event);
     t.Add("O_DEFrmProp1Before_Save", &F::O_DEFrmProp1Before_Save);
@@ -189,6 +190,23 @@ void TT_DS_Stock_Voucher::VOU_IDSearch_Query_Filter_Event(O_PreControl* Sender, 
 void TT_DS_Stock_Voucher::VOU_IDValid_Filter_Event(O_PreControl* Sender) {
   // A constant condition: the number itself is bound by the key's read.
   if (auto* control = dynamic_cast<O_CustomControl*>(Sender)) control->SetValid_Filter("SENT = \"B\"");
+}
+
+void TT_DS_Stock_Voucher::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
+  auto* control = dynamic_cast<O_Control*>(Sender);
+  if (control == nullptr) return;
+  const std::string distr = control->Empty_Data() == kLogicTrue ? "" : Trim_Text(control->GetAsText());
+  if (!distr.empty() && Checks_Distr()) OK = Execute_Error(Valid_Foreign_Id(control, kLogicFalse, nullptr));
+  if (OK != kLogicTrue || control->objectName() != "DISTR_ID") return;
+  O_Flds keys, found, none;
+  keys.Add_Text_Fld("DISTR_ID", distr);
+  const bool read = !distr.empty() && Get_Table_Rec(Getsession_id(), "DS_DISTR_TBL", &keys, &found, "") == 0;
+  const O_Flds& rec = read ? found : none;
+  if (auto* name = dynamic_cast<O_Control*>(Get_Control("DISTR_NAME"))) {
+    name->SetAText(rec.AsText("ANAME"));
+    name->SetLText(rec.AsText("LNAME"));
+  }
+  set_ctrl_text("DISTR_NOTES", rec.AsText("NOTES"));
 }
 
 // ---------------------------------------------------------------------------

@@ -52,6 +52,9 @@ class TT_DS_Stock_Voucher : public O_DEForm {
   // ---- What a voucher screen is
   virtual std::string Trans_Type() const = 0;
   virtual int Vou_Sign() const = 0;
+  // Whether a distributor is checked against the distributors' table
+  // (the issue); otherwise only its dictionary validates it.
+  virtual bool Checks_Distr() const { return false; }
 
   // ---- Control defaults
   void VOU_DATEInitData(O_PreControl* Sender);
@@ -68,6 +71,10 @@ class TT_DS_Stock_Voucher : public O_DEForm {
   void Valid_Key(O_PreControl* Sender, T_Logic& OK);
   void VOU_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds);
   void VOU_IDValid_Filter_Event(O_PreControl* Sender);
+
+  // ---- The distributor: checked where the screen says, his name and
+  // notes shown
+  void DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK);
 
   // ---- The grid
   void ID_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK);
