@@ -7,6 +7,7 @@
 #include "distribution/core/gl_classes.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/stock_vouchers.h"
+#include "distribution/documents/branch_stock.h"
 #include "distribution/documents/gl_doc_schema.h"
 #include "distribution/documents/gl_jvr.h"
 #include "distribution/invoices/fee_invoice_voucher.h"
@@ -25,6 +26,7 @@ void Declare_Suite_Schema() {
   Register_Distr_Schema();
   Register_Invoice_Schema();
   Register_GL_Doc_Schema();
+  Register_Branch_Stock_Schema();
   Register_SA_Params_Class();
   Register_Plan_Classes();
   Register_Stock_Classes();

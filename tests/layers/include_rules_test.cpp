@@ -57,8 +57,9 @@ const Folder_Rule kRules[] = {
   {"distribution/core",      "modules platform",                 Qt_Use::none,    Qt_Use::none},
   {"distribution/network",   "distribution/core",                Qt_Use::none,    Qt_Use::none},
   {"distribution/invoices",  "distribution/network",             Qt_Use::none,    Qt_Use::none},
-  // The ledger posting of shipment documents reads the shipments' tables.
-  {"distribution/documents", "distribution/shipments",           Qt_Use::none,    Qt_Use::none},
+  // The ledger posting of shipment documents reads the shipments' tables;
+  // the stock vouchers share the invoices' store-balance check.
+  {"distribution/documents", "distribution/shipments distribution/invoices", Qt_Use::none, Qt_Use::none},
   {"distribution/shipments", "distribution/core",                Qt_Use::none,    Qt_Use::none},
   {"distribution/screens",   "forms distribution/invoices distribution/documents distribution/shipments",
                                                                  Qt_Use::widgets, Qt_Use::widgets},

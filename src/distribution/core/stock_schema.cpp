@@ -96,7 +96,7 @@ void voucher_tables() {
        Num_Col("QTY"), Num_Col("ITEM_COST"), Id_Col("C_C_ID"), Num_Col("PACK_UNITS"), Id_Col("PACKING_ID"),
        Num_Col("TOTAL_COST"), Num_Col("NEW_COST"), Date_Col("EXP_DATE"), Num_Col("QTY2"), Id_Col("V_DISTR_ID"),
        Id_Col("ST_LOC_ID"), Id_Col("REL_ID"), Num_Col("RATIO"), Num_Col("PRICE"), Num_Col("VOU_SIGN"),
-       Id_Col("STORE_ID"), Date_Col("VOU_DATE"), Num_Col("PERIOD_NO")},
+       Id_Col("STORE_ID"), Date_Col("VOU_DATE"), Num_Col("PERIOD_NO"), Id_Col("BRANCH_ID"), Id_Col("PRJ_ID")},
       {});
   // An item's lines in a store, with the sign and quantity its balance
   // sums: the balance is read from the index alone, its lines side by side,

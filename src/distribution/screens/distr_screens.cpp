@@ -5,6 +5,7 @@
 #include "distribution/screens/bonus/bonus_screens.h"
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
+#include "distribution/screens/documents/form_printers_form.h"
 #include "distribution/screens/invoices/invoice_screens.h"
 #include "distribution/screens/items/items_screens.h"
 #include "distribution/screens/network/network_screens.h"
@@ -29,6 +30,7 @@ void Register_Distr_Screens() {
   Register_Network_Screens();
   Register_Invoice_Screens();
   Register_Items_Screens();
+  Register_Form_Printers_Screen();
 }
 
 }  // namespace vdo

@@ -197,6 +197,7 @@ class o_preForm : public O_Init_Form, public O_Bar_Screen {
   void SetConfirm_Flag_Data_Changed(T_Logic v) { F_Confirm_Flag_Data_Changed = v; }
   bool Caption_From_Menu() const { return F_Caption_from_Menu; }
   bool print_on_change() const { return f_print_on_change; }
+  void Setprint_on_change(bool v) { f_print_on_change = v; }
   T_Logic Prn_Add() const { return F_Prn_Add; }
   T_Logic Prn_Mod() const { return F_Prn_Mod; }
   T_Logic Prn_Confirm() const { return F_Prn_Confirm; }

@@ -1,4 +1,5 @@
-// The stock area of the distribution screens: the item balance screen.
+// The stock area of the distribution screens: the item balance screen and
+// the stock vouchers between branches.
 #pragma once
 
 namespace vdo {
