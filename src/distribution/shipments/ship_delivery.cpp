@@ -63,6 +63,15 @@ int Shipment_Trans_Receiver(const std::string& session_id, const std::string& tr
   return 0;
 }
 
+int Delete_Shipment_Trans_Rows(const std::string& session_id, const std::string& trans_type,
+                               const std::string& doc_no) {
+  O_Query query;
+  return Exec_Bound_Lines(query, session_id,
+                          {"Delete From &DS_SHIPMENT_TRANS_DETAIL_TBL",
+                           "Where TRANS_TYPE = :TYPE And DS_SHIPMENT_TRANS = :DOC"},
+                          {{"TYPE", trans_type}, {"DOC", doc_no}});
+}
+
 int Update_Shipments_Delivery(const std::string& session_id, bool delivered, const Dlv_Header& header,
                               const TStringList& stored, const std::string& stored_receiver,
                               const std::vector<Ship_Move_Item>& listed, Ship_Refusal* refused) {

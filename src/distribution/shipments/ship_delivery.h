@@ -48,6 +48,11 @@ int Find_Delivery_Of_Shipment(const std::string& session_id, const std::string& 
 int Shipment_Trans_Receiver(const std::string& session_id, const std::string& trans_type,
                             const std::string& doc_no, std::string& receiver);
 
+// The detail rows of the stored document `doc_no` of `trans_type` deleted
+// (a re-save writes the rows it holds now). The statement's status.
+int Delete_Shipment_Trans_Rows(const std::string& session_id, const std::string& trans_type,
+                               const std::string& doc_no);
+
 // What a delivery document stamps on its shipments.
 struct Dlv_Header {
   std::string receiver, ds_sm;

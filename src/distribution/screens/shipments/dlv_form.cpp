@@ -446,7 +446,12 @@ void TT_DS_SHIPMENT_DLV::O_DEFrmProp1Before_Save(T_Logic& OK) {
     Set_Session_Error_No(Getsession_id(), rc);
     return;
   }
-  if (const int rc = Shipment_Trans_Receiver(Getsession_id(), dlv_type(), number, f_stored_receiver); rc != 0)
+  if (const int rc = Shipment_Trans_Receiver(Getsession_id(), dlv_type(), number, f_stored_receiver); rc != 0) {
+    Set_Session_Error_No(Getsession_id(), rc);
+    return;
+  }
+  // The grid's rows are read as new ones: the save writes them all again.
+  if (const int rc = Delete_Shipment_Trans_Rows(Getsession_id(), dlv_type(), number); rc != 0)
     Set_Session_Error_No(Getsession_id(), rc);
 }
 
@@ -478,10 +483,14 @@ int TT_DS_SHIPMENT_DLV::Update_Shipments_Delivery(T_Logic delivered) {
   const int rc = vdo::Update_Shipments_Delivery(Getsession_id(), delivered == kLogicTrue, header, f_stored,
                                                 f_stored_receiver, rows, &refused);
   if (rc == 0) return 0;
-  if (refused.status != 0)
-    Show_Message(GetLanguage(), Ship_Refusal_Text(refused), "");
-  else
+  // The refusal's text is in the session's language already: the same
+  // text for both.
+  if (refused.status != 0) {
+    const std::string text = Ship_Refusal_Text(refused);
+    Show_Message(GetLanguage(), text, text);
+  } else {
     Execute_Error(rc);
+  }
   return rc;
 }
 
@@ -648,6 +657,7 @@ void TT_DS_SHIPMENT_DLV::fill_sheet(O_Grid& grid, const Bakery_Sheet& sheet, con
       if (source.has[static_cast<std::size_t>(i)])
         grid.Set_astext("TEMP_ITEM_" + two_digits(i + 1) + s, row, Dec2Text(source.qty[static_cast<std::size_t>(i)]));
   }
+  grid.Remove_Empty_Rows();
   grid.update();
 }
 
