@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -484,10 +486,15 @@ TEST_P(Dlv_Form_Test, BakerySheetsFilledAndPrintedThroughTheOutputService) {
   EXPECT_EQ(Trim_Text(second.Get_astext("TEMP_ITEM_01_2", 2)), "4");
   EXPECT_TRUE(Trim_Text(second.Get_astext("TEMP_ITEM_02_2", 2)).empty() ||
               Trim_Text(second.Get_astext("TEMP_ITEM_02_2", 2)) == "0");
-  form.Set_Lang(LATIN);
-  grab(form, "dlv_load_en");
-  form.Set_Lang(ARABIC);
-  grab(form, "dlv_load_ar");
+  auto* pages = form.findChild<QTabWidget*>("DLV_PAGES");
+  ASSERT_NE(pages, nullptr);
+  for (int page : {1, 2}) {
+    pages->setCurrentIndex(page);
+    form.Set_Lang(LATIN);
+    grab(form, "dlv_load" + std::to_string(page) + "_en");
+    form.Set_Lang(ARABIC);
+    grab(form, "dlv_load" + std::to_string(page) + "_ar");
+  }
   form.Set_Lang(LATIN);
 
   Recording_Output* output = record_output();

@@ -174,9 +174,9 @@ void TT_DS_SHIPMENT_DLV::Create(QWidget* owner) {
   f_temp = make_temp_grid(load, "");
   f_temp_2 = make_temp_grid(f_pages->widget(2), "_2");
 
-  f_buttons.push_back(Make_Form_Button(*this, this, "Fill_RET_Btn", "تحميل المرتجعات", "Fill Ret. Data", 300, 176,
+  f_buttons.push_back(Make_Form_Button(*this, this, "Fill_RET_Btn", "تحميل المرتجعات", "Fill Ret. Data", 330, 176,
                                        130, [this](QObject* s) { Fill_RET_BtnClick(s); }));
-  f_buttons.push_back(Make_Form_Button(*this, this, "calc_programs_Btn", "تحميل البرامج", "Load Programs", 440,
+  f_buttons.push_back(Make_Form_Button(*this, this, "calc_programs_Btn", "تحميل البرامج", "Load Programs", 470,
                                        176, 130, [this](QObject* s) { calc_programs_BtnClick(s); }));
 }
 
@@ -343,6 +343,12 @@ void TT_DS_SHIPMENT_DLV::DS_SMValidate(O_PreControl* Sender, T_Logic& OK) {
 void TT_DS_SHIPMENT_DLV::DS_SHIPMENT_DLVValidate(O_PreControl* Sender, T_Logic& OK) {
   (void)Sender;
   if (OK != kLogicTrue || RecExist() != kLogicTrue) return;
+  // The stored receiver's and sales man's names.
+  for (const auto& [code, display] : {std::pair{"RECEIVER", "RECEIVER_NAME_DISPLAY"}, std::pair{"DS_SM", "DS_SM_NAME"}}) {
+    auto* c = dynamic_cast<O_CustomControl*>(Get_Control(code));
+    O_Flds rec;
+    if (c != nullptr && !text_of(code).empty() && Valid_Foreign_Id(c, kLogicTrue, &rec) == 0) show_name(display, rec);
+  }
   Fill_All_Contact_Notes();
   Update_Shipment_Count();
   Calc_Program_Counts();
