@@ -24,6 +24,7 @@
 #include "distribution/screens/shipments/dlv_load_sheet.h"
 #include "distribution/screens/shipments/ret_dlv_common.h"
 #include "distribution/screens/shipments/ret_select_form.h"
+#include "distribution/screens/shipments/shipment_search.h"
 #include "distribution/shipments/ship_delivery.h"
 #include "distribution/shipments/ship_items.h"
 #include "distribution/shipments/ship_record.h"
@@ -38,6 +39,7 @@
 
 namespace vdo::embedded {
 extern const std::string_view distr_t_ds_shipment_dlv_json;
+extern const std::string_view distr_s_ds_shipment_dlv_json;
 }  // namespace vdo::embedded
 
 namespace vdo {
@@ -737,6 +739,8 @@ void TT_DS_SHIPMENT_DLV::Print_Bakery_Sheets() {
 void Register_Dlv_Screen() {
   Register_Screen<TT_DS_SHIPMENT_DLV>("TT_DS_SHIPMENT_DLV", "t_ds_shipment_dlv.json",
                                       embedded::distr_t_ds_shipment_dlv_json);
+  Register_Screen<TS_DS_SHIPMENT_DLV>("TS_DS_SHIPMENT_DLV", "s_ds_shipment_dlv.json",
+                                      embedded::distr_s_ds_shipment_dlv_json);
 }
 
 }  // namespace vdo
