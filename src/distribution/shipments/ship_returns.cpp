@@ -79,7 +79,8 @@ int Shipment_Trans_Shipments(const std::string& session_id, const std::string& t
                     {{"TYPE", trans_type}, {"DOC", doc_no}}, codes);
 }
 
-int Find_Return_Of_Shipment(const std::string& session_id, const std::string& shipment, std::string& doc_no) {
+int Find_Trans_Of_Shipment(const std::string& session_id, const std::string& trans_type,
+                           const std::string& shipment, std::string& doc_no) {
   doc_no.clear();
   O_Query query;
   if (const int rc = Open_Bound_Lines(
@@ -87,12 +88,16 @@ int Find_Return_Of_Shipment(const std::string& session_id, const std::string& sh
           {"Select A.DS_SHIPMENT_TRANS", "From &DS_SHIPMENT_TRANS_DETAIL_TBL A",
            "Where A.TRANS_TYPE = :TYPE And A.DS_SHIPMENT = :SHIPMENT",
            "Order By A.ADD_DATE Desc, A.ADD_TIME Desc, A.DS_SHIPMENT_TRANS Desc"},
-          {{"TYPE", kReturn_Type}, {"SHIPMENT", shipment}});
+          {{"TYPE", trans_type}, {"SHIPMENT", shipment}});
       rc != 0)
     return rc;
   if (query.Eof()) return -1225;
   doc_no = query.Stored_Text("DS_SHIPMENT_TRANS");
   return 0;
+}
+
+int Find_Return_Of_Shipment(const std::string& session_id, const std::string& shipment, std::string& doc_no) {
+  return Find_Trans_Of_Shipment(session_id, kReturn_Type, shipment, doc_no);
 }
 
 int Load_Bakery_Items(const std::string& session_id, const TStringList& shipments, O_Data_Table& table) {

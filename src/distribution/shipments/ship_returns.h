@@ -59,6 +59,10 @@ int Update_Shipments_Return(const std::string& session_id, const std::string& re
 int Shipment_Trans_Shipments(const std::string& session_id, const std::string& trans_type,
                              const std::string& doc_no, TStringList& codes);
 
+// The last document of `trans_type` (latest ADD_DATE of its row, then the
+// highest number) that holds the shipment, into `doc_no`; -1225 when none.
+int Find_Trans_Of_Shipment(const std::string& session_id, const std::string& trans_type,
+                           const std::string& shipment, std::string& doc_no);
 // The last return document ("RET_DLV", latest ADD_DATE, then the highest
 // number) that holds the shipment, into `doc_no`; -1225 when none.
 int Find_Return_Of_Shipment(const std::string& session_id, const std::string& shipment, std::string& doc_no);

@@ -6,6 +6,7 @@
 // mail, no picture.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,28 @@ class O_Report_Services {
 
 // The devices of `Print_Preprint_From_Flds`.
 inline constexpr int kPreprint_To_Printer = 1;
+
+// A pre-printed layout loaded for one print: its items by name, each with
+// a print x, a print width and a visibility.
+class O_Preprint_Layout {
+ public:
+  O_Preprint_Layout() = default;
+  O_Preprint_Layout(const O_Preprint_Layout&) = delete;
+  O_Preprint_Layout& operator=(const O_Preprint_Layout&) = delete;
+  virtual ~O_Preprint_Layout() = default;
+  // The item's x and width; false (both kept) when the layout has no item
+  // of that name.
+  virtual bool Item_Geometry(const std::string& name, int& x, int& width) = 0;
+  // The item made visible at x with the width.
+  virtual void Show_Item(const std::string& name, int x, int width) = 0;
+  // The item taken out of the layout.
+  virtual void Remove_Item(const std::string& name) = 0;
+  // The layout linked to the screen's grids: their columns' positions
+  // spread over the layout's grid items.
+  virtual void Set_Grids_data() = 0;
+  // Prints with the layout's own number of copies; "1" when printed.
+  virtual T_Logic Print() = 0;
+};
 
 class O_Output_Services {
  public:
@@ -74,6 +97,12 @@ class O_Output_Services {
   virtual T_Logic Print_Preprint_From_Flds(const std::string& session_id, const O_Flds& fields,
                                            const std::string& layout, int device) {
     return (void)session_id, (void)fields, (void)layout, (void)device, kLogicFalse;
+  }
+  // The screen's named pre-printed layout loaded for printing on the
+  // selected printer; null when it cannot be loaded (the default: no
+  // layouts until the report engine is there).
+  virtual std::unique_ptr<O_Preprint_Layout> Load_Preprint_Layout(U_Abs_form& form, const std::string& layout) {
+    return (void)form, (void)layout, nullptr;
   }
   // The installed printers (QPrinterInfo's names), the selected one (the
   // system's default until one is selected), and selecting one by name:

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -236,6 +238,22 @@ TEST_P(Ship_Search_Test, PaymentDocumentsAreThoseOfAShipmentReceiver) {
   EXPECT_EQ(keys(grid, "INV_ID"), std::vector<std::string>{"000002"});
   type_box(form, "RECEIVER", "R1");
   EXPECT_EQ(keys(grid, "INV_ID"), (std::vector<std::string>{"000001", "000002"}));
+  EXPECT_TRUE(messages_.boxes.empty()) << last_box();
+}
+
+TEST_P(Ship_Search_Test, DeliveryDocumentsWithTheirReceiver) {
+  row("DS_SHIPMENT_RECEIVER_TBL", {{"RECEIVER", "R1"}, {"ANAME", "r"}, {"LNAME", "O'Neil driver"}});
+  for (const auto& d : {std::array<const char*, 3>{"00000001", "DLV", "R1"}, {"00000002", "DLV", "R9"},
+                        {"00000003", "RET_DLV", "R1"}})
+    row("DS_SHIPMENT_TRANS_TBL", {{"DS_SHIPMENT_TRANS", d[0]}, {"TRANS_TYPE", d[1]}, {"RECEIVER", d[2]},
+                                  {"TRANS_DATE", "2026-12-01"}, {"LNAME", "run"}});
+  O_Query_Search_Form& form = open_search("S_DS_SHIPMENT_DLV", LATIN);
+  O_Query_Search_Grid& grid = *form.Search_grid();
+  // Deliveries only; a receiver without its record keeps its document.
+  EXPECT_EQ(rows_of(grid, {"DS_SHIPMENT_DLV", "RECEIVER", "RECEIVER_NAME"}),
+            (Rows{{"00000001", "R1", "O'Neil driver"}, {"00000002", "R9", ""}}));
+  type_box(form, "RECEIVER", "R1");
+  EXPECT_EQ(keys(grid, "DS_SHIPMENT_DLV"), std::vector<std::string>{"00000001"});
   EXPECT_TRUE(messages_.boxes.empty()) << last_box();
 }
 

@@ -2,6 +2,7 @@
 #include "distribution/screens/shipments/shipment_return_screens.h"
 
 #include "distribution/screens/shipments/bakery_items_form.h"
+#include "distribution/screens/shipments/dlv_form.h"
 #include "distribution/screens/shipments/ret_dlv_form.h"
 #include "distribution/screens/shipments/ret_select_form.h"
 #include "distribution/screens/shipments/review_form.h"
@@ -13,6 +14,7 @@ void Register_Shipment_Return_Screens() {
   Register_Ret_Dlv_Screen();
   Register_Bakery_Items_Screen();
   Register_Review_Screen();
+  Register_Dlv_Screen();
 }
 
 }  // namespace vdo

@@ -335,4 +335,57 @@ void TS_DS_SHIPMENT_PAYMENT::O_IFFrmProp1StartForm(QObject* Sender) {
   search_on(*this, "RECEIVER", "A");
 }
 
+// ---- Delivery documents ---------------------------------------------------------------------
+
+TStringList Shipment_Dlv_Search_Sql() {
+  return {"Select A.*",
+          ",B.ANAME As RECEIVER_ANAME,B.LNAME As RECEIVER_LNAME",
+          "From &DS_SHIPMENT_TRANS_TBL A",
+          "left outer join &DS_SHIPMENT_RECEIVER_TBL B",
+          "on A.RECEIVER= B.RECEIVER",
+          "where A.TRANS_TYPE= \"DLV\""};
+}
+
+void TS_DS_SHIPMENT_DLV::Create(QWidget* owner) {
+  O_Query_Search_Form::Create(owner);
+  O_Query_Search_Grid* grid = Make_Search_Grid();
+  Add_Search_Column("TRANS_DATE", IS_DATE_EDIT, "التاريخ", "Date", 110)->SetFld_Name("TRANS_DATE");
+  O_Column* receiver = Add_Search_Column("RECEIVER", IS_EDIT, "المستلم", "Receiver", kCode_Width);
+  receiver->SetFld_Name("RECEIVER");
+  receiver->SetDict_ID("DS_SHIPMENT_RECEIVER");
+  receiver->SetStart_Mode(CONTROL_IS_DISPLAYED);
+  receiver->SetCtrl_Mode(CONTROL_IS_DISPLAYED);
+  names(Add_Search_Column("RECEIVER_NAME", IS_TEXT_EDIT, "اسم المستلم", "Receiver Name", kName_Width),
+        "RECEIVER_ANAME", "RECEIVER_LNAME");
+  O_Column* number = Add_Search_Column("DS_SHIPMENT_DLV", IS_EDIT, "رقم المستند", "Doc. No", kCode_Width);
+  number->SetFld_Name("DS_SHIPMENT_TRANS");
+  number->SetDict_ID("DS_SHIPMENT_DLV");
+  names(Add_Search_Column("DESRC", IS_TEXT_EDIT, "البيان", "Description", kName_Width), "ANAME", "LNAME");
+  grid->SetRow_Key_Col_Id("DS_SHIPMENT_DLV");
+  use_statement(*grid, Shipment_Dlv_Search_Sql(), "A.DS_SHIPMENT_TRANS");
+  Fit_Search_Grid();
+}
+
+int TS_DS_SHIPMENT_DLV::Activate_Form() {
+  Take_Definition_Table();
+  return O_Query_Search_Form::Activate_Form();
+}
+
+const O_Form_Handlers& TS_DS_SHIPMENT_DLV::Form_Handlers() const {
+  static const O_Form_Handlers table = [] {
+    O_Form_Handlers t;
+    t.Add("O_IFFrmProp1StartForm", &TS_DS_SHIPMENT_DLV::O_IFFrmProp1StartForm);
+    return t;
+  }();
+  return table;
+}
+
+void TS_DS_SHIPMENT_DLV::O_IFFrmProp1StartForm(QObject* Sender) {
+  (void)Sender;
+  search_on(*this, "RECEIVER", "A");
+  search_on(*this, "RECEIVER_NAME", "B", "ANAME", "LNAME");
+  search_on(*this, "DS_SHIPMENT_DLV", "A");
+  search_on(*this, "DESRC", "A");
+}
+
 }  // namespace vdo

@@ -72,10 +72,22 @@ class TS_DS_SHIPMENT_PAYMENT : public O_Query_Search_Form {
   void O_IFFrmProp1StartForm(QObject* Sender);
 };
 
+// The delivery documents ("DLV" rows of DS_SHIPMENT_TRANS_TBL) with their
+// receiver's names.
+class TS_DS_SHIPMENT_DLV : public O_Query_Search_Form {
+ public:
+  void Create(QWidget* owner) override;
+  int Activate_Form() override;
+  const O_Form_Handlers& Form_Handlers() const override;
+  // The receiver searches A.RECEIVER, its name B.ANAME / B.LNAME.
+  void O_IFFrmProp1StartForm(QObject* Sender);
+};
+
 // The fixed statements, as the grids run them.
 TStringList Shipment_Search_Sql();
 TStringList Prev_Distr_Search_Sql();
 TStringList Shipment_Payment_Search_Sql();
+TStringList Shipment_Dlv_Search_Sql();
 
 // The shown status of a shipment: 5 when the status is 4 and the amount
 // exceeds the paid amount, else the status.
