@@ -87,7 +87,14 @@ void TD_E_CA_INV::Offer_BP_BtnClick() {
   Fill_Bonus_Amount();
 }
 
+void TD_E_CA_INV::Show_Net_Amount() {
+  // Both follow their formulas; the totals were written by code.
+  for (const char* name : {"NET_AFTER_TAX", "INV_NET_AMOUNT"})
+    if (O_Control* c = ctrl(name)) Calculate_Ctrl(c, 0);
+}
+
 void TD_E_CA_INV::Fill_Bonus_Amount() {
+  Show_Net_Amount();
   if (In_Shipment()) return;
   const T_Pay_Rules rules = Current_Pay_Rules();
   if (rules.max_bonus_as_items == Decimal() && rules.max_late_bonus_as_items == Decimal()) return;
@@ -98,6 +105,7 @@ void TD_E_CA_INV::Fill_Bonus_Amount() {
   Get_Distr_Bonus_Due(Getsession_id(), ctrl_text("DISTR_ID"), "1", ctrl("DOC_DATE")->AsDate(), fw_from_inv,
                       this_month, late);
   bonus->SetAsNum(Dec2Num(Cash_Inv_Bonus(rules, this_month, late, Ctrl_Dec("NET_AFTER_TAX"))));
+  Show_Net_Amount();
 }
 
 int TD_E_CA_INV::Pay_Distr_Bonus_For_Inv(O_Flds& fields) {
@@ -119,6 +127,7 @@ int TD_E_CA_INV::Pay_Bonus() {
   if (Text2Dec(Trim_Text(paid.Name_AsText("BONUS_AMOUNT")), amount) != 0 || amount != Ctrl_Dec("BONUS_AMOUNT"))
     return kDS_Bonus_Calc_Error;
   ctrl("BONUS_AMOUNT")->SetAsNum(Dec2Num(amount));
+  Show_Net_Amount();
   return 0;
 }
 

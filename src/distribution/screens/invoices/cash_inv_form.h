@@ -41,6 +41,8 @@ class TD_E_CA_INV : public TD_E_ABS_INV {
   // The distributor's bonus by month, read-only and modal.
   void View_bonus_BtnClick(QObject* Sender);
 
+  // NET_AFTER_TAX and INV_NET_AMOUNT computed again.
+  void Show_Net_Amount();
   // BONUS_AMOUNT := the bonus the invoice takes (all that is due or 0).
   void Fill_Bonus_Amount();
   // The bonus payment of the invoice's distributor, written in the save's

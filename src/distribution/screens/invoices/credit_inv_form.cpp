@@ -92,8 +92,11 @@ void TD_E_CR_INV::Doc_IdValidate(O_PreControl* Sender, T_Logic& OK) {
 void TD_E_CR_INV::Valid_AR_ACC_ID(O_PreControl* Sender, T_Logic& OK) {
   TD_E_ABS_INV::Valid_AR_ACC_ID(Sender, OK);
   if (OK != kLogicTrue) return;
+  // The distributor brings his credit days: the due date follows at once,
+  // not only on a change of date.
+  Calc_Due_Date();
   O_Control* requester = ctrl("DISTR_REQUESTER");
-  if (requester == nullptr || !Trim_Text(requester->GetAsText()).empty()) return;
+  if (requester == nullptr || !Is_Null_Value(Trim_Text(requester->GetAsText()))) return;
   requester->SetAsText(ctrl_text("DISTR_ID"));
   requester->DoValidate();
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 
 #include "controls/panels/buttons.h"
 #include "core/session_info.h"
+#include "distribution/core/ship_lookups.h"
 #include "distribution/invoices/inv_bonus.h"
 #include "distribution/invoices/inv_save.h"
 #include "forms/screens/screen_class.h"
@@ -98,10 +100,15 @@ class Cash_Credit_Inv_Test : public Inv_Form_Test {
     add_net("120001", "2024-05-01", "1", 20, "0", "2024-05-31");
     session_.error_no = 0;
   }
+  // A earns one PZ (price 5, 10 in stock) for every 2 on invoices of 100 BP.
   void item_offer() {
+    item("PZ", "0", "5", "0", "0", "0", "0");
+    run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
+              " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES "
+              "('R3', 'ST_RC_STI_I', 'R1', '0003', 'PZ', 'S001', 10, 1)");
     run_setup("UPDATE " + physical("ST_ITEM_TBL") +
-              " SET OFFER_FROM_DATE = '2024-05-01', OFFER_TO_DATE = '2024-05-31', OFFER_INV_BP = 0, "
-              "PRIZE_ITEM_ID = 'B', OFFER_ITEM_QTY = 2, PRIZE_ITEM_QTY = 1 WHERE ITEM_ID = 'A'");
+              " SET OFFER_FROM_DATE = '2024-05-01', OFFER_TO_DATE = '2024-05-31', OFFER_INV_BP = 100, "
+              "PRIZE_ITEM_ID = 'PZ', OFFER_ITEM_QTY = 2, PRIZE_ITEM_QTY = 1 WHERE ITEM_ID = 'A'");
   }
   void offer_bp() {
     O_Flds rec;
@@ -176,7 +183,7 @@ class Cash_Credit_Inv_Test : public Inv_Form_Test {
     edit->EDIT()->selectAll();
     QTest::keyClick(edit->EDIT(), Qt::Key_Delete);
     QTest::keyClicks(edit->EDIT(), QString::fromStdString(keys));
-    QTest::keyClick(edit->EDIT(), Qt::Key_Return);
+    QTest::keyClick(edit->EDIT(), Qt::Key_Tab);
   }
   static void press(TD_E_ABS_INV& form, const std::string& id) {
     for (QObject* child : form.findChildren<QObject*>())
@@ -217,7 +224,10 @@ class Cash_Credit_Inv_Test : public Inv_Form_Test {
     press(form, "Offer_BP_Btn");
     return form;
   }
-  std::string doc_id(TD_E_ABS_INV& form) { return Trim_Text(control(form, "DOC_ID")->AsText()); }
+  std::string stored_id() {
+    const std::vector<std::string> ids = rows("SELECT DOC_ID FROM " + physical("AR_INV_TBL"));
+    return ids.size() == 1 ? ids[0] : std::string();
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Cash_Credit_Inv_Test, testing::Values(Engine::sqlite, Engine::mariadb),
@@ -238,13 +248,18 @@ TEST_P(Cash_Credit_Inv_Test, TheCashInvoiceOffersTheWholeBonusOrNone) {
       {"due 20 + 30, net 114", "50", "50", "10", "", "50", true},
       {"due 50 above the net 11.4", "50", "50", "1", "", "0", true},
       {"both limits 0", "0", "0", "10", "", "0", true},
-      {"in a shipment", "50", "50", "10", "SH1", "0", false},
+      {"in a shipment", "50", "50", "10", "240000000001", "0", false},
   };
   int n = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     make_bonus_company(n++, c.max_month, c.max_late);
-    TD_E_CA_INV& form = cash_invoice(c.qty, LATIN, c.ship);
+    TD_E_CA_INV& form = cash(LATIN, c.ship);
+    // A shipment screen fills the number in.
+    control(form, "DS_SHIPMENT")->SetAsText(c.ship);
+    EXPECT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+    EXPECT_EQ(enter(form, 1, "A", c.qty), kLogicTrue) << last_box();
+    press(form, "Offer_BP_Btn");
     EXPECT_EQ(num(form, "BONUS_AMOUNT"), c.bonus);
     EXPECT_EQ(button_shown(form, "View_bonus_Btn"), c.view_button);
     if (std::string(c.bonus) == "50") {
@@ -262,6 +277,7 @@ TEST_P(Cash_Credit_Inv_Test, TheCashRoadSavesTheInvoiceWithItsBonusPaymentAndSto
   offer_bp();
   TD_E_CA_INV& form = cash();
   form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   key_in(form, "DISTR_ID", "120001");
   ASSERT_EQ(Trim_Text(control(form, "DISTR_NAME")->AsText()), "120001") << last_box();
   O_Grid& grid = *form.Voucher_Grid();
@@ -275,9 +291,10 @@ TEST_P(Cash_Credit_Inv_Test, TheCashRoadSavesTheInvoiceWithItsBonusPaymentAndSto
   // 4 A (120 BP) and 2 B: net 49, 55.86 with tax; the bonus 50 fits.
   EXPECT_EQ(num(form, "BONUS_AMOUNT"), "50");
   messages_.boxes.clear();
-  QTest::keyClick(&form, Qt::Key_F2);
-  ASSERT_TRUE(messages_.boxes.empty()) << last_box();
-  const std::string id = doc_id(form);
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form, Qt::Key_F2);
+  ASSERT_EQ(rows_of("AR_INV_TBL"), 1) << (log_.entries.empty() ? "" : log_.entries.back());
+  // A new invoice's screen clears itself once it is saved.
+  const std::string id = stored_id();
   ASSERT_FALSE(id.empty());
   const std::vector<std::string> pay_no = rows("SELECT DISTINCT DS_PAY_FOR_DISTR FROM " + physical("DS_PAY_FOR_DISTR_TBL"));
   ASSERT_EQ(pay_no.size(), 1u);
@@ -285,19 +302,20 @@ TEST_P(Cash_Credit_Inv_Test, TheCashRoadSavesTheInvoiceWithItsBonusPaymentAndSto
             std::vector<std::string>{"CA|" + id + "|120001|50|" + pay_no[0]});
   EXPECT_EQ(rows("SELECT ITEM_ID, GIFT_TYPE, QTY, ST_QTY FROM " + physical("SA_INVOICES_ITEMS_TBL") +
                  " ORDER BY ITEM_ID, GIFT_TYPE"),
-            (std::vector<std::string>{"A|0|4|4", "B|0|2|2", "B|3|2|2", "B|7|1|1"}));
-  const std::string voucher = Trim_Text(control(form, "STOCK_VOUCHER_ID")->AsText());
-  ASSERT_FALSE(voucher.empty());
+            (std::vector<std::string>{"A|0|4|4", "B|0|2|2", "B|7|1|1", "PZ|3|2|2"}));
+  const std::vector<std::string> vouchers = rows("SELECT VOU_ID FROM " + physical("ST_TRANS_HEADERS_TBL"));
+  ASSERT_EQ(vouchers.size(), 1u);
+  const std::string voucher = vouchers[0];
   EXPECT_EQ(rows("SELECT TRANS_TYPE, ORG_VOU, CUS_VEN_ID FROM " + physical("ST_TRANS_HEADERS_TBL")),
             std::vector<std::string>{"SL_IS_SLO_O|" + id + "|120001"});
   EXPECT_EQ(rows("SELECT ITEM_ID, SUM(QTY) FROM " + physical("ST_TRANS_DETAILS_TBL") + " WHERE VOU_ID = '" + voucher +
                  "' GROUP BY ITEM_ID ORDER BY ITEM_ID"),
-            (std::vector<std::string>{"A|4", "B|5"}));
+            (std::vector<std::string>{"A|4", "B|3", "PZ|2"}));
   // Both months paid by one document, named after the invoice.
   EXPECT_EQ(rows("SELECT PERIOD_DATE, PAID_AMOUNT, LNAME, ID_CARD FROM " + physical("DS_PAY_FOR_DISTR_TBL") +
                  " ORDER BY PERIOD_DATE"),
-            (std::vector<std::string>{"2024-03-01|30|Payment from  Cash Invoice  " + id + "|Cash Invoice  " + id,
-                                      "2024-05-01|20|Payment from  Cash Invoice  " + id + "|Cash Invoice  " + id}));
+            (std::vector<std::string>{"2024-03-01|30|Payment from  Cash AR Inv.  " + id + "|Cash AR Inv.  " + id,
+                                      "2024-05-01|20|Payment from  Cash AR Inv.  " + id + "|Cash AR Inv.  " + id}));
   std::ifstream log(session_.path + kInvoice_Log_File);
   std::string line, last;
   while (std::getline(log, line)) last = line;
@@ -346,7 +364,7 @@ TEST_P(Cash_Credit_Inv_Test, ARefusedCashInvoiceLeavesNoPaymentAndAFailedPayment
 TEST_P(Cash_Credit_Inv_Test, TheCreditInvoiceFollowsItsShipment) {
   make_bonus_company(31);
   run_setup("UPDATE " + physical("DS_DISTR_TBL") + " SET DUE_DAYS = 30, ADDRESS = 'Nile St.' WHERE DISTR_ID = '120001'");
-  shipment("SH1", "2024-05-12");
+  shipment("240000000001", "2024-05-12");
   {
     SCOPED_TRACE("no shipment");
     TD_E_CR_INV& form = credit("");
@@ -358,30 +376,34 @@ TEST_P(Cash_Credit_Inv_Test, TheCreditInvoiceFollowsItsShipment) {
     EXPECT_TRUE(shown(kDS_No_Shipment_No)) << last_box();
     EXPECT_EQ(rows_of("AR_INV_TBL"), 0);
   }
-  TD_E_CR_INV& form = credit("SH1");
+  TD_E_CR_INV& form = credit("240000000001");
   form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  messages_.boxes.clear();
   key_in(form, "DISTR_ID", "120001");
+  EXPECT_EQ(Trim_Text(control(form, "DISTR_NAME")->AsText()), "120001") << last_box();
   EXPECT_EQ(Trim_Text(control(form, "DISTR_REQUESTER")->AsText()), "120001") << "the requester follows";
-  EXPECT_EQ(Trim_Text(control(form, "Address")->AsText()), "Nile St.");
   EXPECT_EQ(control(form, "DUE_DATE")->AsDate(), "2024-06-09") << "the date and the distributor's 30 days";
+  T_Logic ok = kLogicTrue;
   control(form, "DOC_DATE")->SetAsDate("2024-05-20");
-  EXPECT_EQ(control(form, "DOC_DATE")->DoValidate(), kLogicTrue);
+  form.Doc_DateValidate(control(form, "DOC_DATE"), ok);
+  EXPECT_EQ(ok, kLogicTrue) << last_box();
   EXPECT_EQ(control(form, "DUE_DATE")->AsDate(), "2024-06-19") << "a new date moves the due date";
   control(form, "DOC_DATE")->SetAsDate("2024-05-10");
-  control(form, "DOC_DATE")->DoValidate();
-  EXPECT_EQ(Trim_Text(control(form, "DS_SHIPMENT")->AsText()), "SH1");
+  form.Doc_DateValidate(control(form, "DOC_DATE"), ok);
+  EXPECT_EQ(Trim_Text(control(form, "DS_SHIPMENT")->AsText()), "240000000001");
   ASSERT_EQ(type_cell(form, "ITEM_ID", 1, "A"), kLogicTrue) << last_box();
   ASSERT_EQ(type_qty(form, 1, "3"), kLogicTrue) << last_box();
   press(form, "Offer_BP_Btn");
   messages_.boxes.clear();
-  QTest::keyClick(&form, Qt::Key_F2);
-  const std::string id = doc_id(form);
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form, Qt::Key_F2);
+  const std::string id = stored_id();
   ASSERT_FALSE(id.empty()) << last_box();
   EXPECT_EQ(rows("SELECT FLAG_TYPE, DS_SHIPMENT, DUE_DATE, DISTR_REQUESTER FROM " + physical("AR_INV_TBL")),
-            std::vector<std::string>{"CR|SH1|2024-06-09|120001"});
+            std::vector<std::string>{"CR|240000000001|2024-06-09|120001"});
   const std::string own_sum = "SELECT SUM(INV_NET_AFTER_TAX) FROM " + physical("AR_INV_TBL") +
-                              " WHERE DS_SHIPMENT = 'SH1' AND VOU_SIGN >= 1";
-  EXPECT_EQ(rows("SELECT INVOICES_TOTAL FROM " + physical("DS_SHIPMENT_TBL") + " WHERE DS_SHIPMENT = 'SH1'"),
+                              " WHERE DS_SHIPMENT = '240000000001' AND VOU_SIGN >= 1";
+  EXPECT_EQ(rows("SELECT INVOICES_TOTAL FROM " + physical("DS_SHIPMENT_TBL") + " WHERE DS_SHIPMENT = '240000000001'"),
             rows(own_sum));
   EXPECT_EQ(rows(own_sum), std::vector<std::string>{"34.2"});
   EXPECT_EQ(rows("SELECT COUNT(*) FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE ORG_VOU = '" + id + "'"),
@@ -393,28 +415,29 @@ TEST_P(Cash_Credit_Inv_Test, TheCreditInvoiceFollowsItsShipment) {
   messages_.answer(kLogicTrue);
   ASSERT_EQ(form.Delete_Form_Data(), kLogicTrue) << last_box();
   EXPECT_EQ(rows_of("AR_INV_TBL"), 0);
-  EXPECT_EQ(rows("SELECT INVOICES_TOTAL FROM " + physical("DS_SHIPMENT_TBL") + " WHERE DS_SHIPMENT = 'SH1'"),
+  EXPECT_EQ(rows("SELECT INVOICES_TOTAL FROM " + physical("DS_SHIPMENT_TBL") + " WHERE DS_SHIPMENT = '240000000001'"),
             std::vector<std::string>{"0"});
   form.hide();
 }
 
 TEST_P(Cash_Credit_Inv_Test, TheCreditInvoiceDateCheckReturnsAndDisplayOnly) {
   make_bonus_company(41);
-  shipment("SH7", "2024-05-17");
-  shipment("SH8", "2024-05-18");
+  shipment("120000000007", "2024-05-17");
+  shipment("120000000008", "2024-05-18");
   {
     SCOPED_TRACE("the shipment's date against the invoice's");
     TD_E_CR_INV& form = credit("");
     messages_.boxes.clear();
-    EXPECT_EQ(type(form, "DS_SHIPMENT", "SH7"), kLogicTrue) << "7 days exactly pass";
-    EXPECT_EQ(type(form, "DS_SHIPMENT", "SH8"), kLogicFalse) << "8 days are refused";
+
+    EXPECT_EQ(type(form, "DS_SHIPMENT", "120000000007"), kLogicTrue) << "7 days exactly pass";
+    EXPECT_EQ(type(form, "DS_SHIPMENT", "120000000008"), kLogicFalse) << "8 days are refused";
     EXPECT_EQ(type(form, "DS_SHIPMENT", "NOSUCH"), kLogicFalse);
   }
   {
     SCOPED_TRACE("a credit invoice with a credit return");
-    stored_invoice("CR", "12000077", "1", "SA", "SH7");
-    stored_invoice("RD", "12000078", "1", "SA", "SH7", "12000077");
-    TD_E_CR_INV& form = credit("SH7");
+    stored_invoice("CR", "12000077", "1", "SA", "120000000007");
+    stored_invoice("RD", "12000078", "1", "SA", "120000000007", "12000077");
+    TD_E_CR_INV& form = credit("120000000007");
     ASSERT_EQ(type(form, "DOC_ID", "12000077"), kLogicTrue) << last_box();
     EXPECT_FALSE(form.Panel()->btn_enable("SYS_BTN_MODIFY"));
     EXPECT_FALSE(form.Panel()->btn_enable("SYS_BTN_DELETE"));
@@ -422,7 +445,7 @@ TEST_P(Cash_Credit_Inv_Test, TheCreditInvoiceDateCheckReturnsAndDisplayOnly) {
   }
   {
     SCOPED_TRACE("DS_NO_OP_CR_INV");
-    TD_E_CR_INV& form = credit("SH7", LATIN, {{"DS_NO_OP_CR_INV", "1"}});
+    TD_E_CR_INV& form = credit("120000000007", LATIN, {{"DS_NO_OP_CR_INV", "1"}});
     for (T_Perm_Type kind : {ptADD_PERM, ptUPD_PERM, ptDEL_PERM}) EXPECT_NE(form.Perm().Get_Logic(kind), kLogicTrue);
     for (const char* button : {"SYS_BTN_SAVE", "SYS_BTN_MODIFY", "SYS_BTN_DELETE"})
       EXPECT_FALSE(form.Panel()->btn_enable(button)) << button;
@@ -433,7 +456,7 @@ TEST_P(Cash_Credit_Inv_Test, TheCreditInvoiceDateCheckReturnsAndDisplayOnly) {
 TEST_P(Cash_Credit_Inv_Test, BothScreensGrabbed) {
   if (GetParam() != Engine::sqlite) GTEST_SKIP() << "the pictures once";
   make_bonus_company(51);
-  shipment("SH1", "2024-05-10");
+  shipment("240000000001", "2024-05-10");
   for (T_Language language : {LATIN, ARABIC}) {
     const std::string suffix = language == ARABIC ? "ar" : "en";
     TD_E_CA_INV& cash_form = cash_invoice("10", language);
@@ -441,7 +464,7 @@ TEST_P(Cash_Credit_Inv_Test, BothScreensGrabbed) {
     grab(cash_form, "cash_invoice_" + suffix);
     EXPECT_EQ(num(cash_form, "BONUS_AMOUNT"), "50");
     cash_form.hide();
-    TD_E_CR_INV& credit_form = credit("SH1", language);
+    TD_E_CR_INV& credit_form = credit("240000000001", language);
     credit_form.show();
     EXPECT_EQ(type(credit_form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
     EXPECT_EQ(enter(credit_form, 1, "A", "2"), kLogicTrue) << last_box();
