@@ -250,10 +250,11 @@ TEST_P(Cash_Credit_Inv_Test, TheCashInvoiceOffersTheWholeBonusOrNone) {
       {"both limits 0", "0", "0", "10", "", "0", true},
       {"in a shipment", "50", "50", "10", "240000000001", "0", false},
   };
-  int n = 1;
+  make_bonus_company(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    make_bonus_company(n++, c.max_month, c.max_late);
+    testing_distr::Set_Pay_Param("DS_MAX_BONUS_AS_ITEMS", c.max_month);
+    testing_distr::Set_Pay_Param("DS_MAX_LATE_BONUS_AS_ITEMS", c.max_late);
     TD_E_CA_INV& form = cash(LATIN, c.ship);
     // A shipment screen fills the number in.
     control(form, "DS_SHIPMENT")->SetAsText(c.ship);
@@ -323,6 +324,25 @@ TEST_P(Cash_Credit_Inv_Test, TheCashRoadSavesTheInvoiceWithItsBonusPaymentAndSto
   form.hide();
 }
 
+// A cash invoice of a shipment: no bonus is paid, and once saved its screen
+// hides itself (the shipment screen goes on).
+TEST_P(Cash_Credit_Inv_Test, ACashInvoiceOfAShipmentPaysNoBonusAndHidesAfterItsSave) {
+  make_bonus_company(15);
+  shipment("240000000003", "2024-05-10");
+  TD_E_CA_INV& form = cash(LATIN, "240000000003");
+  control(form, "DS_SHIPMENT")->SetAsText("240000000003");
+  form.show();
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 1, "A", "10"), kLogicTrue) << last_box();
+  press(form, "Offer_BP_Btn");
+  EXPECT_EQ(num(form, "BONUS_AMOUNT"), "0");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_TRUE(form.isHidden());
+  EXPECT_EQ(rows("SELECT FLAG_TYPE, DS_SHIPMENT, ACC_CURR_RATE FROM " + physical("AR_INV_TBL")),
+            std::vector<std::string>{"CA|240000000003|0"});
+  EXPECT_EQ(rows_of("DS_PAY_FOR_DISTR_TBL"), 0);
+}
+
 // A refused cash invoice writes no payment; a payment that fails refuses
 // the invoice; nothing is left of either.
 TEST_P(Cash_Credit_Inv_Test, ARefusedCashInvoiceLeavesNoPaymentAndAFailedPaymentNoInvoice) {
@@ -341,10 +361,10 @@ TEST_P(Cash_Credit_Inv_Test, ARefusedCashInvoiceLeavesNoPaymentAndAFailedPayment
        },
        kDS_No_Bonus_Payment},
   };
-  int n = 21;
+  // Each case leaves nothing behind; the last one holds the bonus rows.
+  make_bonus_company(21);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    make_bonus_company(n++);
     TD_E_CA_INV& form = cash_invoice("10");
     ASSERT_EQ(num(form, "BONUS_AMOUNT"), "50");
     c.arrange(form);
