@@ -21,6 +21,7 @@
 
 #include "controls/panels/buttons.h"
 #include "core/session_info.h"
+#include "data/db/faults.h"
 #include "distribution/core/ship_lookups.h"
 #include "distribution/invoices/inv_bonus.h"
 #include "distribution/invoices/inv_save.h"
@@ -375,6 +376,67 @@ TEST_P(Cash_Credit_Inv_Test, ARefusedCashInvoiceLeavesNoPaymentAndAFailedPayment
     EXPECT_EQ(rows_of("SA_INVOICES_ITEMS_TBL"), 0);
     EXPECT_EQ(rows_of("DS_PAY_FOR_DISTR_TBL"), 0);
     EXPECT_EQ(rows_of("ST_TRANS_HEADERS_TBL"), 0);
+  }
+}
+
+// The payment's label and the shipment's totals are written inside the
+// save: when either statement fails, the save fails and leaves nothing.
+TEST_P(Cash_Credit_Inv_Test, AFailedLabelOrShipmentTotalsUpdateFailsTheSave) {
+  make_bonus_company(35);
+  shipment("240000000001", "2024-05-10");
+  struct Case {
+    const char* name;
+    std::function<TD_E_ABS_INV&()> invoice;
+    const char* table;  // the one updated by the failing statement
+  };
+  const Case cases[] = {
+      {"the bonus payment's label",
+       [this]() -> TD_E_ABS_INV& {
+         TD_E_CA_INV& form = cash_invoice("10");
+         EXPECT_EQ(num(form, "BONUS_AMOUNT"), "50");
+         return form;
+       },
+       "DS_PAY_FOR_DISTR_TBL"},
+      {"the shipment's totals",
+       [this]() -> TD_E_ABS_INV& {
+         TD_E_CR_INV& form = credit("240000000001");
+         EXPECT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+         EXPECT_EQ(enter(form, 1, "A", "2"), kLogicTrue) << last_box();
+         form.F_Change_Flag = kLogicFalse;
+         return form;
+       },
+       "DS_SHIPMENT_TBL"},
+  };
+  const auto clean = [this] {
+    for (const char* table : {"AR_INV_TBL", "SA_INVOICES_ITEMS_TBL", "DS_PAY_FOR_DISTR_TBL", "ST_TRANS_HEADERS_TBL"})
+      run_setup("DELETE FROM " + physical(table));
+    run_setup("DELETE FROM " + physical("ST_TRANS_DETAILS_TBL") + " WHERE TRANS_TYPE <> 'ST_RC_STI_I'");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t nth = 0;
+    {
+      TD_E_ABS_INV& form = c.invoice();
+      Db_Statement_Trace trace;
+      ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+      const std::string target = Upper_Text(physical(c.table));
+      for (std::size_t i = 0; i < trace.statements().size() && nth == 0; ++i) {
+        const std::string upper = Upper_Text(trace.statements()[i]);
+        if (upper.find("UPDATE") != std::string::npos && upper.find(target) != std::string::npos) nth = i + 1;
+      }
+      ASSERT_GT(nth, 0u);
+    }
+    clean();
+    TD_E_ABS_INV& form = c.invoice();
+    {
+      Db_Fault_Plan plan(Db_Fault_Point::prepare, static_cast<int>(nth));
+      EXPECT_NE(form.do_Save_Form_Data(), 0);
+      EXPECT_TRUE(plan.hit());
+    }
+    EXPECT_EQ(rows_of("AR_INV_TBL"), 0);
+    EXPECT_EQ(rows_of("DS_PAY_FOR_DISTR_TBL"), 0);
+    EXPECT_EQ(rows_of("ST_TRANS_HEADERS_TBL"), 0);
+    clean();
   }
 }
 
