@@ -35,7 +35,10 @@ void invoice_tables() {
        // What the invoice screen saves besides: the offer, the activation
        // and program figures, the weight price and the batch reference.
        Id_Col("INST_NO"),        Num_Col("CARD_AMNT"),      Num_Col("CHIQUE_VAL"),     Num_Col("OTHER_PAYMENT"),
-       Num_Col("WEIGHT_PRICE"),  Text_Col("REF_NO", kId), Id_Col("DS_OFFER_BP")},
+       Num_Col("WEIGHT_PRICE"),  Text_Col("REF_NO", kId), Id_Col("DS_OFFER_BP"),
+       // The cash invoice's bonus spent and its payment document; the
+       // credit invoice's due date.
+       Num_Col("ACC_CURR_RATE"), Id_Col("RELATED_DOC_ID"),  Date_Col("DUE_DATE")},
       {});
   Add_Table_Schema_Index("AR_INV_TBL", {"FLAG_TYPE", "DOC_ID"}, true);
   // The same key number first: the invoice searches read invoices in number
@@ -106,8 +109,9 @@ void sales_order_tables() {
       {"DOC_ID"});
 }
 
-// The distributor's credit hold that the new-distributor fees item lifts.
-void distr_columns() { Add_Table_Schema_Columns("DS_DISTR_TBL", {Text_Col("HOLD_CRE", 1)}, {}); }
+// The distributor's credit hold that the new-distributor fees item lifts,
+// and his credit days that set a credit invoice's due date.
+void distr_columns() { Add_Table_Schema_Columns("DS_DISTR_TBL", {Text_Col("HOLD_CRE", 1), Num_Col("DUE_DAYS")}, {}); }
 
 void Register_Invoice_Schema() {
   Register_Distr_Schema();

@@ -1,6 +1,8 @@
 // The distributor sales invoice voucher.
 #include "distribution/invoices/inv_voucher.h"
 
+#include "distribution/core/ar_types.h"
+
 #include <memory>
 #include <string>
 
@@ -67,6 +69,8 @@ void Add_Invoice_Type_Dicts(const std::string& session_id) {
     if (Get_Comp_Dict(session_id, comp, row.dict) != nullptr) continue;
     auto dict = std::make_shared<O_Dict>();
     dict->SetId(row.dict);
+    // Its name: the documents made from an invoice (a bonus payment) name it.
+    dict->Obj_Name().Assign(AR_Doc_Type_AName(row.type), AR_Doc_Type_LName(row.type));
     dict->session_id = session_id;
     dict->Comp_Id = comp;
     dict->Module_Id = "SA";
