@@ -248,6 +248,33 @@ void bonus_run_tables() {
   Add_Table_Schema_Index("DS_PAYMENT_ORDER_DETAIL_TBL", {"DS_PAYMENT_ORDER"}, false);
 }
 
+// The sales statistics: one row per day and one per bonus period, each
+// with five figures per document type (non-stock sales, total sales, BP, BV,
+// invoice count) and six distributor counts; and the indexes their
+// statements read the invoices, the joins and the month rows by.
+void sales_summary_tables() {
+  std::vector<Schema_Column> figures;
+  for (const char* type : {"CA", "RC", "CR", "RD"}) {
+    const std::string x = type;
+    for (const std::string& name : {"NON_ST_" + x, x, x + "_BP", x + "_BV", x + "_COUNT"})
+      figures.push_back(Num_Col(name));
+  }
+  for (const char* count : {"NEW_START_COUNT", "NEW_RECRUIT_COUNT", "NEW_ACTIVE_COUNT", "ACTIVE_COUNT",
+                            "INACTIVE_COUNT", "TERMINATED_COUNT"})
+    figures.push_back(Num_Col(count));
+  std::vector<Schema_Column> day = {Date_Col("DAY_DATE")};
+  day.insert(day.end(), figures.begin(), figures.end());
+  Register_Table_Schema({"DS_DAILY_SUMMARY_TBL", day, {"DAY_DATE"}, true});
+  std::vector<Schema_Column> period = {Period_Col("PERIOD_NO")};
+  period.insert(period.end(), figures.begin(), figures.end());
+  Register_Table_Schema({"DS_PERIOD_SUMMARY_TBL", period, {"PERIOD_NO"}, true});
+
+  Add_Table_Schema_Columns("AR_INV_TBL", {Num_Col("INV_NET_AFTER_TAX"), Num_Col("NON_STOCK_TOTAL")}, {});
+  Add_Table_Schema_Index("AR_INV_TBL", {"DOC_DATE"}, false);
+  Add_Table_Schema_Index("DS_DISTR_TBL", {"JOIN_DATE"}, false);
+  Add_Table_Schema_Index("DS_MONTH_CALC_DISTR_TBL", {"PERIOD_NO"}, false);
+}
+
 // Columns of other modules' tables that the distribution lookups read.
 void neighbour_tables() {
   Add_Table_Schema_Columns("AR_INV_TBL",
@@ -441,6 +468,7 @@ void Register_Distr_Schema() {
   base_data_tables();
   Register_Program_Schema();
   Register_Fee_Queries_Schema();
+  sales_summary_tables();
 }
 
 }  // namespace vdo

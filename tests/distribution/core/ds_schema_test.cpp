@@ -32,12 +32,13 @@ std::size_t count_starting(const std::vector<std::string>& ran, const std::strin
 TEST_P(DS_Schema_Test, MadeOnAFreshDatabaseThenNothing) {
   use_company("501");
   const std::vector<Physical_Table_Schema> tables = distr_tables();
-  std::size_t secondary = 0, unique = 0;
+  std::size_t secondary = 0, unique = 0, unique_keys = 0;
   for (const Physical_Table_Schema& t : tables) {
     secondary += t.indexes.size();
+    if (t.unique_key) ++unique_keys;
     unique += std::count_if(t.indexes.begin(), t.indexes.end(), [](const Schema_Index& i) { return i.unique; });
   }
-  EXPECT_EQ(secondary, 52u);
+  EXPECT_EQ(secondary, 55u);
   EXPECT_EQ(unique, 17u) << "distributor id, period points, month rows, stock voucher numbers, account and "
                             "analytical-number codes, shipment numbers, the seven shipment masters' codes, "
                             "the item classifications, the shipment documents and the payment orders";
@@ -45,7 +46,8 @@ TEST_P(DS_Schema_Test, MadeOnAFreshDatabaseThenNothing) {
   std::vector<std::string> ran;
   ASSERT_EQ(make_schema(&ran), 0) << setup_->last_error().message;
   EXPECT_EQ(count_starting(ran, "CREATE TABLE"), tables.size());
-  EXPECT_EQ(count_starting(ran, "CREATE UNIQUE INDEX"), unique);
+  EXPECT_EQ(unique_keys, 2u) << "the day and period sales summaries";
+  EXPECT_EQ(count_starting(ran, "CREATE UNIQUE INDEX"), unique + unique_keys);
   for (const Physical_Table_Schema& t : tables) {
     const std::vector<std::string> names = index_names(t.name);
     for (const Schema_Index& index : t.indexes)
