@@ -28,6 +28,7 @@
 #include "distribution/shipments/ship_delivery.h"
 #include "distribution/shipments/ship_items.h"
 #include "distribution/shipments/ship_record.h"
+#include "distribution/shipments/ship_returns.h"
 #include "forms/base/report_services.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/definitions/screen_definition.h"

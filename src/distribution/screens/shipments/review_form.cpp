@@ -9,6 +9,7 @@
 #include "core/data_table.h"
 #include "core/field_list.h"
 #include "core/globals.h"
+#include "core/number.h"
 #include "core/predicates.h"
 #include "core/text.h"
 #include "data/dict_load.h"
