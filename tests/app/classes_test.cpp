@@ -90,11 +90,13 @@ TEST(Program_Classes, EveryRegisteredClassIsListed) {
   // packing station's dialogs (items review, missing quantities, the count
   // to fill) by the weighing screen and the review launcher, the return
   // picker and the bakery dialog by the return screen, never by an id; the
-  // shipment screen base is the class the working screens derive from.
+  // shipment screen base is the class the working screens derive from, and
+  // a screen's printer settings are opened from that screen.
   const std::set<std::string> shown_directly = {
       "TPASSWORD_USER_FORM",   "TCHOOSE_LOCATION_FORM",   "TLOC_PASSWORD_FORM",          "TP_ST_ITEM_QTY_QUERY",
       "TDS_DISTR_EXTRA_DATA",  "TO_SELECTED_CODES",       "TP_DS_SHIPMENT_ITEMS_REVIEW", "TDS_SHIPMENT_ITEMS_MSG",
-      "TDS_FILL_QTY_FORM",     "TDS_SHIPMENT_RET_SELECT", "TA_DS_SHOW_BAKERY_ITEMS",     "TT_DS_ABS_SHIPMENT"};
+      "TDS_FILL_QTY_FORM",     "TDS_SHIPMENT_RET_SELECT", "TA_DS_SHOW_BAKERY_ITEMS",     "TT_DS_ABS_SHIPMENT",
+      "TP_DS_FORM_PRINTERS"};
   for (const std::string& name : Form_Class_Names()) {
     // The shipment-posting screens come from their own call and stand
     // among the known exceptions, listed nowhere.
