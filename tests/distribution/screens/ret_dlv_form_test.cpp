@@ -143,6 +143,10 @@ TEST_P(Ret_Dlv_Form_Test, SavedReturnSetsSixAndDeleteSetsThreeBack) {
   messages_.clear();
   messages_.answer(kLogicTrue);
   EXPECT_EQ(form.Delete_Form_Data(), kLogicFalse);
+  // The refusal names the shipment that moved on, on the English screen too.
+  bool named = false;
+  for (const auto& box : messages_.boxes) named = named || box.text.find("000000000002") != std::string::npos;
+  EXPECT_TRUE(named) << last_box();
   EXPECT_EQ(status("000000000001"), "6");
   EXPECT_EQ(documents(), 1);
   EXPECT_EQ(detail_rows(), saved);

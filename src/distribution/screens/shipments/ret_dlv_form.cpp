@@ -192,10 +192,14 @@ int TT_DS_SHIPMENT_RET_DLV::Update_Shipments_Return(T_Logic returned) {
   Ship_Refusal refused;
   const int rc = vdo::Update_Shipments_Return(Getsession_id(), receiver(), Grid_Shipments(*f_grid), returned, &refused);
   if (rc == 0) return 0;
-  if (refused.status != 0)
-    Show_Message(GetLanguage(), Ship_Refusal_Text(refused), "");
-  else
+  // The refusal's text is in the session's language already: the same
+  // text for both.
+  if (refused.status != 0) {
+    const std::string text = Ship_Refusal_Text(refused);
+    Show_Message(GetLanguage(), text, text);
+  } else {
     Execute_Error(rc);
+  }
   return rc;
 }
 

@@ -178,7 +178,8 @@ void TT_DS_Shipment_Add_Packing::O_DEFrmProp1Before_Save(T_Logic& OK) {
 int TT_DS_Shipment_Add_Packing::show_refusal(int rc, const Ship_Refusal& refused) {
   if (rc == 0) return 0;
   if (refused.status != 0 && !refused.shipment.empty())
-    Show_Message(GetLanguage(), Ship_Refusal_Text(refused), "");
+    // The text is in the session's language already: the same for both.
+    Show_Message(GetLanguage(), Ship_Refusal_Text(refused), Ship_Refusal_Text(refused));
   else
     Execute_Error(rc);
   return rc;

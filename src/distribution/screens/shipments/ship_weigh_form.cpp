@@ -380,7 +380,8 @@ int TP_DS_Shipment_Weight::Save_Weight() {
                           &refused);
   if (rc != 0) {
     if (refused.status != 0 && !refused.shipment.empty()) {
-      Show_Message(GetLanguage(), Ship_Refusal_Text(refused), "");
+      // The text is in the session's language already: the same for both.
+      Show_Message(GetLanguage(), Ship_Refusal_Text(refused), Ship_Refusal_Text(refused));
       return kSilent_Cancel;
     }
     return rc;
