@@ -491,16 +491,7 @@ int TT_DS_SHIPMENT_DLV::Update_Shipments_Delivery(T_Logic delivered) {
       rows.push_back({code, Trim_Text(f_grid->Get_astext("SHIPMENT_STATUS", row)), "", ""});
   const int rc = vdo::Update_Shipments_Delivery(Getsession_id(), delivered == kLogicTrue, header, f_stored,
                                                 f_stored_receiver, rows, &refused);
-  if (rc == 0) return 0;
-  // The refusal's text is in the session's language already: the same
-  // text for both.
-  if (refused.status != 0) {
-    const std::string text = Ship_Refusal_Text(refused);
-    Show_Message(GetLanguage(), text, text);
-  } else {
-    Execute_Error(rc);
-  }
-  return rc;
+  return Show_Ship_Move_Result(*this, rc, refused);
 }
 
 void TT_DS_SHIPMENT_DLV::O_DEFrmProp1After_Save(T_Logic& OK) {

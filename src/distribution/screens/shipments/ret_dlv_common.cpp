@@ -9,9 +9,11 @@
 #include "core/codec.h"
 #include "core/globals.h"
 #include "core/text.h"
+#include "distribution/shipments/shipment_moves.h"
 #include "forms/engine/data_form.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
+#include "session/message_boxes.h"
 
 namespace vdo {
 
@@ -71,6 +73,17 @@ O_UserBtn* Make_Form_Button(U_Abs_form& form, QWidget* parent, const char* name,
   button->SetFlat(false);
   button->SetLanguage(form.GetLanguage());
   return button;
+}
+
+int Show_Ship_Move_Result(O_Form& form, int rc, const Ship_Refusal& refused) {
+  if (rc == 0) return 0;
+  if (refused.status != 0 && !refused.shipment.empty()) {
+    const std::string text = Ship_Refusal_Text(refused);
+    Show_Message(form.GetLanguage(), text, text);
+  } else {
+    form.Execute_Error(rc);
+  }
+  return rc;
 }
 
 }  // namespace vdo

@@ -19,6 +19,7 @@ class O_Form;
 class O_Grid;
 class O_UserBtn;
 class U_Abs_form;
+struct Ship_Refusal;
 
 // DS_SHIPMENT takes the shipment dictionary and becomes the row key; the
 // `shown` columns follow it; the `summed` ones show their total.
@@ -39,5 +40,10 @@ TStringList Grid_Shipments(O_Grid& grid);
 // A push button of the screen, in its language.
 O_UserBtn* Make_Form_Button(U_Abs_form& form, QWidget* parent, const char* name, const char* atext,
                             const char* ltext, int left, int top, int width, std::function<void(QObject*)> click);
+
+// The end of a shipment move of the screen: nothing for 0; a refused
+// shipment shows the refusal's text (in the session's language already: the
+// same text for both), any other error its message. `rc` back.
+int Show_Ship_Move_Result(O_Form& form, int rc, const Ship_Refusal& refused);
 
 }  // namespace vdo

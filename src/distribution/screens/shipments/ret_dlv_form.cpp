@@ -191,16 +191,7 @@ int TT_DS_SHIPMENT_RET_DLV::Update_Shipments_Return(T_Logic returned) {
   f_grid->Remove_Empty_Rows();
   Ship_Refusal refused;
   const int rc = vdo::Update_Shipments_Return(Getsession_id(), receiver(), Grid_Shipments(*f_grid), returned, &refused);
-  if (rc == 0) return 0;
-  // The refusal's text is in the session's language already: the same
-  // text for both.
-  if (refused.status != 0) {
-    const std::string text = Ship_Refusal_Text(refused);
-    Show_Message(GetLanguage(), text, text);
-  } else {
-    Execute_Error(rc);
-  }
-  return rc;
+  return Show_Ship_Move_Result(*this, rc, refused);
 }
 
 void TT_DS_SHIPMENT_RET_DLV::O_DEFrmProp1After_Save(T_Logic& OK) {

@@ -13,6 +13,7 @@
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/network/pay_voucher.h"
+#include "distribution/screens/shipments/ret_dlv_common.h"
 #include "core/lines.h"
 #include "distribution/shipments/ship_packing.h"
 #include "forms/definitions/screen_definition.h"
@@ -176,13 +177,7 @@ void TT_DS_Shipment_Add_Packing::O_DEFrmProp1Before_Save(T_Logic& OK) {
 }
 
 int TT_DS_Shipment_Add_Packing::show_refusal(int rc, const Ship_Refusal& refused) {
-  if (rc == 0) return 0;
-  if (refused.status != 0 && !refused.shipment.empty())
-    // The text is in the session's language already: the same for both.
-    Show_Message(GetLanguage(), Ship_Refusal_Text(refused), Ship_Refusal_Text(refused));
-  else
-    Execute_Error(rc);
-  return rc;
+  return Show_Ship_Move_Result(*this, rc, refused);
 }
 
 int TT_DS_Shipment_Add_Packing::Set_Shipment_Packing(bool packed) {
