@@ -51,6 +51,10 @@ void TD_E_CA_INV::Create(QWidget* owner) {
   view->SetFlat(false);
   view->SetLanguage(GetLanguage());
   view->SetOnClick([this](QObject* sender) { View_bonus_BtnClick(sender); });
+  // The line prices in the local amount's format.
+  if (O_Grid* grid = Voucher_Grid())
+    for (const char* id : {"NET_PRICE", "TOTAL_PRICE", "UNIT_PRICE"})
+      if (O_Column* column = grid->get_column_by_id(id)) column->SetDict_ID("S_LOCAL_AMOUNT");
   // The form as wide as its pages and a margin.
   if (auto* pages = findChild<O_Page_Form*>("PAGES")) resize(pages->width() + pages->x() + 20, height());
 }

@@ -283,6 +283,8 @@ TEST_P(Cash_Credit_Inv_Test, TheCashRoadSavesTheInvoiceWithItsBonusPaymentAndSto
   key_in(form, "DISTR_ID", "120001");
   ASSERT_EQ(Trim_Text(control(form, "DISTR_NAME")->AsText()), "120001") << last_box();
   O_Grid& grid = *form.Voucher_Grid();
+  for (const char* id : {"NET_PRICE", "TOTAL_PRICE", "UNIT_PRICE"})
+    EXPECT_EQ(grid.get_column_by_id(id)->GetDict_ID(), "S_LOCAL_AMOUNT") << id;
   ASSERT_EQ(type_cell(form, "ITEM_ID", 1, "A"), kLogicTrue) << last_box();
   ASSERT_EQ(type_qty(form, 1, "4"), kLogicTrue) << last_box();
   const int second = grid.Row_Count() + (grid.Empty_Row(grid.Row_Count()) == kLogicTrue ? 0 : 1);
