@@ -24,13 +24,17 @@
 // the larger size over the smaller.
 //
 // Usage: gl_posting_bench [--shipments 10000,100000] [--engine sqlite|mariadb|both]
+// With GL_POSTING_TRACE set, the posting's statements are counted by text
+// on the standard error.
 #include <mysql.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -40,6 +44,7 @@
 #include "bench_db.h"
 #include "core/column.h"
 #include "core/decimal.h"
+#include "data/db/faults.h"
 #include "data/dict_list.h"
 #include "data/dict_load.h"
 #include "data/schema.h"
@@ -374,6 +379,19 @@ double bare_mariadb(const std::vector<Bare_Table>& tables) {
 
 // ---------------------------------------------------------------------------
 
+// The run with the time of each kind's load noted (its load ends where
+// `After_Load` is called), for the trace.
+class Stamped_Run : public T_DS_Ship_Post_Run {
+ public:
+  std::chrono::steady_clock::time_point start;
+  std::vector<std::pair<std::string, double>> loads;  // kind, seconds since the start
+
+ protected:
+  void After_Load(const T_Ship_Post_Kind& kind) override {
+    loads.emplace_back(kind.kind, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+};
+
 struct Size_Result {
   long shipments = 0, documents = 0;
   double posting = 0, per_row = 0, bare = 0;
@@ -386,9 +404,25 @@ Size_Result run_size(const std::string& engine, O_DB_Info& info, const std::stri
   out.shipments = shipments;
   const double seeding = seconds([&] { out.documents = seed(db, shipments); });
 
-  T_DS_Ship_Post_Run run;
+  Stamped_Run run;
   int rc = 0;
-  out.posting = seconds([&] { rc = run.Run(kSession, kFrom, kTo, false, LATIN); });
+  {
+    // GL_POSTING_TRACE: the posting's statements by text, with their counts.
+    std::unique_ptr<Db_Statement_Trace> trace;
+    if (std::getenv("GL_POSTING_TRACE") != nullptr) trace = std::make_unique<Db_Statement_Trace>();
+    run.start = std::chrono::steady_clock::now();
+    out.posting = seconds([&] { rc = run.Run(kSession, kFrom, kTo, false, LATIN); });
+    if (trace) {
+      for (const auto& [kind, at] : run.loads) std::fprintf(stderr, "trace %s loaded at %.3f s\n", kind.c_str(), at);
+      std::map<std::string, long> counts;
+      for (std::string sql : trace->statements()) {
+        for (char& c : sql)
+          if (c == '\n') c = ' ';
+        ++counts[sql.substr(0, 300)];
+      }
+      for (const auto& [sql, n] : counts) std::fprintf(stderr, "trace %ld x %s\n", n, sql.c_str());
+    }
+  }
   check(rc == 0 && run.Posted_Documents == out.documents && run.Saved_Vouchers.size() == 3,
         engine + " posting (status " + std::to_string(rc) + ", " + std::to_string(run.Posted_Documents) + " posted)");
   const std::vector<Bare_Table> written = posted_rows(db);
