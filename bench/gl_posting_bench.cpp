@@ -57,6 +57,7 @@
 #include "distribution/documents/gl_params.h"
 #include "distribution/documents/ship_gl_post.h"
 #include "distribution/documents/ship_params.h"
+#include "distribution/invoices/inv_schema.h"
 #include "modules/dll_module.h"
 #include "modules/menu_store.h"
 #include "modules/module_config.h"
@@ -558,6 +559,9 @@ int main(int argc, char** argv) {
   Stderr_Log log;
   Register_Err_Log_Writer(&log);
   Register_Distr_Schema();
+  // The invoice tables with their keys, as the program declares them: the
+  // receipts are read by (FLAG_TYPE, DOC_ID).
+  Register_Invoice_Schema();
   Register_GL_Doc_Schema();
   Register_Menu_Store_Schema();
   Register_Params_Schema();
