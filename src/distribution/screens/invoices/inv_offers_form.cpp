@@ -187,7 +187,7 @@ void TD_E_ABS_INV::Remove_Orphan_Rows() {
   if (f_grid == nullptr) return;
   Ensure_Empty_Last_Row();
   const auto has_sold_source = [&](const char* link, const std::string& item) {
-    for (int row = 2; row <= f_grid->Row_Count(); ++row)
+    for (int row = 1; row <= f_grid->Row_Count(); ++row)
       if (Cell_Kind(row) == 0 && Cell_Text(link, row) == item && !item.empty()) return true;
     return false;
   };

@@ -217,6 +217,13 @@ TEST_P(Inv_Gift_Lines_Test, ItemOfferPrizes) {
   const std::vector<std::string> once = lines(form);
   form.Apply_Item_Offers();
   EXPECT_EQ(lines(form), once);
+
+  // The offers run's sweep keeps the prize of a sold line on the first row.
+  TD_E_ABS_INV& first = open_sale();
+  ASSERT_EQ(type_cell(first, "ITEM_ID", 1, "P"), kLogicTrue) << last_box();
+  ASSERT_EQ(type_qty(first, 1, "7"), kLogicTrue) << last_box();
+  first.Remove_Offer_Rows("");
+  EXPECT_EQ(lines(first), (std::vector<std::string>{"P 0 7 7", "PZ 3 2 2"}));
 }
 
 TEST_P(Inv_Gift_Lines_Test, OffersOnAnInvoiceBP) {
