@@ -440,7 +440,7 @@ TEST_P(Ship_Abs_Form_Test, TotalsAndTheChargeAgreeWithTheTotalsRoutine) {
   row("DS_SHIPMENT_PRICES_TBL", {{"DS_SHIPMENT_COMP", "01000001"}, {"DS_SHIPMENT_PLACE", "01000001"},
                                  {"COUNTER", "0000"}, {"MIN_CHARGE", "50"}, {"SHIPMENT_VALUE", "2"}});
   for (const auto& [type, supplement, fixed] :
-       {std::tuple{"T1", "0", "0"}, std::tuple{"TS", "1", "0"}, std::tuple{"TF", "0", "30"}})
+       {std::tuple{"000000T1", "0", "0"}, std::tuple{"000000TS", "1", "0"}, std::tuple{"000000TF", "0", "30"}})
     row("DS_SHIPMENT_TYPE_TBL", {{"DS_SHIPMENT_TYPE", type}, {"ANAME", type}, {"LNAME", type}, {"ID_LEVEL", "1"},
                                  {"DETAILED", "1"}, {"IS_SUPPLEMENT", supplement}, {"SHIPPING_AMOUNT", fixed}});
   struct Case {
@@ -453,14 +453,14 @@ TEST_P(Ship_Abs_Form_Test, TotalsAndTheChargeAgreeWithTheTotalsRoutine) {
   };
   const Case cases[] = {
       // 1 + 2.5 - 0.5 - 0.25 = 2.75 kg bill 3: 56, less 7.5 % for 20 BP.
-      {"documents", "T1", false, 1, true, "51.80"},
+      {"documents", "000000T1", false, 1, true, "51.80"},
       // 3 kg, 30 BP: outside the band.
-      {"three invoices", "T1", false, 3, false, "56.00"},
+      {"three invoices", "000000T1", false, 3, false, "56.00"},
       // No fixed charge: 2 kg bill 2 * 2 = 4, less 7.5 %.
-      {"supplement", "TS", false, 2, false, "3.70"},
+      {"supplement", "000000TS", false, 2, false, "3.70"},
       // The type's fixed charge whatever the weight, less 7.5 %.
-      {"fixed charge", "TF", false, 1, false, "27.75"},
-      {"no charge", "T1", true, 1, false, "0.00"},
+      {"fixed charge", "000000TF", false, 1, false, "27.75"},
+      {"no charge", "000000T1", true, 1, false, "0.00"},
   };
   int n = 0;
   for (const Case& c : cases) {
