@@ -8,8 +8,11 @@
 #include "ship_screens_fixture.h"
 
 #include "core/err_log.h"
+#include "data/db/faults.h"
 #include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
+#include "distribution/core/saved_values.h"
+#include "distribution/core/ship_lookups.h"
 #include "distribution/core/stock_schema.h"
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/shipments/shipments_schema.h"
@@ -127,6 +130,26 @@ class Ship_Abs_Form_Test : public Ship_Screens_Fixture {
     Decimal d;
     if (Text2Dec(Trim_Text(text), d) != 0) return "<bad " + text + ">";
     return Dec2Text_Decimals(Dec_Round(d, 2), 2);
+  }
+
+  // Amounts in cents for the test's duration, as a company keeps them:
+  // the header's amount controls round to their dictionary's decimals.
+  struct Cents_Amounts {
+    O_Dict* dict;
+    int dec;
+    explicit Cents_Amounts(const std::string& session) : dict(Get_Dict_By_Id(session, "S_CURR_AMOUNT")) {
+      dec = dict != nullptr ? dict->Format().Dec() : 0;
+      if (dict != nullptr) dict->Format().SetDec(2);
+    }
+    ~Cents_Amounts() {
+      if (dict != nullptr) dict->Format().SetDec(dec);
+    }
+  };
+  // The shipping fee's item, so that a charge saves an expense invoice.
+  void fee_item() {
+    testing_distr::Set_Pay_Param("DS_SHIPMENT_FEES_ITEM", "FEE");
+    Set_Session_Error_No(id_, 0);
+    row("ST_ITEM_TBL", {{"ITEM_ID", "FEE"}, {"ITEM_TYPE", "1"}, {"ANAME", "a-FEE"}, {"LNAME", "l-FEE"}});
   }
 
   std::string previous_prefix_;
@@ -310,6 +333,171 @@ TEST_P(Ship_Abs_Form_Test, TheShippingChargeIsAnExpenseInvoiceOfTheShipment) {
   EXPECT_EQ(rows("SELECT COUNT(*)" + doc_of, {{"D", again}}), std::vector<std::string>{"0"});
   EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_ID = :D", {{"D", again}}),
             std::vector<std::string>{"0"});
+}
+
+// A shipment holding only its expense invoice (and a voided invoice): a
+// failure at any statement of its delete cascade, or at the commit, leaves
+// the shipment, the expense invoice's header and lines and the links of
+// its deductions and payments; past the last statement the delete goes
+// whole.
+TEST_P(Ship_Abs_Form_Test, AFailureInTheDeleteCascadeLeavesEverything) {
+  fee_item();
+  Cents_Amounts in_cents(id_);
+  ASSERT_NE(in_cents.dict, nullptr);
+  int made = 0;
+  // A new shipment with its expense invoice saved; its number.
+  auto make = [&](std::string& inv) {
+    const std::string id = "B1F" + std::to_string(++made);
+    shipment(id, "0");
+    doc("CR", "B1V" + std::to_string(made), id, "000001", "20", "2", "2", "", "2026-12-09", "1");
+    doc("CR", "B1W" + std::to_string(made), id, "000001", "20", "2", "2");
+    row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "X" + id}, {"DISTR_ID", "000001"}, {"NET_VAL", "1"},
+                                      {"DS_SHIPMENT", id}, {"COUNTER", "1"}, {"VOID", "0"}});
+    row("DS_PAY_FOR_DISTR_TBL", {{"DS_PAY_FOR_DISTR", "P" + id}, {"DISTR_ID", "000001"}, {"PAID_AMOUNT", "1"},
+                                 {"DS_SHIPMENT", id}, {"COUNTER", "1"}});
+    auto& form = load(id);
+    Setup_DS_Doc_Numbering(id_);
+    control(form, "SHIPPING_AMOUNT")->SetAsText("15.50");
+    EXPECT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+    inv = form.ctrl_text("SHIP_AMOUNT_INV_ID");
+    EXPECT_FALSE(inv.empty());
+    run("UPDATE " + table("AR_INV_TBL") + " SET VOID = '1' WHERE DOC_ID = :D", {{"D", "B1W" + std::to_string(made)}});
+    return id;
+  };
+  auto footprint = [&](const std::string& id, const std::string& inv) {
+    std::string text = stored(id, "DS_SHIPMENT");
+    const Binds bind = {{"S", id}, {"D", inv}, {"X", "X" + id}, {"P", "P" + id}};
+    for (const std::string& sql :
+         {"SELECT COUNT(*) FROM " + table("AR_INV_TBL") + " WHERE DOC_ID = :D",
+          "SELECT COUNT(*) FROM " + table("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_ID = :D",
+          "SELECT COUNT(*) FROM " + table("AR_INV_TBL") + " WHERE DS_SHIPMENT = :S",
+          "SELECT DS_SHIPMENT FROM " + table("DS_DISTR_BONUS_DEDUCT_TBL") + " WHERE DS_DISTR_DEDUCTION = :X",
+          "SELECT DS_SHIPMENT FROM " + table("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_PAY_FOR_DISTR = :P"})
+      for (const std::string& value : rows(sql, bind)) text += "/" + value;
+    return text;
+  };
+  std::string inv;
+  std::string id = make(inv);
+  ASSERT_EQ(footprint(id, inv), id + "/1/1/3/" + id + "/" + id);
+  int failed = 0;
+  for (const Db_Fault_Point point : {Db_Fault_Point::prepare, Db_Fault_Point::step, Db_Fault_Point::commit}) {
+    for (int nth = 1;; ++nth) {
+      ASSERT_LT(nth, 200);
+      const std::string where = "point " + std::to_string(static_cast<int>(point)) + " call " + std::to_string(nth);
+      const std::string before = footprint(id, inv);
+      auto& form = load(id);
+      messages_.answer(kLogicTrue);
+      auto plan = std::make_unique<Db_Fault_Plan>(point, nth);
+      const T_Logic deleted = form.Delete_Form_Data();
+      const bool hit = plan->hit();
+      plan.reset();
+      Set_Session_Error_No(id_, 0);
+      forms_.pop_back();
+      if (deleted != kLogicTrue) {
+        EXPECT_TRUE(hit) << where << all_boxes();
+        EXPECT_EQ(footprint(id, inv), before) << where;
+        ++failed;
+        continue;
+      }
+      // The whole delete: the voided invoice stays, freed of nothing.
+      EXPECT_EQ(footprint(id, inv), "<none>/0/0/2//") << where;
+      id = make(inv);
+      if (!hit) break;  // past the last statement
+    }
+  }
+  EXPECT_GT(failed, 3);
+}
+
+// Totals and the shipping charge over a table of shipments: invoices,
+// returns of an invoice inside and outside the shipment, a stock voucher,
+// both kinds of deduction; a plain, a supplement and a fixed-charge type;
+// no shipping charge on and off; a BP band discounted 7.5 %. After the
+// save the controls agree with what the totals routine stores, and the
+// expense invoice holds the weight price.
+TEST_P(Ship_Abs_Form_Test, TotalsAndTheChargeAgreeWithTheTotalsRoutine) {
+  fee_item();
+  Cents_Amounts in_cents(id_);
+  ASSERT_NE(in_cents.dict, nullptr);
+  // BP up to 25 is discounted 7.5 %; each invoice carries 10 BP.
+  sys_table("S_VALUES_TBL", "COMP_NO");
+  {
+    O_Data_Table ladder;
+    O_Flds band;
+    band.Add_Num_Fld("FROM_BP", 0);
+    band.Add_Num_Fld("TO_BP", 25);
+    band.Add_Text_Fld("DISC_RATIO", "7.5");
+    ladder.Create_Struct_From_Flds(band);
+    ladder.Add_Row_From_Flds(band);
+    O_Flds key;
+    key.Add_Text_Fld(kShip_Fees_Disc_Id, kShip_Fees_Disc_Id);
+    ASSERT_EQ(Save_Values_Table(id_, kShip_Fees_Disc_Id, key, ladder, kLogicTrue), 0);
+  }
+  row("DS_SHIPMENT_PLACE_TBL", {{"DS_SHIPMENT_PLACE", "01000001"}, {"ANAME", Utf8_To_Cp1256("الإسكندرية")},
+                                {"LNAME", "Alexandria"}, {"ID_LEVEL", "1"}, {"DETAILED", "1"}, {"DS_STATE", "00000001"}});
+  row("DS_SHIPMENT_COMP_TBL", {{"DS_SHIPMENT_COMP", "01000001"}, {"ANAME", Utf8_To_Cp1256("شركة")},
+                               {"LNAME", "Express"}, {"ID_LEVEL", "1"}, {"DETAILED", "1"}});
+  // 50 fixed and 2 a kilogram.
+  row("DS_SHIPMENT_PRICES_TBL", {{"DS_SHIPMENT_COMP", "01000001"}, {"DS_SHIPMENT_PLACE", "01000001"},
+                                 {"COUNTER", "0000"}, {"MIN_CHARGE", "50"}, {"SHIPMENT_VALUE", "2"}});
+  for (const auto& [type, supplement, fixed] :
+       {std::tuple{"000000T1", "0", "0"}, std::tuple{"000000TS", "1", "0"}, std::tuple{"000000TF", "0", "30"}})
+    row("DS_SHIPMENT_TYPE_TBL", {{"DS_SHIPMENT_TYPE", type}, {"ANAME", type}, {"LNAME", type}, {"ID_LEVEL", "1"},
+                                 {"DETAILED", "1"}, {"IS_SUPPLEMENT", supplement}, {"SHIPPING_AMOUNT", fixed}});
+  struct Case {
+    const char* name;
+    const char* type;
+    bool no_charge;
+    int invoices;        // of 40.00 and 1 kg each, and one of 100.10 and 2.5 kg when `documents`
+    bool documents;      // returns inside and outside, a voucher, deductions
+    const char* charge;  // the weight price
+  };
+  const Case cases[] = {
+      // 1 + 2.5 - 0.5 - 0.25 = 2.75 kg bill 3: 56, less 7.5 % for 20 BP.
+      {"documents", "000000T1", false, 1, true, "51.80"},
+      // 3 kg, 30 BP: outside the band.
+      {"three invoices", "000000T1", false, 3, false, "56.00"},
+      // No fixed charge: 2 kg bill 2 * 2 = 4, less 7.5 %.
+      {"supplement", "000000TS", false, 2, false, "3.70"},
+      // The type's fixed charge whatever the weight, less 7.5 %.
+      {"fixed charge", "000000TF", false, 1, false, "27.75"},
+      {"no charge", "000000T1", true, 1, false, "0.00"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = "B1U" + std::to_string(++n), tag = std::to_string(n);
+    shipment(id, "0");
+    run("UPDATE " + table("DS_SHIPMENT_TBL") +
+            " SET DS_SHIPMENT_PLACE = '01000001', DS_SHIPMENT_COMP = '01000001', DS_SHIPMENT_TYPE = :T"
+            " WHERE DS_SHIPMENT = :S",
+        {{"T", c.type}, {"S", id}});
+    for (int i = 1; i <= c.invoices; ++i)
+      doc("CR", "B1K" + tag + std::to_string(i), id, "000001", "40", "1", "1");
+    if (c.documents) {
+      doc("CR", "B1L" + tag, id, "000002", "100.10", "2.5", "2.4");
+      doc("RD", "B1M" + tag, id, "000001", "20.02", "0.5", "0.4", "B1L" + tag);
+      doc("RD", "B1N" + tag, id, "000002", "5.01", "0.25", "0.3", "B1XX");
+      row("ST_TRANS_HEADERS_TBL", {{"TRANS_TYPE", "SL_IS_SLO_O"}, {"VOU_ID", "V" + tag}, {"DS_SHIPMENT", id},
+                                   {"LABOR", "0.75"}, {"ORG_VOU", "B1L" + tag}, {"CUS_VEN_ID", "000002"}});
+      row("DS_PAY_FOR_DISTR_TBL", {{"DS_PAY_FOR_DISTR", "P" + tag}, {"DISTR_ID", "000001"}, {"PAID_AMOUNT", "3.03"},
+                                   {"DS_SHIPMENT", id}, {"COUNTER", "1"}});
+      row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "X" + tag}, {"DISTR_ID", "000001"},
+                                        {"NET_VAL", "4.04"}, {"DS_SHIPMENT", id}, {"COUNTER", "1"}, {"VOID", "0"}});
+    }
+    auto& form = load(id);
+    Setup_DS_Doc_Numbering(id_);
+    if (c.no_charge) control(form, "NO_SHIPPING_CHARGE")->SetAsText("1");
+    ASSERT_EQ(form.do_Save_Form_Data(), 0) << c.name << all_boxes();
+    EXPECT_EQ(cents(form.ctrl_text("WEIGHT_PRICE")), c.charge) << c.name;
+    const std::string inv = form.ctrl_text("SHIP_AMOUNT_INV_ID");
+    const auto net = rows("SELECT INV_NET_AFTER_TAX FROM " + table("AR_INV_TBL") +
+                              " WHERE DOC_ID = :D AND DS_SHIPMENT = :S",
+                          {{"D", inv}, {"S", id}});
+    if (c.no_charge) EXPECT_TRUE(inv.empty() && net.empty()) << c.name << " " << inv;
+    else EXPECT_EQ(net.empty() ? "<none>" : cents(net.front()), c.charge) << c.name;
+    ASSERT_EQ(Update_Shipment_Totals(id_, id), 0) << c.name;
+    for (const char* column : {"SHIP_TOTAL_WEIGHT", "INVOICES_TOTAL", "RETURN_TOTAL", "DEDUCT_TOTAL", "SHIPMENT_AMOUNT"})
+      EXPECT_EQ(cents(form.ctrl_text(column)), cents(stored(id, column))) << c.name << " " << column;
+  }
 }
 
 // The returns fill: a return held by another shipment is not offered,

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "controls/base/control.h"
 #include "core/codec.h"
@@ -17,6 +18,7 @@
 #include "data/statements.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/invoices/inv_voucher.h"
+#include "distribution/shipments/bound_lists.h"
 #include "forms/engine/med_form.h"
 #include "modules/detail_class.h"
 
@@ -218,7 +220,21 @@ int Delete_Shipment_Expense_Inv(const Ship_Expense_Caller& caller, const std::st
   if (Is_Null_Value(inv_id)) return 0;
   std::unique_ptr<TC_DS_ABS_INV> voucher = make_voucher(caller, "CR");
   if (!voucher) return kErr_Cannot_Open;
-  return load(*voucher, inv_id) ? voucher->Del_From_Disk() : 0;
+  if (load(*voucher, inv_id))
+    if (const int rc = voucher->Del_From_Disk(); rc != 0) return rc;
+  // The voucher's reads take a failure for a missing invoice or line and
+  // go on: what is left of the invoice refuses the delete.
+  for (const auto& [table, type] : {std::pair{"AR_INV_TBL", "FLAG_TYPE"}, std::pair{"SA_INVOICES_ITEMS_TBL", "DOC_TYPE"}}) {
+    O_Query left;
+    if (const int rc = Open_Bound_Lines(left, caller.session_id,
+                                        {std::string("Select DOC_ID From &") + table,
+                                         std::string("Where ") + type + " = 'CR' And DOC_ID = :DOC_ID"},
+                                        {{"DOC_ID", inv_id}});
+        rc != 0)
+      return rc;
+    if (!left.Eof()) return kErr_Cannot_Delete_Rec;
+  }
+  return 0;
 }
 
 int Save_Shipment_Expense_Ret_Inv(const Ship_Expense_Caller& caller, const std::string& distr_id,

@@ -69,7 +69,8 @@ int Save_Shipment_Expense_Inv(const Ship_Expense_Caller& caller, const std::stri
 int Update_Shipment_Expense_Inv(const Ship_Expense_Caller& caller, const std::string& shipment);
 
 // Deletes the expense invoice `inv_id` when it loads; 0 when the number is
-// a null value or names no invoice; else the delete's status.
+// a null value or names no invoice; else the delete's status, or -1035
+// when its header or lines are still there afterwards.
 int Delete_Shipment_Expense_Inv(const Ship_Expense_Caller& caller, const std::string& inv_id);
 
 // Writes the credit return of the expense invoice `org_inv_id` for the
