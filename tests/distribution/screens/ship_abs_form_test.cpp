@@ -587,6 +587,24 @@ TEST_P(Ship_Abs_Form_Test, DuplicateRowsGoAndTheChargeFollowsTheType) {
   EXPECT_EQ(cents(form.ctrl_text("WEIGHT_PRICE")), "0.00");
 }
 
+// Loading reads the grids and weights of a shipment in a fixed number of
+// statements, whatever the number of its invoices (the first load also
+// fills the process's caches: it is not counted).
+TEST_P(Ship_Abs_Form_Test, LoadingTakesTheSameStatementsForTwentyOrTwoHundredInvoices) {
+  std::vector<std::size_t> counts;
+  for (const int n : {1, 20, 200}) {
+    const std::string id = "B1L" + std::to_string(n);
+    shipment(id, "0");
+    for (int i = 1; i <= n; ++i) doc("CR", id + "I" + std::to_string(i), id, "000001", "1", "0.5", "0.5");
+    Db_Statement_Trace trace;
+    auto& form = load(id);
+    counts.push_back(trace.statements().size());
+    EXPECT_EQ(ids(form, "INV_GRID", "INV_DOC_ID").size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(cents(form.ctrl_text("INVOICES_TOTAL")), std::to_string(n) + ".00");
+  }
+  EXPECT_EQ(counts[1], counts[2]);
+}
+
 // The screen with a shipment loaded, in both languages and on each page.
 TEST_P(Ship_Abs_Form_Test, GrabbedInEnglishAndArabic) {
   shipment("B1S9", "2", "0", "20");
