@@ -68,6 +68,18 @@ Decimal sub(Decimal a, Decimal b) {
   Decimal out;
   return Dec_Sub(a, b, out) == 0 ? out : a;
 }
+// The row of the grid whose column holds the document; when none does, the
+// number goes into the last row if its cell is empty, else into a new row,
+// and `added` says so.
+int Doc_Row(O_Grid& grid, const char* column, const std::string& id, bool& added) {
+  for (int row = 1; row <= grid.Row_Count(); ++row)
+    if (Trim_Text(grid.Get_astext(column, row)) == id) return row;
+  int row = grid.Row_Count();
+  if (row == 0 || !Trim_Text(grid.Get_astext(column, row)).empty()) row = grid.Add_Empty_Row();
+  grid.Set_astext(column, row, id);
+  added = true;
+  return row;
+}
 bool live_status_off(const std::string& status) {
   return !(status == "6" || status == "704" || status < "3");
 }
@@ -855,14 +867,8 @@ void TT_DS_Abs_Shipment::ST_DOC_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK)
 void TT_DS_Abs_Shipment::Show_Expense_Inv_Row(const std::string& inv_id) {
   O_Grid* grid = Grid("INV_GRID");
   if (grid == nullptr) return;
-  int row = 0;
-  for (int r = 1; r <= grid->Row_Count() && row == 0; ++r)
-    if (Trim_Text(grid->Get_astext("INV_DOC_ID", r)) == inv_id) row = r;
-  if (row == 0) {
-    row = grid->Row_Count();
-    if (row == 0 || !Trim_Text(grid->Get_astext("INV_DOC_ID", row)).empty()) row = grid->Add_Empty_Row();
-    grid->Set_astext("INV_DOC_ID", row, inv_id);
-  }
+  bool added = false;
+  const int row = Doc_Row(*grid, "INV_DOC_ID", inv_id, added);
   // Validating the cell loads the invoice's columns (its amount and BP).
   T_Logic ok = kLogicTrue;
   INV_DOC_ID_Valid(nullptr, row, ok);
@@ -871,11 +877,9 @@ void TT_DS_Abs_Shipment::Show_Expense_Inv_Row(const std::string& inv_id) {
 int TT_DS_Abs_Shipment::Add_Return(const std::string& ret_id) {
   O_Grid* grid = Grid("RET_INV_GRID");
   if (grid == nullptr || ret_id.empty()) return 0;
-  for (int row = 1; row <= grid->Row_Count(); ++row)
-    if (Trim_Text(grid->Get_astext("RET_INV_ID", row)) == ret_id) return 0;
-  int row = grid->Row_Count();
-  if (row == 0 || !Trim_Text(grid->Get_astext("RET_INV_ID", row)).empty()) row = grid->Add_Empty_Row();
-  grid->Set_astext("RET_INV_ID", row, ret_id);
+  bool added = false;
+  const int row = Doc_Row(*grid, "RET_INV_ID", ret_id, added);
+  if (!added) return 0;
   T_Logic ok = kLogicTrue;
   RET_INV_ID_Valid(nullptr, row, ok);
   return ok == kLogicTrue ? 0 : kErr_Code_Not_In_Master;
