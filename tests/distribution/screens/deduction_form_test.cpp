@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "controls/base/control.h"
+#include "controls/edits/edit.h"
 #include "core/codec.h"
 #include "core/globals.h"
 #include "core/status.h"
@@ -313,6 +314,24 @@ TEST_P(Deduction_Form_Test, BadInputGetsItsNumberAndLeavesTheTotals) {
   messages_.clear();
   EXPECT_EQ(enter(form, 1, "D77", ""), kLogicFalse);
   EXPECT_NE(last_box().find("1106"), std::string::npos) << last_box();
+  // Letters typed into the amount never reach the cell: the number edit
+  // takes the digits only.
+  ASSERT_EQ(enter(form, 1, "D01", ""), kLogicTrue) << last_box();
+  {
+    O_Grid& grid = *form.Distr_Grid();
+    grid.Go_To("NET_VAL", 1);
+    O_Column* column = grid.get_column_by_id("NET_VAL");
+    column->Set_Col_Focused();
+    auto* edit = dynamic_cast<O_PreEDIT*>(column->Edit_Control());
+    ASSERT_NE(edit, nullptr);
+    edit->EDIT()->selectAll();
+    QTest::keyClick(edit->EDIT(), Qt::Key_Delete);
+    QTest::keyClicks(edit->EDIT(), "1x2.5y");
+    column->Copy_Value_From_Control2Cell();
+    messages_.clear();
+    EXPECT_EQ(grid.Valid_Cell("NET_VAL", 1), kLogicTrue) << last_box();
+    EXPECT_EQ(grid.Get_astext("NET_VAL", 1), "12.5");
+  }
   // What the save refuses: case -> status.
   struct Case {
     const char* name;
@@ -356,6 +375,61 @@ TEST_P(Deduction_Form_Test, BadInputGetsItsNumberAndLeavesTheTotals) {
   EXPECT_EQ(totals(), "D01=10 D02=0 D03=0");
   EXPECT_EQ(run_totals(), "D01=10 D02=0 D03=0");
 }
+
+// A voucher of many distributors locks their month rows in chunks of a
+// hundred keys (one statement each, not one per row) and writes one total
+// per distributor: 20 and 200 rows differ only by the rows' own statements.
+TEST_P(Deduction_Form_Test, ABigVoucherLocksInChunksAndWritesOneTotalPerDistributor) {
+  make_company(comp(6));
+  for (int n = 100; n < 300; ++n) {
+    const std::string id = "D" + std::to_string(n);
+    add_distr(id, "", "C1", 1, 1, id);
+    O_Flds month;
+    month.Add_Text_Fld("DISTR_ID", id);
+    month.Add_Text_Fld("PERIOD_NO", "007");
+    month.Add_Num_Fld("DEDUCTIONS", 0);
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_MONTH_CALC_DISTR_TBL", month), 0);
+  }
+  TT_DS_DISTR_DEDUCTION& form = open();
+  struct Counts {
+    std::size_t all = 0, locks = 0, totals = 0;
+  };
+  const auto save = [&](const std::string& number, int first, int rows) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (int n = first; n < first + rows; ++n) lines.emplace_back("D" + std::to_string(n), "1.25");
+    form.Clear_Form();
+    choose_month(form, "2024-07-15");
+    int row = 0;
+    for (const auto& [distr, amount] : lines) EXPECT_EQ(enter(form, ++row, distr, amount), kLogicTrue) << distr;
+    control(form, "DS_DISTR_DEDUCTION")->SetAsText(number);
+    messages_.clear();
+    Counts counts;
+    Db_Statement_Trace trace;
+    EXPECT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+    for (const std::string& sql : trace.statements()) {
+      ++counts.all;
+      if (sql.find("DEDUCTIONS = DEDUCTIONS") != std::string::npos) ++counts.locks;
+      else if (sql.find("`DEDUCTIONS` = :V_VALUE") != std::string::npos) ++counts.totals;
+    }
+    return counts;
+  };
+  const Counts twenty = save("V20", 100, 20);
+  const Counts two_hundred = save("V200", 100, 200);
+  EXPECT_EQ(twenty.locks, 1u);
+  EXPECT_EQ(two_hundred.locks, 2u);
+  EXPECT_EQ(twenty.totals, 20u);
+  EXPECT_EQ(two_hundred.totals, 200u);
+  // Per row the same statements: the 180 more rows add 180 times what one
+  // row adds, plus the second lock.
+  ASSERT_EQ((two_hundred.all - twenty.all - 1) % 180, 0u) << twenty.all << " / " << two_hundred.all;
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_MONTH_CALC_DISTR_TBL") +
+                     " WHERE PERIOD_NO = '007' AND DEDUCTIONS = 2.5"),
+            20);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_MONTH_CALC_DISTR_TBL") +
+                     " WHERE PERIOD_NO = '007' AND DEDUCTIONS = 1.25"),
+            180);
+}
+
 
 // Two stations save vouchers of the same two distributors and month at
 // once, in opposite row orders, twenty times: after every round each total

@@ -216,6 +216,13 @@ TEST_P(Pay_Order_Form_Test, TheMonthsOfferedAndTheSave) {
   messages_.clear();
   EXPECT_EQ(again.do_Save_Form_Data(), kDS_Bonus_Is_Paid);
   EXPECT_NE(last_box().find("20046"), std::string::npos) << last_box();
+  // The table itself holds one order per distributor, month and type,
+  // whoever writes it.
+  EXPECT_FALSE(setup_->execute(Sql_Statement("INSERT INTO " + physical("DS_PAYMENT_ORDER_TBL") +
+                                             " (S_SERIAL, DS_PAYMENT_ORDER, DISTR_ID, PERIOD_DATE, BONUS_TYPE, "
+                                             "SL_LOC_ID, DOC_DATE) VALUES ('X9', 'O9', 'D01', '2024-04-01', '1', "
+                                             "'C1', '2024-05-01')")));
+  EXPECT_EQ(orders().size(), 1u);
 
   // D02: nothing to order (April is 0, offered as a late month of 0 and
   // dropped at the save; March paid at the cash desk); the save is refused
