@@ -445,6 +445,9 @@ TEST_P(Items_Review_Test, TheLauncherOpensNumberedReviews) {
   EXPECT_TRUE(review->isVisible());
   EXPECT_EQ(review->Title().LText(), "Review -- 2    --");
   review->close();
+  grab(launcher, "items_review_launcher_en");
+  launcher.Set_Lang(ARABIC);
+  grab(launcher, "items_review_launcher_ar");
 }
 
 }  // namespace

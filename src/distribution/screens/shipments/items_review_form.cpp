@@ -95,6 +95,7 @@ void TP_DS_SHIPMENT_Items_Review::Create(QWidget* owner) {
   }
   grid->SetFooter_Draw(kLogicTrue);
   grid->SetAppend(kLogicFalse);
+  grid->get_column_by_id("ITEM_ID")->SetDict_ID("ST_ITEM");
   Place_Editor_Grid(*this, grid, 12, 184, 876, 330);
   f_grid = grid;
 

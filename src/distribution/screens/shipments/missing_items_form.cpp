@@ -79,6 +79,7 @@ void TDS_Shipment_items_Msg::Create(QWidget* owner) {
   }
   grid->SetFooter_Draw(kLogicTrue);
   grid->SetAppend(kLogicFalse);
+  grid->get_column_by_id("ITEM_ID")->SetDict_ID("ST_ITEM");
   Place_Editor_Grid(*this, grid, 12, 84, 796, 340);
   f_grid = grid;
 
