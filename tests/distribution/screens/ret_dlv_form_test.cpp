@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "controls/edits/edit.h"
+#include "distribution/core/sa_params.h"
 #include "distribution/shipments/shipment_moves.h"
+#include "session/query_values.h"
 #include "grids/grid/table_grid.h"
 #include "ship_screens_fixture.h"
 
@@ -181,6 +184,61 @@ TEST_P(Ret_Dlv_Form_Test, SaveRefusedForAnEmptyGridOrAMovedShipment) {
   EXPECT_EQ(status("000000000001"), "3");
   EXPECT_EQ(documents(), 0);
   EXPECT_TRUE(detail_rows().empty());
+}
+
+// The searches of the screen: a row offers the receiver's shipments out
+// for delivery; "Request by shipment" those past "3" (as text: "4", "6",
+// "704"), live and not held. The program displays name the count columns.
+TEST_P(Ret_Dlv_Form_Test, SearchesAndProgramItems) {
+  shipment("000000000041", "3", "010001");
+  shipment("000000000042", "3", "010002");
+  shipment("000000000043", "6", "010001");
+  shipment("000000000044", "4", "010002");
+  shipment("000000000045", "9", "010001");
+  shipment("000000000046", "704", "010001");
+  shipment("000000000047", "704", "010002");
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET VOID = '1' WHERE DS_SHIPMENT = :S", {{"S", "000000000045"}});
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET HELD = '1' WHERE DS_SHIPMENT = :S", {{"S", "000000000046"}});
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET HELD = NULL WHERE DS_SHIPMENT = :S", {{"S", "000000000047"}});
+  row("ST_ITEM_TBL", {{"ITEM_ID", "P1"}, {"ANAME", Utf8_To_Cp1256("برنامج الخبز")}, {"LNAME", "Bread plan"}});
+  TC_SA_Params* params = Get_SA_Params();
+  ASSERT_NE(params, nullptr);
+  const std::string kept = params->Param_Text("DS_PROGRAM_ITEM");
+  params->Set_Param_Text("DS_PROGRAM_ITEM", "P1");
+  auto& form = screen();
+  params->Set_Param_Text("DS_PROGRAM_ITEM", kept);
+  // What a search condition finds in the shipments.
+  const auto found = [&](O_CustomControl& searched) {
+    O_Flds binds;
+    searched.DoSearch_Query_Filter_Event(binds);
+    O_Query query;
+    query.SQL() = {"Select A.DS_SHIPMENT From &DS_SHIPMENT_TBL A", "Where " + searched.SQL_Where(),
+                   "Order By A.DS_SHIPMENT"};
+    EXPECT_EQ(Replace_Query_Fld_Values(query.SQL(), binds), 0);
+    std::vector<std::string> codes;
+    EXPECT_EQ(query.Open_Query(id_), 0);
+    for (; !query.Eof(); query.Next()) codes.push_back(Trim_Text(query.AsText("DS_SHIPMENT")).substr(10));
+    return codes;
+  };
+  control(form, "RECEIVER")->SetAsText("010001");
+  ASSERT_EQ(control(form, "RECEIVER")->DoValidate(), kLogicTrue) << last_box();
+  O_Column* row_code = form.Grid()->get_column_by_id("DS_SHIPMENT");
+  EXPECT_EQ(found(*row_code), std::vector<std::string>{"41"});
+  EXPECT_EQ(found(*control(form, "DS_SHIPMENT_REQUEST")), (std::vector<std::string>{"43", "44", "47"}));
+
+  EXPECT_EQ(control(form, "PROGRAM_ITEM")->GetAsText(), "P1");
+  EXPECT_EQ(form.Grid()->get_column_by_id("PROGRAMS_COUNT")->Caption().LText(), "Bread plan");
+  EXPECT_EQ(form.Grid()->get_column_by_id("PROGRAMS_COUNT2")->Caption().LText(), "Prog. 2");
+  form.Fill_BtnClick(nullptr);
+  EXPECT_EQ(codes(form), std::vector<std::string>{"000000000041|D41"});
+  grab(form, "ret_dlv_programs_en");
+  form.Set_Lang(ARABIC);
+  // The receiver's name follows the screen's language.
+  auto* name = dynamic_cast<O_PreEDIT*>(control(form, "RECEIVER_NAME_DISPLAY"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->EDIT()->Text(), Utf8_To_Cp1256("مستلم 010001"));
+  EXPECT_EQ(form.Grid()->get_column_by_id("PROGRAMS_COUNT")->Caption().AText(), Utf8_To_Cp1256("برنامج الخبز"));
+  grab(form, "ret_dlv_programs_ar");
 }
 
 TEST_P(Ret_Dlv_Form_Test, BakeryDialogShowsTheShipmentsTotals) {

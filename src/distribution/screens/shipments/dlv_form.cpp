@@ -47,9 +47,6 @@ namespace vdo {
 
 namespace {
 
-const char* const kDlv_Count_Columns[] = {"PROGRAMS_COUNT", "PROGRAMS_COUNT2", "PROGRAMS_COUNT3", "PROGRAMS_COUNT4"};
-const char* const kDlv_Item_Controls[] = {"PROGRAM_ITEM", "PROGRAM_ITEM2", "PROGRAM_ITEM3", "PROGRAM_ITEM4"};
-const char* const kDlv_Item_Params[] = {"DS_PROGRAM_ITEM", "DS_PROGRAM_ITEM2", "DS_PROGRAM_ITEM3", "DS_PROGRAM_ITEM4"};
 // The header controls the "Load" page takes.
 const char* const kLoad_Controls[] = {"FROM_DATE", "TO_DATE", "FROM_DS_SHIPMENT_ZONE", "TO_DS_SHIPMENT_ZONE"};
 
@@ -288,40 +285,13 @@ void TT_DS_SHIPMENT_DLV::O_DEFrmProp1StartForm(QObject* Sender) {
   if (auto* receiver = dynamic_cast<O_Control*>(Get_Control("RECEIVER"))) receiver->SetForce_Default(kLogicTrue);
   for (const char* zone : {"FROM_DS_SHIPMENT_ZONE", "TO_DS_SHIPMENT_ZONE"})
     if (auto* combo = dynamic_cast<O_DB_ComboBox*>(Get_Control(zone))) Fill_Shipment_Lookup_Combo(*combo);
-  name_program_columns();
+  Name_Program_Columns(*this, *f_grid);
 }
 
-// The caption of each program count column: its program item's names.
-void TT_DS_SHIPMENT_DLV::name_program_columns() {
-  for (int n = 0; n < 4; ++n) {
-    auto* item = dynamic_cast<O_Control*>(Get_Control(kDlv_Item_Controls[n]));
-    if (item == nullptr) continue;
-    if (Trim_Text(item->GetAsText()).empty()) program_item_init(item, n);
-    if (Trim_Text(item->GetAsText()).empty()) continue;
-    O_Flds rec;
-    if (Valid_Foreign_Id(item, kLogicTrue, &rec) != 0) continue;
-    O_Column* column = f_grid->get_column_by_id(kDlv_Count_Columns[n]);
-    if (const std::string a = Trim_Text(rec.AsText("ANAME")); !a.empty()) column->Caption().SetAText(a);
-    if (const std::string l = Trim_Text(rec.AsText("LNAME")); !l.empty()) column->Caption().SetLText(l);
-  }
-  f_grid->update();
-}
-
-void TT_DS_SHIPMENT_DLV::program_item_init(O_PreControl* Sender, int n) {
-  auto* c = dynamic_cast<O_Control*>(Sender);
-  if (c == nullptr) return;
-  const TC_SA_Params* params = Get_SA_Params();
-  c->SetAsText(params != nullptr ? Trim_Text(params->Param_Text(kDlv_Item_Params[n])) : std::string());
-  if (!Trim_Text(c->GetAsText()).empty()) {
-    O_Flds rec;
-    Valid_Foreign_Id(c, kLogicTrue, &rec);
-  }
-}
-
-void TT_DS_SHIPMENT_DLV::PROGRAM_ITEMInitData(O_PreControl* Sender) { program_item_init(Sender, 0); }
-void TT_DS_SHIPMENT_DLV::PROGRAM_ITEM2InitData(O_PreControl* Sender) { program_item_init(Sender, 1); }
-void TT_DS_SHIPMENT_DLV::PROGRAM_ITEM3InitData(O_PreControl* Sender) { program_item_init(Sender, 2); }
-void TT_DS_SHIPMENT_DLV::PROGRAM_ITEM4InitData(O_PreControl* Sender) { program_item_init(Sender, 3); }
+void TT_DS_SHIPMENT_DLV::PROGRAM_ITEMInitData(O_PreControl* Sender) { Init_Program_Item(*this, Sender, 0); }
+void TT_DS_SHIPMENT_DLV::PROGRAM_ITEM2InitData(O_PreControl* Sender) { Init_Program_Item(*this, Sender, 1); }
+void TT_DS_SHIPMENT_DLV::PROGRAM_ITEM3InitData(O_PreControl* Sender) { Init_Program_Item(*this, Sender, 2); }
+void TT_DS_SHIPMENT_DLV::PROGRAM_ITEM4InitData(O_PreControl* Sender) { Init_Program_Item(*this, Sender, 3); }
 
 void TT_DS_SHIPMENT_DLV::TRANS_TYPEInitData(O_PreControl* Sender) {
   if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText(dlv_type());
@@ -529,18 +499,7 @@ void TT_DS_SHIPMENT_DLV::O_DEFrmProp1PrePrint(QObject* Sender) {
   Output_Services().Print_Form_Preprint(*this, 0);
 }
 
-void TT_DS_SHIPMENT_DLV::Calc_Program_Counts() {
-  O_Data_Table counts;
-  if (Execute_Error(Get_Program_Item_Counts(Getsession_id(), Grid_Shipments(*f_grid), counts)) != kLogicTrue) return;
-  for (int row = 1; row <= f_grid->Row_Count(); ++row) {
-    const std::string code = Grid_Shipment(*f_grid, row);
-    for (int at = 0; at < counts.Rows_Count(); ++at)
-      if (!code.empty() && counts.Get_Cell_AsText("DS_SHIPMENT", at) == code)
-        for (int i = 0; i < 4; ++i)
-          f_grid->Set_astext(kDlv_Count_Columns[i], row, counts.Get_Cell_AsText("QTY" + std::to_string(i + 1), at));
-  }
-  f_grid->update();
-}
+void TT_DS_SHIPMENT_DLV::Calc_Program_Counts() { Execute_Error(Fill_Program_Counts(Getsession_id(), *f_grid)); }
 
 void TT_DS_SHIPMENT_DLV::calc_programs_BtnClick(QObject* Sender) {
   (void)Sender;

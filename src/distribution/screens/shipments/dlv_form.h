@@ -100,8 +100,6 @@ class TT_DS_SHIPMENT_DLV : public O_DEForm {
  private:
   std::string text_of(const char* name);
   void show_name(const char* display, O_Flds& rec);
-  void program_item_init(O_PreControl* Sender, int n);
-  void name_program_columns();
   void add_validated_rows(const TStringList& codes);
   void fill_sheet(O_Grid& grid, const Bakery_Sheet& sheet, const char* suffix);
   void print_sheet(const TStringList& item_list, int sheet);

@@ -17,6 +17,7 @@ namespace vdo {
 
 class O_Form;
 class O_Grid;
+class O_PreControl;
 class O_UserBtn;
 class U_Abs_form;
 struct Ship_Refusal;
@@ -36,6 +37,20 @@ void Add_Shipment_Rows(O_Form& form, O_Grid& grid, const TStringList& codes);
 
 // The non-empty shipments of the grid, top to bottom.
 TStringList Grid_Shipments(O_Grid& grid);
+
+// The program counts of the delivery and return screens: the columns
+// PROGRAMS_COUNT .. PROGRAMS_COUNT4 count the items of the programs whose
+// items the displays PROGRAM_ITEM .. PROGRAM_ITEM4 show (the parameters
+// DS_PROGRAM_ITEM .. DS_PROGRAM_ITEM4).
+//
+// The display `n` (0 to 3) takes its parameter's item, validated so that
+// its name shows.
+void Init_Program_Item(O_Form& form, O_PreControl* display, int n);
+// Each count column takes the names of its item as its caption (an empty
+// display is initialised first; an unknown item leaves the caption).
+void Name_Program_Columns(O_Form& form, O_Grid& grid);
+// Each shipment row's counts (emptied first); 0 or the query's error.
+int Fill_Program_Counts(const std::string& session_id, O_Grid& grid);
 
 // A push button of the screen, in its language.
 O_UserBtn* Make_Form_Button(U_Abs_form& form, QWidget* parent, const char* name, const char* atext,

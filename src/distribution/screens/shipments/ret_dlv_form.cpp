@@ -13,6 +13,7 @@
 #include "distribution/screens/lookups/ship_fills.h"
 #include "distribution/screens/shipments/bakery_items_form.h"
 #include "distribution/screens/shipments/ret_dlv_common.h"
+#include "distribution/screens/shipments/shipment_search.h"
 #include "distribution/shipments/ship_items.h"
 #include "distribution/shipments/ship_returns.h"
 #include "forms/definitions/screen_definition.h"
@@ -25,6 +26,7 @@
 
 namespace vdo::embedded {
 extern const std::string_view distr_t_ds_shipment_ret_dlv_json;
+extern const std::string_view distr_s_ds_shipment_ret_dlv_json;
 }  // namespace vdo::embedded
 
 namespace vdo {
@@ -32,7 +34,6 @@ namespace vdo {
 namespace {
 
 constexpr const char* kRet_Dlv_Type = "RET_DLV";
-const char* const kProgram_Columns[] = {"PROGRAMS_COUNT", "PROGRAMS_COUNT2", "PROGRAMS_COUNT3", "PROGRAMS_COUNT4"};
 
 }  // namespace
 
@@ -65,6 +66,14 @@ void TT_DS_SHIPMENT_RET_DLV::Create(QWidget* owner) {
   O_Column* code = grid->get_column_by_id("DS_SHIPMENT");
   code->SetValidate_On_Change_Only(kLogicTrue);
   code->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { DS_SHIPMENT_Valid(c, r, ok); });
+  // The search offers the receiver's shipments out for delivery.
+  code->SetSearch_Query_Filter_Event([this](O_PreControl* s, O_Flds& binds) {
+    auto* control = dynamic_cast<O_CustomControl*>(s);
+    if (control == nullptr) return;
+    binds.Add_Text_Fld("RET_OUT", "3");
+    binds.Add_Text_Fld("RET_RECEIVER", receiver());
+    control->SetSQL_Where("A.SHIPMENT_STATUS = ##RET_OUT And A.RECEIVER = ##RET_RECEIVER");
+  });
   grid->SetSaved_Flds_Event([this](O_Flds* f) {
     if (auto* date = dynamic_cast<O_Control*>(Get_Control("TRANS_DATE"))) f->put_date("TRANS_DATE", date->GetAsText());
   });
@@ -80,7 +89,7 @@ void TT_DS_SHIPMENT_RET_DLV::Create(QWidget* owner) {
     }
     Add_Shipment_Rows(*this, *f_grid, codes);
   });
-  Place_Editor_Grid(*this, grid, 12, 242, 866, 380);
+  Place_Editor_Grid(*this, grid, 12, 274, 866, 350);
   f_grid = grid;
   Make_Form_Button(*this, this, "Fill_Btn", "&تحميل البيانات", "&Fill Data", 300, 208, 130,
                    [this](QObject* s) { Fill_BtnClick(s); });
@@ -102,7 +111,12 @@ const O_Form_Handlers& TT_DS_SHIPMENT_RET_DLV::Form_Handlers() const {
     t.Add("RECEIVERValidate", &F::RECEIVERValidate);
     t.Add("DS_SMValidate", &F::DS_SMValidate);
     t.Add("TRANS_TYPEInitData", &F::TRANS_TYPEInitData);
+    t.Add("PROGRAM_ITEMInitData", &F::PROGRAM_ITEMInitData);
+    t.Add("PROGRAM_ITEM2InitData", &F::PROGRAM_ITEM2InitData);
+    t.Add("PROGRAM_ITEM3InitData", &F::PROGRAM_ITEM3InitData);
+    t.Add("PROGRAM_ITEM4InitData", &F::PROGRAM_ITEM4InitData);
     t.Add("DS_SHIPMENT_REQUESTValidate", &F::DS_SHIPMENT_REQUESTValidate);
+    t.Add("DS_SHIPMENT_REQUESTSearch_Query_Filter_Event", &F::DS_SHIPMENT_REQUESTSearch_Query_Filter_Event);
     return t;
   }();
   return table;
@@ -125,10 +139,28 @@ void TT_DS_SHIPMENT_RET_DLV::O_DEFrmProp1StartForm(QObject* Sender) {
   (void)Sender;
   auto* status = dynamic_cast<O_Combo_Column*>(f_grid->get_column_by_id("SHIPMENT_STATUS"));
   if (status != nullptr) Fill_Ship_Status_Column(*status);
+  Name_Program_Columns(*this, *f_grid);
 }
 
 void TT_DS_SHIPMENT_RET_DLV::TRANS_TYPEInitData(O_PreControl* Sender) {
   if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText(kRet_Dlv_Type);
+}
+
+void TT_DS_SHIPMENT_RET_DLV::PROGRAM_ITEMInitData(O_PreControl* Sender) { Init_Program_Item(*this, Sender, 0); }
+void TT_DS_SHIPMENT_RET_DLV::PROGRAM_ITEM2InitData(O_PreControl* Sender) { Init_Program_Item(*this, Sender, 1); }
+void TT_DS_SHIPMENT_RET_DLV::PROGRAM_ITEM3InitData(O_PreControl* Sender) { Init_Program_Item(*this, Sender, 2); }
+void TT_DS_SHIPMENT_RET_DLV::PROGRAM_ITEM4InitData(O_PreControl* Sender) { Init_Program_Item(*this, Sender, 3); }
+
+// Shipments past "3" (compared as text: "4", "6", "9" and "704" too), live
+// and not held.
+void TT_DS_SHIPMENT_RET_DLV::DS_SHIPMENT_REQUESTSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds) {
+  auto* control = dynamic_cast<O_CustomControl*>(Sender);
+  if (control == nullptr) return;
+  Flds.Add_Text_Fld("REQ_OUT", "3");
+  Flds.Add_Text_Fld("REQ_LIVE", "0");
+  Flds.Add_Text_Fld("REQ_HELD", "1");
+  control->SetSQL_Where("(A.SHIPMENT_STATUS > ##REQ_OUT) And (A.VOID = ##REQ_LIVE)"
+                        " And (A.HELD < ##REQ_HELD Or A.HELD Is Null)");
 }
 
 void TT_DS_SHIPMENT_RET_DLV::RECEIVERValidate(O_PreControl* Sender, T_Logic& OK) {
@@ -202,20 +234,7 @@ void TT_DS_SHIPMENT_RET_DLV::O_DEFrmProp1After_Delete(T_Logic& OK) {
   if (Update_Shipments_Return(kLogicFalse) != 0) OK = kLogicFalse;
 }
 
-void TT_DS_SHIPMENT_RET_DLV::Calc_Program_Counts() {
-  O_Data_Table counts;
-  if (Execute_Error(Get_Program_Item_Counts(Getsession_id(), Grid_Shipments(*f_grid), counts)) != kLogicTrue) return;
-  for (int row = 1; row <= f_grid->Row_Count(); ++row) {
-    const std::string code = Grid_Shipment(*f_grid, row);
-    for (int i = 0; i < 4; ++i) f_grid->Set_astext(kProgram_Columns[i], row, "");
-    for (int at = 0; at < counts.Rows_Count(); ++at)
-      if (!code.empty() && counts.Get_Cell_AsText("DS_SHIPMENT", at) == code)
-        for (int i = 0; i < 4; ++i)
-          f_grid->Set_astext(kProgram_Columns[i], row,
-                             Num2Text(counts.Get_Cell_AsNum("QTY" + std::to_string(i + 1), at)));
-  }
-  f_grid->update();
-}
+void TT_DS_SHIPMENT_RET_DLV::Calc_Program_Counts() { Execute_Error(Fill_Program_Counts(Getsession_id(), *f_grid)); }
 
 void TT_DS_SHIPMENT_RET_DLV::calc_programs_BtnClick(QObject* Sender) {
   (void)Sender;
@@ -266,6 +285,8 @@ void TT_DS_SHIPMENT_RET_DLV::DS_SHIPMENT_REQUESTValidate(O_PreControl* Sender, T
 void Register_Ret_Dlv_Screen() {
   Register_Screen<TT_DS_SHIPMENT_RET_DLV>("TT_DS_SHIPMENT_RET_DLV", "t_ds_shipment_ret_dlv.json",
                                           embedded::distr_t_ds_shipment_ret_dlv_json);
+  Register_Screen<TS_DS_SHIPMENT_RET_DLV>("TS_DS_SHIPMENT_RET_DLV", "s_ds_shipment_ret_dlv.json",
+                                          embedded::distr_s_ds_shipment_ret_dlv_json);
 }
 
 }  // namespace vdo

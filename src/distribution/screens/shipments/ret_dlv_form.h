@@ -17,7 +17,9 @@
 //
 // "Fill Data" adds the receiver's "3" shipments (void and held included,
 // in no particular order); "Calc Programs" counts the program items of the
-// rows; "Request by shipment" loads the last return that holds it.
+// rows, whose captions are the program items the displays PROGRAM_ITEM ..
+// PROGRAM_ITEM4 show; "Request by shipment" loads the last return that
+// holds it, its search offering shipments past "3", live and not held.
 #pragma once
 
 #include <string>
@@ -46,6 +48,11 @@ class TT_DS_SHIPMENT_RET_DLV : public O_DEForm {
   void RECEIVERValidate(O_PreControl* Sender, T_Logic& OK);
   void DS_SMValidate(O_PreControl* Sender, T_Logic& OK);
   void TRANS_TYPEInitData(O_PreControl* Sender);
+  void PROGRAM_ITEMInitData(O_PreControl* Sender);
+  void PROGRAM_ITEM2InitData(O_PreControl* Sender);
+  void PROGRAM_ITEM3InitData(O_PreControl* Sender);
+  void PROGRAM_ITEM4InitData(O_PreControl* Sender);
+  void DS_SHIPMENT_REQUESTSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds);
   void DS_SHIPMENT_Valid(O_Column* Col, int Row_No, T_Logic& OK);
   void DS_SHIPMENT_REQUESTValidate(O_PreControl* Sender, T_Logic& OK);
   void Fill_BtnClick(QObject* Sender);

@@ -337,14 +337,25 @@ void TS_DS_SHIPMENT_PAYMENT::O_IFFrmProp1StartForm(QObject* Sender) {
 
 // ---- Delivery documents ---------------------------------------------------------------------
 
-TStringList Shipment_Dlv_Search_Sql() {
+namespace {
+
+// The documents of one transaction type with their receiver's names.
+TStringList receiver_docs_sql(const std::string& trans_type) {
   return {"Select A.*",
           ",B.ANAME As RECEIVER_ANAME,B.LNAME As RECEIVER_LNAME",
           "From &DS_SHIPMENT_TRANS_TBL A",
           "left outer join &DS_SHIPMENT_RECEIVER_TBL B",
           "on A.RECEIVER= B.RECEIVER",
-          "where A.TRANS_TYPE= \"DLV\""};
+          "where A.TRANS_TYPE= \"" + trans_type + "\""};
 }
+
+}  // namespace
+
+TStringList Shipment_Dlv_Search_Sql() { return receiver_docs_sql("DLV"); }
+TStringList Shipment_Ret_Dlv_Search_Sql() { return receiver_docs_sql("RET_DLV"); }
+
+TStringList TS_DS_SHIPMENT_DLV::Search_Sql() const { return Shipment_Dlv_Search_Sql(); }
+TStringList TS_DS_SHIPMENT_RET_DLV::Search_Sql() const { return Shipment_Ret_Dlv_Search_Sql(); }
 
 void TS_DS_SHIPMENT_DLV::Create(QWidget* owner) {
   O_Query_Search_Form::Create(owner);
@@ -359,10 +370,10 @@ void TS_DS_SHIPMENT_DLV::Create(QWidget* owner) {
         "RECEIVER_ANAME", "RECEIVER_LNAME");
   O_Column* number = Add_Search_Column("DS_SHIPMENT_DLV", IS_EDIT, "رقم المستند", "Doc. No", kCode_Width);
   number->SetFld_Name("DS_SHIPMENT_TRANS");
-  number->SetDict_ID("DS_SHIPMENT_DLV");
+  number->SetDict_ID(Doc_Dict());
   names(Add_Search_Column("DESRC", IS_TEXT_EDIT, "البيان", "Description", kName_Width), "ANAME", "LNAME");
   grid->SetRow_Key_Col_Id("DS_SHIPMENT_DLV");
-  use_statement(*grid, Shipment_Dlv_Search_Sql(), "A.DS_SHIPMENT_TRANS");
+  use_statement(*grid, Search_Sql(), "A.DS_SHIPMENT_TRANS");
   Fit_Search_Grid();
 }
 

@@ -81,6 +81,19 @@ class TS_DS_SHIPMENT_DLV : public O_Query_Search_Form {
   const O_Form_Handlers& Form_Handlers() const override;
   // The receiver searches A.RECEIVER, its name B.ANAME / B.LNAME.
   void O_IFFrmProp1StartForm(QObject* Sender);
+
+ protected:
+  // The document number's dictionary and the statement of the documents.
+  virtual const char* Doc_Dict() const { return "DS_SHIPMENT_DLV"; }
+  virtual TStringList Search_Sql() const;
+};
+
+// The return documents of undelivered shipments ("RET_DLV"): the same
+// columns, the number in the return's dictionary.
+class TS_DS_SHIPMENT_RET_DLV : public TS_DS_SHIPMENT_DLV {
+ protected:
+  const char* Doc_Dict() const override { return "DS_SHIPMENT_RET_DLV"; }
+  TStringList Search_Sql() const override;
 };
 
 // The fixed statements, as the grids run them.
@@ -88,6 +101,7 @@ TStringList Shipment_Search_Sql();
 TStringList Prev_Distr_Search_Sql();
 TStringList Shipment_Payment_Search_Sql();
 TStringList Shipment_Dlv_Search_Sql();
+TStringList Shipment_Ret_Dlv_Search_Sql();
 
 // The shown status of a shipment: 5 when the status is 4 and the amount
 // exceeds the paid amount, else the status.
