@@ -255,6 +255,11 @@ TEST_P(Ship_Search_Test, DeliveryDocumentsWithTheirReceiver) {
   type_box(form, "RECEIVER", "R1");
   EXPECT_EQ(keys(grid, "DS_SHIPMENT_DLV"), std::vector<std::string>{"00000001"});
   EXPECT_TRUE(messages_.boxes.empty()) << last_box();
+  // The return documents' search: the same columns over "RET_DLV" only.
+  O_Query_Search_Form& returns = open_search("S_DS_SHIPMENT_RET_DLV", LATIN);
+  EXPECT_EQ(rows_of(*returns.Search_grid(), {"DS_SHIPMENT_DLV", "RECEIVER", "RECEIVER_NAME"}),
+            (Rows{{"00000003", "R1", "O'Neil driver"}}));
+  EXPECT_EQ(returns.Search_grid()->get_column_by_id("DS_SHIPMENT_DLV")->GetDict_ID(), "DS_SHIPMENT_RET_DLV");
 }
 
 }  // namespace
