@@ -105,13 +105,13 @@ void transaction_tables() {
   Add_Table_Schema_Columns("DS_SHIPMENT_TRANS_TBL",
                            {Id_Col("TRANS_TYPE"), Id_Col("DS_SHIPMENT_TRANS"), Date_Col("TRANS_DATE"),
                             Note_Col("ANAME"), Note_Col("LNAME"), Id_Col("RECEIVER"), Id_Col("DS_SM"),
-                            Type_Col("IS_TEMPLATE")},
+                            Type_Col("IS_TEMPLATE"), Id_Col("DS_SHIPMENT_DLV")},
                            {"TRANS_TYPE", "DS_SHIPMENT_TRANS"});
   Add_Table_Schema_Index("DS_SHIPMENT_TRANS_TBL", {"TRANS_TYPE", "DS_SHIPMENT_TRANS"}, true);
   Add_Table_Schema_Columns("DS_SHIPMENT_TRANS_DETAIL_TBL",
                            {Id_Col("TRANS_TYPE"), Id_Col("DS_SHIPMENT_TRANS"), Type_Col("COUNTER"),
                             Id_Col("DS_SHIPMENT"), Date_Col("TRANS_DATE"), Note_Col("ANAME"), Note_Col("LNAME"),
-                            Num_Col("NO_OF_PACKING"), Num_Col("GUID_WEIGHT")},
+                            Num_Col("NO_OF_PACKING"), Num_Col("GUID_WEIGHT"), Id_Col("DS_SHIPMENT_DLV")},
                            {"TRANS_TYPE", "DS_SHIPMENT_TRANS"});
 }
 

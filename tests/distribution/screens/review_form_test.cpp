@@ -163,5 +163,30 @@ TEST_P(Review_Form_Test, SaveRefusedUntilEverythingSeen) {
             before);
 }
 
+// The reviewed delivery document brings its receiver (and the name), and
+// its number stays on the review's header and every row.
+TEST_P(Review_Form_Test, TheReviewedDeliveryBringsItsReceiver) {
+  row("DS_SHIPMENT_TRANS_TBL", {{"TRANS_TYPE", "DLV"}, {"DS_SHIPMENT_TRANS", "00000007"}, {"RECEIVER", "010001"},
+                                {"TRANS_DATE", "2024-03-18"}});
+  auto& form = open<TT_DS_SHIPMENT_Review>("TT_DS_SHIPMENT_Review", LATIN);
+  ASSERT_EQ(enter(form, "DS_SHIPMENT_DLV", "00000007"), kLogicTrue) << last_box();
+  EXPECT_EQ(control(form, "RECEIVER")->GetAsText(), "010001");
+  EXPECT_EQ(control(form, "RECEIVER_NAME_DISPLAY")->GetAsText(), "Receiver");
+  control(form, "COUNT_REVIEW")->SetAsText("0");
+  form.Fill_BtnClick(nullptr);
+  type(form, "000000000001000000000002000000000003");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(rows("SELECT DS_SHIPMENT_DLV, RECEIVER FROM " + table("DS_SHIPMENT_TRANS_TBL") +
+                 " WHERE TRANS_TYPE = 'DS_SHIPMENT_REVIEW'"),
+            std::vector<std::string>{"00000007|010001"});
+  EXPECT_EQ(rows("SELECT DISTINCT DS_SHIPMENT_DLV FROM " + table("DS_SHIPMENT_TRANS_DETAIL_TBL") +
+                 " WHERE TRANS_TYPE = 'DS_SHIPMENT_REVIEW'"),
+            std::vector<std::string>{"00000007"});
+  // Another delivery's number that does not exist is refused.
+  form.Clear_Form();
+  messages_.clear();
+  EXPECT_EQ(enter(form, "DS_SHIPMENT_DLV", "00000099"), kLogicFalse);
+}
+
 }  // namespace
 }  // namespace vdo

@@ -57,6 +57,8 @@ void TT_DS_SHIPMENT_Review::Create(QWidget* owner) {
                          {"SHIPMENT_AMOUNT", "NO_OF_PACKING", "PACKING_COUNT"});
   grid->SetSaved_Flds_Event([this](O_Flds* f) {
     if (auto* date = dynamic_cast<O_Control*>(Get_Control("TRANS_DATE"))) f->put_date("TRANS_DATE", date->GetAsText());
+    if (auto* dlv = dynamic_cast<O_Control*>(Get_Control("DS_SHIPMENT_DLV")))
+      f->put_text("DS_SHIPMENT_DLV", Trim_Text(dlv->GetAsText()));
   });
   grid->SetOn_Retrieve([this](O_Custom_Grid*, T_Logic& ok) {
     auto* number = dynamic_cast<O_Control*>(Get_Control("DS_SHIPMENT_REVIEW"));
@@ -87,6 +89,7 @@ const O_Form_Handlers& TT_DS_SHIPMENT_Review::Form_Handlers() const {
     t.Add("O_DEFrmProp1Before_Save", &F::O_DEFrmProp1Before_Save);
     t.Add("DS_SHIPMENT_REVIEWValidate", &F::DS_SHIPMENT_REVIEWValidate);
     t.Add("RECEIVERValidate", &F::RECEIVERValidate);
+    t.Add("DS_SHIPMENT_DLVValidate", &F::DS_SHIPMENT_DLVValidate);
     t.Add("TRANS_TYPEInitData", &F::TRANS_TYPEInitData);
     return t;
   }();
@@ -119,6 +122,18 @@ void TT_DS_SHIPMENT_Review::RECEIVERValidate(O_PreControl* Sender, T_Logic& OK) 
     name->GetLValue()->SetAsText(rec.AsText("LNAME"));
     name->Buffer2Screen(name->GetLanguage());
   }
+}
+
+// The reviewed delivery brings its receiver, shown with its name.
+void TT_DS_SHIPMENT_Review::DS_SHIPMENT_DLVValidate(O_PreControl* Sender, T_Logic& OK) {
+  auto* dlv = dynamic_cast<O_Control*>(Sender);
+  if (dlv == nullptr || OK != kLogicTrue || Trim_Text(dlv->GetAsText()).empty()) return;
+  O_Flds rec;
+  OK = Execute_Error(Valid_Foreign_Id(dlv, kLogicTrue, &rec));
+  auto* receiver = dynamic_cast<O_Control*>(Get_Control("RECEIVER"));
+  if (OK != kLogicTrue || receiver == nullptr) return;
+  receiver->SetAsText(Trim_Text(rec.AsText("RECEIVER")));
+  OK = receiver->DoValidate();
 }
 
 void TT_DS_SHIPMENT_Review::Fill_BtnClick(QObject* Sender) {

@@ -6,7 +6,8 @@
 // shipment transaction of type DS_SHIPMENT_REVIEW (header and one row per
 // shipment) only when every shipment was seen and, with "Packing Count
 // Review", every carton counted; otherwise the error list names each. It
-// changes no shipment.
+// changes no shipment. The reviewed delivery document (DS_SHIPMENT_DLV,
+// kept on the header and every row) brings its receiver.
 //
 // The scan field takes the key strokes of a keyboard-wedge reader: the
 // text is taken when it reaches the shipment code's length (plus two
@@ -38,6 +39,7 @@ class TT_DS_SHIPMENT_Review : public O_DEForm {
   void O_DEFrmProp1Before_Save(T_Logic& OK);
   void DS_SHIPMENT_REVIEWValidate(O_PreControl* Sender, T_Logic& OK);
   void RECEIVERValidate(O_PreControl* Sender, T_Logic& OK);
+  void DS_SHIPMENT_DLVValidate(O_PreControl* Sender, T_Logic& OK);
   void TRANS_TYPEInitData(O_PreControl* Sender);
   // The scan field changed: taken at its length (see the header comment).
   void DS_SHIPMENT_EDITChangeValue(const std::string& text);
