@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
@@ -296,6 +298,31 @@ TEST(Tree_View, Language_Switch_Mirrors_Position_And_Scroll) {
   EXPECT_EQ(t.tree.x(), 10);
   EXPECT_EQ(bar->value(), bar->maximum() - 3);
   t.tree.setParent(nullptr);
+}
+
+// The horizontal extent counts unmeasured rows by their characters'
+// advances: in either language it stays within a few pixels of the widest
+// row measured exactly.
+TEST(Tree_View, The_Extent_Follows_The_Widest_Row) {
+  for (T_Language language : {LATIN, ARABIC}) {
+    SCOPED_TRACE(language == LATIN ? "Latin" : "Arabic");
+    QWidget parent;
+    parent.resize(300, 200);
+    Three_Levels t;
+    t.tree.setParent(&parent);
+    t.tree.setGeometry(0, 0, 60, 120);
+    parent.show();
+    t.tree.SetLanguage(language);
+    t.tree.SetScrollBars(ssBoth);
+    t.tree.Expand_Node(t.A1);
+    int widest = 0;
+    for (O_TreeNode* node : {t.A, t.A1, t.A11, t.A12, t.A2, t.B, t.B1, t.C, t.C1})
+      widest = std::max(widest, t.tree.GetNodeDisplayWidth(node));
+    const int extent = t.tree.horizontalScrollBar()->maximum() + t.tree.viewport()->width();
+    EXPECT_GE(extent, widest);
+    EXPECT_LE(extent, widest + 2 + widest / 20);
+    t.tree.setParent(nullptr);
+  }
 }
 
 }  // namespace

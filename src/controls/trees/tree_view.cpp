@@ -212,8 +212,20 @@ void O_CustomTree::Rows_Resized() {
   viewport()->update();
 }
 
+// The widest shown row, for the horizontal extent. A row never measured
+// counts by its characters' advances (shaping every row of a large level
+// costs more than reading it); the row that counts widest is then measured
+// exactly, so joined scripts, narrower or wider than their letters, still
+// fit.
 int O_CustomTree::Widest_Display_Width() {
-  int widest = Node_Display_Width(Root(), 0);
+  const auto row_width = [this](O_TreeNode* node, int level, bool estimate) {
+    const int h2 = f_row_height / 2;
+    const int W = g_picture_width;
+    return std::max(0, (level - 1) * (h2 + W / 2 + 2) + 2 * h2 + W + Node_Text_Width(node, estimate));
+  };
+  O_TreeNode* widest_node = Root();
+  int widest_level = 0;
+  int widest = row_width(Root(), 0, true);
   // The shown nodes (the root's children and the children of every shown
   // expanded node) with their levels, walked once: no row search each.
   std::vector<std::pair<O_TreeNode*, int>> shown;
@@ -221,11 +233,15 @@ int O_CustomTree::Widest_Display_Width() {
   while (!shown.empty()) {
     const auto [node, level] = shown.back();
     shown.pop_back();
-    widest = std::max(widest, Node_Display_Width(node, level));
+    if (const int width = row_width(node, level, true); width > widest) {
+      widest = width;
+      widest_node = node;
+      widest_level = level;
+    }
     if (node->Expanded())
       for (int i = 0; i < node->Count(); ++i) shown.emplace_back(node->sons().get_item(i), level + 1);
   }
-  return widest;
+  return std::max(widest, row_width(widest_node, widest_level, false));
 }
 
 void O_CustomTree::Update_Extent() {
@@ -258,27 +274,42 @@ void O_CustomTree::resizeEvent(QResizeEvent* event) {
 
 int O_CustomTree::GetNodeDisplayWidth(O_TreeNode* node) { return Node_Display_Width(node, node->Level()); }
 
-int O_CustomTree::Node_Display_Width(O_TreeNode* node, int level) {
-  // Only the shown language's texts are measured (shaping is the cost of a
-  // wide tree), and again only when they, the language or the font changed.
+int O_CustomTree::Node_Text_Width(O_TreeNode* node, bool estimate) {
+  // Only the shown language's texts are measured, and again only when they,
+  // the language or the font changed.
   if (f_font_key == 0 || !(f_measured_font == F_Font)) {
     f_measured_font = F_Font;
     f_font_key = std::hash<std::string>{}(From_QString(F_Font.toString())) | 1;
+    f_advances.clear();
   }
   const TStringList& texts = node->Texts();
   std::size_t key = f_font_key ^ static_cast<std::size_t>(Language());
   for (const std::string& text : texts) key = key * 1099511628211ULL ^ std::hash<std::string>{}(text);
   key = key * 1099511628211ULL ^ texts.size();
   int text_width = node->Cached_Text_Width(key);
-  if (text_width < 0) {
-    const QFontMetrics metrics(F_Font);
-    text_width = 0;
-    for (const std::string& text : texts) text_width += metrics.horizontalAdvance(To_QString(text)) + 3;
-    node->Cache_Text_Width(key, text_width);
+  if (text_width >= 0) return text_width;
+  const QFontMetrics metrics(F_Font);
+  text_width = 0;
+  if (estimate) {
+    for (const std::string& text : texts) {
+      for (const QChar c : To_QString(text)) {
+        auto [at, added] = f_advances.try_emplace(c.unicode(), 0);
+        if (added) at->second = metrics.horizontalAdvance(c);
+        text_width += at->second;
+      }
+      text_width += 3;
+    }
+    return text_width;
   }
+  for (const std::string& text : texts) text_width += metrics.horizontalAdvance(To_QString(text)) + 3;
+  node->Cache_Text_Width(key, text_width);
+  return text_width;
+}
+
+int O_CustomTree::Node_Display_Width(O_TreeNode* node, int level) {
   const int h2 = f_row_height / 2;
   const int W = g_picture_width;
-  const int width = (level - 1) * (h2 + W / 2 + 2) + 2 * h2 + W + text_width;
+  const int width = (level - 1) * (h2 + W / 2 + 2) + 2 * h2 + W + Node_Text_Width(node, false);
   return std::max(0, width);
 }
 

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "controls/paint/fonts.h"
 #include "controls/paint/painting.h"
@@ -145,6 +146,10 @@ class O_CustomTree : public QAbstractScrollArea, public O_Tree_Model {
   bool Grid_Key(int key, T_Shift_State shift);
   void Key_Press_Char(char c);
   int Widest_Display_Width();
+  // The width of a node's texts: exact (shaped, kept on the node) or, for
+  // the extent, the sum of its characters' advances when it was never
+  // measured (each character measured once per font).
+  int Node_Text_Width(O_TreeNode* node, bool estimate);
 
   bool FDottedLine = false;
   bool FIgnoreScrollResize = false;
@@ -167,6 +172,7 @@ class O_CustomTree : public QAbstractScrollArea, public O_Tree_Model {
   // The font the nodes' cached text widths were measured with, and its key.
   QFont f_measured_font;
   std::size_t f_font_key = 0;
+  std::unordered_map<char16_t, int> f_advances;
   std::unique_ptr<O_PopupMenu> FPopupMenu;
   O_Popup_Menu_View* f_popup_view = nullptr;
 };
