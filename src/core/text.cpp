@@ -165,6 +165,13 @@ std::string Norm_Value_Text(std::string_view text) {
   return Upper_Text(text);
 }
 
+bool Same_Upper_Text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper_char(a[i]) != upper_char(b[i])) return false;
+  return true;
+}
+
 bool Same_Value_Text(std::string_view a, std::string_view b) {
   return Norm_Value_Text(a) == Norm_Value_Text(b);
 }

@@ -80,6 +80,10 @@ T_Logic Is_Zero_Num_Logic(std::string_view text);
 bool Has_Char_In_Set(std::string_view text, std::string_view set);
 bool Has_Char_Not_In_Set(std::string_view text, std::string_view set);
 
+// True when the texts are equal with Latin letters' case ignored (what
+// comparing their Upper_Text gives), without copying either.
+bool Same_Upper_Text(std::string_view a, std::string_view b);
+
 // The upper-cased text, except that a non-blank null value becomes "".
 std::string Norm_Value_Text(std::string_view text);
 // True when both texts are equal after Norm_Value_Text: "0", "0000-00-00"

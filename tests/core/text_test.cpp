@@ -60,6 +60,11 @@ TEST(Text, UpperCasingTouchesOnlyLatinLetters) {
     const std::string byte(1, static_cast<char>(b));
     EXPECT_EQ(Upper_Text(byte), byte) << "byte " << b;
   }
+  // Same_Upper_Text answers what comparing the upper-cased texts answers.
+  const std::string texts[] = {"", "a", "A", "ab", "aB", "Ab_1", "AB_1", "ab_2", "\xE9x", "\xE9X", "\xC9x", kArabic};
+  for (const std::string& a : texts)
+    for (const std::string& b : texts)
+      EXPECT_EQ(Same_Upper_Text(a, b), Upper_Text(a) == Upper_Text(b)) << a << " / " << b;
 }
 
 TEST(Text, TrimLeftChar) {

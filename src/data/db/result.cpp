@@ -100,9 +100,9 @@ void Db_Result::clear() {
 }
 
 int Db_Result::column_index(const std::string& name) const {
-  const std::string wanted = Upper_Text(name);
+  // Called for every field read of every row: no copies.
   for (std::size_t i = 0; i < columns_.size(); ++i)
-    if (Upper_Text(columns_[i].name) == wanted) return static_cast<int>(i);
+    if (Same_Upper_Text(columns_[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 
