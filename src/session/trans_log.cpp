@@ -198,7 +198,12 @@ void Register_Trans_Log_Schema() {
                           Text_Col("DICT_ID", 100), Text_Col("DICT_VAL", 100), Text_Col("DICT_VAL_TYPE", 100),
                           Text_Col("MACHINE_NAME", 100), Text_Col("OS_USER", 100), Text_Col("ANAME", 255),
                           Text_Col("LNAME", 255)},
-                         {}});
+                         {},
+                         false,
+                         // The purge's user and date ranges; the summary's
+                         // rows per module, user and type within dates.
+                         {Schema_Index{{"USER_ID", "ADD_DATE"}},
+                          Schema_Index{{"MODULE_ID", "USER_ID", "OP_TYPE", "ADD_DATE"}}}});
 }
 
 }  // namespace vdo
