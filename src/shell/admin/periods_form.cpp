@@ -62,7 +62,7 @@ void TAbsPeriod_Form::Create(QWidget* owner) {
     button->SetName(info.button);
     button->SetBtn_Id(info.button);
     button->Caption().Assign(Utf8_To_Cp1256(info.atext), info.ltext);
-    button->setGeometry(12 + op * 156, 196, 146, 28);
+    button->setGeometry(12 + op * 171, 196, 161, 28);
     button->SetFlat(false);
     button->SetOnClick([this, op](QObject*) { Run_Period_Op(static_cast<T_Period_Op>(op)); });
     f_buttons[op] = button;
@@ -123,9 +123,17 @@ void TAbsPeriod_Form::show_periods() {
   put("LAST_DATE_Ctrl", date_of(F_Periods->Last_Open(), true));
 }
 
+bool TAbsPeriod_Form::reload_stored() {
+  TO_Periods stored(F_Periods->Module_Id(), F_Periods->Comp_Id(), GREGORIAN);
+  stored.Setsession_id(F_Periods->session_id());
+  stored.Load();
+  F_Periods->assign_from(stored);
+  return stored.Initialized() == kLogicTrue;
+}
+
 void TAbsPeriod_Form::Load_periods() {
   F_Periods = Get_Periods(Getsession_id(), GetOwner_Module_Id(), "");
-  const bool initialized = F_Periods->Initialized() == kLogicTrue;
+  const bool initialized = reload_stored();
   for (const char* name : {"YEAR_START_Date", "START_OPEN_Ctrl"})
     if (O_Control* control = ctrl(name)) {
       if (initialized) control->Disable_Ctrl();
@@ -174,8 +182,7 @@ int TAbsPeriod_Form::Run_Period_Op(T_Period_Op op) {
   // What is stored wins over what the screen showed when it opened: another
   // station may have moved the window meanwhile. Before initialisation the
   // screen's year start and starting period are the ones to use.
-  F_Periods->Load();
-  const bool initialized = F_Periods->Initialized() == kLogicTrue;
+  const bool initialized = reload_stored();
   if (!initialized) controls_to_periods(true);
   if (op == poClose && !initialized) return 0;
 
@@ -205,7 +212,7 @@ int TAbsPeriod_Form::Run_Period_Op(T_Period_Op op) {
   }
   if (rc != 0) {
     // The store refused: show what is stored and why.
-    F_Periods->Load();
+    reload_stored();
     show_periods();
     Execute_Error(rc);
     return rc;
@@ -239,8 +246,7 @@ void TAbsPeriod_Form::Quit_Form(QObject*) {
     return;
   }
   // A window moved meanwhile at another station stays as stored.
-  F_Periods->Load();
-  controls_to_periods(F_Periods->Initialized() != kLogicTrue);
+  controls_to_periods(!reload_stored());
   if (int rc = F_Periods->Save(); rc != 0) SetOp_error(rc);
 }
 

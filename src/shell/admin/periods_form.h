@@ -76,6 +76,9 @@ class TAbsPeriod_Form : public O_PForm {
   // The numbers and the three dates shown from the object.
   void show_periods();
   void enable_buttons(bool on);
+  // The object takes what is stored now (nothing stored: all empty);
+  // whether that is initialised. Values entered but not stored are dropped.
+  bool reload_stored();
 
   O_UserBtn* f_buttons[4] = {nullptr, nullptr, nullptr, nullptr};
 };

@@ -74,8 +74,10 @@ int Perm_Section_Lines(const std::string& session_id, const std::string& obj_typ
   const bool group = obj_type == "G";
   O_Query query;
   if (group) {
-    // The group's members: membership rows whose GROUP_ID is the group.
-    query.SetSQL({"Select A.*", ",C.USER_TYPE As USER_TYPE,C.ANAME As USER_ANAME,C.LNAME As USER_LNAME",
+    // The group's members: membership rows whose GROUP_ID is the group. The
+    // member's columns take names of their own: A.* holds the group's
+    // USER_TYPE, ANAME and LNAME.
+    query.SetSQL({"Select A.*", ",C.USER_TYPE As MEMBER_TYPE,C.ANAME As MEMBER_ANAME,C.LNAME As MEMBER_LNAME",
                   ",C.USER_ID As SELECTED_USER", "From &S_USER_GRP_TBL B", ",&S_USER_TBL A", ",&S_USER_TBL C",
                   "Where A.OBJ_TYPE = \"G\"", "And A.USER_ID = :SECTION_ID", "And B.GROUP_ID = A.USER_ID",
                   "And C.USER_ID = B.USER_ID", "And C.OBJ_TYPE = \"U\"", "Order By B.USER_ID"});
@@ -88,7 +90,7 @@ int Perm_Section_Lines(const std::string& session_id, const std::string& obj_typ
   query.Query_Flds().put_text("SECTION_ID", id);
   const int rc = query.Open_Query(session_id);
   if (rc != 0) return rc;
-  const char* const prefix = group ? "USER" : "GROUP";
+  const char* const prefix = group ? "MEMBER" : "GROUP";
   const std::string selected = group ? "SELECTED_USER" : "SELECTED_GROUP";
   bool any = false;
   for (; !query.Eof(); query.Next()) {
