@@ -200,10 +200,10 @@ void Register_Trans_Log_Schema() {
                           Text_Col("LNAME", 255)},
                          {},
                          false,
-                         // The purge's user and date ranges; the summary's
-                         // rows per module, user and type within dates.
-                         {Schema_Index{{"USER_ID", "ADD_DATE"}},
-                          Schema_Index{{"MODULE_ID", "USER_ID", "OP_TYPE", "ADD_DATE"}}}});
+                         // One index serves the purge (a user range and a
+                         // date range) and covers the summary (per user, the
+                         // dates, then module and type).
+                         {Schema_Index{{"USER_ID", "ADD_DATE", "MODULE_ID", "OP_TYPE"}}}});
 }
 
 }  // namespace vdo
