@@ -15,6 +15,7 @@
 #include "controls/base/control.h"
 #include "controls/panels/buttons.h"
 #include "core/events.h"
+#include "forms/definitions/definition_check.h"
 #include "forms/definitions/form_classes.h"
 #include "session/periods.h"
 #include "shell/admin/periods_form.h"
@@ -178,6 +179,8 @@ TEST_P(Periods_Form_Test, ButtonsMoveTheStoredWindowAsTheRulesSay) {
 
 TEST_P(Periods_Form_Test, FirstOpenFixesYearStartAndStartingPeriod) {
   TAbsPeriod_Form& form = open();
+  // Every name the definition gives resolves.
+  EXPECT_EQ(Check_Screen_Names(form), std::vector<std::string>{});
   // Nothing stored: the year start and the starting period are editable and
   // nothing can move.
   EXPECT_EQ(ctrl(form, "YEAR_START_Date")->Is_Editable(), kLogicTrue);

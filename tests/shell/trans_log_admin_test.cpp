@@ -17,6 +17,7 @@
 #include "controls/base/control.h"
 #include "data/dict_load.h"
 #include "data/query.h"
+#include "forms/definitions/definition_check.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
 #include "grids/columns/edit_columns.h"
@@ -267,6 +268,7 @@ TEST_P(Trans_Log_Admin_Test, PurgeScreenWithEmptyEndsDeletesTheDatesInEveryCompa
   };
   add_log("1983", log);
   TP_SYS_TRANS_LOG_REMOVE& form = purge_screen();
+  EXPECT_EQ(Check_Screen_Names(form), std::vector<std::string>{});
   put(form, "FROM_DATE", "1983-06-01");
   put(form, "TO_DATE", "1983-06-30");
   process(form);
