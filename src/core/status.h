@@ -176,6 +176,8 @@ inline constexpr int kErr_No_Grid_Table = -1192;
 inline constexpr int kErr_Invalid_Row = -1194;
 // "Summary Code is not Allowed".
 inline constexpr int kErr_Summary_Not_Allowed = -1212;
+// "To Date must be more than From Date": a date range ends before it starts.
+inline constexpr int kErr_To_Date_Before_From = -1218;
 // "Data is not exist": no row, no listed item, or no tool-bar button of
 // that id matches.
 inline constexpr int kErr_No_Data = -1225;

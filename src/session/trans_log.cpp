@@ -198,7 +198,12 @@ void Register_Trans_Log_Schema() {
                           Text_Col("DICT_ID", 100), Text_Col("DICT_VAL", 100), Text_Col("DICT_VAL_TYPE", 100),
                           Text_Col("MACHINE_NAME", 100), Text_Col("OS_USER", 100), Text_Col("ANAME", 255),
                           Text_Col("LNAME", 255)},
-                         {}});
+                         {},
+                         false,
+                         // One index serves the purge (a user range and a
+                         // date range) and covers the summary (per user, the
+                         // dates, then module and type).
+                         {Schema_Index{{"USER_ID", "ADD_DATE", "MODULE_ID", "OP_TYPE"}}}});
 }
 
 }  // namespace vdo

@@ -9,6 +9,8 @@
 #include "forms/search/search_form.h"
 #include "forms/tools/tool_screens.h"
 #include "forms/utilities/utility_screens.h"
+#include "shell/admin/periods_form.h"
+#include "shell/admin/trans_log_purge.h"
 #include "shell/config/config_screens.h"
 #include "shell/dictionaries/dict_prop_screens.h"
 #include "shell/dictionaries/dict_screens.h"
@@ -74,6 +76,9 @@ void Register_Sys_Forms() {
   Register_User_Simple_Screen();
   // The running database view, the about box and the saved-report search.
   Register_Config_Screens();
+  // The accounting periods and the transaction-log purge.
+  Register_Periods_Form();
+  Register_Trans_Log_Purge();
 }
 
 }  // namespace vdo
