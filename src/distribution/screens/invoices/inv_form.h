@@ -358,6 +358,9 @@ class TD_E_ABS_INV : public O_DEForm {
   // one of the kinds (a line without item but with a quantity stays).
   void Remove_Gift_Rows(const std::vector<int>& kinds);
   void Remove_Orphan_Rows();
+  // Deletes the bag lines (kind 9); the invoice-change screen calls it on
+  // the invoice it embeds.
+  void Delete_Bag_Item();
   int Check_Set_Offer_BP();
   bool Has_Set_Offer_Rows();
   int Check_Min_BP_Items();
@@ -488,6 +491,9 @@ class TD_E_ABS_INV : public O_DEForm {
   // Rows (from 0) whose figures are still to be written into the grid.
   std::vector<int> f_changed_rows;
   O_Grid* f_grid = nullptr;
+  // The sales order last validated into SO_ID and its date.
+  std::string f_order_id;
+  std::string f_order_date;
 };
 
 // Registers the screen class and its definition.
