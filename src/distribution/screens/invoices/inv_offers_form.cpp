@@ -160,8 +160,11 @@ int TD_E_ABS_INV::Run_Shower_Check() {
   if (f_grid == nullptr) return 0;
   const std::string type = Inv_Type();
   const std::string sale_type = type == "RD" ? "CR" : type == "RC" ? "CA" : type;
-  return Check_Inv_Shower(Getsession_id(), !On_Sale(), sale_type, Get_Inv_Id(), Get_Inv_Date(), *f_grid,
-                          Get_Ds_Params());
+  const int rc = Check_Inv_Shower(Getsession_id(), !On_Sale(), sale_type, Get_Inv_Id(), Get_Inv_Date(), *f_grid,
+                                  Get_Ds_Params());
+  // The limit's figures were shown by the check; its number follows.
+  if (rc != 0) Execute_Error(rc);
+  return rc;
 }
 
 // ---------------------------------------------------------------------------
