@@ -30,6 +30,7 @@
 // Every value that reaches the database is bound.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -379,6 +380,9 @@ class TD_E_ABS_INV : public O_DEForm {
   // offers run again over the history as it now stands; 20024 when the
   // invoice's month-offer lines carry more than that run grants.
   int Recheck_Month_Offers();
+  // Test seam: called once a save's writes are done, inside its
+  // transaction (an empty function: none).
+  static void Set_Save_Seam(std::function<void()> seam);
   // A gift line written at the end of the grid through its cells' checks.
   void Write_Gift_Line(const Offer_Gift_Line& line);
   // Steps of the sequence that other lines bring; here they add nothing.

@@ -7,6 +7,7 @@
 // invoice joins its shipment screen (saved in its own transaction), the
 // invoice prints, and a new cash invoice is written to the invoice log.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -52,7 +53,14 @@ constexpr int kDS_Handling_Fees_Question = 20012;
 constexpr int kDS_Prize_Qty_Mismatch = 20023;
 constexpr int kGrid_Row_Null_Item = 1021;
 
+std::function<void()>& save_seam() {
+  static std::function<void()> seam;
+  return seam;
+}
+
 }  // namespace
+
+void TD_E_ABS_INV::Set_Save_Seam(std::function<void()> seam) { save_seam() = std::move(seam); }
 
 bool TD_E_ABS_INV::Is_New_Inv() { return RecExist() != kLogicTrue; }
 
@@ -438,6 +446,7 @@ void TD_E_ABS_INV::O_DEFrmProp1After_Save(T_Logic& OK) {
   if (rc == 0 && is_new && On_Sale()) rc = Update_Inv_Dlv_Qty(Getsession_id(), Inv_Type(), doc_id);
   if (rc == 0) rc = Activate_Distr_Extra();
   Release_Fees_Hold_Credit();
+  if (rc == 0 && save_seam()) save_seam()();
   if (rc != 0) {
     // A shortage was listed already; every other refusal shows its message.
     if (rc != kStock_Not_Available || in_hidden_state()) Execute_Error(rc);

@@ -541,5 +541,66 @@ TEST_P(Inv_Offers_Test, ASalesOrdersDateMayBeTheOfferDate) {
   Get_SA_Params()->Set_Param_Text("DS_USE_ORDER_DATE_WITH_PROGRAMS", "0");
 }
 
+
+// Two stations (two processes) each save an invoice of 120001 whose run
+// earned the month's last prize. The first holds its transaction open once
+// its rows are written until the second is saving: exactly one invoice
+// carries the gift; the other is refused with 20024 and leaves no row, and
+// after a new run it saves without the gift.
+TEST_P(Inv_Offers_Test, TwoStationsCannotBothEarnTheMonthsLastPrize) {
+  make_company(comp(71));
+  offer_bp("M100", "100", "0", "B", "1");
+  history("H1", "150", "B", "1", "M100");
+  testing_distr::Signal ready[2], go[2], holding, saving, release;
+  const auto station = [&](int n) {
+    return start_station(n + 1, [&, n](std::ostream& out) {
+      TD_E_ABS_INV& form = invoice("2");
+      press_offers(form);
+      const auto write_lines = [&] {
+        for (const std::string& line : lines(form)) out << " " << line;
+        out << "\n";
+      };
+      write_lines();
+      if (n == 0)
+        TD_E_ABS_INV::Set_Save_Seam([&] {
+          holding.send();
+          release.receive();
+        });
+      ready[n].send();
+      if (!go[n].receive()) return;
+      if (n == 1) saving.send();
+      messages_.boxes.clear();
+      const int rc = form.do_Save_Form_Data();
+      TD_E_ABS_INV::Set_Save_Seam({});
+      out << (rc == 0 ? "saved" : "refused") << (shown(kDS_Offers_Not_Recalculated) ? " stale" : "") << "\n";
+      if (rc == 0) return;
+      press_offers(form);
+      write_lines();
+      out << (form.do_Save_Form_Data() == 0 ? "saved" : "refused") << "\n";
+    });
+  };
+  const Station first = station(0);
+  const Station second = station(1);
+  for (auto& r : ready) r.close_writer();
+  holding.close_writer();
+  saving.close_writer();
+  ASSERT_TRUE(ready[0].receive());
+  ASSERT_TRUE(ready[1].receive());
+  // The first saves and holds inside its transaction; the second saves
+  // meanwhile; then the first commits.
+  go[0].send();
+  EXPECT_TRUE(holding.receive());
+  go[1].send();
+  EXPECT_TRUE(saving.receive());
+  release.send();
+  const std::string gift = " A/0//2 B/7/M100/1\n";
+  EXPECT_EQ(finish_station(first), gift + "saved\n");
+  EXPECT_EQ(finish_station(second), gift + "refused stale\n A/0//2\nsaved\n");
+  EXPECT_EQ(rows_of("AR_INV_TBL"), 3) << "the history and both invoices";
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("SA_INVOICES_ITEMS_TBL") +
+                     " WHERE DOC_ID <> 'H1' AND GIFT_TYPE = '7'"),
+            1);
+}
+
 }  // namespace inv_offers_test
 }  // namespace vdo
