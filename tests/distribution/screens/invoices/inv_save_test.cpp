@@ -4,7 +4,8 @@
 // statement or a trigger at the voucher's header or its second line), and
 // the screen saves on a second try; the stock voucher's rows against a
 // hand-written expectation, a changed invoice that issues nothing keeping
-// its voucher header without weight or cost; a delete removes voucher and
+// its voucher header without weight or cost; two stations selling the last
+// units of an item, one refused for stock; a delete removes voucher and
 // tax rows and reopens the sales order; after the commit a credit invoice
 // joins the open shipment screen, which is saved once.
 #include "distribution/screens/invoices/inv_form.h"
@@ -17,11 +18,17 @@
 #include <functional>
 #include <tuple>
 
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include "controls/base/qt_text.h"
+#include "controls/dialogs/error_dlg.h"
 #include "data/db/faults.h"
 #include "distribution/invoices/inv_save.h"
 #include "forms/editors/editor_kit.h"
 #include "forms/screens/screen_class.h"
 #include "grids/grid/table_grid.h"
+#include "kit/modal_driver.h"
 
 namespace vdo {
 namespace {
@@ -345,6 +352,66 @@ TEST_P(Inv_Save_Test, ADeleteTakesTheVoucherAndReopensTheOrder) {
   EXPECT_EQ(counts(), no_rows());
   EXPECT_EQ(rows("SELECT CLOSEDFLAG, LDELIVERY, QUOT_ID FROM " + physical("SA_SALES_ORDER_HEADER_TBL")),
             std::vector<std::string>{"0||"});
+}
+
+
+// Two stations (two processes) each sell 3 of the last 5 units of L. The
+// first holds its transaction open once its rows are written until the
+// second is saving: one invoice is saved, the other is refused for stock
+// (its shortage listed, nothing written) and the store never goes below 0.
+TEST_P(Inv_Save_Test, TwoStationsSellingTheLastUnitsOneIsRefused) {
+  make_company(comp(26));
+  item("L", "0", "10", "1", "1", "0", "0");
+  run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES "
+            "('RL', 'ST_RC_STI_I', 'R2', '0001', 'L', 'S001', 5, 1)");
+  testing_distr::Signal ready[2], go[2], holding, saving, release;
+  const auto station = [&](int n) {
+    return start_station(n + 1, [&, n](std::ostream& out) {
+      Modal_Driver modal;
+      bool short_listed = false;
+      modal.then([&](QDialog& dialog) {
+        const std::string text = From_QString(dynamic_cast<TERROR_DLG&>(dialog).ERROR_TEXT->toPlainText());
+        short_listed = text.find(Utf8_To_Cp1256("الكمية غير متاحة")) != std::string::npos;
+      });
+      TD_E_ABS_INV& form = open();
+      if (type_in(form, "DISTR_ID", "120001") != kLogicTrue || enter(form, 1, "L", "3") != kLogicTrue) {
+        out << "not entered: " << last_box() << "\n";
+        ready[n].send();
+        return;
+      }
+      form.F_Change_Flag = kLogicFalse;
+      if (n == 0)
+        TD_E_ABS_INV::Set_Save_Seam([&] {
+          holding.send();
+          release.receive();
+        });
+      ready[n].send();
+      if (!go[n].receive()) return;
+      if (n == 1) saving.send();
+      const int rc = form.do_Save_Form_Data();
+      TD_E_ABS_INV::Set_Save_Seam({});
+      out << (rc == 0 ? "saved" : "refused") << (short_listed ? " short" : "") << "\n";
+    });
+  };
+  const Station first = station(0);
+  const Station second = station(1);
+  for (auto& r : ready) r.close_writer();
+  holding.close_writer();
+  saving.close_writer();
+  ASSERT_TRUE(ready[0].receive());
+  ASSERT_TRUE(ready[1].receive());
+  go[0].send();
+  EXPECT_TRUE(holding.receive());
+  go[1].send();
+  EXPECT_TRUE(saving.receive());
+  release.send();
+  EXPECT_EQ(finish_station(first), "saved\n");
+  EXPECT_EQ(finish_station(second), "refused short\n");
+  EXPECT_EQ(rows_of("AR_INV_TBL"), 1);
+  EXPECT_EQ(rows_of("ST_TRANS_HEADERS_TBL"), 1);
+  EXPECT_EQ(count_of("SELECT SUM(QTY * VOU_SIGN) FROM " + physical("ST_TRANS_DETAILS_TBL") + " WHERE ITEM_ID = 'L'"),
+            2);
 }
 
 }  // namespace
