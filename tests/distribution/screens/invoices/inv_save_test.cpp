@@ -129,8 +129,11 @@ TEST_P(Inv_Save_Test, TheStockVoucherFollowsTheIssuedLines) {
   EXPECT_EQ(form.F_AA_S_Serial_List.size(), 2u);
   EXPECT_EQ(form.F_A9_S_Serial_List.size(), 1u);
   // The tax rows of the three lines, with the invoice.
-  EXPECT_EQ(rows_of("DS_INV_HEADER_TAX_TBL"), 1);
-  EXPECT_EQ(rows_of("DS_INV_DETAIL_ITEM_TAX_TBL"), 3);
+  EXPECT_EQ(rows("SELECT FLAG_TYPE, DOC_ID FROM " + physical("DS_INV_HEADER_TAX_TBL")),
+            std::vector<std::string>{"CA|" + id});
+  EXPECT_EQ(rows("SELECT DOC_TYPE, DOC_ID, ITEM_ID, QTY FROM " + physical("DS_INV_DETAIL_ITEM_TAX_TBL") +
+                 " ORDER BY ITEM_ID"),
+            (std::vector<std::string>{"CA|" + id + "|A|2", "CA|" + id + "|B|3", "CA|" + id + "|N|1"}));
 
   // Changed so that nothing is issued: the lines go, the header stays with
   // its number and no weight or cost.
@@ -145,6 +148,16 @@ TEST_P(Inv_Save_Test, TheStockVoucherFollowsTheIssuedLines) {
   EXPECT_EQ(rows("SELECT ITEM_ID, DLV_QTY FROM " + physical("SA_INVOICES_ITEMS_TBL") + " ORDER BY ITEM_ID"),
             (std::vector<std::string>{"A|2", "B|3", "N|0"}))
       << "delivered quantities are set on the first save only";
+  EXPECT_EQ(rows_of("DS_INV_HEADER_TAX_TBL"), 1) << "the tax rows written again, not added";
+  EXPECT_EQ(rows_of("DS_INV_DETAIL_ITEM_TAX_TBL"), 3);
+
+  // Without DS_GENERATE_TAX_INV an invoice has no tax rows.
+  TD_E_ABS_INV& untaxed = cash_invoice();
+  untaxed.Get_Ds_Params()->Set_Param_Text("DS_GENERATE_TAX_INV", "0");
+  ASSERT_EQ(untaxed.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(rows_of("AR_INV_TBL"), 2);
+  EXPECT_EQ(rows_of("DS_INV_HEADER_TAX_TBL"), 1);
+  EXPECT_EQ(rows_of("DS_INV_DETAIL_ITEM_TAX_TBL"), 3);
 
   // A return's voucher type.
   EXPECT_EQ(Inv_Stock_Trans_Type("RC"), "SL_RC_SLI_I");
