@@ -157,6 +157,9 @@ class TD_E_ABS_INV : public O_DEForm {
   int Check_Grid_Total();
   int Check_Taxed_Net();
   int Check_Stock_Availability();
+  // The stored lines' and header's totals against the grid's, exactly
+  // (20032 when they differ or nothing is stored).
+  int Check_Stored_Inv_Total();
   void Add_Handling_Fees_Item();
   int Update_New_Distr_Fees();
   // Order-driven invoicing ("SHIPMENT_CATEGORY" "O") without a sales

@@ -340,6 +340,10 @@ int TD_E_ABS_INV::Check_Stock_Availability() {
   return kStock_Not_Available;
 }
 
+int TD_E_ABS_INV::Check_Stored_Inv_Total() {
+  return Check_Inv_Stored_Total(Getsession_id(), Inv_Type(), ctrl_text("DOC_ID"), Grid_Total_Price());
+}
+
 int TD_E_ABS_INV::Save_Inv_Stock_Voucher() {
   if (f_grid == nullptr) return 0;
   Inv_Stock_Source source;
@@ -439,7 +443,7 @@ void TD_E_ABS_INV::O_DEFrmProp1After_Save(T_Logic& OK) {
   if (rc == 0) rc = Check_Taxed_Net();
   if (rc == 0) rc = Check_Grid_Total();
   if (rc == 0 && is_new) rc = Check_Stock_Availability();
-  if (rc == 0) rc = Check_Inv_Stored_Total(Getsession_id(), Inv_Type(), doc_id, Grid_Total_Price());
+  if (rc == 0) rc = Check_Stored_Inv_Total();
   if (rc == 0) rc = Save_Inv_Stock_Voucher();
   if (rc == 0) rc = Save_Inv_Tax_Rows();
   if (rc == 0 && is_new) rc = Update_Sales_Order("S");
