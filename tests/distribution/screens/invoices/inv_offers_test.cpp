@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <random>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "controls/panels/buttons.h"
 #include "core/timers.h"
 #include "data/db/faults.h"
+#include "distribution/core/ship_lookups.h"
 #include "distribution/invoices/inv_voucher.h"
 #include "distribution/screens/invoices/shower_grids.h"
 #include "forms/editors/editor_kit.h"
@@ -600,6 +602,104 @@ TEST_P(Inv_Offers_Test, TwoStationsCannotBothEarnTheMonthsLastPrize) {
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("SA_INVOICES_ITEMS_TBL") +
                      " WHERE DOC_ID <> 'H1' AND GIFT_TYPE = '7'"),
             1);
+}
+
+
+// Seeded random invoices under one set of offers: a second press gives the
+// same lines; every gift line has a quantity above 0 and no line a negative
+// price; the totals are the sum of the lines; removing the automatic lines
+// and pressing again restores them; no sold line is removed.
+TEST_P(Inv_Offers_Test, RandomInvoicesKeepTheRunsInvariants) {
+  make_company(comp(72));
+  offer_bp("M100", "100", "0", "B", "1");
+  offer_bp("W40", "40", "1", "A", "1");
+  offer_for_item("I1", "A", "2", "B", "1");
+  offer_slice("S1", "B", "100");
+  std::mt19937 rng(139);
+  for (int round = 0; round < 6; ++round) {
+    const std::string a = std::to_string(1 + rng() % 6), b = std::to_string(rng() % 5);
+    SCOPED_TRACE("A " + a + ", B " + b);
+    TD_E_ABS_INV& form = open();
+    ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+    ASSERT_EQ(enter(form, 1, "A", a), kLogicTrue) << last_box();
+    std::vector<std::string> sold = {"A/0//" + a};
+    if (b != "0") {
+      if (form.Voucher_Grid()->Row_Count() < 2) form.Voucher_Grid()->Add_Empty_Row();
+      ASSERT_EQ(enter(form, 2, "B", b), kLogicTrue) << last_box();
+      sold.push_back("B/0//" + b);
+    }
+    press_offers(form);
+    const std::vector<std::string> first = lines(form);
+    ASSERT_GE(first.size(), sold.size());
+    EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + static_cast<long>(sold.size())), sold);
+    press_offers(form);
+    EXPECT_EQ(lines(form), first) << "a second press";
+    O_Grid& grid = *form.Voucher_Grid();
+    for (int row = 1; row <= grid.Row_Count(); ++row) {
+      if (grid.Empty_Row(row) == kLogicTrue) continue;
+      if (Trim_Text(grid.Get_astext("GIFT_TYPE", row)) != "0") EXPECT_GT(Text2Num(cell(form, "QTY", row)), 0) << row;
+      EXPECT_GE(Text2Num(cell(form, "UNIT_PRICE", row)), 0) << row;
+      EXPECT_GE(Text2Num(cell(form, "TOTAL_PRICE", row)), 0) << row;
+    }
+    EXPECT_EQ(form.Check_Grid_Total(), 0) << "the totals are the lines' sum";
+    form.Remove_Offer_Rows("");
+    EXPECT_EQ(lines(form), sold);
+    press_offers(form);
+    EXPECT_EQ(lines(form), first) << "restored";
+  }
+}
+
+// The invoice-change mode's buttons: OK on a credit invoice without its
+// shipment stops with 20052 (the outcome stays "1"); on a return with a set
+// line, 20081; otherwise the lines of quantity 0 go and the screen closes
+// (once the cashier agrees to leave its unsaved lines). Cancel closes with
+// the outcome "0".
+TEST_P(Inv_Offers_Test, TheChangeModesButtons) {
+  make_company(comp(73));
+  const auto change_screen = [&](const std::string& inv_type) -> TD_E_ABS_INV& {
+    TD_E_ABS_INV& form = open(LATIN, inv_type);
+    form.IS_CHANGE_Inv = kLogicTrue;
+    EXPECT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+    EXPECT_EQ(enter(form, 1, "A", "2"), kLogicTrue) << last_box();
+    form.show();
+    return form;
+  };
+  TD_E_ABS_INV& credit = change_screen("CR");
+  messages_.boxes.clear();
+  credit.Change_OK_BtnClick();
+  EXPECT_TRUE(shown(kDS_No_Shipment_No)) << last_box();
+  EXPECT_EQ(credit.CHANGE_Inv_Ok, kLogicTrue);
+  EXPECT_TRUE(credit.isVisible());
+
+  TD_E_ABS_INV& ret = change_screen("RC");
+  O_Grid& grid = *ret.Voucher_Grid();
+  grid.Add_Empty_Row();
+  grid.Set_astext("ITEM_ID", 2, "B");
+  grid.Set_astext("ITEM_TYPE", 2, "2");
+  grid.Set_astext("ITEM_OFFER_INV_BP", 2, "500");
+  messages_.boxes.clear();
+  ret.Change_OK_BtnClick();
+  EXPECT_TRUE(shown(20081)) << last_box();
+  EXPECT_TRUE(ret.isVisible());
+
+  TD_E_ABS_INV& cash = change_screen("CA");
+  O_Grid& lines_grid = *cash.Voucher_Grid();
+  lines_grid.Add_Empty_Row();
+  lines_grid.Set_astext("ITEM_ID", 2, "B");
+  lines_grid.Set_astext("GIFT_TYPE", 2, "7");
+  lines_grid.Set_astext("QTY", 2, "0");
+  // Closing a screen with unsaved lines asks first.
+  messages_.answer(kLogicTrue);
+  cash.Change_OK_BtnClick();
+  EXPECT_EQ(cash.CHANGE_Inv_Ok, kLogicTrue);
+  EXPECT_FALSE(cash.isVisible()) << last_box();
+  EXPECT_EQ(lines(cash), std::vector<std::string>{"A/0//2"}) << "the line of quantity 0 went";
+
+  TD_E_ABS_INV& cancelled = change_screen("CA");
+  messages_.answer(kLogicTrue);
+  cancelled.Change_Cancel_BtnClick();
+  EXPECT_EQ(cancelled.CHANGE_Inv_Ok, kLogicFalse);
+  EXPECT_FALSE(cancelled.isVisible());
 }
 
 }  // namespace inv_offers_test
