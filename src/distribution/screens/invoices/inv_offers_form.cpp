@@ -142,8 +142,8 @@ int TD_E_ABS_INV::Check_Min_BP_Items() {
     }
   }
   if (result != 0 && !in_hidden_state())
-    Show_Error_List_Lang(GetLanguage(), Utf8_To_Cp1256("أصناف لم تتخط الحد الأدنى من النقاط"), "Items have no min BP",
-                         failed);
+    Show_Message_List(GetLanguage(), Utf8_To_Cp1256("أصناف لم تتخط الحد الأدنى من النقاط"), "Items have no min BP",
+                      failed);
   return result;
 }
 
