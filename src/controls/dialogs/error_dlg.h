@@ -89,5 +89,10 @@ int Show_Error_List_Lang(T_Language L, const std::string& atitle, const std::str
 int Show_Error_List_Titled(const std::string& atitle, const std::string& ltitle, const TStringList& list);
 // Untitled, in the current language.
 int Show_Error_List(const TStringList& list);
+// The message-list dialog as the screens call it: Show_Error_List_Lang.
+inline int Show_Message_List(T_Language L, const std::string& atitle, const std::string& ltitle,
+                             const TStringList& list) {
+  return Show_Error_List_Lang(L, atitle, ltitle, list);
+}
 
 }  // namespace vdo

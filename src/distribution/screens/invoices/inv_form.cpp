@@ -426,10 +426,16 @@ std::string TD_E_ABS_INV::Get_Inv_Date() {
 
 std::string TD_E_ABS_INV::Get_Inv_Id() { return ctrl_text("DOC_ID"); }
 
-// The offer date: OFFER_CALC_DATE when set, else the invoice's date.
+// The offer date: OFFER_CALC_DATE when set, else the invoice's date; with
+// DS_USE_ORDER_DATE_WITH_PROGRAMS, a sale filled from a sales order counts
+// its offers by the order's date.
 std::string TD_E_ABS_INV::Offer_Date() {
   O_Control* offer = ctrl("OFFER_CALC_DATE");
   const std::string date = offer != nullptr ? offer->GetAsDate() : std::string();
+  if (param("DS_USE_ORDER_DATE_WITH_PROGRAMS") == "1" && On_Sale()) {
+    const std::string so_id = ctrl_text("SO_ID");
+    if (!Is_Null_Value(so_id) && so_id == f_order_id && real_date(f_order_date)) return f_order_date;
+  }
   return real_date(date) ? date : Get_Inv_Date();
 }
 

@@ -30,6 +30,7 @@
 // Every value that reaches the database is bound.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,9 @@ class TD_E_ABS_INV : public O_DEForm {
   int Check_Grid_Total();
   int Check_Taxed_Net();
   int Check_Stock_Availability();
+  // The stored lines' and header's totals against the grid's, exactly
+  // (20032 when they differ or nothing is stored).
+  int Check_Stored_Inv_Total();
   void Add_Handling_Fees_Item();
   int Update_New_Distr_Fees();
   // Order-driven invoicing ("SHIPMENT_CATEGORY" "O") without a sales
@@ -358,6 +362,9 @@ class TD_E_ABS_INV : public O_DEForm {
   // one of the kinds (a line without item but with a quantity stays).
   void Remove_Gift_Rows(const std::vector<int>& kinds);
   void Remove_Orphan_Rows();
+  // Deletes the bag lines (kind 9); the invoice-change screen calls it on
+  // the invoice it embeds.
+  void Delete_Bag_Item();
   int Check_Set_Offer_BP();
   bool Has_Set_Offer_Rows();
   int Check_Min_BP_Items();
@@ -376,6 +383,9 @@ class TD_E_ABS_INV : public O_DEForm {
   // offers run again over the history as it now stands; 20024 when the
   // invoice's month-offer lines carry more than that run grants.
   int Recheck_Month_Offers();
+  // Test seam: called once a save's writes are done, inside its
+  // transaction (an empty function: none).
+  static void Set_Save_Seam(std::function<void()> seam);
   // A gift line written at the end of the grid through its cells' checks.
   void Write_Gift_Line(const Offer_Gift_Line& line);
   // Steps of the sequence that other lines bring; here they add nothing.
@@ -488,6 +498,9 @@ class TD_E_ABS_INV : public O_DEForm {
   // Rows (from 0) whose figures are still to be written into the grid.
   std::vector<int> f_changed_rows;
   O_Grid* f_grid = nullptr;
+  // The sales order last validated into SO_ID and its date.
+  std::string f_order_id;
+  std::string f_order_date;
 };
 
 // Registers the screen class and its definition.

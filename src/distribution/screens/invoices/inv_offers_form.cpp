@@ -32,6 +32,7 @@
 #include "distribution/invoices/offer_slice.h"
 #include "distribution/invoices/shower_limits.h"
 #include "distribution/screens/invoices/inv_form.h"
+#include "distribution/screens/invoices/shower_grids.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
 
@@ -40,9 +41,12 @@ namespace vdo {
 namespace inv_offers_form_impl {
 
 constexpr int kDS_Change_Return_Has_Set_Offer = 20081;
+// The bag item's line kind.
+constexpr int kBag_Line_Kind = 9;
 
 // The kinds of the automatic lines, in the order they are removed.
-const std::vector<std::vector<int>> kAutomatic_Kinds = {{7}, {8}, {14}, {151, 152}, {11}, {12}, {13}, {9}};
+// The bag line (9) goes last, through Delete_Bag_Item.
+const std::vector<std::vector<int>> kAutomatic_Kinds = {{7}, {8}, {14}, {151, 152}, {11}, {12}, {13}};
 
 bool real_offer_date(const std::string& date) { return date.find_first_of("123456789") != std::string::npos; }
 
@@ -138,36 +142,29 @@ int TD_E_ABS_INV::Check_Min_BP_Items() {
     }
   }
   if (result != 0 && !in_hidden_state())
-    Show_Error_List_Lang(GetLanguage(), Utf8_To_Cp1256("أصناف لم تتخط الحد الأدنى من النقاط"), "Items have no min BP",
-                         failed);
+    Show_Message_List(GetLanguage(), Utf8_To_Cp1256("أصناف لم تتخط الحد الأدنى من النقاط"), "Items have no min BP",
+                      failed);
   return result;
 }
 
 void TD_E_ABS_INV::Shower_Items_From_Grid(O_Data_Table& table) {
-  Init_Shower_Table(table);
-  if (f_grid == nullptr) return;
-  for (int row = 1; row <= f_grid->Row_Count(); ++row) {
-    const std::string item = Cell_Text("ITEM_ID", row);
-    if (f_grid->Empty_Row(row) == kLogicTrue || Is_Null_Value(item)) continue;
-    Decimal total;
-    if (Dec_Mul(Cell_Dec("QTY", row), Cell_Dec("ITEM_BP", row), 6, total) != 0) total = Decimal();
-    Add_Shower_Row(table, item, total, Cell_Text("IS_SHOWER", row) == "1", Cell_Dec("ITEM_RATIO_IN_INV", row));
-  }
+  if (f_grid == nullptr) return Init_Shower_Table(table);
+  vdo::Shower_Items_From_Grid(false, *f_grid, table);
 }
 
 void TD_E_ABS_INV::Merge_Shower_Items_From_Grid(O_Data_Table& into) {
-  O_Data_Table lines;
-  Shower_Items_From_Grid(lines);
-  Merge_Shower_Items(lines, into);
+  if (f_grid != nullptr) vdo::Merge_Shower_Items_From_Grid(*f_grid, into);
 }
 
 int TD_E_ABS_INV::Run_Shower_Check() {
-  O_Data_Table lines;
-  Shower_Items_From_Grid(lines);
+  if (f_grid == nullptr) return 0;
   const std::string type = Inv_Type();
   const std::string sale_type = type == "RD" ? "CR" : type == "RC" ? "CA" : type;
-  return Check_Inv_Shower(Getsession_id(), !On_Sale(), sale_type, Get_Inv_Id(), Get_Inv_Date(), lines,
-                          Get_Ds_Params());
+  const int rc = Check_Inv_Shower(Getsession_id(), !On_Sale(), sale_type, Get_Inv_Id(), Get_Inv_Date(), *f_grid,
+                                  Get_Ds_Params());
+  // The limit's figures were shown by the check; its number follows.
+  if (rc != 0) Execute_Error(rc);
+  return rc;
 }
 
 // ---------------------------------------------------------------------------
@@ -183,20 +180,25 @@ void TD_E_ABS_INV::Remove_Gift_Rows(const std::vector<int>& kinds) {
   if (std::find(kinds.begin(), kinds.end(), 11) != kinds.end()) Calc_Activation_Amount();
 }
 
+void TD_E_ABS_INV::Delete_Bag_Item() { Remove_Gift_Rows({kBag_Line_Kind}); }
+
 void TD_E_ABS_INV::Remove_Orphan_Rows() {
   if (f_grid == nullptr) return;
   Ensure_Empty_Last_Row();
-  const auto has_sold_source = [&](const char* link, const std::string& item) {
+  const auto has_sold_source = [&](const char* link, const std::string& value) {
     for (int row = 1; row <= f_grid->Row_Count(); ++row)
-      if (Cell_Kind(row) == 0 && Cell_Text(link, row) == item && !item.empty()) return true;
+      if (Cell_Kind(row) == 0 && Cell_Text(link, row) == value && !value.empty()) return true;
     return false;
   };
   for (int row = f_grid->Row_Count() - 1; row >= 1; --row) {
     const int kind = Cell_Kind(row);
     const std::string item = Cell_Text("ITEM_ID", row);
     bool orphan = Cell_Dec("QTY", row).Is_Zero() || Is_Null_Value(item);
-    if (!orphan && (kind == 3 || kind == 5)) orphan = !has_sold_source("OFFER_ITEM_ID", item);
-    if (!orphan && (kind == 4 || kind == 6)) orphan = !has_sold_source("OFFER_ITEM_ID2", item);
+    // A prize named by category is linked from its sold line by the
+    // category, not by the item the customer took from it.
+    const std::string link_value = kind == 5 || kind == 6 ? Cell_Text("DS_ITEM_CATEGORY", row) : item;
+    if (!orphan && (kind == 3 || kind == 5)) orphan = !has_sold_source("OFFER_ITEM_ID", link_value);
+    if (!orphan && (kind == 4 || kind == 6)) orphan = !has_sold_source("OFFER_ITEM_ID2", link_value);
     if (orphan) f_grid->Force_Delete_Row(row);
   }
   Sync_Lines();
@@ -209,6 +211,7 @@ void TD_E_ABS_INV::Remove_Orphan_Rows() {
 void TD_E_ABS_INV::Remove_Offer_Rows(const std::string& item_id) {
   if (f_grid == nullptr) return;
   for (const std::vector<int>& kinds : kAutomatic_Kinds) Remove_Gift_Rows(kinds);
+  Delete_Bag_Item();
   if (Trim_Text(item_id).empty()) Remove_Orphan_Rows();
   f_grid->update();
   const int column = std::max(f_grid->Current_Col(), 0);

@@ -78,6 +78,8 @@ void TD_E_ABS_INV::SO_IDValidate(O_PreControl* Sender, T_Logic& OK) {
     OK = kLogicFalse;
     return;
   }
+  f_order_id = Trim_Text(control->GetAsText());
+  f_order_date = order.Name_AsDate("DOC_DATE");
   const std::string reference = Trim_Text(order.Name_AsText("ADELIVERY"));
   if (O_Control* ref = ctrl("SO_ORDER_REF")) ref->SetAsText(reference);
   if (O_Control* reserve = ctrl("RSRV_ID")) reserve->SetAsText(Trim_Text(order.Name_AsText("QUOT_ID")));

@@ -7,6 +7,7 @@
 // invoice joins its shipment screen (saved in its own transaction), the
 // invoice prints, and a new cash invoice is written to the invoice log.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -52,7 +53,14 @@ constexpr int kDS_Handling_Fees_Question = 20012;
 constexpr int kDS_Prize_Qty_Mismatch = 20023;
 constexpr int kGrid_Row_Null_Item = 1021;
 
+std::function<void()>& save_seam() {
+  static std::function<void()> seam;
+  return seam;
+}
+
 }  // namespace
+
+void TD_E_ABS_INV::Set_Save_Seam(std::function<void()> seam) { save_seam() = std::move(seam); }
 
 bool TD_E_ABS_INV::Is_New_Inv() { return RecExist() != kLogicTrue; }
 
@@ -332,6 +340,10 @@ int TD_E_ABS_INV::Check_Stock_Availability() {
   return kStock_Not_Available;
 }
 
+int TD_E_ABS_INV::Check_Stored_Inv_Total() {
+  return Check_Inv_Stored_Total(Getsession_id(), Inv_Type(), ctrl_text("DOC_ID"), Grid_Total_Price());
+}
+
 int TD_E_ABS_INV::Save_Inv_Stock_Voucher() {
   if (f_grid == nullptr) return 0;
   Inv_Stock_Source source;
@@ -431,13 +443,14 @@ void TD_E_ABS_INV::O_DEFrmProp1After_Save(T_Logic& OK) {
   if (rc == 0) rc = Check_Taxed_Net();
   if (rc == 0) rc = Check_Grid_Total();
   if (rc == 0 && is_new) rc = Check_Stock_Availability();
-  if (rc == 0) rc = Check_Inv_Stored_Total(Getsession_id(), Inv_Type(), doc_id, Grid_Total_Price());
+  if (rc == 0) rc = Check_Stored_Inv_Total();
   if (rc == 0) rc = Save_Inv_Stock_Voucher();
   if (rc == 0) rc = Save_Inv_Tax_Rows();
   if (rc == 0 && is_new) rc = Update_Sales_Order("S");
   if (rc == 0 && is_new && On_Sale()) rc = Update_Inv_Dlv_Qty(Getsession_id(), Inv_Type(), doc_id);
   if (rc == 0) rc = Activate_Distr_Extra();
   Release_Fees_Hold_Credit();
+  if (rc == 0 && save_seam()) save_seam()();
   if (rc != 0) {
     // A shortage was listed already; every other refusal shows its message.
     if (rc != kStock_Not_Available || in_hidden_state()) Execute_Error(rc);

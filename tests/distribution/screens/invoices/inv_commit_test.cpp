@@ -3,7 +3,9 @@
 // fees invoice free in the same transaction (and not when the save is
 // refused); a credit invoice of a sales order issues the order's reserved
 // stock into the open shipment screen, which lists the issue vouchers (and
-// lists nothing when the issue is refused, while the invoice stays); a
+// lists nothing when the issue is refused, while the invoice stays), and
+// the late bonuses of the order's distributors are paid from the shipment
+// and listed in its deductions (nothing paid when the issue is refused); a
 // cash invoice inside the multi cash-invoice screen only joins its column;
 // order-driven invoicing asks before saving an invoice without its order.
 #include "distribution/screens/invoices/inv_form.h"
@@ -15,6 +17,8 @@
 #include <filesystem>
 
 #include "distribution/core/sa_params.h"
+#include "distribution/core/ds_globals.h"
+#include "distribution/screens/pay_params.h"
 #include "forms/editors/editor_kit.h"
 #include "forms/screens/screen_class.h"
 #include "grids/grid/table_grid.h"
@@ -46,6 +50,10 @@ class TShip_Commit_Stand_In : public O_DEForm {
                        {"STOCK_WEIGHT", IS_EDIT, "", nullptr, "weight", "Weight", false, CONTROL_IS_EDITED, 90}});
     cash_grid =
         grid("CASH_GRID", {{"CASH_INV_ID", IS_EDIT, "", nullptr, "cash", "Cash", false, CONTROL_IS_EDITED, 90}});
+    grid("DISTR_BONUS_DEDUCT_GRID",
+         {{"DISTR_BONUS_DEDUCT_ID", IS_EDIT, "", nullptr, "distr", "Distr", false, CONTROL_IS_EDITED, 90},
+          {"DS_PAY_FOR_DISTR", IS_EDIT, "", nullptr, "voucher", "Voucher", false, CONTROL_IS_EDITED, 90},
+          {"DEDUCT_DESERV_COMM", IS_NUM_EDIT, "", nullptr, "amount", "Amount", false, CONTROL_IS_EDITED, 90}});
   }
   const O_Form_Handlers& Form_Handlers() const override {
     static const O_Form_Handlers table = [] {
@@ -83,6 +91,7 @@ class Inv_Commit_Test : public Inv_Form_Test {
  protected:
   void TearDown() override {
     Free_SA_Params();
+    testing_distr::Free_Pay_Params();
     Inv_Form_Test::TearDown();
   }
   // An invoice of the distributor: item A (BP 30) issued `qty`, the offers
@@ -223,6 +232,82 @@ TEST_P(Inv_Commit_Test, TheOrdersReservedStockJoinsTheShipment) {
       EXPECT_EQ(shipment.listed("DOCS_GRID", "ORG_VOU"), std::vector<std::string>{"R1"});
       EXPECT_EQ(shipment.listed("DOCS_GRID", "ST_DISTR_ID"), std::vector<std::string>{"120001"});
       EXPECT_EQ(shipment.listed("DOCS_GRID", "STOCK_WEIGHT"), std::vector<std::string>{"3"});
+    }
+    run_setup("DELETE FROM " + physical("AR_INV_TBL") + " WHERE DOC_ID <> 'R1'");
+    run_setup("DELETE FROM " + physical("SA_INVOICES_ITEMS_TBL"));
+    run_setup("UPDATE " + physical("SA_SALES_ORDER_HEADER_TBL") + " SET CLOSEDFLAG = '0'");
+    shipment.hide();
+    stand_ins_.clear();
+  }
+}
+
+// A credit invoice of a sales order: once the order's stock joins the
+// shipment, the late bonuses its distributors are owed are paid from the
+// shipment in the same transaction and listed in the shipment screen's
+// deductions; when the stock issue is refused, nothing is paid or listed.
+TEST_P(Inv_Commit_Test, TheOrdersDistributorsBonusesAreDeductedInTheShipment) {
+  make_company(comp(34));
+  for (const auto& [name, value] : {std::pair<const char*, const char*>{"DEF_SL_LOC", "1"},
+                                    {"DS_USE_OTP", "0"},
+                                    {"DS_START_LATE_BONUS_MONTHS", "2"},
+                                    {"DS_LATE_BONUS_MONTHS", "3"},
+                                    {"DS_DAY_NO_FOR_LATE_BONUS", "1"}})
+    testing_distr::Set_Pay_Param(name, value);
+  DS_Globals().Tax_Return_Switch = '\0';
+  // 120001 is owed 30 of March (payable now) and 20 of May; 120002 nothing.
+  add_net("120001", "2024-03-01", "1", 30, "0", "2024-04-10");
+  add_net("120001", "2024-05-01", "1", 20, "0", "2024-05-31");
+  session_.error_no = 0;
+  run_setup("INSERT INTO " + physical("SA_SALES_ORDER_HEADER_TBL") +
+            " (DOC_ID, SL_LOC_ID, DISTR_ID, CLOSEDFLAG, SO_INV_TYPE, STORE_ID) "
+            "VALUES ('12000001', '1', '120001', '0', 'CR', 'S001')");
+  run_setup("INSERT INTO " + physical("SA_SALES_ORDER_TRANS_TBL") +
+            " (DOC_ID, COUNTER, ITEM_ID, GIFT_TYPE, QTY_REQ, UNIT) VALUES ('12000001', '0001', 'A', '0', 2, 'R1')");
+  // The order's distributors (a table of the sales documents).
+  run_setup("CREATE TABLE " + physical("DS_ORDER_DISTR_TBL") +
+            " (S_SERIAL VARCHAR(20) NOT NULL PRIMARY KEY, DOC_ID VARCHAR(20), DISTR_ID VARCHAR(20))");
+  db_->force_Read_Db_Tables();
+  run_setup("INSERT INTO " + physical("DS_ORDER_DISTR_TBL") +
+            " (S_SERIAL, DOC_ID, DISTR_ID) VALUES ('1', '12000001', '120002'), ('2', '12000001', '120001')");
+  stored_invoice("CR", "R1", "1");
+  const std::string paid = "SELECT DS_PAY_FOR_DISTR, DISTR_ID, PERIOD_DATE, PAID_AMOUNT, ID_CARD FROM " +
+                           physical("DS_PAY_FOR_DISTR_TBL") + " ORDER BY PERIOD_DATE";
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "issue refused" : "issued");
+    TShip_Commit_Stand_In& shipment = shipment_screen();
+    TD_E_ABS_INV& form = invoice("120001", "CR", "SH1");
+    control(form, "SO_ID")->SetAsText("12000001");
+    messages_.boxes.clear();
+    if (refused) refuse_inserts("ST_TRANS_HEADERS_TBL", "NEW.ORG_VOU = 'R1'");
+    const int rc = form.do_Save_Form_Data();
+    if (refused) drop_refusal();
+    ASSERT_EQ(rc, 0) << last_box();
+    const std::vector<std::string> vouchers = shipment.listed("DISTR_BONUS_DEDUCT_GRID", "DS_PAY_FOR_DISTR");
+    if (refused) {
+      EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_PAY_FOR_DISTR_TBL")), 0);
+      EXPECT_TRUE(shipment.listed("DISTR_BONUS_DEDUCT_GRID", "DISTR_BONUS_DEDUCT_ID").empty());
+      EXPECT_TRUE(vouchers.empty());
+    } else {
+      // One voucher for both months, named after the order, in one row of
+      // the deductions.
+      ASSERT_EQ(vouchers.size(), 1u);
+      EXPECT_EQ(shipment.listed("DISTR_BONUS_DEDUCT_GRID", "DISTR_BONUS_DEDUCT_ID"),
+                std::vector<std::string>{"120001"});
+      std::vector<long double> amounts;
+      for (const std::string& text : shipment.listed("DISTR_BONUS_DEDUCT_GRID", "DEDUCT_DESERV_COMM"))
+        if (Text2Num(text) != 0) amounts.push_back(Text2Num(text));
+      EXPECT_EQ(amounts, std::vector<long double>{50});
+      std::vector<std::string> stored;
+      Db_Result result = select(paid);
+      for (result.first(); !result.is_empty() && !result.eof(); result.next()) {
+        Decimal amount;
+        Text2Dec(result.value(3).text, amount);
+        stored.push_back(Trim_Text(result.value(0).text) + "|" + Trim_Text(result.value(1).text) + "|" +
+                         Trim_Text(result.value(2).text).substr(0, 10) + "|" + Dec2Text(amount) + "|" +
+                         Trim_Text(result.value(4).text));
+      }
+      EXPECT_EQ(stored, (std::vector<std::string>{vouchers[0] + "|120001|2024-03-01|30|ORDER 12000001",
+                                                  vouchers[0] + "|120001|2024-05-01|20|ORDER 12000001"}));
     }
     run_setup("DELETE FROM " + physical("AR_INV_TBL") + " WHERE DOC_ID <> 'R1'");
     run_setup("DELETE FROM " + physical("SA_INVOICES_ITEMS_TBL"));

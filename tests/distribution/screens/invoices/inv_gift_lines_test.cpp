@@ -217,6 +217,11 @@ TEST_P(Inv_Gift_Lines_Test, ItemOfferPrizes) {
   const std::vector<std::string> once = lines(form);
   form.Apply_Item_Offers();
   EXPECT_EQ(lines(form), once);
+  // The offers run's sweep keeps the category prize the customer took: its
+  // sold line names the category, not the item.
+  form.Remove_Offer_Rows("");
+  EXPECT_EQ(lines(form), once);
+  EXPECT_EQ(lines(form)[3], "K2 5 2 2");
 
   // The offers run's sweep keeps the prize of a sold line on the first row.
   TD_E_ABS_INV& first = open_sale();

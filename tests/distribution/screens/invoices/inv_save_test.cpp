@@ -4,7 +4,8 @@
 // statement or a trigger at the voucher's header or its second line), and
 // the screen saves on a second try; the stock voucher's rows against a
 // hand-written expectation, a changed invoice that issues nothing keeping
-// its voucher header without weight or cost; a delete removes voucher and
+// its voucher header without weight or cost; two stations selling the last
+// units of an item, one refused for stock; a delete removes voucher and
 // tax rows and reopens the sales order; after the commit a credit invoice
 // joins the open shipment screen, which is saved once.
 #include "distribution/screens/invoices/inv_form.h"
@@ -17,11 +18,17 @@
 #include <functional>
 #include <tuple>
 
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include "controls/base/qt_text.h"
+#include "controls/dialogs/error_dlg.h"
 #include "data/db/faults.h"
 #include "distribution/invoices/inv_save.h"
 #include "forms/editors/editor_kit.h"
 #include "forms/screens/screen_class.h"
 #include "grids/grid/table_grid.h"
+#include "kit/modal_driver.h"
 
 namespace vdo {
 namespace {
@@ -122,8 +129,11 @@ TEST_P(Inv_Save_Test, TheStockVoucherFollowsTheIssuedLines) {
   EXPECT_EQ(form.F_AA_S_Serial_List.size(), 2u);
   EXPECT_EQ(form.F_A9_S_Serial_List.size(), 1u);
   // The tax rows of the three lines, with the invoice.
-  EXPECT_EQ(rows_of("DS_INV_HEADER_TAX_TBL"), 1);
-  EXPECT_EQ(rows_of("DS_INV_DETAIL_ITEM_TAX_TBL"), 3);
+  EXPECT_EQ(rows("SELECT FLAG_TYPE, DOC_ID FROM " + physical("DS_INV_HEADER_TAX_TBL")),
+            std::vector<std::string>{"CA|" + id});
+  EXPECT_EQ(rows("SELECT DOC_TYPE, DOC_ID, ITEM_ID, QTY FROM " + physical("DS_INV_DETAIL_ITEM_TAX_TBL") +
+                 " ORDER BY ITEM_ID"),
+            (std::vector<std::string>{"CA|" + id + "|A|2", "CA|" + id + "|B|3", "CA|" + id + "|N|1"}));
 
   // Changed so that nothing is issued: the lines go, the header stays with
   // its number and no weight or cost.
@@ -138,6 +148,16 @@ TEST_P(Inv_Save_Test, TheStockVoucherFollowsTheIssuedLines) {
   EXPECT_EQ(rows("SELECT ITEM_ID, DLV_QTY FROM " + physical("SA_INVOICES_ITEMS_TBL") + " ORDER BY ITEM_ID"),
             (std::vector<std::string>{"A|2", "B|3", "N|0"}))
       << "delivered quantities are set on the first save only";
+  EXPECT_EQ(rows_of("DS_INV_HEADER_TAX_TBL"), 1) << "the tax rows written again, not added";
+  EXPECT_EQ(rows_of("DS_INV_DETAIL_ITEM_TAX_TBL"), 3);
+
+  // Without DS_GENERATE_TAX_INV an invoice has no tax rows.
+  TD_E_ABS_INV& untaxed = cash_invoice();
+  untaxed.Get_Ds_Params()->Set_Param_Text("DS_GENERATE_TAX_INV", "0");
+  ASSERT_EQ(untaxed.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(rows_of("AR_INV_TBL"), 2);
+  EXPECT_EQ(rows_of("DS_INV_HEADER_TAX_TBL"), 1);
+  EXPECT_EQ(rows_of("DS_INV_DETAIL_ITEM_TAX_TBL"), 3);
 
   // A return's voucher type.
   EXPECT_EQ(Inv_Stock_Trans_Type("RC"), "SL_RC_SLI_I");
@@ -345,6 +365,66 @@ TEST_P(Inv_Save_Test, ADeleteTakesTheVoucherAndReopensTheOrder) {
   EXPECT_EQ(counts(), no_rows());
   EXPECT_EQ(rows("SELECT CLOSEDFLAG, LDELIVERY, QUOT_ID FROM " + physical("SA_SALES_ORDER_HEADER_TBL")),
             std::vector<std::string>{"0||"});
+}
+
+
+// Two stations (two processes) each sell 3 of the last 5 units of L. The
+// first holds its transaction open once its rows are written until the
+// second is saving: one invoice is saved, the other is refused for stock
+// (its shortage listed, nothing written) and the store never goes below 0.
+TEST_P(Inv_Save_Test, TwoStationsSellingTheLastUnitsOneIsRefused) {
+  make_company(comp(26));
+  item("L", "0", "10", "1", "1", "0", "0");
+  run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES "
+            "('RL', 'ST_RC_STI_I', 'R2', '0001', 'L', 'S001', 5, 1)");
+  testing_distr::Signal ready[2], go[2], holding, saving, release;
+  const auto station = [&](int n) {
+    return start_station(n + 1, [&, n](std::ostream& out) {
+      Modal_Driver modal;
+      bool short_listed = false;
+      modal.then([&](QDialog& dialog) {
+        const std::string text = From_QString(dynamic_cast<TERROR_DLG&>(dialog).ERROR_TEXT->toPlainText());
+        short_listed = text.find(Utf8_To_Cp1256("الكمية غير متاحة")) != std::string::npos;
+      });
+      TD_E_ABS_INV& form = open();
+      if (type_in(form, "DISTR_ID", "120001") != kLogicTrue || enter(form, 1, "L", "3") != kLogicTrue) {
+        out << "not entered: " << last_box() << "\n";
+        ready[n].send();
+        return;
+      }
+      form.F_Change_Flag = kLogicFalse;
+      if (n == 0)
+        TD_E_ABS_INV::Set_Save_Seam([&] {
+          holding.send();
+          release.receive();
+        });
+      ready[n].send();
+      if (!go[n].receive()) return;
+      if (n == 1) saving.send();
+      const int rc = form.do_Save_Form_Data();
+      TD_E_ABS_INV::Set_Save_Seam({});
+      out << (rc == 0 ? "saved" : "refused") << (short_listed ? " short" : "") << "\n";
+    });
+  };
+  const Station first = station(0);
+  const Station second = station(1);
+  for (auto& r : ready) r.close_writer();
+  holding.close_writer();
+  saving.close_writer();
+  ASSERT_TRUE(ready[0].receive());
+  ASSERT_TRUE(ready[1].receive());
+  go[0].send();
+  EXPECT_TRUE(holding.receive());
+  go[1].send();
+  EXPECT_TRUE(saving.receive());
+  release.send();
+  EXPECT_EQ(finish_station(first), "saved\n");
+  EXPECT_EQ(finish_station(second), "refused short\n");
+  EXPECT_EQ(rows_of("AR_INV_TBL"), 1);
+  EXPECT_EQ(rows_of("ST_TRANS_HEADERS_TBL"), 1);
+  EXPECT_EQ(count_of("SELECT SUM(QTY * VOU_SIGN) FROM " + physical("ST_TRANS_DETAILS_TBL") + " WHERE ITEM_ID = 'L'"),
+            2);
 }
 
 }  // namespace
