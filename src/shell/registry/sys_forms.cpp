@@ -9,6 +9,7 @@
 #include "forms/search/search_form.h"
 #include "forms/tools/tool_screens.h"
 #include "forms/utilities/utility_screens.h"
+#include "shell/admin/background_monitor.h"
 #include "shell/config/config_screens.h"
 #include "shell/dictionaries/dict_prop_screens.h"
 #include "shell/dictionaries/dict_screens.h"
@@ -74,6 +75,8 @@ void Register_Sys_Forms() {
   Register_User_Simple_Screen();
   // The running database view, the about box and the saved-report search.
   Register_Config_Screens();
+  // The background-run monitor and the schedule's entry screen.
+  Register_Background_Screens();
 }
 
 }  // namespace vdo
