@@ -79,7 +79,8 @@ void To_Background_Process_do_form::Load_And_List() {
     const O_Flds& row = *process->f_data_flds;
     const std::string text = process->f_form_name + " " + process->f_process_date + " " + process->f_process_time +
                              " " + Trim_Text(row.get_text(first_language ? "ANAME" : "LNAME"));
-    box->Add_raw_Item(text, text, process->f_process_id, process->f_process_id);
+    // Appended even when an earlier load listed the same process.
+    box->insert_Item(box->Items_Count(), text, text, process->f_process_id, process->f_process_id);
   }
   box->Refresh_Lists();
 }

@@ -95,6 +95,9 @@ int o_background_process::Run_Process() {
   std::unique_ptr<o_preForm> screen(Create_Form_By_Id(f_form_name, f_session_id));
   if (!screen) return Report_Failure(kErr_No_Drill_Down_Form);
   auto* form = dynamic_cast<O_Form*>(screen.get());
+  // No menu item opened the screen: it runs with the user's own permissions
+  // for it.
+  if (form != nullptr) form->Setforce_load_perm(true);
   screen->Start_Form(screen.get());
   int rc = form != nullptr ? Load_Form_Values(form, "", f_process_id) : 0;
   Append_Line(Utf8_To_Cp1256(" --- تم بدأ العملية ... ") + Now_Time_Text(),

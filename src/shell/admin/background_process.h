@@ -58,7 +58,8 @@ class o_background_process {
   // come (text comparison), marks the process done and runs it with
   // messages silenced. Nothing when it is done already.
   void Process_Event(void* sender);
-  // The run itself: the screen of `f_form_name` made, started and filled
+  // The run itself: the screen of `f_form_name` made with the user's
+  // permissions for it (as its menu item would give them), started and filled
   // with the contents saved under `f_process_id`, its main button pressed
   // between the start and end lines, the screen freed. 0, or the failure
   // (also written on the line and to the error log).
