@@ -214,8 +214,8 @@ class Background_Process_Test : public Item_Db_Test {
   }
   To_Background_Process_do_form& open_monitor(T_Language language = LATIN) {
     monitor_.reset();
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form("To_Background_Process_do_form", nullptr, id_);
-    monitor_.reset(dynamic_cast<To_Background_Process_do_form*>(made.release()));
+    // Opened by its class's id, as a stored menu row opens it.
+    monitor_.reset(dynamic_cast<To_Background_Process_do_form*>(Create_Form_By_Id("O_BACKGROUND_PROCESS_DO_FORM", id_)));
     EXPECT_NE(monitor_, nullptr);
     monitor_->SetOwner_Module_Id(prefix_);
     monitor_->Set_Lang(language);
