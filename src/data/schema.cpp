@@ -184,6 +184,16 @@ std::vector<Table_Schema> system_declarations() {
   d.push_back({"S_DATA_COLLECT_TBL",
                {Text_Col("S_DATA_COLLECT", kCode), Text_Col("ANAME", kName), Text_Col("LNAME", kName)},
                {"S_DATA_COLLECT"}});
+  // Scheduled background runs: a saved screen run at a time of day by the
+  // monitor of its module (MODULE_ID).
+  d.push_back({"S_BACKGROUND_PROCESS_TBL",
+               {Text_Col("S_BACKGROUND_PROCESS", kCode), Text_Col("ANAME", kName), Text_Col("LNAME", kName),
+                Date_Col("PROCESS_DATE"), Text_Col("PROCESS_TIME", 8), Text_Col("FORM_NAME", kName),
+                Text_Col("MACHINE_NAME", kName)},
+               {"S_BACKGROUND_PROCESS"},
+               true,
+               // The monitor reads the rows of its module still ahead today.
+               {{{"MODULE_ID", "PROCESS_DATE", "PROCESS_TIME"}}}});
   d.push_back({"S_DICT_VAL_TBL",
                {Text_Col("COMP_ID", 10), Text_Col("DICT_TYPE_ID", 20), Text_Col("DICT_VAL_ID", kCode),
                 Text_Col("ANAME", kName), Text_Col("LNAME", kName), Logic_Col("HELD"), Logic_Col("DETAILED"),

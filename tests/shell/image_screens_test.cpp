@@ -27,6 +27,7 @@
 #include "core/codec.h"
 #include "core/session_info.h"
 #include "core/status.h"
+#include "forms/definitions/form_classes.h"
 #include "grids/columns/column.h"
 #include "grids/columns/image_column.h"
 #include "grids/columns/small_column_kinds.h"

@@ -493,6 +493,11 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   void SetLoad_From_Template(T_Logic v) { F_Load_From_Template = v; }
   int Save_Try_Times() const { return F_Save_Try_Times; }
   int Op_error() const { return F_Op_Error; }
+  // The outcome of the last save, process or print run from the tool bar
+  // (`Do_Save`, `Do_Process`, `Do_Print_Form`): 0, or the status that
+  // refused or failed it (kSave_Invalid_Control when the focused control
+  // was invalid). Background runs read it after pressing a button.
+  int Last_Action_Error() const { return f_last_action_error; }
   bool Menu_Active() const { return F_Menu_Active; }
   void SetSaved_Flds_Event(t_Flds_Event e) { F_Saved_Flds_Event = std::move(e); }
   void SetAfter_template_load(T_Form_Event e) { F_After_template_load = std::move(e); }
@@ -651,6 +656,7 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   bool F_Default_Events = false;
   T_Logic f_save_astext = kLogicFalse;
   T_Logic f_clear_after_process = kLogicFalse;
+  int f_last_action_error = 0;
   T_Form_state f_trans_log_prevent_state;
   // The running save's failure was told already (the list of empty fields).
   bool f_failure_shown = false;

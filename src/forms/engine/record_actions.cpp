@@ -137,16 +137,24 @@ T_Logic O_Form::Delete_Form_Data() {
 
 void O_Form::Do_Print_Form(QObject* Sender) {
   (void)Sender;
+  f_last_action_error = 0;
   if (f_before_print_event) {
     T_Logic ok = kLogicTrue;
     f_before_print_event(ok);
-    if (ok == kLogicFalse) return;
+    if (ok == kLogicFalse) {
+      f_last_action_error = Op_error();
+      return;
+    }
   }
-  if (Valid_current_Control() != kLogicTrue) return;
+  if (Valid_current_Control() != kLogicTrue) {
+    f_last_action_error = kSave_Invalid_Control;
+    return;
+  }
   if (Prn_Confirm() == kLogicTrue && confirm_err(kMsg_Confirm_Print) != kLogicTrue) return;
   if (F_Prn_Ev) F_Prn_Ev(this);
   else Output_Services().Print_Form_PrePrinted(*this);
   if (Op_error() == 0) SetOp_error(Write_Trans_Log(foPrint));
+  f_last_action_error = Op_error();
   if (f_after_print_event) f_after_print_event(this);
 }
 
@@ -155,7 +163,12 @@ void O_Form::Do_Print_Form(QObject* Sender) {
 
 void O_Form::Do_Process(QObject* Sender) {
   (void)Sender;
-  if (!F_Action_Events.OnDoIt || Valid_current_Control() != kLogicTrue) return;
+  f_last_action_error = 0;
+  if (!F_Action_Events.OnDoIt) return;
+  if (Valid_current_Control() != kLogicTrue) {
+    f_last_action_error = kSave_Invalid_Control;
+    return;
+  }
   const std::string session = Getsession_id();
   Setcurrent_form_op(foProcess);
   SetOp_error(0);
@@ -177,6 +190,7 @@ void O_Form::Do_Process(QObject* Sender) {
   // A refused commit is a failure like any other.
   if (Op_error() == 0 && ended != 0) SetOp_error(ended);
   const int result = Op_error();
+  f_last_action_error = result;
   if (result != 0) DoAfter_Rollback(result);
   else DoAfter_Commit(result);
   DoAfter_db_trans();

@@ -149,6 +149,7 @@ void O_Form::Do_Save(QObject* Sender) {
   (void)Sender;
   const int r = do_Save_Form_Data();
   F_Op_Error = r;
+  f_last_action_error = r;
   if (r != 0) return;
   if (Fire_Mode() == ffmSlave) Form_Close(this);
   else Do_Clear_Form(this);

@@ -14,10 +14,12 @@
 #include "forms/utilities/image_viewer.h"
 #include "forms/utilities/report_config_caption.h"
 #include "forms/utilities/saved_keys.h"
+#include "forms/utilities/sql_where_form.h"
 
 namespace vdo::embedded {
 extern const std::string_view forms_choose_save_id_json;
 extern const std::string_view forms_extra_query_data_json;
+extern const std::string_view forms_q_abssql_json;
 extern const std::string_view forms_show_image_json;
 }  // namespace vdo::embedded
 
@@ -50,6 +52,8 @@ void Register_Form_Utilities() {
   Register_Screen_Class<TChoose_Save_ID>("TCHOOSE_REP_CONFIG");
   Register_Screen_Definition("TQ_EXTRA_QUERY_DATA", "extra_query_data.json", embedded::forms_extra_query_data_json);
   Register_Screen_Class<TQ_Extra_Query_Data>("TQ_EXTRA_QUERY_DATA");
+  Register_Screen_Definition("TQ_ABSSQL", "q_abssql.json", embedded::forms_q_abssql_json);
+  Register_Screen_Class<TSQLWhere_Form>("TQ_ABSSQL");
   Register_Screen_Definition("TTO_SHOW_IMAGE", "show_image.json", embedded::forms_show_image_json);
   Register_Screen_Class<To_Show_image>("TTO_SHOW_IMAGE");
   Register_Forms_Process_Services();

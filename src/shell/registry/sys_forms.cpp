@@ -11,6 +11,7 @@
 #include "forms/utilities/utility_screens.h"
 #include "shell/admin/periods_form.h"
 #include "shell/admin/trans_log_purge.h"
+#include "shell/admin/background_monitor.h"
 #include "shell/config/config_screens.h"
 #include "shell/dictionaries/dict_prop_screens.h"
 #include "shell/dictionaries/dict_screens.h"
@@ -79,6 +80,8 @@ void Register_Sys_Forms() {
   // The accounting periods and the transaction-log purge.
   Register_Periods_Form();
   Register_Trans_Log_Purge();
+  // The background-run monitor and the schedule's entry screen.
+  Register_Background_Screens();
 }
 
 }  // namespace vdo
