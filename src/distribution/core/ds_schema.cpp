@@ -229,6 +229,11 @@ void bonus_run_tables() {
   // A voucher's rows, read when it is loaded, saved again or deleted.
   Add_Table_Schema_Index("DS_DISTR_BONUS_DEDUCT_TBL", {"DS_DISTR_DEDUCTION"}, false);
 
+  // The distributors a sales order buys for: their payable bonuses are
+  // deducted in the shipment of the order's invoice.
+  Add_Table_Schema_Columns("DS_ORDER_DISTR_TBL", {Id_Col("DOC_ID"), Id_Col("DISTR_ID")}, {});
+  Add_Table_Schema_Index("DS_ORDER_DISTR_TBL", {"DOC_ID"}, false);
+
   // Payment orders: one per distributor, month and bonus type (the
   // unique key refuses a second one), and the months each one orders.
   Add_Table_Schema_Columns(

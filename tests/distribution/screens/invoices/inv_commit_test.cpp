@@ -263,10 +263,7 @@ TEST_P(Inv_Commit_Test, TheOrdersDistributorsBonusesAreDeductedInTheShipment) {
             "VALUES ('12000001', '1', '120001', '0', 'CR', 'S001')");
   run_setup("INSERT INTO " + physical("SA_SALES_ORDER_TRANS_TBL") +
             " (DOC_ID, COUNTER, ITEM_ID, GIFT_TYPE, QTY_REQ, UNIT) VALUES ('12000001', '0001', 'A', '0', 2, 'R1')");
-  // The order's distributors (a table of the sales documents).
-  run_setup("CREATE TABLE " + physical("DS_ORDER_DISTR_TBL") +
-            " (S_SERIAL VARCHAR(20) NOT NULL PRIMARY KEY, DOC_ID VARCHAR(20), DISTR_ID VARCHAR(20))");
-  db_->force_Read_Db_Tables();
+  // The order's distributors.
   run_setup("INSERT INTO " + physical("DS_ORDER_DISTR_TBL") +
             " (S_SERIAL, DOC_ID, DISTR_ID) VALUES ('1', '12000001', '120002'), ('2', '12000001', '120001')");
   stored_invoice("CR", "R1", "1");
