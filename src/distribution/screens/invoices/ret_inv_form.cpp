@@ -516,7 +516,6 @@ void TD_E_Abs_Ret_Inv::Clear_Expired_Item_Offers() {
 }
 
 int TD_E_Abs_Ret_Inv::Load_Org_Item_Prices(int Row_No) {
-  F_ds_Params.reset();
   if (param("REQ_ORG_VOU") == "1" && ctrl_text("ORG_INV_ID").empty()) return 0;
   O_Flds line;
   if (const int rc = Get_Inv_Item_Line(Getsession_id(), F_Org_Inv_Type, ctrl_text("ORG_INV_ID"),
@@ -762,7 +761,6 @@ void TD_E_Abs_Ret_Inv::O_DEFrmProp1Before_Save(T_Logic& OK) {
   if (CHANGE_Inv_Ok == kLogicTrue) return;
   TD_E_ABS_INV::O_DEFrmProp1Before_Save(OK);
   if (OK != kLogicTrue) return;
-  F_ds_Params.reset();
   const std::string org_id = ctrl_text("ORG_INV_ID");
   if (param("REQ_ORG_VOU") != "1" && org_id.empty()) return refuse(kSA_Org_Inv_Required);
   if (ctrl_text("CAN_NOT_RETURN") == "1") return refuse(kDS_Distr_Can_Not_Return);
