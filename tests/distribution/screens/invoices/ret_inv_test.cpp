@@ -144,6 +144,11 @@ class Ret_Inv_Test : public Inv_Form_Test {
     for (const auto& entry : log_.entries) text += entry + "\n";
     return text;
   }
+  static T_Logic set_qty(TD_E_ABS_INV& form, int row, const std::string& qty) {
+    O_Grid& grid = *form.Voucher_Grid();
+    grid.Set_astext("QTY", row, qty);
+    return grid.Valid_Cell("QTY", row);
+  }
   static int row_of(TD_E_ABS_INV& form, const std::string& item, const std::string& kind = "0") {
     O_Grid& grid = *form.Voucher_Grid();
     for (int row = 1; row <= grid.Row_Count(); ++row)
@@ -249,6 +254,176 @@ TEST_P(Ret_Inv_Test, ACashReturnGivesBackTheSourceLinesAndWritesThemOnTheSource)
             std::vector<std::string>{"SL_RC_SLI_I|" + ids[0]});
   EXPECT_EQ(source_lines("1290000001"), (std::vector<std::string>{"A|0|5|5|0", "B|0|3|3|0"}));
   EXPECT_EQ(ret_val("1290000001"), "72.39");
+}
+
+
+// Choosing the source invoice: what each return accepts and what it
+// refuses, with the message shown and an empty grid.
+TEST_P(Ret_Inv_Test, TheSourceInvoiceIsChosenOnlyWhereTheRulesAllow) {
+  make_company(comp(63));
+  const std::vector<Src_Line> one_a = {{"A", "0", "2", "2", "10"}};
+  source("CA", "1290000011", "2024-05-10", one_a);
+  source("CA", "1290000012", "2024-05-09", one_a);
+  source("CA", "1290000013", "2024-05-10", one_a, "HELD = '1'");
+  source("CA", "1290000014", "2024-05-10", one_a, "ACC_CURR_RATE = 5");
+  source("CR", "1290000021", "2024-04-11", one_a);
+  source("CR", "1290000022", "2024-04-10", one_a);
+  source("CR", "1290000023", "2024-05-11", one_a);
+  source("CR", "1290000024", "2024-05-10", one_a, "DS_SHIPMENT = '129000000003'");
+  source("CR", "1290000025", "2024-05-10", one_a, "DS_SHIPMENT = '129000000004'");
+  source("CR", "1290000026", "2024-05-10", one_a, "DS_SHIPMENT = '129000000006'");
+  source("CR", "1290000027", "2024-05-10", one_a);
+  for (const char* status : {"3", "4", "6"})
+    run_setup("INSERT INTO " + physical("DS_SHIPMENT_TBL") + " (S_SERIAL, DS_SHIPMENT, DOC_DATE, SHIPMENT_STATUS) " +
+              "VALUES ('S" + status + "', '12900000000" + status + "', '2024-05-01', '" + status + "')");
+  run_setup("INSERT INTO " + physical("DS_SHIPMENT_TBL") + " (S_SERIAL, DS_SHIPMENT, DOC_DATE, SHIP_AMOUNT_INV_ID) " +
+            "VALUES ('S9', '129000000009', '2024-05-01', '1290000027')");
+  struct Case {
+    const char* name;
+    bool credit;
+    const char* days;  // the screen's limit of its type
+    const char* org_id;
+    int message;       // 0: accepted
+  };
+  const Case cases[] = {
+      {"a cash invoice of the day", false, "1", "1290000011", 0},
+      {"a cash invoice of another day", false, "1", "1290000012", kErr_No_Data},
+      {"a held cash invoice", false, "1", "1290000013", kErr_Code_Marked_Held},
+      {"an unknown invoice", false, "1", "1290000099", kErr_No_Data},
+      {"a cash invoice paid partly with bonus", false, "1", "1290000014", kDS_Org_Paid_By_Bonus},
+      {"a credit invoice 29 days old, limit 30", true, "30", "1290000021", 0},
+      {"a credit invoice 30 days old, limit 30", true, "30", "1290000022", kDS_Ret_Days_Passed},
+      {"a credit invoice of the day, limit 0", true, "0", "1290000021", kDS_Ret_Days_Passed},
+      {"a credit invoice after the return", true, "30", "1290000023", kSA_Org_Inv_After_Ret},
+      {"a delivered shipment", true, "30", "1290000024", kDS_Shipment_Delivered},
+      {"a paid shipment", true, "30", "1290000025", kDS_Shipment_Paid},
+      {"a shipment returned undelivered", true, "30", "1290000026", 0},
+      {"a shipment's expense invoice", true, "30", "1290000027", kDS_Expense_Inv_Return},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TD_E_Abs_Ret_Inv& form = c.credit ? static_cast<TD_E_Abs_Ret_Inv&>(credit_return(LATIN, {{"DS_MAX_CR_RET_DAYS", c.days}}))
+                                      : static_cast<TD_E_Abs_Ret_Inv&>(cash_return(LATIN, {{"DS_MAX_RET_DAYS", c.days}}));
+    messages_.boxes.clear();
+    const T_Logic ok = type(form, "ORG_INV_ID", c.org_id);
+    if (c.message == 0) {
+      EXPECT_EQ(ok, kLogicTrue) << last_box();
+      EXPECT_EQ(grid_lines(form), std::vector<std::string>{"A|0|2|2|1"});
+    } else {
+      EXPECT_NE(ok, kLogicTrue);
+      EXPECT_TRUE(shown(c.message)) << last_box();
+      EXPECT_TRUE(grid_lines(form).empty());
+    }
+  }
+}
+
+// The lines loaded: earlier returns deducted, a line fully returned left
+// out, what an invoice of gift lines gives, and the issued quantity as the
+// ceiling of ST_QTY.
+TEST_P(Ret_Inv_Test, TheLinesShowOnlyWhatCanStillComeBack) {
+  make_company(comp(65));
+  // A: 10 sold, 10 issued; B: 4 sold, 4 issued; N... B comes back fully.
+  source("CA", "1290000031", "2024-05-10", {{"A", "0", "10", "10", "10"}, {"B", "0", "4", "4", "4.5"}});
+  std::vector<std::string> known;
+  save_return("1290000031", {{"A", "3"}, {"B", "1"}}, known);
+  ASSERT_EQ(known.size(), 1u);
+  ASSERT_FALSE(known[0].empty()) << all_boxes();
+  save_return("1290000031", {{"A", "2"}, {"B", "3"}}, known);
+  ASSERT_EQ(known.size(), 2u);
+  ASSERT_FALSE(known[1].empty()) << all_boxes();
+  {
+    SCOPED_TRACE("after two partial returns");
+    TD_E_RC_INV& form = cash_return();
+    ASSERT_EQ(type(form, "ORG_INV_ID", "1290000031"), kLogicTrue) << last_box();
+    EXPECT_EQ(grid_lines(form), std::vector<std::string>{"A|0|5|5|1"});
+  }
+  // Gift lines only: nothing to give back; with kind 13 lines only those.
+  source("CA", "1290000032", "2024-05-10", {{"B", "7", "1", "1", "0"}, {"A", "3", "1", "1", "0"}});
+  source("CA", "1290000033", "2024-05-10", {{"B", "7", "1", "1", "0"}, {"A", "13", "2", "2", "5"}});
+  {
+    SCOPED_TRACE("gift lines only");
+    TD_E_RC_INV& form = cash_return();
+    type(form, "ORG_INV_ID", "1290000032");
+    EXPECT_TRUE(grid_lines(form).empty());
+  }
+  {
+    SCOPED_TRACE("kind 13 lines stay");
+    TD_E_RC_INV& form = cash_return();
+    type(form, "ORG_INV_ID", "1290000033");
+    EXPECT_EQ(grid_lines(form), std::vector<std::string>{"A|13|2|2|1"});
+  }
+  // 6 sold, 4 issued: ST_QTY at most 4; QTY above ST_QTY by at most 2.
+  source("CA", "1290000034", "2024-05-10", {{"A", "0", "6", "4", "10"}});
+  {
+    SCOPED_TRACE("issued in part");
+    TD_E_RC_INV& form = cash_return();
+    ASSERT_EQ(type(form, "ORG_INV_ID", "1290000034"), kLogicTrue) << last_box();
+    EXPECT_EQ(grid_lines(form), std::vector<std::string>{"A|0|6|4|1"});
+    const int row = row_of(form, "A");
+    messages_.boxes.clear();
+    EXPECT_NE(type_cell(form, "ST_QTY", row, "5"), kLogicTrue);
+    EXPECT_TRUE(shown(kSA_Ret_Qty_Above_Sold)) << last_box();
+    EXPECT_EQ(type_cell(form, "ST_QTY", row, "1"), kLogicTrue) << last_box();
+    messages_.boxes.clear();
+    // QTY is typed where EDIT_INV_QTY is ticked (an item delivered later):
+    // the cell's own check, as leaving it runs it.
+    EXPECT_NE(set_qty(form, row, "4"), kLogicTrue) << "3 unissued asked, 2 left";
+    EXPECT_TRUE(shown(kSA_Ret_Qty_Above_Sold)) << last_box();
+    EXPECT_EQ(set_qty(form, row, "3"), kLogicTrue) << last_box();
+    messages_.boxes.clear();
+    EXPECT_NE(set_qty(form, row, "0"), kLogicTrue) << "below ST_QTY";
+    EXPECT_TRUE(shown(kSA_Qty_Below_St_Qty)) << last_box();
+  }
+}
+
+// A sold line takes its item-offer prizes and its set's components with
+// it: unmarked, they are unmarked and get their loaded quantities back;
+// they cannot be marked on their own; the totals count marked lines only.
+TEST_P(Ret_Inv_Test, UnmarkingASoldLineUnmarksItsGiftLines) {
+  make_company(comp(67));
+  item("PZ", "0", "5", "0", "0", "0", "0");
+  item("ST", "2", "20", "10", "0", "0", "0");
+  source("CA", "1290000041", "2024-05-10",
+         {{"A", "0", "4", "4", "10"},
+          {"PZ", "3", "2", "2", "0", "A"},
+          {"ST", "0", "1", "1", "20", "", "ST"},
+          {"B", "0", "2", "2", "0", "", "ST"},
+          {"B", "0", "3", "3", "4.5"}});
+  TD_E_RC_INV& form = cash_return();
+  ASSERT_EQ(type(form, "ORG_INV_ID", "1290000041"), kLogicTrue) << last_box();
+  EXPECT_EQ(grid_lines(form), (std::vector<std::string>{"A|0|4|4|1", "PZ|3|2|2|1", "ST|0|1|1|1", "B|0|2|2|1",
+                                                        "B|0|3|3|1"}));
+  EXPECT_EQ(num(form, "TOTAL_VAL"), "73.5");
+  const int a = row_of(form, "A");
+  const int prize = row_of(form, "PZ", "3");
+  // Half the sold line back: the prize line keeps its own figure until unmarked.
+  ASSERT_EQ(type_cell(form, "ST_QTY", a, "2"), kLogicTrue) << last_box();
+  EXPECT_NE(mark(form, prize, "0"), kLogicTrue) << "a prize line follows its sold line";
+  ASSERT_EQ(mark(form, a, "0"), kLogicTrue) << last_box();
+  EXPECT_EQ(grid_lines(form), (std::vector<std::string>{"A|0|4|4|0", "PZ|3|2|2|0", "ST|0|1|1|1", "B|0|2|2|1",
+                                                        "B|0|3|3|1"}));
+  EXPECT_EQ(num(form, "TOTAL_VAL"), "33.5");
+  ASSERT_EQ(mark(form, row_of(form, "ST"), "0"), kLogicTrue) << last_box();
+  EXPECT_EQ(grid_lines(form), (std::vector<std::string>{"A|0|4|4|0", "PZ|3|2|2|0", "ST|0|1|1|0", "B|0|2|2|0",
+                                                        "B|0|3|3|1"}));
+  EXPECT_EQ(num(form, "TOTAL_VAL"), "13.5");
+  ASSERT_EQ(mark(form, a, "1"), kLogicTrue) << last_box();
+  EXPECT_EQ(grid_lines(form), (std::vector<std::string>{"A|0|4|4|1", "PZ|3|2|2|1", "ST|0|1|1|0", "B|0|2|2|0",
+                                                        "B|0|3|3|1"}));
+  // Saved: only the marked lines, and the changed lines need the offers
+  // checked first.
+  messages_.boxes.clear();
+  EXPECT_NE(form.do_Save_Form_Data(), 0);
+  EXPECT_TRUE(shown(kDS_Offers_Not_Recalculated)) << last_box();
+  form.F_Change_Flag = kLogicFalse;
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+  EXPECT_EQ(rows("SELECT ITEM_ID, GIFT_TYPE, QTY, ST_QTY FROM " + physical("SA_INVOICES_ITEMS_TBL") +
+                 " WHERE DOC_TYPE = 'RC' ORDER BY ITEM_ID, GIFT_TYPE"),
+            (std::vector<std::string>{"A|0|4|4", "B|0|3|3", "PZ|3|2|2"}));
+  // The refresh counts per item and kind: both B lines of kind 0 carry
+  // what came back of B; a line nothing came back of has none.
+  EXPECT_EQ(source_lines("1290000041"), (std::vector<std::string>{"A|0|4|4|0", "PZ|3|2|2|0", "ST|0|<null>|<null>|1",
+                                                                  "B|0|3|3|2", "B|0|3|3|2"}));
 }
 
 }  // namespace ret_inv_test
