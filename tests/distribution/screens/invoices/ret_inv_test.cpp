@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "distribution/core/ship_lookups.h"
 #include "distribution/invoices/inv_returns.h"
 #include "distribution/shipments/shipment_moves.h"
 #include "forms/screens/screen_class.h"
@@ -424,6 +425,84 @@ TEST_P(Ret_Inv_Test, UnmarkingASoldLineUnmarksItsGiftLines) {
   // what came back of B; a line nothing came back of has none.
   EXPECT_EQ(source_lines("1290000041"), (std::vector<std::string>{"A|0|4|4|0", "PZ|3|2|2|0", "ST|0|<null>|<null>|1",
                                                                   "B|0|3|3|2", "B|0|3|3|2"}));
+}
+
+
+// The source invoice after one return, a second one, and the first one
+// deleted: back to the figures of the second alone; RET_VAL always the
+// sum of the live returns.
+TEST_P(Ret_Inv_Test, SavingAndDeletingReturnsKeepTheSourceFiguresRight) {
+  make_company(comp(69));
+  source("CA", "1290000051", "2024-05-10", {{"A", "0", "10", "10", "10"}, {"B", "0", "4", "4", "4.5"}});
+  std::vector<std::string> known;
+  const std::string first = save_return("1290000051", {{"A", "3"}, {"B", "0"}}, known);
+  ASSERT_FALSE(first.empty()) << all_boxes();
+  EXPECT_EQ(source_lines("1290000051"), (std::vector<std::string>{"A|0|3|3|7", "B|0|<null>|<null>|4"}));
+  EXPECT_EQ(ret_val("1290000051"), "34.2");
+  const std::string second = save_return("1290000051", {{"A", "2"}, {"B", "1"}}, known);
+  ASSERT_FALSE(second.empty()) << all_boxes();
+  EXPECT_EQ(source_lines("1290000051"), (std::vector<std::string>{"A|0|5|5|5", "B|0|1|1|3"}));
+  EXPECT_EQ(ret_val("1290000051"), "62.13");
+  EXPECT_EQ(ret_val("1290000051"), live_returns_total("1290000051"));
+  // The first return deleted.
+  TD_E_RC_INV& form = cash_return();
+  ASSERT_EQ(type(form, "DOC_ID", first), kLogicTrue) << last_box();
+  EXPECT_EQ(Trim_Text(control(form, "ORG_INV_ID")->AsText()), "1290000051");
+  messages_.answer(kLogicTrue);
+  ASSERT_EQ(form.Delete_Form_Data(), kLogicTrue) << all_boxes();
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM " + physical("AR_INV_TBL") + " WHERE DOC_ID = '" + first + "' AND FLAG_TYPE = 'RC'"),
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(source_lines("1290000051"), (std::vector<std::string>{"A|0|2|2|8", "B|0|1|1|3"}));
+  EXPECT_EQ(ret_val("1290000051"), "27.93");
+  EXPECT_EQ(ret_val("1290000051"), live_returns_total("1290000051"));
+}
+
+// A credit return travels in a shipment: it is refused without one, and
+// saved into one it recomputes the shipment's totals.
+TEST_P(Ret_Inv_Test, ACreditReturnIsSavedIntoItsShipment) {
+  make_company(comp(71));
+  source("CR", "1290000061", "2024-05-01", {{"A", "0", "4", "4", "10"}}, "DS_SHIPMENT = '129000000001'");
+  run_setup("INSERT INTO " + physical("DS_SHIPMENT_TBL") + " (S_SERIAL, DS_SHIPMENT, DOC_DATE, SHIPMENT_STATUS) " +
+            "VALUES ('S1', '129000000001', '2024-05-01', '1'), ('S2', '129000000002', '2024-05-09', '0')");
+  run_setup("UPDATE " + physical("DS_SHIPMENT_TBL") + " SET PAID_AMOUNT = 5 WHERE DS_SHIPMENT = '129000000001'");
+  TD_E_RT_INV& form = credit_return();
+  ASSERT_EQ(type(form, "ORG_INV_ID", "1290000061"), kLogicTrue) << last_box();
+  messages_.boxes.clear();
+  EXPECT_NE(form.do_Save_Form_Data(), 0);
+  EXPECT_TRUE(shown(kDS_No_Shipment_No)) << last_box();
+  messages_.boxes.clear();
+  EXPECT_NE(type(form, "DS_SHIPMENT", "129000000001"), kLogicTrue) << "a paid shipment";
+  EXPECT_TRUE(shown(kDS_Shipment_Paid)) << last_box();
+  ASSERT_EQ(type(form, "DS_SHIPMENT", "129000000002"), kLogicTrue) << last_box();
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+  EXPECT_EQ(rows("SELECT FLAG_TYPE, VOU_SIGN, DS_SHIPMENT, INV_NET_AFTER_TAX FROM " + physical("AR_INV_TBL") +
+                 " WHERE FLAG_TYPE = 'RD'"),
+            std::vector<std::string>{"RD|-1|129000000002|45.6"});
+  EXPECT_EQ(ret_val("1290000061"), "45.6");
+  EXPECT_EQ(source_lines("1290000061"), std::vector<std::string>{"A|0|4|4|0"});
+}
+
+// Both screens laid out in both languages, with a marked and an unmarked line.
+TEST_P(Ret_Inv_Test, BothScreensGrabbed) {
+  if (GetParam() != Engine::sqlite) GTEST_SKIP() << "the pictures once";
+  make_company(comp(73));
+  source("CA", "1290000071", "2024-05-10", {{"A", "0", "4", "4", "10"}, {"B", "0", "3", "3", "4.5"}});
+  source("CR", "1290000072", "2024-05-02", {{"A", "0", "4", "4", "10"}, {"B", "0", "3", "3", "4.5"}});
+  for (T_Language language : {LATIN, ARABIC}) {
+    const std::string suffix = language == ARABIC ? "ar" : "en";
+    TD_E_RC_INV& cash_form = cash_return(language);
+    cash_form.show();
+    ASSERT_EQ(type(cash_form, "ORG_INV_ID", "1290000071"), kLogicTrue) << last_box();
+    ASSERT_EQ(mark(cash_form, row_of(cash_form, "B"), "0"), kLogicTrue) << last_box();
+    grab(cash_form, "cash_return_" + suffix);
+    cash_form.hide();
+    TD_E_RT_INV& credit_form = credit_return(language);
+    credit_form.show();
+    ASSERT_EQ(type(credit_form, "ORG_INV_ID", "1290000072"), kLogicTrue) << last_box();
+    ASSERT_EQ(mark(credit_form, row_of(credit_form, "A"), "0"), kLogicTrue) << last_box();
+    grab(credit_form, "credit_return_" + suffix);
+    credit_form.hide();
+  }
 }
 
 }  // namespace ret_inv_test
