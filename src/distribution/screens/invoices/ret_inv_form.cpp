@@ -92,7 +92,7 @@ void TD_E_Abs_Ret_Inv::Create(QWidget* owner) {
     Voucher_GridBefore_Clear_Data(g, ok);
     ok = kLogicFalse;
   });
-  make_button(this, "FILL_BTN", "تحميل الأصناف من الفاتورة", "Load Table From Inv.", 12, 660, GetLanguage())
+  make_button(this, "FILL_BTN", "تحميل من الفاتورة", "Load Table From Inv.", 12, 660, GetLanguage())
       ->SetOnClick([this](QObject* sender) { FILL_BTNClick(sender); });
   make_button(this, "Ret_INV_Btn", "إرجاع كل الفاتورة", "Ret. All Inv", 170, 660, GetLanguage());
 }

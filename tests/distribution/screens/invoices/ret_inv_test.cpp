@@ -462,8 +462,8 @@ TEST_P(Ret_Inv_Test, SavingAndDeletingReturnsKeepTheSourceFiguresRight) {
 TEST_P(Ret_Inv_Test, ACreditReturnIsSavedIntoItsShipment) {
   make_company(comp(71));
   source("CR", "1290000061", "2024-05-01", {{"A", "0", "4", "4", "10"}}, "DS_SHIPMENT = '129000000001'");
-  run_setup("INSERT INTO " + physical("DS_SHIPMENT_TBL") + " (S_SERIAL, DS_SHIPMENT, DOC_DATE, SHIPMENT_STATUS) " +
-            "VALUES ('S1', '129000000001', '2024-05-01', '1'), ('S2', '129000000002', '2024-05-09', '0')");
+  run_setup("INSERT INTO " + physical("DS_SHIPMENT_TBL") + " (S_SERIAL, DS_SHIPMENT, DOC_DATE, SHIPMENT_STATUS, VOID) " +
+            "VALUES ('S1', '129000000001', '2024-05-01', '1', '0'), ('S2', '129000000002', '2024-05-09', '0', '0')");
   run_setup("UPDATE " + physical("DS_SHIPMENT_TBL") + " SET PAID_AMOUNT = 5 WHERE DS_SHIPMENT = '129000000001'");
   TD_E_RT_INV& form = credit_return();
   ASSERT_EQ(type(form, "ORG_INV_ID", "1290000061"), kLogicTrue) << last_box();
