@@ -120,6 +120,7 @@ struct Invoice_Lines::Sums {
 
   // `slot`: the item's entry of sold_bp_of_item when the caller has it.
   void add(const Invoice_Line_Input& in, const Invoice_Line_Figures& f, int sign, Wide* slot = nullptr) {
+    if (!in.counted) return;
     price += sign * Wide(f.total_price.Millionths());
     bp += sign * Wide(f.total_bp.Millionths());
     bv += sign * Wide(f.total_bv.Millionths());

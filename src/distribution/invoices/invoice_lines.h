@@ -86,6 +86,9 @@ struct Invoice_Line_Input {
   Decimal activation_price;      // ACTIVATION_ITEM_PRICE
   Decimal offer_inv_bp;          // ITEM_OFFER_INV_BP
   Decimal unit_min_bp;           // UNIT_MIN_BP
+  // A line the invoice's totals leave out (a return's line not marked for
+  // return): its own figures are computed, nothing of it is summed.
+  bool counted = true;
 };
 
 // What the model computes of one line.

@@ -144,6 +144,9 @@ void TD_E_ABS_INV::Make_Grid() {
   Add_Editor_Columns(grid, {
       // Shown, in reading order; the line number's colour tells the kind.
       {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, D, 34},
+  });
+  Add_Leading_Columns(grid);
+  Add_Editor_Columns(grid, {
       {"ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item Id", true, E, 90},
       {"ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "وصف الصنف", "Item Name", false, D, 200},
       {"ST_QTY", IS_NUM_EDIT, "ST_QTY", nullptr, "كمية المخزن", "St. Qty.", true, E, 70},
@@ -789,6 +792,7 @@ int TD_E_ABS_INV::Row_Input(int Row_No, Invoice_Line_Input& in) {
   const std::string from = grid.Get_asdate("ITEM_OFFER_FROM_DATE", Row_No);
   const std::string to = grid.Get_asdate("ITEM_OFFER_TO_DATE", Row_No);
   in.in_offer_window = (!real_date(from) || from <= offer_date) && (!real_date(to) || offer_date <= to);
+  in.counted = Row_Counted(Row_No);
   const std::pair<const char*, Decimal Invoice_Line_Input::*> numbers[] = {
       {"QTY", &Invoice_Line_Input::qty},
       {"ST_QTY", &Invoice_Line_Input::st_qty},

@@ -482,6 +482,13 @@ class TD_E_ABS_INV : public O_DEForm {
   bool On_Sale() { return Is_Return_Invoice(Inv_Type()) != kLogicTrue; }
   // Validation of a column's cell against its dictionary (Must_Exist "0").
   T_Logic Valid_Dict_Cell(O_Column* Col, int Row_No);
+  // Whether the row counts in the invoice's totals: every row here.
+  virtual bool Row_Counted(int Row_No) {
+    (void)Row_No;
+    return true;
+  }
+  // Columns a derived screen puts right after the line number.
+  virtual void Add_Leading_Columns(O_Grid* grid) { (void)grid; }
   // Whether the last Recalc_prices refused its row.
   bool f_row_refused = false;
 

@@ -4,6 +4,7 @@
 #include "distribution/screens/invoices/cash_inv_form.h"
 #include "distribution/screens/invoices/credit_inv_form.h"
 #include "distribution/screens/invoices/inv_form.h"
+#include "distribution/screens/invoices/ret_inv_form.h"
 
 namespace vdo {
 
@@ -11,6 +12,7 @@ void Register_Invoice_Screens() {
   Register_Inv_Form_Screen();
   Register_Cash_Inv_Screen();
   Register_Credit_Inv_Screen();
+  Register_Ret_Inv_Screens();
 }
 
 }  // namespace vdo
