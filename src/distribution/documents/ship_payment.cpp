@@ -11,6 +11,8 @@
 #include "data/query.h"
 #include "data/schema.h"
 #include "data/statements.h"
+#include "distribution/core/ds_schema.h"
+#include "distribution/core/ds_widths.h"
 #include "distribution/network/batch_insert.h"
 #include "distribution/network/cash_handover.h"
 #include "distribution/shipments/bound_lists.h"
@@ -64,7 +66,20 @@ int run_move(const std::string& session_id, bool undo, const std::string& receiv
 
 }  // namespace
 
-void Register_Ship_Payment_Schema() { Add_Table_Schema_Columns("AR_INV_TBL", {Num_Col("CASH_VAL")}, {}); }
+void Register_Ship_Payment_Schema() {
+  constexpr int kId = kDistr_Id_Width;
+  Add_Table_Schema_Columns("AR_INV_TBL",
+                           {Text_Col("FLAG_TYPE", 10), Text_Col("DOC_ID", kId), Date_Col("DOC_DATE"),
+                            Text_Col("SL_LOC_ID", kId), Text_Col("SM_ID", kId), Text_Col("ANAME", 255),
+                            Text_Col("LNAME", 255), Text_Col("REF_NO", kId), Text_Col("CC_ID", kId),
+                            Text_Col("PRJ_ID", kId), Text_Col("BRANCH_ID", kId), Num_Col("VOU_SIGN"),
+                            Text_Col("PERIOD_NO", kPeriod_No_Width), Text_Col("GROUP_ID", kId),
+                            Text_Col("V_DISTR_ID", kId), Logic_Col("VOID"), Text_Col("AR_AC_ID", kId),
+                            Text_Col("SHIFT_ID", kId), Text_Col("CR_LMT_TYP", 1), Num_Col("OTHER_PAYMENT"),
+                            Num_Col("CASH_VAL"), Num_Col("INV_NET_AFTER_TAX"), Text_Col("DISTR_ID", kId),
+                            Num_Col("NET_VAL")},
+                           {});
+}
 
 const std::array<Payment_Denomination, kPayment_Denominations>& Payment_Denomination_Table() {
   static const std::array<Payment_Denomination, kPayment_Denominations> table = {{

@@ -48,8 +48,8 @@ inline constexpr const char* kShip_Payment_Flag = "PR";
 // Message numbers of the message table.
 inline constexpr int kDS_Amount_Above_Balance = 307;  // an amount above the shipment's balance
 inline constexpr int kDS_Cash_Below_Amounts = 378;    // money counted below the amounts collected
-// Declares the receipt's header columns of AR_INV_TBL that only it writes
-// (CASH_VAL); a second call changes nothing.
+// Declares the columns of AR_INV_TBL the receipt's header writes (those
+// declared already stay as they are); a second call changes nothing.
 void Register_Ship_Payment_Schema();
 
 // Rows of one insert of the receipt's rows (per table).

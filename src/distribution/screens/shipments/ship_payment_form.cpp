@@ -225,7 +225,13 @@ void TT_DS_SHIPMENT_PAYMENT::show_name(const char* display, O_Flds& rec) {
 }
 
 void TT_DS_SHIPMENT_PAYMENT::refuse(int rc, T_Logic& OK) {
-  OK = kLogicFalse;
+  // The session's error number refuses a save with the number itself, which
+  // the save shows; a delete ends every refusal as a rollback, so its
+  // reason is shown here.
+  if (Running_State(foDelete) == kLogicTrue) {
+    OK = Execute_Error(rc);
+    return;
+  }
   Set_Session_Error_No(Getsession_id(), rc);
 }
 
@@ -391,7 +397,7 @@ void TT_DS_SHIPMENT_PAYMENT::DS_SHIPMENT_Valid(O_Column* Col, int Row_No, T_Logi
   if (refusal != 0) {
     OK = Execute_Error(refusal);
     f_grid->Clear_Row(Row_No);
-    f_grid->Set_astext("DS_SHIPMENT", Row_No, old_code);
+    if (!Trim_Text(old_code).empty()) f_grid->Set_astext("DS_SHIPMENT", Row_No, old_code);
     Calc_Difference();
     return;
   }
@@ -540,11 +546,8 @@ int TT_DS_SHIPMENT_PAYMENT::Delete_Payment_Trans() {
 }
 
 void TT_DS_SHIPMENT_PAYMENT::O_DEFrmProp1After_Save(T_Logic& OK) {
-  if (const int rc = Set_Shipments_Paid(kLogicTrue); rc != 0) {
-    // Shown already, naming the shipment.
-    OK = kLogicFalse;
-    return;
-  }
+  // A refused move has set the session's error number: the save ends with it.
+  if (Set_Shipments_Paid(kLogicTrue) != 0) return;
   if (const int rc = Write_Payment_Trans(); rc != 0) refuse(rc, OK);
 }
 
