@@ -96,7 +96,7 @@ void TT_DS_SHIPMENT_PAYMENT::Create(QWidget* owner) {
   grid->get_column_by_id("AMOUNT")->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { AMOUNT_Valid(c, r, ok); });
   grid->SetOn_Retrieve([this](O_Custom_Grid*, T_Logic&) { retrieve_rows(); });
   grid->SetOn_Save([this](O_Custom_Grid*, T_Logic& ok) { save_rows(ok); });
-  Place_Editor_Grid(*this, grid, 12, 208, 876, 250);
+  Place_Editor_Grid(*this, grid, 12, 208, 876, 240);
   f_grid = grid;
   Make_Form_Button(*this, this, "Fill_Btn", "&تحميل البيانات", "&Fill Data", 748, 176, 130,
                    [this](QObject* s) { Fill_BtnClick(s); });
