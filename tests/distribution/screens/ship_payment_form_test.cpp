@@ -3,7 +3,7 @@
 // ("4", PAID_AMOUNT = SHIPMENT_AMOUNT) with its rows, its collection
 // document and its cash count, loaded again, modified and deleted back to
 // "3"; the count compared to the cent; rows, amounts, numbers and empty
-// grids refused; a failure at the detail rows or the count rolling the
+// grids refused; a delete refused when a shipment has moved on; a failure at the detail rows or the count rolling the
 // whole receipt back; a posted collection closed; two screens collecting
 // one shipment; the statements of a save not growing with its shipments;
 // grabs in both languages.
@@ -459,6 +459,26 @@ TEST_P(Ship_Payment_Test, PostedCollectionIsClosedToModifyAndDelete) {
   EXPECT_EQ(written(), "1/3/1/3/1");
   EXPECT_EQ(count_of("DS_SHIPMENT_TRANS_TBL", "LNAME = 'changed'"), 0u);
   EXPECT_EQ(state("000000000101"), "4|110.10");
+}
+
+// A shipment of the receipt that has moved on is not taken back: the whole
+// delete is refused and nothing changes.
+TEST_P(Ship_Payment_Test, DeleteRefusedWhenAShipmentHasMovedOn) {
+  binary_three("0000000001", "010001");
+  auto& form = screen();
+  ready_receipt(form, "010001");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  const std::string number = saved_number();
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET SHIPMENT_STATUS = '701' WHERE DS_SHIPMENT = :S",
+      {{"S", "000000000102"}});
+  ASSERT_EQ(load(form, number), kLogicTrue) << last_box();
+  messages_.clear();
+  messages_.answer(kLogicTrue);
+  EXPECT_EQ(form.Delete_Form_Data(), kLogicFalse);
+  EXPECT_TRUE(any_box("000000000102")) << last_box();
+  EXPECT_EQ(written(), "1/3/1/3/1");
+  EXPECT_EQ(state("000000000101"), "4|110.10");
+  EXPECT_EQ(state("000000000102"), "701|45.20");
 }
 
 TEST_P(Ship_Payment_Test, TwoScreensCollectingOneShipmentOneWins) {
