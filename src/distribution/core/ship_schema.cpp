@@ -113,6 +113,15 @@ void transaction_tables() {
                             Id_Col("DS_SHIPMENT"), Date_Col("TRANS_DATE"), Note_Col("ANAME"), Note_Col("LNAME"),
                             Num_Col("NO_OF_PACKING"), Num_Col("GUID_WEIGHT"), Id_Col("DS_SHIPMENT_DLV")},
                            {"TRANS_TYPE", "DS_SHIPMENT_TRANS"});
+  // The cash count of a collection receipt: the card amount and the count of
+  // each denomination; one row per receipt.
+  Add_Table_Schema_Columns("DS_PAYMENT_MONEY_TBL",
+                           {Id_Col("TRANS_TYPE"), Id_Col("DS_SHIPMENT_TRANS"), Date_Col("TRANS_DATE"),
+                            Num_Col("VISA_AMOUNT"), Num_Col("POUNDS_200"), Num_Col("POUNDS_100"), Num_Col("POUNDS_50"),
+                            Num_Col("POUNDS_20"), Num_Col("POUNDS_10"), Num_Col("POUNDS_5"), Num_Col("POUNDS_1"),
+                            Num_Col("POUNDS_HALF"), Num_Col("POUNDS_QUARTER"), Num_Col("CENTS")},
+                           {"TRANS_TYPE", "DS_SHIPMENT_TRANS"});
+  Add_Table_Schema_Index("DS_PAYMENT_MONEY_TBL", {"TRANS_TYPE", "DS_SHIPMENT_TRANS"}, true);
 }
 
 }  // namespace

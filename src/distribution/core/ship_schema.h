@@ -25,7 +25,10 @@
 //                              the step documents of a shipment (delivery,
 //                              return, collection, weighing ...): header key
 //                              TRANS_TYPE + DS_SHIPMENT_TRANS, unique; one
-//                              detail row per shipment of a document.
+//                              detail row per shipment of a document;
+//   DS_PAYMENT_MONEY_TBL       the cash count of a collection receipt (card
+//                              amount and denomination counts): key
+//                              TRANS_TYPE + DS_SHIPMENT_TRANS, unique.
 //
 // Money and weights are numbers; status and preparation codes are texts
 // compared as texts ("701" sorts after "6"). The queries of the shipment

@@ -62,30 +62,32 @@ int Inv_Vou_Sign(const std::string& inv_type) {
   return row != nullptr ? row->sign : 1;
 }
 
-void Add_Invoice_Type_Dicts(const std::string& session_id) {
+void Add_AR_Doc_Dict(const std::string& session_id, const std::string& type, const std::string& dict_id) {
   const std::string comp = Get_Session_Comp_Id(session_id);
-  for (const Inv_Type_Row& row : kInv_Types) {
-    // A company's own entry (its module or S_DICT_TBL) wins.
-    if (Get_Comp_Dict(session_id, comp, row.dict) != nullptr) continue;
-    auto dict = std::make_shared<O_Dict>();
-    dict->SetId(row.dict);
-    // Its name: the documents made from an invoice (a bonus payment) name it.
-    dict->Obj_Name().Assign(AR_Doc_Type_AName(row.type), AR_Doc_Type_LName(row.type));
-    dict->session_id = session_id;
-    dict->Comp_Id = comp;
-    dict->Module_Id = "SA";
-    dict->SetFld_Names_Arab("FLAG_TYPE;DOC_ID");
-    dict->SetFld_Names_Latin("FLAG_TYPE;DOC_ID");
-    dict->Init_Value().SetAsText(row.type);
-    dict->SetMaster_Table_Info(Find_Table_Info_By_Name("AR_INV_TBL"));
-    dict->Format().Levels().SetCount(1);
-    dict->Format().Levels().Put(1, 10);
-    dict->Format().SetPad_Zero(kLogicTrue);
-    dict->Auto_Type = atContinous;
-    dict->Use_System_Prefix = kLogicTrue;
-    dict->System_Prefix = DS_Globals().Branch_Prefix;
-    Add_Comp_Dict(session_id, comp, dict);
-  }
+  // A company's own entry (its module or S_DICT_TBL) wins.
+  if (dict_id.empty() || Get_Comp_Dict(session_id, comp, dict_id) != nullptr) return;
+  auto dict = std::make_shared<O_Dict>();
+  dict->SetId(dict_id);
+  // Its name: the documents made from an invoice (a bonus payment) name it.
+  dict->Obj_Name().Assign(AR_Doc_Type_AName(type), AR_Doc_Type_LName(type));
+  dict->session_id = session_id;
+  dict->Comp_Id = comp;
+  dict->Module_Id = "SA";
+  dict->SetFld_Names_Arab("FLAG_TYPE;DOC_ID");
+  dict->SetFld_Names_Latin("FLAG_TYPE;DOC_ID");
+  dict->Init_Value().SetAsText(type);
+  dict->SetMaster_Table_Info(Find_Table_Info_By_Name("AR_INV_TBL"));
+  dict->Format().Levels().SetCount(1);
+  dict->Format().Levels().Put(1, 10);
+  dict->Format().SetPad_Zero(kLogicTrue);
+  dict->Auto_Type = atContinous;
+  dict->Use_System_Prefix = kLogicTrue;
+  dict->System_Prefix = DS_Globals().Branch_Prefix;
+  Add_Comp_Dict(session_id, comp, dict);
+}
+
+void Add_Invoice_Type_Dicts(const std::string& session_id) {
+  for (const Inv_Type_Row& row : kInv_Types) Add_AR_Doc_Dict(session_id, row.type, row.dict);
 }
 
 T_Definition_Source TC_DS_ABS_INV::Stored_Definition() const {

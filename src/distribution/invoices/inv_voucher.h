@@ -154,5 +154,9 @@ int Inv_Vou_Sign(const std::string& inv_type);
 // FLAG_TYPE (the type as init value) and DOC_ID, ten zero-padded digits
 // after the station's branch prefix as system prefix.
 void Add_Invoice_Type_Dicts(const std::string& session_id);
+// The same for one receivables document type and its dictionary (the
+// payment receipt "PR" with "AR_PAYMENT_RECEIPT"); nothing when the
+// company has the dictionary already or `dict_id` is empty.
+void Add_AR_Doc_Dict(const std::string& session_id, const std::string& type, const std::string& dict_id);
 
 }  // namespace vdo

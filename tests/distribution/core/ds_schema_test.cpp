@@ -38,10 +38,11 @@ TEST_P(DS_Schema_Test, MadeOnAFreshDatabaseThenNothing) {
     if (t.unique_key) ++unique_keys;
     unique += std::count_if(t.indexes.begin(), t.indexes.end(), [](const Schema_Index& i) { return i.unique; });
   }
-  EXPECT_EQ(secondary, 55u);
-  EXPECT_EQ(unique, 17u) << "distributor id, period points, month rows, stock voucher numbers, account and "
+  EXPECT_EQ(secondary, 56u);
+  EXPECT_EQ(unique, 18u) << "distributor id, period points, month rows, stock voucher numbers, account and "
                             "analytical-number codes, shipment numbers, the seven shipment masters' codes, "
-                            "the item classifications, the shipment documents and the payment orders";
+                            "the item classifications, the shipment documents, the collections' cash counts "
+                            "and the payment orders";
 
   std::vector<std::string> ran;
   ASSERT_EQ(make_schema(&ran), 0) << setup_->last_error().message;
@@ -125,7 +126,8 @@ TEST_P(DS_Schema_Test, KeysTheDataMayNeverHoldTwice) {
   ASSERT_EQ(make_schema(), 0) << setup_->last_error().message;
 
   // One month row and one period-points row per distributor and period; one
-  // row per distributor id; an ICODE that older data holds twice is kept.
+  // row per distributor id; an ICODE that older data holds twice is kept;
+  // one cash count per collection receipt.
   struct Case {
     const char* table;
     const char* columns;
@@ -140,6 +142,9 @@ TEST_P(DS_Schema_Test, KeysTheDataMayNeverHoldTwice) {
        "'2', '00000002', '007', 10", "'3', '00000001', '007', 20"},
       {"DS_DISTR_TBL", "S_SERIAL, DISTR_ID, ICODE", "'1', '00000001', '01001'", "'2', '00000002', '01001'",
        "'3', '00000001', '01002'"},
+      // One cash count per collection receipt.
+      {"DS_PAYMENT_MONEY_TBL", "S_SERIAL, TRANS_TYPE, DS_SHIPMENT_TRANS", "'1', 'DS_SHIPMENT_PAYMENT', '0000000001'",
+       "'2', 'DS_SHIPMENT_PAYMENT', '0000000002'", "'3', 'DS_SHIPMENT_PAYMENT', '0000000001'"},
   };
   for (const Case& c : cases) {
     const std::string insert = "INSERT INTO " + physical(c.table) + " (" + c.columns + ") VALUES (";

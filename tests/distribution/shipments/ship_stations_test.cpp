@@ -3,7 +3,8 @@
 // moment, fifty rounds: every round exactly one commits; the other is
 // refused with -1176 and leaves no document, row or log row; the shipment
 // carries one delivery row and the winner's receiver. Read back with plain
-// SQL.
+// SQL. The return and the collection of a delivered shipment race the same
+// way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +120,46 @@ TEST_P(Ship_Stations_Test, TwoStationsReturningOneShipmentOneWinsTheOtherIsRefus
   }
   EXPECT_EQ(headers("RET_DLV"), kRounds);
   EXPECT_EQ(details("RET_DLV"), kRounds);
+  run_setup("DELETE FROM " + log_ + " WHERE USER_ID IN ('W" + session_.comp + "1','W" + session_.comp + "2')");
+}
+
+// The same race on the collection of a delivered shipment: one collection
+// each round, the other station refused with -1176, the shipment paid once.
+TEST_P(Ship_Stations_Test, TwoStationsCollectingOneShipmentOneWinsTheOtherIsRefused) {
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) ship("R" + std::to_string(round), "3", "0", "0", "RCV", "");
+  run_setup("UPDATE " + physical("DS_SHIPMENT_TBL") + " SET SHIPMENT_AMOUNT = 150.3, PAID_AMOUNT = 0");
+  const std::string barrier = folders_.file("barrier");
+  std::filesystem::create_directories(barrier);
+  Station_Process stations[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ASSERT_TRUE(stations[i].start(VDO_SHIP_STATION, {folders_.file("station" + n), record_.Driver_Name,
+                                                     record_.Sql_DB_Name, session_.comp, n, std::to_string(kRounds),
+                                                     barrier, "collect"}));
+  }
+  std::map<int, std::vector<int>> answers;  // round -> both answers
+  for (auto& station : stations) {
+    std::string output;
+    EXPECT_EQ(station.finish(output), 0) << output;
+    std::istringstream lines(output);
+    std::string word;
+    int round = 0, rc = 0;
+    while (lines >> word)
+      if (word == "round" && lines >> round >> rc) answers[round].push_back(rc);
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string id = "R" + std::to_string(round);
+    std::vector<int> got = answers[round];
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{kErr_Rec_Changed, 0})) << id;
+    EXPECT_EQ(status(id), "4") << id;
+  }
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_SHIPMENT_TBL") +
+                     " WHERE SHIPMENT_STATUS = '4' AND PAID_AMOUNT = SHIPMENT_AMOUNT"),
+            kRounds);
+  EXPECT_EQ(headers("DS_SHIPMENT_PAYMENT"), kRounds);
+  EXPECT_EQ(details("DS_SHIPMENT_PAYMENT"), kRounds);
   run_setup("DELETE FROM " + log_ + " WHERE USER_ID IN ('W" + session_.comp + "1','W" + session_.comp + "2')");
 }
 

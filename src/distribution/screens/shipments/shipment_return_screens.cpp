@@ -6,6 +6,7 @@
 #include "distribution/screens/shipments/ret_dlv_form.h"
 #include "distribution/screens/shipments/ret_select_form.h"
 #include "distribution/screens/shipments/review_form.h"
+#include "distribution/screens/shipments/ship_payment_form.h"
 
 namespace vdo {
 
@@ -15,6 +16,7 @@ void Register_Shipment_Return_Screens() {
   Register_Bakery_Items_Screen();
   Register_Review_Screen();
   Register_Dlv_Screen();
+  Register_Ship_Payment_Screen();
 }
 
 }  // namespace vdo

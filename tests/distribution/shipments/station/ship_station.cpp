@@ -48,7 +48,7 @@ std::string env(const char* name) {
 int main(int argc, char** argv) {
   using namespace vdo;
   if (argc != 8 && argc != 9) {
-    std::cerr << "usage: ship_station FOLDER ENGINE DATABASE COMPANY STATION ROUNDS BARRIER [return]\n";
+    std::cerr << "usage: ship_station FOLDER ENGINE DATABASE COMPANY STATION ROUNDS BARRIER [return|collect]\n";
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path barrier = argv[7];
   // An eighth argument "return": the stations return delivered shipments.
   const bool returning = argc > 8 && std::string(argv[8]) == "return";
+  // Or "collect": the stations collect the payment of delivered shipments.
+  const bool collecting = argc > 8 && std::string(argv[8]) == "collect";
   const std::string other = station == "1" ? "2" : "1";
   std::filesystem::create_directories(folder);
 
@@ -101,7 +103,11 @@ int main(int argc, char** argv) {
       std::this_thread::yield();
     Ship_Step_Doc doc;
     doc.date = "2024-03-20";
-    if (returning) {
+    if (collecting) {
+      doc.step = Ship_Step::collect;
+      doc.receiver = "RCV";
+      doc.items = {{"R" + std::to_string(round), "3", "", ""}};
+    } else if (returning) {
       // Both stations take back the shipment their one receiver brings.
       doc.step = Ship_Step::return_delivery;
       doc.receiver = "RCV";
