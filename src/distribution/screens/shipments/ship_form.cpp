@@ -2,6 +2,7 @@
 #include "distribution/screens/shipments/ship_form.h"
 
 #include <QWidget>
+#include <map>
 #include <string_view>
 
 #include "controls/base/control.h"
@@ -60,6 +61,12 @@ Decimal text_dec(const std::string& text) {
   return Text2Dec(Trim_Text(text), d) == 0 ? d : Decimal();
 }
 std::string int_text(int n) { return Float2Text(static_cast<long double>(n)); }
+// A distribution parameter of the process-wide object, as the invoice and
+// expense-invoice routines read them.
+std::string sa_param(const char* name) {
+  const TC_SA_Params* params = Get_SA_Params();
+  return params != nullptr ? Trim_Text(params->Param_Text(name)) : std::string();
+}
 
 }  // namespace
 
@@ -250,7 +257,7 @@ int TT_DS_Shipment::Count_SO_Invoices() {
   O_Grid* grid = Grid("INV_GRID");
   int n = 0;
   for (int row = 1; grid != nullptr && row <= grid->Row_Count(); ++row)
-    if (!Trim_Text(grid->Get_astext("INV_DOC_ID", row)).empty() && !Trim_Text(grid->Get_astext("INV_SO_ID", row)).empty())
+    if (!Trim_Text(grid->Get_astext("INV_DOC_ID", row)).empty() && !Is_Zero_Text(grid->Get_astext("INV_SO_ID", row)))
       ++n;
   return n;
 }
@@ -272,7 +279,7 @@ int TT_DS_Shipment::Check_Shipment_Kind() {
       return -1;
     }
   } else if (kind == "F") {
-    const int max = static_cast<int>(Text2Num(ds_Params ? ds_Params->Param_Text("DS_MAX_INV_IN_SHIPMENT") : ""));
+    const int max = static_cast<int>(Text2Num(sa_param("DS_MAX_INV_IN_SHIPMENT")));
     if (max > 0 && max < Count_Invoices()) {
       show_message(Utf8_To_Cp1256("عدد الفواتير اصبح أقصى عدد مسموح به"), "Max Invoices Exceeded");
       return -1;
@@ -289,7 +296,7 @@ int TT_DS_Shipment::Check_Can_Add_Invoice() {
                     "SO Invoices count are completed - Want New Invoice ?") != kLogicTrue)
       return -1;
   } else if (kind == "F") {
-    const int max = static_cast<int>(Text2Num(ds_Params ? ds_Params->Param_Text("DS_MAX_INV_IN_SHIPMENT") : ""));
+    const int max = static_cast<int>(Text2Num(sa_param("DS_MAX_INV_IN_SHIPMENT")));
     if (max > 0 && max <= Count_Invoices()) {
       show_message(Utf8_To_Cp1256("عدد الفواتير اصبح أقصى عدد مسموح به"), "Max Invoices ");
       return -1;
@@ -299,7 +306,7 @@ int TT_DS_Shipment::Check_Can_Add_Invoice() {
 }
 
 bool TT_DS_Shipment::Check_Header_Complete() {
-  const bool place_in_invoice = ds_Params && Trim_Text(ds_Params->Param_Text("DS_SHIPMENT_PLACE_IN_INVOICE")) == "1";
+  const bool place_in_invoice = sa_param("DS_SHIPMENT_PLACE_IN_INVOICE") == "1";
   bool complete = !ctrl_text("DISTR_ID").empty();
   if (!place_in_invoice)
     complete = complete && Ship_Comp_Ctrl() != nullptr && !Trim_Text(Ship_Comp_Ctrl()->GetAsText()).empty() &&
@@ -331,6 +338,11 @@ void TT_DS_Shipment::DS_SHIPMENT_TYPEPreValidate(O_PreControl*, T_Logic& OK) {
 
 void TT_DS_Shipment::DS_SHIPMENT_TYPEValidate(O_PreControl* Sender, T_Logic& OK) {
   TT_DS_Abs_Shipment::DS_SHIPMENT_TYPEValidate(Sender, OK);
+  // The kind follows the type chosen now.
+  if (auto* type = dynamic_cast<O_CustomControl*>(Sender); type != nullptr && OK == kLogicTrue) {
+    O_Flds row;
+    if (Valid_Foreign_Id(type, kLogicTrue, &row) == 0) set_text("SHIPMENT_CATEGORY", Trim_Text(row.Name_AsText("ID_LEVEL")));
+  }
   if (Shipment_Kind() != "E") set_text("ORG_SHIPMENT", "");
 }
 
@@ -415,6 +427,7 @@ void TT_DS_Shipment::DS_ShipmentValidate(O_PreControl* Sender, T_Logic& OK) {
   Load_Prev_Addresses();
   Load_Ready_User();
   if (Upper_Text(Shipment_Kind()) == "O") {
+    Load_SO_Order_Refs();
     Get_Invoices_Order_Stamp(f_order_stamp_rec);
     set_text("SO_SERIAL_NO", f_order_stamp_rec.full_stamp);
     set_extra_value("ORDER_REF_NO", ctrl_text("SO_SERIAL_NO"));
@@ -539,7 +552,7 @@ bool TT_DS_Shipment::Doc_Button_Ready(bool check_header) {
 
 void TT_DS_Shipment::Show_invoice_BtnClick() {
   if (!Shipment_Status_Not_Counted(ctrl_text("SHIPMENT_STATUS"))) return;
-  if (Upper_Text(Shipment_Kind()) == "O" && ctrl_text("SO_ID").empty())
+  if (Upper_Text(Shipment_Kind()) == "O" && Is_Zero_Text(ctrl_text("SO_ID")))
     if (O_Control* so = ctrl("SO_ID")) so->SetEdit_Color(kSO_Missing_Color);
   if (Doc_Button_Ready(true)) Open_Invoice_Form();
 }
@@ -611,8 +624,8 @@ void TT_DS_Shipment::Open_Invoice_Form() {
   Copy_Ctrl_To_Form(form, "DS_SHIPMENT", ctrl("DS_SHIPMENT"), false);
   Copy_Ctrl_To_Form(form, "DS_SHIPMENT_COMP", Ship_Comp_Ctrl(), false);
   Copy_Ctrl_To_Form(form, "DS_SHIPMENT_PLACE", Ship_Place_Ctrl(), false);
-  form->set_extra_value("SALES_ORDER", ctrl_text("SO_ID"));
-  if (Upper_Text(Shipment_Kind()) == "O" && !ctrl_text("SO_ID").empty()) {
+  form->set_extra_value("SALES_ORDER", Is_Zero_Text(ctrl_text("SO_ID")) ? std::string() : ctrl_text("SO_ID"));
+  if (Upper_Text(Shipment_Kind()) == "O" && !Is_Zero_Text(ctrl_text("SO_ID"))) {
     Silent_On();
     if (auto* so = dynamic_cast<O_Control*>(form->Get_Control("SO_ID"))) {
       so->SetAsText(ctrl_text("SO_ID"));
@@ -729,7 +742,7 @@ void TT_DS_Shipment::SO_IDValid_Filter_Event(O_PreControl* Sender) {
 
 void TT_DS_Shipment::SO_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   auto* id = dynamic_cast<O_CustomControl*>(Sender);
-  if (id == nullptr || ctrl_text("SO_ID").empty()) return;
+  if (id == nullptr || Is_Zero_Text(ctrl_text("SO_ID"))) return;
   O_Flds order;
   OK = Execute_Error(Valid_Foreign_Id(id, kLogicTrue, &order));
   if (OK != kLogicTrue) return;
@@ -795,8 +808,31 @@ int TT_DS_Shipment::Release_Order_Stamp() {
   return Unlock_Form_Recs(Getsession_id(), Id());
 }
 
+int TT_DS_Shipment::Load_SO_Order_Refs() {
+  O_Grid* grid = Grid("INV_GRID");
+  if (grid == nullptr) return 0;
+  TStringList orders;
+  for (int row = 1; row <= grid->Row_Count(); ++row)
+    if (const std::string so = Trim_Text(grid->Get_astext("INV_SO_ID", row)); !so.empty()) orders.push_back(so);
+  if (orders.empty()) return 0;
+  Bound_Values bind;
+  const std::string in = In_List_Condition("A.DOC_ID", "SO", orders, bind);
+  O_Query query;
+  if (const int rc = Open_Bound_Lines(query, Getsession_id(),
+                                      {"Select A.DOC_ID, A.ADELIVERY From &SA_SALES_ORDER_HEADER_TBL A", "Where " + in},
+                                      bind);
+      rc != 0)
+    return rc;
+  std::map<std::string, std::string> refs;
+  for (; !query.Eof(); query.Next()) refs[Trim_Text(query.AsText("DOC_ID"))] = Trim_Text(query.AsText("ADELIVERY"));
+  for (int row = 1; row <= grid->Row_Count(); ++row)
+    if (const auto found = refs.find(Trim_Text(grid->Get_astext("INV_SO_ID", row))); found != refs.end())
+      grid->Set_astext("INV_SO_ORDER_REF", row, found->second);
+  return 0;
+}
+
 int TT_DS_Shipment::Get_Invoices_Order_Stamp(t_ds_order_stamp_rec& rec) {
-  if (!ctrl_text("SO_ID").empty() || !Is_Empty_Text(rec.order_stamp)) return 0;
+  if (!Is_Zero_Text(ctrl_text("SO_ID")) || !Is_Empty_Text(rec.order_stamp)) return 0;
   if (Upper_Text(Shipment_Kind()) != "O") return 0;
   O_Grid* grid = Grid("INV_GRID");
   for (int row = 1; grid != nullptr && row <= grid->Row_Count(); ++row) {

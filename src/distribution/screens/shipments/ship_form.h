@@ -161,6 +161,9 @@ class TT_DS_Shipment : public TT_DS_Abs_Shipment {
   void Delete_Deduct_Row(const char* grid, const char* voucher_col, const char* table, const char* key,
                          int Row_No, T_Logic& OK);
   void Release_On_Close();
+  // INV_SO_ORDER_REF of the invoices' sales orders (their ADELIVERY), one
+  // read; its status.
+  int Load_SO_Order_Refs();
 
   t_ds_order_stamp_rec f_order_stamp_rec;
   std::string f_prev_shipment;

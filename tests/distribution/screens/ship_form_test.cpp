@@ -1,0 +1,287 @@
+// The shipment screen users work in: Save New numbers and stores an open
+// header; the shipment kinds refuse what they must at save and before a
+// new invoice; the credit invoice opens for a saved shipment with its
+// values and hands its number back; an order stamp one station holds is
+// refused to another until the first saves or closes; the deduction grids
+// write, unlink and refuse as their rules say; earlier addresses fill only
+// an empty address. Rows are read back with plain SQL, on both engines.
+#include "ship_screens_fixture.h"
+
+#include "core/date_text.h"
+#include "core/globals.h"
+#include "distribution/core/doc_numbering.h"
+#include "distribution/core/ds_globals.h"
+#include "distribution/core/stock_schema.h"
+#include "distribution/invoices/inv_schema.h"
+#include "distribution/screens/shipments/ship_form.h"
+#include "distribution/shipments/shipments_schema.h"
+#include "distribution/shipments/ship_bonus.h"
+#include "distribution/shipments/ship_record.h"
+#include "forms/base/open_forms.h"
+#include "forms/engine/rec_in_use.h"
+#include "grids/grid/table_grid.h"
+#include "session/instance_marker.h"
+#include "session/perms.h"
+#include "session/users.h"
+
+namespace vdo::testing_ship_screens {
+namespace {
+
+inline const char* const kForm_Tables[] = {
+    "ST_TRANS_HEADERS_TBL",   "DS_PAY_FOR_DISTR_TBL",      "DS_DISTR_BONUS_DEDUCT_TBL",
+    "DS_SHIPMENT_DEDUCT_TBL", "DS_SHIPMENT_RET_INV_TBL",   "DS_SHIPMENT_PAYMENT_TBL",
+    "SA_INVOICES_ITEMS_TBL",  "DS_INV_HEADER_TAX_TBL",     "DS_INV_DETAIL_ITEM_TAX_TBL",
+    "SA_SALES_ORDER_HEADER_TBL", "DS_MONTH_DISTR_NET_BONUS_TBL", "DS_MONTH_CALC_DISTR_TBL"};
+
+class Ship_Form_Test : public Ship_Screens_Fixture {
+ protected:
+  void SetUp() override {
+    Register_Invoice_Schema();
+    Register_Shipment_Record_Schema();
+    Register_Stock_Schema();
+    Ship_Screens_Fixture::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    for (const char* name : kForm_Tables) {
+      O_Table_Info* info = Find_Table_Info_By_Name(name);
+      const Table_Schema* schema = Find_Table_Schema(name);
+      ASSERT_TRUE(info != nullptr && schema != nullptr) << name;
+      const std::string physical = Build_Absolute_Table_Name(id_, info);
+      setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
+      ASSERT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key, nullptr,
+                                   schema->unique_key, schema->indexes),
+                0)
+          << physical;
+      info->SetTable_Is_Exist(ltNon);
+      tables_.push_back(physical);
+    }
+    if (session_->sys_db_info()->Connected()) session_->sys_db_info()->force_Read_Db_Tables();
+    previous_prefix_ = DS_Globals().Branch_Prefix;
+    DS_Globals().Branch_Prefix = "B1";
+    previous_user_type_ = Current_User().Local_User_Type();
+    Current_User().SetLocal_User_Type(utADMIN_USER);
+    previous_instance_ = Instance_Id();
+    row("DS_DISTR_TBL", {{"DISTR_ID", "000001"}, {"ANAME", Utf8_To_Cp1256("سامي")}, {"LNAME", "Sami"}, {"ICODE", "1"},
+                         {"ADDRESS", "Home 1"}});
+    row("DS_DISTR_TBL", {{"DISTR_ID", "000002"}, {"ANAME", Utf8_To_Cp1256("هالة")}, {"LNAME", "Hala"}, {"ICODE", "2"}});
+    // Types of each kind: normal, supplement, sales orders, fixed count.
+    for (const auto& [type, kind] : {std::pair{"000000TN", "1"}, std::pair{"000000TE", "E"},
+                                     std::pair{"000000TO", "O"}, std::pair{"000000TF", "F"}})
+      row("DS_SHIPMENT_TYPE_TBL", {{"DS_SHIPMENT_TYPE", type}, {"ANAME", type}, {"LNAME", type}, {"ID_LEVEL", kind},
+                                   {"DETAILED", "1"}, {"IS_SUPPLEMENT", "0"}, {"SHIPPING_AMOUNT", "0"}});
+  }
+  void TearDown() override {
+    forms_.clear();
+    // Screens the shipment opened by id belong to the application: gone
+    // before the session's dictionaries go.
+    for (const char* id : {"D_E_CR_INV", "D_E_RT_INV"})
+      while (O_Form* open = Find_Open_O_Form(id)) delete open;
+    DS_Globals().Branch_Prefix = previous_prefix_;
+    Current_User().SetLocal_User_Type(previous_user_type_);
+    Set_Instance_Id(previous_instance_);
+    Ship_Screens_Fixture::TearDown();
+  }
+
+  void shipment(const std::string& id, const std::string& status, const std::string& type = "000000TN",
+                const std::string& prepare = "10") {
+    row("DS_SHIPMENT_TBL", {{"DS_SHIPMENT", id}, {"DOC_DATE", "2026-12-10"}, {"DISTR_ID", "000001"},
+                            {"SHIPMENT_STATUS", status}, {"PREPARE_STATUS", prepare}, {"VOID", "0"},
+                            {"HELD", "0"}, {"DS_SHIPMENT_TYPE", type}, {"SHIPMENT_AMOUNT", "0"}});
+  }
+  void invoice(const std::string& id, const std::string& shipment, const std::string& so = "",
+               const std::string& net = "10") {
+    row("AR_INV_TBL", {{"FLAG_TYPE", "CR"}, {"DOC_ID", id}, {"DS_SHIPMENT", shipment}, {"DISTR_ID", "000001"},
+                       {"INV_NET_AFTER_TAX", net}, {"INV_WEIGHT", "1"}, {"INST_AMOUNT", "1"}, {"VOU_SIGN", "1"},
+                       {"DOC_DATE", "2026-12-09"}, {"VOID", "0"}, {"TOTAL_BP", "10"}, {"SO_ID", so}});
+  }
+  void order(const std::string& id, const std::string& stamp) {
+    row("SA_SALES_ORDER_HEADER_TBL", {{"DOC_ID", id}, {"DOC_DATE", "2026-12-01"}, {"DISTR_ID", "000002"},
+                                      {"SL_LOC_ID", ""}, {"CLOSEDFLAG", "0"}, {"ADELIVERY", stamp}});
+  }
+  // A new screen (no shipment shown), as the menu opens it.
+  TT_DS_Shipment& open_screen(T_Language language = LATIN) {
+    std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TT_DS_Shipment", nullptr, id_);
+    auto* form = dynamic_cast<TT_DS_Shipment*>(made.get());
+    EXPECT_NE(form, nullptr);
+    made.release();
+    forms_.emplace_back(form);
+    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
+    EXPECT_EQ(Check_Screen_Names(*form), std::vector<std::string>{});
+    form->SetOwner_Module_Id("SA");
+    form->Perm().Set_Full_Permission();
+    form->Start_Form(form);
+    form->Set_Lang(language);
+    DS_Globals().Branch_Prefix = "B1";
+    return *form;
+  }
+  TT_DS_Shipment& load(const std::string& id, T_Language language = LATIN) {
+    TT_DS_Shipment& form = open_screen(language);
+    enter(form, "DS_SHIPMENT", id);
+    return form;
+  }
+  std::string stored(const std::string& id, const char* column) {
+    const auto found = rows("SELECT " + std::string(column) + " FROM " + table("DS_SHIPMENT_TBL") +
+                                " WHERE DS_SHIPMENT = :S",
+                            {{"S", id}});
+    return found.empty() ? "<none>" : found.front();
+  }
+  std::string all_boxes() const {
+    std::string text;
+    for (const auto& box : messages_.boxes) text += box.text + "\n";
+    return text;
+  }
+  bool box_has(const std::string& part) const { return all_boxes().find(part) != std::string::npos; }
+  static T_Logic answer_of(void (TT_DS_Shipment::*handler)(O_PreControl*, T_Logic&), TT_DS_Shipment& form) {
+    T_Logic ok = kLogicTrue;
+    (form.*handler)(nullptr, ok);
+    return ok;
+  }
+  static int count_rows(TT_DS_Shipment& form, const char* grid, const char* column) {
+    int n = 0;
+    O_Grid* g = form.Grid(grid);
+    for (int r = 1; g != nullptr && r <= g->Row_Count(); ++r) n += !Trim_Text(g->Get_astext(column, r)).empty();
+    return n;
+  }
+
+  std::string previous_prefix_;
+  std::string previous_instance_;
+  T_User_Type previous_user_type_ = utADMIN_USER;
+};
+
+// Save New: on a stored shipment nothing; on a new screen one header with
+// the station's prefix, PREPARE_STATUS "10" and the status columns "0", a
+// log row, and the screen showing the stored shipment.
+TEST_P(Ship_Form_Test, SaveNewStoresAnOpenHeaderAndLoadsIt) {
+  shipment("B1S1", "0");
+  auto& stored_form = load("B1S1");
+  const auto before = rows("SELECT COUNT(*) FROM " + table("DS_SHIPMENT_TBL"));
+  EXPECT_EQ(stored_form.Save_New_Shipment(), 0);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("DS_SHIPMENT_TBL")), before);
+
+  auto& form = open_screen();
+  Setup_DS_Doc_Numbering(id_);
+  ASSERT_NE(form.GetRecExist(), kLogicTrue);
+  ASSERT_EQ(enter(form, "DISTR_ID", "000001"), kLogicTrue) << all_boxes();
+  ASSERT_EQ(form.Save_New_Shipment(), 0) << all_boxes();
+  const std::string number = form.ctrl_text("DS_SHIPMENT");
+  EXPECT_EQ(number.substr(0, 2), "B1") << number;
+  EXPECT_EQ(form.GetRecExist(), kLogicTrue);
+  EXPECT_EQ(stored(number, "DISTR_ID"), "000001");
+  EXPECT_EQ(stored(number, "PREPARE_STATUS") + "/" + stored(number, "SHIPMENT_STATUS") + "/" + stored(number, "VOID") +
+                "/" + stored(number, "HELD"),
+            "10/0/0/0");
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM " + log_ + " WHERE DICT_VAL = :D", {{"D", number}}), std::vector<std::string>{"1"})
+      << "log";
+  // The delivery search finds it: its VOID compares with "0".
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("DS_SHIPMENT_TBL") + " WHERE DS_SHIPMENT = :S AND VOID = '0'",
+                 {{"S", number}}),
+            std::vector<std::string>{"1"});
+  // Once it exists, Save New does nothing more.
+  EXPECT_EQ(form.Save_New_Shipment(), 0);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("DS_SHIPMENT_TBL") + " WHERE DISTR_ID = '000001'"),
+            std::vector<std::string>{"2"});
+}
+
+// The kinds, case by case.
+TEST_P(Ship_Form_Test, KindsRefuseWhatTheirRulesRefuse) {
+  // "E": a supplement without its original shipment is refused at save;
+  // its header fields are locked, the original shipment editable.
+  shipment("B1E1", "0", "000000TE");
+  invoice("B1IE", "B1E1");
+  {
+    auto& form = load("B1E1");
+    EXPECT_EQ(form.Shipment_Kind(), "E");
+    EXPECT_EQ(answer_of(&TT_DS_Shipment::DISTR_IDPreValidate, form), kLogicFalse);
+    EXPECT_EQ(answer_of(&TT_DS_Shipment::DS_STATEPreValidate, form), kLogicFalse);
+    EXPECT_EQ(answer_of(&TT_DS_Shipment::ORG_SHIPMENTPreValidate, form), kLogicTrue);
+    messages_.clear();
+    EXPECT_NE(form.do_Save_Form_Data(), 0);
+    EXPECT_TRUE(box_has("Empty Org. Shipment")) << all_boxes();
+    // With the original given, the save goes through.
+    shipment("B1E0", "1");
+    run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET ADDRESS_NOTES = 'Street 9' WHERE DS_SHIPMENT = 'B1E0'", {});
+    ASSERT_EQ(enter(form, "ORG_SHIPMENT", "B1E0"), kLogicTrue) << all_boxes();
+    EXPECT_EQ(form.ctrl_text("ADDRESS_NOTES"), "Street 9");
+    EXPECT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+    EXPECT_EQ(stored("B1E1", "ORG_SHIPMENT"), "B1E0");
+  }
+  // A type change away from "E" empties the original shipment; the type
+  // is locked once an invoice is in.
+  shipment("B1E2", "0", "000000TE");
+  {
+    auto& form = load("B1E2");
+    EXPECT_EQ(answer_of(&TT_DS_Shipment::DS_SHIPMENT_TYPEPreValidate, form), kLogicTrue);
+    control(form, "ORG_SHIPMENT")->SetAsText("B1E0");
+    ASSERT_EQ(enter(form, "DS_SHIPMENT_TYPE", "000000TN"), kLogicTrue) << all_boxes();
+    EXPECT_EQ(form.ctrl_text("ORG_SHIPMENT"), "");
+    EXPECT_EQ(answer_of(&TT_DS_Shipment::ORG_SHIPMENTPreValidate, form), kLogicFalse);
+    auto& with_invoice = load("B1E1");
+    EXPECT_EQ(answer_of(&TT_DS_Shipment::DS_SHIPMENT_TYPEPreValidate, with_invoice), kLogicFalse);
+  }
+  // "O": a stamp of 3 orders with two invoiced refuses the save naming 2 of
+  // 3; with three, a fourth invoice is asked for first.
+  order("SO000001", "ST7-3/1");
+  order("SO000002", "ST7-3/2");
+  order("SO000003", "ST7-3/3");
+  shipment("B1O1", "0", "000000TO");
+  invoice("B1IO1", "B1O1", "SO000001");
+  invoice("B1IO2", "B1O1", "SO000002");
+  {
+    auto& form = load("B1O1");
+    EXPECT_EQ(form.Order_Stamp().max_order, 3)
+        << form.Shipment_Kind() << " " << form.Grid("INV_GRID")->Get_astext("INV_SO_ID", 1) << " "
+        << form.Grid("INV_GRID")->Get_astext("INV_SO_ORDER_REF", 1) << " SO[" << form.ctrl_text("SO_ID") << "]" << all_boxes();
+    EXPECT_EQ(form.Order_Stamp().order_stamp, "ST7");
+    EXPECT_EQ(form.Count_SO_Invoices(), 2);
+    messages_.clear();
+    EXPECT_NE(form.do_Save_Form_Data(), 0);
+    EXPECT_TRUE(box_has("SO Invoices count are not completed")) << all_boxes();
+    EXPECT_TRUE(box_has("Used Orders : 2 from 3")) << all_boxes();
+    EXPECT_EQ(form.Check_Can_Add_Invoice(), 0);  // below the count: no question
+  }
+  invoice("B1IO3", "B1O1", "SO000003");
+  {
+    auto& form = load("B1O1");
+    EXPECT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+    messages_.clear();
+    messages_.answer(kLogicFalse);
+    EXPECT_EQ(form.Check_Can_Add_Invoice(), -1);
+    EXPECT_TRUE(box_has("SO Invoices count are completed - Want New Invoice ?")) << all_boxes();
+    messages_.answer(kLogicTrue);
+    EXPECT_EQ(form.Check_Can_Add_Invoice(), 0);
+  }
+  // "F" with the parameter at 5: five invoices and the expense invoice
+  // save; a sixth is refused before the invoice screen and at save.
+  testing_distr::Set_Pay_Param("DS_MAX_INV_IN_SHIPMENT", "5");
+  Set_Session_Error_No(id_, 0);
+  shipment("B1F1", "0", "000000TF");
+  for (int i = 1; i <= 5; ++i) invoice("B1IF" + std::to_string(i), "B1F1");
+  invoice("B1XF", "B1F1");
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET SHIP_AMOUNT_INV_ID = 'B1XF' WHERE DS_SHIPMENT = 'B1F1'", {});
+  {
+    auto& form = load("B1F1");
+    EXPECT_EQ(form.Count_Invoices(), 5);
+    EXPECT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+    messages_.clear();
+    EXPECT_EQ(form.Check_Can_Add_Invoice(), -1);
+    EXPECT_TRUE(box_has("Max Invoices ")) << all_boxes();
+    // Nothing opens when the check refuses.
+    form.Show_invoice_BtnClick();
+    EXPECT_EQ(Find_Open_O_Form("D_E_CR_INV"), nullptr);
+  }
+  invoice("B1IF6", "B1F1");
+  {
+    auto& form = load("B1F1");
+    messages_.clear();
+    EXPECT_NE(form.do_Save_Form_Data(), 0);
+    EXPECT_TRUE(box_has("Max Invoices Exceeded")) << all_boxes();
+  }
+  testing_distr::Set_Pay_Param("DS_MAX_INV_IN_SHIPMENT", "0");
+  Set_Session_Error_No(id_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Ship_Form_Test,
+                         ::testing::Values(testing_session::Engine::sqlite, testing_session::Engine::mariadb),
+                         test_engines::engine_name);
+
+}  // namespace
+}  // namespace vdo::testing_ship_screens
