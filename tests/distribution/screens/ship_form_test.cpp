@@ -8,11 +8,13 @@
 #include "ship_screens_fixture.h"
 
 #include "core/date_text.h"
+#include "data/dict_load.h"
 #include "core/globals.h"
 #include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/stock_schema.h"
 #include "distribution/invoices/inv_schema.h"
+#include "distribution/screens/invoices/inv_form.h"
 #include "distribution/screens/shipments/ship_form.h"
 #include "distribution/shipments/shipments_schema.h"
 #include "distribution/shipments/ship_bonus.h"
@@ -60,6 +62,9 @@ class Ship_Form_Test : public Ship_Screens_Fixture {
     previous_user_type_ = Current_User().Local_User_Type();
     Current_User().SetLocal_User_Type(utADMIN_USER);
     previous_instance_ = Instance_Id();
+    // The station's prefix as the screens' parameters read it.
+    ASSERT_EQ(Save_Param(id_, "SA", prefix_, "NO", "DS_BRANCH_PREFIX", "B1"), 0);
+    row("SA_SALES_LOCATIONS_TBL", {{"SL_LOC_ID", "01"}, {"ANAME", "loc"}, {"LNAME", "Centre 1"}});
     row("DS_DISTR_TBL", {{"DISTR_ID", "000001"}, {"ANAME", Utf8_To_Cp1256("سامي")}, {"LNAME", "Sami"}, {"ICODE", "1"},
                          {"ADDRESS", "Home 1"}});
     row("DS_DISTR_TBL", {{"DISTR_ID", "000002"}, {"ANAME", Utf8_To_Cp1256("هالة")}, {"LNAME", "Hala"}, {"ICODE", "2"}});
@@ -84,7 +89,7 @@ class Ship_Form_Test : public Ship_Screens_Fixture {
   void shipment(const std::string& id, const std::string& status, const std::string& type = "000000TN",
                 const std::string& prepare = "10") {
     row("DS_SHIPMENT_TBL", {{"DS_SHIPMENT", id}, {"DOC_DATE", "2026-12-10"}, {"DISTR_ID", "000001"},
-                            {"SHIPMENT_STATUS", status}, {"PREPARE_STATUS", prepare}, {"VOID", "0"},
+                            {"SL_LOC_ID", "01"}, {"SHIPMENT_STATUS", status}, {"PREPARE_STATUS", prepare}, {"VOID", "0"},
                             {"HELD", "0"}, {"DS_SHIPMENT_TYPE", type}, {"SHIPMENT_AMOUNT", "0"}});
   }
   void invoice(const std::string& id, const std::string& shipment, const std::string& so = "",
@@ -95,7 +100,7 @@ class Ship_Form_Test : public Ship_Screens_Fixture {
   }
   void order(const std::string& id, const std::string& stamp) {
     row("SA_SALES_ORDER_HEADER_TBL", {{"DOC_ID", id}, {"DOC_DATE", "2026-12-01"}, {"DISTR_ID", "000002"},
-                                      {"SL_LOC_ID", ""}, {"CLOSEDFLAG", "0"}, {"ADELIVERY", stamp}});
+                                      {"SL_LOC_ID", "01"}, {"CLOSEDFLAG", "0"}, {"ADELIVERY", stamp}});
   }
   // A new screen (no shipment shown), as the menu opens it.
   TT_DS_Shipment& open_screen(T_Language language = LATIN) {
@@ -141,6 +146,22 @@ class Ship_Form_Test : public Ship_Screens_Fixture {
     for (int r = 1; g != nullptr && r <= g->Row_Count(); ++r) n += !Trim_Text(g->Get_astext(column, r)).empty();
     return n;
   }
+
+  std::string table_of_registry() {
+    return Build_Absolute_Table_Name(id_, Find_Table_Info_By_Name("S_CONCURENCY_TBL"));
+  }
+  // Amounts in cents for the test's duration.
+  struct Cents_Amounts {
+    O_Dict* dict;
+    int dec;
+    explicit Cents_Amounts(const std::string& session) : dict(Get_Dict_By_Id(session, "S_CURR_AMOUNT")) {
+      dec = dict != nullptr ? dict->Format().Dec() : 0;
+      if (dict != nullptr) dict->Format().SetDec(2);
+    }
+    ~Cents_Amounts() {
+      if (dict != nullptr) dict->Format().SetDec(dec);
+    }
+  };
 
   std::string previous_prefix_;
   std::string previous_instance_;
@@ -277,6 +298,239 @@ TEST_P(Ship_Form_Test, KindsRefuseWhatTheirRulesRefuse) {
   }
   testing_distr::Set_Pay_Param("DS_MAX_INV_IN_SHIPMENT", "0");
   Set_Session_Error_No(id_, 0);
+}
+
+// The credit invoice road: the button on a saved shipment opens the credit
+// invoice screen with the shipment's values; the number handed back after
+// its commit lands in INV_DOC_ID and the shipment saves itself once.
+TEST_P(Ship_Form_Test, TheInvoiceButtonOpensTheCreditInvoiceAndTakesItsNumberBack) {
+  testing_distr::Set_Pay_Param("DS_SHIPMENT_PLACE_IN_INVOICE", "1");
+  Set_Session_Error_No(id_, 0);
+  shipment("B1C1", "0");
+  invoice("B1IC1", "B1C1");
+  // Not saved yet: 20053 and nothing opens.
+  auto& fresh = open_screen();
+  messages_.clear();
+  fresh.Show_invoice_BtnClick();
+  EXPECT_TRUE(box_has("20053")) << all_boxes();
+  EXPECT_EQ(Find_Open_O_Form("D_E_CR_INV"), nullptr);
+
+  auto& form = load("B1C1");
+  form.Show_invoice_BtnClick();
+  O_Form* inv = Find_Open_O_Form("D_E_CR_INV");
+  ASSERT_NE(inv, nullptr) << all_boxes();
+  EXPECT_EQ(inv->get_extra_value("DS_SHIPMENT"), "B1C1");
+  EXPECT_EQ(inv->get_extra_value("SHIPMENT_CATEGORY"), "1");
+  const auto text_of = [&](const char* name) {
+    auto* c = dynamic_cast<O_Control*>(inv->Get_Control(name));
+    return c != nullptr ? Trim_Text(c->GetAsText()) : std::string("<none>");
+  };
+  EXPECT_EQ(text_of("DS_SHIPMENT"), "B1C1");
+  EXPECT_EQ(text_of("DISTR_ID"), "000001");
+  // The invoice committed: its number comes back to the shipment.
+  invoice("B1IC2", "");
+  auto* credit = dynamic_cast<TD_E_ABS_INV*>(inv);
+  ASSERT_NE(credit, nullptr);
+  dynamic_cast<O_Control*>(inv->Get_Control("DOC_ID"))->SetAsText("B1IC2");
+  const auto logs_before = rows("SELECT COUNT(*) FROM " + log_ + " WHERE DICT_VAL = 'B1C1'");
+  credit->Add_Inv_To_Shipment();
+  EXPECT_EQ(count_rows(form, "INV_GRID", "INV_DOC_ID"), 2);
+  EXPECT_EQ(rows("SELECT DS_SHIPMENT FROM " + table("AR_INV_TBL") + " WHERE DOC_ID = 'B1IC2'"),
+            std::vector<std::string>{"B1C1"});
+  EXPECT_EQ(std::stoi(rows("SELECT COUNT(*) FROM " + log_ + " WHERE DICT_VAL = 'B1C1'").front()),
+            std::stoi(logs_before.front()) + 1);
+  testing_distr::Set_Pay_Param("DS_SHIPMENT_PLACE_IN_INVOICE", "0");
+  Set_Session_Error_No(id_, 0);
+}
+
+// Order stamps between two stations: a stamp the first holds is refused to
+// the second until the first saves, or clears, or closes its screen.
+TEST_P(Ship_Form_Test, AnOrderStampOneStationHoldsIsRefusedToAnother) {
+  order("B1SO0011", "ST9-2/1");
+  order("B1SO0012", "ST9-2/2");
+  order("B1SO0013", "ST9-2/2");
+  shipment("B1O5", "0", "000000TO");
+  invoice("B1IO5", "B1O5", "B1SO0011");
+  shipment("B1O6", "0", "000000TO");
+  const auto station = [&](const char* name) {
+    Set_Instance_Id(std::string("T$") + name);
+    Set_Session_User_Id(id_, name);
+  };
+  const auto held = [&] {
+    return rows("SELECT INSTANCEID FROM " + table_of_registry() + " WHERE DICT_VALUE = 'ST9' AND COMP_ID = :C",
+                {{"C", prefix_}});
+  };
+  station("SA");
+  auto& first = load("B1O5");
+  ASSERT_EQ(first.Order_Stamp().order_stamp, "ST9");
+  ASSERT_EQ(enter(first, "SO_ID", "B1SO0012"), kLogicTrue) << all_boxes();
+  EXPECT_EQ(held(), std::vector<std::string>{"T$SA"});
+  station("SB");
+  auto& second = load("B1O6");
+  messages_.clear();
+  EXPECT_NE(enter(second, "SO_ID", "B1SO0013"), kLogicTrue);
+  EXPECT_TRUE(box_has("Order serial ST9 is used now")) << all_boxes();
+  EXPECT_EQ(second.Order_Stamp().order_stamp, "");
+  // The first saves its two orders' invoices: the stamp is free.
+  station("SA");
+  invoice("B1IO6", "B1O5", "B1SO0012");
+  first.Grid("INV_GRID")->Set_astext("INV_DOC_ID", first.Grid("INV_GRID")->Add_Empty_Row(), "B1IO6");
+  first.Grid("INV_GRID")->Valid_Cell("INV_DOC_ID", first.Grid("INV_GRID")->Row_Count());
+  ASSERT_EQ(first.do_Save_Form_Data(), 0) << all_boxes();
+  EXPECT_EQ(held(), std::vector<std::string>{});
+  station("SB");
+  ASSERT_EQ(enter(second, "SO_ID", "B1SO0013"), kLogicTrue) << all_boxes();
+  EXPECT_EQ(held(), std::vector<std::string>{"T$SB"});
+  // The second's screen closes: free again.
+  second.close();
+  EXPECT_EQ(held(), std::vector<std::string>{});
+  Set_Session_User_Id(id_, prefix_);
+}
+
+// Deductions: a calculated row written at the save through the deduction
+// voucher; saved again unchanged it is left alone; set to 0 its link goes
+// and the voucher stays; a deserved commission below last month's unpaid
+// bonus is 20047; a payment row of a counted shipment is kept; deleting
+// the shipment takes its calculated deductions and keeps its payments.
+TEST_P(Ship_Form_Test, DeductionRowsFollowTheirRules) {
+  Cents_Amounts in_cents(id_);
+  shipment("B1D1", "0");
+  invoice("B1ID1", "B1D1");
+  row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "B1X1"}, {"DISTR_ID", "000002"}, {"NET_VAL", "4"},
+                                    {"DS_SHIPMENT", "B1D1"}, {"COUNTER", "1"}, {"VOID", "0"},
+                                    {"BONUS_DATE", "2026-12"}});
+  row("DS_SHIPMENT_DEDUCT_TBL", {{"DS_SHIPMENT", "B1D1"}, {"DS_DISTR_DEDUCTION", "B1X1"}});
+  const auto voucher = [&](const std::string& id) {
+    return rows("SELECT DISTR_ID, NET_VAL, DS_SHIPMENT, S_SERIAL FROM " + table("DS_DISTR_BONUS_DEDUCT_TBL") +
+                    " WHERE DS_DISTR_DEDUCTION = :V",
+                {{"V", id}});
+  };
+  const auto links = [&](const std::string& id) {
+    return rows("SELECT COUNT(*) FROM " + table("DS_SHIPMENT_DEDUCT_TBL") + " WHERE DS_DISTR_DEDUCTION = :V",
+                {{"V", id}});
+  };
+  const auto before = voucher("B1X1");
+  {
+    auto& form = load("B1D1");
+    ASSERT_EQ(count_rows(form, "DISTR_DEDUCT_GRID", "DS_DISTR_DEDUCTION"), 1);
+    ASSERT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+    EXPECT_EQ(voucher("B1X1"), before);
+    EXPECT_EQ(links("B1X1"), std::vector<std::string>{"1"});
+    // Set to 0: the link goes, the voucher stays.
+    form.Grid("DISTR_DEDUCT_GRID")->Set_astext("DEDUCT_CALC_COMM", 1, "0");
+    ASSERT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+    EXPECT_EQ(voucher("B1X1"), before);
+    EXPECT_EQ(links("B1X1"), std::vector<std::string>{"0"});
+  }
+  // Last month (November) left 100 unpaid of the distributor's 130: a
+  // deserved commission of 20 as loaded may grow by 100 or more, not less.
+  row("DS_MONTH_DISTR_NET_BONUS_TBL", {{"DISTR_ID", "000001"}, {"PERIOD_DATE", "2026-11-01"}, {"BONUS_TYPE", "1"},
+                                       {"TRANS_STATUS", "0"}, {"TRANS_AMOUNT", "130"}, {"BONUS_AMOUNT", "130"}});
+  row("DS_PAY_FOR_DISTR_TBL", {{"DS_PAY_FOR_DISTR", "B1P0"}, {"DISTR_ID", "000001"}, {"PERIOD_DATE", "2026-11-01"},
+                               {"BONUS_TYPE", "1"}, {"PAID_AMOUNT", "30"}, {"COUNTER", "1"}});
+  row("DS_PAY_FOR_DISTR_TBL", {{"DS_PAY_FOR_DISTR", "B1P1"}, {"DISTR_ID", "000001"}, {"PERIOD_DATE", "2026-12-01"},
+                               {"BONUS_TYPE", "1"}, {"PAID_AMOUNT", "20"}, {"DS_SHIPMENT", "B1D1"},
+                               {"COUNTER", "1"}});
+  {
+    auto& form = load("B1D1");
+    EXPECT_EQ(Dec2Text_Decimals(form.Get_Prev_Month_Unpaid_Bonus(), 2), "100.00");
+    O_Grid* pay = form.Grid("DISTR_BONUS_DEDUCT_GRID");
+    ASSERT_EQ(count_rows(form, "DISTR_BONUS_DEDUCT_GRID", "DS_PAY_FOR_DISTR"), 1);
+    const std::vector<std::pair<const char*, int>> cases = {{"20", 20047}, {"60", 20047}, {"119.99", 20047},
+                                                            {"120", 0}, {"150", 0}};
+    for (const auto& [amount, expected] : cases) {
+      pay->Set_astext("DEDUCT_DESERV_COMM", 1, amount);
+      EXPECT_EQ(form.Check_Deserve_Deduct(1), expected) << amount;
+    }
+    pay->Set_astext("DEDUCT_DESERV_COMM", 1, "20");
+  }
+  // A counted shipment keeps its payment row; an open one deletes it.
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET SHIPMENT_STATUS = '2' WHERE DS_SHIPMENT = 'B1D1'", {});
+  {
+    auto& form = load("B1D1");
+    form.Grid("DISTR_BONUS_DEDUCT_GRID")->Delete_Row(1);
+    EXPECT_EQ(count_rows(form, "DISTR_BONUS_DEDUCT_GRID", "DS_PAY_FOR_DISTR"), 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_PAY_FOR_DISTR = 'B1P1'"),
+              std::vector<std::string>{"1"});
+  }
+  // Deleting a shipment: its calculated deduction's lines and links go,
+  // its payments stay.
+  shipment("B1D2", "0");
+  invoice("B1ID2", "B1D2");
+  run("UPDATE " + table("AR_INV_TBL") + " SET VOID = '1' WHERE DOC_ID = 'B1ID2'", {});
+  row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "B1X2"}, {"DISTR_ID", "000002"}, {"NET_VAL", "4"},
+                                    {"DS_SHIPMENT", "B1D2"}, {"COUNTER", "1"}, {"VOID", "0"}});
+  row("DS_SHIPMENT_DEDUCT_TBL", {{"DS_SHIPMENT", "B1D2"}, {"DS_DISTR_DEDUCTION", "B1X2"}});
+  row("DS_PAY_FOR_DISTR_TBL", {{"DS_PAY_FOR_DISTR", "B1P2"}, {"DISTR_ID", "000001"}, {"PERIOD_DATE", "2026-10-01"},
+                               {"BONUS_TYPE", "1"}, {"PAID_AMOUNT", "5"}, {"DS_SHIPMENT", "B1D2"},
+                               {"COUNTER", "1"}});
+  {
+    auto& form = load("B1D2");
+    messages_.answer(kLogicTrue);
+    EXPECT_EQ(form.Delete_Form_Data(), kLogicTrue) << all_boxes();
+    EXPECT_EQ(voucher("B1X2"), std::vector<std::string>{});
+    EXPECT_EQ(links("B1X2"), std::vector<std::string>{"0"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_PAY_FOR_DISTR = 'B1P2'"),
+              std::vector<std::string>{"1"});
+  }
+  // An open shipment's payment row is deleted with its voucher.
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET SHIPMENT_STATUS = '0' WHERE DS_SHIPMENT = 'B1D1'", {});
+  {
+    auto& form = load("B1D1");
+    form.Grid("DISTR_BONUS_DEDUCT_GRID")->Delete_Row(1);
+    EXPECT_EQ(count_rows(form, "DISTR_BONUS_DEDUCT_GRID", "DS_PAY_FOR_DISTR"), 0) << all_boxes();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_PAY_FOR_DISTR = 'B1P1'"),
+              std::vector<std::string>{"0"});
+  }
+}
+
+// Earlier addresses fill only an empty address; a company changed on a
+// delivered shipment is not saved at once.
+TEST_P(Ship_Form_Test, PreviousAddressesAndTheCompanyOfADeliveredShipment) {
+  shipment("B1A0", "4");
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET ADDRESS_NOTES = 'Street 9' WHERE DS_SHIPMENT = 'B1A0'", {});
+  shipment("B1A1", "0");
+  auto& form = load("B1A1");
+  auto* combo = dynamic_cast<O_PreComboBox*>(form.Get_Control("PREV_ADDRESS"));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->Items_Count(), 2);
+  EXPECT_EQ(combo->buffer_atext(0), "Home 1");
+  EXPECT_EQ(combo->buffer_atext(1), "Street 9");
+  T_Logic ok = kLogicTrue;
+  combo->SetSelected_Item(1);
+  form.PREV_ADDRESSValidate(combo, ok);
+  EXPECT_EQ(form.ctrl_text("ADDRESS_NOTES"), "Street 9");
+  combo->SetSelected_Item(0);
+  form.PREV_ADDRESSValidate(combo, ok);
+  EXPECT_EQ(form.ctrl_text("ADDRESS_NOTES"), "Street 9");
+
+  for (const char* comp : {"01000001", "01000002"})
+    row("DS_SHIPMENT_COMP_TBL", {{"DS_SHIPMENT_COMP", comp}, {"ANAME", comp}, {"LNAME", comp}, {"ID_LEVEL", "1"},
+                                 {"DETAILED", "1"}});
+  shipment("B1A3", "3");
+  invoice("B1IA3", "B1A3");
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET DS_SHIPMENT_COMP = '01000001' WHERE DS_SHIPMENT = 'B1A3'", {});
+  auto& delivered = load("B1A3");
+  enter(delivered, "DS_SHIPMENT_COMP", "01000002");
+  EXPECT_EQ(stored("B1A3", "DS_SHIPMENT_COMP"), "01000001");
+}
+
+// The screen with the sales-order panel and the deduction page, in both
+// languages.
+TEST_P(Ship_Form_Test, GrabbedInEnglishAndArabic) {
+  order("SO000021", "ST5-2/1");
+  shipment("B1G1", "0", "000000TO");
+  invoice("B1IG1", "B1G1", "SO000021", "100.10");
+  row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "B1XG"}, {"DISTR_ID", "000002"}, {"NET_VAL", "4.04"},
+                                    {"DS_SHIPMENT", "B1G1"}, {"COUNTER", "1"}, {"VOID", "0"}});
+  for (const auto& [language, tag] : {std::pair{LATIN, "en"}, std::pair{ARABIC, "ar"}}) {
+    auto& form = load("B1G1", language);
+    auto* pages = form.findChild<QTabWidget*>("O_Page_Form1");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentIndex(2);
+    grab(form, std::string("ship_form_") + tag);
+    EXPECT_EQ(form.ctrl_text("SO_SERIAL_NO"), "ST5-2/1");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Ship_Form_Test,

@@ -24,6 +24,7 @@
 #include "distribution/core/sa_params.h"
 #include "distribution/core/ship_lookups.h"
 #include "distribution/screens/cash/deduction_form.h"
+#include "distribution/screens/invoices/inv_form.h"
 #include "distribution/screens/payment/pay_late_form.h"
 #include "distribution/screens/shipments/ship_expense_invoice.h"
 #include "distribution/shipments/bound_lists.h"
@@ -424,6 +425,8 @@ void TT_DS_Shipment::DS_ShipmentValidate(O_PreControl* Sender, T_Logic& OK) {
   Init_Order_Stamp_Rec(f_order_stamp_rec);
   f_loaded_prepare = ctrl_text("PREPARE_STATUS");
   if (OK != kLogicTrue) return;
+  // The deserved commissions as loaded: a change is measured from them.
+  if (O_Grid* pay = Grid("DISTR_BONUS_DEDUCT_GRID")) pay->Init_Swap_Value();
   Load_Prev_Addresses();
   Load_Ready_User();
   if (Upper_Text(Shipment_Kind()) == "O") {
@@ -593,11 +596,12 @@ o_preForm* TT_DS_Shipment::Prepare_Doc_Form(const std::string& form_id, const st
 void TT_DS_Shipment::Copy_Ctrl_To_Form(o_preForm* target, const std::string& name, O_Control* source,
                                        bool only_if_empty) {
   if (target == nullptr || source == nullptr) return;
+  // A code of zeros counts as empty on both sides.
   const std::string text = Trim_Text(source->GetAsText());
-  if (text.empty()) return;
+  if (Is_Zero_Text(text)) return;
   auto* c = dynamic_cast<O_Control*>(target->Get_Control(name));
   if (c == nullptr) return;
-  if (!only_if_empty || Trim_Text(c->GetAsText()).empty()) c->SetAsText(text);
+  if (!only_if_empty || Is_Zero_Text(c->GetAsText())) c->SetAsText(text);
   c->DoValidate();
 }
 
@@ -609,6 +613,9 @@ void TT_DS_Shipment::Open_Invoice_Form() {
   }
   o_preForm* form = Prepare_Doc_Form("D_E_CR_INV", "CRED_INV", true);
   if (form == nullptr) return;
+  // Its committed number comes back to this screen, whatever other
+  // shipment screen is open.
+  if (auto* invoice = dynamic_cast<TD_E_ABS_INV*>(form)) invoice->set_shipment(this);
   // Existing invoices are not changed from here.
   if (Current_User().Is_Admin() != kLogicTrue) {
     form->set_perm_item(ptUPD_PERM, kLogicFalse);
@@ -640,6 +647,7 @@ void TT_DS_Shipment::Open_Invoice_Form() {
 void TT_DS_Shipment::Open_Ret_Invoice_Form() {
   o_preForm* form = Prepare_Doc_Form("D_E_RT_INV", "RET_CRED_INV", false);
   if (form == nullptr) return;
+  if (auto* ret = dynamic_cast<TD_E_ABS_INV*>(form)) ret->set_shipment(this);
   Copy_Ctrl_To_Form(form, "STORE_ID", ctrl("STORE_ID"), false);
   Copy_Ctrl_To_Form(form, "DISTR_ID", ctrl("DISTR_ID"), true);
   Copy_Ctrl_To_Form(form, "DS_SHIPMENT", ctrl("DS_SHIPMENT"), false);
@@ -983,7 +991,7 @@ int TT_DS_Shipment::Save_Deduction_Voucher(int Row_No) {
       }
     }
     if (write) {
-      if (O_Control* month = control("Month_Date")) {
+      if (O_Control* month = control("MONTH_DATE")) {
         month->SetAsDate(Doc_Date());
         month->DoValidate();
       }
@@ -1078,6 +1086,7 @@ int TT_DS_Shipment::Edit_Bonus_Payment(int Row_No) {
       pay->Remove_Form_State(foDelete);
     }
     Load_Grids();
+    grid->Init_Swap_Value();
     Recalc_Shipment_Amount(session, shipment, nullptr);
     Recalc_Shipment();
     Save_Header_Data();
