@@ -15,10 +15,12 @@
 #include "distribution/core/stock_schema.h"
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/screens/invoices/inv_form.h"
+#include "distribution/screens/payment/pay_late_form.h"
 #include "distribution/screens/shipments/ship_form.h"
 #include "distribution/shipments/shipments_schema.h"
 #include "distribution/shipments/ship_bonus.h"
 #include "distribution/shipments/ship_record.h"
+#include "controls/panels/buttons.h"
 #include "forms/base/open_forms.h"
 #include "forms/engine/rec_in_use.h"
 #include "grids/grid/table_grid.h"
@@ -62,6 +64,7 @@ class Ship_Form_Test : public Ship_Screens_Fixture {
     previous_user_type_ = Current_User().Local_User_Type();
     Current_User().SetLocal_User_Type(utADMIN_USER);
     previous_instance_ = Instance_Id();
+    previous_today_ = Main_Data().Today_Date;
     // The station's prefix as the screens' parameters read it.
     ASSERT_EQ(Save_Param(id_, "SA", prefix_, "NO", "DS_BRANCH_PREFIX", "B1"), 0);
     row("SA_SALES_LOCATIONS_TBL", {{"SL_LOC_ID", "01"}, {"ANAME", "loc"}, {"LNAME", "Centre 1"}});
@@ -83,6 +86,7 @@ class Ship_Form_Test : public Ship_Screens_Fixture {
     DS_Globals().Branch_Prefix = previous_prefix_;
     Current_User().SetLocal_User_Type(previous_user_type_);
     Set_Instance_Id(previous_instance_);
+    Main_Data().Today_Date = previous_today_;
     Ship_Screens_Fixture::TearDown();
   }
 
@@ -165,6 +169,7 @@ class Ship_Form_Test : public Ship_Screens_Fixture {
 
   std::string previous_prefix_;
   std::string previous_instance_;
+  std::string previous_today_;
   T_User_Type previous_user_type_ = utADMIN_USER;
 };
 
@@ -182,7 +187,9 @@ TEST_P(Ship_Form_Test, SaveNewStoresAnOpenHeaderAndLoadsIt) {
   Setup_DS_Doc_Numbering(id_);
   ASSERT_NE(form.GetRecExist(), kLogicTrue);
   ASSERT_EQ(enter(form, "DISTR_ID", "000001"), kLogicTrue) << all_boxes();
+  EXPECT_TRUE(Find_Form_Button(&form, "Save_new_Btn")->isEnabled());
   ASSERT_EQ(form.Save_New_Shipment(), 0) << all_boxes();
+  EXPECT_FALSE(Find_Form_Button(&form, "Save_new_Btn")->isEnabled());
   const std::string number = form.ctrl_text("DS_SHIPMENT");
   EXPECT_EQ(number.substr(0, 2), "B1") << number;
   EXPECT_EQ(form.GetRecExist(), kLogicTrue);
@@ -384,6 +391,14 @@ TEST_P(Ship_Form_Test, AnOrderStampOneStationHoldsIsRefusedToAnother) {
   // The second's screen closes: free again.
   second.close();
   EXPECT_EQ(held(), std::vector<std::string>{});
+  // A station that ends without closing (killed) leaves its row, which the
+  // next start of an instance removes.
+  auto& third = load("B1O6");
+  ASSERT_EQ(enter(third, "SO_ID", "B1SO0013"), kLogicTrue) << all_boxes();
+  EXPECT_EQ(held(), std::vector<std::string>{"T$SB"});
+  station("SC");
+  ASSERT_EQ(Remove_Stale_Recs(id_), 0);
+  EXPECT_EQ(held(), std::vector<std::string>{});
   Set_Session_User_Id(id_, prefix_);
 }
 
@@ -484,6 +499,45 @@ TEST_P(Ship_Form_Test, DeductionRowsFollowTheirRules) {
   }
 }
 
+// A deserved-commission row opens the late-bonus payment screen for its
+// distributor: closed without a save nothing changes; saved, the row takes
+// the payment's voucher and amount and the header stores the new total.
+TEST_P(Ship_Form_Test, ADeservedCommissionRowIsPaidThroughThePaymentScreen) {
+  Cents_Amounts in_cents(id_);
+  Main_Data().Today_Date = "2026-12-10";
+  shipment("B1P5", "0");
+  invoice("B1IP5", "B1P5", "", "100");
+  row("DS_MONTH_DISTR_NET_BONUS_TBL", {{"DISTR_ID", "000002"}, {"PERIOD_DATE", "2026-11-01"},
+                                       {"EXP_DATE", "2027-02-01"}, {"BONUS_TYPE", "1"}, {"TRANS_STATUS", "0"},
+                                       {"TRANS_AMOUNT", "40"}, {"BONUS_AMOUNT", "40"}});
+  auto& form = load("B1P5");
+  O_Grid* pay = form.Grid("DISTR_BONUS_DEDUCT_GRID");
+  pay->Set_astext("DISTR_BONUS_DEDUCT_ID", 1, "000002");
+  Modal_Driver driver;
+  driver.then([](QDialog&) {});
+  EXPECT_EQ(form.Edit_Bonus_Payment(1), 0);
+  EXPECT_EQ(driver.runs, 1) << all_boxes();
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("DS_PAY_FOR_DISTR_TBL")), std::vector<std::string>{"0"});
+  EXPECT_EQ(Trim_Text(pay->Get_astext("DS_PAY_FOR_DISTR", 1)), "");
+
+  driver.then([&](QDialog& dialog) {
+    auto* screen = dialog.findChild<TT_DS_PAY_FOR_DISTR_BY_MONTH*>();
+    ASSERT_NE(screen, nullptr);
+    O_Grid* months = screen->Distr_Grid();
+    ASSERT_GE(months->Row_Count(), 1);
+    months->Set_astext("PAID_AMOUNT", 1, "40");
+    EXPECT_EQ(screen->do_Save_Form_Data(), 0) << all_boxes();
+  });
+  EXPECT_EQ(form.Edit_Bonus_Payment(1), 0);
+  const std::string voucher = Trim_Text(pay->Get_astext("DS_PAY_FOR_DISTR", 1));
+  EXPECT_FALSE(voucher.empty()) << all_boxes();
+  EXPECT_EQ(rows("SELECT DS_SHIPMENT FROM " + table("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_PAY_FOR_DISTR = :V",
+                 {{"V", voucher}}),
+            std::vector<std::string>{"B1P5"});
+  EXPECT_EQ(Dec2Text_Decimals(form.ctrl_dec("DEDUCT_TOTAL"), 2), "40.00");
+  EXPECT_EQ(stored("B1P5", "SHIPMENT_AMOUNT").substr(0, 2), "60");
+}
+
 // Earlier addresses fill only an empty address; a company changed on a
 // delivered shipment is not saved at once.
 TEST_P(Ship_Form_Test, PreviousAddressesAndTheCompanyOfADeliveredShipment) {
@@ -528,6 +582,10 @@ TEST_P(Ship_Form_Test, GrabbedInEnglishAndArabic) {
     auto* pages = form.findChild<QTabWidget*>("O_Page_Form1");
     ASSERT_NE(pages, nullptr);
     pages->setCurrentIndex(2);
+    // The document buttons, shown as the menu's permissions show them.
+    for (const char* id : {"Show_invoice_Btn", "Show_Ret_invoice_Btn", "Show_Change_inv_Btn", "Show_Change_gift_Btn",
+                           "stock_issue_Btn"})
+      if (o_button* b = Find_Form_Button(&form, id)) b->show();
     grab(form, std::string("ship_form_") + tag);
     EXPECT_EQ(form.ctrl_text("SO_SERIAL_NO"), "ST5-2/1");
   }

@@ -115,7 +115,7 @@ void TT_DS_Shipment::Create(QWidget* owner) {
     button->SetLanguage(GetLanguage());
     ++n;
   }
-  if (auto* panel = dynamic_cast<QWidget*>(Get_Control("SO_PANEL"))) {
+  if (auto* panel = findChild<QWidget*>("SO_PANEL")) {
     auto* so = new O_UserBtn(panel);
     so->SetName("SO_BTN");
     so->SetBtn_Id("SO_BTN");
@@ -1073,7 +1073,9 @@ int TT_DS_Shipment::Edit_Bonus_Payment(int Row_No) {
     if (O_Control* ship = control("DS_SHIPMENT")) ship->SetAsText(shipment);
     pay->Show_Form(kLogicFalse, kLogicTrue);
   }
-  const bool saved = pay->Running_State(foSave) == kLogicTrue;
+  // A save of the driven screen leaves its voucher behind (its save state
+  // ends with the save); a delete keeps its state.
+  const bool saved = pay->Running_State(foSave) == kLogicTrue || !pay->Saved_Voucher().empty();
   const bool deleted = !saved && pay->Running_State(foDelete) == kLogicTrue;
   if (saved || deleted) {
     if (saved) {
@@ -1087,9 +1089,14 @@ int TT_DS_Shipment::Edit_Bonus_Payment(int Row_No) {
     }
     Load_Grids();
     grid->Init_Swap_Value();
-    Recalc_Shipment_Amount(session, shipment, nullptr);
+    // The payment is committed already; the header follows it at once.
+    int rc = Start_Session_Trans(session);
+    if (rc == 0) rc = Recalc_Shipment_Amount(session, shipment, nullptr);
     Recalc_Shipment();
-    Save_Header_Data();
+    if (rc == 0) rc = Save_Header_Data();
+    if (rc != 0) Set_Session_Error_No(session, rc);
+    const int ended = End_Session_Trans(session);
+    Execute_Error(rc != 0 ? rc : ended);
   }
   return 0;
 }
