@@ -499,6 +499,37 @@ TEST_P(Ship_Form_Test, DeductionRowsFollowTheirRules) {
   }
 }
 
+// A calculated deduction typed into the grid is written at the save as a
+// deduction voucher naming the shipment; saved again unchanged, the voucher
+// is not written again.
+TEST_P(Ship_Form_Test, ATypedCalculatedDeductionIsWrittenAsAVoucherAtTheSave) {
+  Cents_Amounts in_cents(id_);
+  Setup_DS_Doc_Numbering(id_);
+  shipment("B1D3", "0");
+  invoice("B1ID3", "B1D3", "", "50");
+  auto& form = load("B1D3");
+  O_Grid* calc = form.Grid("DISTR_DEDUCT_GRID");
+  calc->Set_astext("DISTR_DEDUCT_ID", 1, "000002");
+  calc->Set_astext("DEDUCT_CALC_COMM", 1, "7.25");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+  const std::string voucher = Trim_Text(calc->Get_astext("DS_DISTR_DEDUCTION", 1));
+  ASSERT_FALSE(voucher.empty());
+  const auto lines = [&] {
+    return rows("SELECT DISTR_ID, NET_VAL, DS_SHIPMENT, S_SERIAL FROM " + table("DS_DISTR_BONUS_DEDUCT_TBL") +
+                    " WHERE DS_DISTR_DEDUCTION = :V",
+                {{"V", voucher}});
+  };
+  const auto written = lines();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written.front().substr(0, 7), "000002|");
+  EXPECT_NE(written.front().find("|B1D3|"), std::string::npos) << written.front();
+  auto& again = load("B1D3");
+  EXPECT_EQ(Trim_Text(again.Grid("DISTR_DEDUCT_GRID")->Get_astext("DS_DISTR_DEDUCTION", 1)), voucher);
+  ASSERT_EQ(again.do_Save_Form_Data(), 0) << all_boxes();
+  EXPECT_EQ(lines(), written);
+  EXPECT_EQ(Dec2Text_Decimals(again.ctrl_dec("DEDUCT_TOTAL"), 2), "7.25");
+}
+
 // A deserved-commission row opens the late-bonus payment screen for its
 // distributor: closed without a save nothing changes; saved, the row takes
 // the payment's voucher and amount and the header stores the new total.

@@ -34,6 +34,8 @@
 #include "forms/definitions/screen_definition.h"
 #include "forms/engine/rec_in_use.h"
 #include "forms/screens/screen_class.h"
+#include "forms/editors/editor_kit.h"
+#include "grids/columns/button_column.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
 #include "modules/menu_rows.h"
@@ -132,6 +134,11 @@ void TT_DS_Shipment::Create(QWidget* owner) {
     bonus->SetOn_Delete_Row([this](int row, O_Custom_Grid* g, T_Logic& ok) { DISTR_BONUS_DEDUCT_GRID_Delete_Row(row, g, ok); });
     if (O_Column* c = bonus->get_column_by_id("DEDUCT_DESERV_COMM"))
       c->SetOn_Valid([this](O_Column* col, int row, T_Logic& ok) { DEDUCT_DESERV_COMM_Valid(col, row, ok); });
+    // The row's payment is made in the late-bonus payment screen.
+    Add_Editor_Columns(bonus, {{"FILL_DESERVE_BTN", IS_BTN_COLUMN, "", nullptr, "ملئ", "Fill", false,
+                                CONTROL_IS_EDITED, 50}});
+    if (auto* fill = dynamic_cast<O_Btn_Column*>(bonus->get_column_by_id("FILL_DESERVE_BTN")))
+      fill->SetOnClick([this](O_Column*, int row) { fILL_DESERVE_BTNClick(row); });
   }
   if (O_Grid* calc = Grid("DISTR_DEDUCT_GRID")) {
     calc->SetBefore_Delete_Row([](int, O_Custom_Grid*, T_Logic&) {});
