@@ -151,6 +151,11 @@ class Ship_Form_Test : public Ship_Screens_Fixture {
     return n;
   }
 
+  static std::string text_dec_cents(const std::string& text) {
+    Decimal d;
+    if (Text2Dec(Trim_Text(text), d) != 0) return "<bad " + text + ">";
+    return Dec2Text_Decimals(Dec_Round(d, 2), 2);
+  }
   std::string table_of_registry() {
     return Build_Absolute_Table_Name(id_, Find_Table_Info_By_Name("S_CONCURENCY_TBL"));
   }
@@ -474,7 +479,11 @@ TEST_P(Ship_Form_Test, DeductionRowsFollowTheirRules) {
   invoice("B1ID2", "B1D2");
   run("UPDATE " + table("AR_INV_TBL") + " SET VOID = '1' WHERE DOC_ID = 'B1ID2'", {});
   row("DS_DISTR_BONUS_DEDUCT_TBL", {{"DS_DISTR_DEDUCTION", "B1X2"}, {"DISTR_ID", "000002"}, {"NET_VAL", "4"},
-                                    {"DS_SHIPMENT", "B1D2"}, {"COUNTER", "1"}, {"VOID", "0"}});
+                                    {"DS_SHIPMENT", "B1D2"}, {"COUNTER", "1"}, {"VOID", "0"},
+                                    {"PAID_PERIOD_NO", "012"}, {"FROM_DATE", "2026-12-01"},
+                                    {"TO_DATE", "2026-12-31"}});
+  // The distributor's December total of deductions holds it.
+  row("DS_MONTH_CALC_DISTR_TBL", {{"DISTR_ID", "000002"}, {"PERIOD_NO", "012"}, {"DEDUCTIONS", "4"}});
   row("DS_SHIPMENT_DEDUCT_TBL", {{"DS_SHIPMENT", "B1D2"}, {"DS_DISTR_DEDUCTION", "B1X2"}});
   row("DS_PAY_FOR_DISTR_TBL", {{"DS_PAY_FOR_DISTR", "B1P2"}, {"DISTR_ID", "000001"}, {"PERIOD_DATE", "2026-10-01"},
                                {"BONUS_TYPE", "1"}, {"PAID_AMOUNT", "5"}, {"DS_SHIPMENT", "B1D2"},
@@ -485,6 +494,9 @@ TEST_P(Ship_Form_Test, DeductionRowsFollowTheirRules) {
     EXPECT_EQ(form.Delete_Form_Data(), kLogicTrue) << all_boxes();
     EXPECT_EQ(voucher("B1X2"), std::vector<std::string>{});
     EXPECT_EQ(links("B1X2"), std::vector<std::string>{"0"});
+    const auto month = rows("SELECT DEDUCTIONS FROM " + table("DS_MONTH_CALC_DISTR_TBL") + " WHERE DISTR_ID = '000002'");
+    ASSERT_EQ(month.size(), 1u);
+    EXPECT_EQ(text_dec_cents(month.front()), "0.00");
     EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_PAY_FOR_DISTR = 'B1P2'"),
               std::vector<std::string>{"1"});
   }

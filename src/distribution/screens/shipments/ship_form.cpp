@@ -3,6 +3,8 @@
 
 #include <QWidget>
 #include <map>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "controls/base/control.h"
@@ -23,6 +25,7 @@
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/ship_lookups.h"
+#include "distribution/core/shift_totals.h"
 #include "distribution/screens/cash/deduction_form.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "distribution/screens/payment/pay_late_form.h"
@@ -536,10 +539,7 @@ void TT_DS_Shipment::O_DEFrmProp1After_Delete(T_Logic& OK) {
   for (int row = 1; grid != nullptr && row <= grid->Row_Count(); ++row) {
     const std::string voucher = Trim_Text(grid->Get_astext("DS_DISTR_DEDUCTION", row));
     if (!voucher.empty()) {
-      O_Query query;
-      OK = Execute_Error(Exec_Bound_Lines(query, Getsession_id(),
-                                          {"Delete From &DS_DISTR_BONUS_DEDUCT_TBL", "Where DS_DISTR_DEDUCTION = :VOU"},
-                                          {{"VOU", voucher}}));
+      OK = Execute_Error(Delete_Deduction_Lines(voucher));
       if (OK != kLogicTrue) break;
     }
     OK = Execute_Error(Delete_Deduct_Link(row));
@@ -925,10 +925,14 @@ void TT_DS_Shipment::Delete_Deduct_Row(const char* grid_name, const char* vouche
   int rc = Start_Session_Trans(session);
   if (rc != 0) OK = kLogicFalse;
   if (OK == kLogicTrue && !voucher.empty()) {
-    O_Query query;
-    rc = Exec_Bound_Lines(query, session,
-                          {std::string("Delete From &") + table, std::string("Where ") + key + " = :VOU"},
-                          {{"VOU", voucher}});
+    if (std::string_view(table) == "DS_DISTR_BONUS_DEDUCT_TBL") {
+      rc = Delete_Deduction_Lines(voucher);
+    } else {
+      O_Query query;
+      rc = Exec_Bound_Lines(query, session,
+                            {std::string("Delete From &") + table, std::string("Where ") + key + " = :VOU"},
+                            {{"VOU", voucher}});
+    }
     OK = Execute_Error(rc);
     if (OK == kLogicTrue) {
       // The row leaves the totals before the header is stored.
@@ -941,6 +945,11 @@ void TT_DS_Shipment::Delete_Deduct_Row(const char* grid_name, const char* vouche
   if (OK != kLogicTrue) Set_Session_Error_No(session, kErr_Cannot_Delete_Rec);
   const int ended = End_Session_Trans(session);
   if (OK == kLogicTrue && ended != 0) OK = Execute_Error(ended);
+  // Rolled back after the row left the grid: the grids show what is stored.
+  if (OK != kLogicTrue && !voucher.empty()) {
+    Load_Grids();
+    Recalc_Shipment();
+  }
   // The row was taken out here already.
   if (OK == kLogicTrue && !voucher.empty()) OK = kLogicFalse;
 }
@@ -1019,6 +1028,40 @@ int TT_DS_Shipment::Save_Deduction_Voucher(int Row_No) {
   made.reset();
   Silent_Off();
   return rc;
+}
+
+int TT_DS_Shipment::Delete_Deduction_Lines(const std::string& voucher) {
+  const std::string session = Getsession_id();
+  struct Month {
+    std::string distr, period, from, to;
+  };
+  std::vector<Month> months;
+  std::vector<std::pair<std::string, std::string>> keys;
+  {
+    O_Query query;
+    if (const int rc = Open_Bound_Lines(query, session,
+                                        {"Select A.DISTR_ID, A.PAID_PERIOD_NO, A.FROM_DATE, A.TO_DATE",
+                                         "From &DS_DISTR_BONUS_DEDUCT_TBL A", "Where A.DS_DISTR_DEDUCTION = :VOU"},
+                                        {{"VOU", voucher}});
+        rc != 0)
+      return rc;
+    for (; !query.Eof(); query.Next()) {
+      months.push_back({Trim_Text(query.AsText("DISTR_ID")), Trim_Text(query.AsText("PAID_PERIOD_NO")),
+                        Trim_Text(query.AsText("FROM_DATE")), Trim_Text(query.AsText("TO_DATE"))});
+      keys.emplace_back(months.back().distr, months.back().period);
+    }
+  }
+  // The month rows are taken first, as the deduction voucher takes them.
+  if (const int rc = Lock_Distr_Month_Rows(session, keys); rc != 0) return rc;
+  O_Query remove;
+  if (const int rc = Exec_Bound_Lines(remove, session,
+                                      {"Delete From &DS_DISTR_BONUS_DEDUCT_TBL", "Where DS_DISTR_DEDUCTION = :VOU"},
+                                      {{"VOU", voucher}});
+      rc != 0)
+    return rc;
+  for (const Month& m : months)
+    if (const int rc = Update_Distr_Period_Deductions(session, m.distr, m.period, m.from, m.to); rc != 0) return rc;
+  return 0;
 }
 
 int TT_DS_Shipment::Delete_Deduct_Link(int Row_No) {

@@ -138,6 +138,11 @@ class TT_DS_Shipment : public TT_DS_Abs_Shipment {
   int Save_Calc_Deductions();
   int Save_Deduction_Voucher(int Row_No);
   int Delete_Deduct_Link(int Row_No);
+  // The voucher's lines of DS_DISTR_BONUS_DEDUCT_TBL deleted and the month
+  // totals of deductions (DEDUCTIONS) of their distributors written again,
+  // their month rows locked first, as the deduction voucher's own delete
+  // does; the first failure's status.
+  int Delete_Deduction_Lines(const std::string& voucher);
   void fILL_DESERVE_BTNClick(int Row_No);
   void DEDUCT_DESERV_COMM_Valid(O_Column* Col, int Row_No, T_Logic& OK);
   void DISTR_BONUS_DEDUCT_GRID_Delete_Row(int Row_No, O_Custom_Grid* Grid, T_Logic& OK);
