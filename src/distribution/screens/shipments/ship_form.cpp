@@ -26,6 +26,8 @@
 #include "distribution/core/sa_params.h"
 #include "distribution/core/ship_lookups.h"
 #include "distribution/core/shift_totals.h"
+#include "distribution/invoices/inv_voucher.h"
+#include "distribution/network/pay_rules.h"
 #include "distribution/screens/cash/deduction_form.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "distribution/screens/payment/pay_late_form.h"
@@ -55,12 +57,11 @@ namespace {
 
 constexpr const char* kClass = "TT_DS_Shipment";
 constexpr const char* kStamp_Dict = "ORDER_STAMP";
-// "The deserved commission deducted is less than the previous month's
-// unpaid bonus".
-constexpr int kDS_Deserve_Below_Unpaid = 20047;
-// "Save the shipment first" and "No distributor for the stock issue".
-constexpr int kDS_Shipment_Not_Saved = 20053;
-constexpr int kDS_Stock_Issue_No_Distr = 20054;
+// A deserved commission deducted below last month's unpaid bonus answers
+// the payment routines' "no bonus for this month"; a stock issue without a
+// distributor the invoice checks' "no distributor".
+constexpr int kDS_Deserve_Below_Unpaid = kDS_No_Month_Bonus;
+constexpr int kDS_Stock_Issue_No_Distr = kErr_Inv_No_Distr;
 
 Decimal text_dec(const std::string& text) {
   Decimal d;
