@@ -46,7 +46,6 @@
 #include "modules/menu_rows.h"
 #include "session/message_boxes.h"
 #include "session/perms.h"
-#include "session/users.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_t_ds_shipment_form_json;
@@ -622,12 +621,10 @@ void TT_DS_Shipment::Open_Invoice_Form() {
   o_preForm* form = Prepare_Doc_Form("D_E_CR_INV", "CRED_INV", true);
   if (form == nullptr) return;
   // Its committed number comes back to this screen, whatever other
-  // shipment screen is open.
-  if (auto* invoice = dynamic_cast<TD_E_ABS_INV*>(form)) invoice->set_shipment(this);
-  // Existing invoices are not changed from here.
-  if (Current_User().Is_Admin() != kLogicTrue) {
-    form->set_perm_item(ptUPD_PERM, kLogicFalse);
-    form->set_perm_item(ptDEL_PERM, kLogicFalse);
+  // shipment screen is open; existing invoices are not changed from here.
+  if (auto* invoice = dynamic_cast<TD_E_ABS_INV*>(form)) {
+    invoice->set_shipment(this);
+    invoice->disable_modify_delete();
   }
   Copy_Ctrl_To_Form(form, "STORE_ID", ctrl("STORE_ID"), false);
   form->set_extra_value("SHIPMENT_CATEGORY", Shipment_Kind());
