@@ -223,7 +223,9 @@ void bonus_run_tables() {
       {Id_Col("DS_DISTR_DEDUCTION"), Id_Col("DISTR_ID"), Num_Col("NET_VAL"), Date_Col("BONUS_DATE"),
        Date_Col("FROM_DATE"), Date_Col("TO_DATE"), Logic_Col("VOID"), Date_Col("DOC_DATE"), Id_Col("BRANCH_ID"),
        Id_Col("SHIFT_ID"), Id_Col("SL_LOC_ID"), Period_Col("PAID_PERIOD_NO"), Period_Col("PERIOD_NO"),
-       Id_Col("DS_SHIPMENT"), Text_Col("COUNTER", kType), Name_Col("ANAME"), Name_Col("LNAME")},
+       Id_Col("DS_SHIPMENT"), Text_Col("COUNTER", kType), Name_Col("ANAME"), Name_Col("LNAME"),
+       // "O" on the rows of a voucher another screen (a shipment) wrote.
+       Text_Col("REC_OWNER", 1)},
       {});
   Add_Table_Schema_Index("DS_DISTR_BONUS_DEDUCT_TBL", {"DISTR_ID", "BONUS_DATE"}, false);
   // A voucher's rows, read when it is loaded, saved again or deleted.

@@ -23,6 +23,8 @@ inline constexpr int kDS_Ref_No_Used = 20060;
 // No shipment number: a shipment saved without one, or a credit invoice
 // without its shipment.
 inline constexpr int kDS_No_Shipment_No = 20052;
+// A document screen asked for from a shipment not saved yet.
+inline constexpr int kDS_Shipment_Not_Saved = 20053;
 
 // The distinct delivery addresses (ADDRESS_NOTES) of the distributor's
 // shipments that sort above eleven blanks and "0", with the caller's extra

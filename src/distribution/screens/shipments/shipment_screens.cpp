@@ -10,6 +10,7 @@
 #include "distribution/screens/shipments/items_review_form.h"
 #include "distribution/screens/shipments/ship_comp_search.h"
 #include "distribution/screens/shipments/ship_abs_form.h"
+#include "distribution/screens/shipments/ship_form.h"
 #include "distribution/screens/shipments/ship_master_forms.h"
 #include "distribution/screens/shipments/selected_codes_form.h"
 #include "distribution/screens/shipments/ship_price_form.h"
@@ -81,6 +82,7 @@ void Register_Shipment_Screens() {
   Register_Items_Review_Screens();
   Register_Shipment_Return_Screens();
   Register_Ship_Abs_Form_Screen();
+  Register_Ship_Form_Screen();
   Register_Ship_Weigh_Screen();
   Register_Ship_Packing_Screen();
 }
