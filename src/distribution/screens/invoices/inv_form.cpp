@@ -402,6 +402,12 @@ std::string TD_E_ABS_INV::Inv_Type() const {
   return type.empty() ? "CA" : type;
 }
 
+std::unique_ptr<O_Flds> TD_E_ABS_INV::Form_Key_Flds() {
+  std::unique_ptr<O_Flds> keys = O_DEForm::Form_Key_Flds();
+  if (keys->count() > 0 && keys->Fld_Is_Exist("FLAG_TYPE") == nullptr) keys->Insert_text_Fld(0, "FLAG_TYPE", f_inv_type);
+  return keys;
+}
+
 void TD_E_ABS_INV::Set_Inv_Type(const std::string& type) {
   f_inv_type = type;
   if (O_Control* flag = ctrl("FLAG_TYPE")) flag->SetAsText(type);

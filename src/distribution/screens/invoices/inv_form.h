@@ -88,6 +88,10 @@ class TD_E_ABS_INV : public O_DEForm {
   // The screen's document type as the cash, credit and return screens set
   // it: FLAG_TYPE, VOU_SIGN and the numbering dictionary of DOC_ID.
   void Set_Inv_Type(const std::string& type);
+  // The record's key is the type with the number: the types share AR_INV_TBL
+  // and each numbers on its own, so a cash return may hold a cash invoice's
+  // number; the existence check, load, update and delete name the type.
+  std::unique_ptr<O_Flds> Form_Key_Flds() override;
 
   // ---- Virtual operations, in their order
   virtual void Qty_Valid(O_Column* Col, int Row_No, T_Logic& OK);

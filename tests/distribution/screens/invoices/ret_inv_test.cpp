@@ -457,6 +457,41 @@ TEST_P(Ret_Inv_Test, SavingAndDeletingReturnsKeepTheSourceFiguresRight) {
   EXPECT_EQ(ret_val("1290000051"), live_returns_total("1290000051"));
 }
 
+// A cash return numbers like a cash invoice: a number a cash invoice holds
+// is taken by a return too, and each keeps to its own type when it is
+// saved, loaded or deleted.
+TEST_P(Ret_Inv_Test, AReturnMayHoldACashInvoicesNumber) {
+  make_company(comp(71));
+  source("CA", "1290000071", "2024-05-10", {{"A", "0", "10", "10", "10"}});
+  std::vector<std::string> known;
+  const std::string first = save_return("1290000071", {{"A", "1"}}, known);
+  ASSERT_FALSE(first.empty()) << all_boxes();
+  // The number the next return draws already names a cash invoice.
+  std::string next = first;
+  for (std::size_t i = next.size(); i-- > 0;) {
+    if (next[i] != '9') {
+      ++next[i];
+      break;
+    }
+    next[i] = '0';
+  }
+  source("CA", next, "2024-05-10", {{"B", "0", "2", "2", "4"}});
+  const std::string second = save_return("1290000071", {{"A", "1"}}, known);
+  EXPECT_EQ(second, next) << all_boxes();
+  EXPECT_EQ(rows("SELECT FLAG_TYPE FROM " + physical("AR_INV_TBL") + " WHERE DOC_ID = '" + next + "' ORDER BY FLAG_TYPE"),
+            (std::vector<std::string>{"CA", "RC"}));
+  // Loaded and deleted on the return screen: the cash invoice stays whole.
+  TD_E_RC_INV& form = cash_return();
+  ASSERT_EQ(type(form, "DOC_ID", next), kLogicTrue) << last_box();
+  EXPECT_EQ(Trim_Text(control(form, "ORG_INV_ID")->AsText()), "1290000071");
+  messages_.answer(kLogicTrue);
+  ASSERT_EQ(form.Delete_Form_Data(), kLogicTrue) << all_boxes();
+  EXPECT_EQ(rows("SELECT FLAG_TYPE FROM " + physical("AR_INV_TBL") + " WHERE DOC_ID = '" + next + "'"),
+            std::vector<std::string>{"CA"});
+  EXPECT_EQ(rows("SELECT DOC_TYPE, ITEM_ID FROM " + physical("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_ID = '" + next + "'"),
+            std::vector<std::string>{"CA|B"});
+}
+
 // A credit return travels in a shipment: it is refused without one, and
 // saved into one it recomputes the shipment's totals.
 TEST_P(Ret_Inv_Test, ACreditReturnIsSavedIntoItsShipment) {
