@@ -92,7 +92,7 @@ TEST_P(Net_Bonus_Upkeep_Test, Entries_Inserted_Or_Corrected_Keeping_The_Payment_
   add_net("D2", "2024-03-01", "1", 50, "0", "", "old", "old text");
   session_.error_no = 0;
 
-  T_Net_Bonus_Entry fresh{"D3", "2024-03-01", "2", "2024-05-31", "1", "جديد", "new", {}, {}, ""};
+  T_Net_Bonus_Entry fresh{"D3", "2024-03-01", "2", "2024-05-31", "1", Utf8_To_Cp1256("جديد"), "new", {}, {}, ""};
   ASSERT_EQ(Text2Dec("12.5", fresh.trans_amount), 0);
   ASSERT_EQ(Text2Dec("10", fresh.bonus_amount), 0);
   ASSERT_EQ(in_trans([&] { return Save_Net_Bonus_Entry(kSession, fresh); }), 0);
@@ -109,7 +109,7 @@ TEST_P(Net_Bonus_Upkeep_Test, Entries_Inserted_Or_Corrected_Keeping_The_Payment_
   const std::vector<std::string> expected = {
       "D1|2024-03-01|1|1|75.25|70|held now|001153|2024-07-31",
       "D2|2024-03-01|1|1|75.25|70|held now|held now|2024-07-31",
-      "D3|2024-03-01|2|1|12.5|10|جديد|new|2024-05-31",  // stored as UTF-8
+      "D3|2024-03-01|2|1|12.5|10|" + Utf8_To_Cp1256("جديد") + "|new|2024-05-31",
   };
   EXPECT_EQ(rows(), expected);
   EXPECT_EQ(Read_Net_Bonus_Row(kSession, "D9", "2024-03-01", "1", stored), kErr_No_Data);
