@@ -3,6 +3,7 @@
 
 #include "distribution/screens/bonus/bonus_sheet_forms.h"
 #include "distribution/screens/bonus/month_calc.h"
+#include "distribution/screens/bonus/net_bonus_forms.h"
 #include "distribution/screens/bonus/otp_form.h"
 
 namespace vdo {
@@ -11,6 +12,7 @@ void Register_Bonus_Screens() {
   Register_Month_Calc_Screens();
   Register_Bonus_Sheet_Screens();
   Register_Otp_Screen();
+  Register_Net_Bonus_Screens();
 }
 
 }  // namespace vdo
