@@ -649,6 +649,28 @@ int Delete_By_Value_List(const std::string& session_id, const std::string& table
   return run_statement(session_id, std::move(stmt), nullptr, true, nullptr);
 }
 
+int Delete_Table_By_Value_List(const std::string& session_id, const std::string& table, const O_Flds* keys,
+                               const std::string& fld_name, const TStringList& values) {
+  if (values.empty()) return 0;
+  if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
+  const std::string name = Trim_Text(table);
+  const std::string field = Trim_Text(fld_name);
+  if (const int rc = check_table(name); rc != 0) return rc;
+  if (!is_statement_name(field)) return kErr_Sql_Exec;
+  Sql_Lines stmt;
+  stmt.lines.push_back("Delete From &" + name);
+  stmt.lines.push_back("Where (");
+  add_value_terms(stmt, field, values, false);
+  stmt.lines.push_back(")");
+  Sql_Lines key_lines = statement_key_lines(keys);
+  if (!key_lines.lines.empty()) {
+    stmt.lines.push_back("and (");
+    append(stmt, std::move(key_lines));
+    stmt.lines.push_back(")");
+  }
+  return run_statement(session_id, std::move(stmt), nullptr, true, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Value lists
 

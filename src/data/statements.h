@@ -202,6 +202,13 @@ int Delete_Table_Where_Lines(const std::string& session_id, const std::string& t
 int Delete_By_Value_List(const std::string& session_id, const std::string& table,
                          const std::string& fld_name, TStringList* values, const std::string& condition);
 
+// Deletes, in one statement, the rows whose field equals any listed value
+// and that equal the key fields (bound like every key). Nothing runs (0)
+// without values; like the other deletes, nothing while the session's
+// error number is set (that number is returned).
+int Delete_Table_By_Value_List(const std::string& session_id, const std::string& table, const O_Flds* keys,
+                               const std::string& fld_name, const TStringList& values);
+
 // ---- Value lists (run whatever the session's error number)
 
 // Updates the set fields on the rows whose key field equals any listed

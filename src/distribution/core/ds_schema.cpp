@@ -203,6 +203,13 @@ void bonus_run_tables() {
   Add_Table_Schema_Index("DS_MONTH_DISTR_NET_BONUS_TBL", {"PERIOD_DATE", "DISTR_ID", "BONUS_TYPE"}, false);
   // A payment voucher's row checks read one distributor's month.
   Add_Table_Schema_Index("DS_MONTH_DISTR_NET_BONUS_TBL", {"DISTR_ID", "PERIOD_DATE", "BONUS_TYPE"}, false);
+  // Staged net-bonus changes, with the net-bonus table's columns.
+  Add_Table_Schema_Columns("DS_MONTH_DISTR_NET_BONUS_TEMP_TBL",
+                           {Id_Col("DISTR_ID"), Date_Col("PERIOD_DATE"), Date_Col("EXP_DATE"),
+                            Text_Col("BONUS_TYPE", kType), Logic_Col("TRANS_STATUS"), Name_Col("ANAME"),
+                            Name_Col("LNAME"), Num_Col("TRANS_AMOUNT"), Num_Col("BONUS_AMOUNT"),
+                            Num_Col("TAX_RET_AMOUNT")},
+                           {});
 
   // Payments of net bonuses, one row per distributor and month of a voucher.
   Add_Table_Schema_Columns(

@@ -23,13 +23,6 @@ namespace {
 
 constexpr const char* kNet_Table = "DS_MONTH_DISTR_NET_BONUS_TBL";
 
-bool only_digits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // The highest code of the months before `month`: its value, or -1 when
 // there is none. A read's status otherwise.
 int highest_earlier_code(const std::string& session_id, const std::string& month, long long& code) {
@@ -44,7 +37,7 @@ int highest_earlier_code(const std::string& session_id, const std::string& month
   if (int rc = query.Open_Query(session_id); rc != 0) return rc;
   for (; !query.Eof(); query.Next()) {
     const std::string text = query.Stored_Text("LNAME");
-    if (!only_digits(text)) continue;
+    if (!Is_Pay_Code(text)) continue;
     // A code longer than the limit's digits is past the limit anyway.
     code = text.size() > 9 ? kPay_Code_Limit : std::stoll(text);
     break;
@@ -63,6 +56,13 @@ struct Code_Row {
 };
 
 }  // namespace
+
+bool Is_Pay_Code(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
 
 int Generate_Period_Pay_Codes(const std::string& session_id, const std::string& date) {
   if (int rc = Check_Pay_Date(date); rc != 0) return rc;

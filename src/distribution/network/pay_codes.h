@@ -23,6 +23,9 @@ namespace vdo {
 // The largest code plus one: a code reaching it restarts at the base.
 inline constexpr int kPay_Code_Limit = 998765;
 
+// Whether an LNAME holds a payment code: a text made only of digits.
+bool Is_Pay_Code(const std::string& text);
+
 // Numbers the rows of the month of `date`. 0; kErr_Invalid_Date for a text
 // that is no date (nothing read); a read's status; or the first failed
 // write's status (kErr_No_Data when a row changed under it), which also

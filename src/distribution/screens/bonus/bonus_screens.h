@@ -1,5 +1,6 @@
 // The bonus area of the distribution screens: the month-calculation
-// document and its search screen.
+// document and its search screen, the net-bonus upkeep with its
+// spreadsheet family and views, and the payment codes.
 #pragma once
 
 namespace vdo {
