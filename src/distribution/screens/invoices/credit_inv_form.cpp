@@ -134,17 +134,6 @@ void TD_E_CR_INV::Calc_Due_Date() {
   due->SetAsDate(Add_Days_To_Date(doc_date, static_cast<int>(days->GetAsNum())));
 }
 
-int TD_E_CR_INV::Update_Totals_Of_Shipment() {
-  const std::string shipment = ctrl_text("DS_SHIPMENT");
-  if (shipment.empty()) return 0;
-  const int rc = Update_Shipment_Totals(Getsession_id(), shipment);
-  if (rc != 0) {
-    Execute_Error(rc);
-    Set_Session_Error_No(Getsession_id(), rc);
-  }
-  return rc;
-}
-
 void TD_E_CR_INV::O_DEFrmProp1After_Save(T_Logic& OK) {
   TD_E_ABS_INV::O_DEFrmProp1After_Save(OK);
   if (OK != kLogicTrue) return;

@@ -43,9 +43,6 @@ class TD_E_CR_INV : public TD_E_ABS_INV {
   void Calc_Due_Date();
 
  private:
-  // The shipment's totals recomputed when the invoice has one: 0 or the
-  // failure, shown and kept as the session's error.
-  int Update_Totals_Of_Shipment();
   std::string f_last_doc_id;
 };
 

@@ -36,6 +36,7 @@
 #include "distribution/network/pay_voucher.h"
 #include "distribution/screens/grid_order.h"
 #include "distribution/screens/lookups/ship_fills.h"
+#include "distribution/shipments/ship_record.h"
 #include "forms/definitions/screen_definition.h"
 #include "forms/editors/editor_kit.h"
 #include "forms/screens/screen_class.h"
@@ -400,6 +401,17 @@ std::string TD_E_ABS_INV::Inv_Type() const {
   auto* self = const_cast<TD_E_ABS_INV*>(this);
   const std::string type = self->ctrl_text("FLAG_TYPE");
   return type.empty() ? "CA" : type;
+}
+
+int TD_E_ABS_INV::Update_Totals_Of_Shipment() {
+  const std::string shipment = ctrl_text("DS_SHIPMENT");
+  if (shipment.empty()) return 0;
+  const int rc = Update_Shipment_Totals(Getsession_id(), shipment);
+  if (rc != 0) {
+    Execute_Error(rc);
+    Set_Session_Error_No(Getsession_id(), rc);
+  }
+  return rc;
 }
 
 std::unique_ptr<O_Flds> TD_E_ABS_INV::Form_Key_Flds() {

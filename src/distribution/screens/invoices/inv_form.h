@@ -456,6 +456,10 @@ class TD_E_ABS_INV : public O_DEForm {
   bool f_saving_new = false;
 
  protected:
+  // The shipment's totals recomputed when the invoice has one (credit
+  // invoices and returns): 0 or the failure, shown and kept as the
+  // session's error.
+  int Update_Totals_Of_Shipment();
   O_Control* ctrl(const char* name);
   std::string ctrl_text(const char* name);
   std::string param(const char* name);

@@ -997,17 +997,6 @@ void TD_E_RT_INV::DS_SHIPMENTValidate(O_PreControl* Sender, T_Logic& OK) {
   OK = Valid_Foreign_Control(shipment);
 }
 
-int TD_E_RT_INV::Update_Totals_Of_Shipment() {
-  const std::string shipment = ctrl_text("DS_SHIPMENT");
-  if (shipment.empty()) return 0;
-  const int rc = Update_Shipment_Totals(Getsession_id(), shipment);
-  if (rc != 0) {
-    Execute_Error(rc);
-    Set_Session_Error_No(Getsession_id(), rc);
-  }
-  return rc;
-}
-
 void TD_E_RT_INV::O_DEFrmProp1After_Save(T_Logic& OK) {
   TD_E_Abs_Ret_Inv::O_DEFrmProp1After_Save(OK);
   if (OK != kLogicTrue) return;

@@ -148,9 +148,6 @@ class TD_E_RT_INV : public TD_E_Abs_Ret_Inv {
   void O_DEFrmProp1After_Save(T_Logic& OK);
   void O_DEFrmProp1After_Delete(T_Logic& OK);
   void Shipment_form_BtnClick(QObject* Sender);
-
- private:
-  int Update_Totals_Of_Shipment();
 };
 
 void Register_Ret_Inv_Screens();

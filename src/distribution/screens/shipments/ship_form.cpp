@@ -673,8 +673,10 @@ void fix_control(o_preForm* form, const char* name, const std::string& value) {
 }
 }  // namespace
 
-void TT_DS_Shipment::Open_Change_Inv_Form() {
-  o_preForm* form = Prepare_Doc_Form("T_DS_CHANGE_INV", "DS_CHANGE_INV", false);
+// The item and gift exchange screens: the shipment's credit invoices, its
+// store, distributor, company, place and centre.
+void TT_DS_Shipment::open_exchange_form(const char* screen_id, const char* dict_id) {
+  o_preForm* form = Prepare_Doc_Form(screen_id, dict_id, false);
   if (form == nullptr) return;
   fix_control(form, "ORG_INV_TYPE", "CR");
   Copy_Ctrl_To_Form(form, "STORE_ID", ctrl("STORE_ID"), false);
@@ -686,18 +688,9 @@ void TT_DS_Shipment::Open_Change_Inv_Form() {
   form->Show_Form(kLogicFalse, kLogicFalse);
 }
 
-void TT_DS_Shipment::Open_Change_Gift_Form() {
-  o_preForm* form = Prepare_Doc_Form("T_DS_CHANGE_INV_GIFT", "T_DS_CHANGE_INV_GIFT", false);
-  if (form == nullptr) return;
-  fix_control(form, "ORG_INV_TYPE", "CR");
-  Copy_Ctrl_To_Form(form, "STORE_ID", ctrl("STORE_ID"), false);
-  Copy_Ctrl_To_Form(form, "DISTR_ID", ctrl("DISTR_ID"), true);
-  Copy_Ctrl_To_Form(form, "DS_SHIPMENT", ctrl("DS_SHIPMENT"), false);
-  Copy_Ctrl_To_Form(form, "DS_SHIPMENT_COMP", Ship_Comp_Ctrl(), false);
-  Copy_Ctrl_To_Form(form, "DS_SHIPMENT_PLACE", Ship_Place_Ctrl(), false);
-  Copy_Ctrl_To_Form(form, "LOC_ID", ctrl("LOC_ID"), false);
-  form->Show_Form(kLogicFalse, kLogicFalse);
-}
+void TT_DS_Shipment::Open_Change_Inv_Form() { open_exchange_form("T_DS_CHANGE_INV", "DS_CHANGE_INV"); }
+
+void TT_DS_Shipment::Open_Change_Gift_Form() { open_exchange_form("T_DS_CHANGE_INV_GIFT", "T_DS_CHANGE_INV_GIFT"); }
 
 void TT_DS_Shipment::Open_Stock_Issue_Form() {
   o_preForm* form = Prepare_Doc_Form("T_DS_Stock_issue_multi", "DS_Stock_issue_multi", true);

@@ -153,6 +153,7 @@ class TT_DS_Shipment : public TT_DS_Abs_Shipment {
   const t_ds_order_stamp_rec& Order_Stamp() const { return f_order_stamp_rec; }
 
  private:
+  void open_exchange_form(const char* screen_id, const char* dict_id);
   O_Control* ctrl(const char* name);
   void set_text(const char* name, const std::string& text);
   // The document button's common road (Algorithms of the buttons): false
