@@ -23,6 +23,7 @@
 #include "distribution/core/ship_lookups.h"
 #include "distribution/invoices/bound_query.h"
 #include "distribution/invoices/line_kinds.h"
+#include "distribution/network/pay_rules.h"
 #include "distribution/shipments/ship_record.h"
 #include "distribution/shipments/shipment_moves.h"
 #include "forms/definitions/screen_definition.h"
