@@ -218,14 +218,9 @@ void O_CustomTree::Rows_Resized() {
 // exactly, so joined scripts, narrower or wider than their letters, still
 // fit.
 int O_CustomTree::Widest_Display_Width() {
-  const auto row_width = [this](O_TreeNode* node, int level, bool estimate) {
-    const int h2 = f_row_height / 2;
-    const int W = g_picture_width;
-    return std::max(0, (level - 1) * (h2 + W / 2 + 2) + 2 * h2 + W + Node_Text_Width(node, estimate));
-  };
   O_TreeNode* widest_node = Root();
   int widest_level = 0;
-  int widest = row_width(Root(), 0, true);
+  int widest = Row_Width(Root(), 0, true);
   // The shown nodes (the root's children and the children of every shown
   // expanded node) with their levels, walked once: no row search each.
   std::vector<std::pair<O_TreeNode*, int>> shown;
@@ -233,7 +228,7 @@ int O_CustomTree::Widest_Display_Width() {
   while (!shown.empty()) {
     const auto [node, level] = shown.back();
     shown.pop_back();
-    if (const int width = row_width(node, level, true); width > widest) {
+    if (const int width = Row_Width(node, level, true); width > widest) {
       widest = width;
       widest_node = node;
       widest_level = level;
@@ -241,7 +236,7 @@ int O_CustomTree::Widest_Display_Width() {
     if (node->Expanded())
       for (int i = 0; i < node->Count(); ++i) shown.emplace_back(node->sons().get_item(i), level + 1);
   }
-  return std::max(widest, row_width(widest_node, widest_level, false));
+  return std::max(widest, Row_Width(widest_node, widest_level, false));
 }
 
 void O_CustomTree::Update_Extent() {
@@ -306,12 +301,13 @@ int O_CustomTree::Node_Text_Width(O_TreeNode* node, bool estimate) {
   return text_width;
 }
 
-int O_CustomTree::Node_Display_Width(O_TreeNode* node, int level) {
+int O_CustomTree::Row_Width(O_TreeNode* node, int level, bool estimate) {
   const int h2 = f_row_height / 2;
   const int W = g_picture_width;
-  const int width = (level - 1) * (h2 + W / 2 + 2) + 2 * h2 + W + Node_Text_Width(node, false);
-  return std::max(0, width);
+  return std::max(0, (level - 1) * (h2 + W / 2 + 2) + 2 * h2 + W + Node_Text_Width(node, estimate));
 }
+
+int O_CustomTree::Node_Display_Width(O_TreeNode* node, int level) { return Row_Width(node, level, false); }
 
 O_TreeNode* O_CustomTree::GetItem(int /*x*/, int y) {
   if (!Has_Nodes()) return nullptr;

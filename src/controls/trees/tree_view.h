@@ -150,6 +150,8 @@ class O_CustomTree : public QAbstractScrollArea, public O_Tree_Model {
   // the extent, the sum of its characters' advances when it was never
   // measured (each character measured once per font).
   int Node_Text_Width(O_TreeNode* node, bool estimate);
+  // A row's width at `level`: its indentation, picture and texts.
+  int Row_Width(O_TreeNode* node, int level, bool estimate);
 
   bool FDottedLine = false;
   bool FIgnoreScrollResize = false;
