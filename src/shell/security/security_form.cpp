@@ -12,6 +12,14 @@ namespace vdo {
 
 O_Control* O_Security_PForm::Ctrl(const std::string& name) { return dynamic_cast<O_Control*>(Get_Control(name)); }
 
+QWidget* O_Security_PForm::Component(const std::string& name) {
+  const std::string wanted = Upper_Text(name);
+  for (QWidget* child : findChildren<QWidget*>())
+    if (auto* control = dynamic_cast<O_abs_Control*>(child); control != nullptr && control->Ctrl_Name() == wanted)
+      return control;
+  return nullptr;
+}
+
 O_PreComboBox* O_Security_PForm::Combo(const std::string& name) {
   return dynamic_cast<O_PreComboBox*>(Get_Control(name));
 }

@@ -15,6 +15,8 @@ class O_Security_PForm : public O_PForm {
  public:
   // ---- Controls by name ("" / false / null for a missing control)
   O_Control* Ctrl(const std::string& name);
+  // Any named component of the screen, panels included; null.
+  QWidget* Component(const std::string& name);
   O_PreComboBox* Combo(const std::string& name);
   std::string Text(const std::string& name);
   void Put(const std::string& name, const std::string& text);

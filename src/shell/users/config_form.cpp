@@ -1,7 +1,6 @@
 // The user configuration screen; see config_form.h.
 #include "shell/users/config_form.h"
 
-#include <QMouseEvent>
 #include <cstdlib>
 #include <string_view>
 
@@ -43,49 +42,38 @@ extern const std::string_view shell_config_form_json;
 namespace {
 
 constexpr const char* kAll = "NO";
-constexpr const char* kSample_Text = "AaBbYyZz  أبجد هوز";
 constexpr const char* kTest_Subject = "Test Mail";
 constexpr const char* kTest_Mail_Body = "This is a test mail of the mail settings.";
 constexpr const char* kTest_Whats_Text = "This is a test message of the WhatsApp settings.";
 
-// A look item: a font (a button and a sample label) or a colour (a frame
-// that a double click edits), on a page panel at a place.
-struct Look_Item {
-  const char* name;
-  bool font;
-  const char* page;
-  const char* atext;
-  const char* ltext;
-  int left;
-  int top;
-};
-
+// The look items of the screen, on their pages.
 constexpr Look_Item kLook_Items[] = {
-    {"EDIT_FONT", true, "BASIC_PAGE", "خط الحقول", "Text Font", 12, 12},
-    {"EDIT_COLOR", false, "BASIC_PAGE", "لون الحقول", "Edit Field Color", 12, 52},
-    {"DISABLED_COLOR", false, "BASIC_PAGE", "لون الخلفية", "Background Color", 332, 52},
-    {"CAPTION_FONT", true, "TEXT_PAGE", "خط العناوين", "Label Text Font", 12, 12},
-    {"TITLE_FONT", true, "TEXT_PAGE", "خط عناوين المجموعات", "Group Title Font", 12, 100},
-    {"R_CAPTION_FONT", true, "REPORT_PAGE", "خط عناصر العنوان", "Caption Item Font", 12, 48},
-    {"R_T_HEADER_FONT", true, "REPORT_PAGE", "خط رأس الجدول", "Table Header Font", 12, 84},
-    {"R_G_HEADER_FONT", true, "REPORT_PAGE", "خط رأس المجموعة", "Group Header Font", 12, 120},
-    {"R_COLUMN_FONT", true, "REPORT_PAGE", "خط بيانات الأعمدة", "Column Data Font", 12, 156},
-    {"R_FOOTER_FONT", true, "REPORT_PAGE", "خط عناصر التذييل", "Footer Item Font", 12, 192},
-    {"G_HEADER_FONT", true, "GRID_PAGE", "خط الرأس", "Header Font", 12, 48},
-    {"G_FOOTER_FONT", true, "GRID_PAGE", "خط التذييل", "Footer Font", 12, 84},
-    {"G_CELL_COLOR", false, "GRID_PAGE", "اللون الأول للصفوف", "First Colors Of Rows", 12, 128},
-    {"G_SECOND_COLOR", false, "GRID_PAGE", "اللون الثاني للصفوف", "Second Colors Of Rows", 12, 168},
-    {"G_INACTIVE_COLOR", false, "GRID_PAGE", "اللون غير النشط", "Inactive Color", 12, 208},
-    {"G_HILIGHT_COLOR", false, "GRID_PAGE", "لون التعليم", "Marking Color", 332, 128},
-    {"G_MARK_HILIGHT_COLOR", false, "GRID_PAGE", "لون الإضاءة", "Hilight Color", 332, 168},
-    {"G_MARK_COLOR", false, "GRID_PAGE", "لون الإضاءة المعلمة", "Marked Hilight Color", 332, 208},
+    {"EDIT_FONT", Look_Field::edit_font, "BASIC_PAGE", "خط الحقول", "Text Font", 12, 12},
+    {"EDIT_COLOR", Look_Field::edit_color, "BASIC_PAGE", "لون الحقول", "Edit Field Color", 12, 52},
+    {"DISABLED_COLOR", Look_Field::disabled_color, "BASIC_PAGE", "لون الخلفية", "Background Color", 332, 52},
+    {"CAPTION_FONT", Look_Field::caption_font, "TEXT_PAGE", "خط العناوين", "Label Text Font", 12, 12},
+    {"TITLE_FONT", Look_Field::title_font, "TEXT_PAGE", "خط عناوين المجموعات", "Group Title Font", 12, 100},
+    {"R_CAPTION_FONT", Look_Field::report_caption_font, "REPORT_PAGE", "خط عناصر العنوان", "Caption Item Font", 12,
+     48},
+    {"R_T_HEADER_FONT", Look_Field::report_table_header_font, "REPORT_PAGE", "خط رأس الجدول", "Table Header Font", 12,
+     84},
+    {"R_G_HEADER_FONT", Look_Field::report_group_header_font, "REPORT_PAGE", "خط رأس المجموعة", "Group Header Font",
+     12, 120},
+    {"R_COLUMN_FONT", Look_Field::report_column_font, "REPORT_PAGE", "خط بيانات الأعمدة", "Column Data Font", 12,
+     156},
+    {"R_FOOTER_FONT", Look_Field::report_footer_font, "REPORT_PAGE", "خط عناصر التذييل", "Footer Item Font", 12, 192},
+    {"G_HEADER_FONT", Look_Field::grid_header_font, "GRID_PAGE", "خط الرأس", "Header Font", 12, 48},
+    {"G_FOOTER_FONT", Look_Field::grid_footer_font, "GRID_PAGE", "خط التذييل", "Footer Font", 12, 84},
+    {"G_CELL_COLOR", Look_Field::grid_cell_color, "GRID_PAGE", "اللون الأول للصفوف", "First Colors Of Rows", 12, 128},
+    {"G_SECOND_COLOR", Look_Field::grid_second_color, "GRID_PAGE", "اللون الثاني للصفوف", "Second Colors Of Rows", 12,
+     168},
+    {"G_INACTIVE_COLOR", Look_Field::grid_inactive_color, "GRID_PAGE", "اللون غير النشط", "Inactive Color", 12, 208},
+    {"G_HILIGHT_COLOR", Look_Field::grid_hilight_color, "GRID_PAGE", "لون التعليم", "Marking Color", 332, 128},
+    {"G_MARK_HILIGHT_COLOR", Look_Field::grid_mark_hilight_color, "GRID_PAGE", "لون الإضاءة", "Hilight Color", 332,
+     168},
+    {"G_MARK_COLOR", Look_Field::grid_mark_color, "GRID_PAGE", "لون الإضاءة المعلمة", "Marked Hilight Color", 332,
+     208},
 };
-
-constexpr const char* kReport_Items[] = {"R_CAPTION_FONT", "R_T_HEADER_FONT", "R_G_HEADER_FONT", "R_COLUMN_FONT",
-                                         "R_FOOTER_FONT"};
-constexpr const char* kGrid_Items[] = {"G_HEADER_FONT",   "G_FOOTER_FONT",        "G_CELL_COLOR",
-                                       "G_SECOND_COLOR",  "G_INACTIVE_COLOR",     "G_HILIGHT_COLOR",
-                                       "G_MARK_HILIGHT_COLOR", "G_MARK_COLOR"};
 
 // The pages in order: the panel of the definition and the tab's captions.
 struct Page {
@@ -99,33 +87,7 @@ constexpr Page kPages[] = {
     {"GEN_PAGE", "محددات عامة", "Gen Parameters"},
 };
 
-// A colour frame: its colour fills it, its caption stands on it, a double
-// click asks for another colour.
-class Color_Frame : public O_GraphicLabel {
- public:
-  explicit Color_Frame(QWidget* parent, std::function<void()> on_double_click)
-      : O_GraphicLabel(parent), f_on_double_click(std::move(on_double_click)) {}
-
- protected:
-  void mouseDoubleClickEvent(QMouseEvent* event) override {
-    event->accept();
-    if (f_on_double_click) f_on_double_click();
-  }
-
- private:
-  std::function<void()> f_on_double_click;
-};
-
 bool checked(const std::string& text) { return Trim_Text(text) == "1"; }
-
-// A component of the screen by name, panels included; null.
-QWidget* component(QWidget* form, const std::string& name) {
-  const std::string wanted = Upper_Text(name);
-  for (QWidget* child : form->findChildren<QWidget*>())
-    if (auto* control = dynamic_cast<O_abs_Control*>(child); control != nullptr && control->Ctrl_Name() == wanted)
-      return control;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -137,9 +99,11 @@ void TConfig_form::Create(QWidget* owner) {
   O_Security_PForm::Create(owner);
   if (Load_Status() != 0) return;
   Make_Pages();
-  Make_Look_Items();
-  auto* basic = component(this, "BASIC_PAGE");
-  auto* text = component(this, "TEXT_PAGE");
+  f_look.Make(*this, kLook_Items, std::size(kLook_Items),
+              [this](QWidget* page, const std::string& name, const char* atext, const char* ltext, int left, int top,
+                     int width) { return Make_Button(page, name, atext, ltext, left, top, width, nullptr); });
+  auto* basic = Component("BASIC_PAGE");
+  auto* text = Component("TEXT_PAGE");
   Make_Button(basic, "Defaults_Btn", "المواصفات الإفتراضية", "Defaults Config.", 12, 260, 200,
               &TConfig_form::Defaults_BtnClick);
   Make_Button(basic, "Save_style_btn", "حفظ", "Save", 444, 218, 100, &TConfig_form::Save_style_btnClick);
@@ -147,9 +111,9 @@ void TConfig_form::Create(QWidget* owner) {
               &TConfig_form::Shadow_Color_BtnClick);
   Make_Button(text, "Title_Color_Btn", "لون ظل عناوين المجموعات", "Title Color", 12, 140, 150,
               &TConfig_form::Title_Color_BtnClick);
-  Make_Button(component(this, "MAIL_PANEL"), "Test_Mail_Btn", "إختبار البريد", "Test Mail", 8, 280, 294,
+  Make_Button(Component("MAIL_PANEL"), "Test_Mail_Btn", "إختبار البريد", "Test Mail", 8, 280, 294,
               &TConfig_form::Test_Mail_BtnClick);
-  Make_Button(component(this, "WHATS_PANEL"), "Test_Whats_Btn", "إختبار الواتس", "Test Whats", 8, 280, 288,
+  Make_Button(Component("WHATS_PANEL"), "Test_Whats_Btn", "إختبار الواتس", "Test Whats", 8, 280, 288,
               &TConfig_form::Test_Whats_BtnClick);
 }
 
@@ -160,7 +124,7 @@ void TConfig_form::Make_Pages() {
   TStringList arabic;
   TStringList latin;
   for (const Page& page : kPages) {
-    auto* panel = dynamic_cast<O_Custom_Panel*>(component(this, page.panel));
+    auto* panel = dynamic_cast<O_Custom_Panel*>(Component(page.panel));
     if (panel == nullptr) continue;
     panel->SetBevelOuter(bvNone);
     f_pages->addTab(panel, QString());
@@ -171,39 +135,6 @@ void TConfig_form::Make_Pages() {
   f_pages->SetCaptions_L(latin);
   f_pages->SetLanguage(GetLanguage());
   f_pages->setCurrentIndex(0);
-}
-
-void TConfig_form::Make_Look_Items() {
-  for (const Look_Item& item : kLook_Items) {
-    QWidget* page = component(this, item.page);
-    if (page == nullptr) continue;
-    Look_Value value;
-    const std::string name = item.name;
-    if (item.font) {
-      value.button = Make_Button(page, name + "_BTN", item.atext, item.ltext, item.left, item.top, 150, nullptr);
-      value.button->SetOnClick([this, name](QObject*) { Look_ItemClick(name); });
-      auto* sample = new O_Label(page);
-      sample->setObjectName(QString::fromStdString(name));
-      sample->SetUseDefaults(false);
-      sample->Caption().Assign(Utf8_To_Cp1256(kSample_Text), Utf8_To_Cp1256(kSample_Text));
-      sample->SetAlign_Virtical(vaCenter);
-      sample->setGeometry(item.left + 160, item.top - 4, 460, 36);
-      sample->SetLanguage(GetLanguage());
-      value.widget = sample;
-    } else {
-      auto* frame = new Color_Frame(page, [this, name] { Look_ItemClick(name); });
-      frame->setObjectName(QString::fromStdString(name));
-      frame->SetUseDefaults(false);
-      frame->Caption().Assign(Utf8_To_Cp1256(item.atext), item.ltext);
-      frame->SetAlign_Virtical(vaCenter);
-      frame->SetLeft_Margin(6);
-      frame->SetRight_Margin(6);
-      frame->setGeometry(item.left, item.top, 300, 30);
-      frame->SetLanguage(GetLanguage());
-      value.widget = frame;
-    }
-    f_look.emplace_back(name, value);
-  }
 }
 
 O_UserBtn* TConfig_form::Make_Button(QWidget* parent, const std::string& name, const char* atext, const char* ltext,
@@ -262,32 +193,11 @@ void TConfig_form::SetModule_Security(O_Module_Security_Class* settings) {
 // ---------------------------------------------------------------------------
 // The look
 
-TConfig_form::Look_Value* TConfig_form::Value(const std::string& item) {
-  for (auto& [name, value] : f_look)
-    if (name == item) return &value;
-  return nullptr;
-}
+std::string TConfig_form::Look_Font(const std::string& item) const { return f_look.Font(item); }
 
-const TConfig_form::Look_Value* TConfig_form::Value(const std::string& item) const {
-  for (const auto& [name, value] : f_look)
-    if (name == item) return &value;
-  return nullptr;
-}
+T_Color TConfig_form::Look_Color(const std::string& item) const { return f_look.Color(item); }
 
-std::string TConfig_form::Look_Font(const std::string& item) const {
-  const Look_Value* value = Value(item);
-  return value != nullptr ? value->font : std::string();
-}
-
-T_Color TConfig_form::Look_Color(const std::string& item) const {
-  const Look_Value* value = Value(item);
-  return value != nullptr ? value->color : kNoColor;
-}
-
-QWidget* TConfig_form::Look_Widget(const std::string& item) const {
-  const Look_Value* value = Value(item);
-  return value != nullptr ? value->widget : nullptr;
-}
+QWidget* TConfig_form::Look_Widget(const std::string& item) const { return f_look.Widget(item); }
 
 O_UserBtn* TConfig_form::Button(const std::string& name) const {
   const std::string wanted = Upper_Text(name);
@@ -296,112 +206,11 @@ O_UserBtn* TConfig_form::Button(const std::string& name) const {
   return nullptr;
 }
 
-void TConfig_form::Show_Look_Value(const std::string& item) {
-  Look_Value* value = Value(item);
-  if (value == nullptr || value->widget == nullptr) return;
-  if (value->button != nullptr) {
-    auto* sample = static_cast<O_Label*>(value->widget);
-    t_font font;
-    Text_To_Font(font, value->font);
-    sample->SetFont(font);
-  } else {
-    static_cast<O_GraphicLabel*>(value->widget)->SetColor(value->color);
-  }
-  value->widget->update();
-}
+void TConfig_form::Defaults2Look(const O_Defaults& defaults) { f_look.From_Defaults(defaults); }
 
-void TConfig_form::Set_Font(const std::string& item, const std::string& font) {
-  if (Look_Value* value = Value(item)) value->font = font;
-  Show_Look_Value(item);
-}
+void TConfig_form::Look2Defaults(O_Defaults& defaults) { f_look.To_Defaults(defaults); }
 
-void TConfig_form::Set_Color(const std::string& item, T_Color color) {
-  if (Look_Value* value = Value(item)) value->color = color;
-  Show_Look_Value(item);
-}
-
-void TConfig_form::Defaults2Look(const O_Defaults& d) {
-  Set_Font("EDIT_FONT", d.Edit_Font_astext());
-  Set_Color("EDIT_COLOR", d.Edit_Color());
-  Set_Color("DISABLED_COLOR", d.Disable_Edit_Color());
-  Set_Font("CAPTION_FONT", d.Caption_Attributes().Font_astext);
-  Set_Font("TITLE_FONT", d.Title_Attributes().Font_astext);
-  Set_Font("R_CAPTION_FONT", d.Report_Caption_Item_Font_astext());
-  Set_Font("R_T_HEADER_FONT", d.Report_Table_Header_Font_astext());
-  Set_Font("R_G_HEADER_FONT", d.Report_Group_Header_Font_astext());
-  Set_Font("R_COLUMN_FONT", d.Report_Column_Data_Font_astext());
-  Set_Font("R_FOOTER_FONT", d.Report_Footer_Item_Font_astext());
-  Set_Font("G_HEADER_FONT", d.Grid_Header_Font_astext());
-  Set_Font("G_FOOTER_FONT", d.Grid_Footer_Font_astext());
-  Set_Color("G_CELL_COLOR", d.Grid_Cell_Color());
-  Set_Color("G_SECOND_COLOR", d.Grid_Second_Color());
-  Set_Color("G_INACTIVE_COLOR", d.Grid_Inactive_Color());
-  Set_Color("G_HILIGHT_COLOR", d.Grid_Hilight_Color());
-  Set_Color("G_MARK_HILIGHT_COLOR", d.Grid_Mark_Hilight_Color());
-  Set_Color("G_MARK_COLOR", d.Grid_Mark_Color());
-  Put("EDIT_CTRL_3D", Logic2Text(d.Edit_Ctrl3D()));
-  Put("EDIT_CTRL_SHADED", Logic2Text(d.Edit_Ctrl_Shaded()));
-  Put("CAPTION_SHADOW_EXIST", d.Caption_Attributes().ShadowDirection != edNone ? "1" : "0");
-  Put("TITLE_SHADOW_EXIST", d.Title_Attributes().ShadowDirection != edNone ? "1" : "0");
-  Put("REP_USER_DEFINED_CHECK", Logic2Text(d.Report_Fonts_User_Defined()));
-  Put("GRID_USER_DEFINED_CHECK", Logic2Text(d.Grid_User_Defined()));
-  EDIT_CTRL_3DChangeValue(Ctrl("EDIT_CTRL_3D"));
-  Apply_User_Defined_Switches();
-}
-
-void TConfig_form::Look2Defaults(O_Defaults& d) {
-  d.SetEdit_Font_astext(Look_Font("EDIT_FONT"));
-  d.SetEdit_Color(Look_Color("EDIT_COLOR"));
-  d.SetDisable_Edit_Color(Look_Color("DISABLED_COLOR"));
-  // The 3-D switch first: while it is on the shaded flag stores "0".
-  d.SetEdit_Ctrl3D(checked(Text("EDIT_CTRL_3D")) ? kLogicTrue : kLogicFalse);
-  d.SetEdit_Ctrl_Shaded(checked(Text("EDIT_CTRL_SHADED")) ? kLogicTrue : kLogicFalse);
-  const auto text_look = [this](O_Text_Attributes& attributes, const char* shadow, const char* font) {
-    attributes.ShadowDirection = checked(Text(shadow)) ? edDownRight : edNone;
-    attributes.Font_astext = Look_Font(font);
-    attributes.ShadowStyle = eoNormal;
-  };
-  text_look(d.Caption_Attributes(), "CAPTION_SHADOW_EXIST", "CAPTION_FONT");
-  text_look(d.Title_Attributes(), "TITLE_SHADOW_EXIST", "TITLE_FONT");
-  const bool report = checked(Text("REP_USER_DEFINED_CHECK"));
-  d.SetReport_Fonts_User_Defined(report ? kLogicTrue : kLogicFalse);
-  if (report) {
-    d.SetReport_Caption_Item_Font_astext(Look_Font("R_CAPTION_FONT"));
-    d.SetReport_Table_Header_Font_astext(Look_Font("R_T_HEADER_FONT"));
-    d.SetReport_Group_Header_Font_astext(Look_Font("R_G_HEADER_FONT"));
-    d.SetReport_Column_Data_Font_astext(Look_Font("R_COLUMN_FONT"));
-    d.SetReport_Footer_Item_Font_astext(Look_Font("R_FOOTER_FONT"));
-  }
-  const bool grid = checked(Text("GRID_USER_DEFINED_CHECK"));
-  d.SetGrid_User_Defined(grid ? kLogicTrue : kLogicFalse);
-  if (grid) {
-    d.SetGrid_Header_Font_astext(Look_Font("G_HEADER_FONT"));
-    d.SetGrid_Footer_Font_astext(Look_Font("G_FOOTER_FONT"));
-    d.SetGrid_Cell_Color(Look_Color("G_CELL_COLOR"));
-    d.SetGrid_Second_Color(Look_Color("G_SECOND_COLOR"));
-    d.SetGrid_Inactive_Color(Look_Color("G_INACTIVE_COLOR"));
-    d.SetGrid_Hilight_Color(Look_Color("G_HILIGHT_COLOR"));
-    d.SetGrid_Mark_Hilight_Color(Look_Color("G_MARK_HILIGHT_COLOR"));
-    d.SetGrid_Mark_Color(Look_Color("G_MARK_COLOR"));
-  }
-  // Set on this screen: a set that the copies take over.
-  d.Setis_loaded(kLogicTrue);
-}
-
-void TConfig_form::Apply_User_Defined_Switches() {
-  const bool report = checked(Text("REP_USER_DEFINED_CHECK"));
-  const bool grid = checked(Text("GRID_USER_DEFINED_CHECK"));
-  for (const char* item : kReport_Items)
-    if (Look_Value* value = Value(item)) {
-      if (value->button != nullptr) value->button->SetEnabled(report);
-      value->widget->setEnabled(report);
-    }
-  for (const char* item : kGrid_Items)
-    if (Look_Value* value = Value(item)) {
-      if (value->button != nullptr) value->button->SetEnabled(grid);
-      value->widget->setEnabled(grid);
-    }
-}
+void TConfig_form::Apply_User_Defined_Switches() { f_look.Apply_User_Defined_Switches(); }
 
 void TConfig_form::Look2Settings() {
   if (F_Module_Security == nullptr) return;
@@ -516,10 +325,7 @@ void TConfig_form::MODULESChangeValue(O_PreControl*) {
   Take_Module_Security(true);
 }
 
-void TConfig_form::EDIT_CTRL_3DChangeValue(O_PreControl*) {
-  // Shaded edits go with flat ones only.
-  if (checked(Text("EDIT_CTRL_3D"))) Put("EDIT_CTRL_SHADED", "0");
-}
+void TConfig_form::EDIT_CTRL_3DChangeValue(O_PreControl*) { f_look.Apply_3D_Switch(); }
 
 void TConfig_form::REP_USER_DEFINED_CHECKChangeValue(O_PreControl*) { Apply_User_Defined_Switches(); }
 
@@ -529,17 +335,7 @@ void TConfig_form::S_WHATS_PROVIDER_URLInitData(O_PreControl* sender) {
   if (auto* control = dynamic_cast<O_Control*>(sender)) control->SetAsText(Whats_Default_Base_Url());
 }
 
-void TConfig_form::Look_ItemClick(const std::string& item) {
-  Look_Value* value = Value(item);
-  if (value == nullptr || value->widget == nullptr || !value->widget->isEnabled()) return;
-  if (value->button != nullptr) {
-    std::string font = value->font;
-    if (Font_Color_Dialogs().Choose_Font(this, GetLanguage(), font)) Set_Font(item, font);
-  } else {
-    T_Color color = value->color;
-    if (Font_Color_Dialogs().Choose_Color(this, GetLanguage(), color)) Set_Color(item, color);
-  }
-}
+void TConfig_form::Look_ItemClick(const std::string& item) { f_look.Click(item); }
 
 void TConfig_form::Shadow_Color_BtnClick(QObject*) {
   if (F_Module_Security == nullptr) return;

@@ -40,6 +40,7 @@
 #include "core/enums.h"
 #include "core/types.h"
 #include "shell/security/security_form.h"
+#include "shell/users/look_editor.h"
 
 class QWidget;
 
@@ -113,21 +114,9 @@ class TConfig_form : public O_Security_PForm {
   void Test_Whats_BtnClick(QObject* sender);
 
  private:
-  struct Look_Value {
-    std::string font;
-    T_Color color = kNoColor;
-    QWidget* widget = nullptr;  // the sample label or the colour frame
-    O_UserBtn* button = nullptr;
-  };
   void Make_Pages();
-  void Make_Look_Items();
   O_UserBtn* Make_Button(QWidget* parent, const std::string& name, const char* atext, const char* ltext,
                          int left, int top, int width, void (TConfig_form::*click)(QObject*));
-  void Show_Look_Value(const std::string& item);
-  void Set_Font(const std::string& item, const std::string& font);
-  void Set_Color(const std::string& item, T_Color color);
-  Look_Value* Value(const std::string& item);
-  const Look_Value* Value(const std::string& item) const;
   // The settings of the chosen module for the user: taken, reloaded from
   // their row and shown.
   void Take_Module_Security(bool reload_row);
@@ -147,7 +136,7 @@ class TConfig_form : public O_Security_PForm {
   O_Module_Security_Class* F_Module_Security = nullptr;
   T_Logic F_Save_User2Disk = kLogicTrue;
   O_Page_Form* f_pages = nullptr;
-  std::vector<std::pair<std::string, Look_Value>> f_look;
+  O_Look_Editor f_look;
   std::vector<O_UserBtn*> f_buttons;
 };
 
