@@ -53,6 +53,8 @@ inline constexpr int kErr_Sql_Exec = -1059;
 inline constexpr int kErr_Table_Not_Found = -1060;
 // "Company is not exist".
 inline constexpr int kErr_Company_Not_Exist = -1072;
+// "Consolidated Company is Equal to Running Company".
+inline constexpr int kErr_Consolid_Comp_Is_Running = -1071;
 // "password is used before".
 inline constexpr int kErr_Password_Used_Before = -1074;
 // "password is expaired".
@@ -208,5 +210,8 @@ inline constexpr int kMsg_Data_Saved = -2001;
 inline constexpr int kMsg_Operation_Done = -2002;
 // "Operation Done Not Successfully": a test send failed.
 inline constexpr int kMsg_Operation_Not_Done = -2003;
+// "The system wull be closed- Re-Open the system": a setting that takes
+// effect only at the next start was changed.
+inline constexpr int kMsg_System_Will_Close = -2005;
 
 }  // namespace vdo

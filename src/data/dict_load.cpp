@@ -727,11 +727,10 @@ int Save_Sys_Dict2Disk(const std::string& session_id, const std::string& module_
 
 int Save_Module_Sys_Dicts(const std::string& session_id, const std::string& module_id) {
   const O_module_Dict_List& modules = Get_Module_Dict_List();
-  int rc = 0;
   for (int i = 0; i < modules.count(); ++i)
     if (const O_Dict* entry = modules.Get_Item(i); entry != nullptr && entry->Module_Id == module_id)
-      rc = Save_Sys_Dict2Disk(session_id, module_id, *entry);
-  return rc;
+      if (const int rc = Save_Sys_Dict2Disk(session_id, module_id, *entry); rc != 0) return rc;
+  return 0;
 }
 
 int Register_Session_Dict(const std::string& session_id, const std::string& module_id,

@@ -211,7 +211,8 @@ int Save_Dict2Disk(const std::string& session_id, const std::string& module_id, 
 int Save_Dict_Segments(const std::string& module_id, O_Dict& entry);
 // Saves the S_SYS_DICT_TBL row (company "NO", audit columns) under DICT_ID.
 int Save_Sys_Dict2Disk(const std::string& session_id, const std::string& module_id, const O_Dict& entry);
-// Every module entry of the module; the status of the last (0 for none).
+// Every module entry of the module; 0, or the first refusal's status (the
+// entries after it are not written).
 int Save_Module_Sys_Dicts(const std::string& session_id, const std::string& module_id);
 // Gives the entry the module and the session; the session's entry of that
 // id takes its definition (`Assign`), or the entry itself is added to the

@@ -72,12 +72,17 @@ int Save_Table_Info(const std::string& session_id, const O_Table_Info& info) {
   return Save_Table_Rec(session_id, info.GetModule_Id(), "S_SYS_TABLE_TBL", &keys, values);
 }
 
-int Save_All_Table_Infos(const std::string& session_id) {
-  int rc = 0;
+int Save_All_Table_Infos(const std::string& session_id) { return Save_Module_Table_Infos(session_id, ""); }
+
+int Save_Module_Table_Infos(const std::string& session_id, const std::string& module_id) {
   const O_Tables_Info& list = Tables_Info();
-  for (int i = 0; i < list.count(); ++i)
-    if (const O_Table_Info* info = list.Get_table(i)) rc = Save_Table_Info(session_id, *info);
-  return rc;
+  for (int i = 0; i < list.count(); ++i) {
+    const O_Table_Info* info = list.Get_table(i);
+    if (info == nullptr || (!module_id.empty() && info->GetModule_Id() != module_id)) continue;
+    // A refused row ends the save: the caller's transaction takes none back.
+    if (const int rc = Save_Table_Info(session_id, *info); rc != 0) return rc;
+  }
+  return 0;
 }
 
 T_Logic Table_Has_No_Rows(const std::string& session_id, const O_Table_Info& info) {

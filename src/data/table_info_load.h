@@ -42,8 +42,11 @@ bool Sys_Table_Infos_Loaded();
 // not written. Returns the existence status of S_SYS_TABLE_TBL when it is
 // missing, else the status of the write.
 int Save_Table_Info(const std::string& session_id, const O_Table_Info& info);
-// Saves every catalogue entry in order; the status of the last.
+// Saves every catalogue entry in order; 0, or the first refusal's status
+// (the entries after it are not written).
 int Save_All_Table_Infos(const std::string& session_id);
+// The same for the entries of one module.
+int Save_Module_Table_Infos(const std::string& session_id, const std::string& module_id);
 
 // "1" when no first row of the entry's table can be read (no row, no
 // table, or a failed read), else "0".

@@ -13,6 +13,7 @@
 #include "shell/admin/periods_form.h"
 #include "shell/admin/trans_log_purge.h"
 #include "shell/config/config_screens.h"
+#include "shell/config/sys_config_form.h"
 #include "shell/dictionaries/dict_prop_screens.h"
 #include "shell/dictionaries/dict_screens.h"
 #include "shell/dictionaries/dict_search_screens.h"
@@ -70,6 +71,9 @@ void Register_Sys_Forms() {
   Register_Dict_Prop_Screens();
   // The user configuration: look and messaging settings of one user.
   Register_Config_Form_Screen();
+  // The module configuration: company, switches, look and messaging of a
+  // module (tools item "_SYS_CONFIG").
+  Register_Sys_Config_Form_Screen();
   // The user definition screen (tools item "_SECURITY").
   Register_Security_Form_Screen();
   // The group definition and short user screens.

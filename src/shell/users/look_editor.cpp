@@ -86,7 +86,7 @@ void O_Look_Editor::Make(O_Security_PForm& form, const Look_Item* items, std::si
       sample->SetUseDefaults(false);
       sample->Caption().Assign(Utf8_To_Cp1256(kSample_Text), Utf8_To_Cp1256(kSample_Text));
       sample->SetAlign_Virtical(vaCenter);
-      sample->setGeometry(item.left + 160, item.top - 4, 460, 36);
+      sample->setGeometry(item.left + 160, item.top - 4, item.width > 0 ? item.width : 460, 36);
       sample->SetLanguage(form.GetLanguage());
       value.widget = sample;
     } else {
@@ -97,7 +97,7 @@ void O_Look_Editor::Make(O_Security_PForm& form, const Look_Item* items, std::si
       frame->SetAlign_Virtical(vaCenter);
       frame->SetLeft_Margin(6);
       frame->SetRight_Margin(6);
-      frame->setGeometry(item.left, item.top, 300, 30);
+      frame->setGeometry(item.left, item.top, item.width > 0 ? item.width : 300, 30);
       frame->SetLanguage(form.GetLanguage());
       value.widget = frame;
     }
@@ -186,6 +186,7 @@ void O_Look_Editor::Click(const std::string& item) {
 void O_Look_Editor::From_Defaults(const O_Defaults& d) {
   for (Value& value : f_values) {
     switch (value.field) {
+      case Look_Field::none: continue;
       case Look_Field::edit_font: value.font = d.Edit_Font_astext(); break;
       case Look_Field::edit_color: value.color = d.Edit_Color(); break;
       case Look_Field::disabled_color: value.color = d.Disable_Edit_Color(); break;
@@ -225,6 +226,7 @@ void O_Look_Editor::To_Defaults(O_Defaults& d) const {
   for (const Value& value : f_values) {
     if ((Is_Report(value.field) && !report) || (Is_Grid(value.field) && !grid)) continue;
     switch (value.field) {
+      case Look_Field::none: break;
       case Look_Field::edit_font: d.SetEdit_Font_astext(value.font); break;
       case Look_Field::edit_color: d.SetEdit_Color(value.color); break;
       case Look_Field::disabled_color: d.SetDisable_Edit_Color(value.color); break;

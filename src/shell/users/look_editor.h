@@ -23,6 +23,7 @@ class O_UserBtn;
 
 // The field of the display defaults an item edits.
 enum class Look_Field {
+  none,  // a colour the screen keeps itself, outside the defaults
   edit_font,
   edit_color,
   disabled_color,
@@ -43,7 +44,8 @@ enum class Look_Field {
   grid_mark_color,
 };
 
-// An item: its component name, field, page panel, captions and place.
+// An item: its component name, field, page panel, captions and place; a
+// font's sample label or a colour's frame as wide as `width` (0: 460 and 300).
 struct Look_Item {
   const char* name;
   Look_Field field;
@@ -52,6 +54,7 @@ struct Look_Item {
   const char* ltext;
   int left;
   int top;
+  int width = 0;
 };
 
 class O_Look_Editor {
