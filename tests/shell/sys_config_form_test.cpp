@@ -6,20 +6,30 @@
 // the style button; the test sends; every page grabbed in both languages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "controls/base/speed_button.h"
 #include "controls/edits/combo_box.h"
+#include "controls/edits/edit.h"
 #include "controls/panels/buttons.h"
 #include "controls/panels/page_control.h"
+#include "controls/services/file_dialogs.h"
 #include "controls/services/font_color_dialogs.h"
 #include "core/codec.h"
+#include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "data/db/faults.h"
+#include "data/dict_load.h"
+#include "data/table_info.h"
+#include "kit/modal_driver.h"
 #include "forms/base/pre_form.h"
 #include "platform/loopback_http_server.h"
 #include "security_db_fixture.h"
@@ -28,7 +38,10 @@
 #include "session/defaults.h"
 #include "session/stored_params.h"
 #include "session/sys_params.h"
+#include "shell/config/config_screens.h"
+#include "shell/config/image_choice_form.h"
 #include "shell/config/sys_config_form.h"
+#include "shell/startup/session_menu.h"
 
 namespace vdo {
 namespace {
@@ -49,6 +62,18 @@ class Scripted_Colors : public O_Font_Color_Dialogs {
 
  private:
   O_Font_Color_Dialogs* previous_;
+};
+
+// The open-file question answered with a scripted name.
+class Scripted_Files : public O_File_Dialogs {
+ public:
+  Scripted_Files() : previous_(Register_File_Dialogs(this)) {}
+  ~Scripted_Files() override { Register_File_Dialogs(previous_); }
+  std::string Open_File_Name(QWidget*, T_Language, const std::string&, const std::string&) override { return answer; }
+  std::string answer;
+
+ private:
+  O_File_Dialogs* previous_;
 };
 
 class Sys_Config_Form_Test : public Security_Db_Test {
@@ -382,6 +407,91 @@ TEST_P(Sys_Config_Form_Test, TheTestSendsAnswerWithTheirMessages) {
   press("Test_Mail_Btn");
   EXPECT_TRUE(shown(kMsg_Operation_Not_Done)) << "no mail server here";
   EXPECT_EQ(param("S_WHATS_USER_ID", module_), "<none>") << "a test send stores nothing";
+}
+
+TEST_P(Sys_Config_Form_Test, TheSaveNamesTheMainWindowAfterTheCompany) {
+  Host_Screen main;
+  main.Setsession_id(id_);
+  main.Create(nullptr);
+  Set_Application_Main_Form(&main);
+  for (const T_Language language : {LATIN, ARABIC}) {
+    TSys_Config_form& form = screen(language);
+    process(form);
+    EXPECT_EQ(main.windowTitle().toStdString(),
+              language == LATIN ? "Company " + prefix_ : Cp1256_To_Utf8("a" + prefix_));
+  }
+  Set_Application_Main_Form(nullptr);
+}
+
+TEST_P(Sys_Config_Form_Test, SaveInternalDataWritesTheModulesEntriesOrNone) {
+  const std::string tables = sys_table("S_SYS_TABLE_TBL", "MODULE_ID");
+  const std::string dicts = sys_table("S_SYS_DICT_TBL", "DICT_ID");
+  std::vector<O_Table_Info*> entries;
+  std::vector<std::shared_ptr<O_Dict>> module_dicts;
+  for (const char* base : {"A", "B"}) {
+    O_Table_Info* info = Create_Table_Info("T_" + prefix_ + "_" + base);
+    info->SetModule_Id(module_);
+    info->SetTable_Id(prefix_ + base);
+    entries.push_back(info);
+    auto dict = std::make_shared<O_Dict>();
+    dict->SetId(prefix_ + "D" + base);
+    dict->Module_Id = module_;
+    dict->Comp_Id = "NO";
+    EXPECT_TRUE(Get_Module_Dict_List().Add(dict));
+    module_dicts.push_back(dict);
+  }
+  const auto count = [&](const std::string& table, const std::string& column) {
+    return value("SELECT COUNT(*) FROM " + table + " WHERE " + column + " LIKE :P", {{"P", prefix_ + "%"}});
+  };
+  TSys_Config_form& form = screen();
+  {
+    // The second row refused: none stays.
+    Db_Fault_Plan refuse(Db_Fault_Point::step, 2);
+    messages_.clear();
+    form.Button("Save_Btn")->Click_Button();
+    EXPECT_TRUE(refuse.hit());
+  }
+  EXPECT_FALSE(shown(kMsg_Operation_Done));
+  EXPECT_EQ(count(tables, "TABLE_ID"), "0");
+  EXPECT_EQ(count(dicts, "DICT_ID"), "0");
+  messages_.clear();
+  form.Button("Save_Btn")->Click_Button();
+  EXPECT_TRUE(shown(kMsg_Operation_Done));
+  EXPECT_EQ(count(tables, "TABLE_ID"), "2");
+  EXPECT_EQ(count(dicts, "DICT_ID"), "2");
+  for (O_Table_Info* info : entries) Free_Table_Info(info);
+  for (const std::shared_ptr<O_Dict>& dict : module_dicts) Get_Module_Dict_List().Delete_Dict(dict.get());
+}
+
+TEST_P(Sys_Config_Form_Test, TheChosenIconIsKeptInTheDataPathAndLoadedFromIt) {
+  Register_Config_Screens();
+  // An icon file to pick: 16 x 16 red.
+  const std::string picked = Get_Session_Path(id_) + prefix_ + "pick.ico";
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(picked), "ICO"));
+  Scripted_Files files;
+  Modal_Driver modal;
+  modal.then([&](QDialog& host) {
+    To_choose_image_Form* chooser = host.findChild<To_choose_image_Form*>();
+    if (chooser == nullptr) chooser = dynamic_cast<To_choose_image_Form*>(&host);
+    ASSERT_NE(chooser, nullptr);
+    files.answer = picked;
+    auto* name = dynamic_cast<O_PreEDIT*>(chooser->Get_Control("FULL_FILE_NAME"));
+    ASSERT_NE(name, nullptr);
+    name->Button()->Click();
+    chooser->OK_Button()->Click_Button();
+  });
+  TSys_Config_form& form = screen();
+  const std::string file = App_Icon_File(id_, module_);
+  std::filesystem::remove(file);
+  form.Button("Icon_Btn")->Click_Button();
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.availableSizes().isEmpty());
+  EXPECT_EQ(icon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+  std::filesystem::remove(file);
+  std::filesystem::remove(picked);
 }
 
 TEST_P(Sys_Config_Form_Test, EveryPageIsGrabbedInBothLanguages) {

@@ -2,9 +2,9 @@
 #include "shell/config/sys_config_form.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QIcon>
 #include <QPixmap>
+#include <QRect>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
@@ -17,6 +17,7 @@
 #include "controls/panels/buttons.h"
 #include "controls/panels/page_control.h"
 #include "controls/panels/panels.h"
+#include "controls/services/file_dialogs.h"
 #include "controls/services/font_color_dialogs.h"
 #include "controls/services/styles.h"
 #include "core/codec.h"
@@ -38,7 +39,6 @@
 #include "forms/utilities/form_params.h"
 #include "modules/main_menu.h"
 #include "modules/module_config.h"
-#include "platform/smtp_mail.h"
 #include "platform/whats_message.h"
 #include "session/basic_session.h"
 #include "session/companies.h"
@@ -52,6 +52,7 @@
 #include "shell/config/menu_images_form.h"
 #include "shell/config/sms_config_form.h"
 #include "shell/startup/session_menu.h"
+#include "shell/users/config_kit.h"
 
 namespace vdo {
 
@@ -62,9 +63,6 @@ extern const std::string_view shell_sys_config_form_json;
 namespace {
 
 constexpr const char* kAll = "NO";
-constexpr const char* kTest_Subject = "Test Mail";
-constexpr const char* kTest_Mail_Body = "This is a test mail of the mail settings.";
-constexpr const char* kTest_Whats_Text = "This is a test message of the WhatsApp settings.";
 
 // The look items: the edit colours on the first page, the fonts and grid
 // colours on the third. The grid colours pair with their labels as the
@@ -103,12 +101,7 @@ constexpr Look_Item kLook_Items[] = {
 };
 
 // The pages in order: the panel of the definition and the tab's captions.
-struct Page {
-  const char* panel;
-  const char* atext;
-  const char* ltext;
-};
-constexpr Page kPages[] = {
+constexpr Config_Page kPages[] = {
     {"BASIC_PAGE", "المواصفات الأساسية", "Basic Settings"},
     {"GEN_PAGE", "محددات عامة", "Gen. Parameters"},
     {"FONT_PAGE", "الخطوط والألوان", "Fonts and Colors Data"},
@@ -158,7 +151,7 @@ std::string Whole_Text(const std::string& text) {
 void TSys_Config_form::Create(QWidget* owner) {
   O_Security_PForm::Create(owner);
   if (Load_Status() != 0) return;
-  Make_Pages();
+  f_pages = Make_Config_Pages(*this, kPages, std::size(kPages), QRect(12, 48, 976, 536), "SYS_CONFIG_PAGES");
   f_look.Make(*this, kLook_Items, std::size(kLook_Items),
               [this](QWidget* page, const std::string& name, const char* atext, const char* ltext, int left, int top,
                      int width) { return Make_Button(page, name, atext, ltext, left, top, width, nullptr); });
@@ -183,45 +176,16 @@ void TSys_Config_form::Create(QWidget* owner) {
               &TSys_Config_form::Test_Whats_BtnClick);
 }
 
-void TSys_Config_form::Make_Pages() {
-  f_pages = new O_Page_Form(this);
-  f_pages->setObjectName("SYS_CONFIG_PAGES");
-  f_pages->setGeometry(12, 48, 976, 536);
-  TStringList arabic;
-  TStringList latin;
-  for (const Page& page : kPages) {
-    auto* panel = dynamic_cast<O_Custom_Panel*>(Component(page.panel));
-    if (panel == nullptr) continue;
-    panel->SetBevelOuter(bvNone);
-    f_pages->addTab(panel, QString());
-    arabic.push_back(Utf8_To_Cp1256(page.atext));
-    latin.push_back(page.ltext);
-  }
-  f_pages->SetCaptions_A(arabic);
-  f_pages->SetCaptions_L(latin);
-  f_pages->SetLanguage(GetLanguage());
-  f_pages->setCurrentIndex(0);
-}
-
 O_UserBtn* TSys_Config_form::Make_Button(QWidget* parent, const std::string& name, const char* atext,
                                          const char* ltext, int left, int top, int width,
                                          void (TSys_Config_form::*click)(QObject*)) {
-  auto* button = new O_UserBtn(parent != nullptr ? parent : this);
-  button->SetName(name);
-  button->SetBtn_Id(name);
-  button->Caption().Assign(Utf8_To_Cp1256(atext), ltext);
-  button->setGeometry(left, top, width, 28);
-  if (click != nullptr) button->SetOnClick([this, click](QObject* sender) { (this->*click)(sender); });
-  button->SetLanguage(GetLanguage());
-  f_buttons.push_back(button);
-  return button;
+  std::function<void(QObject*)> on_click;
+  if (click != nullptr) on_click = [this, click](QObject* sender) { (this->*click)(sender); };
+  return Make_Config_Button(*this, parent, name, atext, ltext, left, top, width, std::move(on_click));
 }
 
 O_UserBtn* TSys_Config_form::Button(const std::string& name) const {
-  const std::string wanted = Upper_Text(name);
-  for (O_UserBtn* button : f_buttons)
-    if (Upper_Text(button->Btn_Id()) == wanted) return button;
-  return nullptr;
+  return Find_Config_Button(*const_cast<TSys_Config_form*>(this), name);
 }
 
 const O_Form_Handlers& TSys_Config_form::Form_Handlers() const {
@@ -511,44 +475,13 @@ void TSys_Config_form::Show_Menu_Images(QObject*) {
 }
 
 void TSys_Config_form::Image_Path_BtnClick(QObject*) {
-  const QString file = QFileDialog::getOpenFileName(this, QString(), To_QString(Text("_IMAGE_PATH")));
-  if (!file.isEmpty()) Put("_IMAGE_PATH", From_QString(file));
+  const std::string file = File_Dialogs().Open_File_Name(this, GetLanguage(), "", Text("_IMAGE_PATH"));
+  if (!file.empty()) Put("_IMAGE_PATH", file);
 }
 
-void TSys_Config_form::Show_Test_Result(int answer) {
-  Execute_Error(answer == 0 ? kMsg_Operation_Done : kMsg_Operation_Not_Done);
-}
+void TSys_Config_form::Test_Mail_BtnClick(QObject*) { Send_Test_Mail(*this); }
 
-void TSys_Config_form::Test_Mail_BtnClick(QObject*) {
-  const std::string address = Text("S_SMTP_TEST_MAIL");
-  if (address.empty()) {
-    Show_Message(GetLanguage(), Utf8_To_Cp1256("إسم ميل الإختبار خالي"), "Empty test Mail Name");
-    return;
-  }
-  Smtp_Mail mail;
-  mail.server = Text("S_SMTP_SERVER_NAME");
-  mail.port = std::atoi(Text("S_SMTP_PORT_NO").c_str());
-  mail.user = Text("S_SMTP_USER_NAME");
-  mail.password = Text("S_SMTP_USER_PASSWORD");
-  mail.mode = std::atoi(Combo_Value("S_SMTP_MODE").c_str());
-  mail.sender = Text("S_SMTP_MAIL");
-  mail.to = address;
-  mail.subject = kTest_Subject;
-  mail.body = kTest_Mail_Body;
-  std::string error;
-  Show_Test_Result(Send_SMTP_Mail(mail, error));
-}
-
-void TSys_Config_form::Test_Whats_BtnClick(QObject*) {
-  const std::string number = Text("S_WHATS_TEST");
-  if (number.empty()) {
-    Show_Message(GetLanguage(), Utf8_To_Cp1256("رقم الإختبار خالي"), "Empty Test Number");
-    return;
-  }
-  std::string reply;
-  Show_Test_Result(Send_Whats_Message(Text("S_WHATS_PROVIDER_URL"), Text("S_WHATS_USER_ID"), Text("S_WHATS_TOKEN"),
-                                      number, kTest_Whats_Text, "", nullptr, reply));
-}
+void TSys_Config_form::Test_Whats_BtnClick(QObject*) { Send_Test_Whats(*this); }
 
 // ---------------------------------------------------------------------------
 // Edit events

@@ -93,7 +93,6 @@ class TSys_Config_form : public O_Security_PForm {
   void Save_Config2User(QObject* sender);
 
  private:
-  void Make_Pages();
   O_UserBtn* Make_Button(QWidget* parent, const std::string& name, const char* atext, const char* ltext, int left,
                          int top, int width, void (TSys_Config_form::*click)(QObject*));
   void Fill_Modules();
@@ -108,13 +107,11 @@ class TSys_Config_form : public O_Security_PForm {
   int Save_Sys_Params();
   // The style stored for all users and activated; false when refused.
   bool Store_Style();
-  void Show_Test_Result(int answer);
 
   O_Company* F_Comp = nullptr;
   T_Logic F_Save_Comp2Disk = kLogicTrue;
   O_Page_Form* f_pages = nullptr;
   O_Look_Editor f_look;
-  std::vector<O_UserBtn*> f_buttons;
   std::string f_tabs_at_start;    // "Show Forms in separate sheets" at start
   std::string f_cnsld_validated;  // the consolidated company last validated
   bool f_close_program = false;   // -2005 confirmed: the program ends after the commit

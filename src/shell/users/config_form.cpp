@@ -1,6 +1,8 @@
 // The user configuration screen; see config_form.h.
 #include "shell/users/config_form.h"
 
+#include <QRect>
+
 #include <cstdlib>
 #include <string_view>
 
@@ -26,12 +28,12 @@
 #include "forms/utilities/form_params.h"
 #include "modules/module_config.h"
 #include "modules/user_maintenance.h"
-#include "platform/smtp_mail.h"
 #include "platform/whats_message.h"
 #include "session/companies.h"
 #include "session/message_boxes.h"
 #include "session/stored_params.h"
 #include "session/users.h"
+#include "shell/users/config_kit.h"
 
 namespace vdo {
 
@@ -42,9 +44,6 @@ extern const std::string_view shell_config_form_json;
 namespace {
 
 constexpr const char* kAll = "NO";
-constexpr const char* kTest_Subject = "Test Mail";
-constexpr const char* kTest_Mail_Body = "This is a test mail of the mail settings.";
-constexpr const char* kTest_Whats_Text = "This is a test message of the WhatsApp settings.";
 
 // The look items of the screen, on their pages.
 constexpr Look_Item kLook_Items[] = {
@@ -76,12 +75,7 @@ constexpr Look_Item kLook_Items[] = {
 };
 
 // The pages in order: the panel of the definition and the tab's captions.
-struct Page {
-  const char* panel;
-  const char* atext;
-  const char* ltext;
-};
-constexpr Page kPages[] = {
+constexpr Config_Page kPages[] = {
     {"BASIC_PAGE", "المواصفات العامة", "Basic Setting"},   {"TEXT_PAGE", "مواصفات العناوين", "Text Setting"},
     {"REPORT_PAGE", "خطوط التقارير", "Report Fonts"},     {"GRID_PAGE", "خطوط الجداول", "Grid Fonts"},
     {"GEN_PAGE", "محددات عامة", "Gen Parameters"},
@@ -98,7 +92,7 @@ TConfig_form::~TConfig_form() = default;
 void TConfig_form::Create(QWidget* owner) {
   O_Security_PForm::Create(owner);
   if (Load_Status() != 0) return;
-  Make_Pages();
+  f_pages = Make_Config_Pages(*this, kPages, std::size(kPages), QRect(12, 116, 656, 432), "CONFIG_PAGES");
   f_look.Make(*this, kLook_Items, std::size(kLook_Items),
               [this](QWidget* page, const std::string& name, const char* atext, const char* ltext, int left, int top,
                      int width) { return Make_Button(page, name, atext, ltext, left, top, width, nullptr); });
@@ -117,37 +111,11 @@ void TConfig_form::Create(QWidget* owner) {
               &TConfig_form::Test_Whats_BtnClick);
 }
 
-void TConfig_form::Make_Pages() {
-  f_pages = new O_Page_Form(this);
-  f_pages->setObjectName("CONFIG_PAGES");
-  f_pages->setGeometry(12, 116, 656, 432);
-  TStringList arabic;
-  TStringList latin;
-  for (const Page& page : kPages) {
-    auto* panel = dynamic_cast<O_Custom_Panel*>(Component(page.panel));
-    if (panel == nullptr) continue;
-    panel->SetBevelOuter(bvNone);
-    f_pages->addTab(panel, QString());
-    arabic.push_back(Utf8_To_Cp1256(page.atext));
-    latin.push_back(page.ltext);
-  }
-  f_pages->SetCaptions_A(arabic);
-  f_pages->SetCaptions_L(latin);
-  f_pages->SetLanguage(GetLanguage());
-  f_pages->setCurrentIndex(0);
-}
-
 O_UserBtn* TConfig_form::Make_Button(QWidget* parent, const std::string& name, const char* atext, const char* ltext,
                                      int left, int top, int width, void (TConfig_form::*click)(QObject*)) {
-  auto* button = new O_UserBtn(parent != nullptr ? parent : this);
-  button->SetName(name);
-  button->SetBtn_Id(name);
-  button->Caption().Assign(Utf8_To_Cp1256(atext), ltext);
-  button->setGeometry(left, top, width, 28);
-  if (click != nullptr) button->SetOnClick([this, click](QObject* sender) { (this->*click)(sender); });
-  button->SetLanguage(GetLanguage());
-  f_buttons.push_back(button);
-  return button;
+  std::function<void(QObject*)> on_click;
+  if (click != nullptr) on_click = [this, click](QObject* sender) { (this->*click)(sender); };
+  return Make_Config_Button(*this, parent, name, atext, ltext, left, top, width, std::move(on_click));
 }
 
 const O_Form_Handlers& TConfig_form::Form_Handlers() const {
@@ -200,10 +168,7 @@ T_Color TConfig_form::Look_Color(const std::string& item) const { return f_look.
 QWidget* TConfig_form::Look_Widget(const std::string& item) const { return f_look.Widget(item); }
 
 O_UserBtn* TConfig_form::Button(const std::string& name) const {
-  const std::string wanted = Upper_Text(name);
-  for (O_UserBtn* button : f_buttons)
-    if (Upper_Text(button->Btn_Id()) == wanted) return button;
-  return nullptr;
+  return Find_Config_Button(*const_cast<TConfig_form*>(this), name);
 }
 
 void TConfig_form::Defaults2Look(const O_Defaults& defaults) { f_look.From_Defaults(defaults); }
@@ -424,40 +389,9 @@ void TConfig_form::Save_Config2User(QObject*) {
   close();
 }
 
-void TConfig_form::Show_Test_Result(int answer) {
-  Execute_Error(answer == 0 ? kMsg_Operation_Done : kMsg_Operation_Not_Done);
-}
+void TConfig_form::Test_Mail_BtnClick(QObject*) { Send_Test_Mail(*this); }
 
-void TConfig_form::Test_Mail_BtnClick(QObject*) {
-  const std::string address = Text("S_SMTP_TEST_MAIL");
-  if (address.empty()) {
-    Show_Message(GetLanguage(), Utf8_To_Cp1256("رقم ميل الإختبار خالي"), "Empty test Mail Name");
-    return;
-  }
-  Smtp_Mail mail;
-  mail.server = Text("S_SMTP_SERVER_NAME");
-  mail.port = std::atoi(Text("S_SMTP_PORT_NO").c_str());
-  mail.user = Text("S_SMTP_USER_NAME");
-  mail.password = Text("S_SMTP_USER_PASSWORD");
-  mail.mode = std::atoi(Combo_Value("S_SMTP_MODE").c_str());
-  mail.sender = Text("S_SMTP_MAIL");
-  mail.to = address;
-  mail.subject = kTest_Subject;
-  mail.body = kTest_Mail_Body;
-  std::string error;
-  Show_Test_Result(Send_SMTP_Mail(mail, error));
-}
-
-void TConfig_form::Test_Whats_BtnClick(QObject*) {
-  const std::string number = Text("S_WHATS_TEST");
-  if (number.empty()) {
-    Show_Message(GetLanguage(), Utf8_To_Cp1256("رقم الإختبار خالي"), "Empty Test Number");
-    return;
-  }
-  std::string reply;
-  Show_Test_Result(Send_Whats_Message(Text("S_WHATS_PROVIDER_URL"), Text("S_WHATS_USER_ID"), Text("S_WHATS_TOKEN"),
-                                      number, kTest_Whats_Text, "", nullptr, reply));
-}
+void TConfig_form::Test_Whats_BtnClick(QObject*) { Send_Test_Whats(*this); }
 
 void Register_Config_Form_Screen() {
   Register_Screen_Definition("TConfig_form", "config_form.json", embedded::shell_config_form_json);

@@ -114,7 +114,6 @@ class TConfig_form : public O_Security_PForm {
   void Test_Whats_BtnClick(QObject* sender);
 
  private:
-  void Make_Pages();
   O_UserBtn* Make_Button(QWidget* parent, const std::string& name, const char* atext, const char* ltext,
                          int left, int top, int width, void (TConfig_form::*click)(QObject*));
   // The settings of the chosen module for the user: taken, reloaded from
@@ -128,8 +127,6 @@ class TConfig_form : public O_Security_PForm {
   // Step 1 of the save.
   void Look2Settings();
   bool Is_Logged_In_User();
-  // -2002 when the answer is 0, else -2003.
-  void Show_Test_Result(int answer);
 
   std::unique_ptr<O_User> f_own_user;
   O_User* F_User = nullptr;
@@ -137,7 +134,6 @@ class TConfig_form : public O_Security_PForm {
   T_Logic F_Save_User2Disk = kLogicTrue;
   O_Page_Form* f_pages = nullptr;
   O_Look_Editor f_look;
-  std::vector<O_UserBtn*> f_buttons;
 };
 
 // Registers the screen's definition and class.
