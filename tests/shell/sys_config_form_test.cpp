@@ -276,24 +276,18 @@ TEST_P(Sys_Config_Form_Test, TheConsolidatedCompanyIsAnotherKnownOne) {
 }
 
 TEST_P(Sys_Config_Form_Test, TheSwitchesLockTheirItemsAndTheGridColoursKeepTheirPairing) {
-  // Six distinct colours in the defaults: each shows on its own label.
-  O_Defaults& d = company_->Comp_Defaults();
   TSys_Config_form& form = screen();
-  d.SetGrid_Cell_Color(1);
-  d.SetGrid_Second_Color(2);
-  d.SetGrid_Inactive_Color(3);
-  d.SetGrid_Hilight_Color(4);
-  d.SetGrid_Mark_Hilight_Color(5);
-  d.SetGrid_Mark_Color(6);
-  d.SetGrid_User_Defined(kLogicTrue);
-  d.SetReport_Fonts_User_Defined(kLogicFalse);
-  form.Defaults_BtnClick(nullptr);  // the framework's look shown...
-  company_->Comp_Defaults().Assign(d);
+  // "Defaults Config." shows the framework's look.
+  form.Defaults_BtnClick(nullptr);
+  O_Defaults framework;
+  framework.Init_Defaults();
+  EXPECT_EQ(form.Look_Color("EDIT_COLOR_CTRL"), framework.Edit_Color());
+  EXPECT_EQ(form.Look_Color("Grid_Cell_Color"), framework.Grid_Cell_Color());
   struct Pair {
     const char* label;
     T_Color shown;
   };
-  // ...then the six colours again through their labels.
+  // Six colours through their labels, each stored in the field it pairs with.
   Scripted_Colors dialogs;
   const Pair pairs[] = {{"Grid_Cell_Color", 11},  {"Grid_Second_Cell_Color", 12}, {"Grid_Inactive_Color", 13},
                         {"Grid_Mark_Color", 14},  {"Grid_Hilight_Color", 15},     {"Grid_Hilight_Mark_Color", 16}};
