@@ -17,6 +17,7 @@
 #include "controls/base/menu_bar.h"
 #include "controls/panels/panels.h"
 #include "forms/base/open_forms.h"
+#include "controls/panels/progress.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/definitions/screen_definition.h"
 #include "forms/toolbars/tool_bars.h"
@@ -233,6 +234,51 @@ TEST_F(Master_Form_Test, AltLMirrorsTheMenuBarThePanelsAndTheBar) {
   EXPECT_GT(first_button->x(), half);
   EXPECT_EQ(main.Panel_MenuTree()->Tree()->Language(), ARABIC);
   EXPECT_TRUE(main.grab().save(QString(VDO_SHELL_GRAB_DIR) + "/main_window_ar.png"));
+}
+
+TEST_F(Master_Form_Test, TheProgressPanelSitsOnTheToolBarByTheLanguage) {
+  TMaster_Form& main = start();
+  O_Gage_Process* panel = main.Inner_Frame_Panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel, Get_Gage_Process());
+  EXPECT_EQ(panel->parentWidget(), main.Panel());
+  struct Case {
+    const char* what;
+    T_Language language;
+    int width;  // 0: as it is
+  };
+  const Case cases[] = {{"left to right", LATIN, 0},
+                        {"right to left", ARABIC, 0},
+                        {"right to left, resized", ARABIC, 1000},
+                        {"left to right again", LATIN, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    main.Set_Lang(c.language);
+    if (c.width > 0) {
+      main.setWindowState(Qt::WindowNoState);
+      main.resize(c.width, main.height());
+    }
+    QApplication::processEvents();
+    const QWidget* bar = main.Panel();
+    EXPECT_EQ(panel->width(), bar->width() / 3 * 2);
+    if (c.language == LATIN)
+      EXPECT_EQ(panel->geometry().right() + 1, main.width() - 50);
+    else
+      EXPECT_EQ(panel->x(), 50);
+    EXPECT_EQ(panel->Language(), c.language);
+  }
+  // A long run's caption shows on the window; grabbed in both languages.
+  QDir().mkpath(VDO_SHELL_GRAB_DIR);
+  for (const T_Language language : {LATIN, ARABIC}) {
+    main.Set_Lang(language);
+    Show_Process_Caption(Utf8_To_Cp1256("تحميل الجدول"), "Loading the grid");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->Caption_Text(), language == LATIN ? "Loading the grid" : Utf8_To_Cp1256("تحميل الجدول"));
+    EXPECT_TRUE(main.grab().save(QString(VDO_SHELL_GRAB_DIR) + "/main_window_progress_" +
+                                 (language == LATIN ? "en" : "ar") + ".png"));
+  }
+  main.Activate_Form();
+  EXPECT_EQ(panel->Caption_Text(), "") << "the captions are cleared when the window activates";
 }
 
 TEST_F(Master_Form_Test, TheMenuAreasAreGrabbedInBothLanguages) {

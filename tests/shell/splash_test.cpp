@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 
+#include "controls/panels/progress.h"
 #include "core/codec.h"
 
 namespace vdo {
@@ -42,6 +43,23 @@ TEST(Splash_Form, ShowsTheNamesOfItsLanguage) {
   splash.show();
   splash.Finish();
   EXPECT_FALSE(splash.isVisible());
+}
+
+TEST(Splash_Form, TheProgressPanelLiesOverItsBottomInItsLanguage) {
+  TSPLASH_FORM splash;
+  O_Gage_Process* panel = splash.Inner_Frame_Panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel, Get_Gage_Process()) << "the process-wide panel";
+  EXPECT_EQ(panel->parentWidget(), &splash);
+  EXPECT_EQ(panel->geometry().bottom(), splash.height() - 1);
+  EXPECT_EQ(panel->width(), splash.width());
+  for (const T_Language language : {LATIN, ARABIC}) {
+    splash.SetLanguage(language);
+    Show_Process_Caption(Utf8_To_Cp1256("تحميل القوائم"), "Loading the menus");
+    EXPECT_EQ(panel->Caption_Text(), language == LATIN ? "Loading the menus" : Utf8_To_Cp1256("تحميل القوائم"));
+    EXPECT_EQ(panel->geometry().bottom(), splash.height() - 1);
+  }
+  End_Process();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "core/session_info.h"
 #include "forms/base/open_forms.h"
 #include "forms/base/report_services.h"
+#include "controls/panels/progress.h"
 #include "forms/toolbars/tool_bars.h"
 #include "modules/main_menu.h"
 #include "session/companies.h"
@@ -188,6 +189,9 @@ void TMaster_Form::Start_Main(QObject*) {
 
   if (Modules_List().count() > 1) f_panel_tree->show();
 
+  // The long runs' captions show on the tool bar from now on.
+  SetInner_Frame_Panel(Get_Gage_Process());
+
   O_Panel1->hide();
   Adjust_Menu_Buttons();
   if (F_VirtualStatusBar != nullptr) F_VirtualStatusBar->fill_bar_text();
@@ -210,6 +214,7 @@ int TMaster_Form::Activate_Form() {
   InitSpeedBar();
   const int result = o_preForm::Activate_Form();
   Add_Background_Popup_Item();
+  End_Process();
   if (O_Panel1 != nullptr)
     O_Panel1->move((f_client->width() - O_Panel1->width() + 1) / 2 + 5, (f_client->height() - O_Panel1->height() + 1) / 2 + 5);
   return result;
@@ -247,6 +252,26 @@ void TMaster_Form::Layout_Client() {
   }
   Place_Menu_Tree();
   if (F_Groups_Menu_Panel != nullptr && F_Groups_Menu_Panel->Active_Group_Index() >= 0) Place_Groups_Panel();
+  Place_Progress_Panel();
+}
+
+void TMaster_Form::SetInner_Frame_Panel(O_Gage_Process* panel) {
+  F_Inner_Frame_Panel = panel;
+  if (panel == nullptr) return;
+  panel->setParent(Panel() != nullptr ? static_cast<QWidget*>(Panel()) : f_client.data());
+  Place_Progress_Panel();
+  panel->show();
+}
+
+void TMaster_Form::Place_Progress_Panel() {
+  O_Gage_Process* panel = F_Inner_Frame_Panel.data();
+  QWidget* bar = panel != nullptr ? panel->parentWidget() : nullptr;
+  if (bar == nullptr) return;
+  panel->SetLanguage(GetLanguage());
+  panel->SetProgress_Align(paLine);
+  const int width = bar->width() / 3 * 2;
+  const int left = Right_To_Left() ? 50 : this->width() - 50 - width;
+  panel->SetBounds(left, 1, width, std::max(0, bar->height() - 2));
 }
 
 QRect TMaster_Form::Work_Area_Rect() const {

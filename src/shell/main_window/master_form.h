@@ -33,6 +33,7 @@
 #include "controls/panels/graphics.h"
 #include "controls/panels/labels.h"
 #include "controls/panels/page_control.h"
+#include "controls/panels/progress.h"
 #include "controls/panels/status_panel.h"
 #include "forms/base/pre_form.h"
 #include "shell/main_window/menu_groups.h"
@@ -72,6 +73,15 @@ class TMaster_Form : public o_preForm {
   O_PageControl* Pages() const { return f_pages; }
   QMenu* Open_Popup_Menu() const { return OpenPopupMenu; }
   void SetAfter_Start_Form(TNotifyEvent event) { F_After_Start_Form = std::move(event); }
+  // The process-wide progress panel, on the tool bar once the window started
+  // (null before). The writer parents it to the tool bar and places it.
+  O_Gage_Process* Inner_Frame_Panel() const { return F_Inner_Frame_Panel.data(); }
+  void SetInner_Frame_Panel(O_Gage_Process* panel);
+  // A line on the tool bar in the window's language, two thirds of the
+  // bar's width, 50 pixels from the window's edge at the reading end (its
+  // right edge at the window's width minus 50 left to right, its left edge
+  // at 50 right to left).
+  void Place_Progress_Panel();
   // The logo panel's two captions; an empty first one keeps its text.
   void Set_Logo_Captions(const std::string& first, const std::string& second);
 
@@ -126,6 +136,7 @@ class TMaster_Form : public o_preForm {
   QPointer<O_Groups_Menu_Panel> F_Groups_Menu_Panel;
   QPointer<O_Separator> F_Seprator;
   QPointer<QMenu> OpenPopupMenu;
+  QPointer<O_Gage_Process> F_Inner_Frame_Panel;
   std::unique_ptr<O_Menus_Areas> F_Menus_Area;
   TNotifyEvent F_After_Start_Form;
   bool F_Mouse_is_Menu_Group_Sizing = false;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "controls/paint/backgrounds.h"
+#include "controls/panels/progress.h"
 #include "core/codec.h"
 #include "session/sys_params.h"
 
@@ -42,6 +43,30 @@ TSPLASH_FORM::TSPLASH_FORM(QWidget* parent) : QWidget(parent, Qt::SplashScreen |
   }
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
+  SetInner_Frame_Panel(Get_Gage_Process());
+}
+
+O_Gage_Process* TSPLASH_FORM::Inner_Frame_Panel() const {
+  // Once the main window took the panel it is no longer this window's.
+  return f_inner_frame_panel != nullptr && f_inner_frame_panel->parentWidget() == this ? f_inner_frame_panel.data()
+                                                                                      : nullptr;
+}
+
+void TSPLASH_FORM::SetInner_Frame_Panel(O_Gage_Process* panel) {
+  f_inner_frame_panel = panel;
+  if (panel == nullptr) return;
+  panel->setParent(this);
+  Place_Splash_Progress();
+  panel->show();
+}
+
+void TSPLASH_FORM::Place_Splash_Progress() {
+  O_Gage_Process* panel = Inner_Frame_Panel();
+  if (panel == nullptr) return;
+  panel->SetProgress_Align(paOver);
+  panel->SetLanguage(f_language);
+  panel->Adjust();
+  panel->raise();
 }
 
 void TSPLASH_FORM::Set_Names(const O_Text& cust_name, const O_Text& module_name) {
@@ -55,6 +80,7 @@ void TSPLASH_FORM::SetLanguage(T_Language language) {
   const bool right_to_left = Get_Language_Direction(language) == 0;
   setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
   show_texts();
+  Place_Splash_Progress();
   repaint();
 }
 
