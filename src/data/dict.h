@@ -449,9 +449,15 @@ class O_Dict : public O_Dict_Settings {
   std::string Module_Id;
   std::string Comp_Id = "NO";
   std::string Owner_Dict_Id;
-  bool has_base_relation = false;
-  bool has_detail_relation = false;
-  TStringList detail_relation_base_list;
+  // Relations between dictionaries (the start-up's S_OBJ_DEF_DETAIL_TBL
+  // rows): the dictionary is the base of one, the detail of one, and as a
+  // detail the ids of its bases.
+  bool has_base_relation() const { return F_has_base_relation; }
+  void Sethas_base_relation(bool value) { F_has_base_relation = value; }
+  bool has_detail_relation() const { return F_has_detail_relation; }
+  void Sethas_detail_relation(bool value) { F_has_detail_relation = value; }
+  const TStringList& detail_relation_base_list() const { return F_detail_relation_base_list; }
+  TStringList& detail_relation_base_list() { return F_detail_relation_base_list; }
   t_dict_approve_type approve_type = datNone;
   std::string Prefix_Dict_Id;
   T_Format_Type Format_Type = ftNone;
@@ -478,6 +484,9 @@ class O_Dict : public O_Dict_Settings {
   static std::string key_conditions(const O_Flds& flds, const std::string& alias, bool skip_last,
                                     bool skip_empty);
 
+  bool F_has_base_relation = false;
+  bool F_has_detail_relation = false;
+  TStringList F_detail_relation_base_list;
   std::string F_Name;
   std::string FId;
   std::string F_raw_Id;

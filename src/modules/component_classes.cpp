@@ -95,17 +95,24 @@ std::unique_ptr<O_Component> read_captions(Def_Object& object) {
 template <typename Linked>
 std::unique_ptr<O_Component> read_linked(Def_Object& object) {
   auto component = std::make_unique<Linked>();
-  read_items(object, "Linked_Modules", component->Linked_Modules,
-             [](Def_Object& o, O_Linked_Module_Item& item) { o.text("Module_Id", item.Module_Id); });
+  read_items(object, "Linked_Modules", component->Linked_Modules(), [](Def_Object& o, O_Linked_Module_Item& item) {
+    std::string id;
+    o.text("Module_Id", id);
+    item.SetModule_Id(id);
+  });
   return component;
 }
 
 std::unique_ptr<O_Component> read_concurency(Def_Object& object) {
   auto component = std::make_unique<O_Concurency>();
-  read_items(object, "Concurencies", component->Concurencies, [](Def_Object& o, O_Concurency_Item& item) {
-    o.text("ID", item.ID);
-    o.text("Form_Id", item.Form_Id);
-    o.text("Ctrl_Id", item.Ctrl_Id);
+  read_items(object, "Concurencies", component->Concurencies(), [](Def_Object& o, O_Concurency_Item& item) {
+    std::string id, form, ctrl;
+    o.text("ID", id);
+    o.text("Form_Id", form);
+    o.text("Ctrl_Id", ctrl);
+    item.SetID(id);
+    item.SetForm_Id(form);
+    item.SetCtrl_Id(ctrl);
   });
   return component;
 }

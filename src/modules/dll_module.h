@@ -100,6 +100,10 @@ int Register_Module_By_Id(const std::string& module_id, bool run);
 // Appends the data modules whose Module_Id equals the id exactly. 0 when
 // one was found, -1 otherwise.
 int Find_DLL_Modules(const std::string& module_id, std::vector<TDLLModule*>& target);
+// The first pass above alone: every dictionary of the definition taken into
+// the module's dictionary list, every dictionary collection's items added.
+// Always 0.
+int Register_Module_Dicts(const std::string& module_id, O_Component_Owner& owner);
 // The two passes above over the owner's components, for the upper-cased
 // module id. Always 0.
 int Register_Module_Components(const std::string& module_id, O_Component_Owner& owner, bool run);

@@ -38,7 +38,9 @@ bool register_dict(const std::shared_ptr<O_Dict>& dict, const std::string& modul
   return true;
 }
 
-void register_dicts(const std::string& module_id, O_Component_Owner& owner) {
+}  // namespace
+
+int Register_Module_Dicts(const std::string& module_id, O_Component_Owner& owner) {
   for (int i = owner.ComponentCount() - 1; i >= 0; --i) {
     O_Component* component = owner.Components(i);
     if (auto* placed = dynamic_cast<O_Dict_Component*>(component)) {
@@ -53,7 +55,10 @@ void register_dicts(const std::string& module_id, O_Component_Owner& owner) {
       }
     }
   }
+  return 0;
 }
+
+namespace {
 
 void register_others(const std::string& module_id, O_Component_Owner& owner, bool run) {
   for (int i = owner.ComponentCount() - 1; i >= 0; --i) {
@@ -78,18 +83,18 @@ void register_others(const std::string& module_id, O_Component_Owner& owner, boo
     } else if (auto* map = dynamic_cast<O_Map_Fld_Component*>(component)) {
       Register_Map_Fld_Collection(map->Collection);
     } else if (auto* concurency = dynamic_cast<O_Concurency*>(component)) {
-      for (int k = 0; k < concurency->Concurencies.Count(); ++k) {
+      for (int k = 0; k < concurency->Concurencies().Count(); ++k) {
         auto entry = std::make_unique<O_Ctrl_Concurency>();
-        entry->Assign_From_Collection(*concurency->Concurencies.GetItem(k));
+        entry->Assign_From_Collection(*concurency->Concurencies().GetItem(k));
         Ctrl_Concurencies().add(std::move(entry));
       }
     } else if (auto* running = dynamic_cast<O_Running_Modules*>(component)) {
       if (!run) continue;
-      for (int k = 0; k < running->Linked_Modules.Count(); ++k)
-        Register_Module_Id(Upper_Text(running->Linked_Modules.GetItem(k)->Module_Id));
+      for (int k = 0; k < running->Linked_Modules().Count(); ++k)
+        Register_Module_Id(Upper_Text(running->Linked_Modules().GetItem(k)->Module_Id()));
     } else if (auto* linked = dynamic_cast<O_Linked_Modules*>(component)) {
-      for (int k = 0; k < linked->Linked_Modules.Count(); ++k) {
-        const std::string id = linked->Linked_Modules.GetItem(k)->Module_Id;
+      for (int k = 0; k < linked->Linked_Modules().Count(); ++k) {
+        const std::string id = linked->Linked_Modules().GetItem(k)->Module_Id();
         Register_Loaded_Module_Id(id);
         // A linked module whose definition is not part of this program is
         // noted and passed over: the linking module registers all the same.
@@ -159,7 +164,7 @@ int Find_DLL_Modules(const std::string& module_id, std::vector<TDLLModule*>& tar
 
 int Register_Module_Components(const std::string& module_id, O_Component_Owner& owner, bool run) {
   const std::string id = Upper_Text(module_id);
-  register_dicts(id, owner);
+  Register_Module_Dicts(id, owner);
   register_others(id, owner, run);
   return 0;
 }

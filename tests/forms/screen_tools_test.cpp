@@ -5,6 +5,8 @@
 // dialog; pictures of the view and the dialog in both languages.
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -192,11 +194,14 @@ TEST_P(Screen_Tools_Test, TheDeveloperViewListsControlsAndGridsWithoutPasswords)
       EXPECT_EQ(grid->Get_astext("CLASS_NAME", row), e.class_name);
     }
     if (*e.mode != '\0') {
-      EXPECT_EQ(grid->Get_astext("CTRL_MODE_COL", row), e.mode);
+      EXPECT_EQ(grid->Get_astext("Ctrl_Mode_Col", row), e.mode);
     }
-    EXPECT_EQ(Trim_Text(grid->Get_astext("CTRL_DATA", row)), e.data);
+    EXPECT_EQ(Trim_Text(grid->Get_astext("Ctrl_Data", row)), e.data);
   }
-  EXPECT_EQ(grid->Get_astext("CTRL_FLD_NAME", row_of(grid, "CODE")), "CODE");
+  EXPECT_EQ(grid->Get_astext("Ctrl_FLD_NAME", row_of(grid, "CODE")), "CODE");
+  for (const char* column : {"Ctrl_Data_Type", "Query_Col", "Table_Query_Btn", "Ctrl_Data", "Ctrl_Mode_Col",
+                             "Ctrl_FLD_NAME"})
+    EXPECT_NE(grid->get_column_by_id(column), nullptr) << column;
   EXPECT_EQ(grid->Get_astext("DICT_ID_COL", row_of(grid, "CODE")), "BITEM");
   EXPECT_LT(row_of(grid, "PASS"), row_of(grid, "LINES")) << "grids after the other controls";
   EXPECT_EQ(row_of(grid, "LINES") + 1, row_of(grid, "QTY")) << "a grid's columns under it";
@@ -259,7 +264,8 @@ TEST_P(Screen_Tools_Test, TheBackgroundChooserStoresReplacesAndDeletes) {
       ASSERT_NE(chooser, nullptr);
       if (!file.empty()) {
         files.name = file;
-        Find_Form_Button(chooser, "LOAD_BTN")->Click_Button();
+        EXPECT_NE(chooser->findChild<QScrollArea*>("ScrollBox2"), nullptr);
+        Find_Form_Button(chooser, "Load_Btn")->Click_Button();
         EXPECT_EQ(chooser->FORM_IMAGE()->GetPicture().empty(), kLogicFalse) << "the picture shows";
       }
       chooser->FOR_ALL()->SetAsLogic(for_all ? kLogicTrue : kLogicFalse);
@@ -302,7 +308,8 @@ TEST_P(Screen_Tools_Test, TheMenuAttributeEditorInsertsThenUpdatesTheItemsRow) {
     editor->Set_Lang(LATIN);
     editor->Start_Form(editor.get());
     EXPECT_EQ(editor->Saved, kLogicFalse);
-    auto* edit = dynamic_cast<O_Control*>(editor->Get_Control("MENU_CAPTION"));
+    auto* edit = dynamic_cast<O_Control*>(editor->Get_Control("Menu_Caption"));
+    EXPECT_NE(Find_Form_Button(editor.get(), "Save_btn"), nullptr);
     EXPECT_EQ(edit->GetLText(), std::string(caption) == "New caption" ? "Old L" : "New caption");
     edit->SetAText(caption);
     edit->SetLText(caption);

@@ -205,6 +205,52 @@ TEST_P(Data_Security_Test, OpenedFromAScreenTheyKeepToItsKeyControlsDictionary) 
   EXPECT_EQ(driver.runs, 2);
 }
 
+TEST_P(Data_Security_Test, TheOpenersShowTheirScreenOnTheDictionaryAndTheHandlersGoByName) {
+  Modal_Driver driver;
+  driver.then([&](QDialog& dialog) {
+    auto* user_codes = dialog.findChild<TO_User_Data_sec*>();
+    ASSERT_NE(user_codes, nullptr);
+    EXPECT_EQ(user_codes->f_dict_id, dict_->Id());
+    EXPECT_EQ(user_codes->Text("DICT_ID_CTRL"), "Stores");
+    EXPECT_EQ(user_codes->GetLanguage(), LATIN);
+  });
+  driver.then([&](QDialog& dialog) {
+    auto* codes = dialog.findChild<TDict_Data_User_Security_Form*>();
+    ASSERT_NE(codes, nullptr);
+    EXPECT_EQ(codes->GetOwner_Module_Id(), module_);
+    EXPECT_EQ(codes->Combo("DICT_NAME")->Items_Count(), 1);
+    EXPECT_EQ(codes->Combo_Value("DICT_NAME"), dict_->Id());
+    EXPECT_EQ(codes->GetLanguage(), ARABIC);
+  });
+  Show_User_Data_Sec(id_, dict_->Id(), LATIN);
+  Show_Dict_Data_User_Security(id_, module_, dict_->Id(), ARABIC);
+  EXPECT_EQ(driver.runs, 2);
+
+  // Every handler a layout may name is found under its name.
+  const auto has = [](const O_Form_Handlers& table, o_Abs_form& form, const std::vector<const char*>& flds_events,
+                      const std::vector<const char*>& grid_events) {
+    for (const char* name : flds_events) EXPECT_TRUE(table.Find<O_Flds*>(form, name)) << name;
+    for (const char* name : grid_events) EXPECT_TRUE((table.Find<O_Custom_Grid*, T_Logic&>(form, name))) << name;
+  };
+  TDict_Data_User_Security_Form& codes = codes_screen();
+  has(codes.Form_Handlers(), codes, {"OBJ_ACCESS_GRIDKey_Flds_Event", "OBJ_ACCESS_GRIDSaved_Flds_Event"},
+      {"OBJ_ACCESS_GRIDBefore_Save", "OBJ_ACCESS_GRIDAfter_Save"});
+  EXPECT_TRUE(codes.Form_Handlers().Find<O_PreControl*>(codes, "DICT_NAMEInitData"));
+  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TDict_Data_Security_Form", nullptr, id_);
+  auto* who = dynamic_cast<TDict_Data_Security_Form*>(made.get());
+  ASSERT_NE(who, nullptr);
+  has(who->Form_Handlers(), *who, {"User_Access_GridKey_Flds_Event", "User_Access_GridSaved_Flds_Event"},
+      {"User_Access_GridBefore_Save", "User_Access_GridAfter_Save"});
+  EXPECT_TRUE((who->Form_Handlers().Find<O_Column*, int, T_Logic&>(*who, "User_Id_Valid")));
+  made = Create_Registered_Form("TO_User_Data_sec", nullptr, id_);
+  auto* mine = dynamic_cast<TO_User_Data_sec*>(made.get());
+  ASSERT_NE(mine, nullptr);
+  has(mine->Form_Handlers(), *mine, {"Data_GRIDKey_Flds_Event"}, {});
+  EXPECT_TRUE((mine->Form_Handlers().Find<O_Column*, int, T_Logic&>(*mine, "ID_CODE_Valid")));
+  EXPECT_TRUE(mine->Form_Handlers().Find<QObject*>(*mine, "Load_btnClick"));
+  EXPECT_TRUE(mine->Form_Handlers().Find<O_PreControl*>(*mine, "DICT_ID_CTRLInitData"));
+}
+
 TEST_P(Data_Security_Test, IdsWithControlCharactersWriteNothing) {
   TDict_Data_User_Security_Form& form = codes_screen();
   choose(form, false, ann_);

@@ -17,6 +17,8 @@
 #include "kit/message_recorder.h"
 #include "modules/main_menu.h"
 #include "session/message_service.h"
+#include "session/platform.h"
+#include "shell/startup/program.h"
 
 namespace vdo {
 namespace {
@@ -79,6 +81,25 @@ TEST(Program_Guard, BeepsReachTheInstalledHandler) {
   Register_Message_Service(previous);
   Set_Beep_Handler(before);
   EXPECT_EQ(beeps, 2) << "the core's beep and the message form's beep";
+}
+
+}  // namespace
+}  // namespace vdo
+
+namespace vdo {
+namespace {
+
+TEST(Program_Guard, OffscreenNoKeyboardLayoutHandlerIsInstalled) {
+  // Under the tests' offscreen platform there is no keyboard group to lock:
+  // the switch of a control's language reaches no handler.
+  std::vector<std::string> asked;
+  Set_Keyboard_Layout_Handler([&asked](const std::string& name) { asked.push_back(name); });
+  const T_Keyboard_Layout_Handler previous = Install_Keyboard_Layout_Handler();
+  EXPECT_TRUE(previous) << "the handler set before is handed back";
+  Set_Keyboard_Language(ARABIC);
+  Set_Keyboard_Language(LATIN);
+  EXPECT_TRUE(asked.empty());
+  Set_Keyboard_Layout_Handler(nullptr);
 }
 
 }  // namespace

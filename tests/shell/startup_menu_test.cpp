@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "data/dict.h"
+#include "data/dict_load.h"
 #include "modules/main_menu.h"
 #include "modules/menu_db_fixture.h"
 #include "session/basic_session.h"
@@ -124,6 +126,34 @@ TEST_P(Startup_Menu_Test, SessionMenuDropsEmptyEntriesAndTakesSystemRowsLast) {
   shell.for_each([&](O_Menu_Item& item) { abouts += item.Id() == "_SYS_ABOUT"; });
   EXPECT_EQ(abouts, 1);
   Set_Active_Main_Menu(nullptr);
+}
+
+TEST_P(Startup_Menu_Test, DictionaryRelationsMarkOnlyDictionariesThatExist) {
+  const std::string relations = sys_table("S_OBJ_DEF_DETAIL_TBL", "COMP_ID");
+  const auto dict = [this](const std::string& base) {
+    auto entry = std::make_shared<O_Dict>();
+    entry->SetId(prefix_ + base);
+    EXPECT_EQ(Register_Session_Dict(id_, "DS", entry), 0);
+    return entry;
+  };
+  const std::shared_ptr<O_Dict> base = dict("BASE");
+  const std::shared_ptr<O_Dict> detail = dict("DET");
+  const std::shared_ptr<O_Dict> orphan = dict("ORPHAN");
+  const std::shared_ptr<O_Dict> other_owner = dict("OTHER");
+  // base and detail; a base that does not exist; a row of another owner.
+  const std::vector<std::vector<std::string>> rows = {{"DICT_REL", "BASE", "DET"},
+                                                      {"DICT_REL", "NOWHERE", "ORPHAN"},
+                                                      {"OTHER_REL", "BASE", "OTHER"}};
+  for (const auto& r : rows)
+    run("INSERT INTO " + relations + " (COMP_ID, OWNER, BASE_DICT_ID, DETAIL_DICT_ID) VALUES (:C, :O, :B, :D)",
+        {{"C", prefix_}, {"O", r[0]}, {"B", prefix_ + r[1]}, {"D", prefix_ + r[2]}});
+  ASSERT_EQ(Load_Dict_Relations(id_, ""), 0);
+  EXPECT_TRUE(base->has_base_relation());
+  EXPECT_FALSE(base->has_detail_relation());
+  EXPECT_TRUE(detail->has_detail_relation());
+  EXPECT_EQ(detail->detail_relation_base_list(), TStringList{prefix_ + "BASE"});
+  EXPECT_FALSE(orphan->has_detail_relation()) << "its base does not exist: neither is marked";
+  EXPECT_FALSE(other_owner->has_detail_relation()) << "another owner's row";
 }
 
 }  // namespace

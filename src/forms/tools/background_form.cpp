@@ -50,13 +50,13 @@ void TO_background_Image_Form::Create(QWidget* owner) {
   auto* panel = dynamic_cast<QWidget*>(get_component("IMAGE_PANEL"));
   if (panel == nullptr) panel = this;
   f_scroll = new QScrollArea(panel);
-  f_scroll->setObjectName("SCROLLBOX2");
+  f_scroll->setObjectName("ScrollBox2");
   f_scroll->setGeometry(panel->rect().adjusted(2, 2, -2, -2));
   f_image = new O_Image();
   f_image->setObjectName("FORM_IMAGE");
   f_image->resize(f_scroll->viewport()->size());
   f_scroll->setWidget(f_image);
-  Add_Dialog_Button(this, "LOAD_BTN", Utf8_To_Cp1256("تحميل من القرص"), "Lo&ad From Disk", 8, 42,
+  Add_Dialog_Button(this, "Load_Btn", Utf8_To_Cp1256("تحميل من القرص"), "Lo&ad From Disk", 8, 42,
                     [this] { Load_Btn_Click(); });
   Add_Dialog_Button(this, "CLEAR_BTN", Utf8_To_Cp1256("&مسح"), "Clear&", 126, 42, [this] { Clear_Btn_Click(); });
   Add_Dialog_Button(this, "OK_BTN", Utf8_To_Cp1256("م&وافق"), "&OK", 244, 42, [this] { OK_Btn_Click(); });
@@ -97,8 +97,12 @@ void TO_background_Image_Form::Load_Image_File(const std::string& file_name) {
   F_Image_Cleared = kLogicFalse;
 }
 
+std::string TO_background_Image_Form::OpenDialog() {
+  return File_Dialogs().Open_File_Name(this, GetLanguage(), kFilter);
+}
+
 void TO_background_Image_Form::Load_Btn_Click() {
-  const std::string file = File_Dialogs().Open_File_Name(this, GetLanguage(), kFilter);
+  const std::string file = OpenDialog();
   if (file.empty()) return;
   f_file_name = file;
   Load_Image_File(file);

@@ -47,6 +47,8 @@ class TO_background_Image_Form : public O_Form {
   void O_IFFrmProp1StartForm(QObject* sender);
 
   O_Image* FORM_IMAGE() const { return f_image; }
+  // The scroll box holding the picture.
+  QScrollArea* ScrollBox2() const { return f_scroll; }
   O_CHECKBOX* FOR_ALL() const { return f_for_all; }
   T_Logic F_Image_Cleared = kLogicFalse;
   T_Logic f_ok_save = kLogicFalse;
@@ -54,6 +56,8 @@ class TO_background_Image_Form : public O_Form {
   std::string f_form_name;
 
  private:
+  // The file question of "Load": a picture file, "" when cancelled.
+  std::string OpenDialog();
   O_Image* f_image = nullptr;
   O_CHECKBOX* f_for_all = nullptr;
   QScrollArea* f_scroll = nullptr;

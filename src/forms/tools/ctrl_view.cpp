@@ -38,14 +38,14 @@ const std::vector<Editor_Column>& view_columns() {
   static const std::vector<Editor_Column> columns = {
       {"CTRL_NAME", IS_EDIT, "", nullptr, "الإسم", "Name", false, kShown, 120},
       {"CTRL_CAPTION", IS_TEXT_EDIT, "", "", "العنوان", "Caption", false, kShown, 170},
-      {"CTRL_DATA_TYPE", IS_EDIT, "", nullptr, "نوع البيان", "Data Type", false, kShown, 80},
+      {"Ctrl_Data_Type", IS_EDIT, "", nullptr, "نوع البيان", "Data Type", false, kShown, 80},
       {"CLASS_NAME", IS_EDIT, "", nullptr, "الصنف", "Class", false, kShown, 90},
-      {"QUERY_COL", IS_MEMO_CTRL, "", nullptr, "الإستعلام", "Query", false, kShown, 90},
-      {"TABLE_QUERY_BTN", IS_BTN_COLUMN, "", nullptr, "الإستعلام", "Query", false, CONTROL_IS_EDITED, 40},
+      {"Query_Col", IS_MEMO_CTRL, "", nullptr, "الإستعلام", "Query", false, kShown, 90},
+      {"Table_Query_Btn", IS_BTN_COLUMN, "", nullptr, "الإستعلام", "Query", false, CONTROL_IS_EDITED, 40},
       {"ORDER", IS_NUM_EDIT, "", nullptr, "الترتيب", "Order", false, kShown, 40},
-      {"CTRL_DATA", IS_EDIT, "", nullptr, "البيان", "Data", false, kShown, 110},
-      {"CTRL_MODE_COL", IS_EDIT, "", nullptr, "الحالة", "Mode", false, kShown, 120},
-      {"CTRL_FLD_NAME", IS_EDIT, "", nullptr, "إسم الحقل", "Field Name", false, kShown, 90},
+      {"Ctrl_Data", IS_EDIT, "", nullptr, "البيان", "Data", false, kShown, 110},
+      {"Ctrl_Mode_Col", IS_EDIT, "", nullptr, "الحالة", "Mode", false, kShown, 120},
+      {"Ctrl_FLD_NAME", IS_EDIT, "", nullptr, "إسم الحقل", "Field Name", false, kShown, 90},
       {"DICT_ID_COL", IS_EDIT, "", nullptr, "العنصر", "Dict ID", false, kShown, 80},
   };
   return columns;
@@ -76,7 +76,7 @@ void Tfrm_Ctrl::Create(QWidget* owner) {
   O_Form::Create(owner);
   f_grid = Make_Editor_Grid(*this, "", view_columns());
   f_grid->SetRow_Key_Col_Id("");
-  if (auto* button = dynamic_cast<O_Btn_Column*>(f_grid->get_column_by_id("TABLE_QUERY_BTN")))
+  if (auto* button = dynamic_cast<O_Btn_Column*>(f_grid->get_column_by_id("Table_Query_Btn")))
     button->SetOnClick([this](O_Column*, int row) { Show_Row_Query(row); });
   Place_Editor_Grid(*this, f_grid, 8, 44, width() - 16, height() - 84);
   f_count_label = new QLabel(this);
@@ -108,7 +108,7 @@ void Tfrm_Ctrl::Load_Ctrls() {
 }
 
 void Tfrm_Ctrl::Load_Ctrl_Listing() {
-  for (const char* id : {"TABLE_QUERY_BTN", "ORDER"})
+  for (const char* id : {"Table_Query_Btn", "ORDER"})
     if (O_Column* column = f_grid->get_column_by_id(id)) {
       column->SetCtrl_Mode(CONTROL_IS_HIDDEN);
       column->SetStart_Mode(CONTROL_IS_HIDDEN);
@@ -127,16 +127,16 @@ void Tfrm_Ctrl::Load_Ctrl_Listing() {
     }
     if (dynamic_cast<O_Column*>(control) != nullptr) continue;
     const int row = Add_Row(control->Ctrl_Name(), control->Ctrl_Caption(ARABIC), control->Ctrl_Caption(LATIN));
-    f_grid->Set_astext("CTRL_DATA_TYPE", row, enum_name(control->Data_Type()));
-    f_grid->Set_astext("CTRL_MODE_COL", row, enum_name(control->GetCtrl_Mode()));
+    f_grid->Set_astext("Ctrl_Data_Type", row, enum_name(control->Data_Type()));
+    f_grid->Set_astext("Ctrl_Mode_Col", row, enum_name(control->GetCtrl_Mode()));
     f_grid->Set_astext("CLASS_NAME", row, short_class_name(*control));
     f_grid->Set_astext("DICT_ID_COL", row, control->GetDict_ID());
-    f_grid->Set_astext("CTRL_FLD_NAME", row, control->GetFld_Name());
+    f_grid->Set_astext("Ctrl_FLD_NAME", row, control->GetFld_Name());
     f_grid->Set_asint("ORDER", row, Frm->Tab_Order_Of(control));
     // A password is never shown, not even to a developer.
     auto* data = dynamic_cast<O_Control*>(control);
     if (data != nullptr && control->GetCtrl_Mode() != CONTROL_IS_PASSWORD)
-      f_grid->Set_astext("CTRL_DATA", row, data->GetAsText());
+      f_grid->Set_astext("Ctrl_Data", row, data->GetAsText());
   }
 
   const std::string grid_a = Utf8_To_Cp1256("[جدول] ");
@@ -152,13 +152,13 @@ void Tfrm_Ctrl::Load_Ctrl_Listing() {
       O_Column* column = grid->get_column(i);
       const int row =
           Add_Row(column->Ctrl_Name(), col_a + column->Caption().AText(), "[COL] " + column->Caption().LText());
-      f_grid->Set_astext("CTRL_DATA_TYPE", row, enum_name(column->Data_Type()));
-      f_grid->Set_astext("CTRL_MODE_COL", row, enum_name(column->GetCtrl_Mode()));
+      f_grid->Set_astext("Ctrl_Data_Type", row, enum_name(column->Data_Type()));
+      f_grid->Set_astext("Ctrl_Mode_Col", row, enum_name(column->GetCtrl_Mode()));
       f_grid->Set_astext("CLASS_NAME", row, short_class_name(*column));
       f_grid->Set_astext("DICT_ID_COL", row, column->GetDict_ID());
-      f_grid->Set_astext("CTRL_FLD_NAME", row, column->GetFld_Name());
+      f_grid->Set_astext("Ctrl_FLD_NAME", row, column->GetFld_Name());
       if (current > 0 && column->GetCtrl_Mode() != CONTROL_IS_PASSWORD)
-        f_grid->Set_astext("CTRL_DATA", row, grid->Get_astext(column->ID(), current));
+        f_grid->Set_astext("Ctrl_Data", row, grid->Get_astext(column->ID(), current));
     }
   }
 }
@@ -167,16 +167,16 @@ int Tfrm_Ctrl::Save_Listing(const std::string& file_name) {
   std::ofstream out(file_name, std::ios::binary | std::ios::trunc);
   if (!out) return -1;
   out << "form = " << Title().LText() << "\n\n";
-  for (const char* id : {"CTRL_NAME", "CTRL_FLD_NAME", "CTRL_MODE_COL", "CTRL_DATA_TYPE", "DICT_ID_COL",
-                         "CTRL_CAPTION", "CTRL_DATA"})
+  for (const char* id : {"CTRL_NAME", "Ctrl_FLD_NAME", "Ctrl_Mode_Col", "Ctrl_Data_Type", "DICT_ID_COL",
+                         "CTRL_CAPTION", "Ctrl_Data"})
     if (O_Column* column = f_grid->get_column_by_id(id)) out << column->Caption().LText() << ",";
   out << "\n\n";
   for (int row = 1; row <= f_grid->Row_Count(); ++row) {
     const std::string caption = f_grid->Get_ltext("CTRL_CAPTION", row);
     if (caption.find("[Grid]") != std::string::npos) out << "\n";
-    out << f_grid->Get_astext("CTRL_NAME", row) << "," << f_grid->Get_astext("CTRL_FLD_NAME", row) << ","
-        << f_grid->Get_astext("CTRL_MODE_COL", row) << "," << f_grid->Get_astext("CTRL_DATA_TYPE", row) << ","
-        << f_grid->Get_astext("DICT_ID_COL", row) << "," << caption << "," << f_grid->Get_astext("CTRL_DATA", row)
+    out << f_grid->Get_astext("CTRL_NAME", row) << "," << f_grid->Get_astext("Ctrl_FLD_NAME", row) << ","
+        << f_grid->Get_astext("Ctrl_Mode_Col", row) << "," << f_grid->Get_astext("Ctrl_Data_Type", row) << ","
+        << f_grid->Get_astext("DICT_ID_COL", row) << "," << caption << "," << f_grid->Get_astext("Ctrl_Data", row)
         << "," << f_grid->Get_astext("ORDER", row) << ",\n";
   }
   return out.good() ? 0 : -1;

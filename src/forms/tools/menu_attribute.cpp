@@ -27,7 +27,7 @@ const O_Form_Handlers& TO_Menu_Attribute::Form_Handlers() const {
 
 void TO_Menu_Attribute::Create(QWidget* owner) {
   O_Form::Create(owner);
-  Add_Dialog_Button(this, "SAVE_BTN", Utf8_To_Cp1256("&حفظ"), "&Save", 8, 156, [this] { Save_btnClick(); });
+  Add_Dialog_Button(this, "Save_btn", Utf8_To_Cp1256("&حفظ"), "&Save", 8, 156, [this] { Save_btnClick(); });
   Add_Dialog_Button(this, "CANCEL_BTN", Utf8_To_Cp1256("&إلغاء"), "C&ancel", 126, 156,
                     [this] { Cancel_btnClick(); });
 }
@@ -36,7 +36,7 @@ void TO_Menu_Attribute::O_IFFrmProp1StartForm(QObject* sender) {
   (void)sender;
   Saved = kLogicFalse;
   if (FMenu == nullptr) return;
-  if (auto* caption = dynamic_cast<O_Control*>(Get_Control("MENU_CAPTION"))) {
+  if (auto* caption = dynamic_cast<O_Control*>(Get_Control("Menu_Caption"))) {
     caption->SetAText(FMenu->ACaption());
     caption->SetLText(FMenu->LCaption());
   }
@@ -45,7 +45,7 @@ void TO_Menu_Attribute::O_IFFrmProp1StartForm(QObject* sender) {
 
 int TO_Menu_Attribute::Save_btnClick() {
   if (FMenu == nullptr) return 0;
-  if (auto* caption = dynamic_cast<O_Control*>(Get_Control("MENU_CAPTION"))) {
+  if (auto* caption = dynamic_cast<O_Control*>(Get_Control("Menu_Caption"))) {
     caption->DoScreen2Buffer();
     FMenu->SetACaption(caption->GetAText());
     FMenu->SetLCaption(caption->GetLText());

@@ -261,18 +261,7 @@ void TSys_Config_form::Show_Company() {
   Put("NO_SECURE", Logic2Text(c.Not_Password()));
   Put("CNSLD_COMP_ID", c.Consolid_Comp_Id());
   f_cnsld_validated = Trim_Text(c.Consolid_Comp_Id());
-  if (O_Control* name = Ctrl("CNSLD_COMP_NAME")) {
-    std::string aname;
-    std::string lname;
-    if (!f_cnsld_validated.empty()) {
-      O_Flds row;
-      if (Get_Table_Rec_By_Values(Getsession_id(), "S_MASTER_COMP_TBL", "COMP_ID", f_cnsld_validated, &row, "") == 0) {
-        aname = row.Name_AsText("ANAME");
-        lname = row.Name_AsText("LNAME");
-      }
-    }
-    put_text("CNSLD_COMP_NAME", aname, lname);
-  }
+  Show_Cnsld_Name(f_cnsld_validated);
   Put("SYS_PREFIX", c.System_Prefix());
   if (O_Control* close_date = Ctrl("CLOSE_DATE")) close_date->SetAsDate(c.Close_date());
   f_look.From_Defaults(c.Comp_Defaults());
@@ -497,32 +486,31 @@ void TSys_Config_form::Valid_Today(O_PreControl* sender, T_Logic&) {
   }
 }
 
+bool TSys_Config_form::Show_Cnsld_Name(const std::string& id) {
+  O_Flds row;
+  const bool found = !id.empty() && Get_Table_Rec_By_Values(Getsession_id(), "S_MASTER_COMP_TBL", "COMP_ID", id,
+                                                           &row, "") == 0;
+  if (O_Control* name = Ctrl("CNSLD_COMP_NAME")) {
+    name->GetAValue()->SetAsText(found ? row.Name_AsText("ANAME") : std::string());
+    name->GetLValue()->SetAsText(found ? row.Name_AsText("LNAME") : std::string());
+    name->Buffer2Screen(name->GetLanguage());
+  }
+  return found;
+}
+
 void TSys_Config_form::Valid_Comp(O_PreControl*, T_Logic& ok) {
   const std::string id = Text("CNSLD_COMP_ID");
   if (id == f_cnsld_validated) return;
-  const auto show_name = [this](const std::string& aname, const std::string& lname) {
-    if (O_Control* name = Ctrl("CNSLD_COMP_NAME")) {
-      name->GetAValue()->SetAsText(aname);
-      name->GetLValue()->SetAsText(lname);
-      name->Buffer2Screen(name->GetLanguage());
-    }
-  };
-  if (id.empty()) {
-    show_name("", "");
-    f_cnsld_validated = id;
-    return;
-  }
-  if (Upper_Text(id) == Upper_Text(Trim_Text(Get_Session_Comp_Id(Getsession_id())))) {
+  if (!id.empty() && Upper_Text(id) == Upper_Text(Trim_Text(Get_Session_Comp_Id(Getsession_id())))) {
     ok = Execute_Error(kErr_Consolid_Comp_Is_Running);
     return;
   }
-  // The company must be one of the installation's companies.
-  O_Flds row;
-  if (Get_Table_Rec_By_Values(Getsession_id(), "S_MASTER_COMP_TBL", "COMP_ID", id, &row, "") != 0) {
+  // Empty clears the name; any other must be one of the installation's
+  // companies.
+  if (!Show_Cnsld_Name(id) && !id.empty()) {
     ok = Execute_Error(kErr_Company_Not_Exist);
     return;
   }
-  show_name(row.Name_AsText("ANAME"), row.Name_AsText("LNAME"));
   f_cnsld_validated = id;
 }
 

@@ -102,6 +102,9 @@ class TSys_Config_form : public O_Security_PForm {
   void Show_Company();
   void Take_Company();
   void Show_Sys_Params();
+  // The consolidated company's names shown (emptied for an empty id or an
+  // unknown one); whether it has a row.
+  bool Show_Cnsld_Name(const std::string& id);
   // Step 3 and 4 of the save: the switches into the session's parameters
   // and their rows. 0 or the first failure.
   int Save_Sys_Params();

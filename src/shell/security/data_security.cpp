@@ -19,6 +19,7 @@
 #include "data/record_reads.h"
 #include "data/sys_table_utils.h"
 #include "forms/base/form_prop.h"
+#include "forms/definitions/form_classes.h"
 #include "forms/engine/data_form.h"
 #include "forms/screens/screen_class.h"
 #include "grids/columns/column.h"
@@ -166,34 +167,45 @@ O_Grid* O_Data_Sec_Form::Make_Access_Grid(const std::string& name, int left, int
   return grid;
 }
 
-void O_Data_Sec_Form::Bind_Chosen_Dict_Grid(O_Grid* grid, const std::string& Key_Fld, const std::string& Key_Ctrl,
-                                            std::function<std::string()> Key_Value) {
-  grid->SetKey_Flds_Event([this, Key_Fld, Key_Value](O_Flds* flds) {
-    if (flds == nullptr) return;
-    O_Dict* dict = Chosen_Dict();
-    flds->Add_Text_Fld("COMP_ID", Chosen_Comp());
-    flds->Add_Text_Fld("DICT_ID", dict != nullptr ? dict->Id() : std::string());
-    flds->Add_Text_Fld(Key_Fld, Key_Value());
-  });
-  grid->SetSaved_Flds_Event([this](O_Flds* flds) {
-    if (flds == nullptr) return;
-    O_Dict* dict = Chosen_Dict();
-    flds->Add_Text_Fld("MODULE_ID", GetOwner_Module_Id());
-    flds->Add_Num_Fld("ACCESS_TYPE", dict != nullptr ? dict->User_Secured_Access_Type : 0);
-  });
-  grid->SetBefore_Retrieve([this, Key_Ctrl](O_Custom_Grid* g, T_Logic& ok) {
-    if (Chosen_Dict() != nullptr && !Text(Key_Ctrl).empty()) return;
-    g->Delete_grid_data();
-    ok = kLogicFalse;
-  });
-  // Every row is written again: the rows read are marked changed.
-  grid->SetBefore_Save([grid](O_Custom_Grid*, T_Logic&) {
-    for (int row = 1; row <= grid->Row_Count(); ++row)
-      if (O_Row_Info* info = grid->Get_Row_Info(row); info != nullptr && grid->Empty_Saved_Row(row) != kLogicTrue)
-        info->SetChanged(kLogicTrue);
-  });
+void O_Data_Sec_Form::Bind_Grid_Handlers(O_Grid* grid, const std::string& name, const std::string& Key_Ctrl) {
+  // The grid's events go to the screen's handlers named after the grid, so
+  // a layout that names them finds the same ones.
+  const O_Form_Handlers& handlers = Form_Handlers();
+  if (auto key = handlers.Find<O_Flds*>(*this, name + "Key_Flds_Event")) grid->SetKey_Flds_Event(key);
+  if (auto saved = handlers.Find<O_Flds*>(*this, name + "Saved_Flds_Event")) grid->SetSaved_Flds_Event(saved);
+  if (auto before = handlers.Find<O_Custom_Grid*, T_Logic&>(*this, name + "Before_Save")) grid->SetBefore_Save(before);
+  if (auto after = handlers.Find<O_Custom_Grid*, T_Logic&>(*this, name + "After_Save")) grid->SetAfter_Save(after);
+  if (!Key_Ctrl.empty())
+    grid->SetBefore_Retrieve([this, Key_Ctrl](O_Custom_Grid* g, T_Logic& ok) {
+      if (Chosen_Dict() != nullptr && !Text(Key_Ctrl).empty()) return;
+      g->Delete_grid_data();
+      ok = kLogicFalse;
+    });
   grid->Loaded();
   Register_Control(grid, static_cast<int>(Get_Controls().size()) + 1);
+}
+
+void O_Data_Sec_Form::Chosen_Dict_Key_Flds(O_Flds* flds, const std::string& Key_Fld, const std::string& Key_Value) {
+  if (flds == nullptr) return;
+  O_Dict* dict = Chosen_Dict();
+  flds->Add_Text_Fld("COMP_ID", Chosen_Comp());
+  flds->Add_Text_Fld("DICT_ID", dict != nullptr ? dict->Id() : std::string());
+  flds->Add_Text_Fld(Key_Fld, Key_Value);
+}
+
+void O_Data_Sec_Form::Chosen_Dict_Saved_Flds(O_Flds* flds) {
+  if (flds == nullptr) return;
+  O_Dict* dict = Chosen_Dict();
+  flds->Add_Text_Fld("MODULE_ID", GetOwner_Module_Id());
+  flds->Add_Num_Fld("ACCESS_TYPE", dict != nullptr ? dict->User_Secured_Access_Type : 0);
+}
+
+void O_Data_Sec_Form::Mark_Rows_Changed() {
+  // Every row is written again: the rows read are marked changed.
+  if (f_grid == nullptr) return;
+  for (int row = 1; row <= f_grid->Row_Count(); ++row)
+    if (O_Row_Info* info = f_grid->Get_Row_Info(row); info != nullptr && f_grid->Empty_Saved_Row(row) != kLogicTrue)
+      info->SetChanged(kLogicTrue);
 }
 
 // ---------------------------------------------------------------------------
@@ -213,7 +225,7 @@ void TDict_Data_User_Security_Form::Create(QWidget* owner) {
   name->Caption().Assign(Utf8_To_Cp1256("الإسم"), "Name");
   name->SetCtrl_Mode(CONTROL_IS_DISPLAYED_NON_STOP);
   name->SetCol_Width(380);
-  Bind_Chosen_Dict_Grid(grid, "USER_ID", "USER_CTRL", [this] { return Row_User_Id(); });
+  Bind_Grid_Handlers(grid, "OBJ_ACCESS_GRID", "USER_CTRL");
 }
 
 const O_Form_Handlers& TDict_Data_User_Security_Form::Form_Handlers() const {
@@ -228,6 +240,11 @@ const O_Form_Handlers& TDict_Data_User_Security_Form::Form_Handlers() const {
     t.Add("Dict_NameValidate", &F::Dict_NameValidate);
     t.Add("USER_CTRLValidate", &F::USER_CTRLValidate);
     t.Add("SEC_TYPEChangeValue", &F::SEC_TYPEChangeValue);
+    t.Add("DICT_NAMEInitData", &F::DICT_NAMEInitData);
+    t.Add("OBJ_ACCESS_GRIDKey_Flds_Event", &F::OBJ_ACCESS_GRIDKey_Flds_Event);
+    t.Add("OBJ_ACCESS_GRIDSaved_Flds_Event", &F::OBJ_ACCESS_GRIDSaved_Flds_Event);
+    t.Add("OBJ_ACCESS_GRIDBefore_Save", &F::OBJ_ACCESS_GRIDBefore_Save);
+    t.Add("OBJ_ACCESS_GRIDAfter_Save", &F::OBJ_ACCESS_GRIDAfter_Save);
     return t;
   }();
   return table;
@@ -266,8 +283,25 @@ void TDict_Data_User_Security_Form::O_PFrmProp1StartForm(QObject*) {
   Fill_Comp_List();
   Fill_Module_List(one_dict);
   Fill_Dict_Names(Combo_Value("MODULE_LIST"), f_current_dict_id);
-  if (!f_last_dict_id.empty()) Select_Value("DICT_NAME", f_last_dict_id);
+  DICT_NAMEInitData(Combo("DICT_NAME"));
   Apply_Chosen_Dict();
+}
+
+void TDict_Data_User_Security_Form::DICT_NAMEInitData(O_PreControl*) {
+  // The dictionary chosen last is chosen again.
+  if (!f_last_dict_id.empty()) Select_Value("DICT_NAME", f_last_dict_id);
+}
+
+void TDict_Data_User_Security_Form::OBJ_ACCESS_GRIDKey_Flds_Event(O_Flds* Flds) {
+  Chosen_Dict_Key_Flds(Flds, "USER_ID", Row_User_Id());
+}
+
+void TDict_Data_User_Security_Form::OBJ_ACCESS_GRIDSaved_Flds_Event(O_Flds* Flds) { Chosen_Dict_Saved_Flds(Flds); }
+
+void TDict_Data_User_Security_Form::OBJ_ACCESS_GRIDBefore_Save(O_Custom_Grid*, T_Logic&) { Mark_Rows_Changed(); }
+
+void TDict_Data_User_Security_Form::OBJ_ACCESS_GRIDAfter_Save(O_Custom_Grid*, T_Logic&) {
+  Refresh_If_Logged_In(!Is_Group() && Text("USER_CTRL") == Get_Session_User_Id(Getsession_id()));
 }
 
 void TDict_Data_User_Security_Form::Dict_NameChangeValue(O_PreControl*) {
@@ -319,9 +353,7 @@ void TDict_Data_User_Security_Form::O_PFrmProp1DoIt(QObject*) {
     SetOp_error(kErr_Invalid_Data);
     return;
   }
-  const int status = Save_Grids_Data();
-  SetOp_error(status);
-  if (status == 0) Refresh_If_Logged_In(!Is_Group() && user == Get_Session_User_Id(Getsession_id()));
+  SetOp_error(Save_Grids_Data());
 }
 
 void TDict_Data_User_Security_Form::O_PFrmProp1After_Commit(QObject*) {
@@ -343,30 +375,23 @@ void TO_User_Data_sec::Create(QWidget* owner) {
   code->SetValidate_Foreign(kLogicTrue);
   code->Caption().Assign(Utf8_To_Cp1256("الرقم"), "Code");
   code->SetCol_Width(160);
-  code->SetOn_Valid([this](O_Column*, int row, T_Logic&) { Mark_Stored_Code(row); });
   O_Column* name = grid->Add_column("ID_COL_NAME", IS_TEXT_EDIT);
   name->Caption().Assign(Utf8_To_Cp1256("الإسم"), "Name");
   name->SetCtrl_Mode(CONTROL_IS_DISPLAYED_NON_STOP);
   name->SetCol_Width(300);
-  grid->SetKey_Flds_Event([this](O_Flds* flds) {
-    if (flds == nullptr) return;
-    flds->Add_Text_Fld("COMP_ID", Get_Session_Comp_Id(Getsession_id()));
-    flds->Add_Text_Fld("DICT_ID", f_dict_id);
-    flds->Add_Text_Fld("USER_ID", Text("USER_CODE"));
-  });
+  if (auto valid = Form_Handlers().Find<O_Column*, int, T_Logic&>(*this, "ID_CODE_Valid")) code->SetOn_Valid(valid);
+  Bind_Grid_Handlers(grid, "Data_GRID", "");
   grid->SetBefore_Retrieve([this](O_Custom_Grid* g, T_Logic& ok) {
     if (!f_dict_id.empty() && !Text("USER_CODE").empty()) return;
     g->Delete_grid_data();
     ok = kLogicFalse;
   });
-  grid->Loaded();
-  Register_Control(grid, static_cast<int>(Get_Controls().size()) + 1);
   auto* load = new O_UserBtn(this);
   load->SetName("Load_btn");
   load->SetBtn_Id("Load_btn");
   load->Caption().Assign(Utf8_To_Cp1256("تحميل"), "Load");
   load->setGeometry(408, 80, 100, 26);
-  load->SetOnClick([this](QObject*) { Load_User_Codes(); });
+  if (auto click = Form_Handlers().Find<QObject*>(*this, "Load_btnClick")) load->SetOnClick(click);
   load->SetLanguage(GetLanguage());
 }
 
@@ -378,6 +403,10 @@ const O_Form_Handlers& TO_User_Data_sec::Form_Handlers() const {
     t.Add("O_PFrmProp1DoIt", &F::O_PFrmProp1DoIt);
     t.Add("O_PFrmProp1After_Commit", &F::O_PFrmProp1After_Commit);
     t.Add("USER_CODEValidate", &F::USER_CODEValidate);
+    t.Add("Load_btnClick", &F::Load_btnClick);
+    t.Add("DICT_ID_CTRLInitData", &F::DICT_ID_CTRLInitData);
+    t.Add("ID_CODE_Valid", &F::ID_CODE_Valid);
+    t.Add("Data_GRIDKey_Flds_Event", &F::Data_GRIDKey_Flds_Event);
     return t;
   }();
   return table;
@@ -394,7 +423,7 @@ void TO_User_Data_sec::O_PFrmProp1StartForm(QObject*) {
   if (dict == nullptr) return;
   SetOwner_Module_Id(dict->Module_Id);
   if (O_Column* code = f_grid != nullptr ? f_grid->get_column_by_id("ID_CODE") : nullptr) code->SetDict_ID(dict->Id());
-  show_names(Ctrl("DICT_ID_CTRL"), dict->Obj_Name().AText(), dict->Obj_Name().LText());
+  DICT_ID_CTRLInitData(Ctrl("DICT_ID_CTRL"));
   O_PREFrmProp* prop = Form_Prop();
   if (prop == nullptr) return;
   if (dict->User_Secured_Access_Type == 1)
@@ -402,6 +431,22 @@ void TO_User_Data_sec::O_PFrmProp1StartForm(QObject*) {
   else
     prop->Caption().Assign(Utf8_To_Cp1256("مستخدمين غير مسموح لهم إستخدام البيانات"), "Users Can not Access Data");
   setWindowTitle(To_QString(prop->Caption().Get(GetLanguage())));
+}
+
+void TO_User_Data_sec::DICT_ID_CTRLInitData(O_PreControl* sender) {
+  O_Dict* dict = f_dict_id.empty() ? nullptr : get_dict(f_dict_id);
+  if (dict != nullptr) show_names(dynamic_cast<O_Control*>(sender), dict->Obj_Name().AText(), dict->Obj_Name().LText());
+}
+
+void TO_User_Data_sec::Load_btnClick(QObject*) { Load_User_Codes(); }
+
+void TO_User_Data_sec::ID_CODE_Valid(O_Column*, int Row_No, T_Logic&) { Mark_Stored_Code(Row_No); }
+
+void TO_User_Data_sec::Data_GRIDKey_Flds_Event(O_Flds* Flds) {
+  if (Flds == nullptr) return;
+  Flds->Add_Text_Fld("COMP_ID", Get_Session_Comp_Id(Getsession_id()));
+  Flds->Add_Text_Fld("DICT_ID", f_dict_id);
+  Flds->Add_Text_Fld("USER_ID", Text("USER_CODE"));
 }
 
 void TO_User_Data_sec::Load_User_Codes() {
@@ -469,12 +514,12 @@ void TDict_Data_Security_Form::Create(QWidget* owner) {
   user->SetDict_ID("S_USER");
   user->Caption().Assign(Utf8_To_Cp1256("رقم المستخدم"), "User ID");
   user->SetCol_Width(180);
-  user->SetOn_Valid([this](O_Column* col, int row, T_Logic& ok) { User_Id_Valid(col, row, ok); });
+  if (auto valid = Form_Handlers().Find<O_Column*, int, T_Logic&>(*this, "User_Id_Valid")) user->SetOn_Valid(valid);
   O_Column* name = grid->Add_column("USER_NAME", IS_TEXT_EDIT);
   name->Caption().Assign(Utf8_To_Cp1256("إسم المستخدم"), "User name");
   name->SetCtrl_Mode(CONTROL_IS_DISPLAYED_NON_STOP);
   name->SetCol_Width(380);
-  Bind_Chosen_Dict_Grid(grid, "ID_CODE", "ID_CTRL", [this] { return Text("ID_CTRL"); });
+  Bind_Grid_Handlers(grid, "User_Access_Grid", "ID_CTRL");
 }
 
 const O_Form_Handlers& TDict_Data_Security_Form::Form_Handlers() const {
@@ -488,6 +533,11 @@ const O_Form_Handlers& TDict_Data_Security_Form::Form_Handlers() const {
     t.Add("Dict_NameChangeValue", &F::Dict_NameChangeValue);
     t.Add("Dict_NameValidate", &F::Dict_NameValidate);
     t.Add("ID_CTRLValidate", &F::ID_CTRLValidate);
+    t.Add("User_Id_Valid", &F::User_Id_Valid);
+    t.Add("User_Access_GridKey_Flds_Event", &F::User_Access_GridKey_Flds_Event);
+    t.Add("User_Access_GridSaved_Flds_Event", &F::User_Access_GridSaved_Flds_Event);
+    t.Add("User_Access_GridBefore_Save", &F::User_Access_GridBefore_Save);
+    t.Add("User_Access_GridAfter_Save", &F::User_Access_GridAfter_Save);
     return t;
   }();
   return table;
@@ -573,13 +623,59 @@ void TDict_Data_Security_Form::O_PFrmProp1DoIt(QObject*) {
     SetOp_error(kErr_Invalid_Data);
     return;
   }
+  SetOp_error(Save_Grids_Data());
+}
+
+void TDict_Data_Security_Form::User_Access_GridKey_Flds_Event(O_Flds* Flds) {
+  Chosen_Dict_Key_Flds(Flds, "ID_CODE", Text("ID_CTRL"));
+}
+
+void TDict_Data_Security_Form::User_Access_GridSaved_Flds_Event(O_Flds* Flds) { Chosen_Dict_Saved_Flds(Flds); }
+
+void TDict_Data_Security_Form::User_Access_GridBefore_Save(O_Custom_Grid*, T_Logic&) { Mark_Rows_Changed(); }
+
+void TDict_Data_Security_Form::User_Access_GridAfter_Save(O_Custom_Grid*, T_Logic&) {
+  if (f_grid == nullptr) return;
   const std::string me = Get_Session_User_Id(Getsession_id());
   bool mine = false;
   for (int row = 1; row <= f_grid->Row_Count(); ++row)
     if (Trim_Text(f_grid->Get_astext("USER_ID", row)) == me) mine = true;
-  const int status = Save_Grids_Data();
-  SetOp_error(status);
-  if (status == 0) Refresh_If_Logged_In(mine);
+  Refresh_If_Logged_In(mine);
+}
+
+// ---------------------------------------------------------------------------
+// Openers
+
+namespace {
+
+// The screen of the class on the session, in the language, shown modally
+// after `prepare`; freed when it closes.
+template <class Screen>
+void Show_Data_Sec_Screen(const char* class_name, const std::string& session_id, T_Language language,
+                          const std::function<void(Screen&)>& prepare) {
+  std::unique_ptr<U_Abs_form> made = Create_Registered_Form(class_name, nullptr, session_id);
+  auto* screen = dynamic_cast<Screen*>(made.get());
+  if (screen == nullptr) return;
+  prepare(*screen);
+  screen->Set_Lang(language);
+  screen->Show_Form(kLogicTrue, kLogicTrue);
+}
+
+}  // namespace
+
+void Show_User_Data_Sec(const std::string& session_id, const std::string& dict_id, T_Language language) {
+  Show_Data_Sec_Screen<TO_User_Data_sec>("TO_User_Data_sec", session_id, language,
+                                         [&dict_id](TO_User_Data_sec& screen) { screen.f_dict_id = dict_id; });
+}
+
+void Show_Dict_Data_User_Security(const std::string& session_id, const std::string& module_id,
+                                  const std::string& dict_id, T_Language language) {
+  Show_Data_Sec_Screen<TDict_Data_User_Security_Form>(
+      "TDict_Data_User_Security_Form", session_id, language,
+      [&module_id, &dict_id](TDict_Data_User_Security_Form& screen) {
+        screen.f_current_dict_id = dict_id;
+        screen.SetOwner_Module_Id(module_id);
+      });
 }
 
 }  // namespace vdo

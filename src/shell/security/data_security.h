@@ -26,7 +26,10 @@
 
 namespace vdo {
 
+class O_Column;
+class O_Custom_Grid;
 class O_Dict;
+class O_Flds;
 class O_Grid;
 
 // What the data-security screens share: the company, module and dictionary
@@ -54,11 +57,18 @@ class O_Data_Sec_Form : public O_Security_PForm {
  protected:
   // A grid on the screen over S_USER_ACCESS_TBL; registered as a control.
   O_Grid* Make_Access_Grid(const std::string& name, int left, int top, int width, int height);
-  // The events of a grid of the chosen dictionary's rows, keyed by company,
-  // dictionary and Key_Fld (Key_Value); nothing is read while Key_Ctrl is
-  // empty, and a save writes every row again. Registers the grid.
-  void Bind_Chosen_Dict_Grid(O_Grid* grid, const std::string& Key_Fld, const std::string& Key_Ctrl,
-                             std::function<std::string()> Key_Value);
+  // The grid's events bound to the screen's handlers `name` + "Key_Flds_Event",
+  // "Saved_Flds_Event", "Before_Save" and "After_Save" (those it has); with
+  // a Key_Ctrl nothing is read while it or the chosen dictionary is empty.
+  // Registers the grid.
+  void Bind_Grid_Handlers(O_Grid* grid, const std::string& name, const std::string& Key_Ctrl);
+  // A grid of the chosen dictionary's rows: keyed by company, dictionary and
+  // Key_Fld = Key_Value; each written row gets the owner module and the
+  // dictionary's access type; before a save every row is marked changed,
+  // so all are written again.
+  void Chosen_Dict_Key_Flds(O_Flds* flds, const std::string& Key_Fld, const std::string& Key_Value);
+  void Chosen_Dict_Saved_Flds(O_Flds* flds);
+  void Mark_Rows_Changed();
   O_Grid* f_grid = nullptr;
 };
 
@@ -87,6 +97,12 @@ class TDict_Data_User_Security_Form : public O_Data_Sec_Form {
   void Dict_NameValidate(O_PreControl* sender, T_Logic& ok);
   void USER_CTRLValidate(O_PreControl* sender, T_Logic& ok);
   void SEC_TYPEChangeValue(O_PreControl* sender);
+  void DICT_NAMEInitData(O_PreControl* sender);
+  void OBJ_ACCESS_GRIDKey_Flds_Event(O_Flds* Flds);
+  void OBJ_ACCESS_GRIDSaved_Flds_Event(O_Flds* Flds);
+  void OBJ_ACCESS_GRIDBefore_Save(O_Custom_Grid* Grid, T_Logic& Ok);
+  // The logged-in user's codes reloaded when the rows are his.
+  void OBJ_ACCESS_GRIDAfter_Save(O_Custom_Grid* Grid, T_Logic& Ok);
 };
 
 class TO_User_Data_sec : public O_Data_Sec_Form {
@@ -107,6 +123,11 @@ class TO_User_Data_sec : public O_Data_Sec_Form {
   void O_PFrmProp1DoIt(QObject* sender);
   void O_PFrmProp1After_Commit(QObject* sender);
   void USER_CODEValidate(O_PreControl* sender, T_Logic& ok);
+  void Load_btnClick(QObject* sender);
+  // The dictionary's name.
+  void DICT_ID_CTRLInitData(O_PreControl* sender);
+  void ID_CODE_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Data_GRIDKey_Flds_Event(O_Flds* Flds);
 };
 
 class TDict_Data_Security_Form : public O_Data_Sec_Form {
@@ -128,9 +149,21 @@ class TDict_Data_Security_Form : public O_Data_Sec_Form {
   void ID_CTRLValidate(O_PreControl* sender, T_Logic& ok);
   // -1130 for a user already in another row; else the user must exist.
   void User_Id_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void User_Access_GridKey_Flds_Event(O_Flds* Flds);
+  void User_Access_GridSaved_Flds_Event(O_Flds* Flds);
+  void User_Access_GridBefore_Save(O_Custom_Grid* Grid, T_Logic& Ok);
+  // The logged-in user's codes reloaded when he is among the rows.
+  void User_Access_GridAfter_Save(O_Custom_Grid* Grid, T_Logic& Ok);
 
  private:
   std::string f_last_dict_id;
 };
+
+// Openers: the screen made on the session and language, shown modally and
+// freed. The first shows a user's codes of the dictionary; the second one
+// user's or group's codes of that dictionary only, in the module.
+void Show_User_Data_Sec(const std::string& session_id, const std::string& dict_id, T_Language language);
+void Show_Dict_Data_User_Security(const std::string& session_id, const std::string& module_id,
+                                  const std::string& dict_id, T_Language language);
 
 }  // namespace vdo

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <iostream>
 
 #include "controls/base/startup.h"
@@ -23,8 +24,10 @@
 #include "grids/columns/small_column_kinds.h"
 #include "grids/grid/page_guard.h"
 #include "modules/startup.h"
+#include "platform/keyboard_layout.h"
 #include "session/config_files.h"
 #include "session/message_service.h"
+#include "session/platform.h"
 #include "session/session.h"
 #include "session/startup.h"
 #include "session/version.h"
@@ -131,6 +134,7 @@ int Run_Program(const std::string& main_module_id, const std::vector<std::string
   const mode_t old_mask = ::umask(077);
   QCoreApplication::setApplicationName(QString::fromLatin1(kProgram_Title));
   const T_Beep_Handler old_beep = Set_Beep_Handler([] { QApplication::beep(); });
+  const T_Keyboard_Layout_Handler old_layout = Install_Keyboard_Layout_Handler();
   const T_Tick_Source_Factory old_ticks = Install_Qt_Tick_Source();
   Main_Data().single_session = true;
   if (Start_Session_Subsystem(folder) != 0) return 2;
@@ -188,8 +192,16 @@ int Run_Program(const std::string& main_module_id, const std::vector<std::string
   Stop_Session_Subsystem();
   Set_Tick_Source_Factory(old_ticks);
   Set_Beep_Handler(old_beep);
+  Set_Keyboard_Layout_Handler(old_layout);
   ::umask(old_mask);
   return exit_code;
+}
+
+T_Keyboard_Layout_Handler Install_Keyboard_Layout_Handler() {
+  // Only a window on an X display has a keyboard group to lock; offscreen
+  // and elsewhere the switch changes nothing.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return Set_Keyboard_Layout_Handler(nullptr);
+  return Set_Keyboard_Layout_Handler([](const std::string& layout_name) { Lock_Keyboard_Layout("", layout_name); });
 }
 
 }  // namespace vdo

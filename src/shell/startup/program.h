@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "session/platform.h"
+
 namespace vdo {
 
 class O_Main;
@@ -50,6 +52,12 @@ struct T_Program_Hooks {
   // Sets up the application object before `Init` (hooks of later steps).
   std::function<void(O_Main& app)> prepare;
 };
+
+// Typing follows a control's language: on an X display the keyboard-layout
+// handler locks the keyboard group of the language switched to (Arabic or
+// Latin, when the keyboard holds both); offscreen or elsewhere no handler
+// is installed. Returns the handler set before.
+T_Keyboard_Layout_Handler Install_Keyboard_Layout_Handler();
 
 // Runs the program on the arguments after the program name; see above.
 int Run_Program(const std::string& main_module_id, const std::vector<std::string>& arguments,

@@ -22,7 +22,9 @@
 #include "modules/main_menu.h"
 #include "modules/menu_rows.h"
 #include "modules/module_menus.h"
+#include "session/basic_session.h"
 #include "session/files.h"
+#include "session/sys_params.h"
 #include "shell/startup/system_menu.h"
 
 namespace vdo {
@@ -75,15 +77,15 @@ int Load_Dict_Relations(const std::string& session_id, const std::string& condit
     const std::string base_id = Trim_Text(row->get_text("BASE_DICT_ID"));
     O_Dict* base = base_id.empty() ? nullptr : Get_Dict_By_Id(session_id, base_id);
     if (base == nullptr) continue;
-    base->has_base_relation = true;
+    base->Sethas_base_relation(true);
     const std::string detail_id = Trim_Text(row->get_text("DETAIL_DICT_ID"));
     O_Dict* detail = detail_id.empty() ? nullptr : Get_Dict_By_Id(session_id, detail_id);
     if (detail == nullptr) continue;
-    detail->has_detail_relation = true;
+    detail->Sethas_detail_relation(true);
     TStringList items;
     Split_Delimited_Into(base_id, ';', items);
     for (const std::string& item : items) {
-      TStringList& list = detail->detail_relation_base_list;
+      TStringList& list = detail->detail_relation_base_list();
       if (!item.empty() && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
     }
   }
@@ -103,7 +105,12 @@ void Register_Startup_Schema() {
   Add_Table_Schema_Columns("S_CONFIG_TBL", {Text_Col("MODULE_ID", 10), Text_Col("START_LANG", 2)}, {"MODULE_ID"});
 }
 
-int Load_Session_Captions(const std::string& /*session_id*/) { return 0; }
+int Load_Captions_Category(const std::string& /*session_id*/, const std::string& /*category*/) { return 0; }
+
+int Load_Session_Captions(const std::string& session_id) {
+  Load_Captions_Category(session_id, Get_Session_Main_Params(session_id).Caption_Text_Category());
+  return 0;
+}
 
 std::string App_Icon_File(const std::string& session_id, const std::string& name) {
   return Find_Path_No_Case(Get_Session_Path(session_id) + "IMAGES/PROG/" + name + ".ico");

@@ -33,8 +33,12 @@ void Build_Session_Main_Menu(o_main_menu& menu, const std::string& session_id, c
 // the table is missing or the query opened; else the open's status.
 int Load_Dict_Relations(const std::string& session_id, const std::string& condition);
 
-// The caption texts of the session's caption category. No category loader
-// reads anything yet, so the captions stay as registered. 0.
+// The caption texts of a caption category for the session. No category
+// has texts of its own yet: nothing is loaded and the captions stay as
+// registered. 0.
+int Load_Captions_Category(const std::string& session_id, const std::string& category);
+// The caption texts of the session's caption category (its system
+// parameter S_CAPTION_TEXT_CATEGORY) through `Load_Captions_Category`. 0.
 int Load_Session_Captions(const std::string& session_id);
 
 // The application's icon file: the session's data path + "IMAGES/PROG/" +

@@ -34,6 +34,9 @@ int Register_System_Dict(std::string& error) {
       const std::string& id = placed->Dict->Id();
       if (id == "S_USER" || id == "S_Rep_Config" || id == "S_GROUP") placed->Dict->Use_System_Prefix = kLogicFalse;
     }
+  // Its dictionaries belong to the system module; what else the definition
+  // holds is registered with the data module.
+  Register_Module_Dicts(kSystem_Module_Id, *made);
   return Register_DLL_Module_Once(kSystem_Module_Id, "", *made, false);
 }
 

@@ -134,8 +134,8 @@ TEST(DS_System_Definition, HoldsItsComponentsInOrder) {
   O_Linked_Modules* linked = copy.named<O_Linked_Modules>("DS_Linked_Modules");
   ASSERT_NE(linked, nullptr);
   std::string linked_ids;
-  for (int k = 0; k < linked->Linked_Modules.Count(); ++k)
-    linked_ids += linked->Linked_Modules.GetItem(k)->Module_Id + " ";
+  for (int k = 0; k < linked->Linked_Modules().Count(); ++k)
+    linked_ids += linked->Linked_Modules().GetItem(k)->Module_Id() + " ";
   EXPECT_EQ(linked_ids, "GL AR ST TX AP PU CB LC MB ");
   ASSERT_EQ(copy.all<O_Captions>().size(), 1u);
   EXPECT_EQ(copy.all<O_Captions>()[0]->Captions.Count(), 0);
