@@ -51,29 +51,20 @@ int Read_Tree_Distr(const std::string& session_id, const std::string& distr_id, 
 int Read_Tree_Sons(const std::string& session_id, const std::string& sponsor_id, std::vector<T_Tree_Distr>& sons,
                    long long* rows_read) {
   sons.clear();
+  // The sons with a mark for those that are sponsors themselves: one probe
+  // of the SPONSOR_ID index per son, in the same read.
   O_Query query;
-  query.SQL() = {kTree_Columns, "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID",
+  query.SQL() = {kTree_Columns + std::string(", Case When Exists (Select 1 From &DS_DISTR_TBL B Where B.SPONSOR_ID = "
+                                              "A.DISTR_ID) Then 1 Else 0 End HAS_SONS"),
+                 "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID",
                  "Order By A.DISTR_LEVEL, A.DISTR_ORDER, A.DISTR_ID"};
   query.Params().Set_Text("SPONSOR_ID", sponsor_id);
   if (const int rc = query.Open_Query(session_id); rc != 0) return rc;
-  for (; !query.Eof(); query.Next()) sons.push_back(tree_row(query));
-  count(rows_read, static_cast<long long>(sons.size()));
-  if (sons.empty()) return 0;
-  // Which sons are sponsors themselves: one row per such son, over the
-  // SPONSOR_ID index.
-  O_Query parents;
-  parents.SQL() = {"Select B.SPONSOR_ID", "From &DS_DISTR_TBL B",
-                   "Where B.SPONSOR_ID In (Select A.DISTR_ID From &DS_DISTR_TBL A Where A.SPONSOR_ID = :SPONSOR_ID)",
-                   "Group By B.SPONSOR_ID"};
-  parents.Params().Set_Text("SPONSOR_ID", sponsor_id);
-  if (const int rc = parents.Open_Query(session_id); rc != 0) {
-    sons.clear();
-    return rc;
+  for (; !query.Eof(); query.Next()) {
+    sons.push_back(tree_row(query));
+    sons.back().has_sons = query.AsNum("HAS_SONS") != 0;
   }
-  std::unordered_set<std::string> with_sons;
-  for (; !parents.Eof(); parents.Next()) with_sons.insert(Trim_Text(parents.Stored_Text("SPONSOR_ID")));
-  count(rows_read, static_cast<long long>(with_sons.size()));
-  for (T_Tree_Distr& son : sons) son.has_sons = with_sons.count(son.id) > 0;
+  count(rows_read, static_cast<long long>(sons.size()));
   return 0;
 }
 

@@ -60,8 +60,8 @@ TEST_P(Distr_Tree_Test, RootSonsInOrderAndEachSonReadWhenOpened) {
   EXPECT_EQ(top(form, 1)->ID(), "400009");
   EXPECT_EQ(son_ids(root), (std::vector<std::string>{"400008", "400002", "400003", "400004"}));
   EXPECT_EQ(tree->Current_Node(), root);
-  // One row for R, its five sons, and one for each son with sons (A, B).
-  EXPECT_EQ(form.Rows_Read(), 1 + 5 + 2);
+  // One row for R and one for each of its five sons (each carrying its mark).
+  EXPECT_EQ(form.Rows_Read(), 1 + 5);
 
   O_TreeNode* a = son(root, "400002");
   EXPECT_EQ(a->GetLText(0), "400002 -  :Adel - Level :<2> - Order :<1> - ICode :<0100101001>");
@@ -73,7 +73,7 @@ TEST_P(Distr_Tree_Test, RootSonsInOrderAndEachSonReadWhenOpened) {
 
   tree->Expand_Node(a);
   EXPECT_EQ(son_ids(a), (std::vector<std::string>{"400005"}));
-  EXPECT_EQ(form.Rows_Read(), 8 + 1 + 1) << "A1, and A1 has sons";
+  EXPECT_EQ(form.Rows_Read(), 6 + 1) << "A1 alone";
   O_TreeNode* a1 = son(a, "400005");
   tree->Expand_Node(a1);
   EXPECT_EQ(son_ids(a1), (std::vector<std::string>{"400006"}));
@@ -107,7 +107,10 @@ TEST_P(Distr_Tree_Test, AGeneratedNetworkIsReadALevelAtATime) {
   O_TreeNode* top_node = top(form, 0);
   ASSERT_EQ(top_node->Count(), sons_of(root));
   EXPECT_GE(top_node->Count(), made.root_sons);
-  EXPECT_EQ(form.Rows_Read(), 1 + sons_of(root) + sponsors_among_sons_of(root));
+  EXPECT_EQ(form.Rows_Read(), 1 + sons_of(root)) << "the root and its sons, no more";
+  int marked = 0;
+  for (int i = 0; i < top_node->Count(); ++i) marked += top_node->sons().get_item(i)->HasChildren() ? 1 : 0;
+  EXPECT_EQ(marked, sponsors_among_sons_of(root)) << "an expand mark on every son who is a sponsor";
   // The son with the most sons, opened: only his sons are read.
   const std::string t = physical("DS_DISTR_TBL");
   Db_Result widest_row = select_bound("SELECT B.SPONSOR_ID, COUNT(*) FROM " + t + " B WHERE B.SPONSOR_ID IN (SELECT A.DISTR_ID FROM " +
@@ -121,7 +124,7 @@ TEST_P(Distr_Tree_Test, AGeneratedNetworkIsReadALevelAtATime) {
   const long long before = form.Rows_Read();
   form.Tree()->Tree()->Expand_Node(widest);
   EXPECT_EQ(widest->Count(), most);
-  EXPECT_EQ(form.Rows_Read() - before, most + sponsors_among_sons_of(widest->ID()));
+  EXPECT_EQ(form.Rows_Read() - before, most);
   for (int i = 0; i < widest->Count(); ++i) {
     O_TreeNode* grandson = widest->sons().get_item(i);
     EXPECT_EQ(grandson->HasChildren(), sons_of(grandson->ID()) > 0) << grandson->ID();
