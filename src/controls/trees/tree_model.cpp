@@ -137,7 +137,12 @@ void O_TreeNode::Free_Data() {
 }
 
 void O_TreeNode::Change_Notify() {
-  if (FParent != nullptr && FParent->FState && !FTree->f_quiet) FTree->Update_Extent();
+  if (FParent == nullptr || !FParent->FState || FTree->f_quiet) return;
+  // Within a bulk update the extent is measured once at its end.
+  if (FTree->In_Bulk())
+    FTree->f_bulk_other_change = true;
+  else
+    FTree->Update_Extent();
 }
 
 // ---------------------------------------------------------------------------
@@ -403,8 +408,10 @@ int O_Tree_Model::Link_Node(O_TreeNode* node, std::unique_ptr<O_TreeNode> value,
   if (!FBlockInsert) {
     Number_Up_To(added);
     result = added->FIndex;
+    if (added->FParent->FState && !f_quiet) Update_Extent_Below(added->FParent);
+  } else {
+    f_bulk_parents.push_back(added->FParent);
   }
-  added->Change_Notify();
   Sync_And_Repaint();
   return result;
 }
@@ -524,7 +531,10 @@ void O_Tree_Model::Set_Level(O_TreeNode* node, int level) {
 }
 
 void O_Tree_Model::BeginUpdate() {
-  if (UpdateCount++ == 0) FBlockInsert = true;
+  if (UpdateCount++ != 0) return;
+  FBlockInsert = true;
+  f_bulk_parents.clear();
+  f_bulk_other_change = false;
 }
 
 void O_Tree_Model::EndUpdate() {
@@ -533,7 +543,14 @@ void O_Tree_Model::EndUpdate() {
   FBlockInsert = false;
   Sync_And_Repaint();
   Number_Up_To(Has_Nodes() ? FRootNode->GetNode(0) : FRootNode.get());
-  Update_Extent();
+  // Only added rows: they alone can widen the extent.
+  if (f_bulk_other_change) {
+    Update_Extent();
+  } else {
+    for (std::size_t i = 0; i < f_bulk_parents.size(); ++i)
+      if (i == 0 || f_bulk_parents[i] != f_bulk_parents[i - 1]) Update_Extent_Below(f_bulk_parents[i]);
+  }
+  f_bulk_parents.clear();
 }
 
 void O_Tree_Model::Loaded() {
@@ -572,7 +589,12 @@ void O_Tree_Model::Set_Expanded(O_TreeNode* node, bool value) {
     Collapse_Quiet(node);
   }
   if (f_quiet) return;
-  node->Change_Notify();
+  // Rows shown below the node can only widen the extent; hidden ones may
+  // narrow it.
+  if (value)
+    Update_Extent_Below(node);
+  else
+    node->Change_Notify();
   Sync_And_Repaint();
 }
 

@@ -310,6 +310,9 @@ class O_Tree_Model {
   virtual void Repaint_Node(O_TreeNode* node) { (void)node; }
   virtual void Rows_Resized() {}
   virtual void Update_Extent() {}
+  // The extent after rows were added below the node (its sons shown, or
+  // sons added to it): only those rows can widen it.
+  virtual void Update_Extent_Below(O_TreeNode* node) { (void)node, Update_Extent(); }
   virtual void Scroll_To_Far_End() {}
   virtual int GetNodeDisplayWidth(O_TreeNode* node) { (void)node; return 0; }
 
@@ -358,6 +361,10 @@ class O_Tree_Model {
   int f_row = 0;
   int f_row_count = 0;
   bool f_quiet = false;  // inside a full expand or collapse
+  // Within a bulk update: the parents that got sons, and whether anything
+  // else changed (then the whole extent is measured again at its end).
+  std::vector<O_TreeNode*> f_bulk_parents;
+  bool f_bulk_other_change = false;
 };
 
 }  // namespace vdo

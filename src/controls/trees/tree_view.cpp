@@ -239,6 +239,45 @@ int O_CustomTree::Widest_Display_Width() {
   return std::max(widest, Row_Width(widest_node, widest_level, false));
 }
 
+void O_CustomTree::Update_Extent_Below(O_TreeNode* node) {
+  if ((F_ScrollBars != ssHorizontal && F_ScrollBars != ssBoth) || In_Bulk() || FIgnoreScrollResize) return;
+  if (node == nullptr || node == Root()) {
+    Update_Extent();
+    return;
+  }
+  // Nothing below a hidden or collapsed node is shown.
+  if (!node->Expanded()) return;
+  int level = 0;
+  for (O_TreeNode* up = node; up != Root(); up = up->Parent()) {
+    if (up == nullptr || !up->IsVisible()) return;
+    ++level;
+  }
+  O_TreeNode* widest_node = nullptr;
+  int widest_level = 0;
+  int widest = 0;
+  std::vector<std::pair<O_TreeNode*, int>> shown;
+  for (int i = 0; i < node->Count(); ++i) shown.emplace_back(node->sons().get_item(i), level + 1);
+  while (!shown.empty()) {
+    const auto [son, son_level] = shown.back();
+    shown.pop_back();
+    if (const int width = Row_Width(son, son_level, true); width > widest) {
+      widest = width;
+      widest_node = son;
+      widest_level = son_level;
+    }
+    if (son->Expanded())
+      for (int i = 0; i < son->Count(); ++i) shown.emplace_back(son->sons().get_item(i), son_level + 1);
+  }
+  if (widest_node == nullptr) return;
+  const int width = std::max(widest, Row_Width(widest_node, widest_level, false));
+  if (width <= F_ColWidth) return;
+  FSettingWidth = true;
+  F_ColWidth = width;
+  Update_Scroll_Ranges();
+  FSettingWidth = false;
+  viewport()->update();
+}
+
 void O_CustomTree::Update_Extent() {
   if ((F_ScrollBars != ssHorizontal && F_ScrollBars != ssBoth) || In_Bulk() || FIgnoreScrollResize) return;
   const int width = std::max(viewport()->width(), Widest_Display_Width());

@@ -119,6 +119,7 @@ class O_CustomTree : public QAbstractScrollArea, public O_Tree_Model {
   void Repaint_Node(O_TreeNode* node) override;
   void Rows_Resized() override;
   void Update_Extent() override;
+  void Update_Extent_Below(O_TreeNode* node) override;
   void Scroll_To_Far_End() override;
 
  protected:
