@@ -325,5 +325,40 @@ TEST(Tree_View, The_Extent_Follows_The_Widest_Row) {
   }
 }
 
+// Rows shown by an expansion or added in a batch can only widen the extent,
+// so only they are measured; hiding rows measures the whole tree again and
+// may narrow it.
+TEST(Tree_View, Added_Or_Shown_Rows_Widen_The_Extent_Hidden_Ones_Narrow_It) {
+  QWidget parent;
+  parent.resize(300, 200);
+  Three_Levels t;
+  t.tree.setParent(&parent);
+  t.tree.setGeometry(0, 0, 60, 120);
+  parent.show();
+  t.tree.SetLanguage(LATIN);
+  t.tree.SetScrollBars(ssBoth);
+  const auto extent = [&t] { return t.tree.horizontalScrollBar()->maximum() + t.tree.viewport()->width(); };
+  const int before = extent();
+  // A wide son added in a batch under a shown node.
+  t.tree.BeginUpdate();
+  O_TreeNode* wide = add(t.tree, t.A2, "A21", "موزع", {std::string(60, 'W')});
+  t.tree.EndUpdate();
+  t.tree.Expand_Node(t.A2);
+  EXPECT_GT(extent(), before);
+  EXPECT_GE(extent(), t.tree.GetNodeDisplayWidth(wide));
+  const int widened = extent();
+  // A narrow son added alone keeps it.
+  add(t.tree, t.B, "B2", "ب2", {"b"});
+  EXPECT_EQ(extent(), widened);
+  // The wide row hidden: the whole tree measured again, narrower.
+  t.tree.Collapse_Node(t.A2);
+  const int narrowed = extent();
+  EXPECT_LT(narrowed, widened);
+  t.tree.Expand_Node(t.A2);
+  EXPECT_GT(extent(), narrowed) << "shown again, it widens again";
+  EXPECT_GE(extent(), t.tree.GetNodeDisplayWidth(wide));
+  t.tree.setParent(nullptr);
+}
+
 }  // namespace
 }  // namespace vdo
