@@ -143,9 +143,10 @@ std::string cents(const std::string& text) {
 class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
  protected:
   void SetUp() override {
-    const char* language = std::getenv(kWalk_Variable);
-    if (language == nullptr) GTEST_SKIP() << "a road's child process only";
-    arabic_ = std::string(language) == "ar";
+    if (std::getenv(kWalk_Variable) == nullptr) GTEST_SKIP() << "a road's child process only";
+    // The language is the instantiation's ("English/...", "Arabic/...").
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    arabic_ = suite.rfind("Arabic/", 0) == 0;
     tag_ = arabic_ ? "ar" : "en";
     Register_Invoice_Schema();
     Register_Shipment_Record_Schema();
@@ -162,12 +163,18 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
     }
     make_company_tables();
     if (HasFatalFailure()) return;
+    // A user id of digits, as the document numbers it leads are typed into
+    // code edits that take digits; the test's log rows go with its company.
+    char user[8];
+    std::snprintf(user, sizeof user, "%04u", static_cast<unsigned>(std::hash<std::string>{}(prefix_) % 10000));
+    Set_Session_User_Id(id_, user);
+    cleanups_.emplace_back(log_, "COMP_ID");
     // The clock pinned; each step moves it on a minute.
     previous_clock_ = Set_Clock_Source([this] { return now_; });
     previous_today_ = Main_Data().Today_Date;
     Main_Data().Today_Date = "2026-12-15";
     previous_prefix_ = DS_Globals().Branch_Prefix;
-    DS_Globals().Branch_Prefix = "B1";
+    DS_Globals().Branch_Prefix = "24";
     previous_user_type_ = Current_User().Local_User_Type();
     Current_User().SetLocal_User_Type(utADMIN_USER);
     TO_Periods* periods = Get_Session_Periods(id_, "SA");
@@ -233,7 +240,7 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
   }
   void make_fixture() {
     for (const auto& [name, value] :
-         {std::pair<const char*, const char*>{"DS_BRANCH_PREFIX", "B1"}, {"DEF_SL_LOC", "01"}, {"DEF_ST", "0001"},
+         {std::pair<const char*, const char*>{"DS_BRANCH_PREFIX", "24"}, {"DEF_SL_LOC", "01"}, {"DEF_ST", "0001"},
           {"DS_INV_TAX_PERCENT", "14"}, {"DS_SHIP_INV_TAX_PERCENT", "14"}, {"DS_SHIPMENT_FEES_ITEM", "FEE"},
           {"DS_PACKING_WEIGHT", "0"}, {"DS_NO_INV_IF_RSRV", "1"}, {"DS_SHOW_ORDER_IN_INVOICE", "0"},
           {"DS_USE_ITEM_CLASSIFY", "0"}, {"DS_SHIPMENT_PLACE_IN_INVOICE", "0"}})
@@ -405,7 +412,8 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
   // The operation-log rows of the record (its dictionary and code).
   int log_rows(const std::string& dict, const std::string& value) {
     return std::stoi(
-        rows("SELECT COUNT(*) FROM " + log_ + " WHERE DICT_ID = :D AND DICT_VAL = :V", {{"D", dict}, {"V", value}})
+        rows("SELECT COUNT(*) FROM " + log_ + " WHERE COMP_ID = :C AND DICT_ID = :D AND DICT_VAL = :V",
+             {{"C", prefix_}, {"D", dict}, {"V", value}})
             .front());
   }
   std::string document_of(const char* type, const std::string& ship) {
@@ -424,7 +432,7 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
     // "Invoice Form" shows as the credit invoice's menu item allows it; no
     // main menu runs here.
     if (o_button* b = Find_Form_Button(&form, "Show_invoice_Btn")) b->show();
-    DS_Globals().Branch_Prefix = "B1";
+    DS_Globals().Branch_Prefix = "24";
     key_in(form, "DISTR_ID", kDistr);
     EXPECT_EQ(text(form, "DISTR_ID"), kDistr) << all_boxes();
     EXPECT_EQ(enter(form, "DS_SHIPMENT_TYPE", kType), kLogicTrue) << all_boxes();
@@ -649,12 +657,12 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
                          " WHERE TRANS_TYPE = 'PREPARE_STATUS_30' AND DS_SHIPMENT_TRANS = :S",
                      {{"S", ship}}),
                 std::vector<std::string>{"0"});
-    // One log row per saved document.
+    // One log row per saved document (its numbering dictionary's id).
     for (const auto& [type, number] :
          {std::pair{"DS_SHIP_ITEM_REV", document_of("DS_SHIP_ITEM_REV", s1_)},
           std::pair{"DS_SHIP_WEIGHT", document_of("DS_SHIP_WEIGHT", s1_)},
-          std::pair{"DS_SHIP_WEIGHT", document_of("DS_SHIP_WEIGHT", s2_)}, std::pair{"DLV", dlv_},
-          std::pair{"DS_SHIPMENT_PAYMENT", receipt_}, std::pair{"RET_DLV", returned_}})
+          std::pair{"DS_SHIP_WEIGHT", document_of("DS_SHIP_WEIGHT", s2_)}, std::pair{"DS_SHIPMENT_DLV", dlv_},
+          std::pair{"AR_PAYMENT_RECEIPT", receipt_}, std::pair{"DS_SHIPMENT_RET_DLV", returned_}})
       EXPECT_EQ(log_rows(type, number), 1)
           << type << " " << number << ": "
           << ::testing::PrintToString(
@@ -730,7 +738,10 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
   std::string s1_, s2_, dlv_, receipt_, returned_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Engines, Shipment_Road_Walk,
+INSTANTIATE_TEST_SUITE_P(English, Shipment_Road_Walk,
+                         ::testing::Values(testing_session::Engine::sqlite, testing_session::Engine::mariadb),
+                         test_engines::engine_name);
+INSTANTIATE_TEST_SUITE_P(Arabic, Shipment_Road_Walk,
                          ::testing::Values(testing_session::Engine::sqlite, testing_session::Engine::mariadb),
                          test_engines::engine_name);
 
@@ -750,10 +761,10 @@ void PrintTo(const Road& road, std::ostream* out) {
 class Shipment_Road : public ::testing::TestWithParam<Road> {};
 
 INSTANTIATE_TEST_SUITE_P(Roads, Shipment_Road,
-                         ::testing::Values(Road{testing_session::Engine::sqlite, "en"},
-                                           Road{testing_session::Engine::sqlite, "ar"},
-                                           Road{testing_session::Engine::mariadb, "en"},
-                                           Road{testing_session::Engine::mariadb, "ar"}),
+                         ::testing::Values(Road{testing_session::Engine::sqlite, "English"},
+                                           Road{testing_session::Engine::sqlite, "Arabic"},
+                                           Road{testing_session::Engine::mariadb, "English"},
+                                           Road{testing_session::Engine::mariadb, "Arabic"}),
                          [](const ::testing::TestParamInfo<Road>& info) {
                            return test_engines::engine_name(
                                       ::testing::TestParamInfo<testing_session::Engine>(info.param.engine, 0)) +
@@ -767,9 +778,10 @@ TEST_P(Shipment_Road, FromTheShipmentScreenToCollectionAndReturn) {
   char self[4096] = {};
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
-  ::setenv(kWalk_Variable, road.language, 1);
+  ::setenv(kWalk_Variable, "1", 1);
   Station_Process child;
-  const bool started = child.start(self, {"--gtest_filter=Engines/Shipment_Road_Walk.Road/" + engine});
+  const bool started = child.start(self, {std::string("--gtest_filter=") + road.language +
+                                              "/Shipment_Road_Walk.Road/" + engine});
   ::unsetenv(kWalk_Variable);
   ASSERT_TRUE(started);
   std::string output;
