@@ -38,6 +38,8 @@
 #include "controls/panels/buttons.h"
 #include "core/decimal.h"
 #include "core/globals.h"
+#include "data/dict.h"
+#include "data/dict_load.h"
 #include "data/statements.h"
 #include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
@@ -50,6 +52,7 @@
 #include "distribution/network/shifts.h"
 #include "distribution/screens/invoices/credit_inv_form.h"
 #include "distribution/screens/shipments/dlv_form.h"
+#include "distribution/screens/shipments/ship_master_forms.h"
 #include "distribution/screens/shipments/items_review_form.h"
 #include "distribution/screens/shipments/ret_dlv_form.h"
 #include "distribution/screens/shipments/ret_select_form.h"
@@ -79,7 +82,6 @@ constexpr const char* kReceiver = "010001";
 constexpr const char* kDistr = "000001";
 constexpr const char* kPlace = "01000001";
 constexpr const char* kComp = "01000001";
-constexpr const char* kType = "0000000N";
 
 // The labels asked for, each "PACKING_NO|SHIPMENT_BARCODE".
 class Label_Recorder : public O_Output_Services {
@@ -163,6 +165,13 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
     }
     make_company_tables();
     if (HasFatalFailure()) return;
+    // Amounts in the currency's cents, as the company's settings give them.
+    if (O_Dict* amounts = Get_Dict_By_Id(id_, "S_CURR_AMOUNT")) amounts->Format().SetDec(2);
+    auto local = std::make_shared<O_Dict>();
+    local->SetId("S_LOCAL_AMOUNT");
+    local->Format().SetLength(12);
+    local->Format().SetDec(2);
+    ASSERT_NE(Add_Session_Dict(id_, local), nullptr);
     // A user id of digits, as the document numbers it leads are typed into
     // code edits that take digits; the test's log rows go with its company.
     char user[8];
@@ -233,11 +242,6 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
     testing_distr::Set_Pay_Param(name, value);
     Set_Session_Error_No(id_, 0);
   }
-  void master(const char* table, const char* key, const std::string& id, const char* aname, const char* lname,
-              const char* level = "1") {
-    insert(table, {{key, id}, {"ANAME", Utf8_To_Cp1256(aname)}, {"LNAME", lname}, {"ID_LEVEL", level},
-                   {"DETAILED", "1"}});
-  }
   void make_fixture() {
     for (const auto& [name, value] :
          {std::pair<const char*, const char*>{"DS_BRANCH_PREFIX", "24"}, {"DEF_SL_LOC", "01"}, {"DEF_ST", "0001"},
@@ -278,17 +282,39 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
     ASSERT_EQ(opened, 0);
     Set_Session_Error_No(id_, 0);
     DS_Globals().Open_Shift_Date = "2026-12-15";
-    // Receiver R, the place, the shipping company, the type, the prices.
-    master("DS_SHIPMENT_RECEIVER_TBL", "RECEIVER", kReceiver, "المستلم ر", "Receiver R", "2");
-    insert("DS_SHIPMENT_PLACE_TBL", {{"DS_SHIPMENT_PLACE", kPlace}, {"ANAME", Utf8_To_Cp1256("المعادي")},
-                                     {"LNAME", "Maadi"}, {"ID_LEVEL", "2"}, {"DETAILED", "1"},
-                                     {"DS_SHIPMENT_ZONE", "00000001"}, {"DS_STATE", "00000001"},
-                                     {"STORE_ID", "0001"}});
-    master("DS_SHIPMENT_COMP_TBL", "DS_SHIPMENT_COMP", kComp, "شركة الشحن", "Carrier", "2");
-    insert("DS_SHIPMENT_TYPE_TBL", {{"DS_SHIPMENT_TYPE", kType}, {"ANAME", Utf8_To_Cp1256("عادية")},
-                                    {"LNAME", "Normal"}, {"ID_LEVEL", "1"}, {"DETAILED", "1"},
-                                    {"IS_SUPPLEMENT", "0"}},
-           {{"SHIPPING_AMOUNT", "0"}});
+    // Receiver R, the place, the shipping company and the type from their
+    // screens, each code under its level-1 group.
+    param("DS_ZONE_FOR_COMP", "0");
+    for (const auto& [cls, key, code, aname, lname] :
+         {std::tuple{"TB_DS_SHIPMENT_RECEIVER", "RECEIVER", "01", "المستلمون", "Receivers"},
+          std::tuple{"TB_DS_SHIPMENT_RECEIVER", "RECEIVER", kReceiver, "المستلم ر", "Receiver R"},
+          std::tuple{"TB_DS_SHIPMENT_PLACE", "DS_SHIPMENT_PLACE", "01", "القاهرة الكبرى", "Greater Cairo"},
+          std::tuple{"TB_DS_SHIPMENT_PLACE", "DS_SHIPMENT_PLACE", kPlace, "المعادي", "Maadi"},
+          std::tuple{"TB_DS_SHIPMENT_COMP", "DS_SHIPMENT_COMP", "01", "شركات الشحن", "Carriers"},
+          std::tuple{"TB_DS_SHIPMENT_COMP", "DS_SHIPMENT_COMP", kComp, "شركة الشحن", "Carrier"},
+          std::tuple{"TB_DS_SHIPMENT_TYPE", "DS_SHIPMENT_TYPE", "", "عادية", "Normal"}}) {
+      SCOPED_TRACE(std::string(cls) + " " + code);
+      auto& form = screen<O_Form>(cls);
+      if (code[0] != '\0') {
+        ASSERT_EQ(enter(form, key, code), kLogicTrue) << all_boxes();
+      }
+      name(form, Utf8_To_Cp1256(aname), lname);
+      if (std::string(cls) == "TB_DS_SHIPMENT_PLACE" && std::string(code) == kPlace) {
+        ASSERT_EQ(enter(form, "DS_STATE", "1"), kLogicTrue) << all_boxes();
+        control(form, "DS_SHIPMENT_ZONE")->SetAsText("00000001");
+        control(form, "STORE_ID")->SetAsText("0001");
+      }
+      messages_.clear();
+      ASSERT_EQ(form.do_Save_Form_Data(), 0) << all_boxes();
+      form.hide();
+    }
+    const auto types = rows("SELECT DS_SHIPMENT_TYPE FROM " + table("DS_SHIPMENT_TYPE_TBL") + " WHERE LNAME = 'Normal'");
+    ASSERT_EQ(types.size(), 1u);
+    type_ = types.front();
+    ASSERT_EQ(rows("SELECT DS_SHIPMENT_ZONE, DS_STATE, STORE_ID FROM " + table("DS_SHIPMENT_PLACE_TBL") +
+                       " WHERE DS_SHIPMENT_PLACE = :P",
+                   {{"P", kPlace}}),
+              std::vector<std::string>{"00000001|00000001|0001"});
     // The base row (a fixed 20) and a range of 2 a kilo up to 50 kilos.
     insert("DS_SHIPMENT_PRICES_TBL", {{"DS_SHIPMENT_PLACE", kPlace}, {"DS_SHIPMENT_COMP", kComp},
                                       {"SL_LOC_ID", "01"}, {"COUNTER", "0000"}},
@@ -342,6 +368,20 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
     QTest::keyClick(edit->EDIT(), Qt::Key_Delete);
     QTest::keyClicks(edit->EDIT(), QString::fromStdString(keys));
     QTest::keyClick(edit->EDIT(), Qt::Key_Tab);
+  }
+  // The drop-down's item of the code picked as a user picks it, then the
+  // control validated as leaving it does; kLogicFalse without such an item.
+  static T_Logic choose(U_Abs_form& form, const char* name, const std::string& code) {
+    auto* combo = dynamic_cast<O_PreComboBox*>(form.Get_Control(name));
+    QComboBox* list = combo != nullptr ? combo->findChild<QComboBox*>() : nullptr;
+    if (list == nullptr) return kLogicFalse;
+    for (int i = 0; i < combo->Items_Count(); ++i)
+      if (Trim_Text(combo->buffer_ltext(i)) == code) {
+        list->setFocus();
+        list->setCurrentIndex(i);
+        return combo->DoValidate();
+      }
+    return kLogicFalse;
   }
   static void press_key(QWidget& form, Qt::Key key) {
     QWidget* focus = QApplication::focusWidget();
@@ -435,9 +475,9 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
     DS_Globals().Branch_Prefix = "24";
     key_in(form, "DISTR_ID", kDistr);
     EXPECT_EQ(text(form, "DISTR_ID"), kDistr) << all_boxes();
-    EXPECT_EQ(enter(form, "DS_SHIPMENT_TYPE", kType), kLogicTrue) << all_boxes();
-    EXPECT_EQ(enter(form, "DS_SHIPMENT_PLACE", kPlace), kLogicTrue) << all_boxes();
-    EXPECT_EQ(enter(form, "DS_SHIPMENT_COMP", kComp), kLogicTrue) << all_boxes();
+    EXPECT_EQ(choose(form, "DS_SHIPMENT_TYPE", type_), kLogicTrue) << all_boxes();
+    EXPECT_EQ(choose(form, "DS_SHIPMENT_PLACE", kPlace), kLogicTrue) << all_boxes();
+    EXPECT_EQ(choose(form, "DS_SHIPMENT_COMP", kComp), kLogicTrue) << all_boxes();
     messages_.clear();
     click(form, "Save_new_Btn");
     const std::string ship = text(form, "DS_SHIPMENT");
@@ -464,8 +504,10 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
       EXPECT_EQ(type_cell(*invoice->Voucher_Grid(), "ITEM_ID", row, item), kLogicTrue) << item << ": " << all_boxes();
       EXPECT_EQ(type_cell(*invoice->Voucher_Grid(), "ST_QTY", row, qty), kLogicTrue) << item << ": " << all_boxes();
     }
-    // The offers run, as the save asks after any line changed.
+    // The offers run, as the save asks after any line changed. The screen
+    // is grabbed with its lines: a saved invoice clears it.
     click(*invoice, "Offer_BP_Btn");
+    snap(*invoice, step + "_invoice");
     messages_.clear();
     const int ship_logs = log_rows("DS_SHIPMENT", ship);
     // F2 from the header (the grid's own editor takes F2 to edit a cell).
@@ -486,7 +528,6 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
     EXPECT_TRUE(listed) << all_boxes();
     EXPECT_EQ(log_rows("DS_SHIPMENT", ship), ship_logs + 1) << "the shipment saved itself once";
     invoice->hide();
-    snap(*invoice, step + "_invoice");
     next_minute();
 
     // Ready: the preparation code "30" saved with F2.
@@ -735,7 +776,7 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
   std::string previous_today_, previous_prefix_;
   T_User_Type previous_user_type_ = utADMIN_USER;
   Label_Recorder labels_;
-  std::string s1_, s2_, dlv_, receipt_, returned_;
+  std::string type_, s1_, s2_, dlv_, receipt_, returned_;
 };
 
 INSTANTIATE_TEST_SUITE_P(English, Shipment_Road_Walk,
