@@ -228,7 +228,7 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
     if (session_->sys_db_info()->Connected()) session_->sys_db_info()->force_Read_Db_Tables();
   }
 
-  // ---- The fixture, through library calls
+  // ---- The fixture: library calls and the masters' screens
 
   void insert(const char* table, const std::vector<std::pair<const char*, std::string>>& texts,
               const std::vector<std::pair<const char*, const char*>>& numbers = {}) {
@@ -715,6 +715,14 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
     ASSERT_EQ(sum.size(), 1u);
     EXPECT_EQ(cents(stored(s1_, "SHIPMENT_AMOUNT")), cents(sum.front()));
     EXPECT_NE(cents(sum.front()), "0.00");
+    // The shipping prices of the billable weights (3.5 and 2 kilos, 4 and 2
+    // billed): 20 + 2 a kilo; S1's expense invoice with its 14 % tax.
+    EXPECT_EQ(cents(stored(s1_, "WEIGHT_PRICE")) + " " + cents(stored(s2_, "WEIGHT_PRICE")), "28.00 24.00");
+    const auto expense = rows("SELECT INV_NET_AFTER_TAX FROM " + table("AR_INV_TBL") +
+                                  " WHERE FLAG_TYPE = 'CR' AND DOC_ID = :D",
+                              {{"D", stored(s1_, "SHIP_AMOUNT_INV_ID")}});
+    ASSERT_EQ(expense.size(), 1u);
+    EXPECT_EQ(cents(expense.front()), "31.92");
     // The money row of the receipt.
     EXPECT_EQ(rows("SELECT COUNT(*) FROM " + table("DS_PAYMENT_MONEY_TBL") + " WHERE DS_SHIPMENT_TRANS = :D",
                    {{"D", receipt_}}),
