@@ -532,7 +532,7 @@ class Shipment_Road_Walk : public testing_ship_screens::Ship_Screens_Fixture {
 
     // Ready: the preparation code "30" saved with F2.
     form.activateWindow();
-    EXPECT_EQ(enter(form, "PREPARE_STATUS", "30"), kLogicTrue) << all_boxes();
+    EXPECT_EQ(choose(form, "PREPARE_STATUS", "30"), kLogicTrue) << all_boxes();
     messages_.clear();
     form.SetDataChanged(kLogicTrue);
     press_key(form, Qt::Key_F2);
