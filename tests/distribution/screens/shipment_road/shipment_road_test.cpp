@@ -1,17 +1,19 @@
 // The road of a shipment from its screen to its collection, every step
-// taken on its own screen, offscreen: the masters written through library
-// calls; shipment S1 made with Save New, its credit invoice entered from
-// "Invoice Form" with two lines and saved (its number and the expense
-// invoice land in the shipment), then marked ready; S1's items reviewed by
-// scanned key strokes; S1 weighed with the serial scale on a
-// pseudo-terminal and its labels recorded; S2 made and weighed the same
-// way; both delivered to receiver R; S1 collected by an exact cash count;
-// S2 returned. The history is then read back with the test's own SQL, and
-// refusals on the way leave it unchanged.
+// taken on its own screen, offscreen: the receiver, place, carrier and type
+// written through their screens, the rest through library calls; shipment
+// S1 made with Save New, its credit invoice entered from "Invoice Form"
+// with two lines and saved (its number and the expense invoice land in the
+// shipment), then marked ready; S1's items reviewed by scanned key
+// strokes; S1 weighed with the serial scale on a pseudo-terminal and its
+// labels recorded; S2 made and weighed the same way; both delivered to
+// receiver R; S1 collected by an exact cash count; S2 returned. The
+// history is then read back with the test's own SQL, and refusals on the
+// way leave it unchanged.
 //
 // Each road runs in a child process of its own (one language, one engine):
-// `Shipment_Road` starts this program again with the walk's filter and the
-// language in the environment and reads what it says.
+// `Shipment_Road` starts this program again with the filter of one walk
+// (its instantiation names the language), marked as the child by the
+// environment, and reads what it says.
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -77,7 +79,8 @@ namespace {
 
 using testing_ship_screens::Binds;
 
-constexpr const char* kWalk_Variable = "VDO_SHIPMENT_ROAD_LANGUAGE";
+// Set in a walk's child process only.
+constexpr const char* kWalk_Variable = "VDO_SHIPMENT_ROAD_WALK";
 constexpr const char* kReceiver = "010001";
 constexpr const char* kDistr = "000001";
 constexpr const char* kPlace = "01000001";
