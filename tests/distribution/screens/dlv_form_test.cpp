@@ -389,6 +389,23 @@ TEST_P(Dlv_Form_Test, ReSaveAndDeleteRefusedAfterACollectionAndARemovedRowGoesBa
   EXPECT_EQ(detail_rows(), (std::vector<std::string>{number + "|000000000002", number + "|000000000003"}));
 }
 
+// A row entered shows the shipment's amount from its stored totals, and
+// the stored amount stays what those totals make.
+TEST_P(Dlv_Form_Test, ARowEnteredKeepsItsShipmentsAmount) {
+  shipment("000000000001");
+  run("UPDATE " + table("DS_SHIPMENT_TBL") +
+          " SET INVOICES_TOTAL = 120.5, RETURN_TOTAL = 20, SHIPMENT_AMOUNT = 100.5 WHERE DS_SHIPMENT = :S",
+      {{"S", "000000000001"}});
+  auto& form = screen();
+  header(form, "010001");
+  ASSERT_EQ(enter_row(form, "000000000001"), kLogicTrue) << last_box();
+  EXPECT_EQ(Num2Text(form.Grid()->Get_asnum("SHIPMENT_AMOUNT", 1)), "100.5");
+  const auto stored = rows("SELECT SHIPMENT_AMOUNT FROM " + table("DS_SHIPMENT_TBL") + " WHERE DS_SHIPMENT = :S",
+                           {{"S", "000000000001"}});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(Num2Text(Text2Num(stored.front())), "100.5");
+}
+
 TEST_P(Dlv_Form_Test, TwoScreensDeliveringOneShipmentOneWins) {
   shipment("000000000001");
   auto& first = screen();

@@ -18,6 +18,7 @@
 #include "core/number.h"
 #include "core/session_info.h"
 #include "core/text.h"
+#include "data/record_reads.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/screens/grid_order.h"
 #include "distribution/screens/lookups/ship_fills.h"
@@ -365,8 +366,12 @@ void TT_DS_SHIPMENT_DLV::DS_SHIPMENT_Valid(O_Column* Col, int Row_No, T_Logic& O
     }
   }
   if (refusal == 0) {
-    O_Flds amounts;
-    refusal = Recalc_Shipment_Amount(Getsession_id(), code, &amounts);
+    // The amount is recomputed from the stored totals (an empty record
+    // would store an amount of no invoices).
+    O_Flds key, amounts;
+    key.Add_Text_Fld("DS_SHIPMENT", code);
+    refusal = Get_Table_Rec(Getsession_id(), "DS_SHIPMENT_TBL", &key, &amounts, "");
+    if (refusal == 0) refusal = Recalc_Shipment_Amount(Getsession_id(), code, &amounts);
     if (refusal == 0) {
       f_grid->Set_astext("SHIPMENT_AMOUNT", Row_No, amounts.AsText("SHIPMENT_AMOUNT"));
       f_grid->Set_astext("DEDUCT_TOTAL", Row_No, amounts.AsText("DEDUCT_TOTAL"));
