@@ -91,7 +91,8 @@ int Recheck_Store_Balance(const std::string& session_id, const std::string& stor
 int Delete_Order_Reservation(const std::string& session_id, const std::string& rsrv_id);
 // op "S": CLOSEDFLAG "1", LDELIVERY the invoice; "D": CLOSEDFLAG "0",
 // LDELIVERY empty; QUOT_ID emptied either way, after the reservation is
-// deleted (its status is not used). kErr_No_Data when no order row matched.
+// deleted (a failed delete is the result). kErr_No_Data when no order row
+// matched.
 int Update_Sales_Order(const std::string& session_id, const std::string& so_id, const std::string& op,
                        const std::string& doc_id, const std::string& rsrv_id);
 
