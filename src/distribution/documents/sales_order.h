@@ -39,8 +39,6 @@
 
 namespace vdo {
 
-// "Inv. is Less Min.": the handling-fees question of a save.
-inline constexpr int kDS_Handling_Fees_Question = 20012;
 // The order's header and lines.
 inline constexpr const char* kSA_Order_Header_Tbl = "SA_SALES_ORDER_HEADER_TBL";
 inline constexpr const char* kSA_Order_Trans_Tbl = "SA_SALES_ORDER_TRANS_TBL";

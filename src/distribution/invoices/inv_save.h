@@ -39,6 +39,9 @@ namespace vdo {
 
 // Stock not available: the message of the stock checks.
 inline constexpr int kStock_Not_Available = 1001;
+// "Inv. is Less Min.": the handling-fees question of an invoice's or a
+// sales order's save.
+inline constexpr int kDS_Handling_Fees_Question = 20012;
 // The file of the cash invoices' log, in the session's data path.
 inline constexpr const char* kInvoice_Log_File = "DS_INVOICES.log";
 

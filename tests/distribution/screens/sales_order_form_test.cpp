@@ -39,6 +39,7 @@
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/screens/distr_screens.h"
 #include "distribution/screens/documents/sales_order_remove_form.h"
+#include "forms/base/report_services.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
 #include "grids/columns/edit_columns.h"
@@ -55,6 +56,31 @@ namespace {
 
 using testing_distr::Engine;
 using testing_distr::Pay_Db_Test;
+
+// The printers the test installs and what was printed on which.
+class Order_Output : public O_Output_Services {
+ public:
+  std::vector<std::string> Printer_Names() override { return {"Counter Printer", "Order Printer", "Store Printer"}; }
+  std::string Current_Printer() override { return current; }
+  bool Select_Printer(const std::string& name) override {
+    for (const std::string& p : Printer_Names())
+      if (p == name) return current = name, true;
+    return false;
+  }
+  T_Logic Print_Form_Preprint(U_Abs_form& form, int copies) override {
+    (void)form, (void)copies;
+    printed.push_back("ORDER@" + current);
+    return kLogicTrue;
+  }
+  T_Logic Print_Preprint_Layout(U_Abs_form& form, const std::string& layout, int copies) override {
+    (void)copies;
+    auto* order = dynamic_cast<TT_DS_Sales_Order*>(&form);
+    printed.push_back(layout + "@" + current + (order != nullptr ? "/" + order->Items_Grid()->Get_astext("ITEM_ID", 1) : ""));
+    return kLogicTrue;
+  }
+  std::string current = "Counter Printer";
+  std::vector<std::string> printed;
+};
 
 class Sales_Order_Form_Test : public Pay_Db_Test {
  protected:
@@ -83,12 +109,15 @@ class Sales_Order_Form_Test : public Pay_Db_Test {
     Main_Data().Today_Date = "2024-05-10";
     saved_prefix_ = DS_Globals().Branch_Prefix;
     DS_Globals().Branch_Prefix = "12";
+    previous_output_ = Register_Output_Services(&output_);
     ready_ = true;
   }
   void TearDown() override {
     forms_.clear();
     TT_DS_Sales_Order::Set_Before_Save_Seam(nullptr);
     if (ready_) {
+      Register_Output_Services(previous_output_);
+      Free_SA_Params();
       Main_Data().Today_Date = saved_today_;
       DS_Globals().Branch_Prefix = saved_prefix_;
       Free_Session_Periods(kSession);
@@ -220,6 +249,8 @@ class Sales_Order_Form_Test : public Pay_Db_Test {
   Temp_Dir folder_{"vdo_sales_order"};
   std::vector<std::unique_ptr<U_Abs_form>> forms_;
   Message_Recorder messages_;
+  Order_Output output_;
+  O_Output_Services* previous_output_ = nullptr;
   std::string saved_today_, saved_prefix_;
   bool ready_ = false;
 };
@@ -434,6 +465,126 @@ TEST_P(Sales_Order_Form_Test, TheRemovalListsOpenOrdersAndDeletesThemWithTheirRe
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("SA_SALES_ORDER_TRANS_TBL") + " WHERE DOC_ID = '" + plain +
                      "' OR DOC_ID = '" + fees + "'"),
             0);
+}
+
+TEST_P(Sales_Order_Form_Test, AnOrderOfAnotherCentreIsRefusedAndAClosedOneOnlyShown) {
+  make_company(comp(7));
+  TT_DS_Sales_Order& form = open();
+  std::string id;
+  ASSERT_EQ(save_new(form, "120001", {{"A", "1"}}, &id), 0) << last_box();
+  run_setup("UPDATE " + physical("SA_SALES_ORDER_HEADER_TBL") + " SET SL_LOC_ID = '2' WHERE DOC_ID = '" + id + "'");
+  messages_.clear();
+  EXPECT_EQ(load(form, id), kLogicFalse);
+  EXPECT_EQ(shown(20020), 1) << last_box();
+  auto* del_res = form.findChild<QWidget*>("del_res_btn");
+  ASSERT_NE(del_res, nullptr);
+  EXPECT_FALSE(del_res->isEnabled());
+
+  run_setup("UPDATE " + physical("SA_SALES_ORDER_HEADER_TBL") + " SET SL_LOC_ID = '1', CLOSEDFLAG = '1', "
+            "LDELIVERY = 'INV-1' WHERE DOC_ID = '" + id + "'");
+  run_setup("INSERT INTO " + physical("AR_INV_TBL") + " (S_SERIAL, FLAG_TYPE, DOC_ID, DOC_DATE, SO_ID) VALUES "
+            "('I1', 'CA', 'INV-1', '2024-05-11', '" + id + "')");
+  messages_.clear();
+  ASSERT_EQ(load(form, id), kLogicTrue) << last_box();
+  EXPECT_EQ(form.ctrl_text("AR_INV"), "INV-1");
+  EXPECT_EQ(control(form, "INV_DATE")->GetAsDate(), "2024-05-11");
+  EXPECT_TRUE(del_res->isEnabled());
+  T_Logic hold = kLogicTrue;
+  form.Hold_FlagPreValidate(nullptr, hold);
+  EXPECT_EQ(hold, kLogicFalse) << "a closed order takes no hold flag";
+}
+
+TEST_P(Sales_Order_Form_Test, AShipmentMustExistAndNotBeAWeekNewerThanTheOrder) {
+  make_company(comp(8));
+  run_setup("INSERT INTO " + physical("DS_SHIPMENT_TBL") + " (S_SERIAL, DS_SHIPMENT, DOC_DATE) VALUES "
+            "('S1', 'SH-NEAR', '2024-05-17'), ('S2', 'SH-FAR', '2024-05-18')");
+  TT_DS_Sales_Order& form = open();
+  struct Case {
+    const char* name;
+    const char* shipment;
+    T_Logic accepted;
+  } const cases[] = {
+      {"none", "", kLogicTrue},
+      {"the order date plus 7 days is the shipment's", "SH-NEAR", kLogicTrue},
+      {"a day newer still", "SH-FAR", kLogicFalse},
+      {"unknown", "SH-NONE", kLogicFalse},
+  };
+  for (const Case& c : cases) {
+    form.Clear_Form();
+    messages_.clear();
+    EXPECT_EQ(type(form, "DS_SHIPMENT", c.shipment), c.accepted) << c.name;
+    EXPECT_EQ(messages_.boxes.empty(), c.accepted == kLogicTrue) << c.name << last_box();
+  }
+}
+
+TEST_P(Sales_Order_Form_Test, TheOrderKindIsSavedOnlyWhenTheParameterShowsIt) {
+  make_company(comp(9));
+  for (const char* shown_kind : {"0", "1"}) {
+    SCOPED_TRACE(shown_kind);
+    Get_SA_Params()->Set_Param_Text("DS_SO_CASH_CREDIT", shown_kind);
+    TT_DS_Sales_Order& form = open();
+    form.Clear_Form();
+    ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue);
+    control(form, "SO_INV_TYPE")->SetAsText("CR");
+    ASSERT_EQ(enter(form, 1, "A", "1"), kLogicTrue) << last_box();
+    control(form, "NET_AMOUNT")->SetAsText("500");
+    ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+    const std::string id = form.ctrl_text("DOC_ID");
+    const std::string stored = order_value(id, "SO_INV_TYPE");
+    if (std::string(shown_kind) == "1") {
+      EXPECT_EQ(stored, "CR");
+    } else {
+      EXPECT_TRUE(stored.empty() || stored == "<null>") << stored;
+    }
+    EXPECT_EQ(control(form, "SO_INV_TYPE")->isHidden(), std::string(shown_kind) == "0");
+    // The lines and the voucher take whatever the control holds.
+    EXPECT_EQ(value_of("SELECT SO_INV_TYPE FROM " + physical("SA_SALES_ORDER_TRANS_TBL") + " WHERE DOC_ID = '" + id + "'"),
+              "CR");
+    EXPECT_EQ(value_of("SELECT TRNSF_TYPE FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE VOU_ID = '" +
+                       form.ctrl_text("RSRV_ID") + "'"),
+              "CR");
+  }
+}
+
+TEST_P(Sales_Order_Form_Test, ANewOrderPrintsOnTheOrderAndStockPrintersWhenInstalled) {
+  make_company(comp(10));
+  struct Case {
+    const char* name;
+    const char* order_printer;
+    const char* stock_printer;
+    std::vector<std::string> printed;
+  } const cases[] = {
+      {"both installed", "Order Printer", "Store Printer", {"ORDER@Order Printer", "STK_ORDER@Store Printer/A"}},
+      {"the stock printer unknown", "Order Printer", "Nowhere", {"ORDER@Order Printer"}},
+      {"none set", "", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TT_DS_Sales_Order& form = open();
+    for (TC_SA_Params* params : {form.Sa_Params(), Get_SA_User_Params(), Get_SA_Gen_Params()}) {
+      params->Set_Param_Text("SA_PRINT_ORDER", "1");
+      params->Set_Param_Text("SA_PRINT_STK", "1");
+      params->Set_Param_Text("SA_ORDER_PRINTER", c.order_printer);
+      params->Set_Param_Text("SA_STK_PRINTER", c.stock_printer);
+    }
+    output_.printed.clear();
+    output_.current = "Counter Printer";
+    ASSERT_EQ(save_new(form, "120001", {{"A", "1"}}), 0) << last_box();
+    EXPECT_EQ(output_.printed, c.printed);
+    EXPECT_EQ(output_.current, "Counter Printer") << "the printer put back";
+  }
+  // A refused save prints nothing.
+  TT_DS_Sales_Order& form = open();
+  output_.printed.clear();
+  form.Clear_Form();
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue);
+  form.Items_Grid()->Add_Empty_Row();
+  form.Items_Grid()->Set_astext("ITEM_ID", 1, "A");
+  ASSERT_EQ(form.Items_Grid()->Valid_Cell("ITEM_ID", 1), kLogicTrue);
+  form.Items_Grid()->Set_astext("QTY_REQ", 1, "50");
+  control(form, "NET_AMOUNT")->SetAsText("500");
+  EXPECT_EQ(form.do_Save_Form_Data(), kStock_Not_Available);
+  EXPECT_TRUE(output_.printed.empty());
 }
 
 TEST_P(Sales_Order_Form_Test, GrabsInBothLanguages) {

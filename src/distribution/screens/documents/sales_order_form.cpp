@@ -199,11 +199,11 @@ void TT_DS_Sales_Order::O_DEFrmProp1StartForm(QObject* Sender) {
   TC_SA_Params* general = Get_SA_Params();
   const std::string cash_credit =
       Trim_Text(general != nullptr ? general->Param_Text("DS_SO_CASH_CREDIT") : param("DS_SO_CASH_CREDIT"));
-  if (cash_credit == "0" || cash_credit.empty()) {
+  if (cash_credit != "1") {
     if (O_Control* kind = ctrl("SO_INV_TYPE")) {
       kind->SetFld_Name("");
       kind->SetSaved2Disk(false);
-      kind->SetCtrl_Mode(CONTROL_IS_HIDDEN);
+      kind->SetCtrl_Mode(CONTROL_IS_ALWAYS_HIDDEN);
     }
   }
 }
