@@ -10,6 +10,7 @@
 #include "distribution/documents/branch_stock.h"
 #include "distribution/documents/gl_doc_schema.h"
 #include "distribution/documents/gl_jvr.h"
+#include "distribution/documents/reservation_vou.h"
 #include "distribution/documents/ship_payment.h"
 #include "distribution/invoices/fee_invoice_voucher.h"
 #include "distribution/invoices/inv_schema.h"
@@ -29,9 +30,11 @@ void Declare_Suite_Schema() {
   Register_GL_Doc_Schema();
   Register_Ship_Payment_Schema();
   Register_Branch_Stock_Schema();
+  Register_Reservation_Schema();
   Register_SA_Params_Class();
   Register_Plan_Classes();
   Register_Stock_Classes();
+  Register_Reservation_Classes();
   Register_GL_Classes();
   Register_GL_Document_Classes();
   Register_Invoice_Services();

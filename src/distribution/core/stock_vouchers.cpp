@@ -67,12 +67,11 @@ std::string dict_initial_type(const O_Dict* dict) {
   return text.substr(0, text.find(';'));
 }
 
-// The base definition with the sales voucher's on top: a component of a
-// name the base has overrides that component's keys, others are added;
-// top-level keys override.
-std::string sales_definition() {
+}  // namespace
+
+std::string Stock_Vou_Definition_With(std::string_view more_json) {
   nlohmann::json base = nlohmann::json::parse(embedded::k_tc_st_abs_stock_vou_json, nullptr, false);
-  const nlohmann::json more = nlohmann::json::parse(embedded::k_tc_st_abs_stock_sales_vou_json, nullptr, false);
+  const nlohmann::json more = nlohmann::json::parse(more_json, nullptr, false);
   if (base.is_discarded() || more.is_discarded()) return "";
   for (const auto& [key, value] : more.items())
     if (key != "Components") base[key] = value;
@@ -89,8 +88,6 @@ std::string sales_definition() {
   }
   return base.dump();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // TC_ST_ABS_Stock_Vou
@@ -202,7 +199,7 @@ void TC_ST_ABS_Stock_Vou::Store_IdChange(O_Persistent* /*Sender*/) {
 // TC_ST_ABS_Stock_Sales_Vou
 
 T_Definition_Source TC_ST_ABS_Stock_Sales_Vou::Stored_Definition() const {
-  static const std::string text = sales_definition();
+  static const std::string text = Stock_Vou_Definition_With(embedded::k_tc_st_abs_stock_sales_vou_json);
   return {"tc_st_abs_stock_sales_vou.json", text};
 }
 

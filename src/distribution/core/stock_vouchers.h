@@ -50,6 +50,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/persistent.h"
 #include "core/types.h"
@@ -105,6 +106,12 @@ class TC_ST_ABS_Stock_Sales_Vou : public TC_ST_ABS_Stock_Vou {
   // The base's handler, then Transaction_Type from the voucher dictionary.
   void Sales_VoucherBefore_Save(T_Logic& OK);
 };
+
+// The stock voucher's definition with a derived voucher's on top: a
+// component of a name the base has takes the derived component's keys,
+// other components are added, top-level keys override. Empty when either
+// text is not JSON.
+std::string Stock_Vou_Definition_With(std::string_view more_json);
 
 // Registers the stock classes under their names ("TC_ST_ABS_Stock_Vou",
 // "TC_ST_ABS_Stock_Sales_Vou", "TC_ST_ITEM_SET", "TC_DS_Package_Unit").

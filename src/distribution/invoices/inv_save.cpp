@@ -191,7 +191,8 @@ int Delete_Order_Reservation(const std::string& session_id, const std::string& r
 int Update_Sales_Order(const std::string& session_id, const std::string& so_id, const std::string& op,
                        const std::string& doc_id, const std::string& rsrv_id) {
   if (Trim_Text(so_id).empty()) return 0;
-  if (!Trim_Text(rsrv_id).empty()) (void)Delete_Order_Reservation(session_id, rsrv_id);
+  if (!Trim_Text(rsrv_id).empty())
+    if (const int rc = Delete_Order_Reservation(session_id, rsrv_id); rc != 0) return rc;
   const bool closing = op == "S";
   return Exec_Expecting_Rows(session_id,
                              {"Update &SA_SALES_ORDER_HEADER_TBL",

@@ -39,6 +39,9 @@ namespace vdo {
 
 // Stock not available: the message of the stock checks.
 inline constexpr int kStock_Not_Available = 1001;
+// "Inv. is Less Min.": the handling-fees question of an invoice's or a
+// sales order's save.
+inline constexpr int kDS_Handling_Fees_Question = 20012;
 // The file of the cash invoices' log, in the session's data path.
 inline constexpr const char* kInvoice_Log_File = "DS_INVOICES.log";
 
@@ -91,7 +94,8 @@ int Recheck_Store_Balance(const std::string& session_id, const std::string& stor
 int Delete_Order_Reservation(const std::string& session_id, const std::string& rsrv_id);
 // op "S": CLOSEDFLAG "1", LDELIVERY the invoice; "D": CLOSEDFLAG "0",
 // LDELIVERY empty; QUOT_ID emptied either way, after the reservation is
-// deleted (its status is not used). kErr_No_Data when no order row matched.
+// deleted (a failed delete is the result). kErr_No_Data when no order row
+// matched.
 int Update_Sales_Order(const std::string& session_id, const std::string& so_id, const std::string& op,
                        const std::string& doc_id, const std::string& rsrv_id);
 

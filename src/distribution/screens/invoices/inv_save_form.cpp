@@ -49,7 +49,6 @@ namespace vdo {
 namespace {
 
 constexpr int kDS_Fees_Distr_On_Hold = 20061;
-constexpr int kDS_Handling_Fees_Question = 20012;
 constexpr int kDS_Prize_Qty_Mismatch = 20023;
 constexpr int kGrid_Row_Null_Item = 1021;
 

@@ -336,15 +336,15 @@ TEST_P(Inv_Save_Test, TheInvoiceAndItsVoucherCommitTogether) {
 TEST_P(Inv_Save_Test, ADeleteTakesTheVoucherAndReopensTheOrder) {
   make_company(comp(25));
   run_setup("INSERT INTO " + physical("SA_SALES_ORDER_HEADER_TBL") +
-            " (DOC_ID, SL_LOC_ID, DISTR_ID, CLOSEDFLAG, QUOT_ID) VALUES ('00000001', '1', '120001', '0', 'RS1')");
+            " (DOC_ID, SL_LOC_ID, DISTR_ID, CLOSEDFLAG, QUOT_ID) VALUES ('00000001', '1', '120001', '0', '00000007')");
   run_setup("INSERT INTO " + physical("ST_TRANS_HEADERS_TBL") +
-            " (S_SERIAL, TRANS_TYPE, VOU_ID) VALUES ('RSH', 'ST_RS_RSO_O', 'RS1')");
+            " (S_SERIAL, TRANS_TYPE, VOU_ID) VALUES ('RSH', 'ST_RS_RSO_O', '00000007')");
   run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
             " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES "
-            "('RSD', 'ST_RS_RSO_O', 'RS1', '0001', 'A', 'S001', 2, 0)");
+            "('RSD', 'ST_RS_RSO_O', '00000007', '0001', 'A', 'S001', 2, 0)");
   TD_E_ABS_INV& form = cash_invoice();
   control(form, "SO_ID")->SetAsText("00000001");
-  control(form, "RSRV_ID")->SetAsText("RS1");
+  control(form, "RSRV_ID")->SetAsText("00000007");
   {
     const int rc = form.do_Save_Form_Data();
     if (rc != 0)

@@ -1,0 +1,619 @@
+// The sales order screen and the removal of open orders on both engines,
+// offscreen: a saved order reserves its lines (sign 0, the distributor in
+// V_DISTR_ID) and a re-save takes a new number while the order's own
+// reservation never counts against its lines; another distributor sees the
+// store less it; the handling-fees question; a save the re-check refuses
+// leaves nothing and puts the company prefix and the order dictionary's
+// flag back; "Del. Reserve." closes the order; the removal lists the open
+// orders and deletes them with their reservations; grabs in both
+// languages.
+#include "distribution/screens/documents/sales_order_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/base/control.h"
+#include "core/codec.h"
+#include "core/globals.h"
+#include "core/number.h"
+#include "core/status.h"
+#include "data/dict.h"
+#include "data/dict_load.h"
+#include "data/schema.h"
+#include "distribution/core/doc_numbering.h"
+#include "distribution/core/ds_globals.h"
+#include "distribution/core/ds_system.h"
+#include "distribution/core/sa_params.h"
+#include "distribution/core/stock_db_fixture.h"
+#include "distribution/core/stock_vouchers.h"
+#include "distribution/core/suite_module_defs.h"
+#include "distribution/documents/reservation_vou.h"
+#include "distribution/documents/sales_order.h"
+#include "distribution/invoices/inv_save.h"
+#include "distribution/invoices/inv_schema.h"
+#include "distribution/network/pay_db_fixture.h"
+#include "distribution/screens/distr_screens.h"
+#include "distribution/screens/documents/sales_order_remove_form.h"
+#include "forms/base/report_services.h"
+#include "forms/definitions/form_classes.h"
+#include "forms/search/search_form.h"
+#include "grids/columns/edit_columns.h"
+#include "grids/grid/table_grid.h"
+#include "kit/message_recorder.h"
+#include "kit/temp_dir.h"
+#include "modules/dll_module.h"
+#include "session/companies.h"
+#include "session/periods.h"
+#include "session/perms.h"
+
+namespace vdo {
+namespace {
+
+using testing_distr::Engine;
+using testing_distr::Pay_Db_Test;
+
+// The printers the test installs and what was printed on which.
+class Order_Output : public O_Output_Services {
+ public:
+  std::vector<std::string> Printer_Names() override { return {"Counter Printer", "Order Printer", "Store Printer"}; }
+  std::string Current_Printer() override { return current; }
+  bool Select_Printer(const std::string& name) override {
+    for (const std::string& p : Printer_Names())
+      if (p == name) return current = name, true;
+    return false;
+  }
+  T_Logic Print_Form_Preprint(U_Abs_form& form, int copies) override {
+    (void)form, (void)copies;
+    printed.push_back("ORDER@" + current);
+    return kLogicTrue;
+  }
+  T_Logic Print_Preprint_Layout(U_Abs_form& form, const std::string& layout, int copies) override {
+    (void)copies;
+    auto* order = dynamic_cast<TT_DS_Sales_Order*>(&form);
+    printed.push_back(layout + "@" + current + (order != nullptr ? "/" + order->Items_Grid()->Get_astext("ITEM_ID", 1) : ""));
+    return kLogicTrue;
+  }
+  std::string current = "Counter Printer";
+  std::vector<std::string> printed;
+};
+
+class Sales_Order_Form_Test : public Pay_Db_Test {
+ protected:
+  void SetUp() override {
+    Register_Invoice_Schema();
+    Register_Reservation_Schema();
+    Pay_Db_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(folder_.ok());
+    session_.path = folder_.path().string() + "/";
+    Register_Edit_Columns();
+    Register_Search_Forms();
+    Register_Distr_Screens();
+    Register_Stock_Classes();
+    Register_Reservation_Classes();
+    testing_distr::Register_Stock_Module();
+    static const bool modules = [] {
+      std::string error;
+      EXPECT_NE(Create_Suite_Module("TAR_SYSTEM", "AR", "AR_Messages", 300, error), nullptr) << error;
+      EXPECT_EQ(Register_Module_By_Id("AR", false), 0);
+      EXPECT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
+      return true;
+    }();
+    (void)modules;
+    saved_today_ = Main_Data().Today_Date;
+    Main_Data().Today_Date = "2024-05-10";
+    saved_prefix_ = DS_Globals().Branch_Prefix;
+    DS_Globals().Branch_Prefix = "12";
+    previous_output_ = Register_Output_Services(&output_);
+    ready_ = true;
+  }
+  void TearDown() override {
+    forms_.clear();
+    TT_DS_Sales_Order::Set_Before_Save_Seam(nullptr);
+    if (ready_) {
+      Register_Output_Services(previous_output_);
+      Free_SA_Params();
+      Main_Data().Today_Date = saved_today_;
+      DS_Globals().Branch_Prefix = saved_prefix_;
+      Free_Session_Periods(kSession);
+    }
+    Pay_Db_Test::TearDown();
+  }
+  std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 600 + n : 620 + n); }
+
+  // Centre 1; store 0001 holding 10 of A; the non-stock fees item FEE;
+  // distributors 120001 and 120002.
+  void make_company(const std::string& company) {
+    make_pay_company(company);
+    const Table_Schema* in_use = Find_Table_Schema("S_CONCURENCY_TBL");
+    ASSERT_NE(in_use, nullptr);
+    ASSERT_EQ(Apply_Table_Schema(*setup_, physical("S_CONCURENCY_TBL"), Table_Schema_Columns(*in_use), in_use->key), 0);
+    db_->force_Read_Db_Tables();
+    TO_Periods* periods = Get_Session_Periods(kSession, "SA");
+    periods->SetYear_Start("2024-01-01");
+    periods->SetStart_Open(1);
+    periods->SetFirst_Open(1);
+    periods->SetLast_Open(12);
+    add_centre("1", Utf8_To_Cp1256("المركز الأول"), "First centre");
+    add_distr("120001", "", "1", 1, 1, "01");
+    add_distr("120002", "", "1", 1, 2, "02");
+    run_setup("UPDATE " + physical("DS_DISTR_TBL") + " SET ANAME = DISTR_ID, LNAME = DISTR_ID");
+    run_setup("INSERT INTO " + physical("ST_STORES_TBL") + " (S_SERIAL, STORE_ID, ANAME, LNAME) VALUES ('1', '0001', 's1', 'Store 1')");
+    run_setup("INSERT INTO " + physical("ST_ITEM_TBL") +
+              " (S_SERIAL, ITEM_ID, ASHORT, LSHORT, ITEM_TYPE) VALUES "
+              "('A', 'A', '" + Utf8_To_Cp1256("صابون") + "', 'Soap', '0'), "
+              "('FEE', 'FEE', '" + Utf8_To_Cp1256("مصاريف") + "', 'Handling fees', '1')");
+    run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
+              " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES "
+              "('R1', 'ST_RC_STI_I', 'R1', '0001', 'A', '0001', 10, 1)");
+    Setup_DS_Doc_Numbering(kSession);
+    session_.error_no = 0;
+  }
+
+  template <class Screen = TT_DS_Sales_Order>
+  Screen& open(T_Language language = LATIN) {
+    const std::string cls = std::is_same_v<Screen, TT_DS_Sales_Order> ? "TT_DS_Sales_Order" : "TP_DS_Remove_orders";
+    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, kSession);
+    auto* form = dynamic_cast<Screen*>(made.get());
+    EXPECT_NE(form, nullptr) << (log_.entries.empty() ? "" : log_.entries.back());
+    made.release();
+    forms_.emplace_back(form);
+    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
+    if constexpr (std::is_same_v<Screen, TT_DS_Sales_Order>) {
+      for (const auto& [name, value] : {std::pair<const char*, const char*>{"DEF_SL_LOC", "1"},
+                                        {"DEF_ST", "0001"},
+                                        {"DS_HANDEL_LIMIT", "100"},
+                                        {"DS_HANDEL_FEES_ITEM", "FEE"}})
+        form->Sa_Params()->Set_Param_Text(name, value);
+    }
+    session_.error_no = 0;
+    form->SetOwner_Module_Id("SA");
+    form->Perm().Set_Full_Permission();
+    form->Start_Form(form);
+    form->Set_Lang(language);
+    return *form;
+  }
+  static O_Control* control(U_Abs_form& form, const char* name) {
+    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  static T_Logic type(U_Abs_form& form, const char* name, const std::string& value) {
+    O_Control* c = control(form, name);
+    c->SetAsText(value);
+    return c->DoValidate();
+  }
+  // The item into the row, then its quantity; the first refusal.
+  static T_Logic enter(TT_DS_Sales_Order& form, int row, const std::string& item, const std::string& qty) {
+    O_Grid& grid = *form.Items_Grid();
+    while (grid.Row_Count() < row) grid.Add_Empty_Row();
+    grid.Set_astext("ITEM_ID", row, item);
+    T_Logic ok = grid.Valid_Cell("ITEM_ID", row);
+    if (ok != kLogicTrue) return ok;
+    grid.Set_astext("QTY_REQ", row, qty);
+    return grid.Valid_Cell("QTY_REQ", row);
+  }
+  // A new order of the distributor with the lines, saved: the status; the
+  // number in `id`.
+  int save_new(TT_DS_Sales_Order& form, const std::string& distr,
+               const std::vector<std::pair<std::string, std::string>>& lines, std::string* id = nullptr,
+               const char* net = "500") {
+    form.Clear_Form();
+    EXPECT_EQ(type(form, "DISTR_ID", distr), kLogicTrue) << last_box();
+    int row = 0;
+    for (const auto& [item, qty] : lines) EXPECT_EQ(enter(form, ++row, item, qty), kLogicTrue) << item << last_box();
+    control(form, "NET_AMOUNT")->SetAsText(net);
+    messages_.clear();
+    const int rc = form.do_Save_Form_Data();
+    if (id != nullptr) *id = form.ctrl_text("DOC_ID");
+    return rc;
+  }
+  T_Logic load(TT_DS_Sales_Order& form, const std::string& id) {
+    form.Clear_Form();
+    return type(form, "DOC_ID", id);
+  }
+  std::string last_box() {
+    std::string out = messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text;
+    const std::size_t n = log_.entries.size();
+    for (std::size_t i = n > 4 ? n - 4 : 0; i < n; ++i) out += "\n  log: " + log_.entries[i];
+    return out;
+  }
+  int shown(int number) {
+    int n = 0;
+    for (const auto& box : messages_.boxes)
+      if (box.text.find(std::to_string(number)) != std::string::npos) ++n;
+    return n;
+  }
+  // Reservation vouchers stored: headers / lines.
+  std::string reservations() {
+    return std::to_string(count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_HEADERS_TBL") +
+                                   " WHERE TRANS_TYPE = 'ST_RS_RSO_O'")) +
+           "/" +
+           std::to_string(count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_DETAILS_TBL") +
+                                   " WHERE TRANS_TYPE = 'ST_RS_RSO_O'"));
+  }
+  std::string order_value(const std::string& id, const std::string& column) {
+    return value_of("SELECT " + column + " FROM " + physical("SA_SALES_ORDER_HEADER_TBL") + " WHERE DOC_ID = '" + id +
+                    "'");
+  }
+  static void grab(QWidget& form, const std::string& name) {
+    QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
+    form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
+  }
+
+  Temp_Dir folder_{"vdo_sales_order"};
+  std::vector<std::unique_ptr<U_Abs_form>> forms_;
+  Message_Recorder messages_;
+  Order_Output output_;
+  O_Output_Services* previous_output_ = nullptr;
+  std::string saved_today_, saved_prefix_;
+  bool ready_ = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Sales_Order_Form_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_distr::engine_name);
+
+TEST_P(Sales_Order_Form_Test, ASaveReservesTheLinesAndAReSaveTakesANewNumber) {
+  make_company(comp(1));
+  TT_DS_Sales_Order& form = open();
+  EXPECT_EQ(form.Shift_Date(), "2024-05-10") << "no open shift: today";
+  std::string id;
+  ASSERT_EQ(save_new(form, "120001", {{"A", "4"}}, &id), 0) << last_box();
+  EXPECT_EQ(id.rfind("12", 0), 0u) << id;
+  const std::string first = form.ctrl_text("RSRV_ID");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(order_value(id, "QUOT_ID"), first);
+  EXPECT_EQ(order_value(id, "CLOSEDFLAG"), "0");
+  EXPECT_EQ(order_value(id, "SL_LOC_ID"), "1");
+  EXPECT_EQ(value_of("SELECT STORE_ID FROM " + physical("SA_SALES_ORDER_TRANS_TBL") + " WHERE DOC_ID = '" + id + "'"),
+            "0001");
+  EXPECT_EQ(value_of("SELECT V_DISTR_ID FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE VOU_ID = '" + first + "'"),
+            "120001");
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_DETAILS_TBL") + " WHERE VOU_ID = '" + first +
+                     "' AND VOU_SIGN = 0 AND ITEM_ID = 'A' AND STORE_ID = '0001'"),
+            1);
+
+  // Opened again: its own 4 do not count against it, so 6 more fit.
+  ASSERT_EQ(load(form, id), kLogicTrue) << last_box();
+  EXPECT_EQ(form.Get_Item_Available_Qty("A").Millionths(), 10 * Decimal::kOne);
+  O_Grid& grid = *form.Items_Grid();
+  grid.Set_astext("QTY_REQ", 1, "10");
+  ASSERT_EQ(grid.Valid_Cell("QTY_REQ", 1), kLogicTrue) << last_box();
+  grid.Set_astext("QTY_REQ", 1, "6");
+  ASSERT_EQ(grid.Valid_Cell("QTY_REQ", 1), kLogicTrue) << last_box();
+  messages_.clear();
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  const std::string second = order_value(id, "QUOT_ID");
+  EXPECT_NE(second, first);
+  EXPECT_EQ(form.ctrl_text("RSRV_ID"), second);
+  EXPECT_EQ(reservations(), "1/1");
+
+  // Another distributor sees the store less the 6.
+  form.Clear_Form();
+  ASSERT_EQ(type(form, "DISTR_ID", "120002"), kLogicTrue);
+  messages_.clear();
+  EXPECT_EQ(enter(form, 1, "A", "5"), kLogicFalse);
+  EXPECT_EQ(shown(1001), 1) << last_box();
+  EXPECT_EQ(enter(form, 1, "A", "4"), kLogicTrue) << last_box();
+}
+
+TEST_P(Sales_Order_Form_Test, TheHandlingFeesQuestionBelowTheLimitOnly) {
+  make_company(comp(2));
+  TT_DS_Sales_Order& form = open();
+  struct Case {
+    const char* name;
+    const char* net;
+    bool with_fee;
+    int asked;
+  } const cases[] = {
+      {"one unit below the limit", "99", false, 1},
+      {"at the limit", "100", false, 0},
+      {"the fees item already in the order", "99", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::string, std::string>> lines{{"A", "1"}};
+    if (c.with_fee) lines.push_back({"FEE", "1"});
+    form.Clear_Form();
+    ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue);
+    int row = 0;
+    for (const auto& [item, qty] : lines) ASSERT_EQ(enter(form, ++row, item, qty), kLogicTrue) << last_box();
+    control(form, "NET_AMOUNT")->SetAsText(c.net);
+    messages_.clear();
+    messages_.answer(kLogicTrue);
+    ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+    EXPECT_EQ(shown(20012), c.asked);
+    const std::string id = form.ctrl_text("DOC_ID");
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("SA_SALES_ORDER_TRANS_TBL") + " WHERE DOC_ID = '" + id +
+                       "' AND ITEM_ID = 'FEE' AND QTY_REQ = 1"),
+              c.asked == 1 || c.with_fee ? 1 : 0);
+  }
+  // Cancel adds nothing and the save goes on.
+  form.Clear_Form();
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue);
+  ASSERT_EQ(enter(form, 1, "A", "1"), kLogicTrue);
+  control(form, "NET_AMOUNT")->SetAsText("5");
+  messages_.clear();
+  messages_.answer(kLogicFalse);
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(shown(20012), 1);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("SA_SALES_ORDER_TRANS_TBL") + " WHERE DOC_ID = '" +
+                     form.ctrl_text("DOC_ID") + "'"),
+            1);
+}
+
+// Another station reserved 8 of A between the row's check and the save: the
+// re-check refuses, names A, leaves nothing and puts the prefixes back.
+TEST_P(Sales_Order_Form_Test, ARefusedSaveLeavesNothingAndPutsThePrefixBack) {
+  make_company(comp(3));
+  TT_DS_Sales_Order& form = open();
+  O_Dict* dict = Get_Dict_By_Id(kSession, "SA_SA_ORDER");
+  ASSERT_NE(dict, nullptr);
+  dict->Use_System_Prefix = kLogicFalse;
+  O_Company* company = Get_Active_Company(kSession);
+  const std::string company_prefix = company != nullptr ? company->System_Prefix() : "";
+  form.Clear_Form();
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue);
+  ASSERT_EQ(enter(form, 1, "A", "4"), kLogicTrue) << last_box();
+  control(form, "NET_AMOUNT")->SetAsText("500");
+  run_setup("INSERT INTO " + physical("ST_TRANS_HEADERS_TBL") +
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, STORE_ID, CUS_VEN_ID, V_DISTR_ID) VALUES "
+            "('OH', 'ST_RS_RSO_O', 'OTHER', '0001', '120002', '120002')");
+  run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES "
+            "('OD', 'ST_RS_RSO_O', 'OTHER', '0001', 'A', '0001', 8, 0)");
+  bool prefix_set = false;
+  TT_DS_Sales_Order::Set_Before_Save_Seam([&] { prefix_set = dict->Use_System_Prefix == kLogicTrue; });
+  messages_.clear();
+  EXPECT_EQ(form.do_Save_Form_Data(), kStock_Not_Available);
+  EXPECT_EQ(shown(1001), 1) << last_box();
+  ASSERT_FALSE(messages_.boxes.empty());
+  EXPECT_NE(messages_.boxes.back().text.find(" A"), std::string::npos) << last_box();
+  EXPECT_FALSE(prefix_set) << "the seam runs only after a passed re-check";
+  EXPECT_EQ(dict->Use_System_Prefix, kLogicFalse);
+  if (company != nullptr) EXPECT_EQ(company->System_Prefix(), company_prefix);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("SA_SALES_ORDER_HEADER_TBL")), 0);
+  EXPECT_EQ(reservations(), "1/1") << "only the other station's";
+
+  // Within what is left the save passes; the prefix was in force inside it
+  // and is back after it.
+  form.Items_Grid()->Set_astext("QTY_REQ", 1, "2");
+  messages_.clear();
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_TRUE(prefix_set);
+  EXPECT_EQ(dict->Use_System_Prefix, kLogicFalse);
+  if (company != nullptr) EXPECT_EQ(company->System_Prefix(), company_prefix);
+}
+
+TEST_P(Sales_Order_Form_Test, DelReserveClosesTheOrderAndDeletesItsReservation) {
+  make_company(comp(4));
+  TT_DS_Sales_Order& form = open();
+  std::string id;
+  ASSERT_EQ(save_new(form, "120001", {{"A", "3"}}, &id), 0) << last_box();
+  ASSERT_EQ(reservations(), "1/1");
+  ASSERT_EQ(load(form, id), kLogicTrue) << last_box();
+  messages_.clear();
+  form.del_res_btnClick();
+  EXPECT_TRUE(messages_.boxes.empty()) << last_box();
+  EXPECT_EQ(reservations(), "0/0");
+  EXPECT_EQ(order_value(id, "CLOSEDFLAG"), "1");
+  EXPECT_EQ(order_value(id, "QUOT_ID"), "");
+  EXPECT_EQ(form.ctrl_text("DOC_ID"), id) << "shown again";
+  EXPECT_EQ(form.ctrl_text("RSRV_ID"), "");
+  EXPECT_EQ(form.Get_Item_Available_Qty("A").Millionths(), 10 * Decimal::kOne);
+  // A closed order takes no hold flag.
+  T_Logic hold = kLogicTrue;
+  form.Hold_FlagPreValidate(nullptr, hold);
+  EXPECT_EQ(hold, kLogicFalse);
+}
+
+TEST_P(Sales_Order_Form_Test, TheRemovalListsOpenOrdersAndDeletesThemWithTheirReservations) {
+  make_company(comp(5));
+  TT_DS_Sales_Order& form = open();
+  std::string kept, fees, plain, closed;
+  ASSERT_EQ(save_new(form, "120001", {{"A", "1"}}, &plain), 0) << last_box();
+  ASSERT_EQ(save_new(form, "120002", {{"A", "1"}, {"FEE", "1"}}, &fees), 0) << last_box();
+  ASSERT_EQ(save_new(form, "120001", {{"A", "1"}}, &closed), 0) << last_box();
+  ASSERT_EQ(save_new(form, "120002", {{"A", "2"}}, &kept), 0) << last_box();
+  run_setup("UPDATE " + physical("SA_SALES_ORDER_HEADER_TBL") + " SET CLOSEDFLAG = '1' WHERE DOC_ID = '" + closed + "'");
+  run_setup("UPDATE " + physical("SA_SALES_ORDER_HEADER_TBL") + " SET DOC_DATE = '2024-04-01' WHERE DOC_ID = '" +
+            kept + "'");
+  ASSERT_EQ(reservations(), "4/5");
+  TC_SA_Params* params = Get_SA_Params();
+  ASSERT_NE(params, nullptr);
+  params->Set_Param_Text("DS_NEW_DISTR_FEES_ITEM", "FEE");
+
+  auto& removal = open<TP_DS_Remove_orders>();
+  control(removal, "From_Date")->SetAsDate("2024-05-01");
+  control(removal, "To_Date")->SetAsDate("2024-05-31");
+  const auto listed = [&] {
+    std::string out;
+    O_Grid& grid = *removal.Orders_Grid();
+    for (int row = 1; row <= grid.Row_Count(); ++row)
+      if (!Trim_Text(grid.Get_astext("ORDER_ID", row)).empty())
+        out += (out.empty() ? "" : " ") + Trim_Text(grid.Get_astext("ORDER_ID", row)) + "/" +
+               Trim_Text(grid.Get_astext("DISTR_ID", row)) + "/" +
+               (Trim_Text(grid.Get_astext("RESERVE_ID", row)).empty() ? "-" : "R");
+    return out;
+  };
+  control(removal, "NEW_DISTR")->SetAsText("1");
+  ASSERT_EQ(removal.Fill_Orders_Grid(), 0);
+  EXPECT_EQ(listed(), fees + "/120002/R");
+  control(removal, "NEW_DISTR")->SetAsText("0");
+  ASSERT_EQ(removal.Fill_Orders_Grid(), 0);
+  EXPECT_EQ(listed(), plain + "/120001/R") << "closed and April orders left out";
+
+  // A closed order cannot be typed in.
+  O_Grid& grid = *removal.Orders_Grid();
+  const int row = grid.Add_Empty_Row();
+  grid.Set_astext("ORDER_ID", row, closed);
+  messages_.clear();
+  EXPECT_EQ(grid.Valid_Cell("ORDER_ID", row), kLogicFalse);
+  grid.Set_astext("ORDER_ID", row, fees);
+  ASSERT_EQ(grid.Valid_Cell("ORDER_ID", row), kLogicTrue) << last_box();
+
+  messages_.clear();
+  removal.Do_Process(&removal);
+  EXPECT_EQ(reservations(), "2/2") << last_box();
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("SA_SALES_ORDER_HEADER_TBL")), 2);
+  EXPECT_EQ(order_value(kept, "CLOSEDFLAG"), "0");
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("SA_SALES_ORDER_TRANS_TBL") + " WHERE DOC_ID = '" + plain +
+                     "' OR DOC_ID = '" + fees + "'"),
+            0);
+}
+
+TEST_P(Sales_Order_Form_Test, AnOrderOfAnotherCentreIsRefusedAndAClosedOneOnlyShown) {
+  make_company(comp(7));
+  TT_DS_Sales_Order& form = open();
+  std::string id;
+  ASSERT_EQ(save_new(form, "120001", {{"A", "1"}}, &id), 0) << last_box();
+  run_setup("UPDATE " + physical("SA_SALES_ORDER_HEADER_TBL") + " SET SL_LOC_ID = '2' WHERE DOC_ID = '" + id + "'");
+  messages_.clear();
+  EXPECT_EQ(load(form, id), kLogicFalse);
+  EXPECT_EQ(shown(20020), 1) << last_box();
+  auto* del_res = form.findChild<QWidget*>("del_res_btn");
+  ASSERT_NE(del_res, nullptr);
+  EXPECT_FALSE(del_res->isEnabled());
+
+  run_setup("UPDATE " + physical("SA_SALES_ORDER_HEADER_TBL") + " SET SL_LOC_ID = '1', CLOSEDFLAG = '1', "
+            "LDELIVERY = 'INV-1' WHERE DOC_ID = '" + id + "'");
+  run_setup("INSERT INTO " + physical("AR_INV_TBL") + " (S_SERIAL, FLAG_TYPE, DOC_ID, DOC_DATE, SO_ID) VALUES "
+            "('I1', 'CA', 'INV-1', '2024-05-11', '" + id + "')");
+  messages_.clear();
+  ASSERT_EQ(load(form, id), kLogicTrue) << last_box();
+  EXPECT_EQ(form.ctrl_text("AR_INV"), "INV-1");
+  EXPECT_EQ(control(form, "INV_DATE")->GetAsDate(), "2024-05-11");
+  EXPECT_TRUE(del_res->isEnabled());
+  T_Logic hold = kLogicTrue;
+  form.Hold_FlagPreValidate(nullptr, hold);
+  EXPECT_EQ(hold, kLogicFalse) << "a closed order takes no hold flag";
+}
+
+TEST_P(Sales_Order_Form_Test, AShipmentMustExistAndNotBeAWeekNewerThanTheOrder) {
+  make_company(comp(8));
+  run_setup("INSERT INTO " + physical("DS_SHIPMENT_TBL") + " (S_SERIAL, DS_SHIPMENT, DOC_DATE) VALUES "
+            "('S1', 'SH-NEAR', '2024-05-17'), ('S2', 'SH-FAR', '2024-05-18')");
+  TT_DS_Sales_Order& form = open();
+  struct Case {
+    const char* name;
+    const char* shipment;
+    T_Logic accepted;
+  } const cases[] = {
+      {"none", "", kLogicTrue},
+      {"the order date plus 7 days is the shipment's", "SH-NEAR", kLogicTrue},
+      {"a day newer still", "SH-FAR", kLogicFalse},
+      {"unknown", "SH-NONE", kLogicFalse},
+  };
+  for (const Case& c : cases) {
+    form.Clear_Form();
+    messages_.clear();
+    EXPECT_EQ(type(form, "DS_SHIPMENT", c.shipment), c.accepted) << c.name;
+    EXPECT_EQ(messages_.boxes.empty(), c.accepted == kLogicTrue) << c.name << last_box();
+  }
+}
+
+TEST_P(Sales_Order_Form_Test, TheOrderKindIsSavedOnlyWhenTheParameterShowsIt) {
+  make_company(comp(9));
+  for (const char* shown_kind : {"0", "1"}) {
+    SCOPED_TRACE(shown_kind);
+    Get_SA_Params()->Set_Param_Text("DS_SO_CASH_CREDIT", shown_kind);
+    TT_DS_Sales_Order& form = open();
+    form.Clear_Form();
+    ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue);
+    control(form, "SO_INV_TYPE")->SetAsText("CR");
+    ASSERT_EQ(enter(form, 1, "A", "1"), kLogicTrue) << last_box();
+    control(form, "NET_AMOUNT")->SetAsText("500");
+    ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+    const std::string id = form.ctrl_text("DOC_ID");
+    const std::string stored = order_value(id, "SO_INV_TYPE");
+    if (std::string(shown_kind) == "1") {
+      EXPECT_EQ(stored, "CR");
+    } else {
+      EXPECT_TRUE(stored.empty() || stored == "<null>") << stored;
+    }
+    EXPECT_EQ(control(form, "SO_INV_TYPE")->isHidden(), std::string(shown_kind) == "0");
+    // The lines and the voucher take whatever the control holds.
+    EXPECT_EQ(value_of("SELECT SO_INV_TYPE FROM " + physical("SA_SALES_ORDER_TRANS_TBL") + " WHERE DOC_ID = '" + id + "'"),
+              "CR");
+    EXPECT_EQ(value_of("SELECT TRNSF_TYPE FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE VOU_ID = '" +
+                       form.ctrl_text("RSRV_ID") + "'"),
+              "CR");
+  }
+}
+
+TEST_P(Sales_Order_Form_Test, ANewOrderPrintsOnTheOrderAndStockPrintersWhenInstalled) {
+  make_company(comp(10));
+  struct Case {
+    const char* name;
+    const char* order_printer;
+    const char* stock_printer;
+    std::vector<std::string> printed;
+  } const cases[] = {
+      {"both installed", "Order Printer", "Store Printer", {"ORDER@Order Printer", "STK_ORDER@Store Printer/A"}},
+      {"the stock printer unknown", "Order Printer", "Nowhere", {"ORDER@Order Printer"}},
+      {"none set", "", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TT_DS_Sales_Order& form = open();
+    for (TC_SA_Params* params : {form.Sa_Params(), Get_SA_User_Params(), Get_SA_Gen_Params()}) {
+      params->Set_Param_Text("SA_PRINT_ORDER", "1");
+      params->Set_Param_Text("SA_PRINT_STK", "1");
+      params->Set_Param_Text("SA_ORDER_PRINTER", c.order_printer);
+      params->Set_Param_Text("SA_STK_PRINTER", c.stock_printer);
+    }
+    output_.printed.clear();
+    output_.current = "Counter Printer";
+    ASSERT_EQ(save_new(form, "120001", {{"A", "1"}}), 0) << last_box();
+    EXPECT_EQ(output_.printed, c.printed);
+    EXPECT_EQ(output_.current, "Counter Printer") << "the printer put back";
+  }
+  // A refused save prints nothing.
+  TT_DS_Sales_Order& form = open();
+  output_.printed.clear();
+  form.Clear_Form();
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue);
+  form.Items_Grid()->Add_Empty_Row();
+  form.Items_Grid()->Set_astext("ITEM_ID", 1, "A");
+  ASSERT_EQ(form.Items_Grid()->Valid_Cell("ITEM_ID", 1), kLogicTrue);
+  form.Items_Grid()->Set_astext("QTY_REQ", 1, "50");
+  control(form, "NET_AMOUNT")->SetAsText("500");
+  EXPECT_EQ(form.do_Save_Form_Data(), kStock_Not_Available);
+  EXPECT_TRUE(output_.printed.empty());
+}
+
+TEST_P(Sales_Order_Form_Test, GrabsInBothLanguages) {
+  make_company(comp(6));
+  for (T_Language language : {LATIN, ARABIC}) {
+    TT_DS_Sales_Order& form = open(language);
+    form.Clear_Form();
+    ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+    ASSERT_EQ(enter(form, 1, "A", "2"), kLogicTrue) << last_box();
+    ASSERT_EQ(enter(form, 2, "FEE", "1"), kLogicTrue) << last_box();
+    form.resize(960, 664);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    grab(form, language == LATIN ? "sales_order_en" : "sales_order_ar");
+    const int key_x = form.Get_Control("DOC_ID")->geometry().center().x();
+    if (language == LATIN) {
+      EXPECT_LT(key_x, form.width() / 2);
+    } else {
+      EXPECT_GT(key_x, form.width() / 2);
+    }
+    form.hide();
+    auto& removal = open<TP_DS_Remove_orders>(language);
+    removal.resize(900, 500);
+    removal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&removal));
+    grab(removal, language == LATIN ? "remove_orders_en" : "remove_orders_ar");
+    removal.hide();
+  }
+}
+
+}  // namespace
+}  // namespace vdo
