@@ -202,7 +202,10 @@ class Ret_Offers_Test : public Inv_Form_Test {
   }
   static T_Logic mark(TD_E_ABS_INV& form, int row, const char* value) {
     O_Grid& grid = *form.Voucher_Grid();
-    if (const T_Logic ok = grid.get_column_by_id("RETURN_ROW")->Cell_Can_Be_Focused(row); ok != kLogicTrue) return ok;
+    O_Column* column = grid.get_column_by_id("RETURN_ROW");
+    if (const T_Logic ok = column->Cell_Can_Be_Focused(row); ok != kLogicTrue) return ok;
+    // The cell's value on entering it, as focusing it keeps it.
+    column->assign_Old_Value_Cell(row);
     grid.Set_astext("RETURN_ROW", row, value);
     return grid.Valid_Cell("RETURN_ROW", row);
   }
@@ -438,6 +441,47 @@ TEST_P(Ret_Offers_Test, ACreditChangeIsConfirmedOnlyWithItsShipment) {
   form.Change_OK_BtnClick();
   EXPECT_TRUE(shown(kDS_No_Shipment_No)) << all_boxes();
   EXPECT_NE(form.CHANGE_Inv_Ok, kLogicTrue);
+}
+
+// During an invoice change a line given back is checked: an unissued
+// quantity the store holds must be issued instead (20077); a fully issued
+// line only within the days allowed for a change (20085).
+TEST_P(Ret_Offers_Test, AnInvoiceChangeGivesBackOnlyWhatTheRulesAllow) {
+  make_company(comp(95));
+  source("1290000095", "2024-05-10", {{"A", "0", "5", "10"}, {"B", "0", "2", "5"}});
+  // 2 of A sold but never issued: the store holds 20.
+  run_setup("UPDATE " + physical("ST_TRANS_DETAILS_TBL") + " SET QTY = 3 WHERE S_SERIAL = 'I1290000095-1'");
+  source("1290000096", "2024-05-02", {{"A", "0", "2", "10"}, {"B", "0", "1", "5"}});
+  struct Case {
+    const char* name;
+    const char* org_id;
+    const char* item;
+    const char* no_inv_if_reserved;
+    const char* max_days;
+    int message;
+  };
+  const Case cases[] = {
+      {"unissued and in store", "1290000095", "A", "1", "0", kDS_Change_Item_In_Store},
+      {"unissued, the rule off", "1290000095", "A", "0", "0", 0},
+      {"issued, 8 days of 30", "1290000096", "A", "0", "30", 0},
+      {"issued, 8 days of 5", "1290000096", "A", "0", "5", kDS_Change_Days_Passed},
+      {"issued, no limit of days", "1290000096", "B", "1", "0", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TD_E_RC_INV& form = cash_return(LATIN, {{"DS_NO_INV_IF_RSRV", c.no_inv_if_reserved},
+                                            {"DS_MAX_DAYS_FOR_CHANGE", c.max_days}});
+    form.IS_CHANGE_Inv = kLogicTrue;
+    ASSERT_EQ(type(form, "ORG_INV_ID", c.org_id), kLogicTrue) << last_box();
+    messages_.boxes.clear();
+    const T_Logic ok = mark(form, row_of(form, c.item), "0");
+    if (c.message == 0) {
+      EXPECT_EQ(ok, kLogicTrue) << all_boxes();
+    } else {
+      EXPECT_NE(ok, kLogicTrue);
+      EXPECT_TRUE(shown(c.message)) << all_boxes();
+    }
+  }
 }
 
 // The recheck and its refusal laid out in both languages.
