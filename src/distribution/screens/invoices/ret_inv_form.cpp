@@ -1,6 +1,8 @@
 // The return invoice screens (see ret_inv_form.h).
 #include "distribution/screens/invoices/ret_inv_form.h"
 
+#include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "controls/base/control.h"
@@ -21,6 +23,11 @@
 #include "distribution/core/sa_params.h"
 #include "distribution/core/sales_types.h"
 #include "distribution/core/ship_lookups.h"
+#include "distribution/core/period_points.h"
+#include "distribution/core/stock_qty.h"
+#include "distribution/invoices/offer_bp.h"
+#include "distribution/invoices/offer_item.h"
+#include "distribution/invoices/program_offer_list.h"
 #include "distribution/invoices/bound_query.h"
 #include "distribution/invoices/line_kinds.h"
 #include "distribution/network/pay_rules.h"
@@ -95,7 +102,17 @@ void TD_E_Abs_Ret_Inv::Create(QWidget* owner) {
   });
   make_button(this, "FILL_BTN", "تحميل من الفاتورة", "Load Table From Inv.", 12, 660, GetLanguage())
       ->SetOnClick([this](QObject* sender) { FILL_BTNClick(sender); });
-  make_button(this, "Ret_INV_Btn", "إرجاع كل الفاتورة", "Ret. All Inv", 170, 660, GetLanguage());
+  make_button(this, "Ret_INV_Btn", "إرجاع كل الفاتورة", "Ret. All Inv", 170, 660, GetLanguage())
+      ->SetOnClick([this](QObject*) { Ret_INV_BtnClick(); });
+  // The frame's offer buttons run the return's own steps here.
+  for (QObject* child : findChildren<QObject*>()) {
+    auto* button = dynamic_cast<O_UserBtn*>(child);
+    if (button == nullptr) continue;
+    const std::string id = button->Btn_Id();
+    if (id == "Offer_BP_Btn") button->SetOnClick([this](QObject*) { Offer_BP_BtnClick(); });
+    if (id == "Offer_for_item_Btn") button->SetOnClick([this](QObject*) { Offer_for_item_BtnClick(); });
+    if (id == "Change_OK_Btn") button->SetOnClick([this](QObject*) { Change_OK_BtnClick(); });
+  }
 }
 
 void TD_E_Abs_Ret_Inv::Add_Leading_Columns(O_Grid* grid) {
@@ -183,6 +200,7 @@ void TD_E_Abs_Ret_Inv::O_DEFrmProp1Clear(QObject* Sender) {
   F_Whole_Inv = false;
   f_last_org_id.clear();
   F_Org_Inv = Return_Source();
+  Lock_Grid(false);
   Set_Button_Status("Offer_BP_Btn", kLogicTrue);
   if (O_Control* date = ctrl("DOC_DATE")) F_Saved_Ret_Date = date->GetAsDate();
 }
@@ -282,6 +300,7 @@ void TD_E_Abs_Ret_Inv::ORG_INV_IDValidate(O_PreControl* Sender, T_Logic& OK) {
     return;
   }
   grid->Delete_Rows_data();
+  Lock_Grid(false);
   // 2.
   Set_OFFER_CALC_DATE();
   Set_Button_Status("Offer_BP_Btn", kLogicTrue);
@@ -680,6 +699,7 @@ void TD_E_Abs_Ret_Inv::Return_Row_Valid(O_Column* Col, int Row_No, T_Logic& OK) 
         grid->Valid_Cell("RETURN_ROW", row);
       }
   if (Col->Is_Value_Changed(Row_No) != kLogicTrue) return;
+  if (IS_CHANGE_Inv == kLogicTrue && (OK = Check_Change_Row(Row_No)) != kLogicTrue) return;
   F_Change_Flag = kLogicTrue;
   if (!marked) Restore_Loaded_Qtys(Row_No);
   Mark_Related_Rows(Row_No);
@@ -852,8 +872,313 @@ void TD_E_Abs_Ret_Inv::O_DEFrmProp1After_Delete(T_Logic& OK) {
 }
 
 void TD_E_Abs_Ret_Inv::FILL_BTNClick(QObject*) {
+  Lock_Grid(false);
   Execute_Error(Fill_Grid_From_Invoice());
   for (int row = Voucher_Grid()->Row_Count(); row >= 1; --row) Set_Row_State(row);
+}
+
+// ---------------------------------------------------------------------------
+// Offers, programs and BP
+
+void TD_E_Abs_Ret_Inv::Set_Save_Buttons(T_Logic on) {
+  for (const char* button : {"SYS_BTN_SAVE", "SYS_BTN_MODIFY", "SYS_BTN_DELETE"}) Set_Button_Status(button, on);
+}
+
+void TD_E_Abs_Ret_Inv::Lock_Grid(bool locked) {
+  if (O_Grid* grid = Voucher_Grid()) {
+    grid->setEnabled(!locked);
+    grid->update();
+  }
+}
+
+bool TD_E_Abs_Ret_Inv::BP_Checks_Apply() {
+  if (Ctrl_Dec("TOTAL_BP").Is_Zero()) return false;
+  const std::string distr = ctrl_text("DISTR_ID");
+  TC_SA_Params* params = Get_Ds_Params();
+  return distr.empty() || params == nullptr || !params->is_trellan_distr(distr);
+}
+
+T_Logic TD_E_Abs_Ret_Inv::Refuse_BP(const Ret_BP_Refusal& refusal) {
+  if (refusal.message == 0) return kLogicTrue;
+  Show_Error_No_Extra(GetLanguage(), refusal.message, refusal.first_detail, refusal.second_detail);
+  return kLogicFalse;
+}
+
+std::vector<Ret_Offer_Line> TD_E_Abs_Ret_Inv::Offer_Lines() {
+  std::vector<Ret_Offer_Line> lines;
+  O_Grid* grid = Voucher_Grid();
+  if (grid == nullptr) return lines;
+  O_Column* qty = grid->get_column_by_id("QTY");
+  for (int row = 1; row <= grid->Row_Count(); ++row) {
+    Ret_Offer_Line line;
+    if (grid->Empty_Row(row) != kLogicTrue) {
+      line.item_id = Cell_Text("ITEM_ID", row);
+      line.gift_type = Cell_Kind(row);
+      line.marked = Row_Marked(row);
+      line.qty = Cell_Dec("QTY", row);
+      line.old_qty = Cell_Dec("OLD_QTY", row);
+      if (qty != nullptr) Num2Dec(qty->Get_Swap_Cell_num(row), line.stored_qty);
+      line.item_bp = Cell_Dec("ITEM_BP", row);
+      line.unit_min_bp = Cell_Dec("UNIT_MIN_BP", row);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void TD_E_Abs_Ret_Inv::Apply_Marks(const std::vector<Ret_Offer_Line>& lines) {
+  O_Grid* grid = Voucher_Grid();
+  if (grid == nullptr) return;
+  for (int row = 1; row <= grid->Row_Count() && row <= static_cast<int>(lines.size()); ++row) {
+    if (lines[row - 1].item_id.empty()) continue;
+    const bool marked = lines[row - 1].marked;
+    if (marked == Row_Marked(row)) continue;
+    grid->Set_astext("RETURN_ROW", row, marked ? "1" : "0");
+    if (!marked) Restore_Loaded_Qtys(row);
+    Recalc_prices(row);
+  }
+  Calc_BP_Totals();
+}
+
+T_Logic TD_E_Abs_Ret_Inv::Has_Program_Items() {
+  O_Grid* grid = Voucher_Grid();
+  if (grid == nullptr) return kLogicFalse;
+  std::vector<Ret_Offer_Line> lines = Offer_Lines();
+  std::vector<int> dropped;
+  const bool found = Scan_Program_Lines(lines, &dropped);
+  for (int index : dropped) grid->Force_Delete_Row(index + 1);
+  if (!dropped.empty()) Calc_Items_Totals();
+  return found ? kLogicTrue : kLogicFalse;
+}
+
+void TD_E_Abs_Ret_Inv::Mark_All_Rows() {
+  std::vector<Ret_Offer_Line> lines = Offer_Lines();
+  Mark_All_Lines(lines);
+  Apply_Marks(lines);
+  F_Change_Flag = kLogicFalse;
+}
+
+void TD_E_Abs_Ret_Inv::Mark_Item_Offer_Rows() {
+  if (!F_DS_Offer_for_item_list) return;
+  std::vector<Ret_Offer_Line> lines = Offer_Lines();
+  Mark_Item_Offer_Lines(*F_DS_Offer_for_item_list, lines);
+  Apply_Marks(lines);
+}
+
+void TD_E_Abs_Ret_Inv::Adjust_BP_Offer_Prizes() {
+  O_Grid* grid = Voucher_Grid();
+  if (grid == nullptr || !F_DS_Offer_BP_List) return;
+  const std::string org_id = ctrl_text("ORG_INV_ID");
+  if (org_id.empty()) return;
+  Ret_Gift_Input in;
+  in.org_bp = F_Org_Inv.total_bp;
+  in.ret_bp = Ctrl_Dec("TOTAL_BP");
+  in.earlier_ret_bp = Get_Org_Inv_Returned_BP(Getsession_id(), Inv_Type(), org_id,
+                                              RecExist() == kLogicTrue ? ctrl_text("DOC_ID") : std::string());
+  for (int i = 0; i < F_DS_Offer_BP_List->Count(); ++i) {
+    const TC_DS_OFFER_BP& offer = *F_DS_Offer_BP_List->Get_Item(i);
+    if (offer.get_prop_astext("FOR_ALL_INV") != "1") continue;
+    in.offer_bp = offer.Offer_BP();
+    const std::unique_ptr<C_DS_Items_Offer> prizes = offer.Get_Offer_Items();
+    for (int p = 0; p < prizes->Count(); ++p) {
+      const C_DS_Item_Offer& prize = *prizes->Get_Item(p);
+      for (int row = 1; row <= grid->Row_Count(); ++row) {
+        if (Cell_Kind(row) != 7 || Cell_Text("ITEM_ID", row) != prize.Item_Id) continue;
+        in.prize_qty = prize.Qty;
+        in.old_qty = Cell_Dec("OLD_QTY", row);
+        in.old_st_qty = Cell_Dec("OLD_ST_QTY", row);
+        const Ret_Gift_Result back = Ret_BP_Gift(in);
+        grid->Set_astext("RETURN_ROW", row, back.marked ? "1" : "0");
+        grid->Set_asnum("ST_QTY", row, Dec2Num(back.st_qty));
+        grid->Set_asnum("QTY", row, Dec2Num(back.qty));
+        Recalc_prices(row);
+        break;
+      }
+    }
+  }
+  Calc_BP_Totals();
+}
+
+T_Logic TD_E_Abs_Ret_Inv::Check_Ret_Programs_BP() {
+  if (IS_CHANGE_Inv != kLogicTrue && Has_Program_Items() == kLogicTrue) return Refuse(kDS_Ret_Program_Lines);
+  if (!BP_Checks_Apply()) return kLogicTrue;
+  const int bp = static_cast<int>(Ctrl_Dec("TOTAL_BP").Millionths() / Decimal::kOne);
+  int stored = 0;
+  if (RecExist() == kLogicTrue)
+    if (O_Control* total = ctrl("TOTAL_BP"); total != nullptr && total->GetSwap_Val() != nullptr)
+      stored = static_cast<int>(total->GetSwap_Val()->AsNum());
+  const std::string doc_date = ctrl("DOC_DATE")->GetAsDate();
+  std::string from, to;
+  Ret_Programs_Period(doc_date, Get_Inv_Date(), from, to);
+  if (!F_DS_program_Offer_List) F_DS_program_Offer_List = std::make_unique<C_DS_Program_Offer_List>();
+  const std::string session = Getsession_id();
+  if (const int rc = Load_Program_Offers(session, doc_date, *F_DS_program_Offer_List); rc != 0) return Refuse(rc);
+  const std::string distr = ctrl_text("DISTR_ID");
+  const Decimal programs = F_DS_program_Offer_List->get_distr_prev_programs_bp(session, distr, doc_date);
+  if (programs.Is_Zero()) return kLogicTrue;
+  return Refuse_BP(Ret_Programs_Verdict(Get_Distr_Net_BP(session, distr, from, to, {}), programs, bp, stored));
+}
+
+T_Logic TD_E_Abs_Ret_Inv::Check_Ret_Inv_Offers_BP() {
+  if (!BP_Checks_Apply() || !F_DS_Offer_BP_List) return kLogicTrue;
+  const std::string session = Getsession_id(), distr = ctrl_text("DISTR_ID");
+  const std::string doc_date = ctrl("DOC_DATE")->GetAsDate();
+  Sql_Lines at_centre;
+  at_centre.lines.push_back("A.SL_LOC_ID = :RET_LOC_ID");
+  at_centre.params.push_back({"RET_LOC_ID", ctrl_text("LOC_ID"), IS_TEXT, false});
+  const int net = Get_Distr_Net_BP(session, distr, Month_First_Date(doc_date), Month_Last_Date(doc_date), at_centre);
+  const int kept = net - static_cast<int>(Ctrl_Dec("TOTAL_BP").Millionths() / Decimal::kOne);
+  for (int i = 0; i < F_DS_Offer_BP_List->Count(); ++i) {
+    const TC_DS_OFFER_BP& offer = *F_DS_Offer_BP_List->Get_Item(i);
+    if (offer.get_prop_astext("FOR_ALL_INV") != "0") continue;
+    int times = offer.Get_Distr_Program_Times(distr, offer.From_Date(), offer.To_Date());
+    // The gift going back with this return is no longer kept.
+    if (const int row = Find_Prize_Row_By_Tag(offer.Code()); row > 0 && Row_Marked(row))
+      times -= offer.Program_Offer_Times(Cell_Text("ITEM_ID", row), Cell_Dec("QTY", row));
+    Decimal needed;
+    if (Dec_Mul(Decimal::Of_Int(times), offer.Offer_BP(), Decimal::kScale, needed) != 0) continue;
+    if (const Ret_BP_Refusal refusal = Ret_Inv_Offers_Verdict(kept, needed); refusal.message != 0)
+      return Refuse_BP(refusal);
+  }
+  return kLogicTrue;
+}
+
+T_Logic TD_E_Abs_Ret_Inv::Check_Ret_Item_Offers_BP() {
+  if (!BP_Checks_Apply()) return kLogicTrue;
+  for (const C_DS_Offer_BP_List* list : {F_DS_Offer_BP_List.get(), F_DS_Offer_Program_List.get()}) {
+    for (int i = 0; list != nullptr && i < list->Count(); ++i) {
+      const TC_DS_OFFER_BP& offer = *list->Get_Item(i);
+      if (offer.Kind() != 3) continue;
+      const int gift = Find_Prize_Row_By_Tag(offer.Code());
+      if (gift <= 0) continue;
+      const int times = offer.Program_Offer_Times(Cell_Text("ITEM_ID", gift), Cell_Dec("QTY", gift));
+      if (times <= 0) continue;
+      // The BP of the offer's items returned.
+      int returned = 0;
+      for (int row = 1; row <= Voucher_Grid()->Row_Count(); ++row) {
+        if (!Row_Marked(row) || Cell_Kind(row) != 0) continue;
+        const std::string item = Upper_Text(Cell_Text("ITEM_ID", row));
+        const bool selected = std::any_of(offer.f_selected_item_list.begin(), offer.f_selected_item_list.end(),
+                                          [&](const std::string& line) { return Upper_Text(line).find(item) != std::string::npos; });
+        Decimal bp;
+        if (!item.empty() && selected && Dec_Mul(Cell_Dec("QTY", row), Cell_Dec("ITEM_BP", row), 0, bp) == 0 &&
+            bp.Sign() > 0)
+          returned += static_cast<int>(bp.Millionths() / Decimal::kOne);
+      }
+      Decimal gift_bp;
+      if (Dec_Mul(Decimal::Of_Int(times), offer.Offer_BP(), Decimal::kScale, gift_bp) != 0) continue;
+      if (const Ret_BP_Refusal refusal = Ret_Item_Offers_Verdict(returned, gift_bp); refusal.message != 0)
+        return Refuse_BP(refusal);
+    }
+  }
+  return kLogicTrue;
+}
+
+void TD_E_Abs_Ret_Inv::Offer_BP_BtnClick() {
+  O_Grid* grid = Voucher_Grid();
+  if (grid == nullptr || Valid_current_Control() != kLogicTrue) return;
+  // 1.
+  if (Run_Shower_Check() != 0 || Check_Min_BP_Items() != 0) return;
+  if (Has_Set_Offer_Rows()) {
+    Refuse(kDS_Ret_Set_Offer_Lines);
+    return;
+  }
+  // 2.
+  if (IS_CHANGE_Inv != kLogicTrue) {
+    if (const int rc = Load_Offers(); rc != 0) {
+      Refuse(rc);
+      return;
+    }
+    Adjust_BP_Offer_Prizes();
+    T_Logic ok = Check_Ret_Programs_BP();
+    if (ok == kLogicTrue) ok = Check_Ret_Inv_Offers_BP();
+    if (ok == kLogicTrue) ok = Check_Ret_Item_Offers_BP();
+    if (ok != kLogicTrue) {
+      Set_Save_Buttons(kLogicFalse);
+      return;
+    }
+    Set_Save_Buttons(kLogicTrue);
+    Mark_Item_Offer_Rows();
+    Calc_Inv_Weights();
+  }
+  // 3.
+  Remove_Unmarked_Rows();
+  Set_Rest_Qtys();
+  F_Change_Flag = kLogicFalse;
+  Lock_Grid(true);
+}
+
+void TD_E_Abs_Ret_Inv::Ret_INV_BtnClick() {
+  if (Voucher_Grid() == nullptr) return;
+  // 1.
+  if (IS_CHANGE_Inv != kLogicTrue && F_Change_Flag != kLogicTrue && Has_Program_Items() == kLogicTrue) {
+    Refuse(kDS_Ret_Program_Lines);
+    Set_Save_Buttons(kLogicFalse);
+    return;
+  }
+  // 2.
+  if (const int rc = Load_Offers(); rc != 0) {
+    Refuse(rc);
+    return;
+  }
+  Mark_All_Rows();
+  Set_Rest_Qtys();
+  // 3.
+  T_Logic ok = IS_CHANGE_Inv == kLogicTrue ? kLogicTrue : Check_Ret_Programs_BP();
+  if (ok == kLogicTrue) ok = Check_Ret_Inv_Offers_BP();
+  // 4.
+  if (ok != kLogicTrue) {
+    Set_Save_Buttons(kLogicFalse);
+    return;
+  }
+  Set_Button_Status("Offer_BP_Btn", kLogicFalse);
+  Voucher_Grid()->update();
+  Set_Save_Buttons(kLogicTrue);
+  F_Whole_Inv = true;
+}
+
+void TD_E_Abs_Ret_Inv::Offer_for_item_BtnClick() {
+  if (!F_DS_Offer_for_item_list) F_DS_Offer_for_item_list = std::make_unique<C_DS_Offer_for_item_List>();
+  if (const int rc = Load_Offer_For_Item_List(Getsession_id(), Offer_Date(), *F_DS_Offer_for_item_list); rc != 0) {
+    Refuse(rc);
+    return;
+  }
+  Mark_Item_Offer_Rows();
+}
+
+void TD_E_Abs_Ret_Inv::Change_OK_BtnClick() {
+  if (Inv_Type() == "RD" && Trim_Text(ctrl_text("DS_SHIPMENT")).empty()) {
+    Refuse(kDS_No_Shipment_No);
+    return;
+  }
+  Offer_for_item_BtnClick();
+  TD_E_ABS_INV::Change_OK_BtnClick();
+}
+
+int TD_E_Abs_Ret_Inv::Check_Item_Min_BP(int Row_No) {
+  return Ret_Item_Min_BP(Offer_Lines(), Row_No - 1);
+}
+
+T_Logic TD_E_Abs_Ret_Inv::Check_Change_Row(int Row_No) {
+  const bool no_inv_if_reserved = param("DS_NO_INV_IF_RSRV") == "1";
+  const int max_days = static_cast<int>(Text2Num(param("DS_MAX_DAYS_FOR_CHANGE")));
+  if (!no_inv_if_reserved && max_days == 0) return kLogicTrue;
+  const std::string item = Cell_Text("ITEM_ID", Row_No);
+  T_Sa_Sales_Qty_Rec rec;
+  Init_Item_Qty_Rec(rec);
+  if (Calc_Inv_Item_Qtys(Getsession_id(), F_Org_Inv_Type, ctrl_text("ORG_INV_ID"), item, "", Cell_Kind(Row_No), rec) !=
+      0)
+    return kLogicTrue;
+  Decimal unissued;
+  Dec_Sub(rec.Net_Inv_Qty, rec.Net_St_Qty, unissued);
+  if (unissued.Sign() > 0) {
+    if (no_inv_if_reserved && !(Get_Item_Store_Qty(Getsession_id(), ctrl_text("STORE_ID"), item) < unissued))
+      return Refuse(kDS_Change_Item_In_Store);
+    return kLogicTrue;
+  }
+  const std::string change_date = ret_real_date(F_Change_Date) ? F_Change_Date : ctrl("DOC_DATE")->GetAsDate();
+  if (max_days > 0 && Days_Between(Get_Inv_Date(), change_date) > max_days) return Refuse(kDS_Change_Days_Passed);
+  return kLogicTrue;
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "distribution/invoices/inv_returns.h"
+#include "distribution/invoices/ret_offers_bp.h"
 #include "distribution/screens/invoices/inv_form.h"
 
 namespace vdo {
@@ -100,6 +101,35 @@ class TD_E_Abs_Ret_Inv : public TD_E_ABS_INV {
   int Update_Org_Return_Value(char sign);
   int Update_Org_Ret_Qtys(char mode);
 
+  // ---- Offers, programs and BP (rules: ret_offers_bp.h)
+  // The offers button: the gifts rechecked against what is returned; a
+  // refusal switches save, modify and delete off, a pass drops the
+  // unmarked lines and locks the grid until the screen is cleared.
+  void Offer_BP_BtnClick();
+  // "Ret. All Inv": every line but the bag back, checked as a whole.
+  void Ret_INV_BtnClick();
+  // The item-combination gifts follow their marked items.
+  void Offer_for_item_BtnClick();
+  // An invoice change confirmed: a credit return needs its shipment
+  // (20052) first.
+  void Change_OK_BtnClick();
+  int Check_Item_Min_BP(int Row_No) override;
+  // A RETURN_ROW changed during an invoice change: "1", or "0" with 20077
+  // (the unissued item is in the store) or 20085 (too late for a change).
+  T_Logic Check_Change_Row(int Row_No);
+  // The gifts of the BP offers counted on the source invoice alone given
+  // back with the BP returned.
+  void Adjust_BP_Offer_Prizes();
+  // Each "1" when it passes; a refusal shown.
+  T_Logic Check_Ret_Programs_BP();
+  T_Logic Check_Ret_Inv_Offers_BP();
+  T_Logic Check_Ret_Item_Offers_BP();
+  void Mark_Item_Offer_Rows();
+  void Mark_All_Rows();
+  // "1" when a program line with a loaded quantity is on the grid;
+  // program lines without one are removed.
+  T_Logic Has_Program_Items();
+
   // ---- State
   std::string Org_Type() const { return F_Org_Inv_Type; }
   bool Row_Marked(int Row_No);
@@ -122,6 +152,15 @@ class TD_E_Abs_Ret_Inv : public TD_E_ABS_INV {
   void Restore_Loaded_Qtys(int Row_No);
   bool Grid_Has_Data();
   int Max_Return_Days();
+  // The grid's lines as the marking rules take them, one per row (row r
+  // at index r - 1), and the marks written back.
+  std::vector<Ret_Offer_Line> Offer_Lines();
+  void Apply_Marks(const std::vector<Ret_Offer_Line>& lines);
+  // The BP checks skip the brand distributors and returns of 0 BP.
+  bool BP_Checks_Apply();
+  T_Logic Refuse_BP(const Ret_BP_Refusal& refusal);
+  void Set_Save_Buttons(T_Logic on);
+  void Lock_Grid(bool locked);
   std::string f_last_org_id;
 };
 
