@@ -30,6 +30,7 @@
 #include "distribution/invoices/offer_bp.h"
 #include "distribution/invoices/offer_item.h"
 #include "distribution/invoices/offer_slice.h"
+#include "distribution/invoices/ret_offers_bp.h"
 #include "distribution/invoices/shower_limits.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "distribution/screens/invoices/shower_grids.h"
@@ -40,7 +41,6 @@ namespace vdo {
 
 namespace inv_offers_form_impl {
 
-constexpr int kDS_Change_Return_Has_Set_Offer = 20081;
 // The bag item's line kind.
 constexpr int kBag_Line_Kind = 9;
 
@@ -470,7 +470,7 @@ void TD_E_ABS_INV::Change_OK_BtnClick() {
   if (!On_Sale()) {
     if (Check_Min_BP_Items() != 0) return;
     if (Has_Set_Offer_Rows()) {
-      Execute_Error(kDS_Change_Return_Has_Set_Offer);
+      Execute_Error(kDS_Ret_Set_Offer_Lines);
       return;
     }
   }
