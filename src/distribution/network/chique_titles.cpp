@@ -341,7 +341,8 @@ void O_Chique_Title_Run::Add_Distr_Title_Columns(const T_Distr_Title_Row& row, O
 }
 
 int O_Chique_Title_Run::Save_Distr_Titles() {
-  O_Batch_Insert batch(f_session, "SA", f_table);
+  // Many rows of one narrow table: batched on SQLite too.
+  O_Batch_Insert batch(f_session, "SA", f_table, 50, true);
   for (const T_Distr_Title_Row& row : f_output) {
     O_Flds rec;
     Add_Distr_Title_Columns(row, rec);
