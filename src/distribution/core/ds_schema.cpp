@@ -138,6 +138,28 @@ void plan_tables() {
                            {Id_Col("BONUS_GRP_ID"), Text_Col("COUNTER", kType), Id_Col("BONUS_UNIT_ID")},
                            {"BONUS_GRP_ID"});
 
+  // Cheque titles, and the titles awarded and suggested per distributor
+  // (FROM_DATE, TO_DATE and the months as "YYYY-MM").
+  Add_Table_Schema_Columns(
+      "DS_CHIQUE_TITLE_TBL",
+      plan_master("DS_CHIQUE_TITLE",
+                  {Num_Col("GRP_COUNT"), Num_Col("GRP_BP"), Num_Col("GRP_BP_ALONE"), Num_Col("YEAR_TIMES"),
+                   Num_Col("CHIQUE_AMOUNT"), Num_Col("GRP_TITLE_YEAR_TIMES"), Num_Col("GRP_TITLE_COUNT"),
+                   Id_Col("GRP_DS_CHIQUE_TITLE"), Text_Col("ID_LEVEL", kType)}),
+      {"DS_CHIQUE_TITLE"});
+  for (const char* table : {"DS_DISTR_CHIQUE_TITLE_TBL", "DS_DISTR_CHIQUE_TITLE_SUGGEST_TBL"}) {
+    Add_Table_Schema_Columns(
+        table,
+        {Id_Col("DISTR_ID"), Id_Col("SPONSOR_ID"), Id_Col("DS_CHIQUE_TITLE"), Num_Col("YEAR_TIMES"),
+         Num_Col("CHIQUE_AMOUNT"), Num_Col("GRP_COUNT"), Text_Col("FROM_DATE", kType), Text_Col("TO_DATE", kType),
+         Text_Col("MONTH_1", kType), Text_Col("MONTH_2", kType), Text_Col("MONTH_3", kType),
+         Text_Col("MONTH_4", kType), Text_Col("MONTH_5", kType), Text_Col("MONTH_6", kType), Logic_Col("IS_OLD")},
+        {});
+    Add_Table_Schema_Index(table, {"DISTR_ID", "DS_CHIQUE_TITLE"}, false);
+    // A run replaces the rows of its range.
+    Add_Table_Schema_Index(table, {"FROM_DATE"}, false);
+  }
+
   // Catalogue-discount steps.
   Add_Table_Schema_Columns("DS_CATALOG_DISCOUNT_TBL",
                            {Text_Col("COUNTER", kType), Num_Col("BONUS_RATIO"), Num_Col("FROM_AMOUNT"),

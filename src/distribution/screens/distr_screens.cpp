@@ -12,6 +12,7 @@
 #include "distribution/screens/network/network_screens.h"
 #include "distribution/screens/params/params_screens.h"
 #include "distribution/screens/payment/payment_screens.h"
+#include "distribution/screens/plan/plan_screens.h"
 #include "distribution/screens/search/search_screens.h"
 #include "distribution/screens/shipments/shipment_screens.h"
 #include "distribution/screens/stock/stock_screens.h"
@@ -29,6 +30,7 @@ void Register_Distr_Screens() {
   Register_Base_Data_Screens();
   Register_Params_Screens();
   Register_Network_Screens();
+  Register_Plan_Screens();
   Register_Invoice_Screens();
   Register_Items_Screens();
   Register_Form_Printers_Screen();

@@ -38,7 +38,7 @@ TEST_P(DS_Schema_Test, MadeOnAFreshDatabaseThenNothing) {
     if (t.unique_key) ++unique_keys;
     unique += std::count_if(t.indexes.begin(), t.indexes.end(), [](const Schema_Index& i) { return i.unique; });
   }
-  EXPECT_EQ(secondary, 57u);
+  EXPECT_EQ(secondary, 61u);
   EXPECT_EQ(unique, 18u) << "distributor id, period points, month rows, stock voucher numbers, account and "
                             "analytical-number codes, shipment numbers, the seven shipment masters' codes, "
                             "the item classifications, the shipment documents, the collections' cash counts "
