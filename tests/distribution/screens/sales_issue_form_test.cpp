@@ -560,8 +560,12 @@ TEST_P(Sales_Issue_Form_Test, GetInvoiceWalksNewestFirstThenEmptiesThenStartsAga
 
 // Two stations at once, the first held inside its save after its locks:
 // the same open line of one invoice, and the last 3 units of G for two
-// invoices. One commits, the other gets 1001; never more issued than sold,
-// never a store below 0.
+// invoices. One commits, the other is refused; never more issued than
+// sold, never a store below 0. On MariaDB the second has checked its lines
+// against the invoice before the first writes, waits for the first's locks
+// and is refused by the check after its lines are written (1001); SQLite
+// serialises whole saves, so its second save starts after the first's
+// commit and is refused by the check before it writes (1219).
 TEST_P(Sales_Issue_Form_Test, TwoStationsCannotBothIssueTheSameUnits) {
   make_company(comp(6));
   inv("CA", "1200000061");
@@ -571,11 +575,13 @@ TEST_P(Sales_Issue_Form_Test, TwoStationsCannotBothIssueTheSameUnits) {
   inv("CA", "1200000063");
   line("CA", "1200000063", "G", "3");
   run_setup("UPDATE " + physical("ST_TRANS_DETAILS_TBL") + " SET QTY = 3 WHERE ITEM_ID = 'G'");
+  const bool server = GetParam() == Engine::mariadb;
   struct Race {
     const char* name;
     const char* first;
     const char* second;
-  } const races[] = {{"one invoice line", "1200000061", "1200000061"}, {"the last units of G", "1200000062", "1200000063"}};
+  } const races[] = {{"one invoice line", "1200000061", "1200000061"},
+                     {"the last units of G", "1200000062", "1200000063"}};
   int n = 0;
   for (const Race& race : races) {
     SCOPED_TRACE(race.name);
@@ -585,8 +591,6 @@ TEST_P(Sales_Issue_Form_Test, TwoStationsCannotBothIssueTheSameUnits) {
         TT_DS_Sales_Issue& issue = open();
         issue.Sa_Params()->Set_Param_Text("DS_BAG_ITEM", "");
         EXPECT_EQ(choose(issue, "CA", doc), kLogicTrue) << last_box();
-        // The first holds its locks until the second has checked its lines
-        // against the invoice and goes for the locks.
         TT_DS_Sales_Issue::Set_Save_Seam([&, k](const std::string& stage) {
           if (k == 0 && stage == "locked") {
             locked.send();
@@ -606,13 +610,14 @@ TEST_P(Sales_Issue_Form_Test, TwoStationsCannotBothIssueTheSameUnits) {
     go[0].send();
     ASSERT_TRUE(locked.receive());
     go[1].send();
-    ASSERT_TRUE(checked.receive());
+    if (server) ASSERT_TRUE(checked.receive());
     release.send();
-    std::vector<std::string> outcomes{finish_station(first), finish_station(second)};
-    std::sort(outcomes.begin(), outcomes.end());
-    EXPECT_EQ(outcomes, (std::vector<std::string>{"0\n", "1001\n"}));
+    const std::string a = finish_station(first), b = finish_station(second);
+    EXPECT_EQ(a, "0\n");
+    EXPECT_EQ(b, server ? "1001\n" : "1219\n");
   }
   EXPECT_EQ(dlv("CA", "1200000061"), "B/0=4");
+  EXPECT_EQ(store("B"), "26");
   EXPECT_EQ(store("G"), "0");
   EXPECT_EQ(money(value_of("SELECT SUM(DLV_QTY) FROM " + physical("SA_INVOICES_ITEMS_TBL") + " WHERE ITEM_ID = 'G'")),
             "3");
