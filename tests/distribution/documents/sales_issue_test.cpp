@@ -200,6 +200,15 @@ TEST_P(Sales_Issue_Test, TheFillTakesTheSmallerOfOpenAndStore) {
     EXPECT_EQ(Dec2Text(Invoice_Line_Open_Qty(kSession, "CA", id, c.item, 0)), c.open);
     EXPECT_EQ(open_by_sql("CA", quoted, c.item, 0), c.open);
     EXPECT_EQ(rows_text(fill("CA", id)), c.filled);
+    // The save's reading of all lines at once gives the same quantities.
+    std::vector<Inv_Issue_Line> each, at_once;
+    ASSERT_EQ(Read_Invoice_Open_Lines(kSession, "CA", id, "S1", "", each, true), 0);
+    ASSERT_EQ(Read_Invoice_Open_Lines(kSession, "CA", id, "S1", "", at_once, false), 0);
+    ASSERT_EQ(each.size(), at_once.size());
+    for (std::size_t i = 0; i < each.size(); ++i) {
+      EXPECT_EQ(each[i].item_id + Dec2Text(each[i].open) + "/" + Dec2Text(each[i].store),
+                at_once[i].item_id + Dec2Text(at_once[i].open) + "/" + Dec2Text(at_once[i].store));
+    }
   }
 }
 

@@ -40,6 +40,7 @@
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/shipments/ship_form.h"
 #include "forms/base/report_services.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
@@ -621,6 +622,44 @@ TEST_P(Sales_Issue_Form_Test, TwoStationsCannotBothIssueTheSameUnits) {
   EXPECT_EQ(store("G"), "0");
   EXPECT_EQ(money(value_of("SELECT SUM(DLV_QTY) FROM " + physical("SA_INVOICES_ITEMS_TBL") + " WHERE ITEM_ID = 'G'")),
             "3");
+}
+
+// Opened beside a shipment screen: credit invoices only, the shipment
+// preset, the shipment button shown; alone: the button hidden.
+TEST_P(Sales_Issue_Form_Test, ALinkedShipmentScreenFixesTypeAndShipment) {
+  make_company(comp(8));
+  {
+    TT_DS_Sales_Issue& alone = open();
+    auto* button = alone.findChild<QWidget*>("Shipment_form_Btn");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_EQ(alone.Get_Shipment_Form(), nullptr);
+  }
+  std::unique_ptr<U_Abs_form> shipment = Create_Registered_Form("TT_DS_Shipment", nullptr, kSession);
+  auto* ship = dynamic_cast<TT_DS_Shipment*>(shipment.get());
+  ASSERT_NE(ship, nullptr) << last_box();
+  ship->setObjectName("T_DS_SHIPMENT");  // as opened from the menu
+  ship->SetOwner_Module_Id("SA");
+  ship->Perm().Set_Full_Permission();
+  ship->Start_Form(ship);
+  auto* number = dynamic_cast<O_Control*>(ship->Get_Control("DS_SHIPMENT"));
+  ASSERT_NE(number, nullptr);
+  number->SetAsText("SH1");
+  TT_DS_Sales_Issue& issue = open();
+  EXPECT_EQ(issue.Get_Shipment_Form(), ship);
+  EXPECT_EQ(issue.ctrl_text("INV_TYPE"), "CR");
+  EXPECT_EQ(issue.ctrl_text("DS_SHIPMENT"), "SH1");
+  EXPECT_FALSE(issue.findChild<QWidget*>("Shipment_form_Btn")->isHidden());
+  inv("CR", "1200000081", "120001", "2024-05-02", "SH1");
+  line("CR", "1200000081", "B", "2");
+  issue.Clear_Form();
+  control(issue, "INV_TYPE")->SetAsText("CR");
+  ASSERT_EQ(type(issue, "DOC_ID", "1200000081"), kLogicTrue) << last_box();
+  std::string id;
+  ASSERT_EQ(save(issue, &id), 0) << last_box();
+  EXPECT_EQ(value_of("SELECT DS_SHIPMENT FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE VOU_ID = '" + id + "'"),
+            "SH1");
+  forms_.clear();
 }
 
 TEST_P(Sales_Issue_Form_Test, GrabsInBothLanguages) {
