@@ -2,8 +2,10 @@
 #include "distribution/documents/sales_issue.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
+#include "core/data_table.h"
 #include "core/dialect.h"
 #include "core/globals.h"
 #include "core/session_info.h"
@@ -42,30 +44,90 @@ bool is_bag(const std::string& bag_item, const Issue_Row& row) {
   return !bag_item.empty() && Trim_Text(row.item_id) == bag_item;
 }
 
-// What the issue vouchers issued of the invoice line, read with a locking
-// read on MariaDB so that it waits for, and then counts, another station's
-// voucher written for the same invoice.
-int locked_issued_qty(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
-                      const std::string& item_id, int gift_type, Decimal& issued) {
-  TStringList lines = {"Select ST_IT.QTY", "From &ST_Trans_Details_Tbl ST_IT, &ST_Trans_Headers_Tbl ST_HEAD",
-                       "Where ST_HEAD.VOU_ID = ST_IT.VOU_ID And ST_HEAD.TRANS_TYPE = ST_IT.TRANS_TYPE",
-                       "And ST_HEAD.TRANS_TYPE = :ISSUE_TYPE", "And ST_HEAD.TRNSF_TYPE = :INV_TYPE",
-                       "And ST_HEAD.ORG_VOU = :INV_ID", "And ST_IT.ITEM_ID = :ITEM_ID",
-                       "And COALESCE(ST_IT.RATIO, 0) = (:GIFT_TYPE + 0)"};
-  if (on_mariadb(session_id)) lines.push_back("For Update");
+// The quantities of every stock line of an invoice per item and gift
+// type, read in one statement each (not per line): sold and returned
+// (PACK_UNITS x QTY of the invoice's and its live returns' lines),
+// received back (PACK_UNITS x ST_QTY of the returns' lines) and issued
+// (QTY of the issue vouchers' lines, read raw; with `locking`, by a locking
+// read on MariaDB that waits for, and then counts, another station's
+// voucher for the invoice). The open quantity is the one `Calc_Inv_Item_Qtys`
+// counts.
+struct Line_Qtys {
+  Decimal sold, returned, received, issued;
+  Decimal open() const { return minus(minus(sold, returned), minus(issued, received)); }
+};
+using Line_Key = std::pair<std::string, int>;
+
+int add_grouped(const std::string& session_id, TStringList lines, const Bound_Values& bind,
+                std::map<Line_Key, Line_Qtys>& qtys, Decimal Line_Qtys::*first, Decimal Line_Qtys::*second) {
   O_Query query;
-  if (const int rc = Open_Bound(query, session_id, std::move(lines),
-                                {{"ISSUE_TYPE", kST_Sales_Issue_Trans_Type},
-                                 {"INV_TYPE", inv_type},
-                                 {"INV_ID", inv_id},
-                                 {"ITEM_ID", item_id},
-                                 {"GIFT_TYPE", std::to_string(gift_type)}});
+  if (const int rc = Open_Bound(query, session_id, std::move(lines), bind); rc != 0) return rc;
+  for (; !query.Eof(); query.Next()) {
+    Line_Qtys& q = qtys[{Trim_Text(query.AsText("ITEM_ID")), static_cast<int>(query.AsNum("GIFT_NO"))}];
+    Dec_Add(q.*first, dec_of(query, "QTY"), q.*first);
+    if (second != nullptr) Dec_Add(q.*second, dec_of(query, "ST_QTY"), q.*second);
+  }
+  return 0;
+}
+
+int read_line_qtys(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
+                   bool locking, std::map<Line_Key, Line_Qtys>& qtys) {
+  qtys.clear();
+  const std::string gift = "(COALESCE(NULLIF(L.GIFT_TYPE, ''), '0') + 0)";
+  const Bound_Values own = {{"INV_TYPE", inv_type}, {"INV_ID", inv_id}, {"VOID", "1"}};
+  if (const int rc = add_grouped(
+          session_id,
+          {"Select L.ITEM_ID, " + gift + " As GIFT_NO, SUM(L.PACK_UNITS * L.QTY) As QTY",
+           "From &SA_Invoices_Items_Tbl L, &AR_Inv_Tbl H",
+           "Where H.FLAG_TYPE = L.DOC_TYPE And H.DOC_ID = L.DOC_ID And (H.VOID < :VOID Or H.VOID Is Null)",
+           "And L.DOC_TYPE = :INV_TYPE And L.DOC_ID = :INV_ID", "Group By L.ITEM_ID, " + gift},
+          own, qtys, &Line_Qtys::sold, nullptr);
       rc != 0)
     return rc;
-  Dec_Sum sum;
-  for (; !query.Eof(); query.Next()) sum.Add(dec_of(query, "QTY"));
-  issued = sum.Total();
-  return sum.Status();
+  if (const int rc = add_grouped(
+          session_id,
+          {"Select L.ITEM_ID, " + gift + " As GIFT_NO, SUM(L.PACK_UNITS * L.QTY) As QTY",
+           "  ,SUM(L.PACK_UNITS * L.ST_QTY) As ST_QTY", "From &SA_Invoices_Items_Tbl L, &AR_Inv_Tbl H",
+           "Where H.FLAG_TYPE = L.DOC_TYPE And H.DOC_ID = L.DOC_ID And (H.VOID < :VOID Or H.VOID Is Null)",
+           "And H.FLAG_TYPE = :RET_TYPE And H.ORG_INV_ID = :INV_ID", "Group By L.ITEM_ID, " + gift},
+          {{"RET_TYPE", inv_type == "CA" ? "RC" : "RD"}, {"INV_ID", inv_id}, {"VOID", "1"}}, qtys,
+          &Line_Qtys::returned, &Line_Qtys::received);
+      rc != 0)
+    return rc;
+  TStringList issued = {"Select ST_IT.ITEM_ID, COALESCE(ST_IT.RATIO, 0) As GIFT_NO, ST_IT.QTY",
+                        "From &ST_Trans_Details_Tbl ST_IT, &ST_Trans_Headers_Tbl ST_HEAD",
+                        "Where ST_HEAD.VOU_ID = ST_IT.VOU_ID And ST_HEAD.TRANS_TYPE = ST_IT.TRANS_TYPE",
+                        "And ST_HEAD.TRANS_TYPE = :ISSUE_TYPE And ST_HEAD.TRNSF_TYPE = :INV_TYPE",
+                        "And ST_HEAD.ORG_VOU = :INV_ID"};
+  if (locking && on_mariadb(session_id)) issued.push_back("For Update");
+  return add_grouped(session_id, std::move(issued),
+                     {{"ISSUE_TYPE", kST_Sales_Issue_Trans_Type}, {"INV_TYPE", inv_type}, {"INV_ID", inv_id}}, qtys,
+                     &Line_Qtys::issued, nullptr);
+}
+
+// The balance of each item in the store, read once for all: item -> balance.
+int read_balances(const std::string& session_id, const std::string& store_id, const TStringList& items,
+                  std::map<std::string, Decimal>& balances) {
+  balances.clear();
+  if (items.empty()) return 0;
+  O_Data_Table table;
+  if (const int rc = Get_Items_Store_Qty(session_id, store_id, items, table); rc != 0) return rc;
+  for (int row = 0; row < table.Rows_Count(); ++row) {
+    Decimal balance;
+    if (Text2Dec(table.Column("BALANCE_QTY")->Get_asText(row), balance) != 0) return kErr_Invalid_Data;
+    balances[Trim_Text(table.Column("ITEM_ID")->Get_asText(row))] = balance;
+  }
+  return 0;
+}
+
+// The items with a value, each once, in item order.
+TStringList sorted_items(const TStringList& items) {
+  TStringList sorted;
+  for (const std::string& item : items)
+    if (!Trim_Text(item).empty()) sorted.push_back(Trim_Text(item));
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  return sorted;
 }
 
 }  // namespace
@@ -83,7 +145,7 @@ Decimal Invoice_Line_Open_Qty(const std::string& session_id, const std::string& 
 
 int Read_Invoice_Open_Lines(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
                             const std::string& store_id, const std::string& bag_item,
-                            std::vector<Inv_Issue_Line>& lines) {
+                            std::vector<Inv_Issue_Line>& lines, bool per_line) {
   lines.clear();
   O_Query query;
   if (const int rc = Open_Bound(
@@ -104,9 +166,22 @@ int Read_Invoice_Open_Lines(const std::string& session_id, const std::string& in
     if (!bag_item.empty() && line.item_id == bag_item) continue;
     read.push_back(std::move(line));
   }
-  for (Inv_Issue_Line& line : read) {
-    line.open = Invoice_Line_Open_Qty(session_id, inv_type, inv_id, line.item_id, line.gift_type);
-    line.store = Get_Item_Store_Qty(session_id, store_id, line.item_id);
+  if (per_line) {
+    for (Inv_Issue_Line& line : read) {
+      line.open = Invoice_Line_Open_Qty(session_id, inv_type, inv_id, line.item_id, line.gift_type);
+      line.store = Get_Item_Store_Qty(session_id, store_id, line.item_id);
+    }
+  } else {
+    std::map<Line_Key, Line_Qtys> qtys;
+    if (const int rc = read_line_qtys(session_id, inv_type, inv_id, false, qtys); rc != 0) return rc;
+    TStringList items;
+    for (const Inv_Issue_Line& line : read) items.push_back(line.item_id);
+    std::map<std::string, Decimal> balances;
+    if (const int rc = read_balances(session_id, store_id, sorted_items(items), balances); rc != 0) return rc;
+    for (Inv_Issue_Line& line : read) {
+      line.open = qtys[{line.item_id, line.gift_type}].open();
+      line.store = balances[line.item_id];
+    }
   }
   lines = std::move(read);
   return 0;
@@ -200,7 +275,21 @@ int Lock_Issue_Invoice(const std::string& session_id, const std::string& inv_typ
       rc != 0)
     return rc;
   while (!invoice.Eof()) invoice.Next();
-  return Lock_Stock_Items(session_id, items);
+  // The items in one statement, in item order (the index's order), so two
+  // saves over shared items never wait for each other crosswise.
+  for (const TStringList& part : Split_For_Statements(sorted_items(items), kIn_List_Size)) {
+    Bound_Values bind;
+    O_Query lock;
+    if (const int rc = Open_Bound_Lines(lock, session_id,
+                                        {"Select ITEM_ID From &ST_ITEM_TBL",
+                                         "Where " + In_List_Condition("ITEM_ID", "ITEM", part, bind),
+                                         "Order By ITEM_ID", "For Update"},
+                                        bind);
+        rc != 0)
+      return rc;
+    while (!lock.Eof()) lock.Next();
+  }
+  return 0;
 }
 
 int Check_Issued_Qty_After_Save(const std::string& session_id, const std::string& store_id,
@@ -209,27 +298,29 @@ int Check_Issued_Qty_After_Save(const std::string& session_id, const std::string
                                 std::string& short_item) {
   short_item.clear();
   const std::string bag = Trim_Text(bag_item);
+  std::map<Line_Key, Line_Qtys> qtys;
+  if (const int rc = read_line_qtys(session_id, inv_type, inv_id, true, qtys); rc != 0) return rc;
   TStringList items;
+  // Issued (this voucher included) against sold less returned, the
+  // received-back quantity counted as in the open quantity.
   for (const Issue_Row& row : rows) {
     const std::string item = Trim_Text(row.item_id);
     if (item.empty() || is_bag(bag, row)) continue;
     items.push_back(item);
-    // Issued (this voucher included) against sold less returned, with the
-    // received-back quantity counted as in the open quantity.
-    T_Sa_Sales_Qty_Rec rec;
-    Init_Item_Qty_Rec(rec);
-    if (const int rc = Calc_Inv_Item_Qtys(session_id, inv_type, inv_id, item, "", row.gift_type, rec); rc != 0)
-      return rc;
-    Decimal issued;
-    if (const int rc = locked_issued_qty(session_id, inv_type, inv_id, item, row.gift_type, issued); rc != 0)
-      return rc;
-    const Decimal open = minus(rec.Net_Inv_Qty, minus(issued, rec.Ret_Inv.St_Qty));
-    if (open < Decimal()) {
+    if (qtys[{item, row.gift_type}].open() < Decimal()) {
       short_item = item;
       return kStock_Not_Available;
     }
   }
-  return Check_Voucher_Stock(session_id, store_id, items, short_item);
+  std::map<std::string, Decimal> balances;
+  const TStringList sorted = sorted_items(items);
+  if (const int rc = read_balances(session_id, store_id, sorted, balances); rc != 0) return rc;
+  for (const std::string& item : sorted)
+    if (balances[item] < Decimal()) {
+      short_item = item;
+      return kStock_Not_Available;
+    }
+  return 0;
 }
 
 int Set_Inv_Owner(const std::string& session_id, const std::string& inv_type, const std::string& inv_id) {

@@ -71,10 +71,13 @@ Decimal Invoice_Line_Open_Qty(const std::string& session_id, const std::string& 
 // The invoice's lines of stock items (ITEM_TYPE "0") per item and gift type
 // (null, empty and 0 one sold line), in item then gift-type order, the bag
 // item left out, each with its open quantity and the store balance of its
-// item. 0, or the read's status (`lines` then empty).
+// item. `per_line`: each line's quantities read by `Invoice_Line_Open_Qty`
+// and `Get_Item_Store_Qty` (the fill); otherwise the same quantities read
+// for all lines at once (the check before the save). 0, or the read's status (`lines` then
+// empty).
 int Read_Invoice_Open_Lines(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
                             const std::string& store_id, const std::string& bag_item,
-                            std::vector<Inv_Issue_Line>& lines);
+                            std::vector<Inv_Issue_Line>& lines, bool per_line = true);
 
 // ---- The fill and its check
 

@@ -364,7 +364,7 @@ int TT_DS_Sales_Issue::Fill_From_Invoice(const std::string& mode) {
   if (RecExist() == kLogicTrue) return 0;
   std::vector<Inv_Issue_Line> lines;
   if (const int rc = Read_Invoice_Open_Lines(Getsession_id(), ctrl_text("INV_TYPE"), ctrl_text("DOC_ID"),
-                                             ctrl_text("STORE_ID"), bag_item(), lines);
+                                             ctrl_text("STORE_ID"), bag_item(), lines, mode != "1");
       rc != 0)
     return rc;
   if (mode == "1") return vdo::Check_Invoice_Qty(lines, Grid_Rows(), bag_item());
