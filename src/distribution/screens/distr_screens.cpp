@@ -6,6 +6,7 @@
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
 #include "distribution/screens/documents/form_printers_form.h"
+#include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
 #include "distribution/screens/invoices/invoice_screens.h"
 #include "distribution/screens/items/items_screens.h"
@@ -35,6 +36,7 @@ void Register_Distr_Screens() {
   Register_Items_Screens();
   Register_Form_Printers_Screen();
   Register_Sales_Order_Screens();
+  Register_Sales_Issue_Screen();
 }
 
 }  // namespace vdo

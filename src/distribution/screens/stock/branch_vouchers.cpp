@@ -154,21 +154,6 @@ void TT_DS_ST_Issue_Other_branch::QTY_COL_Valid(O_Column* Col, int Row_No, T_Log
   if (Get_Item_Qty(Row_No) < Cell_Dec("QTY_COL", Row_No)) OK = Execute_Error(kStock_Not_Available);
 }
 
-Decimal TT_DS_ST_Issue_Other_branch::Calc_Doc_Weight() {
-  std::vector<Stock_Voucher_Line> lines;
-  for (int row : Item_Rows()) {
-    Stock_Voucher_Line line;
-    line.qty = Cell_Dec("QTY_COL", row);
-    line.weight = Cell_Dec("ITEM_WEIGHT", row);
-    lines.push_back(line);
-  }
-  return vdo::Calc_Doc_Weight(lines);
-}
-
-void TT_DS_ST_Issue_Other_branch::O_DEFrmProp1Saved_Flds_Event(O_Flds& Flds) {
-  Flds.Add_Text_Fld("LABOR", Dec2Text(Calc_Doc_Weight()));
-}
-
 // ---------------------------------------------------------------------------
 // The stock check inside the save
 
@@ -186,50 +171,9 @@ int TT_DS_ST_Issue_Other_branch::Check_Saved_Stock() {
 // ---------------------------------------------------------------------------
 // After the commit and the delete
 
-void TT_DS_ST_Issue_Other_branch::Print_Stock_Voucher() {
-  O_Output_Services& output = Output_Services();
-  const std::string remembered = output.Current_Printer();
-  if (param("SA_PRINT_STK") == "1") {
-    const std::string printer = param("SA_STK_PRINTER");
-    if (!printer.empty() && output.Select_Printer(printer)) {
-      const std::string default_printer = Default_Printer();
-      SetDefault_Printer(printer);
-      output.Print_Preprint_Layout(*this, "STK_ISSUE", 0);
-      SetDefault_Printer(default_printer);
-    }
-  }
-  if (!remembered.empty()) output.Select_Printer(remembered);
-}
-
 void TT_DS_ST_Issue_Other_branch::O_DEFrmProp1After_Commit(QObject* Sender) {
   (void)Sender;
   if (RecExist() != kLogicTrue && Running_State(foDelete) != kLogicTrue) Print_Stock_Voucher();
-}
-
-int TT_DS_ST_Issue_Other_branch::Log_Deleted_Rows() {
-  O_Grid* grid = Items_Grid();
-  auto* date = dynamic_cast<O_Control*>(Get_Control("VOU_DATE"));
-  Deleted_Voucher voucher{Trans_Type(),       ctrl_text("VOU_ID"),   date != nullptr ? date->GetAsDate() : "",
-                          ctrl_text("STORE_ID"), ctrl_text("DISTR_ID"), ctrl_text("INV_TYPE"),
-                          ctrl_text("DOC_ID")};
-  std::vector<O_Flds> lines(grid->Row_Count());
-  for (int row = 1; row <= grid->Row_Count(); ++row) {
-    O_Flds& line = lines[row - 1];
-    const std::string item = Trim_Text(grid->Get_astext("ID_COL", row));
-    if (!item.empty()) {
-      line.Add_Text_Fld("ITEM_ID", item);
-      line.Add_Text_Fld("BATCH_ID", Trim_Text(grid->Get_astext("BATCH_COL", row)));
-      for (const auto& [field, column] : {std::pair<const char*, const char*>{"QTY", "QTY_COL"},
-                                          {"ITEM_COST", "UNIT_COST_COL"},
-                                          {"NEW_COST", "NEW_COST_COL"},
-                                          {"TOTAL_COST", "TOTAL_COST_COL"},
-                                          {"PACK_UNITS", "P_UNITS_COL"},
-                                          {"RATIO", "GIFT_TYPE"}})
-        line.Add_Text_Fld(field, Dec2Text(Cell_Dec(column, row)));
-      line.Add_Num_Fld("VOU_SIGN", Vou_Sign());
-    }
-  }
-  return vdo::Log_Deleted_Rows(Getsession_id(), voucher, lines);
 }
 
 void TT_DS_ST_Issue_Other_branch::O_DEFrmProp1After_Delete(T_Logic& OK) {

@@ -49,15 +49,11 @@ class TT_DS_ST_Issue_Other_branch : public TT_DS_Stock_Voucher {
   void INV_TYPEChangeValue(O_PreControl* Sender);
   void DOC_IDValidate(O_PreControl* Sender, T_Logic& OK);
   void QTY_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK);
-  void O_DEFrmProp1Saved_Flds_Event(O_Flds& Flds);
   void O_DEFrmProp1After_Commit(QObject* Sender);
   void O_DEFrmProp1After_Delete(T_Logic& OK);
 
   // The store quantity the line may take (see the header).
   Decimal Get_Item_Qty(int Row_No);
-  Decimal Calc_Doc_Weight();
-  void Print_Stock_Voucher();
-  int Log_Deleted_Rows();
 
   // The item the last save refused with 1001.
   const std::string& Short_Item() const { return f_short_item; }

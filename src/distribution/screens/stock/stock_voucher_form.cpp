@@ -2,6 +2,8 @@
 #include "distribution/screens/stock/stock_voucher_form.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "controls/base/control.h"
 #include "core/field_list.h"
@@ -15,6 +17,7 @@
 #include "distribution/core/sa_params.h"
 #include "distribution/core/shift_totals.h"
 #include "distribution/documents/branch_stock.h"
+#include "forms/base/report_services.h"
 #include "forms/editors/editor_kit.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
@@ -164,8 +167,10 @@ void TT_DS_Stock_Voucher::VOU_SIGNInitData(O_PreControl* Sender) {
   if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsNum(Vou_Sign());
 }
 void TT_DS_Stock_Voucher::SENT_CTRLInitData(O_PreControl* Sender) {
-  if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText(kST_Branch_Mark);
+  if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText(Sent_Mark());
 }
+
+std::string TT_DS_Stock_Voucher::Sent_Mark() const { return kST_Branch_Mark; }
 
 // ---------------------------------------------------------------------------
 // The voucher number
@@ -245,7 +250,7 @@ void TT_DS_Stock_Voucher::Items_GridSaved_Flds_Event(O_Flds* Flds) {
   auto* date = dynamic_cast<O_Control*>(Get_Control("VOU_DATE"));
   Flds->Add_Date_Fld("Vou_Date", date != nullptr ? date->GetAsDate() : F_Shift_Date);
   Flds->Add_Num_Fld("Vou_SIGN", Vou_Sign());
-  Flds->Add_Text_Fld("SENT", kST_Branch_Mark);
+  if (const std::string mark = Sent_Mark(); !mark.empty()) Flds->Add_Text_Fld("SENT", mark);
 }
 
 void TT_DS_Stock_Voucher::TOTAL_COST_COL_Change_Total(double Num) {
@@ -287,7 +292,7 @@ void TT_DS_Stock_Voucher::O_DEFrmProp1Before_Save(T_Logic& OK) {
   const std::string session = Getsession_id();
   int rc = Item_Rows().empty() ? kST_Items_Grid_Empty : 0;
   if (rc == 0) {
-    set_ctrl_text("SENT_CTRL", kST_Branch_Mark);
+    if (const std::string mark = Sent_Mark(); !mark.empty()) set_ctrl_text("SENT_CTRL", mark);
     if (auto* c = dynamic_cast<O_Control*>(Get_Control("VOU_SIGN"))) c->SetAsNum(Vou_Sign());
     Set_Period_No();
     Update_Items_Cost();
@@ -312,6 +317,65 @@ void TT_DS_Stock_Voucher::O_DEFrmProp1After_Save(T_Logic& OK) {
     SetOp_error(rc);
     if (Get_Session_Error_No(Getsession_id()) == 0) Set_Session_Error_No(Getsession_id(), rc);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Weight, printing and the delete log, shared by the issue screens
+
+Decimal TT_DS_Stock_Voucher::Calc_Doc_Weight() {
+  std::vector<Stock_Voucher_Line> lines;
+  for (int row : Item_Rows()) {
+    Stock_Voucher_Line line;
+    line.qty = Cell_Dec("QTY_COL", row);
+    line.weight = Cell_Dec("ITEM_WEIGHT", row);
+    lines.push_back(line);
+  }
+  return vdo::Calc_Doc_Weight(lines);
+}
+
+void TT_DS_Stock_Voucher::O_DEFrmProp1Saved_Flds_Event(O_Flds& Flds) {
+  Flds.Add_Text_Fld("LABOR", Dec2Text(Calc_Doc_Weight()));
+}
+
+void TT_DS_Stock_Voucher::Print_Stock_Voucher() {
+  O_Output_Services& output = Output_Services();
+  const std::string remembered = output.Current_Printer();
+  if (param("SA_PRINT_STK") == "1") {
+    const std::string printer = param("SA_STK_PRINTER");
+    if (!printer.empty() && output.Select_Printer(printer)) {
+      const std::string default_printer = Default_Printer();
+      SetDefault_Printer(printer);
+      output.Print_Preprint_Layout(*this, "STK_ISSUE", 0);
+      SetDefault_Printer(default_printer);
+    }
+  }
+  if (!remembered.empty()) output.Select_Printer(remembered);
+}
+
+int TT_DS_Stock_Voucher::Log_Deleted_Rows() {
+  O_Grid* grid = f_grid;
+  auto* date = dynamic_cast<O_Control*>(Get_Control("VOU_DATE"));
+  Deleted_Voucher voucher{Trans_Type(),       ctrl_text("VOU_ID"),   date != nullptr ? date->GetAsDate() : "",
+                          ctrl_text("STORE_ID"), ctrl_text("DISTR_ID"), ctrl_text("INV_TYPE"),
+                          ctrl_text("DOC_ID")};
+  std::vector<O_Flds> lines(grid->Row_Count());
+  for (int row = 1; row <= grid->Row_Count(); ++row) {
+    O_Flds& line = lines[row - 1];
+    const std::string item = Trim_Text(grid->Get_astext("ID_COL", row));
+    if (!item.empty()) {
+      line.Add_Text_Fld("ITEM_ID", item);
+      line.Add_Text_Fld("BATCH_ID", Trim_Text(grid->Get_astext("BATCH_COL", row)));
+      for (const auto& [field, column] : {std::pair<const char*, const char*>{"QTY", "QTY_COL"},
+                                          {"ITEM_COST", "UNIT_COST_COL"},
+                                          {"NEW_COST", "NEW_COST_COL"},
+                                          {"TOTAL_COST", "TOTAL_COST_COL"},
+                                          {"PACK_UNITS", "P_UNITS_COL"},
+                                          {"RATIO", "GIFT_TYPE"}})
+        line.Add_Text_Fld(field, Dec2Text(Cell_Dec(column, row)));
+      line.Add_Num_Fld("VOU_SIGN", Vou_Sign());
+    }
+  }
+  return vdo::Log_Deleted_Rows(Getsession_id(), voucher, lines);
 }
 
 }  // namespace vdo

@@ -55,6 +55,9 @@ class TT_DS_Stock_Voucher : public O_DEForm {
   // Whether a distributor is checked against the distributors' table
   // (the issue); otherwise only its dictionary validates it.
   virtual bool Checks_Distr() const { return false; }
+  // The mark the header and lines carry in SENT ("B" between branches);
+  // empty: the screen sets none and the statement helpers write theirs.
+  virtual std::string Sent_Mark() const;
 
   // ---- Control defaults
   void VOU_DATEInitData(O_PreControl* Sender);
@@ -90,8 +93,18 @@ class TT_DS_Stock_Voucher : public O_DEForm {
 
   // ---- Private operations of the design
   void Update_Items_Cost();
-  void Get_Item_Cost(int Row_No);
+  virtual void Get_Item_Cost(int Row_No);
   void Set_Period_No();
+  // The lines' weight into the header's LABOR.
+  Decimal Calc_Doc_Weight();
+  void O_DEFrmProp1Saved_Flds_Event(O_Flds& Flds);
+  // A new voucher prints "STK_ISSUE" when SA_PRINT_STK is "1", on the
+  // SA_STK_PRINTER printer when it is installed (nothing otherwise); the
+  // selected printer is put back in every case.
+  void Print_Stock_Voucher();
+  // Every line with an item into DS_ISSUE_DEL_TBL, in the delete's
+  // transaction: 0 or the first failing insert's status.
+  int Log_Deleted_Rows();
 
   // ---- Access for the derived screens and tests
   O_Grid* Items_Grid() const { return f_grid; }
