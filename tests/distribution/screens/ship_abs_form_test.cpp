@@ -9,6 +9,7 @@
 
 #include "core/err_log.h"
 #include "data/db/faults.h"
+#include "data/dict_load.h"
 #include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/saved_values.h"
