@@ -213,35 +213,6 @@ const O_Form_Handlers& TSys_Config_form::Form_Handlers() const {
 // ---------------------------------------------------------------------------
 // Modules, company and parameters shown
 
-std::string TSys_Config_form::Chosen_Module() {
-  const std::string module = Combo_Value("MODULES");
-  return module.empty() ? GetOwner_Module_Id() : module;
-}
-
-void TSys_Config_form::Fill_Modules() {
-  O_PreComboBox* combo = Combo("MODULES");
-  if (combo == nullptr) return;
-  combo->SetItems_Count(0);
-  for (const std::string& id : Registered_Module_Ids()) {
-    if (Trim_Text(id) == "00") continue;
-    const O_Module* module = Get_Module(Getsession_id(), id);
-    if (module == nullptr || module->Consolid_Module() == kLogicTrue) continue;
-    combo->Add_Item(module->Module_Id(), module->Module_Id(), module->Module_Name().AText(),
-                    module->Module_Name().LText());
-  }
-  if (combo->Items_Count() > 0) combo->SetSelected_Item(0);
-  if (combo->Items_Count() < 2) combo->Disable_Ctrl();
-}
-
-void TSys_Config_form::Fill_Styles() {
-  O_PreComboBox* combo = Combo("USER_STYLE");
-  if (combo == nullptr) return;
-  combo->SetItems_Count(0);
-  TStringList names;
-  Get_Style_Names(names);
-  for (const std::string& name : names) combo->Add_Item(name, name, name, name);
-}
-
 void TSys_Config_form::Show_Company() {
   if (F_Comp == nullptr) return;
   const O_Company& c = *F_Comp;
@@ -310,13 +281,13 @@ void TSys_Config_form::Start_Config_Form(QObject*) {
   // 1. The internal mail, when it was suspended, back as it was.
   Resume_Bareed();
   // 2 and 3. The modules; the first chosen shows its company.
-  Fill_Modules();
+  Fill_Config_Modules(*this);
   ModulesChangeValue(Combo("MODULES"));
   f_look.Apply_User_Defined_Switches();
   // 4. The session's switches.
   Show_Sys_Params();
   // 5. The styles and the one stored for all users.
-  Fill_Styles();
+  Fill_Config_Styles(*this);
   const std::string style = Trim_Text(Get_Param_Text(session, kAll, "_SYS_STYLE"));
   if (!Select_Value("USER_STYLE", style))
     if (O_PreComboBox* combo = Combo("USER_STYLE")) combo->SetSelected_Item(-1);
@@ -325,7 +296,7 @@ void TSys_Config_form::Start_Config_Form(QObject*) {
 }
 
 void TSys_Config_form::ModulesChangeValue(O_PreControl*) {
-  const std::string module = Chosen_Module();
+  const std::string module = Chosen_Config_Module(*this);
   const std::string session = Getsession_id();
   F_Comp = Get_Company(session, module, Get_Session_Comp_Id(session));
   if (F_Comp != nullptr) {
@@ -432,7 +403,7 @@ void TSys_Config_form::Save_BtnClick(QObject*) {
   // The module's catalogue entries and dictionaries in one transaction: a
   // refused row leaves none.
   const std::string session = Getsession_id();
-  const std::string module = Chosen_Module();
+  const std::string module = Chosen_Config_Module(*this);
   int rc = Start_Session_Trans(session);
   if (rc == 0) rc = Save_Module_Table_Infos(session, module);
   if (rc == 0) rc = Save_Module_Sys_Dicts(session, module);
@@ -441,7 +412,7 @@ void TSys_Config_form::Save_BtnClick(QObject*) {
   Execute_Error(ended != 0 ? ended : kMsg_Operation_Done);
 }
 
-void TSys_Config_form::Show_Run_DB_View(QObject*) { vdo::Show_Run_DB_View(Getsession_id(), Chosen_Module()); }
+void TSys_Config_form::Show_Run_DB_View(QObject*) { vdo::Show_Run_DB_View(Getsession_id(), Chosen_Config_Module(*this)); }
 
 void TSys_Config_form::Show_SMS_Config(QObject*) { vdo::Show_SMS_Config(Getsession_id()); }
 
@@ -451,7 +422,7 @@ void TSys_Config_form::Choose_Icon_Image(QObject*) {
   // The icon is kept in the data path under the module's id and taken from
   // there, as the next start takes it.
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.Graphic())));
-  const std::string module = Chosen_Module();
+  const std::string module = Chosen_Config_Module(*this);
   if (const int rc = Save_App_Icon(Getsession_id(), module); rc != 0) {
     Execute_Error(rc);
     return;

@@ -95,9 +95,6 @@ class TSys_Config_form : public O_Security_PForm {
  private:
   O_UserBtn* Make_Button(QWidget* parent, const std::string& name, const char* atext, const char* ltext, int left,
                          int top, int width, void (TSys_Config_form::*click)(QObject*));
-  void Fill_Modules();
-  void Fill_Styles();
-  std::string Chosen_Module();
   // The company's data and defaults into the controls, and back.
   void Show_Company();
   void Take_Company();

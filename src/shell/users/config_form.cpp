@@ -186,40 +186,11 @@ void TConfig_form::Look2Settings() {
 // ---------------------------------------------------------------------------
 // Users and modules
 
-std::string TConfig_form::Chosen_Module() {
-  const std::string module = Combo_Value("MODULES");
-  return module.empty() ? GetOwner_Module_Id() : module;
-}
-
-void TConfig_form::Fill_Modules() {
-  O_PreComboBox* combo = Combo("MODULES");
-  if (combo == nullptr) return;
-  combo->SetItems_Count(0);
-  for (const std::string& id : Registered_Module_Ids()) {
-    if (Trim_Text(id) == "00") continue;
-    const O_Module* module = Get_Module(Getsession_id(), id);
-    if (module == nullptr || module->Consolid_Module() == kLogicTrue) continue;
-    combo->Add_Item(module->Module_Id(), module->Module_Id(), module->Module_Name().AText(),
-                    module->Module_Name().LText());
-  }
-  if (combo->Items_Count() > 0) combo->SetSelected_Item(0);
-  if (combo->Items_Count() < 2) combo->Disable_Ctrl();
-}
-
-void TConfig_form::Fill_Styles() {
-  O_PreComboBox* combo = Combo("USER_STYLE");
-  if (combo == nullptr) return;
-  combo->SetItems_Count(0);
-  TStringList names;
-  Get_Style_Names(names);
-  for (const std::string& name : names) combo->Add_Item(name, name, name, name);
-}
-
 void TConfig_form::Take_Module_Security(bool reload_row) {
   if (F_User == nullptr) return;
   if (F_User->session_id().empty()) F_User->Setsession_id(Getsession_id());
   if (Trim_Text(F_User->Comp_Id()).empty()) F_User->SetComp_Id(Get_Session_Comp_Id(Getsession_id()));
-  O_Module_Security_Class* settings = Load_Obj_Module_Security(*F_User, Chosen_Module());
+  O_Module_Security_Class* settings = Load_Obj_Module_Security(*F_User, Chosen_Config_Module(*this));
   if (settings != nullptr && reload_row) Load_Module_Security_Row(*settings);
   SetModule_Security(settings);
 }
@@ -235,8 +206,8 @@ bool TConfig_form::Is_Logged_In_User() {
 
 void TConfig_form::O_PFrmProp1StartForm(QObject*) {
   if (O_Control* user = Ctrl("USER_ID_CTRL")) user->SetDict_ID("S_USER");
-  Fill_Modules();
-  Fill_Styles();
+  Fill_Config_Modules(*this);
+  Fill_Config_Styles(*this);
   if (!Trim_Text(F_User->Id()).empty() && Text("USER_ID_CTRL").empty()) SetUser(F_User);
   if (F_Module_Security != nullptr) SetModule_Security(F_Module_Security);
   Apply_User_Defined_Switches();
@@ -271,7 +242,7 @@ void TConfig_form::USER_ID_CTRLValidate(O_PreControl*, T_Logic& ok) {
   // 2 and 3. Its settings of the chosen module, shown with the switches.
   Take_Module_Security(false);
   // 4. The screen works in that module.
-  SetOwner_Module_Id(Chosen_Module());
+  SetOwner_Module_Id(Chosen_Config_Module(*this));
   // 5 and 6. The style and the two switches of the user.
   const std::string style = Get_Param_Text(Getsession_id(), id, "_USER_STYLE");
   if (!Select_Value("USER_STYLE", Trim_Text(style)))
@@ -286,7 +257,7 @@ void TConfig_form::USER_ID_CTRLValidate(O_PreControl*, T_Logic& ok) {
 
 void TConfig_form::MODULESChangeValue(O_PreControl*) {
   if (F_User == nullptr || Trim_Text(F_User->Id()).empty()) return;
-  SetOwner_Module_Id(Chosen_Module());
+  SetOwner_Module_Id(Chosen_Config_Module(*this));
   Take_Module_Security(true);
 }
 

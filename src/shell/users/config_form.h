@@ -119,9 +119,6 @@ class TConfig_form : public O_Security_PForm {
   // The settings of the chosen module for the user: taken, reloaded from
   // their row and shown.
   void Take_Module_Security(bool reload_row);
-  std::string Chosen_Module();
-  void Fill_Modules();
-  void Fill_Styles();
   // Step 5 of the save.
   void Save_Style();
   // Step 1 of the save.

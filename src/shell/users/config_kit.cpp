@@ -4,14 +4,18 @@
 #include <QRect>
 #include <cstdlib>
 
+#include "controls/edits/combo_box.h"
 #include "controls/panels/buttons.h"
 #include "controls/panels/page_control.h"
 #include "controls/panels/panels.h"
+#include "controls/services/styles.h"
 #include "core/codec.h"
+#include "core/globals.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "platform/smtp_mail.h"
 #include "platform/whats_message.h"
+#include "session/companies.h"
 #include "session/message_boxes.h"
 #include "shell/security/security_form.h"
 
@@ -71,6 +75,35 @@ O_UserBtn* Find_Config_Button(QWidget& form, const std::string& name) {
     if (auto* button = dynamic_cast<O_UserBtn*>(child); button != nullptr && Upper_Text(button->Btn_Id()) == wanted)
       return button;
   return nullptr;
+}
+
+void Fill_Config_Modules(O_Security_PForm& form) {
+  O_PreComboBox* combo = form.Combo("MODULES");
+  if (combo == nullptr) return;
+  combo->SetItems_Count(0);
+  for (const std::string& id : Registered_Module_Ids()) {
+    if (Trim_Text(id) == "00") continue;
+    const O_Module* module = Get_Module(form.Getsession_id(), id);
+    if (module == nullptr || module->Consolid_Module() == kLogicTrue) continue;
+    combo->Add_Item(module->Module_Id(), module->Module_Id(), module->Module_Name().AText(),
+                    module->Module_Name().LText());
+  }
+  if (combo->Items_Count() > 0) combo->SetSelected_Item(0);
+  if (combo->Items_Count() < 2) combo->Disable_Ctrl();
+}
+
+std::string Chosen_Config_Module(O_Security_PForm& form) {
+  const std::string module = form.Combo_Value("MODULES");
+  return module.empty() ? form.GetOwner_Module_Id() : module;
+}
+
+void Fill_Config_Styles(O_Security_PForm& form) {
+  O_PreComboBox* combo = form.Combo("USER_STYLE");
+  if (combo == nullptr) return;
+  combo->SetItems_Count(0);
+  TStringList names;
+  Get_Style_Names(names);
+  for (const std::string& name : names) combo->Add_Item(name, name, name, name);
 }
 
 void Send_Test_Mail(O_Security_PForm& form) {

@@ -37,6 +37,14 @@ O_UserBtn* Make_Config_Button(O_Security_PForm& form, QWidget* parent, const std
 // A button of the form by its id (case-blind); null.
 O_UserBtn* Find_Config_Button(QWidget& form, const std::string& name);
 
+// MODULES: every loaded module but "00" and the consolidation modules (the
+// key its id, the texts its names), the first chosen; locked with fewer than
+// two. The chosen module's id, or the screen's owner module without one.
+void Fill_Config_Modules(O_Security_PForm& form);
+std::string Chosen_Config_Module(O_Security_PForm& form);
+// USER_STYLE: the names of the loaded styles.
+void Fill_Config_Styles(O_Security_PForm& form);
+
 // The test sends, from the controls of the mail and gateway settings: an
 // empty test address or number shows only "Empty test Mail Name" / "Empty
 // Test Number"; otherwise one fixed message goes out and -2002 or -2003
