@@ -22,8 +22,11 @@ class Xvfb_Display {
     int fds[2];
     if (::pipe(fds) != 0) return;
     const std::string fd_text = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
-                          nullptr};
+    // -noreset: the server keeps running as it is when its last client goes;
+    // otherwise it resets then, and a test's next connection can meet the
+    // reset half done.
+    const char* argv[] = {"Xvfb",       "-displayfd", fd_text.c_str(), "-screen", "0", "320x240x24",
+                          "-nolisten", "tcp",       "-noreset",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
