@@ -241,7 +241,7 @@ TEST_F(Master_Form_Test, TheProgressPanelSitsOnTheToolBarByTheLanguage) {
   O_Gage_Process* panel = main.Inner_Frame_Panel();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel, Get_Gage_Process());
-  EXPECT_EQ(panel->parentWidget(), main.Panel());
+  EXPECT_EQ(panel->parentWidget(), main.Client());
   struct Case {
     const char* what;
     T_Language language;
@@ -259,10 +259,11 @@ TEST_F(Master_Form_Test, TheProgressPanelSitsOnTheToolBarByTheLanguage) {
       main.resize(c.width, main.height());
     }
     QApplication::processEvents();
-    const QWidget* bar = main.Panel();
-    EXPECT_EQ(panel->width(), bar->width() / 3 * 2);
+    const QWidget* client = main.Client();
+    EXPECT_EQ(panel->width(), client->width() / 3 * 2);
+    EXPECT_EQ(panel->y(), main.Panel()->y() + 1) << "in the tool bar's row";
     if (c.language == LATIN)
-      EXPECT_EQ(panel->geometry().right() + 1, main.width() - 50);
+      EXPECT_EQ(panel->geometry().right() + 1, client->width() - 50);
     else
       EXPECT_EQ(panel->x(), 50);
     EXPECT_EQ(panel->Language(), c.language);

@@ -257,21 +257,25 @@ void TMaster_Form::Layout_Client() {
 
 void TMaster_Form::SetInner_Frame_Panel(O_Gage_Process* panel) {
   F_Inner_Frame_Panel = panel;
-  if (panel == nullptr) return;
-  panel->setParent(Panel() != nullptr ? static_cast<QWidget*>(Panel()) : f_client.data());
+  if (panel == nullptr || f_client == nullptr) return;
+  // On the client area over the tool bar's row: the bar itself is only as
+  // wide as its buttons.
+  panel->setParent(f_client);
   Place_Progress_Panel();
   panel->show();
+  panel->raise();
 }
 
 void TMaster_Form::Place_Progress_Panel() {
   O_Gage_Process* panel = F_Inner_Frame_Panel.data();
-  QWidget* bar = panel != nullptr ? panel->parentWidget() : nullptr;
-  if (bar == nullptr) return;
+  if (panel == nullptr || f_client == nullptr || panel->parentWidget() != f_client) return;
   panel->SetLanguage(GetLanguage());
   panel->SetProgress_Align(paLine);
-  const int width = bar->width() / 3 * 2;
-  const int left = Right_To_Left() ? 50 : this->width() - 50 - width;
-  panel->SetBounds(left, 1, width, std::max(0, bar->height() - 2));
+  const int row_top = Panel() != nullptr ? Panel()->y() : 0;
+  const int row_height = Panel() != nullptr ? Panel()->height() : 25;
+  const int width = f_client->width() / 3 * 2;
+  const int left = Right_To_Left() ? 50 : f_client->width() - 50 - width;
+  panel->SetBounds(left, row_top + 1, width, std::max(0, row_height - 2));
 }
 
 QRect TMaster_Form::Work_Area_Rect() const {

@@ -73,14 +73,15 @@ class TMaster_Form : public o_preForm {
   O_PageControl* Pages() const { return f_pages; }
   QMenu* Open_Popup_Menu() const { return OpenPopupMenu; }
   void SetAfter_Start_Form(TNotifyEvent event) { F_After_Start_Form = std::move(event); }
-  // The process-wide progress panel, on the tool bar once the window started
-  // (null before). The writer parents it to the tool bar and places it.
+  // The process-wide progress panel, in the tool bar's row once the window
+  // started (null before). The writer parents it to the client area (the
+  // bar is only as wide as its buttons) and places it.
   O_Gage_Process* Inner_Frame_Panel() const { return F_Inner_Frame_Panel.data(); }
   void SetInner_Frame_Panel(O_Gage_Process* panel);
-  // A line on the tool bar in the window's language, two thirds of the
-  // bar's width, 50 pixels from the window's edge at the reading end (its
-  // right edge at the window's width minus 50 left to right, its left edge
-  // at 50 right to left).
+  // A line over the tool bar's row in the window's language, two thirds of
+  // the window's width, 50 pixels from the window's edge at the reading end
+  // (its right edge at the width minus 50 left to right, its left edge at
+  // 50 right to left).
   void Place_Progress_Panel();
   // The logo panel's two captions; an empty first one keeps its text.
   void Set_Logo_Captions(const std::string& first, const std::string& second);
