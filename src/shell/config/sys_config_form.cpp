@@ -218,17 +218,10 @@ void TSys_Config_form::Show_Company() {
   const O_Company& c = *F_Comp;
   Put("LANG_MODE_CONT", std::to_string(static_cast<int>(c.OLanguage().Mode())));
   Put("LANG", Language2Lang_Text(c.OLanguage().Lang()));
-  const auto put_text = [this](const char* name, const std::string& atext, const std::string& ltext) {
-    if (O_Control* control = Ctrl(name)) {
-      control->GetAValue()->SetAsText(atext);
-      control->GetLValue()->SetAsText(ltext);
-      control->Buffer2Screen(control->GetLanguage());
-    }
-  };
-  put_text("MAIN_COMP_NAME", c.Comp_name().AText(), c.Comp_name().LText());
-  put_text("MAIN_COMP_ADDR", c.Address().AText(), c.Address().LText());
+  Put_Texts("MAIN_COMP_NAME", c.Comp_name().AText(), c.Comp_name().LText());
+  Put_Texts("MAIN_COMP_ADDR", c.Address().AText(), c.Address().LText());
   Put("MAIN_COMP_PHONE", c.Phone());
-  put_text("CURR_NAME", Main_Data().Curr_AName, Main_Data().Curr_LName);
+  Put_Texts("CURR_NAME", Main_Data().Curr_AName, Main_Data().Curr_LName);
   Put("NO_SECURE", Logic2Text(c.Not_Password()));
   Put("CNSLD_COMP_ID", c.Consolid_Comp_Id());
   f_cnsld_validated = Trim_Text(c.Consolid_Comp_Id());
@@ -461,11 +454,8 @@ bool TSys_Config_form::Show_Cnsld_Name(const std::string& id) {
   O_Flds row;
   const bool found = !id.empty() && Get_Table_Rec_By_Values(Getsession_id(), "S_MASTER_COMP_TBL", "COMP_ID", id,
                                                            &row, "") == 0;
-  if (O_Control* name = Ctrl("CNSLD_COMP_NAME")) {
-    name->GetAValue()->SetAsText(found ? row.Name_AsText("ANAME") : std::string());
-    name->GetLValue()->SetAsText(found ? row.Name_AsText("LNAME") : std::string());
-    name->Buffer2Screen(name->GetLanguage());
-  }
+  Put_Texts("CNSLD_COMP_NAME", found ? row.Name_AsText("ANAME") : std::string(),
+            found ? row.Name_AsText("LNAME") : std::string());
   return found;
 }
 

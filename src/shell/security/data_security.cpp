@@ -45,13 +45,6 @@ int read_user_row(const std::string& session_id, const std::string& obj_type, co
   return Get_Table_Rec(session_id, "S_USER_TBL", &keys, &row, "");
 }
 
-void show_names(O_Control* control, const std::string& aname, const std::string& lname) {
-  if (control == nullptr) return;
-  control->GetAValue()->SetAsText(aname);
-  control->GetLValue()->SetAsText(lname);
-  control->Buffer2Screen(control->GetLanguage());
-}
-
 // The grid's name column follows its code column.
 void fill_code_names(const std::string& session_id, O_Grid& grid, const std::string& dict_id,
                      const std::string& code_col, const std::string& name_col) {
@@ -340,7 +333,7 @@ void TDict_Data_User_Security_Form::USER_CTRLValidate(O_PreControl* sender, T_Lo
       ok = Execute_Error(rc);
       return;
     }
-    show_names(Ctrl("USER_CTRL_NAME"), row.AsText("ANAME"), row.AsText("LNAME"));
+    Show_Texts(Ctrl("USER_CTRL_NAME"), row.AsText("ANAME"), row.AsText("LNAME"));
   }
   Apply_Chosen_Dict();
 }
@@ -435,7 +428,7 @@ void TO_User_Data_sec::O_PFrmProp1StartForm(QObject*) {
 
 void TO_User_Data_sec::DICT_ID_CTRLInitData(O_PreControl* sender) {
   O_Dict* dict = f_dict_id.empty() ? nullptr : get_dict(f_dict_id);
-  if (dict != nullptr) show_names(dynamic_cast<O_Control*>(sender), dict->Obj_Name().AText(), dict->Obj_Name().LText());
+  if (dict != nullptr) Show_Texts(dynamic_cast<O_Control*>(sender), dict->Obj_Name().AText(), dict->Obj_Name().LText());
 }
 
 void TO_User_Data_sec::Load_btnClick(QObject*) { Load_User_Codes(); }
@@ -483,7 +476,7 @@ void TO_User_Data_sec::USER_CODEValidate(O_PreControl* sender, T_Logic& ok) {
     ok = Execute_Error(rc);
     return;
   }
-  show_names(Ctrl("USER_NAME"), row.AsText("ANAME"), row.AsText("LNAME"));
+  Show_Texts(Ctrl("USER_NAME"), row.AsText("ANAME"), row.AsText("LNAME"));
   Load_User_Codes();
 }
 
@@ -594,7 +587,7 @@ void TDict_Data_Security_Form::ID_CTRLValidate(O_PreControl* sender, T_Logic&) {
   const std::string code = Text("ID_CTRL");
   std::string aname, lname;
   if (dict != nullptr && !code.empty()) Get_Dict_Code_Names(Getsession_id(), dict->Id(), code, aname, lname);
-  show_names(Ctrl("ID_CTRL_NAME"), aname, lname);
+  Show_Texts(Ctrl("ID_CTRL_NAME"), aname, lname);
   if (f_grid != nullptr) Fill_Grid(f_grid);
 }
 

@@ -33,6 +33,17 @@ void O_Security_PForm::Put(const std::string& name, const std::string& text) {
   if (O_Control* control = Ctrl(name)) control->SetAsText(text);
 }
 
+void O_Security_PForm::Put_Texts(const std::string& name, const std::string& atext, const std::string& ltext) {
+  Show_Texts(Ctrl(name), atext, ltext);
+}
+
+void Show_Texts(O_Control* control, const std::string& atext, const std::string& ltext) {
+  if (control == nullptr) return;
+  control->GetAValue()->SetAsText(atext);
+  control->GetLValue()->SetAsText(ltext);
+  control->Buffer2Screen(control->GetLanguage());
+}
+
 std::string O_Security_PForm::Combo_Value(const std::string& name) {
   O_PreComboBox* combo = Combo(name);
   if (combo == nullptr) return "";

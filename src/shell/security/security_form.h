@@ -20,6 +20,9 @@ class O_Security_PForm : public O_PForm {
   O_PreComboBox* Combo(const std::string& name);
   std::string Text(const std::string& name);
   void Put(const std::string& name, const std::string& text);
+  // A two-language control's texts, shown in its language (nothing for a
+  // missing control).
+  void Put_Texts(const std::string& name, const std::string& atext, const std::string& ltext);
   // The selected item's key; "" without a selection.
   std::string Combo_Value(const std::string& name);
   // Selects the item of that key; false when none has it.
@@ -28,5 +31,8 @@ class O_Security_PForm : public O_PForm {
   bool Process_Enabled();
   void Set_Process_Enabled(bool on);
 };
+
+// The control's two texts, shown in its language; nothing for null.
+void Show_Texts(O_Control* control, const std::string& atext, const std::string& ltext);
 
 }  // namespace vdo

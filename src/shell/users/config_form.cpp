@@ -143,11 +143,7 @@ void TConfig_form::SetUser(O_User* user) {
   F_User = user != nullptr ? user : f_own_user.get();
   F_Module_Security = nullptr;
   Put("USER_ID_CTRL", F_User->Id());
-  if (O_Control* name = Ctrl("USER_NAME_CTRL")) {
-    name->GetAValue()->SetAsText(F_User->Name().AText());
-    name->GetLValue()->SetAsText(F_User->Name().LText());
-    name->Buffer2Screen(name->GetLanguage());
-  }
+  Put_Texts("USER_NAME_CTRL", F_User->Name().AText(), F_User->Name().LText());
 }
 
 void TConfig_form::SetModule_Security(O_Module_Security_Class* settings) {
