@@ -18,7 +18,6 @@
 // that says what went wrong on standard error and ends with 0 when every
 // step was taken.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +59,7 @@
 #include "forms/screens/de_form.h"
 #include "grids/grid/table_grid.h"
 #include "kit/modal_driver.h"
+#include "kit/server_data_folder.h"
 #include "kit/temp_dir.h"
 #include "menu_bar_keys.h"
 #include "program_hooks.h"
@@ -341,38 +341,14 @@ struct Road {
 
 class Admin_Road_Test : public ::testing::TestWithParam<Road> {
  protected:
-  void TearDown() override {
-    db_.reset();
-    if (!database_.empty()) {
-      Connect_Params server = params_;
-      server.database.clear();
-      auto connection = make_db_connection(server);
-      if (connection->open()) connection->execute(Sql_Statement("DROP DATABASE IF EXISTS " + database_));
-    }
-  }
+  void TearDown() override { db_.reset(); }
 
   // A database of its own on the test server, named by the folder's
-  // connection file (its password in the file's form: each character's
-  // code plus 127, or minus 127 from 129 up).
+  // connection file.
   void mariadb_folder(const std::string& folder) {
-    T_DB_Data record;
-    test_engines::Fill_Mariadb_Record(record, params_);
-    database_ = "vdo_start_admin_road_" + std::to_string(::getpid());
-    params_.database.clear();
-    auto server = make_db_connection(params_);
-    ASSERT_TRUE(server->open()) << server->last_error().message;
-    ASSERT_TRUE(server->execute(Sql_Statement("DROP DATABASE IF EXISTS " + database_)));
-    ASSERT_TRUE(server->execute(
-        Sql_Statement("CREATE DATABASE " + database_ + " CHARACTER SET cp1256 COLLATE cp1256_general_ci")))
-        << server->last_error().message;
-    params_.database = database_;
-    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-    std::string password;
-    for (unsigned char c : params_.password)
-      password += (password.empty() ? "" : ";") + std::to_string(c < 129 ? c + 127u : c - 127u);
-    std::ofstream file(folder + "/OrvaneINI.CFG", std::ios::binary);
-    file << "[MAIN]\r\nDRIVER=MYSQL\r\nSERVER=" << params_.host << ":" << params_.port << "\r\nDATABASE=" << database_
-         << "\r\nUSER=" << params_.user << "\r\nPASSWORD=" << password << "\r\n";
+    std::string error;
+    ASSERT_TRUE(server_.make(folder, "vdo_start_admin_road_" + std::to_string(::getpid()), error)) << error;
+    params_ = server_.params();
   }
 
   // The first column of the first row, the values bound; "<none>" without
@@ -386,8 +362,8 @@ class Admin_Road_Test : public ::testing::TestWithParam<Road> {
     return result.value(0).is_null ? "<null>" : result.value(0).text;
   }
 
+  Server_Data_Folder server_;
   Connect_Params params_;
-  std::string database_;
   std::unique_ptr<Db_Connection> db_;
 };
 

@@ -7,7 +7,6 @@
 // The run's figures are tested in process (tests/distribution/network).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include "data/db/statement.h"
 #include "data/test_engines.h"
 #include "distribution/network/bonus_network.h"
+#include "kit/server_data_folder.h"
 #include "kit/temp_dir.h"
 
 namespace vdo {
@@ -193,39 +193,14 @@ class Month_Calc_Run : public ::testing::TestWithParam<Engine> {
     }
   }
 
-  void TearDown() override {
-    db_.reset();
-    if (!database_.empty()) {
-      auto server = make_db_connection(Connect_Params{"MYSQL", params_.host, params_.port, "", params_.user,
-                                                      params_.password});
-      if (server->open()) server->execute(Sql_Statement("DROP DATABASE IF EXISTS " + database_));
-    }
-  }
+  void TearDown() override { db_.reset(); }
 
-  // A database of its own on the test server (of the names the test user may
-  // make, those of programs started on the server), named by the folder's
-  // connection file (its password in the file's form: each character's code
-  // plus 127, or minus 127 from 129 up).
+  // A database of its own on the test server, named by the folder's
+  // connection file.
   void make_mariadb_folder() {
-    T_DB_Data record;
-    test_engines::Fill_Mariadb_Record(record, params_);
-    database_ = "vdo_start_month_" + std::to_string(::getpid());
-    params_.database.clear();
-    auto server = make_db_connection(params_);
-    ASSERT_TRUE(server->open()) << server->last_error().message;
-    ASSERT_TRUE(server->execute(Sql_Statement("DROP DATABASE IF EXISTS " + database_)))
-        << server->last_error().message;
-    ASSERT_TRUE(server->execute(
-        Sql_Statement("CREATE DATABASE " + database_ + " CHARACTER SET cp1256 COLLATE cp1256_general_ci")))
-        << server->last_error().message;
-    params_.database = database_;
-    ASSERT_EQ(::mkdir(data_.c_str(), 0700), 0);
-    std::string password;
-    for (unsigned char c : params_.password)
-      password += (password.empty() ? "" : ";") + std::to_string(c < 129 ? c + 127u : c - 127u);
-    std::ofstream file(data_ + "/OrvaneINI.CFG", std::ios::binary);
-    file << "[MAIN]\r\nDRIVER=MYSQL\r\nSERVER=" << params_.host << ":" << params_.port << "\r\nDATABASE=" << database_
-         << "\r\nUSER=" << params_.user << "\r\nPASSWORD=" << password << "\r\n";
+    std::string error;
+    ASSERT_TRUE(server_.make(data_, "vdo_start_month_" + std::to_string(::getpid()), error)) << error;
+    params_ = server_.params();
   }
 
   bonus_network::Table_Names names() const {
@@ -245,7 +220,7 @@ class Month_Calc_Run : public ::testing::TestWithParam<Engine> {
   const std::string kPassword = "VDO_LOGIN_PASSWORD=Start-123";
   Temp_Dir folder_{"vdo_month_calc"};
   std::string data_;
-  std::string database_;
+  Server_Data_Folder server_;
   Connect_Params params_;
   std::unique_ptr<Db_Connection> db_;
   std::map<std::string, std::string> physical_;

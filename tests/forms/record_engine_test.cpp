@@ -425,8 +425,8 @@ TEST_P(RecordEngineTest, ALoadedRecordKeepsItsSavedSlaveValues) {
   O_Table_Info* codes = make_table("CUS", {"ACODE", "NAME"});
   O_Dict* dict = add_dict("CUS", codes, "ACODE");
   insert(codes, {{"ACODE", "2"}, {"NAME", "from the code"}});
-  O_Table_Info* docs = make_table("ORD", {"DOC", "S_SERIAL", "ACODE", "STORED_NAME"});
-  insert(docs, {{"DOC", "1"}, {"S_SERIAL", "9"}, {"ACODE", "2"}, {"STORED_NAME", "as saved"}});
+  O_Table_Info* docs = make_table("ORD", {"DOC", "S_SERIAL", "ACODE", "STORED_NAME", "STORED_EXT"});
+  insert(docs, {{"DOC", "1"}, {"S_SERIAL", "9"}, {"ACODE", "2"}, {"STORED_NAME", "as saved"}, {"STORED_EXT", "kept"}});
 
   auto form = screen(docs);
   O_EDIT* key = Add_Edit(*form, "DOC", 1);
@@ -437,14 +437,21 @@ TEST_P(RecordEngineTest, ALoadedRecordKeepsItsSavedSlaveValues) {
   stored->SetSaved2Disk(true);
   O_EDIT* shown = Add_Edit(*form, "SHOWN_NAME", 0);
   shown->SetMaster_FldName("NAME");
+  // An external slave saved with the record (a shipment's store beside its
+  // place): neither the record's fill nor the code's would reach it.
+  O_EDIT* external = Add_Edit(*form, "STORED_EXT", 0);
+  external->SetMaster_FldName("NAME");
+  external->SetSaved2Disk(true);
+  external->SetExternal_Ctrl(true);
   O_EDIT* code = Add_Edit(*form, "ACODE", 0, dict->Id());
-  code->Slave_Ctrls() = {"STORED_NAME", "SHOWN_NAME"};
+  code->Slave_Ctrls() = {"STORED_NAME", "SHOWN_NAME", "STORED_EXT"};
 
   key->SetAsText("1");
   ASSERT_EQ(form->Valid_Id(key), 0);
   EXPECT_EQ(code->GetAsText(), "2");
   EXPECT_EQ(stored->GetAsText(), "as saved") << "a saved slave keeps the record's value";
   EXPECT_EQ(shown->GetAsText(), "from the code") << "a slave that is not saved follows the code";
+  EXPECT_EQ(external->GetAsText(), "kept") << "a saved external slave reads back what was saved";
   EXPECT_EQ(form->Running_State(foLoadFromDisk), kLogicFalse);
   EXPECT_EQ(form->DataChanged(), kLogicFalse);
 

@@ -97,7 +97,12 @@ int O_Form::Copy_Flds2Form_Header(const O_Flds& Flds) {
   Record_Approve_Status(Flds);
   int result = 0;
   for (O_CustomControl* control : controls_of(*this)) {
-    if (dynamic_cast<O_Custom_Grid*>(control) != nullptr || control->F_External_Ctrl) continue;
+    // An external control shows its master's record, except one saved with
+    // this record: that one reads back what was saved (the related fill of
+    // its master leaves saved controls alone while a record loads, so it
+    // would otherwise stay empty and the next save would write it so).
+    if (dynamic_cast<O_Custom_Grid*>(control) != nullptr || (control->F_External_Ctrl && !control->F_Saved2Disk))
+      continue;
     auto* data = dynamic_cast<O_Control*>(control);
     if (data == nullptr) continue;
     if (const int e = Fill_Control_From_Flds(data, &Flds); e != 0) result = e;
