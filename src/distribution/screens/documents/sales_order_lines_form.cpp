@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/base/control.h"
@@ -27,6 +28,7 @@
 #include "distribution/screens/documents/sales_order_form.h"
 #include "forms/editors/editor_kit.h"
 #include "grids/columns/column.h"
+#include "grids/columns/counter_column.h"
 #include "grids/grid/table_grid.h"
 #include "session/message_boxes.h"
 
@@ -53,10 +55,10 @@ void TT_DS_Sales_Order::Add_Items_Grid_Columns(O_Grid* grid) {
   const T_Control_Mode edited = CONTROL_IS_EDITED;
   Add_Editor_Columns(grid, {
       {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, shown, 40},
-      {"ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item No.", true, edited, 110},
-      {"ITEM_NAME", IS_TEXT_EDIT, "", nullptr, "إسم الصنف", "Item Name", false, shown, 250},
-      {"QTY_REQ", IS_NUM_EDIT, "QTY_REQ", nullptr, "الكمية المطلوبة", "Req. Qty", true, edited, 80},
-      {"ITEM_UNIT_PRICE", IS_NUM_EDIT, "", nullptr, "سعر الكتالوج", "Price", false, shown, 80},
+      {"ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item No.", true, edited, 100},
+      {"ITEM_NAME", IS_TEXT_EDIT, "", nullptr, "إسم الصنف", "Item Name", false, shown, 170},
+      {"QTY_REQ", IS_NUM_EDIT, "QTY_REQ", nullptr, "الكمية", "Req. Qty", true, edited, 80},
+      {"ITEM_UNIT_PRICE", IS_NUM_EDIT, "", nullptr, "سعر الكتالوج", "Price", false, shown, 70},
       {"UNIT_PRICE", IS_NUM_EDIT, "UNIT_PRICE", nullptr, "سعر الوحدة", "Unit Price", true, hidden, 80},
       {"DISC_RATIO", IS_NUM_EDIT, "DISC_RATIO", nullptr, "نسبة الخصم", "Disc. %", true, hidden, 60},
       {"DISC_VALUE", IS_NUM_EDIT, "DISC_VAL", nullptr, "قيمة الخصم", "Disc. Value", true, hidden, 70},
@@ -64,8 +66,8 @@ void TT_DS_Sales_Order::Add_Items_Grid_Columns(O_Grid* grid) {
       {"NET_PRICE", IS_NUM_EDIT, "NET_PRICE", nullptr, "الصافي", "Net Amount", true, shown, 80},
       {"ITEM_BP", IS_NUM_EDIT, "ITEM_BP", nullptr, "النقاط", "BP", true, shown, 50},
       {"ITEM_BV", IS_NUM_EDIT, "ITEM_BV", nullptr, "القيمة", "BV", true, shown, 50},
-      {"TOTAL_ITEM_BP", IS_NUM_EDIT, "", nullptr, "إجمالي النقاط", "Total BP", false, shown, 60},
-      {"TOTAL_ITEM_BV", IS_NUM_EDIT, "", nullptr, "إجمالي القيمة", "Total BV", false, shown, 60},
+      {"TOTAL_ITEM_BP", IS_NUM_EDIT, "", nullptr, "إجمالي النقاط", "Total BP", false, shown, 80},
+      {"TOTAL_ITEM_BV", IS_NUM_EDIT, "", nullptr, "إجمالي القيمة", "Total BV", false, shown, 80},
       {"P_UNITS_COL", IS_NUM_EDIT, "PACK_UNITS", nullptr, "الوحدات", "Pack Units", true, hidden, 40},
       {"GIFT_TYPE", IS_NUM_EDIT, "GIFT_TYPE", nullptr, "نوع الهدية", "Gift Type", true, hidden, 40},
       {"OFFER_ITEM_ID", IS_EDIT, "OFFER_ITEM_ID", nullptr, "صنف العرض", "Offer Item", true, hidden, 60},
@@ -157,6 +159,8 @@ void TT_DS_Sales_Order::Rows_To_Grid(O_Data_Table& rows, int validated_row) {
     if (added) grid.force_Insert_Empty_Row(r);
     bool item_changed = added;
     for (const char* id : kOrder_Row_Columns) {
+      // The grid numbers its rows itself.
+      if (std::string_view(id) == "COUNTER") continue;
       const std::string value = rows.Get_Cell_AsText(id, at);
       if (same_value(Trim_Text(grid.Get_astext(id, r)), value)) continue;
       grid.Set_astext(id, r, value);
@@ -170,6 +174,8 @@ void TT_DS_Sales_Order::Rows_To_Grid(O_Data_Table& rows, int validated_row) {
     }
   }
   grid.Get_New_Row();
+  if (auto* counter = dynamic_cast<O_Counter_Column*>(grid.get_column_by_id("COUNTER")))
+    counter->adjust_col_counter_data();
   for (int r = 1; r <= grid.Row_Count(); ++r) Paint_Order_Row(r);
 }
 
