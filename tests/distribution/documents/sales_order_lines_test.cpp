@@ -434,5 +434,28 @@ TEST_P(Sales_Order_Lines_Test, DefaultRowsInTheParametersOrderWithoutAStockCheck
   EXPECT_EQ(Dec2Text(ctx.totals.total_bp), "0") << "managed rows add no BP";
 }
 
+
+// Ids, categories and dates reach SQL bound: quotes, "%", "_" and "--"
+// match byte for byte.
+TEST_P(Sales_Order_Lines_Test, HostileIdsAndCategoriesAreBound) {
+  const std::string bought = "X'1 --", gift = "G'%_", category = "C'; %";
+  item(bought, "0", 4, 0, {{"PRIZE_DS_ITEM_CATEGORY", category}, {"OFFER_ITEM_QTY", "1"}, {"PRIZE_ITEM_QTY", "1"},
+                           {"OFFER_FROM_DATE", "2024-03-01"}, {"OFFER_TO_DATE", "2024-03-31"}});
+  item("G_x", "0", 1, 0, {{"DS_ITEM_CATEGORY", "C"}});
+  item(gift, "0", 1, 0, {{"DS_ITEM_CATEGORY", category}});
+  stored_offer(bought, "2024-04-01", "2024-04-30", "G_x", 2);
+  O_Data_Table rows;
+  Add_Order_Row_Columns(rows);
+  Order_Lines_Context ctx = context();
+  ctx.clearing = true;
+  ASSERT_EQ(type_row(ctx, rows, bought, "2"), 0);
+  EXPECT_EQ(shape(rows), bought + ":0 " + gift + ":5");
+  EXPECT_EQ(at(rows, "OFFER_ITEM_ID", 1), category) << "the bought row names the gift's category";
+  EXPECT_EQ(Find_Category_Gift_Source(rows, 2), 1);
+  EXPECT_EQ(at(rows, "QTY_REQ", 2), "2");
+  ASSERT_EQ(Load_Row_Item_Offer(kSession, rows, 1, "2024-04-02"), 0);
+  EXPECT_EQ(at(rows, "ITEM_PRIZE_ITEM_ID", 1), "G_x");
+}
+
 }  // namespace
 }  // namespace vdo
