@@ -825,5 +825,46 @@ TEST_P(Sales_Order_Lines_Form_Test, GrabsTheLinesInBothLanguages) {
   }
 }
 
+
+TEST_P(Sales_Order_Lines_Form_Test, DiscountsFollowTheirEditsAndAnOpenedOrderShowsItsRowsAgain) {
+  make_lines_company(comp(16));
+  TT_DS_Sales_Order& form = open_lines();
+  form.Clear_Form();
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 1, "A", "3"), kLogicTrue) << last_box();
+  O_Grid& grid = *form.Items_Grid();
+  // A line's percent, then its discount amount.
+  grid.Set_astext("DISC_RATIO", 1, "10");
+  grid.Valid_Cell("DISC_RATIO", 1);
+  EXPECT_EQ(cell(form, "DISC_VALUE", 1), "3.75");
+  EXPECT_EQ(cell(form, "NET_PRICE", 1), "33.75");
+  grid.Set_astext("DISC_VALUE", 1, "7.5");
+  grid.Valid_Cell("DISC_VALUE", 1);
+  EXPECT_EQ(cell(form, "DISC_RATIO", 1), "20");
+  EXPECT_EQ(cell(form, "NET_PRICE", 1), "30");
+  // The order's percent, then its discount amount.
+  ASSERT_EQ(type(form, "GROSS_DISC_RATIO", "10"), kLogicTrue);
+  EXPECT_EQ(total(form, "GROSS_DISCOUNT_VALUE"), "3");
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "27");
+  ASSERT_EQ(type(form, "GROSS_DISCOUNT_VALUE", "6"), kLogicTrue);
+  EXPECT_EQ(total(form, "GROSS_DISC_RATIO"), "20");
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "24");
+  messages_.clear();
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  const std::string id = form.ctrl_text("DOC_ID");
+  EXPECT_EQ(order_value(id, "NET_TOTAL"), "24");
+
+  // Opened again: the gift row locked, the item columns filled, the totals
+  // as saved.
+  ASSERT_EQ(load(form, id), kLogicTrue) << last_box();
+  EXPECT_EQ(shape(form), "A:0 G:3");
+  EXPECT_EQ(grid.Get_Active_Row(1), kLogicTrue);
+  EXPECT_EQ(grid.Get_Active_Row(2), kLogicFalse);
+  EXPECT_EQ(cell(form, "ITEM_UNIT_PRICE", 1), "12.5");
+  EXPECT_EQ(cell(form, "NET_PRICE", 1), "30");
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "24");
+  EXPECT_EQ(total(form, "TOTAL_BP"), "12");
+}
+
 }  // namespace
 }  // namespace vdo
