@@ -31,8 +31,8 @@ void Register_Reservation_Schema() {
   // An order line's amounts and its links to the rows the order manages.
   Add_Table_Schema_Columns("SA_SALES_ORDER_TRANS_TBL",
                            {Num_Col("DISC_RATIO"), Num_Col("DISC_VAL"), Num_Col("TOT_PRICE"), Num_Col("NET_PRICE"),
-                            Num_Col("PACK_UNITS"), Text_Col("OFFER_ITEM_ID", kDistr_Id_Width), Text_Col("OFFER_ITEM_ID2", kDistr_Id_Width),
-                            Text_Col("DS_PRIZE_ROW_ID", kDistr_Id_Width)},
+                            Num_Col("PACK_UNITS"), Text_Col("OFFER_ITEM_ID", kDistr_Id_Width),
+                            Text_Col("OFFER_ITEM_ID2", kDistr_Id_Width), Text_Col("DS_PRIZE_ROW_ID", kDistr_Id_Width)},
                            {"DOC_ID"});
 }
 
