@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/schema.h"
+#include "distribution/core/ds_widths.h"
 #include "distribution/core/stock_qty.h"
 
 namespace vdo::embedded {
@@ -25,7 +26,15 @@ void TC_ST_Reservation_Vou::After_Create_Class() {
   set_prop_astext("Transaction_Type", kST_Reserve_Trans_Type);
 }
 
-void Register_Reservation_Schema() { Add_Table_Schema_Columns("ST_TRANS_DETAILS_TBL", {Num_Col("DLV_QTY")}, {}); }
+void Register_Reservation_Schema() {
+  Add_Table_Schema_Columns("ST_TRANS_DETAILS_TBL", {Num_Col("DLV_QTY")}, {});
+  // An order line's amounts and its links to the rows the order manages.
+  Add_Table_Schema_Columns("SA_SALES_ORDER_TRANS_TBL",
+                           {Num_Col("DISC_RATIO"), Num_Col("DISC_VAL"), Num_Col("TOT_PRICE"), Num_Col("NET_PRICE"),
+                            Num_Col("PACK_UNITS"), Text_Col("OFFER_ITEM_ID", kDistr_Id_Width),
+                            Text_Col("OFFER_ITEM_ID2", kDistr_Id_Width), Text_Col("DS_PRIZE_ROW_ID", kDistr_Id_Width)},
+                           {"DOC_ID"});
+}
 
 void Register_Reservation_Classes() {
   Register_Class("TC_ST_ABS_Reservation_Vou", [] { return std::make_unique<TC_ST_ABS_Reservation_Vou>(); });

@@ -32,7 +32,8 @@ class TC_ST_Reservation_Vou : public TC_ST_ABS_Reservation_Vou {
   void After_Create_Class() override;
 };
 
-// Declares the column DLV_QTY of ST_TRANS_DETAILS_TBL.
+// Declares the column DLV_QTY of ST_TRANS_DETAILS_TBL and the amounts and
+// links of a sales order's lines in SA_SALES_ORDER_TRANS_TBL.
 void Register_Reservation_Schema();
 // Registers both classes under their names.
 void Register_Reservation_Classes();

@@ -22,6 +22,7 @@
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/status.h"
+#include "core/text.h"
 #include "data/dict.h"
 #include "data/dict_load.h"
 #include "data/schema.h"
@@ -46,6 +47,7 @@
 #include "grids/grid/table_grid.h"
 #include "kit/message_recorder.h"
 #include "kit/temp_dir.h"
+#include "modules/detail_class.h"
 #include "modules/dll_module.h"
 #include "session/companies.h"
 #include "session/periods.h"
@@ -613,6 +615,255 @@ TEST_P(Sales_Order_Form_Test, GrabsInBothLanguages) {
     grab(removal, language == LATIN ? "remove_orders_en" : "remove_orders_ar");
     removal.hide();
   }
+}
+
+
+// ---------------------------------------------------------------------------
+// The lines: prices, offer gifts, item sets and default rows on the grid
+
+class Sales_Order_Lines_Form_Test : public Sales_Order_Form_Test {
+ protected:
+  // The company of make_company, with priced items: A 12.5 (BP 4) whose
+  // offer gives 1 G for every 3 in May 2024; G 3 (BP 5); the set K of P1,
+  // P2 and P3 (one of each; 5, 5 and 1 in store); D 2, 1 in store.
+  void make_lines_company(const std::string& company) {
+    make_company(company);
+    run_setup("UPDATE " + physical("ST_ITEM_TBL") +
+              " SET PRICE = 12.5, VOLUM = 4, WEIGHT = 2, PRIZE_ITEM_ID = 'G', OFFER_ITEM_QTY = 3, PRIZE_ITEM_QTY = 1,"
+              " OFFER_FROM_DATE = '2024-05-01', OFFER_TO_DATE = '2024-05-31' WHERE ITEM_ID = 'A'");
+    const struct {
+      const char *id, *type, *price, *bp, *stock, *name;
+    } items[] = {{"G", "0", "3", "5", "10", "Gift soap"}, {"K", "2", "100", "20", "", "Bath set"},
+                 {"P1", "0", "0", "0", "5", "Towel"},     {"P2", "0", "0", "0", "5", "Sponge"},
+                 {"P3", "0", "0", "0", "1", "Brush"},     {"D", "0", "2", "1", "1", "Catalogue"}};
+    for (const auto& i : items) {
+      run_setup(std::string("INSERT INTO ") + physical("ST_ITEM_TBL") +
+                " (S_SERIAL, ITEM_ID, ASHORT, LSHORT, ITEM_TYPE, PRICE, VOLUM, WEIGHT) VALUES ('" + i.id + "', '" +
+                i.id + "', '" + Utf8_To_Cp1256("صنف ") + i.id + "', '" + i.name + "', '" + i.type + "', " + i.price +
+                ", " + i.bp + ", 0)");
+      if (std::string(i.stock).empty()) continue;
+      run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
+                " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES ('R" + i.id +
+                "', 'ST_RC_STI_I', 'R" + i.id + "', '0001', '" + i.id + "', '0001', " + i.stock + ", 1)");
+    }
+    for (const char* part : {"P1", "P2", "P3"})
+      run_setup("INSERT INTO " + physical("ST_ITEM_SET_TBL") +
+                " (S_SERIAL, ITEM_ID, REL_IT_ID, ITEM_QTY, PACK_UNITS) VALUES ('" + part + "', 'K', '" + part +
+                "', 1, 1)");
+  }
+  TT_DS_Sales_Order& open_lines(T_Language language = LATIN) {
+    TT_DS_Sales_Order& form = open(language);
+    form.Sa_Params()->Set_Param_Text("DS_HANDEL_LIMIT", "0");
+    return form;
+  }
+  // The parameters' default items: item and quantity.
+  static void set_defaults(TT_DS_Sales_Order& form, const std::vector<std::pair<std::string, std::string>>& items) {
+    O_Abs_Detail_Class* rows = form.Sa_Params()->Detail_By_Id("DS_DEF_INV_ITEM_DETAIL");
+    ASSERT_NE(rows, nullptr);
+    for (const auto& [item, qty] : items) {
+      const int at = rows->Add_Empty_Row() - 1;
+      rows->Get_Col("ID")->Set_AsText(at, item);
+      rows->Get_Col("QTY")->Set_AsText(at, qty);
+      rows->Get_Col("DS_INV_ITEM_TYPE")->Set_AsText(at, "0");
+    }
+  }
+  // The grid's rows with an item: "item:kind", one after the other.
+  static std::string shape(TT_DS_Sales_Order& form) {
+    O_Grid& grid = *form.Items_Grid();
+    std::string out;
+    for (int r = 1; r <= grid.Row_Count(); ++r) {
+      const std::string item = Trim_Text(grid.Get_astext("ITEM_ID", r));
+      if (item.empty()) continue;
+      Decimal kind;
+      (void)Text2Dec(grid.Get_astext("GIFT_TYPE", r), kind);
+      out += (out.empty() ? "" : " ") + item + ":" + Dec2Text(kind);
+    }
+    return out;
+  }
+  static std::string cell(TT_DS_Sales_Order& form, const char* column, int row) {
+    Decimal d;
+    const std::string text = Trim_Text(form.Items_Grid()->Get_astext(column, row));
+    return Text2Dec(text, d) == 0 ? Dec2Text(d) : text;
+  }
+  static std::string total(TT_DS_Sales_Order& form, const char* name) {
+    Decimal d;
+    const std::string text = form.ctrl_text(name);
+    return Text2Dec(text, d) == 0 ? Dec2Text(d) : text;
+  }
+  // The items of the order's stored reservation lines, in line order.
+  std::string reserved_items(const std::string& voucher) {
+    std::string out;
+    Db_Result result = select("SELECT ITEM_ID, QTY FROM " + physical("ST_TRANS_DETAILS_TBL") +
+                              " WHERE TRANS_TYPE = 'ST_RS_RSO_O' AND VOU_ID = '" + voucher + "' ORDER BY COUNTER");
+    for (result.first(); !result.eof(); result.next())
+      out += (out.empty() ? "" : " ") + result.value(0).text + "|" + Num2Text_Of_Text(result.value(1).text);
+    return out;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Sales_Order_Lines_Form_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_distr::engine_name);
+
+TEST_P(Sales_Order_Lines_Form_Test, AnOfferGiftRowIsAddedPricedZeroAndLeftOutOfBP) {
+  make_lines_company(comp(11));
+  TT_DS_Sales_Order& form = open_lines();
+  form.Clear_Form();
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 1, "A", "6"), kLogicTrue) << last_box();
+  EXPECT_EQ(shape(form), "A:0 G:3");
+  EXPECT_EQ(cell(form, "QTY_REQ", 2), "2") << "6 units of a 3-gives-1 offer";
+  EXPECT_EQ(cell(form, "UNIT_PRICE", 1), "12.5");
+  EXPECT_EQ(cell(form, "NET_PRICE", 1), "75");
+  EXPECT_EQ(cell(form, "UNIT_PRICE", 2), "0");
+  EXPECT_EQ(cell(form, "DS_PRIZE_ROW_ID", 2), "A");
+  EXPECT_EQ(form.Items_Grid()->Get_Active_Row(2), kLogicFalse) << "a gift row is locked";
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "75");
+  EXPECT_EQ(total(form, "TOTAL_BP"), "24") << "the gift's BP is left out";
+
+  // Fewer units: the gift follows.
+  ASSERT_EQ(enter(form, 1, "A", "5"), kLogicTrue) << last_box();
+  EXPECT_EQ(cell(form, "QTY_REQ", 2), "1");
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "62.5");
+  // G bought beside its gift row; A a second time refused.
+  ASSERT_EQ(enter(form, 3, "G", "1"), kLogicTrue) << last_box();
+  EXPECT_EQ(shape(form), "A:0 G:3 G:0");
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "65.5");
+  messages_.clear();
+  EXPECT_EQ(enter(form, 4, "A", "1"), kLogicFalse);
+  EXPECT_EQ(shown(1130), 1) << last_box();
+}
+
+TEST_P(Sales_Order_Lines_Form_Test, DeletingASetTakesItsRowsAndManagedRowsCannotBeDeleted) {
+  make_lines_company(comp(12));
+  TT_DS_Sales_Order& form = open_lines();
+  form.Clear_Form();
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 1, "A", "3"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 3, "K", "1"), kLogicTrue) << last_box();
+  EXPECT_EQ(shape(form), "A:0 G:3 K:0 P1:20 P2:20 P3:20");
+  EXPECT_EQ(cell(form, "QTY_REQ", 6), "1");
+  O_Grid& grid = *form.Items_Grid();
+  for (int managed : {2, 4, 6}) {
+    grid.Delete_Row(managed);
+    EXPECT_EQ(shape(form), "A:0 G:3 K:0 P1:20 P2:20 P3:20") << managed;
+  }
+  grid.Delete_Row(3);
+  EXPECT_EQ(shape(form), "A:0 G:3") << "the set and its components, nothing else";
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "37.5");
+  EXPECT_EQ(total(form, "TOTAL_BP"), "12");
+  grid.Delete_Row(1);
+  EXPECT_EQ(shape(form), "") << "A and its gift";
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "0");
+}
+
+TEST_P(Sales_Order_Lines_Form_Test, ASetTheStoreCannotCoverIsRefusedAndTheComponentKeepsItsQuantity) {
+  make_lines_company(comp(13));
+  TT_DS_Sales_Order& form = open_lines();
+  form.Clear_Form();
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 1, "K", "1"), kLogicTrue) << last_box();
+  messages_.clear();
+  EXPECT_EQ(enter(form, 1, "K", "2"), kLogicFalse);
+  ASSERT_EQ(messages_.boxes.size(), 2u) << last_box();
+  EXPECT_EQ(messages_.boxes[0].text, "Item P3  has only qty = 1");
+  EXPECT_EQ(shown(1001), 1) << last_box();
+  for (int r = 2; r <= 4; ++r) EXPECT_EQ(cell(form, "QTY_REQ", r), "1") << r;
+}
+
+TEST_P(Sales_Order_Lines_Form_Test, DefaultRowsAreFilledOnClearAndTheirStockIsCheckedAtTheSave) {
+  make_lines_company(comp(14));
+  TT_DS_Sales_Order& form = open_lines();
+  set_defaults(form, {{"D", "2"}, {"G", "1"}});
+  messages_.clear();
+  messages_.answer(kLogicTrue);
+  form.Do_Clear_Form(&form);
+  EXPECT_EQ(shape(form), "D:50 G:50") << "in the parameters' order, D though the store has only 1";
+  EXPECT_EQ(shown(1001), 0);
+  EXPECT_EQ(cell(form, "QTY_REQ", 1), "2");
+  EXPECT_EQ(cell(form, "UNIT_PRICE", 1), "2") << "the catalogue price";
+  EXPECT_EQ(form.Items_Grid()->Get_Active_Row(1), kLogicFalse);
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "7");
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 3, "A", "3"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 5, "K", "1"), kLogicTrue) << last_box();
+  EXPECT_EQ(shape(form), "D:50 G:50 A:0 G:3 K:0 P1:20 P2:20 P3:20");
+
+  // The save's re-check counts the default row: 2 of D, 1 in store.
+  messages_.clear();
+  EXPECT_EQ(form.do_Save_Form_Data(), kStock_Not_Available);
+  EXPECT_EQ(reservations(), "0/0");
+  run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES "
+            "('RD2', 'ST_RC_STI_I', 'RD2', '0001', 'D', '0001', 1, 1)");
+  messages_.clear();
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  const std::string id = form.ctrl_text("DOC_ID");
+  EXPECT_EQ(reserved_items(form.ctrl_text("RSRV_ID")), "D|2 G|1 A|3 G|1 K|1 P1|1 P2|1 P3|1")
+      << "gift, component and default rows are reserved";
+  EXPECT_EQ(order_value(id, "NET_TOTAL"), "144.5");
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("SA_SALES_ORDER_TRANS_TBL") + " WHERE DOC_ID = '" + id +
+                     "' AND DS_PRIZE_ROW_ID = 'K' AND GIFT_TYPE = '20' AND NET_PRICE = 0"),
+            3);
+}
+
+TEST_P(Sales_Order_Lines_Form_Test, GrabsTheLinesInBothLanguages) {
+  make_lines_company(comp(15));
+  for (T_Language language : {LATIN, ARABIC}) {
+    TT_DS_Sales_Order& form = open_lines(language);
+    set_defaults(form, {{"D", "1"}});
+    messages_.answer(kLogicTrue);
+    form.Do_Clear_Form(&form);
+    ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+    ASSERT_EQ(enter(form, 2, "A", "3"), kLogicTrue) << last_box();
+    ASSERT_EQ(enter(form, 4, "K", "1"), kLogicTrue) << last_box();
+    EXPECT_EQ(shape(form), "D:50 A:0 G:3 K:0 P1:20 P2:20 P3:20");
+    form.resize(960, 664);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    grab(form, language == LATIN ? "sales_order_lines_en" : "sales_order_lines_ar");
+    form.hide();
+  }
+}
+
+
+TEST_P(Sales_Order_Lines_Form_Test, DiscountsFollowTheirEditsAndAnOpenedOrderShowsItsRowsAgain) {
+  make_lines_company(comp(16));
+  TT_DS_Sales_Order& form = open_lines();
+  form.Clear_Form();
+  ASSERT_EQ(type(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
+  ASSERT_EQ(enter(form, 1, "A", "3"), kLogicTrue) << last_box();
+  O_Grid& grid = *form.Items_Grid();
+  // A line's percent, then its discount amount.
+  grid.Set_astext("DISC_RATIO", 1, "10");
+  grid.Valid_Cell("DISC_RATIO", 1);
+  EXPECT_EQ(cell(form, "DISC_VALUE", 1), "3.75");
+  EXPECT_EQ(cell(form, "NET_PRICE", 1), "33.75");
+  grid.Set_astext("DISC_VALUE", 1, "7.5");
+  grid.Valid_Cell("DISC_VALUE", 1);
+  EXPECT_EQ(cell(form, "DISC_RATIO", 1), "20");
+  EXPECT_EQ(cell(form, "NET_PRICE", 1), "30");
+  // The order's percent, then its discount amount.
+  ASSERT_EQ(type(form, "GROSS_DISC_RATIO", "10"), kLogicTrue);
+  EXPECT_EQ(total(form, "GROSS_DISCOUNT_VALUE"), "3");
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "27");
+  ASSERT_EQ(type(form, "GROSS_DISCOUNT_VALUE", "6"), kLogicTrue);
+  EXPECT_EQ(total(form, "GROSS_DISC_RATIO"), "20");
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "24");
+  messages_.clear();
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  const std::string id = form.ctrl_text("DOC_ID");
+  EXPECT_EQ(order_value(id, "NET_TOTAL"), "24");
+
+  // Opened again: the gift row locked, the item columns filled, the totals
+  // as saved.
+  ASSERT_EQ(load(form, id), kLogicTrue) << last_box();
+  EXPECT_EQ(shape(form), "A:0 G:3");
+  EXPECT_EQ(grid.Get_Active_Row(1), kLogicTrue);
+  EXPECT_EQ(grid.Get_Active_Row(2), kLogicFalse);
+  EXPECT_EQ(cell(form, "ITEM_UNIT_PRICE", 1), "12.5");
+  EXPECT_EQ(cell(form, "NET_PRICE", 1), "30");
+  EXPECT_EQ(total(form, "NET_AMOUNT"), "24");
+  EXPECT_EQ(total(form, "TOTAL_BP"), "12");
 }
 
 }  // namespace

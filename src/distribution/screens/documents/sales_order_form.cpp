@@ -87,29 +87,7 @@ void TT_DS_Sales_Order::Create(QWidget* owner) {
   grid->SetTable_Info_Name(kSA_Order_Trans_Tbl);
   grid->SetRow_Key_Col_Id("ITEM_ID");
   grid->SetFooter_Draw(kLogicTrue);
-  const T_Control_Mode shown = CONTROL_IS_DISPLAYED;
-  const T_Control_Mode hidden = CONTROL_IS_HIDDEN;
-  Add_Editor_Columns(grid, {
-      {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, shown, 40},
-      {"ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item No.", true, CONTROL_IS_EDITED, 120},
-      {"ITEM_NAME", IS_TEXT_EDIT, "", nullptr, "إسم الصنف", "Item Name", false, shown, 330},
-      {"QTY_REQ", IS_NUM_EDIT, "QTY_REQ", nullptr, "الكمية المطلوبة", "Req. Qty", true, CONTROL_IS_EDITED, 100},
-      {"UNIT_PRICE", IS_NUM_EDIT, "UNIT_PRICE", nullptr, "سعر الوحدة", "Unit Price", true, shown, 100},
-      {"ITEM_BP", IS_NUM_EDIT, "ITEM_BP", nullptr, "النقاط", "BP", true, shown, 80},
-      {"ITEM_BV", IS_NUM_EDIT, "ITEM_BV", nullptr, "القيمة", "BV", true, shown, 80},
-      {"GIFT_TYPE", IS_NUM_EDIT, "GIFT_TYPE", nullptr, "نوع الهدية", "Gift Type", true, hidden, 40},
-      {"ITEM_TYPE", IS_EDIT, "", nullptr, "نوع الصنف", "Item Type", false, hidden, 40},
-      {"RESERVE_INV_ID", IS_EDIT, "UNIT", nullptr, "فاتورة الحجز", "Reserve Inv.", true, hidden, 60},
-      {"SHELF_NO", IS_EDIT, "", nullptr, "الرف", "Shelf", false, hidden, 60},
-      {"BIN_LOC", IS_EDIT, "", nullptr, "الموقع", "Bin", false, hidden, 60},
-  });
-  grid->get_column_by_id("QTY_REQ")->SetDecimals(3);
-  grid->get_column_by_id("QTY_REQ")->SetSummed(kLogicTrue);
-  O_Column* item = grid->get_column_by_id("ITEM_ID");
-  item->SetDict_ID("ST_ITEM");
-  item->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { ITEM_ID_Valid(c, r, ok); });
-  grid->get_column_by_id("QTY_REQ")->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { QTY_REQ_Valid(c, r, ok); });
-  grid->SetSaved_Flds_Event([this](O_Flds* flds) { Items_GridSaved_Flds_Event(flds); });
+  Add_Items_Grid_Columns(grid);
   Place_Editor_Grid(*this, grid, 12, 272, 936, 280);
   f_grid = grid;
 
@@ -143,6 +121,9 @@ const O_Form_Handlers& TT_DS_Sales_Order::Form_Handlers() const {
     t.Add("STORE_IDInitData", &F::STORE_IDInitData);
     t.Add("Hold_FlagPreValidate", &F::Hold_FlagPreValidate);
     t.Add("DISTR_Name_DisplayPreValidate", &F::DISTR_Name_DisplayPreValidate);
+    t.Add("O_DEFrmProp1Clear", &F::O_DEFrmProp1Clear);
+    t.Add("Gross_Disc_RatioValidate", &F::Gross_Disc_RatioValidate);
+    t.Add("Gross_Discount_ValueValidate", &F::Gross_Discount_ValueValidate);
     return t;
   }();
   return table;
@@ -226,6 +207,11 @@ void TT_DS_Sales_Order::Add_Handling_Fees_Item() {
   Decimal limit, net;
   if (Text2Dec(param("DS_HANDEL_LIMIT"), limit) != 0) limit = Decimal();
   if (Text2Dec(ctrl_text("NET_AMOUNT"), net) != 0) net = Decimal();
+  // The BP and BV totals are recomputed whatever the answer.
+  struct Recompute {
+    TT_DS_Sales_Order* form;
+    ~Recompute() { form->Calc_BP_BV_Totals(); }
+  } recompute{this};
   if (f_grid == nullptr || !Needs_Handling_Fees(limit, net, fees, Grid_Has_Item(fees))) return;
   if (Confirm_Error_No(GetLanguage(), kDS_Handling_Fees_Question) != kLogicTrue) return;
   int row = f_grid->Row_Count();
@@ -365,10 +351,10 @@ void TT_DS_Sales_Order::DOC_IDValidate(O_PreControl* Sender, T_Logic& OK) {
     }
     Show_Order_Invoice();
     if (!ctrl_text("AR_INV").empty()) F_Has_Transaction = kLogicTrue;
-    if (f_grid != nullptr)
-      for (int row = 1; row <= f_grid->Row_Count(); ++row) Fill_Item_Cells(row);
+    Calc_BP_BV_Totals();
   }
   if (f_del_res_btn != nullptr) f_del_res_btn->setEnabled(stored);
+  Calc_Order_Totals(1);
 }
 
 void TT_DS_Sales_Order::DOC_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds) {
@@ -451,25 +437,6 @@ void TT_DS_Sales_Order::del_res_btnClick() {
 // ---------------------------------------------------------------------------
 // The grid
 
-void TT_DS_Sales_Order::Fill_Item_Cells(int Row_No) {
-  O_Flds keys, item;
-  const std::string id = Trim_Text(f_grid->Get_astext("ITEM_ID", Row_No));
-  if (id.empty()) return;
-  keys.Add_Text_Fld("ITEM_ID", id);
-  if (Get_Table_Rec(Getsession_id(), "ST_ITEM_TBL", &keys, &item, "") != 0) return;
-  f_grid->Set_atext("ITEM_NAME", Row_No, item.AsText("ASHORT"));
-  f_grid->Set_ltext("ITEM_NAME", Row_No, item.AsText("LSHORT"));
-  f_grid->Set_astext("ITEM_TYPE", Row_No, Trim_Text(item.AsText("ITEM_TYPE")));
-  f_grid->Set_astext("SHELF_NO", Row_No, item.AsText("SHELF_NO"));
-  f_grid->Set_astext("BIN_LOC", Row_No, item.AsText("BIN_LOC"));
-}
-
-void TT_DS_Sales_Order::ITEM_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
-  if (f_grid == nullptr || Trim_Text(f_grid->Get_astext("ITEM_ID", Row_No)).empty()) return;
-  OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicTrue, nullptr));
-  if (OK == kLogicTrue) Fill_Item_Cells(Row_No);
-}
-
 Decimal TT_DS_Sales_Order::Get_Item_Available_Qty(const std::string& item) {
   return vdo::Get_Item_Available_Qty(Getsession_id(), ctrl_text("STORE_ID"), ctrl_text("DISTR_ID"), item);
 }
@@ -479,11 +446,6 @@ int TT_DS_Sales_Order::Check_Row_Available_Qty(int Row_No) {
   const Sales_Order_Line line{Trim_Text(f_grid->Get_astext("ITEM_ID", Row_No)), Cell_Dec("QTY_REQ", Row_No),
                               Trim_Text(f_grid->Get_astext("ITEM_TYPE", Row_No))};
   return vdo::Check_Row_Available_Qty(Getsession_id(), ctrl_text("STORE_ID"), ctrl_text("DISTR_ID"), line);
-}
-
-void TT_DS_Sales_Order::QTY_REQ_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
-  (void)Col;
-  OK = Execute_Error(Check_Row_Available_Qty(Row_No));
 }
 
 void TT_DS_Sales_Order::Items_GridSaved_Flds_Event(O_Flds* Flds) {

@@ -3,8 +3,12 @@
 // SA_SALES_ORDER_HEADER_TBL (dictionary SA_SA_ORDER) with the lines grid
 // `Items_Grid` over SA_SALES_ORDER_TRANS_TBL (row key ITEM_ID). Every save
 // rewrites the order's reservation voucher (distribution/documents/
-// sales_order.h); the line arithmetic of prices, discounts, offer gifts and
-// item sets is not this screen's yet.
+// sales_order.h). The lines' rules (prices, discounts, totals, BP/BV, offer
+// gifts, item sets, default rows) are distribution/documents/
+// sales_order_lines.h: each grid handler copies the grid into a table of
+// order rows, runs the rule and writes the table back (rows the rule
+// added or deleted included), or, when the rule refuses, shows its number
+// and leaves the grid as it was (sales_order_lines_form.cpp).
 //
 // Header rules:
 //   DOC_ID        an order of another service centre 20020 (the button
@@ -38,12 +42,15 @@
 
 #include "core/decimal.h"
 #include "core/types.h"
+#include "distribution/documents/sales_order_lines.h"
 #include "forms/screens/de_form.h"
 
 namespace vdo {
 
 class O_Column;
 class O_Control;
+class O_Custom_Grid;
+class O_Data_Table;
 class O_Flds;
 class O_Grid;
 class O_PreControl;
@@ -81,9 +88,22 @@ class TT_DS_Sales_Order : public O_DEForm {
   void DISTR_Name_DisplayPreValidate(O_PreControl* Sender, T_Logic& OK);
   void del_res_btnClick();
 
+  void O_DEFrmProp1Clear(QObject* Sender);
+  void Gross_Disc_RatioValidate(O_PreControl* Sender, T_Logic& OK);
+  void Gross_Discount_ValueValidate(O_PreControl* Sender, T_Logic& OK);
+
   // ---- The grid
-  void ITEM_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK);
-  void QTY_REQ_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Item_Id_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Item_IdCellChange(O_Column* Col, int Row_No);
+  void Item_IdSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds);
+  void Qty_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Unit_Price_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Disc_Ratio_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Disc_Value_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void Items_Grid_Delete_Row(int Row_No, O_Custom_Grid* Grid, T_Logic& OK);
+  void Items_GridAfter_Delete_Row(O_Custom_Grid* Grid);
+  void Items_GridAfter_Retrieve_Row(int Row_No, O_Custom_Grid* Grid, T_Logic& OK);
+  void Items_GridBefore_Clear_Data(O_Custom_Grid* Grid, T_Logic& OK);
   void Items_GridSaved_Flds_Event(O_Flds* Flds);
 
   // ---- Operations
@@ -95,6 +115,13 @@ class TT_DS_Sales_Order : public O_DEForm {
   void Add_Handling_Fees_Item();
   void Show_Order_Invoice();
   void Print_Sales_Order();
+  // Line rules run on the grid (see the header).
+  void Calc_Row_Amounts(int kind, int Row_No);
+  void Calc_Order_Totals(int kind);
+  void Calc_BP_BV_Totals();
+  void Fill_Default_Items();
+  // The row's look by its kind: locked or not, the counter cell's colour.
+  void Paint_Order_Row(int Row_No);
 
   // ---- Access for tests
   O_Grid* Items_Grid() const { return f_grid; }
@@ -116,8 +143,22 @@ class TT_DS_Sales_Order : public O_DEForm {
  private:
   O_Control* ctrl(const char* name);
   Decimal Cell_Dec(const char* column, int row);
+  // The item's names and the columns its record fills that are not saved.
   void Fill_Item_Cells(int Row_No);
   void Restore_System_Prefix();
+  // The grid's columns and the line handlers bound to them.
+  void Add_Items_Grid_Columns(O_Grid* grid);
+  // The lines' rules against the grid: the context from the header, the
+  // grid copied into a table of order rows and back.
+  Order_Lines_Context Lines_Context();
+  void Grid_To_Rows(O_Data_Table& rows);
+  void Rows_To_Grid(O_Data_Table& rows, int validated_row);
+  void Show_Totals(const Order_Totals& totals);
+  // Runs the rule on the grid's rows; 0 writes them back, a refusal leaves
+  // the grid and is shown (1001 of a set component with its box first).
+  // The rule's answer.
+  int Run_On_Rows(int validated_row, const std::function<int(Order_Lines_Context&, O_Data_Table&)>& rule);
+  T_Logic Show_Lines_Error(int rc, const Order_Lines_Context& ctx);
 
   std::unique_ptr<TC_SA_Params> f_Sa_Params;
   std::unique_ptr<TC_ST_Param> f_St_Params;

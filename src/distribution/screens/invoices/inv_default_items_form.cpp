@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/invoices/gift_line_queries.h"
+#include "distribution/invoices/line_sources.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
@@ -22,26 +23,7 @@ namespace {
 constexpr int kAdmin_Item_Kind = 49;
 constexpr int kRegular_Item_Kind = 50;
 
-// The parameter rows of the default items: item, quantity, type (0, 1).
-struct Default_Item {
-  std::string item;
-  std::string qty;
-  int type = 0;
-};
-
-std::vector<Default_Item> default_items(TC_SA_Params* params) {
-  std::vector<Default_Item> out;
-  O_Abs_Detail_Class* rows = params != nullptr ? params->Detail_By_Id("DS_DEF_INV_ITEM_DETAIL") : nullptr;
-  if (rows == nullptr) return out;
-  for (int i = 0; i < rows->Rows_Count(); ++i) {
-    Default_Item d;
-    d.item = Trim_Text(rows->Get_Col("ID")->Get_AsText(i));
-    d.qty = Trim_Text(rows->Get_Col("QTY")->Get_AsText(i));
-    d.type = Trim_Text(rows->Get_Col("DS_INV_ITEM_TYPE")->Get_AsText(i)) == "1" ? 1 : 0;
-    out.push_back(d);
-  }
-  return out;
-}
+using Default_Item = Default_Inv_Item;
 
 Decimal param_dec(const std::string& text) {
   Decimal d;
@@ -56,7 +38,7 @@ Decimal TD_E_ABS_INV::Admin_Item_Price() {
 }
 
 bool TD_E_ABS_INV::Has_Admin_Item_Today() {
-  for (const Default_Item& d : default_items(Get_Ds_Params())) {
+  for (const Default_Item& d : Default_Inv_Items(Get_Ds_Params())) {
     if (d.type != 1) continue;
     return Admin_Item_Day_Qty(Getsession_id(), d.item, Get_Inv_Date(), ctrl_text("DISTR_ID"), ctrl_text("LOC_ID")) >
            Decimal();
@@ -79,7 +61,7 @@ void TD_E_ABS_INV::Add_Default_Items(int type) {
   const int kind = type == 1 ? kAdmin_Item_Kind : kRegular_Item_Kind;
   O_Column* item_col = grid.get_column_by_id("ITEM_ID");
   bool added = false;
-  for (const Default_Item& d : default_items(Get_Ds_Params())) {
+  for (const Default_Item& d : Default_Inv_Items(Get_Ds_Params())) {
     if (d.type != type || Is_Null_Value(d.item)) continue;
     int row = grid.Get_New_Row();
     if (row < 1) row = grid.Add_Empty_Row();
@@ -107,7 +89,7 @@ void TD_E_ABS_INV::Add_Default_Items(int type) {
 
 void TD_E_ABS_INV::Remove_Default_Item_Rows() {
   if (!On_Sale() || f_grid == nullptr) return;
-  for (const Default_Item& d : default_items(Get_Ds_Params())) {
+  for (const Default_Item& d : Default_Inv_Items(Get_Ds_Params())) {
     if (d.type != 1) continue;
     for (int row = 1; row <= f_grid->Row_Count(); ++row) {
       if (Cell_Text("ITEM_ID", row) != d.item || Cell_Text("GIFT_TYPE", row) != "49") continue;

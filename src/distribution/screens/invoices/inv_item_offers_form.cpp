@@ -16,6 +16,7 @@
 #include "distribution/core/item_queries.h"
 #include "distribution/invoices/gift_line_queries.h"
 #include "distribution/invoices/item_prize_qty.h"
+#include "distribution/invoices/line_sources.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
@@ -39,23 +40,6 @@ constexpr Prize_Cols kFirst{"ITEM_OFFER_ITEM_QTY", "ITEM_PRIZE_ITEM_ID", "ITEM_P
                             "ITEM_PRIZE_ITEM_QTY", "OFFER_ITEM_ID", 3, 5};
 constexpr Prize_Cols kSecond{"ITEM_OFFER_ITEM_QTY2", "ITEM_PRIZE_ITEM_ID2", "ITEM_PRIZE_DS_ITEM_CATEGORY2",
                              "ITEM_PRIZE_ITEM_QTY2", "OFFER_ITEM_ID2", 4, 6};
-
-// The offer cells filled from a stored offer, with their fields.
-constexpr std::pair<const char*, const char*> kOffer_Cells[] = {
-    {"ITEM_PRIZE_TYPE", "PRIZE_TYPE"},
-    {"ITEM_PRIZE_ITEM_ID", "PRIZE_ITEM_ID"},
-    {"ITEM_PRIZE_DS_ITEM_CATEGORY", "PRIZE_DS_ITEM_CATEGORY"},
-    {"ITEM_OFFER_ITEM_QTY", "OFFER_ITEM_QTY"},
-    {"ITEM_PRIZE_ITEM_QTY", "PRIZE_ITEM_QTY"},
-    {"ITEM_PRIZE_TYPE2", "PRIZE2_TYPE"},
-    {"ITEM_PRIZE_ITEM_ID2", "PRIZE2_ITEM_ID"},
-    {"ITEM_PRIZE_DS_ITEM_CATEGORY2", "PRIZE2_DS_ITEM_CATEGORY"},
-    {"ITEM_OFFER_ITEM_QTY2", "OFFER2_ITEM_QTY"},
-    {"ITEM_PRIZE_ITEM_QTY2", "PRIZE2_ITEM_QTY"},
-    {"ITEM_OFFER_INV_BP", "OFFER_INV_BP"},
-    {"ITEM_OFFER_FROM_DATE", "FROM_DATE"},
-    {"ITEM_OFFER_TO_DATE", "TO_DATE"},
-};
 
 // A cell as a decimal; 0 for a blank or no number.
 Decimal form_cell(TD_E_ABS_INV& form, const char* column, int row) {
@@ -91,7 +75,7 @@ void TD_E_ABS_INV::Load_Item_Offer_Cells(int Row_No) {
   Set_OFFER_CALC_DATE();
   O_Flds offer;
   if (Get_Item_Offer(Getsession_id(), Cell_Text("ITEM_ID", Row_No), Offer_Date(), offer) != 0) return;
-  for (const auto& [column, field] : kOffer_Cells) f_grid->Set_astext(column, Row_No, offer.Name_AsText(field));
+  for (const auto& [column, field] : Item_Offer_Cells()) f_grid->Set_astext(column, Row_No, offer.Name_AsText(field));
 }
 
 namespace {

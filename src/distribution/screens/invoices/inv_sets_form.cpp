@@ -13,8 +13,8 @@
 #include "core/number.h"
 #include "core/status.h"
 #include "core/text.h"
-#include "distribution/core/stock_masters.h"
 #include "distribution/invoices/line_checks.h"
+#include "distribution/invoices/line_sources.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
@@ -26,34 +26,7 @@ namespace {
 
 constexpr int kSet_Component_Kind = 20;
 
-// The set's components in definition order: item and quantity per set.
-struct Set_Component {
-  std::string item;
-  Decimal qty;
-  std::string pack_units;
-};
-
-// The set's definition: 0, or kErr_Code_Not_In_Master when it cannot be
-// loaded or does not exist.
-int load_set(const std::string& session_id, const std::string& set_item, std::vector<Set_Component>& out) {
-  out.clear();
-  TC_ST_ITEM_SET set;
-  std::string error;
-  if (Is_Null_Value(set_item) || set.create_session_class(session_id, error) != 0) return kErr_Code_Not_In_Master;
-  set.set_prop_astext("ITEM_ID", set_item);
-  if (set.Disk2Class_By_Key() != kLogicTrue) return kErr_Code_Not_In_Master;
-  O_Abs_Detail_Class* rows = set.Detail_By_Id("GRID");
-  if (rows == nullptr) return kErr_Code_Not_In_Master;
-  for (int i = 0; i < rows->Rows_Count(); ++i) {
-    Set_Component c;
-    c.item = Trim_Text(rows->Get_Col("REL_IT_ID")->Get_AsText(i));
-    if (Is_Null_Value(c.item)) continue;
-    if (Text2Dec(rows->Get_Col("QTY_COL")->Get_AsText(i), c.qty) != 0) c.qty = Decimal();
-    c.pack_units = rows->Get_Col("REL_P_UNITS_COL")->Get_AsText(i);
-    out.push_back(std::move(c));
-  }
-  return 0;
-}
+using Set_Component = Item_Set_Component;
 
 Decimal times(Decimal a, Decimal b) {
   Decimal out;
@@ -67,7 +40,7 @@ T_Logic TD_E_ABS_INV::Fill_Set_Items(int Row_No) {
   O_Grid& grid = *f_grid;
   const std::string set_item = Cell_Text("ITEM_ID", Row_No);
   std::vector<Set_Component> components;
-  if (load_set(Getsession_id(), set_item, components) != 0) return kLogicTrue;
+  if (Load_Item_Set(Getsession_id(), set_item, components) != 0) return kLogicTrue;
   const int n = grid.Row_Count();
   const std::string set_gift = Cell_Text("IS_GIFT", Row_No);
   Dec_Sum cost;
@@ -102,7 +75,7 @@ int TD_E_ABS_INV::Fill_Set_ST_Qtys(int Row_No, const std::string& op) {
   O_Grid& grid = *f_grid;
   const std::string set_item = Cell_Text("ITEM_ID", Row_No);
   std::vector<Set_Component> components;
-  if (const int rc = load_set(Getsession_id(), set_item, components); rc != 0) return rc;
+  if (const int rc = Load_Item_Set(Getsession_id(), set_item, components); rc != 0) return rc;
   std::map<std::string, Decimal> per_set;
   for (const Set_Component& c : components) per_set.emplace(c.item, c.qty);
   const Decimal q = Cell_Dec("QTY", Row_No), s = Cell_Dec("ST_QTY", Row_No);
@@ -140,7 +113,7 @@ int TD_E_ABS_INV::Fill_Set_Qtys(int Row_No, const std::string&) {
   O_Grid& grid = *f_grid;
   const std::string set_item = Cell_Text("ITEM_ID", Row_No);
   std::vector<Set_Component> components;
-  if (const int rc = load_set(Getsession_id(), set_item, components); rc != 0) return rc;
+  if (const int rc = Load_Item_Set(Getsession_id(), set_item, components); rc != 0) return rc;
   std::map<std::string, Decimal> per_set;
   for (const Set_Component& c : components) per_set.emplace(c.item, c.qty);
   const Decimal q = Cell_Dec("QTY", Row_No);
