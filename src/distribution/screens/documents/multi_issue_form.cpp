@@ -63,6 +63,12 @@ Decimal dec_of(const std::string& text) {
   return Text2Dec(text, value) == 0 ? value : Decimal();
 }
 
+// An invoice cell left empty: no text, or the zeros an emptied numbered
+// cell shows.
+bool empty_code(const std::string& text) {
+  return Trim_Text(text).find_first_not_of('0') == std::string::npos;
+}
+
 // The grid of the screen that holds the column; null.
 O_Grid* grid_with_column(O_Form& form, const char* column_id) {
   for (O_CustomControl* control : std::vector<O_CustomControl*>(form.Get_Controls()))
@@ -274,7 +280,7 @@ std::vector<int> TT_DS_Stock_issue_multi::item_rows() {
 std::vector<int> TT_DS_Stock_issue_multi::inv_rows() {
   std::vector<int> rows;
   for (int row = 1; row <= f_inv_grid->Row_Count(); ++row)
-    if (!Trim_Text(f_inv_grid->Get_astext("INV_DOC_ID", row)).empty()) rows.push_back(row);
+    if (!empty_code(f_inv_grid->Get_astext("INV_DOC_ID", row))) rows.push_back(row);
   return rows;
 }
 
@@ -662,21 +668,32 @@ int TT_DS_Stock_issue_multi::Check_Issued_Qty() {
 }
 
 void TT_DS_Stock_issue_multi::O_deFrmProp1Before_Save(T_Logic& OK) {
+  (void)OK;
   f_short_item.clear();
   const Multi_Issue_Doc doc = Screen_Doc();
+  // The refusals of the save itself come first, before any lock or read
+  // (and before the engine's list of empty fields).
+  int rc = Empty_Doc_Error();
   // Another station saving for these invoices or items waits from here
   // until this save ends; the checks then read what it wrote.
   std::vector<std::string> items;
   for (const Multi_Issue_Row& r : doc.rows) items.push_back(r.item_id);
-  int rc = Lock_Issue_Invoices(Getsession_id(), doc.inv_type, doc.invoices, items);
+  if (rc == 0) rc = Lock_Issue_Invoices(Getsession_id(), doc.inv_type, doc.invoices, items);
   if (rc == 0) rc = Check_Rest_Qty();
   if (rc == 0) rc = Check_Issued_Qty();
   if (rc == 0 && save_seam()) save_seam()("checked");
+  // A refusal is the operation's and the session's error number, which the
+  // save shows and rolls back on.
   if (rc != 0) {
     SetOp_error(rc);
-    Set_Session_Error_No(Getsession_id(), rc);
-    OK = kLogicFalse;
+    if (Get_Session_Error_No(Getsession_id()) == 0) Set_Session_Error_No(Getsession_id(), rc);
   }
+}
+
+int TT_DS_Stock_issue_multi::Empty_Doc_Error() {
+  const bool no_shipment = ctrl_text("INV_TYPE") == "CR" && ctrl_text("DS_SHIPMENT").empty();
+  if (no_shipment) return kDS_No_Shipment_No;
+  return item_rows().empty() ? kST_Items_Grid_Empty : 0;
 }
 
 void TT_DS_Stock_issue_multi::O_deFrmProp1Save(QObject* Sender) {
@@ -685,10 +702,7 @@ void TT_DS_Stock_issue_multi::O_deFrmProp1Save(QObject* Sender) {
 }
 
 int TT_DS_Stock_issue_multi::Save_Multi_Issue() {
-  if (item_rows().empty() && ctrl_text("INV_TYPE") == "CR" && ctrl_text("DS_SHIPMENT").empty())
-    return kDS_No_Shipment_No;
-  if (item_rows().empty()) return kST_Items_Grid_Empty;
-  if (ctrl_text("INV_TYPE") == "CR" && ctrl_text("DS_SHIPMENT").empty()) return kDS_No_Shipment_No;
+  if (const int rc = Empty_Doc_Error(); rc != 0) return rc;
   // Update_Items_Cost: the item's cost on every row.
   const std::string session = Getsession_id();
   for (int row : item_rows()) {
@@ -724,10 +738,10 @@ int TT_DS_Stock_issue_multi::Save_Multi_Issue() {
 void TT_DS_Stock_issue_multi::O_deFrmProp1After_Save(T_Logic& OK) {
   int rc = Check_ICode_Prefix(ctrl_text("DS_STOCK_ISSUE_MULTI"));
   if (rc == 0) rc = Refresh_Invoices_Dlv_Qty();
+  (void)OK;
   if (rc != 0) {
     SetOp_error(rc);
-    Set_Session_Error_No(Getsession_id(), rc);
-    OK = kLogicFalse;
+    if (Get_Session_Error_No(Getsession_id()) == 0) Set_Session_Error_No(Getsession_id(), rc);
   }
 }
 
@@ -865,6 +879,12 @@ void TT_DS_Stock_issue_multi::O_deFrmProp1After_Delete(T_Logic& OK) {
     SetOp_error(rc);
     OK = kLogicFalse;
   }
+}
+
+void TT_DS_Stock_issue_multi::Clear_Form() {
+  O_DEForm::Clear_Form();
+  Unlock_Form_Recs(Getsession_id(), kDS_Multi_Issue_Screen);
+  if (f_inv_grid != nullptr) clear_grids();
 }
 
 void TT_DS_Stock_issue_multi::O_deFrmProp1Clear(QObject* Sender) {

@@ -63,6 +63,9 @@ class TT_DS_Stock_issue_multi : public O_DEForm {
 
   void Create(QWidget* owner) override;
   const O_Form_Handlers& Form_Handlers() const override;
+  // Every clear (the clear button, a clear after a commit, a new start)
+  // also releases the invoices this screen registered.
+  void Clear_Form() override;
 
   // ---- Handlers
   void O_PFrmProp1StartForm(QObject* Sender);
@@ -112,6 +115,9 @@ class TT_DS_Stock_issue_multi : public O_DEForm {
   int Check_Rest_Qty();
   int Check_Issued_Qty();
   int Save_Multi_Issue();
+  // 20052 for a credit document without shipment, else 1018 without items
+  // rows, else 0.
+  int Empty_Doc_Error();
   int Refresh_Invoices_Dlv_Qty();
   int Load_Voucher_Items();
   int Delete_Multi_Issue();
