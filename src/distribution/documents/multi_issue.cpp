@@ -258,6 +258,7 @@ int Write_Multi_Issue(const std::string& session_id, Multi_Issue_Doc& doc, const
   if (rc == 0) rc = Mark_Invoices_Owned(session_id, doc.inv_type, doc.invoices);
   if (rc == 0 && Trim_Text(doc.doc_no).empty() && assign) rc = assign(doc.doc_no);
   if (rc == 0) rc = Save_Issue_Vouchers(session_id, doc);
+  if (rc == 0 && seam()) seam()("written");
   // What is on disk now, this document's vouchers and any other station's
   // committed before the locks were granted.
   if (rc == 0) rc = Check_Issued_Qty(session_id, doc, bag_item, short_item);

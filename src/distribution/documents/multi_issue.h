@@ -159,7 +159,7 @@ int Delete_Multi_Issue(const std::string& session_id, const Multi_Issue_Doc& doc
 int Check_Ship_Paid(const std::string& actual_status);
 
 // Test seam: runs inside `Write_Multi_Issue` with "locked" once the
-// invoices and items are locked.
+// invoices and items are locked and "written" once the vouchers are.
 void Set_Multi_Issue_Seam(std::function<void(const std::string&)> seam);
 
 }  // namespace vdo

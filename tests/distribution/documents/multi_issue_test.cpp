@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/number.h"
@@ -20,6 +24,8 @@
 #include "distribution/invoices/inv_save.h"
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/shipments/ship_db_fixture.h"
+#include "kit/station_process.h"
+#include "kit/temp_dir.h"
 
 namespace vdo {
 namespace {
@@ -289,6 +295,62 @@ TEST_P(Multi_Issue_Test, WhatWasIssuedMeanwhileOrIsNotInStoreRefusesTheSave) {
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE TO_PRJ_ID = '00000002'"), 0);
   EXPECT_EQ(value_of("SELECT COALESCE(REC_OWNER, '') FROM " + physical("AR_INV_TBL") + " WHERE DOC_ID = 'INV1'"), "");
   EXPECT_EQ(store_of("B"), "1");
+}
+
+// Two stations (station/multi_issue_station.cpp, separate processes) fill
+// a document of the same two invoices; the first is held inside its save,
+// its vouchers written, until the second has started its own. On MariaDB
+// the second waits for the invoices' row locks, on one SQLite file for the
+// write lock; either way it then finds the lines issued and is refused.
+// Nothing is issued beyond what was sold and no store goes below 0.
+TEST_P(Multi_Issue_Test, TwoStationsIssuingTheSameInvoicesOneIsRefused) {
+  item("A", 1);
+  item("B", 1);
+  invoice("I1", {{"A", 3}}, "2024-03-10");
+  invoice("I2", {{"A", 3}, {"B", 2}}, "2024-03-12");
+  receive("A", 6);
+  receive("B", 2);
+  Temp_Dir folders("vdo_multi_issue_stations");
+  const std::filesystem::path barrier = folders.file("barrier");
+  std::filesystem::create_directories(barrier);
+  const auto wait_for = [](const std::filesystem::path& file) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(file))
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      else std::this_thread::yield();
+    return true;
+  };
+  Station_Process stations[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ASSERT_TRUE(stations[i].start(VDO_MULTI_ISSUE_STATION, {folders.file("station" + n), record_.Driver_Name,
+                                                            record_.Sql_DB_Name, session_.comp, n,
+                                                            barrier.string()}));
+  }
+  EXPECT_TRUE(wait_for(barrier / "filled_1"));
+  EXPECT_TRUE(wait_for(barrier / "filled_2"));
+  std::ofstream(barrier / "save") << "save";
+  EXPECT_TRUE(wait_for(barrier / "held_1")) << "the first station wrote its vouchers";
+  EXPECT_TRUE(wait_for(barrier / "ready_2"));
+  std::ofstream(barrier / "go") << "go";
+  std::vector<std::string> outputs(2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(stations[i].finish(outputs[i]), 0) << outputs[i];
+  EXPECT_NE(outputs[0].find("status 0\n"), std::string::npos) << outputs[0];
+  const bool refused = outputs[1].find("status 1219\n") != std::string::npos ||
+                       outputs[1].find("status 1001\n") != std::string::npos;
+  EXPECT_TRUE(refused) << outputs[1];
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_HEADERS_TBL") +
+                     " WHERE TRANS_TYPE = 'SL_IS_SLO_O' AND TO_PRJ_ID = '00000001'"),
+            2);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_HEADERS_TBL") +
+                     " WHERE TRANS_TYPE = 'SL_IS_SLO_O' AND TO_PRJ_ID <> '00000001'"),
+            0);
+  for (const auto& [inv, item, sold] : {std::tuple<const char*, const char*, const char*>{"I1", "A", "3"},
+                                        {"I2", "A", "3"},
+                                        {"I2", "B", "2"}})
+    EXPECT_EQ(issued_by_sql(inv, item), sold) << inv << "/" << item << ": issued once, never beyond";
+  EXPECT_EQ(store_of("A"), "0");
+  EXPECT_EQ(store_of("B"), "0");
 }
 
 TEST(Multi_Issue_Rules, RestCheckAndShipPaid) {

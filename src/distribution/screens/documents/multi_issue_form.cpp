@@ -573,8 +573,9 @@ int TT_DS_Stock_issue_multi::Fill_From_Open_Invoices() {
     f_items_grid->Set_astext("ITEM_INV_ID", row, line.doc_id);
     f_items_grid->Set_astext("ITEM_ID", row, line.item_id);
     fill_item_cells(row);
-    f_items_grid->Set_atext("ITEM_NAME", row, line.aname);
-    f_items_grid->Set_ltext("ITEM_NAME", row, line.lname);
+    // The line's item names where it has them, else the item's short ones.
+    if (!line.aname.empty()) f_items_grid->Set_atext("ITEM_NAME", row, line.aname);
+    if (!line.lname.empty()) f_items_grid->Set_ltext("ITEM_NAME", row, line.lname);
     f_items_grid->Set_astext("ITEM_BP", row, Dec2Text(line.item_bp));
     f_items_grid->Set_astext("ITEM_WEIGHT", row, Dec2Text(line.item_weight));
     f_items_grid->Set_astext("GIFT_TYPE", row, std::to_string(Text2Int(line.gift_type)));
