@@ -24,6 +24,7 @@
 #include "core/globals.h"
 #include "core/number.h"
 #include "core/status.h"
+#include "data/query.h"
 #include "data/schema.h"
 #include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
@@ -476,6 +477,18 @@ TEST_P(Multi_Issue_Form_Test, ACashDocumentIsPrintedInPickingOrderThenDeletedWit
   EXPECT_EQ(output_.printed[0], "own@Store Printer: C2/G=3 C1/B=1 C1/A=2 C2/BAG=4");
   const std::string no = doc_no();
   EXPECT_EQ(dlv("CA", "C1"), "A=2 B=1");
+  // The number's search: one row for the document's two vouchers.
+  {
+    O_Query query;
+    query.SQL() = Multi_Issue_Search_Sql();
+    query.SQL().push_back("Order By A.TO_PRJ_ID");
+    ASSERT_EQ(query.Open_Query(kSession), 0);
+    std::string rows;
+    for (; !query.Eof(); query.Next())
+      rows += Trim_Text(query.AsText("TO_PRJ_ID")) + "|" + Trim_Text(query.AsText("CUS_VEN_ID")) + "|" +
+              Trim_Text(query.AsText("LNAME")) + ";";
+    EXPECT_EQ(rows, no + "|120001|120001;");
+  }
 
   TT_DS_Stock_issue_multi& hidden = open();
   ASSERT_EQ(type(hidden, "DS_STOCK_ISSUE_MULTI", no), kLogicTrue) << last_box();

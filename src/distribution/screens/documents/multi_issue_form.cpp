@@ -41,11 +41,13 @@
 #include "forms/screens/screen_class.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
+#include "grids/search/search_grid.h"
 #include "session/periods.h"
 #include "session/perms.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_t_ds_stock_issue_multi_json;
+extern const std::string_view distr_s_ds_stock_issue_multi_json;
 }  // namespace vdo::embedded
 
 namespace vdo {
@@ -141,6 +143,9 @@ void TT_DS_Stock_issue_multi::Create(QWidget* owner) {
   O_Column* inv_doc = inv->get_column_by_id("INV_DOC_ID");
   inv_doc->SetNo_Duplication(kLogicTrue);
   inv_doc->SetOn_PreValid([this](O_Column* c, int r, T_Logic& ok) { INV_DOC_ID_PreValid(c, r, ok); });
+  inv_doc->SetSearch_ID("S_DS_INV");
+  inv_doc->SetSearch_Query_Filter_Event(
+      [this](O_PreControl* sender, O_Flds& flds) { INV_DOC_IDSearch_Query_Filter_Event(sender, flds); });
   inv->SetOn_Insert_Row([](int, O_Custom_Grid*, T_Logic& ok) { ok = kLogicFalse; });
   inv->SetOn_Append_Row([](int, O_Custom_Grid*, T_Logic& ok) { ok = kLogicFalse; });
   inv->SetOn_Delete_Row([this](int row, O_Custom_Grid*, T_Logic& ok) {
@@ -900,11 +905,60 @@ void TT_DS_Stock_issue_multi::O_deFrmProp1CloseForm(QObject* Sender) {
 }
 
 // ---------------------------------------------------------------------------
+// The search of the document numbers
+
+TStringList Multi_Issue_Search_Sql() {
+  // The voucher type is a constant of the statement, not a value typed by
+  // the user.
+  return {"Select A.TO_PRJ_ID,MAX(A.VOU_DATE) As VOU_DATE,MAX(A.DS_SHIPMENT) As DS_SHIPMENT",
+          ",MAX(A.S_SERIAL) As S_SERIAL,MAX(A.CUS_VEN_ID) As CUS_VEN_ID",
+          ",MAX(B.ANAME) As ANAME,MAX(B.LNAME) As LNAME",
+          "From &ST_TRANS_HEADERS_TBL A",
+          "left outer join &DS_DISTR_TBL B on A.CUS_VEN_ID = B.DISTR_ID",
+          std::string("Where A.TRANS_TYPE = \"") + kST_Sales_Issue_Trans_Type + "\"",
+          "Group By A.TO_PRJ_ID"};
+}
+
+void TS_DS_STOCK_ISSUE_MULTI::Build_Grid(O_Query_Search_Grid& grid) {
+  struct Col {
+    const char* id;
+    T_Control_Type kind;
+    const char* afld;
+    const char* lfld;
+    const char* letter;
+    const char* atext;  // UTF-8
+    const char* ltext;
+    int width;
+  };
+  const Col columns[] = {
+      {"DS_STOCK_ISSUE_MULTI", IS_EDIT, "TO_PRJ_ID", "TO_PRJ_ID", "A", "رقم المستند", "Voucher No", 110},
+      {"DOC_DATE", IS_DATE_EDIT, "VOU_DATE", "VOU_DATE", "A", "تاريخ المسـتند", "Document Date", 100},
+      {"DISTR_ID", IS_EDIT, "CUS_VEN_ID", "CUS_VEN_ID", "A", "رقم الموزع", "Distr ID", 100},
+      {"DISTR_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "B", "إسم الموزع", "Distr Name", 220},
+      {"DS_SHIPMENT", IS_EDIT, "DS_SHIPMENT", "DS_SHIPMENT", "A", "رقم البوليصة", "Bill Of Leading", 110},
+  };
+  for (const Col& c : columns) {
+    O_Column* column = grid.Add_column(c.id, c.kind);
+    column->SetFld_Name_Arab(c.afld);
+    column->SetFld_Name_Latin(c.lfld);
+    column->SetTable_Letter(c.letter);
+    column->Caption().Assign(Utf8_To_Cp1256(c.atext), c.ltext);
+    column->SetCol_Width(c.width);
+  }
+  grid.SetRow_Key_Col_Id("DS_STOCK_ISSUE_MULTI");
+  grid.SetBuild_SQL(kLogicFalse);
+  grid.SQL_Main() = Multi_Issue_Search_Sql();
+  grid.SetSQL_Order("A.TO_PRJ_ID");
+}
+
+// ---------------------------------------------------------------------------
 
 void Register_Multi_Issue_Screen() {
   Register_Forms_Control_Classes();
   Register_Screen<TT_DS_Stock_issue_multi>(kClass, "t_ds_stock_issue_multi.json",
                                            embedded::distr_t_ds_stock_issue_multi_json);
+  Register_Screen<TS_DS_STOCK_ISSUE_MULTI>("TS_DS_STOCK_ISSUE_MULTI", "s_ds_stock_issue_multi.json",
+                                           embedded::distr_s_ds_stock_issue_multi_json);
 }
 
 }  // namespace vdo

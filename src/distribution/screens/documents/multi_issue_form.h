@@ -43,8 +43,10 @@
 #include <vector>
 
 #include "core/decimal.h"
+#include "core/lines.h"
 #include "core/types.h"
 #include "distribution/documents/multi_issue.h"
+#include "distribution/screens/search/search_screens.h"
 #include "forms/screens/de_form.h"
 
 namespace vdo {
@@ -159,6 +161,20 @@ class TT_DS_Stock_issue_multi : public O_DEForm {
   std::string f_deleted_inv;
 };
 
+// The search screen of the document numbers `TS_DS_STOCK_ISSUE_MULTI`
+// (S_DS_STOCK_ISSUE_MULTI): one row per TO_PRJ_ID of the sales issue
+// vouchers with the latest date, shipment, distributor and name of the
+// group, ordered by number. The single-invoice vouchers, whose TO_PRJ_ID
+// is empty, form one row with an empty number.
+class TS_DS_STOCK_ISSUE_MULTI : public O_Distr_Search_Form {
+ protected:
+  void Build_Grid(O_Query_Search_Grid& grid) override;
+};
+
+// The statement of that search.
+TStringList Multi_Issue_Search_Sql();
+
+// Registers the screen and its search screen.
 void Register_Multi_Issue_Screen();
 
 }  // namespace vdo
