@@ -298,8 +298,8 @@ TEST_P(Multi_Issue_Test, WhatWasIssuedMeanwhileOrIsNotInStoreRefusesTheSave) {
 }
 
 // Two stations (station/multi_issue_station.cpp, separate processes) fill
-// a document of the same two invoices; the first is held inside its save,
-// its vouchers written, until the second has started its own. On MariaDB
+// a document of the same two invoices; the first saves and is held inside
+// its save, its vouchers written, until the second has started its own. On MariaDB
 // the second waits for the invoices' row locks, on one SQLite file for the
 // write lock; either way it then finds the lines issued and is refused.
 // Nothing is issued beyond what was sold and no store goes below 0.
@@ -329,8 +329,9 @@ TEST_P(Multi_Issue_Test, TwoStationsIssuingTheSameInvoicesOneIsRefused) {
   }
   EXPECT_TRUE(wait_for(barrier / "filled_1"));
   EXPECT_TRUE(wait_for(barrier / "filled_2"));
-  std::ofstream(barrier / "save") << "save";
+  std::ofstream(barrier / "save_1") << "save";
   EXPECT_TRUE(wait_for(barrier / "held_1")) << "the first station wrote its vouchers";
+  std::ofstream(barrier / "save_2") << "save";
   EXPECT_TRUE(wait_for(barrier / "ready_2"));
   std::ofstream(barrier / "go") << "go";
   std::vector<std::string> outputs(2);

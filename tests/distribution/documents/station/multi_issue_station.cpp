@@ -12,7 +12,7 @@
 //   COMPANY   the test's company: its tables and rows exist already
 //   STATION   1 to 9: the instance marker "T$SA0n" and the user "S" + n
 //   BARRIER   a folder shared with the test. Each station writes "filled_n"
-//             once its document is filled and waits for "save"; station 1
+//             once its document is filled and waits for "save_n"; station 1
 //             then writes "held_1" once its vouchers are written and waits
 //             for "go"; any other station writes "ready_n" just before its
 //             transaction begins.
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
                                        l.item_bp, ""});
   }
   std::ofstream(barrier / ("filled_" + station)) << doc.rows.size();
-  wait_for(barrier / "save");
+  wait_for(barrier / ("save_" + station));
   if (station == "1") {
     Set_Multi_Issue_Seam([&](const std::string& step) {
       if (step != "written") return;
