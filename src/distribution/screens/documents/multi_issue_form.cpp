@@ -544,12 +544,19 @@ int TT_DS_Stock_issue_multi::Fill_From_Open_Invoices() {
   if (rc == 0)
     rc = Remove_Short_Items(session, ctrl_text("DISTR_ID"), ctrl_text("STORE_ID"),
                             param("DS_SHOW_ORDER_IN_INVOICE") == "1", lines);
-  if (rc != 0) {
-    Pop_Silent();
-    return rc;
-  }
-  // Fill_Issue_Grids: an items row per line, an invoice row per invoice met
-  // (after the registry let this screen take it).
+  if (rc == 0) rc = Fill_Issue_Grids(lines);
+  if (rc == 0) Add_Bag_Line();
+  Pop_Silent();
+  f_inv_grid->update();
+  f_items_grid->update();
+  return rc;
+}
+
+int TT_DS_Stock_issue_multi::Fill_Issue_Grids(const std::vector<Open_Issue_Line>& lines) {
+  // An items row per line, an invoice row per invoice met (once the
+  // registry let this screen take it).
+  const std::string session = Getsession_id();
+  int rc = 0;
   std::set<std::string> taken;
   const std::string dict = inv_dict();
   for (const Open_Issue_Line& line : lines) {
@@ -562,7 +569,6 @@ int TT_DS_Stock_issue_multi::Fill_From_Open_Invoices() {
       if (rc != 0) {
         clear_grids();
         Unlock_Form_Recs(session, kDS_Multi_Issue_Screen);
-        Pop_Silent();
         return rc;
       }
       const int row = f_inv_grid->Get_New_Row() > 0 ? f_inv_grid->Get_New_Row() : f_inv_grid->Add_Empty_Row();
@@ -588,10 +594,6 @@ int TT_DS_Stock_issue_multi::Fill_From_Open_Invoices() {
     f_items_grid->get_column_by_id("QTY_COL")->set_Old_Value_astext(row, Dec2Text(line.rest));
     f_items_grid->Add_Empty_Row();
   }
-  Add_Bag_Line();
-  Pop_Silent();
-  f_inv_grid->update();
-  f_items_grid->update();
   return 0;
 }
 
@@ -724,12 +726,7 @@ int TT_DS_Stock_issue_multi::Save_Multi_Issue() {
   Multi_Issue_Doc doc = Screen_Doc();
   const int rc = vdo::Write_Multi_Issue(
       session, doc,
-      [this](std::string& doc_no) {
-        // Assign_Doc_Number: the key control draws its next number.
-        Fill_Auto_Number_Controls();
-        doc_no = ctrl_text("DS_STOCK_ISSUE_MULTI");
-        return doc_no.empty() ? kErr_Empty_Key_Control : 0;
-      },
+      [this](std::string& doc_no) { return Assign_Doc_Number(doc_no); },
       bag_item(), f_short_item);
   if (rc != 0) return rc;
   // The new voucher numbers on the rows.
@@ -739,6 +736,13 @@ int TT_DS_Stock_issue_multi::Save_Multi_Issue() {
   for (int row = 1; row <= f_items_grid->Row_Count() && row <= static_cast<int>(doc.rows.size()); ++row)
     f_items_grid->Set_astext("ITEM_STOCK_ISSUE_ID", row, doc.rows[row - 1].vou_id);
   return 0;
+}
+
+int TT_DS_Stock_issue_multi::Assign_Doc_Number(std::string& doc_no) {
+  // The key control draws its next number.
+  Fill_Auto_Number_Controls();
+  doc_no = ctrl_text("DS_STOCK_ISSUE_MULTI");
+  return doc_no.empty() ? kErr_Empty_Key_Control : 0;
 }
 
 void TT_DS_Stock_issue_multi::O_deFrmProp1After_Save(T_Logic& OK) {

@@ -107,6 +107,9 @@ class TT_DS_Stock_issue_multi : public O_DEForm {
   void Print_Issue(QObject* O);
   // The fill; 0, -1160 (an invoice held elsewhere), or a read's status.
   int Fill_From_Open_Invoices();
+  // The grids from the open lines; 0, or -1160 / the registry's status
+  // (both grids then empty, this screen's registrations released).
+  int Fill_Issue_Grids(const std::vector<Open_Issue_Line>& lines);
   void Add_Bag_Line();
   void Remove_Invoice_Items(const std::string& inv_id);
   void Set_Inv_Actual_Status(int Row_No);
@@ -117,6 +120,9 @@ class TT_DS_Stock_issue_multi : public O_DEForm {
   int Check_Rest_Qty();
   int Check_Issued_Qty();
   int Save_Multi_Issue();
+  // The next document number into the key control and `doc_no`; 0, or
+  // kErr_Empty_Key_Control when none could be drawn.
+  int Assign_Doc_Number(std::string& doc_no);
   // 20052 for a credit document without shipment, else 1018 without items
   // rows, else 0.
   int Empty_Doc_Error();
