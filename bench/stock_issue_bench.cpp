@@ -12,7 +12,18 @@
 //          bare engine API (sqlite3 / MariaDB C API);
 // and prints both and the ratio (the best of the rounds each).
 //
-// Usage: stock_issue_bench [--lines 200] [--rounds 5] [--engine sqlite|mariadb|both]
+// The second case, the multi-invoice issue of 50 invoices of 40 lines each
+// (--case multi), measures per round:
+//   save   what that screen's save runs without its widgets: the invoices
+//          and items locked, the rows checked against a fresh reading of the
+//          open lines and the store, the invoices marked, one voucher per
+//          invoice written through the voucher object, the checks repeated
+//          over what is on disk, DLV_QTY of every invoice rewritten;
+//   bare   the 50 headers and 2,000 lines inserted through one prepared
+//          statement of the bare engine API.
+//
+// Usage: stock_issue_bench [--case single|multi|both] [--lines 200] [--rounds 5]
+//                          [--engine sqlite|mariadb|both]
 #include <mysql.h>
 #include <sqlite3.h>
 
@@ -30,16 +41,22 @@
 #include "data/schema.h"
 #include "data/statements.h"
 #include "distribution/core/ds_schema.h"
+#include "distribution/core/stock_vouchers.h"
+#include "distribution/core/suite_module_defs.h"
+#include "distribution/documents/multi_issue.h"
+#include "distribution/shipments/shipments_schema.h"
 #include "distribution/documents/sales_issue.h"
 #include "distribution/invoices/inv_schema.h"
+#include "modules/dll_module.h"
+#include "session/periods.h"
 
 namespace {
 
 using namespace vdo;
 using namespace vdo::bench;
 
-const char* const kTables[] = {"AR_INV_TBL", "SA_INVOICES_ITEMS_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL",
-                               "ST_ITEM_TBL"};
+const char* const kTables[] = {"AR_INV_TBL",  "SA_INVOICES_ITEMS_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL",
+                               "ST_ITEM_TBL", "ST_STORES_TBL",         "DS_SHIPMENT_TBL"};
 const char* const kLine_Columns[] = {"S_SERIAL", "TRANS_TYPE", "VOU_ID", "COUNTER",  "ITEM_ID",  "STORE_ID",
                                      "QTY",      "VOU_SIGN",   "RATIO",  "PERIOD_NO", "VOU_DATE", "MODULE_ID"};
 constexpr int kLine_Values = sizeof kLine_Columns / sizeof kLine_Columns[0];
@@ -279,13 +296,142 @@ int run_engine(const std::string& engine, long lines, int rounds) {
   return 0;
 }
 
+// ---- The multi-invoice issue
+
+constexpr long kMulti_Invoices = 50;
+constexpr long kMulti_Lines = 40;
+
+// The round's invoices of distributor D2, each owing 5 of every item.
+void make_multi_invoices(int round) {
+  for (long k = 0; k < kMulti_Invoices; ++k) {
+    const std::string inv_id = "M" + std::to_string(round) + "-" + std::to_string(1000 + k);
+    O_Flds head;
+    head.Add_Text_Fld("FLAG_TYPE", "CR");
+    head.Add_Text_Fld("DOC_ID", inv_id);
+    head.Add_Date_Fld("DOC_DATE", "2024-05-02");
+    head.Add_Text_Fld("DISTR_ID", "D2");
+    head.Add_Text_Fld("VOID", "0");
+    head.Add_Num_Fld("VOU_SIGN", 1);
+    if (const int rc = Insert_Table_Rec(kSession, "SA", "AR_INV_TBL", head); rc != 0) fail("invoice", rc);
+    for (long i = 0; i < kMulti_Lines; ++i) {
+      O_Flds line;
+      line.Add_Text_Fld("DOC_TYPE", "CR");
+      line.Add_Text_Fld("DOC_ID", inv_id);
+      line.Add_Text_Fld("ITEM_ID", item_of(i));
+      line.Add_Text_Fld("GIFT_TYPE", "0");
+      line.Add_Num_Fld("QTY", 5);
+      line.Add_Num_Fld("ST_QTY", 0);
+      line.Add_Num_Fld("PACK_UNITS", 1);
+      if (const int rc = Insert_Table_Rec(kSession, "SA", "SA_INVOICES_ITEMS_TBL", line); rc != 0) fail("line", rc);
+    }
+  }
+}
+
+// The screen's save of everything the round's invoices owe.
+double save_multi(O_DB_Info& db, int round, Bench_Services& services) {
+  std::vector<Open_Issue_Line> open;
+  if (const int rc = Load_Open_Items(kSession, kDS_Multi_Issue_Screen, "D2", "", "CR", "", open); rc != 0)
+    fail("the fill", rc);
+  Multi_Issue_Doc doc;
+  doc.inv_type = "CR";
+  doc.distr_id = "D2";
+  doc.store_id = "S1";
+  doc.vou_date = "2024-05-10";
+  doc.ds_shipment = "SH1";
+  for (const Open_Issue_Line& l : open) {
+    if (doc.invoices.empty() || doc.invoices.back() != l.doc_id) doc.invoices.push_back(l.doc_id);
+    doc.rows.push_back(Multi_Issue_Row{l.doc_id, l.item_id, l.gift_type, l.rest, Decimal(), Decimal(), Decimal(), ""});
+  }
+  if (static_cast<long>(doc.invoices.size()) != kMulti_Invoices) fail("the fill's invoices", -1);
+  int rc = 0;
+  const double elapsed = seconds([&] {
+    db.Start_Transaction();
+    TStringList items;
+    for (const Multi_Issue_Row& r : doc.rows) items.push_back(r.item_id);
+    std::vector<Open_Issue_Line> fresh;
+    std::string short_item;
+    rc = Lock_Issue_Invoices(kSession, doc.inv_type, doc.invoices, items);
+    if (rc == 0) rc = Load_Open_Items(kSession, kDS_Multi_Issue_Screen, "D2", "", "CR", "", fresh);
+    if (rc == 0) rc = Remove_Short_Items(kSession, "D2", "S1", false, fresh);
+    if (rc == 0) rc = Check_Rest_Qty(fresh, doc.rows, "");
+    if (rc == 0) rc = Check_Issued_Qty(kSession, doc, "", short_item);
+    if (rc == 0)
+      rc = Write_Multi_Issue(
+          kSession, doc,
+          [round](std::string& no) {
+            no = "D" + std::to_string(round);
+            return 0;
+          },
+          "", short_item);
+    if (rc == 0) rc = Refresh_Invoices_Dlv_Qty(kSession, doc.inv_type, doc.invoices);
+    if (rc != 0) services.error_no = rc;
+    db.end_Transaction();
+  });
+  if (rc != 0) fail("the multi-invoice save", rc);
+  return elapsed;
+}
+
+int run_multi(const std::string& engine, int rounds) {
+  if (engine == "mariadb" && mariadb_params().host.empty()) {
+    std::fprintf(stderr, "mariadb: VDO_TEST_MYSQL_HOST is not set; skipped\n");
+    return 0;
+  }
+  Engine_Bench_Session session(engine, "vdo_multi_issue_bench", "MIB");
+  Db_Connection* connection = session.connection();
+  if (connection == nullptr) return 1;
+  std::vector<Table_Schema> wanted;
+  for (const Table_Schema& s : Table_Schemas())
+    for (const char* name : kTables)
+      if (s.table == name) wanted.push_back(s);
+  for (const Physical_Table_Schema& t : Group_Table_Schemas(kSession, wanted)) {
+    connection->execute(Sql_Statement("DROP TABLE IF EXISTS " + t.name));
+    if (Apply_Table_Schema(*connection, t.name, t.columns, t.key, nullptr, t.unique_key, t.indexes) != 0) return 1;
+  }
+  session.db.Close_DB();
+  if (session.connection() == nullptr) return 1;
+  Get_Session_Periods(kSession, "SA")->SetYear_Start("2024-01-01");
+  for (long i = 0; i < kMulti_Lines; ++i) {
+    O_Flds item;
+    item.Add_Text_Fld("ITEM_ID", item_of(i));
+    item.Add_Text_Fld("ITEM_TYPE", "0");
+    if (const int rc = Insert_Table_Rec(kSession, "SA", "ST_ITEM_TBL", item); rc != 0) fail("item", rc);
+    O_Flds in;
+    in.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+    in.Add_Text_Fld("VOU_ID", "IN");
+    in.Add_Text_Fld("ITEM_ID", item_of(i));
+    in.Add_Text_Fld("STORE_ID", "S1");
+    in.Add_Num_Fld("QTY", 1000000);
+    in.Add_Num_Fld("VOU_SIGN", 1);
+    if (const int rc = Insert_Table_Rec(kSession, "SA", "ST_TRANS_DETAILS_TBL", in); rc != 0) fail("receipt", rc);
+  }
+  const long rows = kMulti_Invoices * (kMulti_Lines + 1);
+  double best_save = 0, best_bare = 0;
+  for (int round = 1; round <= rounds; ++round) {
+    make_multi_invoices(round);
+    const double save = save_multi(session.db, round, session.services);
+    const std::string bare_id = "BM" + std::to_string(round);
+    const double bare = engine == "sqlite" ? bare_sqlite(session.file, bare_id, rows) : bare_mariadb(bare_id, rows);
+    std::printf("%s multi round %d: save %.4f s, bare prepared insert of %ld rows %.4f s, save / bare %.2f\n",
+                engine.c_str(), round, save, rows, bare, save / bare);
+    best_save = round == 1 ? save : std::min(best_save, save);
+    best_bare = round == 1 ? bare : std::min(best_bare, bare);
+  }
+  std::printf("%s multi %ld invoices x %ld lines, best of %d: save %.4f s, bare %.4f s, ratio %.2f\n", engine.c_str(),
+              kMulti_Invoices, kMulti_Lines, rounds, best_save, best_bare, best_save / best_bare);
+  std::fflush(stdout);
+  for (const char* t : kTables) session.connection()->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical(t)));
+  Free_Session_Periods(kSession);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   long lines = 200;
   int rounds = 5;
-  std::string engine = "both";
+  std::string engine = "both", which = "single";
   for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--case") == 0) which = argv[i + 1];
     if (std::strcmp(argv[i], "--lines") == 0) lines = std::atol(argv[i + 1]);
     if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--engine") == 0) engine = argv[i + 1];
@@ -294,8 +440,22 @@ int main(int argc, char** argv) {
   Register_Err_Log_Writer(&log);
   Register_Distr_Schema();
   Register_Invoice_Schema();
+  Register_Shipment_Record_Schema();
   int rc = 0;
-  if (engine == "sqlite" || engine == "both") rc |= run_engine("sqlite", lines, rounds);
-  if (engine == "mariadb" || engine == "both") rc |= run_engine("mariadb", lines, rounds);
+  if (which == "single" || which == "both") {
+    if (engine == "sqlite" || engine == "both") rc |= run_engine("sqlite", lines, rounds);
+    if (engine == "mariadb" || engine == "both") rc |= run_engine("mariadb", lines, rounds);
+  }
+  if (which == "multi" || which == "both") {
+    Register_Stock_Classes();
+    std::string error;
+    if (Create_Suite_Module("TST_System", "ST", "St_Message", 1000, error) == nullptr ||
+        Register_Module_By_Id("ST", false) != 0) {
+      std::fprintf(stderr, "stock module: %s\n", error.c_str());
+      return 1;
+    }
+    if (engine == "sqlite" || engine == "both") rc |= run_multi("sqlite", rounds);
+    if (engine == "mariadb" || engine == "both") rc |= run_multi("mariadb", rounds);
+  }
   return rc;
 }

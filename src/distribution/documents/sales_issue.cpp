@@ -266,15 +266,26 @@ Decimal Item_Total_Qty(const std::vector<Issue_Row>& rows, const std::string& it
 
 int Lock_Issue_Invoice(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
                        const TStringList& items) {
+  return Lock_Issue_Invoices(session_id, inv_type, {inv_id}, items);
+}
+
+int Lock_Issue_Invoices(const std::string& session_id, const std::string& inv_type, const TStringList& inv_ids,
+                        const TStringList& items) {
   if (!on_mariadb(session_id)) return 0;
-  O_Query invoice;
-  if (const int rc = Open_Bound(invoice, session_id,
-                                {"Select DOC_ID From &AR_INV_TBL", "Where FLAG_TYPE = :FLAG_TYPE",
-                                 "And DOC_ID = :DOC_ID", "For Update"},
-                                {{"FLAG_TYPE", inv_type}, {"DOC_ID", inv_id}});
-      rc != 0)
-    return rc;
-  while (!invoice.Eof()) invoice.Next();
+  // The invoices in number order, so two saves over shared invoices never
+  // wait for each other crosswise.
+  for (const TStringList& part : Split_For_Statements(sorted_items(inv_ids), kIn_List_Size)) {
+    Bound_Values bind{{"FLAG_TYPE", inv_type}};
+    O_Query invoice;
+    if (const int rc = Open_Bound_Lines(invoice, session_id,
+                                        {"Select DOC_ID From &AR_INV_TBL", "Where FLAG_TYPE = :FLAG_TYPE",
+                                         "And " + In_List_Condition("DOC_ID", "DOC", part, bind), "Order By DOC_ID",
+                                         "For Update"},
+                                        bind);
+        rc != 0)
+      return rc;
+    while (!invoice.Eof()) invoice.Next();
+  }
   // The items in one statement, in item order (the index's order), so two
   // saves over shared items never wait for each other crosswise.
   for (const TStringList& part : Split_For_Statements(sorted_items(items), kIn_List_Size)) {

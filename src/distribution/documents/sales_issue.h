@@ -116,6 +116,11 @@ Decimal Item_Total_Qty(const std::vector<Issue_Row>& rows, const std::string& it
 // Step 1 of the save (see the header): 0, or the first read's status.
 int Lock_Issue_Invoice(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
                        const TStringList& items);
+// The same for several invoices of one type: their AR_INV_TBL rows in
+// one locking read in invoice order, then the items' rows. 0, or the first
+// read's status.
+int Lock_Issue_Invoices(const std::string& session_id, const std::string& inv_type, const TStringList& inv_ids,
+                        const TStringList& items);
 // Step 3, with the voucher's lines written: for each row with an item (the
 // bag item excepted), in order, its invoice line must not be issued
 // beyond what was sold less returned; then no item of the rows may be
