@@ -53,6 +53,9 @@ namespace vdo {
 // Compensation kinds (ITEM_ISSUE_TYPE).
 inline constexpr int kCompensate_Shortage = 0;
 inline constexpr int kCompensate_Damage = 1;
+// "Item Qty is more than qty in invoice": a compensated quantity above
+// what was issued.
+inline constexpr int kST_Item_Qty_Above_Invoice = 1029;
 // Document kinds (ITEM_DOC_TYPE).
 inline constexpr const char* kCompensate_Invoice_Doc = "CR";
 
