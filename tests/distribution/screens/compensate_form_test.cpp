@@ -60,6 +60,7 @@ class Sheet_Output : public O_Output_Services {
   bool Select_Printer(const std::string&) override { return true; }
   T_Logic Print_Preprint_Layout(U_Abs_form& form, const std::string&, int) override { return record(form); }
   T_Logic Print_Form_Preprint(U_Abs_form& form, int) override { return record(form); }
+  T_Logic Print_Form_PrePrinted(U_Abs_form& form) override { return record(form); }
   T_Logic record(U_Abs_form& form) {
     std::string out = "other";
     if (auto* sheet = dynamic_cast<TDS_Compensate_inv_items*>(&form)) {
@@ -242,7 +243,7 @@ class Compensate_Form_Test : public Pay_Db_Test {
 INSTANTIATE_TEST_SUITE_P(Engines, Compensate_Form_Test, testing::Values(Engine::sqlite, Engine::mariadb),
                          testing_distr::engine_name);
 
-TEST_P(Compensate_Form_Test, DISABLED_TheRowsKindDecidesItsDocumentAndTheItemComesAfterIt) {
+TEST_P(Compensate_Form_Test, TheRowsKindDecidesItsDocumentAndTheItemComesAfterIt) {
   TT_DS_COMPENSATE& form = open();
   O_Grid& grid = *form.Items_Grid();
   const int row = grid.Get_New_Row() > 0 ? grid.Get_New_Row() : grid.Add_Empty_Row();
@@ -277,7 +278,7 @@ TEST_P(Compensate_Form_Test, DISABLED_TheRowsKindDecidesItsDocumentAndTheItemCom
 }
 
 // Saved in code, then printed per document, then deleted.
-TEST_P(Compensate_Form_Test, DISABLED_SaveCompensatesPrintsPerDocumentAndDeleteRestores) {
+TEST_P(Compensate_Form_Test, SaveCompensatesPrintsPerDocumentAndDeleteRestores) {
   const std::string weights_before = weights();
   TT_DS_COMPENSATE& form = open();
   EXPECT_EQ(form.ctrl_text("DISTR_ID"), "120001") << "filled from the shipment";
@@ -300,6 +301,7 @@ TEST_P(Compensate_Form_Test, DISABLED_SaveCompensatesPrintsPerDocumentAndDeleteR
   EXPECT_NE(weights_saved, weights_before) << "the issued weight fell with the shortage";
 
   output_.printed.clear();
+  for (int sheet = 0; sheet < 2; ++sheet) messages_.answer(kLogicTrue);  // when the print asks first
   form.print_separate_invoices();
   EXPECT_EQ(output_.printed, (std::vector<std::string>{"C1 A=2 A=1", "V9 B=1"}));
 
@@ -308,7 +310,8 @@ TEST_P(Compensate_Form_Test, DISABLED_SaveCompensatesPrintsPerDocumentAndDeleteR
   auto* key = dynamic_cast<O_Control*>(form.Get_Control("DS_COMPENSATE"));
   key->SetAsText(number);
   ASSERT_EQ(key->DoValidate(), kLogicTrue);
-  ASSERT_EQ(form.Delete_Form_Data(), kLogicTrue);
+  messages_.answer(kLogicTrue);
+  ASSERT_EQ(form.Delete_Form_Data(), kLogicTrue) << (messages_.boxes.empty() ? "" : messages_.boxes.back().text);
   EXPECT_EQ(qtys(), "5/5/4");
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE TRANS_TYPE = 'ST_DA_DMG_O'"),
             0);

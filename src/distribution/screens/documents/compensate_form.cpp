@@ -57,7 +57,11 @@ void TT_DS_COMPENSATE::Create(QWidget* owner) {
   auto* grid = new O_Grid(this);
   grid->SetName("ITEMS_GRID");
   grid->SetTable_Info_Name("DS_COMPENSATE_DETAIL_TBL");
-  grid->SetRow_Key_Col_Id("COUNTER");
+  // A row counts (is stored, is not reused as the new row) once it has an
+  // item; its document comes first, so no cell waits for a key column.
+  grid->Setempty_row_event([](int row, O_Custom_Grid* g, T_Logic& empty) {
+    empty = Trim_Text(g->Get_astext("ITEM_ID", row)).empty() ? kLogicTrue : kLogicFalse;
+  });
   const T_Control_Mode shown = CONTROL_IS_DISPLAYED;
   const T_Control_Mode edited = CONTROL_IS_EDITED;
   const T_Control_Mode hidden = CONTROL_IS_HIDDEN;
@@ -120,6 +124,7 @@ void TT_DS_COMPENSATE::Create(QWidget* owner) {
   grid->get_column_by_id("QTY")->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { QTY_Valid(c, r, ok); });
   grid->SetSaved_Flds_Event([this](O_Flds* flds) { Items_GridSaved_Flds_Event(flds); });
   Place_Editor_Grid(*this, grid, 12, 196, 1096, 330);
+  grid->get_column_by_id("ITEM_ID")->Load_From_Dict();
   f_grid = grid;
 }
 
@@ -223,14 +228,34 @@ void TT_DS_COMPENSATE::INV_ID_PreValid(O_Column* Col, int Row_No, T_Logic& OK) {
 }
 
 T_Logic TT_DS_COMPENSATE::Valid_Doc_Cell(O_Column* Col, int Row_No) {
-  if (Trim_Text(Col->Get_AsText(Row_No)).empty()) return kLogicTrue;
-  O_Flds found;
-  const T_Logic ok = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicTrue, &found));
-  if (ok != kLogicTrue) return ok;
-  if (O_Fld* shipment = found.Fld_Is_Exist("DS_SHIPMENT"); shipment != nullptr) {
-    f_grid->Set_astext("INV_DS_SHIPMENT", Row_No, Trim_Text(found.AsText("DS_SHIPMENT")));
-    f_grid->Valid_Cell("INV_DS_SHIPMENT", Row_No);
+  const std::string doc = Trim_Text(Col->Get_AsText(Row_No));
+  if (doc.empty()) return kLogicTrue;
+  const bool invoice = Col == f_grid->get_column_by_id("INV_ID");
+  // The live credit invoice, or the sales issue voucher, of that number;
+  // with a header shipment, only one of that shipment.
+  TStringList sql = invoice ? TStringList{"Select DS_SHIPMENT From &AR_INV_TBL",
+                                          "Where FLAG_TYPE = :KIND And DOC_ID = :DOC",
+                                          "And (VOID < :VOID Or VOID Is Null)"}
+                            : TStringList{"Select DS_SHIPMENT From &ST_TRANS_HEADERS_TBL",
+                                          "Where TRANS_TYPE = :KIND And VOU_ID = :DOC"};
+  Bound_Values bind = {{"KIND", invoice ? kCompensate_Invoice_Doc : kVoucher_Kind}, {"DOC", doc}};
+  if (invoice) bind.emplace_back("VOID", "1");
+  if (const std::string shipment = ctrl_text("DS_SHIPMENT"); !shipment.empty()) {
+    sql.push_back("And DS_SHIPMENT = :HEAD_SHIPMENT");
+    bind.emplace_back("HEAD_SHIPMENT", shipment);
   }
+  O_Query query;
+  int rc = Open_Bound_Lines(query, Getsession_id(), std::move(sql), bind);
+  if (rc == 0 && query.Eof()) rc = kErr_No_Data;
+  if (rc != 0) return Execute_Error(rc);
+  const std::string shipment = Trim_Text(query.Stored_Text("DS_SHIPMENT"));
+  f_grid->Set_astext("INV_DS_SHIPMENT", Row_No, shipment);
+  O_Query ship;
+  if (!shipment.empty() &&
+      Open_Bound_Lines(ship, Getsession_id(), {"Select DISTR_ID From &DS_SHIPMENT_TBL", "Where DS_SHIPMENT = :SHIP"},
+                       {{"SHIP", shipment}}) == 0 &&
+      !ship.Eof())
+    f_grid->Set_astext("SHIPMENT_DISTR_ID", Row_No, Trim_Text(ship.Stored_Text("DISTR_ID")));
   return kLogicTrue;
 }
 
@@ -479,6 +504,7 @@ void TDS_Compensate_inv_items::Create(QWidget* owner) {
   grid->get_column_by_id("ITEM_NAME")->SetExternal_Ctrl(true);
   grid->SetAppend(kLogicFalse);
   Place_Editor_Grid(*this, grid, 12, 120, 560, 300);
+  grid->get_column_by_id("ITEM_ID")->Load_From_Dict();
   f_grid = grid;
 }
 
