@@ -38,6 +38,7 @@
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
 #include "grids/columns/column.h"
+#include "grids/columns/combo_column.h"
 #include "grids/columns/edit_columns.h"
 #include "grids/grid/table_grid.h"
 #include "kit/message_recorder.h"
@@ -90,6 +91,7 @@ class Compensate_Form_Test : public Pay_Db_Test {
     ASSERT_TRUE(folder_.ok());
     session_.path = folder_.path().string() + "/";
     Register_Edit_Columns();
+    Register_Combo_Column_Kind();
     Register_Search_Forms();
     Register_Distr_Screens();
     Register_Stock_Classes();
@@ -324,6 +326,12 @@ TEST_P(Compensate_Form_Test, GrabsInBothLanguages) {
     TT_DS_COMPENSATE& form = open(language);
     add_row(form, "CR", "C1", "A", "2", "1");
     add_row(form, "SL_IS_SLO_O", "V9", "B", "1", "0");
+    auto* kind = dynamic_cast<O_Combo_Column*>(form.Items_Grid()->get_column_by_id("ITEM_DOC_TYPE"));
+    ASSERT_NE(kind, nullptr);
+    O_Value shown;
+    shown.SetAsText("CR");
+    kind->Do_Display_Data(1, shown);
+    EXPECT_EQ(shown.AsText(), language == LATIN ? "Invoice" : Utf8_To_Cp1256("فاتورة")) << kind->Items_Count();
     form.resize(1120, 600);
     grab(form, std::string("compensate_") + (language == LATIN ? "en" : "ar") + "_" +
                    (GetParam() == Engine::sqlite ? "sqlite" : "mariadb"));

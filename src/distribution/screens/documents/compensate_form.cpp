@@ -67,19 +67,19 @@ void TT_DS_COMPENSATE::Create(QWidget* owner) {
   const T_Control_Mode hidden = CONTROL_IS_HIDDEN;
   Add_Editor_Columns(grid, {
       {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, shown, 40},
-      {"REMARKS", IS_TEXT_EDIT, "ANAME", "LNAME", "الوصف", "Descr.", true, edited, 150},
+      {"REMARKS", IS_TEXT_EDIT, "ANAME", "LNAME", "الوصف", "Descr.", true, edited, 100},
       {"QTY", IS_NUM_EDIT, "QTY", nullptr, "الكمية", "Qty", true, edited, 70},
-      {"INV_ID", IS_EDIT, "INV_ID", nullptr, "رقم الفاتورة", "Invoice", true, edited, 110},
-      {"ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item Id", true, edited, 100},
-      {"ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "وصف الصنف", "Item Name", false, shown, 180},
+      {"INV_ID", IS_EDIT, "INV_ID", nullptr, "رقم الفاتورة", "Invoice", true, edited, 100},
+      {"ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item Id", true, edited, 80},
+      {"ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "وصف الصنف", "Item Name", false, shown, 130},
       {"INV_QTY", IS_NUM_EDIT, "INV_QTY", nullptr, "كمية المستند", "Doc Qty", true, hidden, 70},
       {"ST_QTY", IS_NUM_EDIT, "ST_QTY", nullptr, "الكمية المنصرفة", "Issued Qty", true, hidden, 70},
       {"GIFT_TYPE", IS_EDIT, "GIFT_TYPE", nullptr, "نوع الهدية", "Gift Type", true, hidden, 40},
-      {"ST_DOC_ID", IS_EDIT, "ST_DOC_ID", nullptr, "رقم السند المخزني", "Stock Voucher", true, edited, 110},
+      {"ST_DOC_ID", IS_EDIT, "ST_DOC_ID", nullptr, "رقم السند المخزني", "Stock Voucher", true, edited, 120},
       {"BALANCE_QTY", IS_NUM_EDIT, "BALANCE_QTY", nullptr, "كمية المخزن", "Stock Qty", true, hidden, 70},
       {"ITEM_DOC_TYPE", IS_COMBO, "ITEM_DOC_TYPE", nullptr, "نوع المستند", "Doc Kind", true, edited, 90},
-      {"ITEM_ISSUE_TYPE", IS_COMBO, "ITEM_ISSUE_TYPE", nullptr, "نوع التعويض", "Kind", true, edited, 80},
-      {"INV_DS_SHIPMENT", IS_EDIT, "INV_ID", nullptr, "رقم البوليصة", "Shipment", false, shown, 110},
+      {"ITEM_ISSUE_TYPE", IS_COMBO, "ITEM_ISSUE_TYPE", nullptr, "نوع التعويض", "Kind", true, edited, 70},
+      {"INV_DS_SHIPMENT", IS_EDIT, "INV_ID", nullptr, "رقم البوليصة", "Shipment", false, shown, 100},
       {"SHIPMENT_DISTR_ID", IS_EDIT, "DISTR_ID", nullptr, "موزع البوليصة", "Shipment Distr", false, shown, 90},
   });
   auto combo = [&](const char* id, std::initializer_list<std::array<const char*, 3>> items) {
