@@ -3,17 +3,23 @@
 // quantities after a save and after the undo (a table of cases), the store
 // and DLV_QTY against the test's issued − received-back query, the damage
 // voucher (its lines, its number link, the store net of it), a second save
-// that undoes the first, and a failure at the damage voucher that rolls
-// every quantity back.
+// that undoes the first, a failure at the damage voucher that rolls every
+// quantity back, and two stations compensating one line at once.
 #include "distribution/documents/compensation.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/status.h"
 #include "distribution/documents/damage_vou.h"
+#include "kit/station_process.h"
+#include "kit/temp_dir.h"
 #include "sales_order_fixture.h"
 
 namespace vdo {
@@ -276,6 +282,47 @@ TEST_P(Compensation_Test, AFailedDamageVoucherRollsEveryQuantityBack) {
                                             physical("SA_INVOICES_ITEMS_TBL"))[0],
             before);
   EXPECT_EQ(count("ST_TRANS_HEADERS_TBL", "TRANS_TYPE = 'ST_DA_DMG_O'"), 0);
+}
+
+// Two stations (station/compensation_station.cpp, separate processes)
+// each compensate a shortage of 3 on one invoice line issued 5. The first
+// is held after lowering its quantities until the second has begun: on
+// MariaDB the second reads the first's uncommitted 2 and its update waits
+// for the row (or, started later, reads the committed 2); on one SQLite
+// file it waits for the write lock and reads the committed 2. Either way the second lowers only what is left: nothing goes
+// below 0 and ST_QTY stays the sum of its stock lines.
+TEST_P(Compensation_Test, TwoStationsCompensatingOneLineNeverGoBelowZero) {
+  invoice("C1");
+  inv_line("C1", "L1", "I1", "5", "5");
+  issue("V1", "C1", "S1", "0001", "I1", "5");
+  Temp_Dir folders{"vdo_compensation_stations"};
+  const std::filesystem::path barrier = folders.file("barrier");
+  std::filesystem::create_directories(barrier);
+  const auto wait_for = [](const std::filesystem::path& file) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(file))
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      else std::this_thread::yield();
+    return true;
+  };
+  Station_Process stations[2];
+  const auto start = [&](int i) {
+    const std::string n = std::to_string(i + 1);
+    return stations[i].start(VDO_COMPENSATION_STATION, {folders.file("station" + n), record_.Driver_Name,
+                                                        record_.Sql_DB_Name, prefix_, n, "C1", "I1", "3",
+                                                        barrier.string()});
+  };
+  ASSERT_TRUE(start(0));
+  EXPECT_TRUE(wait_for(barrier / "held_1")) << "the first station lowered its quantities";
+  ASSERT_TRUE(start(1));
+  EXPECT_TRUE(wait_for(barrier / "ready_2"));
+  std::ofstream(barrier / "go") << "go";
+  std::vector<std::string> outputs(2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(stations[i].finish(outputs[i]), 0) << outputs[i];
+  EXPECT_NE(outputs[0].find("status 0\n"), std::string::npos) << outputs[0];
+  EXPECT_NE(outputs[1].find("status 0\n"), std::string::npos) << outputs[1];
+  EXPECT_EQ(snapshot("I1"), "L1|0 / S1|0") << "3 by the first, the 2 left by the second";
+  EXPECT_EQ(store("I1"), "0");
 }
 
 }  // namespace
