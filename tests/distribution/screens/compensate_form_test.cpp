@@ -321,6 +321,40 @@ TEST_P(Compensate_Form_Test, SaveCompensatesPrintsPerDocumentAndDeleteRestores) 
   EXPECT_EQ(weights(), weights_saved) << "the delete does not recompute the weights";
 }
 
+// A stored document saved again with a changed row ends as one save of
+// its final rows; one of another service centre does not open (20020).
+TEST_P(Compensate_Form_Test, ASecondSaveAppliesOnlyTheFinalRows) {
+  TT_DS_COMPENSATE& form = open();
+  add_row(form, "CR", "C1", "A", "3", "1");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << (messages_.boxes.empty() ? "" : messages_.boxes.back().text);
+  EXPECT_EQ(qtys(), "2/2/4");
+  const std::string number = Trim_Text(value_of("SELECT DS_COMPENSATE FROM " + physical("DS_COMPENSATE_TBL")));
+  const std::string damage = Trim_Text(value_of("SELECT ST_DAMAGE_DOC FROM " + physical("DS_COMPENSATE_TBL")));
+  ASSERT_FALSE(damage.empty());
+  const auto load = [&] {
+    form.Clear_Form();
+    auto* key = dynamic_cast<O_Control*>(form.Get_Control("DS_COMPENSATE"));
+    key->SetAsText(number);
+    return key->DoValidate();
+  };
+  ASSERT_EQ(load(), kLogicTrue);
+  O_Grid& grid = *form.Items_Grid();
+  ASSERT_EQ(Trim_Text(grid.Get_astext("ITEM_ID", 1)), "A");
+  grid.Set_astext("QTY", 1, "1");
+  grid.Set_astext("ITEM_ISSUE_TYPE", 1, "0");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << (messages_.boxes.empty() ? "" : messages_.boxes.back().text);
+  EXPECT_EQ(qtys(), "4/4/4") << "the first save undone, then 1 applied";
+  EXPECT_EQ(Trim_Text(value_of("SELECT ST_DAMAGE_DOC FROM " + physical("DS_COMPENSATE_TBL"))), damage);
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_DETAILS_TBL") + " WHERE TRANS_TYPE = 'ST_DA_DMG_O'"),
+            0)
+      << "no damage row left: the voucher keeps its header only";
+
+  run_setup("UPDATE " + physical("DS_COMPENSATE_TBL") + " SET SL_LOC_ID = '2'");
+  messages_.clear();
+  EXPECT_EQ(load(), kLogicFalse);
+  EXPECT_TRUE(shown(20020));
+}
+
 TEST_P(Compensate_Form_Test, GrabsInBothLanguages) {
   for (T_Language language : {LATIN, ARABIC}) {
     TT_DS_COMPENSATE& form = open(language);

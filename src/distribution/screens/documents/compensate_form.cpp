@@ -18,6 +18,7 @@
 #include "distribution/core/sa_params.h"
 #include "distribution/core/stock_qty.h"
 #include "distribution/documents/compensation.h"
+#include "distribution/network/pay_voucher.h"
 #include "distribution/shipments/bound_lists.h"
 #include "forms/definitions/screen_definition.h"
 #include "forms/editors/editor_kit.h"
@@ -179,7 +180,12 @@ std::string TT_DS_COMPENSATE::Shipment_Condition(const char* alias) {
 // Header
 
 void TT_DS_COMPENSATE::DS_COMPENSATEValidate(O_PreControl* Sender, T_Logic& OK) {
-  if (auto* key = dynamic_cast<O_CustomControl*>(Sender)) OK = Execute_Error(Valid_Id(key));
+  auto* key = dynamic_cast<O_CustomControl*>(Sender);
+  if (key == nullptr) return;
+  OK = Execute_Error(Valid_Id(key));
+  // A stored document of another service centre is refused.
+  if (OK == kLogicTrue && RecExist() == kLogicTrue && ctrl_text("LOC_ID") != param("DEF_SL_LOC"))
+    OK = Execute_Error(kDS_Wrong_Service_Center);
 }
 
 void TT_DS_COMPENSATE::DS_COMPENSATESearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds) {

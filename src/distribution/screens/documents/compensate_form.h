@@ -11,7 +11,8 @@
 //     a "SL_IS_SLO_O" row, the item only after the document. With a header
 //     shipment, only that shipment's documents are offered and accepted.
 //   - A quantity above what was issued (plus the row's stored quantity) is
-//     refused with 1029.
+//     refused with 1029; a stored document of another service centre with
+//     20020.
 //   - Before save: a new document is numbered first (its number goes on the
 //     damage voucher); a stored one has its stored rows undone; then the
 //     rows are applied, the damage voucher written (its number shown in
