@@ -355,6 +355,22 @@ TEST_P(Compensate_Form_Test, ASecondSaveAppliesOnlyTheFinalRows) {
   EXPECT_TRUE(shown(20020));
 }
 
+// Opened from the menu (released on close) a committed save prints the
+// screen; kept by a creator it prints nothing by itself.
+TEST_P(Compensate_Form_Test, OnlyAScreenReleasedOnClosePrintsItsSave) {
+  for (const bool released : {false, true}) {
+    SCOPED_TRACE(released ? "released on close" : "kept by its creator");
+    TT_DS_COMPENSATE& form = open();
+    form.F_release_On_Close = released;
+    add_row(form, "CR", "C1", "A", "1", "0");
+    output_.printed.clear();
+    messages_.clear();
+    messages_.answer(kLogicTrue);  // when the print asks first
+    ASSERT_EQ(form.do_Save_Form_Data(), 0);
+    EXPECT_EQ(output_.printed, released ? std::vector<std::string>{"other"} : std::vector<std::string>{});
+  }
+}
+
 TEST_P(Compensate_Form_Test, GrabsInBothLanguages) {
   for (T_Language language : {LATIN, ARABIC}) {
     TT_DS_COMPENSATE& form = open(language);
