@@ -340,10 +340,14 @@ TEST_P(Compensate_Form_Test, ASecondSaveAppliesOnlyTheFinalRows) {
   ASSERT_EQ(load(), kLogicTrue);
   O_Grid& grid = *form.Items_Grid();
   ASSERT_EQ(Trim_Text(grid.Get_astext("ITEM_ID", 1)), "A");
+  EXPECT_EQ(Trim_Text(grid.Get_astext("INV_ID", 1)), "C1");
+  EXPECT_EQ(Trim_Text(grid.Get_astext("INV_DS_SHIPMENT", 1)), "SH1") << "loaded rows name their shipment";
   grid.Set_astext("QTY", 1, "1");
   grid.Set_astext("ITEM_ISSUE_TYPE", 1, "0");
   ASSERT_EQ(form.do_Save_Form_Data(), 0) << (messages_.boxes.empty() ? "" : messages_.boxes.back().text);
   EXPECT_EQ(qtys(), "4/4/4") << "the first save undone, then 1 applied";
+  EXPECT_EQ(Text2Num(value_of("SELECT INST_AMOUNT FROM " + physical("AR_INV_TBL") + " WHERE DOC_ID = 'C1'")), 6)
+      << "the issued weight of its shipment's invoice recomputed: 4 x 1.5";
   EXPECT_EQ(Trim_Text(value_of("SELECT ST_DAMAGE_DOC FROM " + physical("DS_COMPENSATE_TBL"))), damage);
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_DETAILS_TBL") + " WHERE TRANS_TYPE = 'ST_DA_DMG_O'"),
             0)

@@ -183,9 +183,19 @@ void TT_DS_COMPENSATE::DS_COMPENSATEValidate(O_PreControl* Sender, T_Logic& OK) 
   auto* key = dynamic_cast<O_CustomControl*>(Sender);
   if (key == nullptr) return;
   OK = Execute_Error(Valid_Id(key));
+  if (OK != kLogicTrue || RecExist() != kLogicTrue) return;
   // A stored document of another service centre is refused.
-  if (OK == kLogicTrue && RecExist() == kLogicTrue && ctrl_text("LOC_ID") != param("DEF_SL_LOC"))
+  if (ctrl_text("LOC_ID") != param("DEF_SL_LOC")) {
     OK = Execute_Error(kDS_Wrong_Service_Center);
+    return;
+  }
+  // The shipment columns are not stored (their field names hold the
+  // document and the header's distributor): shown again from the documents.
+  for (int row = 1; row <= f_grid->Row_Count(); ++row) {
+    if (!cell("INV_ID", row).empty()) Fill_Doc_Shipment(row, true);
+    else if (!cell("ST_DOC_ID", row).empty()) Fill_Doc_Shipment(row, false);
+    else f_grid->Set_astext("INV_DS_SHIPMENT", row, "");
+  }
 }
 
 void TT_DS_COMPENSATE::DS_COMPENSATESearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds) {
@@ -233,10 +243,8 @@ void TT_DS_COMPENSATE::INV_ID_PreValid(O_Column* Col, int Row_No, T_Logic& OK) {
   OK = cell("ITEM_DOC_TYPE", Row_No) == kCompensate_Invoice_Doc ? kLogicTrue : kLogicFalse;
 }
 
-T_Logic TT_DS_COMPENSATE::Valid_Doc_Cell(O_Column* Col, int Row_No) {
-  const std::string doc = Trim_Text(Col->Get_AsText(Row_No));
-  if (doc.empty()) return kLogicTrue;
-  const bool invoice = Col == f_grid->get_column_by_id("INV_ID");
+int TT_DS_COMPENSATE::Fill_Doc_Shipment(int Row_No, bool invoice) {
+  const std::string doc = cell(invoice ? "INV_ID" : "ST_DOC_ID", Row_No);
   // The live credit invoice, or the sales issue voucher, of that number;
   // with a header shipment, only one of that shipment.
   TStringList sql = invoice ? TStringList{"Select DS_SHIPMENT From &AR_INV_TBL",
@@ -251,18 +259,25 @@ T_Logic TT_DS_COMPENSATE::Valid_Doc_Cell(O_Column* Col, int Row_No) {
     bind.emplace_back("HEAD_SHIPMENT", shipment);
   }
   O_Query query;
-  int rc = Open_Bound_Lines(query, Getsession_id(), std::move(sql), bind);
-  if (rc == 0 && query.Eof()) rc = kErr_No_Data;
-  if (rc != 0) return Execute_Error(rc);
+  if (const int rc = Open_Bound_Lines(query, Getsession_id(), std::move(sql), bind); rc != 0) return rc;
+  if (query.Eof()) return kErr_No_Data;
   const std::string shipment = Trim_Text(query.Stored_Text("DS_SHIPMENT"));
   f_grid->Set_astext("INV_DS_SHIPMENT", Row_No, shipment);
+  f_grid->Set_astext("SHIPMENT_DISTR_ID", Row_No, "");
   O_Query ship;
-  if (!shipment.empty() &&
-      Open_Bound_Lines(ship, Getsession_id(), {"Select DISTR_ID From &DS_SHIPMENT_TBL", "Where DS_SHIPMENT = :SHIP"},
-                       {{"SHIP", shipment}}) == 0 &&
-      !ship.Eof())
-    f_grid->Set_astext("SHIPMENT_DISTR_ID", Row_No, Trim_Text(ship.Stored_Text("DISTR_ID")));
-  return kLogicTrue;
+  if (shipment.empty()) return 0;
+  if (const int rc = Open_Bound_Lines(ship, Getsession_id(),
+                                      {"Select DISTR_ID From &DS_SHIPMENT_TBL", "Where DS_SHIPMENT = :SHIP"},
+                                      {{"SHIP", shipment}});
+      rc != 0)
+    return rc;
+  if (!ship.Eof()) f_grid->Set_astext("SHIPMENT_DISTR_ID", Row_No, Trim_Text(ship.Stored_Text("DISTR_ID")));
+  return 0;
+}
+
+T_Logic TT_DS_COMPENSATE::Valid_Doc_Cell(O_Column* Col, int Row_No) {
+  if (Trim_Text(Col->Get_AsText(Row_No)).empty()) return kLogicTrue;
+  return Execute_Error(Fill_Doc_Shipment(Row_No, Col == f_grid->get_column_by_id("INV_ID")));
 }
 
 void TT_DS_COMPENSATE::INV_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) { OK = Valid_Doc_Cell(Col, Row_No); }

@@ -101,8 +101,13 @@ class TT_DS_COMPENSATE : public O_DEForm {
   O_Control* ctrl(const char* name);
   std::string cell(const char* column, int row);
   std::string param(const char* name) const;
-  // The document cell (INV_ID or ST_DOC_ID) validated against its
-  // dictionary; its shipment into INV_DS_SHIPMENT, validated in turn.
+  // The row's shipment and that shipment's distributor (INV_DS_SHIPMENT,
+  // SHIPMENT_DISTR_ID) from its invoice or voucher, which must exist (and
+  // belong to the header shipment when one is given): 0, kErr_No_Data, or a
+  // read's status.
+  int Fill_Doc_Shipment(int Row_No, bool invoice);
+  // The document cell (INV_ID or ST_DOC_ID) checked by `Fill_Doc_Shipment`,
+  // its refusal shown.
   T_Logic Valid_Doc_Cell(O_Column* Col, int Row_No);
   // The header shipment's condition for a document column, or "".
   std::string Shipment_Condition(const char* alias);
