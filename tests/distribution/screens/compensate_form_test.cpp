@@ -123,8 +123,9 @@ class Compensate_Form_Test : public Pay_Db_Test {
   std::string comp() const { return GetParam() == Engine::sqlite ? "781" : "791"; }
 
   // Store 0001; items A (1.5 kg) and B; shipment SH1 (prepared, distributor
-  // 120001) with credit invoice C1 (A 5, issued by V1) and the sales issue
-  // voucher V9 (B 4); shipment SH2 with invoice C2 (A 1, issued).
+  // 120001) with credit invoices C1 (A 5, issued by V1) and C3 (A 2, issued
+  // by V3) and the sales issue voucher V9 (B 4); shipment SH2 with invoice
+  // C2 (A 1, issued).
   void make_company(const std::string& company) {
     make_pay_company(company);
     db_->force_Read_Db_Tables();
@@ -149,6 +150,8 @@ class Compensate_Form_Test : public Pay_Db_Test {
     issue("V9", "", "SH1", "B", "4");
     invoice("C2", "SH2", "A", "1");
     issue("V2", "C2", "SH2", "A", "1");
+    invoice("C3", "SH1", "A", "2");
+    issue("V3", "C3", "SH1", "A", "2");
     Setup_DS_Doc_Numbering(kSession);
     session_.error_no = 0;
   }
@@ -286,6 +289,7 @@ TEST_P(Compensate_Form_Test, SaveCompensatesPrintsPerDocumentAndDeleteRestores) 
   EXPECT_EQ(form.ctrl_text("DISTR_ID"), "120001") << "filled from the shipment";
   add_row(form, "CR", "C1", "A", "2", "1");
   add_row(form, "SL_IS_SLO_O", "V9", "B", "1", "0");
+  add_row(form, "CR", "C3", "A", "1", "0");
   add_row(form, "CR", "C1", "A", "1", "0");
   messages_.clear();
   ASSERT_EQ(form.do_Save_Form_Data(), 0) << (messages_.boxes.empty() ? "" : messages_.boxes.back().text);
@@ -298,14 +302,16 @@ TEST_P(Compensate_Form_Test, SaveCompensatesPrintsPerDocumentAndDeleteRestores) 
                      " WHERE TRANS_TYPE = 'ST_DA_DMG_O'"),
             number)
       << "the damage voucher names the compensation";
-  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_COMPENSATE_DETAIL_TBL")), 3);
+  EXPECT_EQ(value_of("SELECT ST_QTY FROM " + physical("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_ID = 'C3'"), "1");
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_COMPENSATE_DETAIL_TBL")), 4);
   const std::string weights_saved = weights();
   EXPECT_NE(weights_saved, weights_before) << "the issued weight fell with the shortage";
 
   output_.printed.clear();
-  for (int sheet = 0; sheet < 2; ++sheet) messages_.answer(kLogicTrue);  // when the print asks first
+  for (int sheet = 0; sheet < 3; ++sheet) messages_.answer(kLogicTrue);  // when the print asks first
   form.print_separate_invoices();
-  EXPECT_EQ(output_.printed, (std::vector<std::string>{"C1 A=2 A=1", "V9 B=1"}));
+  EXPECT_EQ(output_.printed, (std::vector<std::string>{"C1 A=2 A=1", "C3 A=1", "V9 B=1"}))
+      << "two invoices and one voucher: three sheets, each with its own rows";
 
   // Loaded again and deleted: quantities back, voucher gone, weights left.
   form.Clear_Form();
@@ -315,6 +321,7 @@ TEST_P(Compensate_Form_Test, SaveCompensatesPrintsPerDocumentAndDeleteRestores) 
   messages_.answer(kLogicTrue);
   ASSERT_EQ(form.Delete_Form_Data(), kLogicTrue) << (messages_.boxes.empty() ? "" : messages_.boxes.back().text);
   EXPECT_EQ(qtys(), "5/5/4");
+  EXPECT_EQ(value_of("SELECT ST_QTY FROM " + physical("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_ID = 'C3'"), "2");
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE TRANS_TYPE = 'ST_DA_DMG_O'"),
             0);
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_COMPENSATE_TBL")), 0);
