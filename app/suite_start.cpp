@@ -8,6 +8,8 @@
 #include "distribution/core/sa_params.h"
 #include "distribution/core/stock_vouchers.h"
 #include "distribution/documents/branch_stock.h"
+#include "distribution/documents/compensation.h"
+#include "distribution/documents/damage_vou.h"
 #include "distribution/documents/gl_doc_schema.h"
 #include "distribution/documents/gl_jvr.h"
 #include "distribution/documents/reservation_vou.h"
@@ -31,10 +33,12 @@ void Declare_Suite_Schema() {
   Register_Ship_Payment_Schema();
   Register_Branch_Stock_Schema();
   Register_Reservation_Schema();
+  Register_Compensation_Schema();
   Register_SA_Params_Class();
   Register_Plan_Classes();
   Register_Stock_Classes();
   Register_Reservation_Classes();
+  Register_Damage_Classes();
   Register_GL_Classes();
   Register_GL_Document_Classes();
   Register_Invoice_Services();

@@ -5,6 +5,7 @@
 #include "distribution/screens/bonus/bonus_screens.h"
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
+#include "distribution/screens/documents/compensate_form.h"
 #include "distribution/screens/documents/form_printers_form.h"
 #include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/multi_issue_form.h"
@@ -39,6 +40,7 @@ void Register_Distr_Screens() {
   Register_Sales_Order_Screens();
   Register_Sales_Issue_Screen();
   Register_Multi_Issue_Screen();
+  Register_Compensate_Screens();
 }
 
 }  // namespace vdo

@@ -412,6 +412,8 @@ TEST_P(Items_Review_Test, MissingQuantitiesAreChargedNewestDocumentFirst) {
 }
 
 TEST_P(Items_Review_Test, TheCompensationIsMadeOnceAndTheReviewReloads) {
+  // The stand-in takes the place of the registered compensation screen.
+  Unregister_Form_Class("TT_DS_COMPENSATE");
   Register_Screen<Compensate_Stand_In>("TT_DS_COMPENSATE", "stand_in.json", kStand_In);
   standard_box(kShip);
   auto& form = review(LATIN, kShip);
