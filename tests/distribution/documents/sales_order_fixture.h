@@ -63,10 +63,12 @@ class Sales_Order_Db_Test : public testing_invoices::Invoice_Db_Test {
               " (S_SERIAL, DOC_ID, DOC_DATE, DISTR_ID, SL_LOC_ID, STORE_ID, CLOSEDFLAG, QUOT_ID) VALUES ('H" + id +
               "', '" + id + "', '" + date + "', '" + distr + "', 'L1', 'S1', '" + closed + "', '" + rsrv + "')");
     int n = 0;
-    for (const auto& [item, qty] : lines)
+    for (const auto& [item, qty] : lines) {
+      const std::string counter = std::to_string(++n);
       run_setup("INSERT INTO " + physical("SA_SALES_ORDER_TRANS_TBL") +
-                " (S_SERIAL, DOC_ID, COUNTER, ITEM_ID, QTY_REQ) VALUES ('T" + id + std::to_string(++n) + "', '" + id +
-                "', '" + std::to_string(n) + "', '" + item + "', " + qty + ")");
+                " (S_SERIAL, DOC_ID, COUNTER, ITEM_ID, QTY_REQ) VALUES ('T" + id + counter + "', '" + id + "', '" +
+                counter + "', '" + item + "', " + qty + ")");
+    }
   }
 
   // The reservation of a distributor's order in the store with the lines
