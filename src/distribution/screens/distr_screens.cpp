@@ -7,6 +7,7 @@
 #include "distribution/screens/distributors/distributor_screens.h"
 #include "distribution/screens/documents/form_printers_form.h"
 #include "distribution/screens/documents/sales_issue_form.h"
+#include "distribution/screens/exchange/change_inv_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
 #include "distribution/screens/invoices/invoice_screens.h"
 #include "distribution/screens/items/items_screens.h"
@@ -37,6 +38,7 @@ void Register_Distr_Screens() {
   Register_Form_Printers_Screen();
   Register_Sales_Order_Screens();
   Register_Sales_Issue_Screen();
+  Register_Change_Inv_Screen();
 }
 
 }  // namespace vdo
