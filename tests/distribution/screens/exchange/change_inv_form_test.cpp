@@ -72,6 +72,7 @@ class Change_Inv_Test : public Inv_Form_Test {
               " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES "
               "('R3', 'ST_RC_STI_I', 'R1', '0003', 'G', 'S001', 20, 1), "
               "('R4', 'ST_RC_STI_I', 'R1', '0004', 'BAG', 'S001', 50, 1)");
+    run_setup("UPDATE " + physical("ST_ITEM_TBL") + " SET ASHORT = ANAME, LSHORT = LNAME");
   }
   // The original invoice as the sales screens leave it.
   void source(const std::string& type, const std::string& id, const std::vector<Src_Line>& lines,
@@ -406,6 +407,15 @@ TEST_P(Change_Inv_Test, ChoosingTheOriginalInvoice) {
   EXPECT_TRUE(shown(kDS_No_Shipment_No)) << last_box();
   EXPECT_EQ(locks_of("129000000006"), 0);
 
+  // An invoice of another distributor is not found for this one.
+  TT_DS_CHANGE_INV& other = exchange();
+  EXPECT_EQ(put(other, "DISTR_ID", "120002"), kLogicTrue) << last_box();
+  messages_.boxes.clear();
+  EXPECT_NE(put(other, "ORG_INV_ID", "1290000005"), kLogicTrue);
+  EXPECT_FALSE(messages_.boxes.empty());
+  EXPECT_EQ(other.F_Ret_Inv, nullptr);
+  EXPECT_EQ(locks_of("1290000005"), 0);
+
   TT_DS_CHANGE_INV& expense = exchange();
   messages_.boxes.clear();
   EXPECT_NE(choose(expense, "CR", "129000000007", "120000000004"), kLogicTrue);
@@ -459,7 +469,7 @@ TEST_P(Change_Inv_Test, DeleteFollowsTheShipmentStatus) {
   for (const auto& [status, deletable] : cases) {
     SCOPED_TRACE(std::string("status '") + status + "'");
     const std::string ship = "12000000010" + std::to_string(++n);
-    const std::string doc = "12000000020" + std::to_string(n);
+    const std::string doc = "1200020" + std::to_string(n);
     if (*status != '\0') shipment(ship, status);
     run_setup("INSERT INTO " + physical("DS_CHANGE_INV_TBL") +
               " (S_SERIAL, DS_CHANGE_INV, DOC_DATE, ORG_INV_TYPE, DISTR_ID, ORG_INV_ID, SL_LOC_ID, DS_SHIPMENT) "
