@@ -129,6 +129,13 @@ const O_Form_Handlers& TT_DS_CHANGE_INV::Form_Handlers() const {
   return table;
 }
 
+void TT_DS_CHANGE_INV::Setsession_id(const std::string& id) {
+  O_DEForm::Setsession_id(id);
+  // The original invoice's number is checked against the dictionary of its
+  // type, before any entry.
+  if (!id.empty()) Add_Invoice_Type_Dicts(id);
+}
+
 void TT_DS_CHANGE_INV::Create(QWidget* owner) {
   const std::string session = Getsession_id();
   ds_Params = Create_SA_Params(session);
@@ -138,12 +145,15 @@ void TT_DS_CHANGE_INV::Create(QWidget* owner) {
     F_Shift_Id.clear();
     F_Shift_Date = Main_Data().Today_Date;
   }
-  // The original invoice's number is checked against the dictionary of its type.
-  Add_Invoice_Type_Dicts(session);
   O_DEForm::Create(owner);
   if (auto* type = dynamic_cast<O_PreComboBox*>(Get_Control("ORG_INV_TYPE"))) {
     type->Add_Item("CA", "CA", Utf8_To_Cp1256("فاتورة نقدية"), "Cash Invoice");
     type->Add_Item("CR", "CR", Utf8_To_Cp1256("فاتورة آجلة"), "Credit Invoice");
+  }
+  // Bound to the cash invoices until the type says otherwise.
+  if (O_Control* id = ctrl("ORG_INV_ID")) {
+    id->SetDict_ID("AR_CASH_INV");
+    id->Load_From_Dict();
   }
   Make_Grids();
   Make_Buttons();

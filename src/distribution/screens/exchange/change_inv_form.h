@@ -65,6 +65,7 @@ class TT_DS_CHANGE_INV : public O_DEForm {
   ~TT_DS_CHANGE_INV() override;
 
   void Create(QWidget* owner) override;
+  void Setsession_id(const std::string& id) override;
   const O_Form_Handlers& Form_Handlers() const override;
 
   // ---- Handlers of the definition

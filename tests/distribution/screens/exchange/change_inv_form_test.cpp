@@ -123,6 +123,7 @@ class Change_Inv_Test : public Inv_Form_Test {
     made.release();
     exchanges_.emplace_back(form);
     EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
+    EXPECT_EQ(Check_Screen_Names(*form), std::vector<std::string>{});
     set_params(*form->Params(), extra);
     form->SetOwner_Module_Id("SA");
     form->Perm().Set_Full_Permission();
