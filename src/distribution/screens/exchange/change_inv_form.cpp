@@ -333,6 +333,11 @@ std::string TT_DS_CHANGE_INV::Org_Type() {
   return type.empty() ? "CA" : type;
 }
 
+void TT_DS_CHANGE_INV::Set_Item_Buttons(bool on) {
+  for (const char* name : {"Return_Btn", "New_Btn"})
+    if (QWidget* button = findChild<QWidget*>(name)) button->setEnabled(on);
+}
+
 bool TT_DS_CHANGE_INV::Item_Grids_Have_Rows() {
   for (O_Grid* grid : {f_inv_issue, f_inv_ret})
     for (int row = 1; grid != nullptr && row <= grid->Row_Count(); ++row)
@@ -381,13 +386,13 @@ void TT_DS_CHANGE_INV::DOC_DATEInitData(O_PreControl* Sender) {
 void TT_DS_CHANGE_INV::Valid_Key(O_PreControl* Sender, T_Logic& OK) {
   auto* key = dynamic_cast<O_Control*>(Sender);
   if (key == nullptr) return;
-  for (const char* button : {"Return_Btn", "New_Btn"}) Set_Button_Status(button, kLogicTrue);
+  Set_Item_Buttons(true);
   OK = Execute_Error(Valid_Id(key));
   if (OK != kLogicTrue || RecExist() != kLogicTrue) return;
   // A stored exchange is shown, never changed; deleted only before its
   // shipment's packages are counted.
   Set_Button_Status("SYS_BTN_MODIFY", kLogicFalse);
-  for (const char* button : {"Return_Btn", "New_Btn"}) Set_Button_Status(button, kLogicFalse);
+  Set_Item_Buttons(false);
   const std::string shipment = ctrl_text("DS_SHIPMENT");
   if (!shipment.empty() && !Shipment_Not_Counted(Getsession_id(), shipment))
     Set_Button_Status("SYS_BTN_DELETE", kLogicFalse);

@@ -167,6 +167,8 @@ class TT_DS_CHANGE_INV : public O_DEForm {
   void set_num(const char* name, Decimal value);
   std::string param(const char* name);
   bool Item_Grids_Have_Rows();
+  // The Return and New buttons on or off.
+  void Set_Item_Buttons(bool on);
   // The embedded screen made as this screen keeps it.
   template <class Screen>
   Screen* Make_Inv_Form(std::unique_ptr<Screen>& slot, const char* class_name, const char* id);

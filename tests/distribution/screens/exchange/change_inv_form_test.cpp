@@ -483,6 +483,8 @@ TEST_P(Change_Inv_Test, DeleteFollowsTheShipmentStatus) {
     ASSERT_EQ(put(form, "DS_CHANGE_INV", doc), kLogicTrue) << last_box();
     ASSERT_EQ(form.RecExist(), kLogicTrue);
     EXPECT_FALSE(form.Panel()->btn_enable("SYS_BTN_MODIFY"));
+    for (const char* button : {"Return_Btn", "New_Btn"})
+      EXPECT_FALSE(form.findChild<QWidget*>(button)->isEnabled()) << button;
     EXPECT_EQ(form.Panel()->btn_enable("SYS_BTN_DELETE"), deletable);
     EXPECT_EQ(item_rows(*form.Inv_Ret_Grid()), std::vector<std::string>{"A|0|2|1|1|0|20|30|0"});
     EXPECT_EQ(Num2Text(ctl(form, "INV_RET_TOTAL_BP")->GetAsNum()), "60");
@@ -505,6 +507,11 @@ TEST_P(Change_Inv_Test, TheOpenersPreset) {
   EXPECT_EQ(Trim_Text(ctl(form, "DISTR_ID")->GetAsText()), "120002");
   EXPECT_EQ(form.Opener_Form_Id(), "T_DS_CASH_SHIP");
   EXPECT_EQ(ctl(form, "ORG_INV_ID")->GetDict_ID(), "AR_CASH_INV");
+
+  // DS_NO_OP_EXCHANGE: the screen only shows exchanges.
+  TT_DS_CHANGE_INV& view_only = exchange(LATIN, {{"DS_NO_OP_EXCHANGE", "1"}});
+  EXPECT_FALSE(view_only.Panel()->btn_enable("SYS_BTN_SAVE"));
+  EXPECT_TRUE(form.Panel()->btn_enable("SYS_BTN_SAVE"));
 }
 
 // Both item grids filled, in English and Arabic.
