@@ -454,18 +454,17 @@ void TT_DS_CHANGE_INV::ORG_INV_IDSearch_Query_Filter_Event(O_PreControl* Sender,
 void TT_DS_CHANGE_INV::ORG_INV_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   auto* id = dynamic_cast<O_Control*>(Sender);
   if (id == nullptr) return;
-  // 1.
+  // A credit invoice is exchanged only inside its shipment.
   if (TD_E_ABS_INV::Is_credit_Invoice(Org_Type()) == kLogicTrue && ctrl_text("DS_SHIPMENT").empty()) {
     OK = Execute_Error(kDS_No_Shipment_No);
     return;
   }
-  // 2.
   const std::string org_id = ctrl_text("ORG_INV_ID");
   if (org_id == f_last_org_id) return;
-  // 3.
+  // The invoice held so far is let go before another is looked at.
   vdo::Unlock_Form_Recs(Getsession_id(), Id());
   f_last_org_id.clear();
-  // 4.
+  // The distributor's invoice with the station's prefix (validity filter).
   O_Flds record;
   OK = Execute_Error(Valid_Foreign_Id(id, kLogicTrue, &record));
   if (OK != kLogicTrue) return;
@@ -473,12 +472,11 @@ void TT_DS_CHANGE_INV::ORG_INV_IDValidate(O_PreControl* Sender, T_Logic& OK) {
     Clear_Inv_Forms();
     return;
   }
-  // 5.
   if (const int rc = Check_Shipping_Amount_Inv(org_id); rc != 0) {
     OK = Execute_Error(rc);
     return;
   }
-  // 6., 7.
+  // Held by another screen: refused before anything is taken.
   const std::string dict = id->GetDict_ID();
   if (const int rc = vdo::Check_Rec_In_Use(Getsession_id(), dict, org_id, kLogicFalse); rc != 0) {
     OK = Execute_Error(rc);
@@ -494,18 +492,17 @@ void TT_DS_CHANGE_INV::ORG_INV_IDValidate(O_PreControl* Sender, T_Logic& OK) {
     O_Flds ship_row;
     if (Valid_Foreign_Id(shipment, kLogicFalse, &ship_row) == 0) Fill_Related_Controls(shipment, &ship_row);
   }
-  // 8.
+  // Offers are counted on the original's offer date, else on its date.
   if (O_Control* offer = ctrl("ORG_OFFER_CALC_DATE"); offer != nullptr && !real_date(offer->GetAsDate()))
     offer->SetAsDate(ctrl("ORG_DOC_DATE")->GetAsDate());
   if (ctrl_text("STORE_ID").empty())
     if (O_Control* store = ctrl("STORE_ID")) store->SetAsText(param("DEF_ST"));
-  // 11. The distributor first: the embedded screens take it from here.
+  // The invoice's distributor first: the embedded screens take it from here.
   if (O_Control* distr = ctrl("DISTR_ID"); distr != nullptr && !Trim_Text(record.get_text("DISTR_ID")).empty()) {
     distr->SetAsText(Trim_Text(record.get_text("DISTR_ID")));
     O_Flds distr_row;
     if (Valid_Foreign_Id(distr, kLogicTrue, &distr_row) == 0) Fill_Related_Controls(distr, &distr_row);
   }
-  // 9., 10.
   Clear_Inv_Forms();
   Prepare_Ret_Inv_Form();
   Prepare_New_Inv_Form();
