@@ -417,6 +417,20 @@ TEST_P(Change_Inv_Test, ChoosingTheOriginalInvoice) {
   EXPECT_EQ(other.F_Ret_Inv, nullptr);
   EXPECT_EQ(locks_of("1290000005"), 0);
 
+  // A hostile distributor text reaches both filters as a value: pasted,
+  // it would find the invoice.
+  TT_DS_CHANGE_INV& hostile = exchange();
+  const std::string trick = "120001' Or 'x'='x";
+  ctl(hostile, "DISTR_ID")->SetAsText(trick);
+  messages_.boxes.clear();
+  EXPECT_NE(put(hostile, "ORG_INV_ID", "1290000005"), kLogicTrue);
+  EXPECT_FALSE(shown(kErr_Database)) << last_box();
+  EXPECT_EQ(locks_of("1290000005"), 0);
+  O_Flds search;
+  hostile.ORG_INV_IDSearch_Query_Filter_Event(ctl(hostile, "ORG_INV_ID"), search);
+  EXPECT_EQ(search.get_text("CI_DISTR_ID"), trick);
+  EXPECT_EQ(ctl(hostile, "ORG_INV_ID")->SQL_Where().find("'x'"), std::string::npos);
+
   TT_DS_CHANGE_INV& expense = exchange();
   messages_.boxes.clear();
   EXPECT_NE(choose(expense, "CR", "129000000007", "120000000004"), kLogicTrue);
