@@ -589,14 +589,15 @@ Screen* TT_DS_CHANGE_INV::Make_Inv_Form(std::unique_ptr<Screen>& slot, const cha
   if (form == nullptr) return nullptr;
   made.release();
   slot.reset(form);
-  form->setObjectName(QString::fromStdString(form->objectName().toStdString() + "_1"));
   form->IS_CHANGE_Inv = kLogicTrue;
   form->SetConfirm_Flag_Data_Changed(kLogicFalse);
   form->SetOwner_Module_Id(GetOwner_Module_Id());
   form->Perm().Set_Full_Permission();
   form->Start_Form(form);
   form->F_release_On_Close = false;
+  // Its id; the component name carries "_1" after it.
   form->SetName(id);
+  form->setObjectName(form->objectName() + "_1");
   // Closing the shown screen ends its modal show; it stays alive.
   form->SetOnClose([form](QObject*, T_Close_Action& action) {
     action = caHide;
@@ -622,7 +623,7 @@ TD_E_CR_INV* TT_DS_CHANGE_INV::Get_New_Credit_Inv() {
 void TT_DS_CHANGE_INV::Clear_Inv_Forms() {
   for (TD_E_ABS_INV* form : std::initializer_list<TD_E_ABS_INV*>{F_Ret_Cash_Inv.get(), F_Ret_Credit_Inv.get(),
                                                                  F_New_Cash_Inv.get(), F_New_Credit_Inv.get()})
-    if (form != nullptr) form->Clear_Form();
+    if (form != nullptr) form->Do_Clear_Form(nullptr);
   F_Ret_Inv = nullptr;
   F_New_Inv = nullptr;
   f_ret_saved = Saved_Lines();
@@ -665,7 +666,7 @@ void TT_DS_CHANGE_INV::Prepare_New_Inv_Form() {
                                           : static_cast<TD_E_ABS_INV*>(Get_New_Credit_Inv());
   F_New_Inv = form;
   if (form == nullptr) return;
-  form->Clear_Form();
+  form->Do_Clear_Form(nullptr);
   form->Set_Lang(GetLanguage());
   if (const std::string new_id = ctrl_text("NEW_INV_ID"); !new_id.empty())
     if (auto* c = dynamic_cast<O_Control*>(form->Get_Control("DOC_ID"))) {

@@ -294,11 +294,19 @@ TEST_P(Change_Inv_Test, ReturnedAndNewLinesComeBackFromTheEmbeddedScreens) {
   for (const std::string& line : inv_lines(*form.F_New_Inv)) bag_lines += line.rfind("BAG|", 0) == 0;
   EXPECT_EQ(bag_lines, 1);
 
-  // Clearing releases the invoice and forgets the pair.
+  // Clearing releases the invoice and forgets the pair and its lines; the
+  // same invoice chosen again offers its lines again.
   clear(form);
   EXPECT_EQ(form.F_Ret_Inv, nullptr);
   EXPECT_EQ(form.F_New_Inv, nullptr);
   EXPECT_EQ(locks_of("1290000001"), 0);
+  EXPECT_TRUE(inv_lines(*form.Get_New_Cash_Inv()).empty());
+  EXPECT_TRUE(item_rows(*form.Inv_Issue_Grid()).empty());
+  ASSERT_EQ(choose(form, "CA", "1290000001"), kLogicTrue) << last_box();
+  EXPECT_EQ(inv_lines(*form.F_Ret_Inv).size(), 4u);
+  EXPECT_TRUE(inv_lines(*form.F_New_Inv).empty());
+  EXPECT_EQ(form.F_Ret_Inv->objectName().toStdString(), "RET_CASH_INV_1");
+  EXPECT_EQ(form.F_Ret_Inv->Id(), "RET_CASH_INV");
 }
 
 // A Cancel puts the embedded screen back to what the exchange's grids
