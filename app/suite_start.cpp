@@ -10,6 +10,7 @@
 #include "distribution/documents/branch_stock.h"
 #include "distribution/documents/compensation.h"
 #include "distribution/documents/damage_vou.h"
+#include "distribution/documents/change_inv.h"
 #include "distribution/documents/gl_doc_schema.h"
 #include "distribution/documents/gl_jvr.h"
 #include "distribution/documents/reservation_vou.h"
@@ -34,6 +35,7 @@ void Declare_Suite_Schema() {
   Register_Branch_Stock_Schema();
   Register_Reservation_Schema();
   Register_Compensation_Schema();
+  Register_Change_Inv_Schema();
   Register_SA_Params_Class();
   Register_Plan_Classes();
   Register_Stock_Classes();

@@ -10,6 +10,7 @@
 #include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/multi_issue_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
+#include "distribution/screens/exchange/change_inv_form.h"
 #include "distribution/screens/invoices/invoice_screens.h"
 #include "distribution/screens/items/items_screens.h"
 #include "distribution/screens/network/network_screens.h"
@@ -41,6 +42,7 @@ void Register_Distr_Screens() {
   Register_Sales_Issue_Screen();
   Register_Multi_Issue_Screen();
   Register_Compensate_Screens();
+  Register_Change_Inv_Screen();
 }
 
 }  // namespace vdo

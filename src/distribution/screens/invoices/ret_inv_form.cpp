@@ -295,7 +295,10 @@ void TD_E_Abs_Ret_Inv::ORG_INV_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   OK = Valid_Foreign_Control(id);
   if (OK != kLogicTrue) return;
   const std::string dict = id->GetDict_ID();
-  if (const int rc = vdo::Check_Rec_In_Use(Getsession_id(), dict, org_id, kLogicFalse); rc != 0) {
+  // In an invoice change the exchange screen that embeds this one holds the
+  // source invoice in the registry for both.
+  const bool registry = IS_CHANGE_Inv != kLogicTrue;
+  if (const int rc = registry ? vdo::Check_Rec_In_Use(Getsession_id(), dict, org_id, kLogicFalse) : 0; rc != 0) {
     OK = Refuse(rc);
     return;
   }
@@ -333,7 +336,7 @@ void TD_E_Abs_Ret_Inv::ORG_INV_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   // 7.
   for (int row = grid->Row_Count(); row >= 1; --row) Set_Row_State(row);
   Calc_BP_Totals();
-  vdo::Lock_Rec(Getsession_id(), GetOwner_Module_Id(), dict, Id(), org_id);
+  if (registry) vdo::Lock_Rec(Getsession_id(), GetOwner_Module_Id(), dict, Id(), org_id);
   // 8.
   if (IS_CHANGE_Inv != kLogicTrue)
     for (int row = 1; row <= grid->Row_Count(); ++row)
