@@ -378,7 +378,7 @@ int Delete_Multi_Issue(const std::string& session_id, const Multi_Issue_Doc& doc
 
 int Check_Ship_Paid(const std::string& actual_status) {
   const std::string status = Trim_Text(actual_status);
-  return status == "3" || status == "4" ? kDS_Multi_Ship_Paid : 0;
+  return status == "3" || status == "4" ? kDS_Shipment_Paid : 0;
 }
 
 }  // namespace vdo

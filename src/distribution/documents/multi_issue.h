@@ -36,15 +36,13 @@
 
 #include "core/decimal.h"
 #include "core/lines.h"
+#include "distribution/shipments/shipment_moves.h"
 
 namespace vdo {
 
 // The dictionary of the document number and the screen that owns it.
 inline constexpr const char* kDS_Multi_Issue_Dict = "DS_STOCK_ISSUE_MULTI";
 inline constexpr const char* kDS_Multi_Issue_Screen = "T_DS_STOCK_ISSUE_MULTI";
-// "Shipment is paid": a stored document whose shipment is delivered or
-// paid.
-inline constexpr int kDS_Multi_Ship_Paid = 20036;
 
 // One open invoice line, as the open lines table holds it.
 struct Open_Issue_Line {
