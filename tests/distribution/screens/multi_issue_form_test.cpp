@@ -50,6 +50,7 @@
 #include "grids/grid/table_grid.h"
 #include "kit/message_recorder.h"
 #include "kit/temp_dir.h"
+#include "stock_issue_fixture.h"
 #include "modules/dll_module.h"
 #include "session/periods.h"
 #include "session/perms.h"
@@ -125,50 +126,20 @@ class Fake_Shipment_Screen : public O_DEForm {
 constexpr const char* kFake_Shipment_Json = R"({"Class": "TFAKE_MULTI_SHIP", "Width": 400, "Height": 300,
   "Form_Prop": {"Class": "O_DEFrmProp", "Name": "O_DEFrmProp1", "Id": "T_DS_SHIPMENT"}, "Components": []})";
 
-class Multi_Issue_Form_Test : public Pay_Db_Test {
+class Multi_Issue_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
  protected:
+  Multi_Issue_Form_Test() : Stock_Issue_Screen_Test("vdo_multi_issue", "T_DS_STOCK_ISSUE_MULTI", output_) {}
+
   void SetUp() override {
-    Register_Invoice_Schema();
-    Register_Branch_Stock_Schema();
-    Pay_Db_Test::SetUp();
+    Stock_Issue_Screen_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    ASSERT_TRUE(folder_.ok());
-    session_.path = folder_.path().string() + "/";
-    Register_Edit_Columns();
-    Register_Search_Forms();
-    Register_Distr_Screens();
-    Register_Stock_Classes();
-    testing_distr::Register_Stock_Module();
     Register_Screen<Fake_Shipment_Screen>("TFAKE_MULTI_SHIP", "fake_multi_ship.json", kFake_Shipment_Json);
-    static const bool modules = [] {
-      std::string error;
-      EXPECT_NE(Create_Suite_Module("TAR_SYSTEM", "AR", "AR_Messages", 300, error), nullptr) << error;
-      EXPECT_EQ(Register_Module_By_Id("AR", false), 0);
-      EXPECT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
-      return true;
-    }();
-    (void)modules;
-    saved_today_ = Main_Data().Today_Date;
-    Main_Data().Today_Date = "2024-05-10";
-    saved_prefix_ = DS_Globals().Branch_Prefix;
-    DS_Globals().Branch_Prefix = "12";
-    previous_output_ = Register_Output_Services(&output_);
-    saved_linked_ = std::move(DS_Globals().Linked_Forms_List);
-    DS_Globals().Linked_Forms_List = std::make_unique<TStringList>(TStringList{"T_DS_STOCK_ISSUE_MULTI"});
-    ready_ = true;
   }
   void TearDown() override {
     forms_.clear();
     shipment_.reset();
     TT_DS_Stock_issue_multi::Set_Save_Seam(nullptr);
-    if (ready_) {
-      Register_Output_Services(previous_output_);
-      DS_Globals().Linked_Forms_List = std::move(saved_linked_);
-      Main_Data().Today_Date = saved_today_;
-      DS_Globals().Branch_Prefix = saved_prefix_;
-      Free_Session_Periods(kSession);
-    }
-    Pay_Db_Test::TearDown();
+    Stock_Issue_Screen_Test::TearDown();
   }
   std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 780 + n : 790 + n); }
 
@@ -176,18 +147,7 @@ class Multi_Issue_Form_Test : public Pay_Db_Test {
   // 1/A, B on 1/B, A on 2/A; distributor 120001; shipments SH1 (status
   // "1") and SH3 (delivered).
   void make_company(const std::string& company) {
-    make_pay_company(company);
-    const Table_Schema* in_use = Find_Table_Schema("S_CONCURENCY_TBL");
-    ASSERT_NE(in_use, nullptr);
-    ASSERT_EQ(Apply_Table_Schema(*setup_, physical("S_CONCURENCY_TBL"), Table_Schema_Columns(*in_use), in_use->key), 0);
-    db_->force_Read_Db_Tables();
-    TO_Periods* periods = Get_Session_Periods(kSession, "SA");
-    periods->SetYear_Start("2024-01-01");
-    periods->SetStart_Open(1);
-    periods->SetFirst_Open(1);
-    periods->SetLast_Open(12);
-    add_centre("1", Utf8_To_Cp1256("المركز الأول"), "First centre");
-    add_distr("120001", "", "1", 1, 1, "01");
+    make_stock_company(company);
     run_setup("UPDATE " + physical("DS_DISTR_TBL") + " SET ANAME = DISTR_ID, LNAME = DISTR_ID");
     run_setup("INSERT INTO " + physical("ST_STORES_TBL") +
               " (S_SERIAL, STORE_ID, ANAME, LNAME) VALUES ('1', '0001', 's1', 'Store 1')");
@@ -358,15 +318,10 @@ class Multi_Issue_Form_Test : public Pay_Db_Test {
     form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
   }
 
-  Temp_Dir folder_{"vdo_multi_issue"};
   std::vector<std::unique_ptr<TT_DS_Stock_issue_multi>> forms_;
   std::unique_ptr<Fake_Shipment_Screen> shipment_;
   Message_Recorder messages_;
   Multi_Recording_Output output_;
-  O_Output_Services* previous_output_ = nullptr;
-  std::string saved_today_, saved_prefix_;
-  std::unique_ptr<TStringList> saved_linked_;
-  bool ready_ = false;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Multi_Issue_Form_Test, testing::Values(Engine::sqlite, Engine::mariadb),

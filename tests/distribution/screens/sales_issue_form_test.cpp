@@ -50,6 +50,7 @@
 #include "grids/grid/table_grid.h"
 #include "kit/message_recorder.h"
 #include "kit/temp_dir.h"
+#include "stock_issue_fixture.h"
 #include "modules/dll_module.h"
 #include "session/periods.h"
 #include "session/perms.h"
@@ -94,49 +95,14 @@ class Recording_Output : public O_Output_Services {
   std::vector<std::string> printed;
 };
 
-class Sales_Issue_Form_Test : public Pay_Db_Test {
+class Sales_Issue_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
  protected:
-  void SetUp() override {
-    Register_Invoice_Schema();
-    Register_Branch_Stock_Schema();
-    Pay_Db_Test::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    ASSERT_TRUE(folder_.ok());
-    session_.path = folder_.path().string() + "/";
-    Register_Edit_Columns();
-    Register_Search_Forms();
-    Register_Distr_Screens();
-    Register_Stock_Classes();
-    testing_distr::Register_Stock_Module();
-    static const bool modules = [] {
-      std::string error;
-      EXPECT_NE(Create_Suite_Module("TAR_SYSTEM", "AR", "AR_Messages", 300, error), nullptr) << error;
-      EXPECT_EQ(Register_Module_By_Id("AR", false), 0);
-      EXPECT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
-      return true;
-    }();
-    (void)modules;
-    saved_today_ = Main_Data().Today_Date;
-    Main_Data().Today_Date = "2024-05-10";
-    saved_prefix_ = DS_Globals().Branch_Prefix;
-    DS_Globals().Branch_Prefix = "12";
-    previous_output_ = Register_Output_Services(&output_);
-    // The screens a saved issue clears.
-    saved_linked_ = std::move(DS_Globals().Linked_Forms_List);
-    DS_Globals().Linked_Forms_List = std::make_unique<TStringList>(TStringList{"T_DS_SALES_ISSUE"});
-    ready_ = true;
-  }
+  Sales_Issue_Form_Test() : Stock_Issue_Screen_Test("vdo_sales_issue", "T_DS_SALES_ISSUE", output_) {}
+
   void TearDown() override {
     forms_.clear();
     TT_DS_Sales_Issue::Set_Save_Seam(nullptr);
-    if (ready_) {
-      Register_Output_Services(previous_output_);
-      DS_Globals().Linked_Forms_List = std::move(saved_linked_);
-      Main_Data().Today_Date = saved_today_;
-      DS_Globals().Branch_Prefix = saved_prefix_;
-      Free_Session_Periods(kSession);
-    }
-    Pay_Db_Test::TearDown();
+    Stock_Issue_Screen_Test::TearDown();
   }
   std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 740 + n : 760 + n); }
 
@@ -144,18 +110,7 @@ class Sales_Issue_Form_Test : public Pay_Db_Test {
   // 100 bags; distributors 120001 and 120002; shipments SH1 (prepared), SH2 (status "2"),
   // SH3 (delivered) and SH4 (paid, 10 of 100 open).
   void make_company(const std::string& company) {
-    make_pay_company(company);
-    const Table_Schema* in_use = Find_Table_Schema("S_CONCURENCY_TBL");
-    ASSERT_NE(in_use, nullptr);
-    ASSERT_EQ(Apply_Table_Schema(*setup_, physical("S_CONCURENCY_TBL"), Table_Schema_Columns(*in_use), in_use->key), 0);
-    db_->force_Read_Db_Tables();
-    TO_Periods* periods = Get_Session_Periods(kSession, "SA");
-    periods->SetYear_Start("2024-01-01");
-    periods->SetStart_Open(1);
-    periods->SetFirst_Open(1);
-    periods->SetLast_Open(12);
-    add_centre("1", Utf8_To_Cp1256("المركز الأول"), "First centre");
-    add_distr("120001", "", "1", 1, 1, "01");
+    make_stock_company(company);
     add_distr("120002", "", "1", 1, 2, "02");
     run_setup("UPDATE " + physical("DS_DISTR_TBL") + " SET ANAME = DISTR_ID, LNAME = DISTR_ID");
     run_setup("INSERT INTO " + physical("ST_STORES_TBL") + " (S_SERIAL, STORE_ID, ANAME, LNAME) VALUES ('1', '0001', 's1', 'Store 1')");
@@ -330,14 +285,9 @@ class Sales_Issue_Form_Test : public Pay_Db_Test {
     form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
   }
 
-  Temp_Dir folder_{"vdo_sales_issue"};
   std::vector<std::unique_ptr<TT_DS_Stock_Voucher>> forms_;
   Message_Recorder messages_;
   Recording_Output output_;
-  O_Output_Services* previous_output_ = nullptr;
-  std::string saved_today_, saved_prefix_;
-  std::unique_ptr<TStringList> saved_linked_;
-  bool ready_ = false;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Sales_Issue_Form_Test, testing::Values(Engine::sqlite, Engine::mariadb),

@@ -30,24 +30,10 @@
 #include "distribution/documents/compensation.h"
 #include "distribution/documents/damage_vou.h"
 #include "distribution/invoices/inv_schema.h"
+#include "kit/station_session.h"
 #include "modules/dll_module.h"
 #include "session/session.h"
 #include "session/startup.h"
-
-namespace {
-
-std::string env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-// Bounded, so that a station whose partner died does not hang.
-void wait_for(const std::filesystem::path& file) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace vdo;
@@ -60,11 +46,8 @@ int main(int argc, char** argv) {
   const std::string company = argv[4];
   const std::string station = argv[5];
   const std::filesystem::path barrier = argv[9];
-  std::filesystem::create_directories(folder);
 
-  Set_Instance_Id("T$SA0" + station);
-  Main_Data().single_session = true;
-  if (Start_Session_Subsystem(folder) != 0) return 2;
+  if (!station::Start_Station(folder, station)) return 2;
   Register_Invoice_Schema();
   Register_Compensation_Schema();
   Register_Stock_Classes();
@@ -73,23 +56,7 @@ int main(int argc, char** argv) {
   if (Create_Suite_Module("TST_System", "ST", "St_Message", 1000, error) == nullptr) return 2;
   if (Register_Module_By_Id("ST", false) != 0) return 2;
 
-  T_DB_Data record;
-  record.Driver_Name = engine;
-  if (engine == "SQLITE") {
-    record.Sql_DB_Name = argv[3];
-  } else {
-    const std::string port = env("VDO_TEST_MYSQL_PORT");
-    record.Server_Name = env("VDO_TEST_MYSQL_HOST") + (port.empty() ? "" : ":" + port);
-    record.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
-    record.User_Name = env("VDO_TEST_MYSQL_USER");
-    record.Password = env("VDO_TEST_MYSQL_PASSWORD");
-  }
-  o_session* session = Default_Session();
-  const std::string session_id = Default_Session_Id();
-  record.DB_Path = session->path();
-  session->sys_db_info()->assign_from_db_data(record);
-  session->Setuser_id("S" + station);
-  session->Setcomp_id(company);
+  const std::string session_id = station::Connect_Station_Session(engine, argv[3], "S" + station, company);
 
   O_Data_Table rows;
   Decimal qty;
@@ -98,7 +65,7 @@ int main(int argc, char** argv) {
   if (station == "1") {
     Set_Damage_Voucher_Seam([&] {
       std::ofstream(barrier / "held_1") << "1";
-      wait_for(barrier / "go");
+      station::Wait_For_File(barrier / "go");
       return 0;
     });
   } else {

@@ -35,17 +35,13 @@
 #include "distribution/documents/ship_params.h"
 #include "modules/menu_store.h"
 #include "modules/module_config.h"
+#include "kit/station_session.h"
 #include "session/periods.h"
 #include "session/session.h"
 #include "session/startup.h"
 #include "session/stored_params.h"
 
 namespace {
-
-std::string env(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 class Barrier_Run : public vdo::T_DS_Ship_Post_Run {
  public:
@@ -79,11 +75,8 @@ int main(int argc, char** argv) {
   const std::string company = argv[4];
   const std::string station = argv[5];
   const std::string other = station == "1" ? "2" : "1";
-  std::filesystem::create_directories(folder);
 
-  Set_Instance_Id("T$SA0" + station);
-  Main_Data().single_session = true;
-  if (Start_Session_Subsystem(folder) != 0) return 2;
+  if (!station::Start_Station(folder, station)) return 2;
   Register_GL_Doc_Schema();
   Register_Menu_Store_Schema();
   Register_Params_Schema();
@@ -96,23 +89,7 @@ int main(int argc, char** argv) {
                                      std::pair{"S_SYS_DICT_TBL", "S"}})
     if (O_Table_Info* info = Find_Table_Info_By_Name(name)) info->SetTable_Id(company.substr(1) + letter);
 
-  T_DB_Data record;
-  record.Driver_Name = engine;
-  if (engine == "SQLITE") {
-    record.Sql_DB_Name = argv[3];
-  } else {
-    const std::string port = env("VDO_TEST_MYSQL_PORT");
-    record.Server_Name = env("VDO_TEST_MYSQL_HOST") + (port.empty() ? "" : ":" + port);
-    record.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
-    record.User_Name = env("VDO_TEST_MYSQL_USER");
-    record.Password = env("VDO_TEST_MYSQL_PASSWORD");
-  }
-  o_session* session = Default_Session();
-  const std::string session_id = Default_Session_Id();
-  record.DB_Path = session->path();
-  session->sys_db_info()->assign_from_db_data(record);
-  session->Setuser_id("W" + company + station);
-  session->Setcomp_id(company);
+  const std::string session_id = station::Connect_Station_Session(engine, argv[3], "W" + company + station, company);
   Get_Session_Periods(session_id, "GL")->SetYear_Start("2024-01-01");
   TC_DS_Ship_Params* params = Get_DS_Ship_Params(session_id);
   if (params == nullptr) return 2;
