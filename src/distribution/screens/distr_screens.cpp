@@ -9,6 +9,7 @@
 #include "distribution/screens/documents/form_printers_form.h"
 #include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/multi_issue_form.h"
+#include "distribution/screens/documents/remove_invoices_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
 #include "distribution/screens/exchange/change_inv_form.h"
 #include "distribution/screens/invoices/invoice_screens.h"
@@ -43,6 +44,7 @@ void Register_Distr_Screens() {
   Register_Multi_Issue_Screen();
   Register_Compensate_Screens();
   Register_Change_Inv_Screen();
+  Register_Remove_Invoices_Screen();
 }
 
 }  // namespace vdo
