@@ -83,7 +83,7 @@ std::string Default_To_Date(const std::string& today) {
   // The first day of the month after, less one day.
   int next_year = month == 12 ? year + 1 : year;
   int next_month = month == 12 ? 1 : month + 1;
-  char first[16];
+  char first[32];
   std::snprintf(first, sizeof first, "%04d-%02d-01", next_year, next_month);
   return Add_Days_To_Date(first, -1);
 }
@@ -98,7 +98,12 @@ bool Classify_Item_Line(const T_Clean_Up_Line& line, T_Kept_Line* kept) {
   const Decimal a = clean_up_minus(line.qty, line.ret_qty);
   const Decimal b = clean_up_minus(line.st_qty, line.ret_st_qty);
   if (clean_up_minus(clean_up_minus(a, b), line.stock_qty) <= Decimal()) return true;
-  if (kept != nullptr) *kept = T_Kept_Line{line.item_serial, b, a, line.net_value};
+  if (kept != nullptr) {
+    *kept = T_Kept_Line{line.item_serial, b, a, line.net_value};
+    Decimal total;
+    kept->changed = a != line.qty || b != line.st_qty || Dec_Mul(a, line.net_value, Decimal::kScale, total) != 0 ||
+                    total != line.net_total;
+  }
   return false;
 }
 
@@ -169,21 +174,25 @@ int T_DS_Branch_Clean_Up::Next_Run_Window(const std::string& after) {
 int T_DS_Branch_Clean_Up::Remove_Other_Branches_Inv() {
   caption("مسح فواتير الفروع الأخرى", "Remove other branches invoices");
   text("مسح فواتير الفروع الأخرى", "delete other branches invoices");
-  const Bound_Values bind = window_bind(f_options.loc_id, f_from_date, f_to_date);
   // The lines of the other centres' live invoices, then every header of
-  // theirs in the window.
-  O_Query lines;
-  if (const int rc = Exec_Bound_Lines(
-          lines, f_session_id,
-          {"Delete From &" + std::string(kLines_Tbl),
-           "Where Exists (Select 1 From &" + std::string(kInv_Tbl) + " INV",
-           "  Where INV.FLAG_TYPE = &" + std::string(kLines_Tbl) + ".DOC_TYPE",
-           "    And INV.DOC_ID = &" + std::string(kLines_Tbl) + ".DOC_ID",
-           "    And (INV.VOID < :VOID Or INV.VOID Is Null)", "    And INV.SL_LOC_ID <> :LOC_ID",
-           "    And INV.DOC_DATE >= :FROM_DATE And INV.DOC_DATE <= :TO_DATE)"},
-          bind);
-      rc != 0)
-    return rc;
+  // theirs in the window. The lines are found through the headers (by the
+  // invoice date and the line key) and deleted by serial, so a window costs
+  // what it holds, never a pass over every line of the table.
+  TStringList lines;
+  {
+    O_Query query;
+    if (const int rc = Open_Bound_Lines(
+            query, f_session_id,
+            {"Select TRANS.S_SERIAL From &" + std::string(kInv_Tbl) + " INV, &" + std::string(kLines_Tbl) + " TRANS",
+             " Where TRANS.DOC_TYPE = INV.FLAG_TYPE And TRANS.DOC_ID = INV.DOC_ID",
+             "   And (INV.VOID < :VOID Or INV.VOID Is Null) And INV.SL_LOC_ID <> :LOC_ID",
+             "   And INV.DOC_DATE >= :FROM_DATE And INV.DOC_DATE <= :TO_DATE"},
+            window_bind(f_options.loc_id, f_from_date, f_to_date));
+        rc != 0)
+      return rc;
+    for (; !query.Eof(); query.Next()) lines.push_back(query.Stored_Text("S_SERIAL"));
+  }
+  if (const int rc = Delete_By_Serials(kLines_Tbl, lines); rc != 0) return rc;
   O_Query heads;
   return Exec_Bound_Lines(heads, f_session_id,
                           {"Delete From &" + std::string(kInv_Tbl), "Where SL_LOC_ID <> :LOC_ID",
@@ -220,12 +229,15 @@ int T_DS_Branch_Clean_Up::Load_Invoice_Items() {
   if (const int rc = Open_Bound_Lines(
           query, f_session_id,
           {"Select HEAD.DOC_ID, HEAD.FLAG_TYPE, TRANS.ITEM_ID, TRANS.GIFT_TYPE,",
-           "       TRANS.S_SERIAL As ITEM_SERIAL, HEAD.S_SERIAL As INV_SERIAL, TRANS.QTY, TRANS.ST_QTY, TRANS.NET_VALUE",
+           "       TRANS.S_SERIAL As ITEM_SERIAL, HEAD.S_SERIAL As INV_SERIAL, TRANS.QTY, TRANS.ST_QTY, TRANS.NET_VALUE,",
+           "       TRANS.NET_TOTAL",
            "  From &" + std::string(kInv_Tbl) + " HEAD, &" + std::string(kLines_Tbl) + " TRANS",
            " Where HEAD.DOC_ID = TRANS.DOC_ID And HEAD.FLAG_TYPE = TRANS.DOC_TYPE",
            "   And (HEAD.VOID < :VOID Or HEAD.VOID Is Null)", "   And HEAD.FLAG_TYPE In (:CREDIT, :CASH)",
            "   And HEAD.SL_LOC_ID = :LOC_ID And HEAD.DOC_DATE >= :FROM_DATE And HEAD.DOC_DATE <= :TO_DATE",
-           " Order By HEAD.FLAG_TYPE, HEAD.DOC_ID, TRANS.ITEM_ID"},
+           // The serial last: lines of one item share its returns in the
+           // same order on every engine.
+           " Order By HEAD.FLAG_TYPE, HEAD.DOC_ID, TRANS.ITEM_ID, TRANS.S_SERIAL"},
           bind);
       rc != 0)
     return rc;
@@ -240,6 +252,7 @@ int T_DS_Branch_Clean_Up::Load_Invoice_Items() {
     line.qty = clean_up_dec(query, "QTY");
     line.st_qty = clean_up_dec(query, "ST_QTY");
     line.net_value = clean_up_dec(query, "NET_VALUE");
+    line.net_total = clean_up_dec(query, "NET_TOTAL");
     f_items_data_table.push_back(std::move(line));
   }
   return 0;
@@ -396,7 +409,8 @@ int T_DS_Branch_Clean_Up::Update_Kept_Lines() {
   text("تعديل بيانات الأصناف", "Update Items Data");
   caption("تعديل كميات الفواتير", "Update Invoices Qty");
   for (const T_Kept_Line& kept : f_non_removed_items_data) {
-    if (kept.serial.empty()) continue;
+    // A line that keeps its quantities and total is not written again.
+    if (kept.serial.empty() || !kept.changed) continue;
     Decimal total;
     if (const int rc = Dec_Mul(kept.qty, kept.item_price, Decimal::kScale, total); rc != 0) return rc;
     O_Flds set;

@@ -15,7 +15,8 @@
 //      (QTY − RET_QTY) − (ST_QTY − RET_ST_QTY) − issued is not above 0 is
 //      settled and deleted, an invoice left without lines is deleted, the
 //      folded returns are deleted, and every line kept is rewritten with
-//      QTY − RET_QTY, ST_QTY − RET_ST_QTY and NET_TOTAL = QTY × NET_VALUE.
+//      QTY − RET_QTY, ST_QTY − RET_ST_QTY and NET_TOTAL = QTY × NET_VALUE
+//      (a line whose three values stay as stored is left untouched).
 // A window whose first step fails skips its clean-up; a failed step rolls
 // its own transaction back and the run goes on with the next window, so a
 // stopped run leaves the earlier windows done.
@@ -40,7 +41,7 @@ namespace vdo {
 struct T_Clean_Up_Line {
   std::string flag_type, doc_id, item_id, gift_type;  // gift_type as a whole number text
   std::string item_serial, inv_serial;                // the line's and the invoice's S_SERIAL
-  Decimal qty, st_qty, net_value;
+  Decimal qty, st_qty, net_value, net_total;
   Decimal ret_qty, ret_st_qty, stock_qty;
 };
 
@@ -48,6 +49,7 @@ struct T_Clean_Up_Line {
 struct T_Kept_Line {
   std::string serial;
   Decimal st_qty, qty, item_price;
+  bool changed = true;  // whether QTY, ST_QTY or NET_TOTAL differ from the stored line
 };
 
 // Whether the line is settled (a − b − s ≤ 0, see the header comment);

@@ -216,6 +216,19 @@ TEST_P(Branch_Clean_Up_Test, SettledLinesGoOpenOnesKeepWhatWasSoldLessReturned) 
   }
 }
 
+// Two lines of one item share what came back of it, each up to its own
+// quantity: 2 + 3 sold, 3 returned leaves 2, whatever order they load in.
+TEST_P(Branch_Clean_Up_Test, LinesOfOneItemShareItsReturn) {
+  inv("CA", "D1", "2020-01-10");
+  line("CA", "D1", "A", 2, 0);
+  line("CA", "D1", "A", 3, 0);
+  inv("RC", "RD1", "2020-01-11", "L1", "D1");
+  line("RC", "RD1", "A", 3, 0);
+  EXPECT_EQ(cleaner("2020-03-31", 90).Run().first_failure, 0);
+  EXPECT_EQ(value_of("SELECT SUM(QTY) FROM " + physical("SA_INVOICES_ITEMS_TBL")).substr(0, 1), "2");
+  EXPECT_EQ(invoices(), "CA/D1");
+}
+
 TEST_P(Branch_Clean_Up_Test, WindowsSkipDateGapsAndStopAtTheCutOff) {
   inv("CA", "A1", "2020-01-01");
   inv("CA", "A2", "2020-03-01");
