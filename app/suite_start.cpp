@@ -7,6 +7,7 @@
 #include "distribution/core/gl_classes.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/stock_vouchers.h"
+#include "distribution/documents/branch_inv.h"
 #include "distribution/documents/branch_stock.h"
 #include "distribution/documents/change_inv.h"
 #include "distribution/documents/compensation.h"
@@ -33,6 +34,7 @@ void Declare_Suite_Schema() {
   Register_GL_Doc_Schema();
   Register_Ship_Payment_Schema();
   Register_Branch_Stock_Schema();
+  Register_Branch_Inv_Schema();
   Register_Reservation_Schema();
   Register_Compensation_Schema();
   Register_Change_Inv_Schema();

@@ -24,7 +24,9 @@
 // with its time per line, then the ratios: per line over ours, and ours'
 // time per line at the larger size over the smaller.
 //
-// Usage: branch_clean_up_bench [--lines 20000,200000] [--engine sqlite|mariadb|both]
+// Usage: branch_clean_up_bench [--lines 20000,200000] [--engine sqlite|mariadb|both] [--ours-only 1]
+// With CLEAN_UP_TRACE set, the time of each step of ours goes to the
+// standard error.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,7 @@ using namespace vdo::bench;
 const char* const kTables[] = {"AR_INV_TBL", "SA_INVOICES_ITEMS_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL"};
 constexpr const char* kTo_Date = "2023-12-31";
 constexpr int kDays = 60;
+bool g_ours_only = false;  // --ours-only: the clean-up alone, without the line-by-line run
 
 std::string pad(long n, int width) {
   char text[32];
@@ -314,6 +317,11 @@ Size_Result run_size(const std::string& engine, O_DB_Info& db, long lines) {
     std::exit(1);
   }
   const std::string after_ours = left(c);
+  if (g_ours_only) {
+    std::printf("%s %ld lines: ours %.3f s (%.2f us/line); left %s\n", engine.c_str(), lines, ours, ours * 1e6 / lines,
+                after_ours.c_str());
+    return {lines, ours};
+  }
   write();
   const double rows = per_line(c);
   const std::string after_rows = left(c);
@@ -340,6 +348,13 @@ int run_engine(const std::string& engine, const std::vector<long>& sizes) {
   }
   O_DB_Info& db = *session.services.db;
   if (db.Open_DB() != 0 || db.connection() == nullptr) return 1;
+  if (engine == "mariadb") {
+    // A server whose buffer pool cannot hold the tables reads from disk
+    // instead: the test server's 32 MB does so at 200,000 lines.
+    Db_Result pool;
+    if (db.connection()->select(Sql_Statement("SELECT @@innodb_buffer_pool_size"), pool) && !pool.is_empty())
+      std::printf("mariadb: innodb_buffer_pool_size %s\n", pool.value(0).text.c_str());
+  }
   std::vector<Table_Schema> wanted;
   for (const Table_Schema& s : Table_Schemas())
     for (const char* name : kTables)
@@ -378,6 +393,8 @@ int main(int argc, char** argv) {
       }
     } else if (std::strcmp(argv[i], "--engine") == 0) {
       engine = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--ours-only") == 0) {
+      g_ours_only = std::strcmp(argv[i + 1], "0") != 0;
     }
   }
   Stderr_Log log;

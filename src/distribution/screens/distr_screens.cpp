@@ -5,6 +5,7 @@
 #include "distribution/screens/bonus/bonus_screens.h"
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
+#include "distribution/screens/documents/branch_inv_forms.h"
 #include "distribution/screens/documents/compensate_form.h"
 #include "distribution/screens/documents/form_printers_form.h"
 #include "distribution/screens/documents/sales_issue_form.h"
@@ -45,6 +46,7 @@ void Register_Distr_Screens() {
   Register_Compensate_Screens();
   Register_Change_Inv_Screen();
   Register_Remove_Invoices_Screen();
+  Register_Branch_Inv_Screens();
 }
 
 }  // namespace vdo

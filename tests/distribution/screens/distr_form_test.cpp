@@ -50,6 +50,7 @@
 #include "forms/search/search_form.h"
 #include "forms/toolbars/tool_bars.h"
 #include "grids/columns/edit_columns.h"
+#include "grids/grid/table_grid.h"
 #include "kit/message_recorder.h"
 #include "kit/temp_dir.h"
 #include "session/defaults.h"
