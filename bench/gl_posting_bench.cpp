@@ -41,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "bare_rows.h"
 #include "bench_db.h"
 #include "core/column.h"
 #include "core/decimal.h"
@@ -275,110 +276,6 @@ double per_row(Db_Connection& db, long& written) {
 }
 
 // ---------------------------------------------------------------------------
-// The bare prepared inserts
-
-struct Bare_Table {
-  std::string table;
-  std::vector<std::string> columns;
-  std::vector<std::vector<Column_Value>> rows;
-};
-
-std::string insert_sql(const Bare_Table& t) {
-  std::string columns, marks;
-  for (std::size_t c = 0; c < t.columns.size(); ++c) {
-    columns += (c > 0 ? "," : "") + t.columns[c];
-    marks += c > 0 ? ",?" : "?";
-  }
-  return "INSERT INTO " + physical(t.table) + " (" + columns + ") VALUES (" + marks + ")";
-}
-
-// The rows the posting wrote, read back whole (nulls kept): its voucher
-// lines and its posting records.
-std::vector<Bare_Table> posted_rows(Db_Connection& db) {
-  std::vector<Bare_Table> out;
-  for (const char* table : {"TRANSACTION_TBL", "DS_SHIPMENT_POST_TBL"}) {
-    Bare_Table t{table, {}, {}};
-    Db_Result r;
-    check(db.select(Sql_Statement("SELECT * FROM " + physical(table)), r), "read back");
-    for (const Column_Info& c : r.columns()) t.columns.push_back(c.name);
-    for (r.first(); !r.eof(); r.next()) {
-      std::vector<Column_Value> row;
-      for (int c = 0; c < static_cast<int>(t.columns.size()); ++c) row.push_back(r.value(c));
-      t.rows.push_back(std::move(row));
-    }
-    out.push_back(std::move(t));
-  }
-  return out;
-}
-
-double bare_sqlite(const std::string& file, const std::vector<Bare_Table>& tables) {
-  sqlite3* db = nullptr;
-  check(sqlite3_open(file.c_str(), &db) == SQLITE_OK, "sqlite open");
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  const double elapsed = seconds([&] {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (const Bare_Table& t : tables) {
-      sqlite3_stmt* st = nullptr;
-      check(sqlite3_prepare_v2(db, insert_sql(t).c_str(), -1, &st, nullptr) == SQLITE_OK, "sqlite prepare");
-      for (const std::vector<Column_Value>& row : t.rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-          if (row[c].is_null)
-            sqlite3_bind_null(st, static_cast<int>(c) + 1);
-          else
-            sqlite3_bind_text(st, static_cast<int>(c) + 1, row[c].text.c_str(), static_cast<int>(row[c].text.size()),
-                              SQLITE_STATIC);
-        }
-        check(sqlite3_step(st) == SQLITE_DONE, std::string("sqlite insert: ") + sqlite3_errmsg(db));
-        sqlite3_reset(st);
-      }
-      sqlite3_finalize(st);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  });
-  sqlite3_close(db);
-  return elapsed;
-}
-
-double bare_mariadb(const std::vector<Bare_Table>& tables) {
-  const Connect_Params p = mariadb_params();
-  MYSQL* db = mysql_init(nullptr);
-  check(mysql_real_connect(db, p.host.c_str(), p.user.c_str(), p.password.c_str(), p.database.c_str(), p.port,
-                           nullptr, 0) != nullptr,
-        std::string("MariaDB connect: ") + mysql_error(db));
-  mysql_set_character_set(db, "cp1256");
-  const double elapsed = seconds([&] {
-    mysql_query(db, "START TRANSACTION");
-    for (const Bare_Table& t : tables) {
-      const std::string sql = insert_sql(t);
-      MYSQL_STMT* st = mysql_stmt_init(db);
-      check(mysql_stmt_prepare(st, sql.c_str(), sql.size()) == 0, std::string("MariaDB prepare: ") + mysql_stmt_error(st));
-      std::vector<MYSQL_BIND> binds(t.columns.size());
-      std::vector<unsigned long> lengths(t.columns.size());
-      for (const std::vector<Column_Value>& row : t.rows) {
-        std::memset(binds.data(), 0, binds.size() * sizeof(MYSQL_BIND));
-        for (std::size_t c = 0; c < row.size(); ++c) {
-          if (row[c].is_null) {
-            binds[c].buffer_type = MYSQL_TYPE_NULL;
-            continue;
-          }
-          binds[c].buffer_type = MYSQL_TYPE_STRING;
-          binds[c].buffer = const_cast<char*>(row[c].text.data());
-          lengths[c] = static_cast<unsigned long>(row[c].text.size());
-          binds[c].buffer_length = lengths[c];
-          binds[c].length = &lengths[c];
-        }
-        check(mysql_stmt_bind_param(st, binds.data()) == 0 && mysql_stmt_execute(st) == 0,
-              std::string("MariaDB insert: ") + mysql_stmt_error(st));
-      }
-      mysql_stmt_close(st);
-    }
-    mysql_query(db, "COMMIT");
-  });
-  mysql_close(db);
-  return elapsed;
-}
-
-// ---------------------------------------------------------------------------
 
 // The run with the time of each kind's load noted (its load ends where
 // `After_Load` is called), for the trace.
@@ -426,7 +323,8 @@ Size_Result run_size(const std::string& engine, O_DB_Info& info, const std::stri
   }
   check(rc == 0 && run.Posted_Documents == out.documents && run.Saved_Vouchers.size() == 3,
         engine + " posting (status " + std::to_string(rc) + ", " + std::to_string(run.Posted_Documents) + " posted)");
-  const std::vector<Bare_Table> written = posted_rows(db);
+  // The rows the posting wrote: its voucher lines and its posting records.
+  const std::vector<Bare_Table> written = read_rows(db, {"TRANSACTION_TBL", "DS_SHIPMENT_POST_TBL"});
   long written_rows = 0;
   for (const Bare_Table& t : written) written_rows += static_cast<long>(t.rows.size());
 

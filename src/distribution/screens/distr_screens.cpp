@@ -8,6 +8,7 @@
 #include "distribution/screens/documents/branch_inv_forms.h"
 #include "distribution/screens/documents/compensate_form.h"
 #include "distribution/screens/documents/form_printers_form.h"
+#include "distribution/screens/documents/item_offer_form.h"
 #include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/multi_issue_form.h"
 #include "distribution/screens/documents/remove_invoices_form.h"
@@ -47,6 +48,7 @@ void Register_Distr_Screens() {
   Register_Change_Inv_Screen();
   Register_Remove_Invoices_Screen();
   Register_Branch_Inv_Screens();
+  Register_Item_Offer_Screen();
 }
 
 }  // namespace vdo
