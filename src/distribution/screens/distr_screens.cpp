@@ -6,6 +6,7 @@
 #include "distribution/screens/cash/cash_screens.h"
 #include "distribution/screens/distributors/distributor_screens.h"
 #include "distribution/screens/documents/branch_inv_forms.h"
+#include "distribution/screens/documents/calc_tax_form.h"
 #include "distribution/screens/documents/compensate_form.h"
 #include "distribution/screens/documents/form_printers_form.h"
 #include "distribution/screens/documents/item_offer_form.h"
@@ -49,6 +50,7 @@ void Register_Distr_Screens() {
   Register_Remove_Invoices_Screen();
   Register_Branch_Inv_Screens();
   Register_Item_Offer_Screen();
+  Register_Calc_Tax_Screen();
 }
 
 }  // namespace vdo

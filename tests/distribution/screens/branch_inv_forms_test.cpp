@@ -48,19 +48,8 @@ class Branch_Inv_Forms_Test : public Ship_Screens_Fixture {
     Register_Branch_Inv_Schema();
     Ship_Screens_Fixture::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    for (const char* name : {"SA_INVOICES_ITEMS_TBL", "DS_BRANCH_INV_TBL", "DS_BRANCH_INV_ITEM_TBL"}) {
-      O_Table_Info* info = Find_Table_Info_By_Name(name);
-      const Table_Schema* schema = Find_Table_Schema(name);
-      ASSERT_TRUE(info != nullptr && schema != nullptr) << name;
-      const std::string physical = table(name);
-      setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
-      ASSERT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key, nullptr,
-                                   schema->unique_key, schema->indexes),
-                0)
-          << physical;
-      info->SetTable_Is_Exist(ltNon);
-      tables_.push_back(physical);
-    }
+    for (const char* name : {"SA_INVOICES_ITEMS_TBL", "DS_BRANCH_INV_TBL", "DS_BRANCH_INV_ITEM_TBL"}) make_table(name);
+    if (HasFatalFailure()) return;
     for (const auto& [id, aname, lname] : {std::tuple{"1", "المركز الأول", "First centre"},
                                           std::tuple{"2", "المركز الثاني", "Second centre"}})
       row("SA_SALES_LOCATIONS_TBL", {{"SL_LOC_ID", id}, {"ANAME", Utf8_To_Cp1256(aname)}, {"LNAME", lname}});

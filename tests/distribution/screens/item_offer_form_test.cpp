@@ -26,19 +26,8 @@ class Item_Offer_Form_Test : public Ship_Screens_Fixture {
   void SetUp() override {
     Ship_Screens_Fixture::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    for (const char* name : {"DS_ITEM_OFFER_TBL", "DS_ITEM_CATEGORY_TBL"}) {
-      O_Table_Info* info = Find_Table_Info_By_Name(name);
-      const Table_Schema* schema = Find_Table_Schema(name);
-      ASSERT_TRUE(info != nullptr && schema != nullptr) << name;
-      const std::string physical = table(name);
-      setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
-      ASSERT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key, nullptr,
-                                   schema->unique_key, schema->indexes),
-                0)
-          << physical;
-      info->SetTable_Is_Exist(ltNon);
-      tables_.push_back(physical);
-    }
+    for (const char* name : {"DS_ITEM_OFFER_TBL", "DS_ITEM_CATEGORY_TBL"}) make_table(name);
+    if (HasFatalFailure()) return;
     row("ST_ITEM_TBL", {{"ITEM_ID", "X"}, {"ASHORT", Utf8_To_Cp1256("صابون")}, {"LSHORT", "Soap"},
                         {"PRIZE_TYPE", "1"}, {"PRIZE_ITEM_ID", "G"}, {"OFFER_ITEM_QTY", "3"}, {"PRIZE_ITEM_QTY", "1"},
                         {"PRIZE2_TYPE", "0"}, {"OFFER_INV_BP", "5"}, {"OFFER_FROM_DATE", "2024-03-01"},

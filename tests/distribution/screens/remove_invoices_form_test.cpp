@@ -30,19 +30,8 @@ class Remove_Invoices_Form_Test : public Ship_Screens_Fixture {
     Register_Invoice_Schema();
     Ship_Screens_Fixture::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    for (const char* name : {"SA_INVOICES_ITEMS_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL"}) {
-      O_Table_Info* info = Find_Table_Info_By_Name(name);
-      const Table_Schema* schema = Find_Table_Schema(name);
-      ASSERT_TRUE(info != nullptr && schema != nullptr) << name;
-      const std::string physical = table(name);
-      setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
-      ASSERT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key, nullptr,
-                                   schema->unique_key, schema->indexes),
-                0)
-          << physical;
-      info->SetTable_Is_Exist(ltNon);
-      tables_.push_back(physical);
-    }
+    for (const char* name : {"SA_INVOICES_ITEMS_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL"}) make_table(name);
+    if (HasFatalFailure()) return;
     row("SA_SALES_LOCATIONS_TBL", {{"SL_LOC_ID", "1"}, {"ANAME", Utf8_To_Cp1256("المركز الأول")}, {"LNAME", "First centre"}});
     saved_today_ = Main_Data().Today_Date;
     Main_Data().Today_Date = "2020-12-15";

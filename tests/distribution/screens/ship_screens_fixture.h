@@ -109,18 +109,8 @@ class Ship_Screens_Fixture : public testing_session::Session_Db_Test {
     // A company of the test's own: its tables are the test's alone.
     session_->Setcomp_id(prefix_);
     for (const char* name : kTables) {
-      O_Table_Info* info = Find_Table_Info_By_Name(name);
-      const Table_Schema* schema = Find_Table_Schema(name);
-      ASSERT_TRUE(info != nullptr && schema != nullptr) << name;
-      const std::string physical = Build_Absolute_Table_Name(id_, info);
-      setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
-      ASSERT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key, nullptr,
-                                   schema->unique_key, schema->indexes),
-                0)
-          << physical;
-      info->SetTable_Is_Exist(ltNon);
-      tables_.push_back(physical);
-      made_.push_back(name);
+      make_table(name);
+      if (HasFatalFailure()) return;
     }
     if (session_->sys_db_info()->Connected()) session_->sys_db_info()->force_Read_Db_Tables();
     testing_distr::Fill_GL_Chart([this](const std::string& sql, const Binds& texts) { run(sql, texts); },
@@ -144,6 +134,21 @@ class Ship_Screens_Fixture : public testing_session::Session_Db_Test {
   }
 
   std::string table(const char* name) { return Build_Absolute_Table_Name(id_, Find_Table_Info_By_Name(name)); }
+  // The company's table of that name made afresh (dropped when the test ends).
+  void make_table(const char* name) {
+    O_Table_Info* info = Find_Table_Info_By_Name(name);
+    const Table_Schema* schema = Find_Table_Schema(name);
+    ASSERT_TRUE(info != nullptr && schema != nullptr) << name;
+    const std::string physical = Build_Absolute_Table_Name(id_, info);
+    setup_->execute(Sql_Statement("DROP TABLE IF EXISTS " + physical));
+    ASSERT_EQ(Apply_Table_Schema(*setup_, physical, Table_Schema_Columns(*schema), schema->key, nullptr,
+                                 schema->unique_key, schema->indexes),
+              0)
+        << physical;
+    info->SetTable_Is_Exist(ltNon);
+    tables_.push_back(physical);
+    made_.push_back(name);
+  }
   void run(const std::string& sql, const Binds& texts) {
     Sql_Statement statement(sql);
     for (const auto& [name, value] : texts) statement.bind_text(name, value);
