@@ -124,7 +124,7 @@ bool generate(Db_Connection& db, long lines) {
   for (long i = 0; written < lines; ++i) {
     const std::string type = type_of(i), id = pad(i, 9);
     const int day = static_cast<int>(hash2(i, 5) % 360);
-    const std::string date = Add_Days_To_Date("2023-01-01", day);
+    const std::string date = Add_Days_In_Calendar(GREGORIAN, "2023-01-01", day);
     const long org = is_return(i) ? original_of(i) : -1;
     bool ok = heads.add({text("H" + id), text(type), text(id), text(date), text(centre_of(org >= 0 ? org : i)),
                          text("0"), org >= 0 ? text(pad(org, 9)) : null_value()});

@@ -111,7 +111,7 @@ bool generate(Db_Connection& db, long lines) {
   for (long i = 0; written < lines; ++i) {
     const bool ret = hash2(i, 1) % 10 == 0;
     const std::string type = ret ? "RC" : hash2(i, 2) % 2 == 0 ? "CA" : "CR", id = pad(i, 9);
-    const std::string date = Add_Days_To_Date(kFrom, static_cast<int>(hash2(i, 3) % 30));
+    const std::string date = Add_Days_In_Calendar(GREGORIAN, kFrom, static_cast<int>(hash2(i, 3) % 30));
     bool ok = heads.add({text("H" + id), text(type), text(id), text(date), text("L" + pad(hash2(i, 4) % 20, 2)),
                          text("S" + std::to_string(hash2(i, 5) % 3)), text("0"), text(ret ? "-1" : "1")});
     const int count = ret ? 1 : 1 + static_cast<int>(hash2(i, 6) % 5);

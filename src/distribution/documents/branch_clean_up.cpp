@@ -85,7 +85,7 @@ std::string Default_To_Date(const std::string& today) {
   int next_month = month == 12 ? 1 : month + 1;
   char first[32];
   std::snprintf(first, sizeof first, "%04d-%02d-01", next_year, next_month);
-  return Add_Days_To_Date(first, -1);
+  return Add_Days_In_Calendar(GREGORIAN, first, -1);
 }
 
 std::string Clean_Up_Gift_Key(const std::string& text) {
@@ -165,7 +165,7 @@ int T_DS_Branch_Clean_Up::Next_Run_Window(const std::string& after) {
   const std::string first = query.Eof() ? std::string() : query.AsDate("DOC_DATE");
   if (first.empty() || first == kNo_Date) return kErr_No_Data;
   f_from_date = first;
-  f_to_date = Add_Days_To_Date(f_from_date, f_options.divided_days);
+  f_to_date = Add_Days_In_Calendar(GREGORIAN, f_from_date, f_options.divided_days);
   if (f_to_date > f_options.to_date) f_to_date = f_options.to_date;
   text("جاري تشغيل الفترة ", "Op. is in progress");
   return 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "data/query.h"
@@ -230,6 +231,10 @@ TEST_P(Branch_Clean_Up_Test, LinesOfOneItemShareItsReturn) {
 }
 
 TEST_P(Branch_Clean_Up_Test, WindowsSkipDateGapsAndStopAtTheCutOff) {
+  // Stored dates are Gregorian whatever calendar the program shows.
+  const T_Date_Type shown = Main_Data().Date_Type;
+  Main_Data().Date_Type = HEJRY;
+  EXPECT_EQ(Default_To_Date("2026-12-15"), "2026-09-30");
   inv("CA", "A1", "2020-01-01");
   inv("CA", "A2", "2020-03-01");
   inv("CA", "A3", "2020-05-10");
@@ -243,12 +248,13 @@ TEST_P(Branch_Clean_Up_Test, WindowsSkipDateGapsAndStopAtTheCutOff) {
   EXPECT_EQ(cleaner("2021-12-31").Next_Run_Window("2020-09-01"), kErr_No_Data);
 
   // The whole run goes through the same two windows.
-  std::vector<std::string> shown;
+  std::vector<std::string> shown_windows;
   run.On_Window = [&](int n, const std::string& from, const std::string& to) {
-    shown.push_back(std::to_string(n) + ":" + from + ".." + to);
+    shown_windows.push_back(std::to_string(n) + ":" + from + ".." + to);
   };
   EXPECT_EQ(run.Run().windows, 2);
-  EXPECT_EQ(shown, (std::vector<std::string>{"1:2020-01-01..2020-03-01", "2:2020-05-10..2020-06-30"}));
+  EXPECT_EQ(shown_windows, (std::vector<std::string>{"1:2020-01-01..2020-03-01", "2:2020-05-10..2020-06-30"}));
+  Main_Data().Date_Type = shown;
 }
 
 TEST_P(Branch_Clean_Up_Test, OtherCentresInvoicesGoOnlyWhenAsked) {
