@@ -53,6 +53,15 @@ std::vector<Decimal> sum_by_key(const std::vector<Info_Line_Key>& inv_lines,
 
 std::string Info_Return_Type(const std::string& inv_type) { return Trim_Text(inv_type) == "CA" ? "RC" : "RD"; }
 
+int Load_Invoice_Lines(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
+                       O_Query& query) {
+  return Open_Bound_Lines(query, session_id,
+                          {kItem_Columns, "From &SA_Invoices_Items_Tbl A",
+                           "Left Join &ST_ITEM_TBL C On C.ITEM_ID = A.ITEM_ID", "Where A.DOC_TYPE = :DOC_TYPE",
+                           "And A.DOC_ID = :DOC_ID", "Order By A.COUNTER"},
+                          {{"DOC_TYPE", inv_type}, {"DOC_ID", inv_id}});
+}
+
 int Load_Return_Lines(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
                       O_Query& query) {
   return Open_Bound_Lines(query, session_id,

@@ -35,6 +35,10 @@ inline constexpr const char* kST_Sales_Receipt_Trans_Type = "SL_RC_SLI_I";
 // The return type of an invoice type: "RC" for "CA", "RD" otherwise.
 std::string Info_Return_Type(const std::string& inv_type);
 
+// The invoice's own lines (SA_Invoices_Items_Tbl by DOC_TYPE and DOC_ID)
+// in COUNTER order, with the item's names: the query's status.
+int Load_Invoice_Lines(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
+                       O_Query& query);
 // The three reads (see the header): the query's status.
 int Load_Return_Lines(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
                       O_Query& query);

@@ -48,16 +48,31 @@ int Find_Issue_Voucher(const std::string& session_id, const std::string& inv_typ
   return 0;
 }
 
+int Open_Program_Lines(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
+                       int gift_type, O_Query& query) {
+  return Open_Bound_Lines(query, session_id,
+                          {"Select A.COUNTER, A.ITEM_ID, A.QTY, A.ST_QTY, A.GIFT_TYPE,",
+                           "  C.ANAME As ITEM_ANAME, C.LNAME As ITEM_LNAME",
+                           "From &SA_Invoices_Items_Tbl A", "Left Join &ST_ITEM_TBL C On C.ITEM_ID = A.ITEM_ID",
+                           "Where A.DOC_TYPE = :DOC_TYPE", "And A.DOC_ID = :DOC_ID", "And A.GIFT_TYPE = :GIFT_TYPE",
+                           "Order By A.COUNTER"},
+                          {{"DOC_TYPE", inv_type}, {"DOC_ID", inv_id}, {"GIFT_TYPE", std::to_string(gift_type)}});
+}
+
+int Open_Program_Vouchers(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
+                          O_Query& query) {
+  return Open_Bound_Lines(query, session_id,
+                          {"Select TRANS_TYPE, VOU_ID From &ST_Trans_Headers_Tbl", "Where TRNSF_TYPE = :TRNSF_TYPE",
+                           "And ORG_VOU = :ORG_VOU", "Order By TRANS_TYPE, VOU_ID"},
+                          {{"TRNSF_TYPE", inv_type}, {"ORG_VOU", inv_id}});
+}
+
 int Load_Program_Lines(const std::string& session_id, const Program_Removal& removal,
                        std::vector<Program_Line>& lines) {
   lines.clear();
   O_Query query;
-  if (const int rc = Open_Bound_Lines(query, session_id,
-                                      {"Select ITEM_ID, QTY From &SA_Invoices_Items_Tbl", "Where DOC_TYPE = :DOC_TYPE",
-                                       "And DOC_ID = :DOC_ID", "And GIFT_TYPE = :GIFT_TYPE", "Order By COUNTER"},
-                                      {{"DOC_TYPE", removal.inv_type},
-                                       {"DOC_ID", removal.inv_id},
-                                       {"GIFT_TYPE", gift_text(removal)}});
+  if (const int rc = Open_Program_Lines(session_id, removal.inv_type, removal.inv_id,
+                                        Program_Gift_Type(removal.program_for), query);
       rc != 0)
     return rc;
   for (; !query.Eof(); query.Next()) {
@@ -73,13 +88,7 @@ int Load_Program_Vouchers(const std::string& session_id, const std::string& inv_
                           std::vector<Program_Voucher>& vouchers) {
   vouchers.clear();
   O_Query query;
-  if (const int rc = Open_Bound_Lines(query, session_id,
-                                      {"Select TRANS_TYPE, VOU_ID From &ST_Trans_Headers_Tbl",
-                                       "Where TRNSF_TYPE = :TRNSF_TYPE", "And ORG_VOU = :ORG_VOU",
-                                       "Order By TRANS_TYPE, VOU_ID"},
-                                      {{"TRNSF_TYPE", inv_type}, {"ORG_VOU", inv_id}});
-      rc != 0)
-    return rc;
+  if (const int rc = Open_Program_Vouchers(session_id, inv_type, inv_id, query); rc != 0) return rc;
   for (; !query.Eof(); query.Next())
     vouchers.push_back({Trim_Text(query.AsText("TRANS_TYPE")), Trim_Text(query.AsText("VOU_ID"))});
   return 0;

@@ -31,6 +31,8 @@
 
 namespace vdo {
 
+class O_Query;
+
 // The owner of the removed-program log rows in DS_ISSUE_DEL_TBL.
 inline constexpr const char* kProgram_Del_Owner = "2";
 // Gift types of the two kinds.
@@ -67,6 +69,15 @@ bool Program_Removal_Allowed(const std::string& ds_shipment, const std::string& 
 int Find_Issue_Voucher(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
                        std::string& vou_id, std::string& trans_type);
 
+// Opens, in the caller's query, the invoice lines of the gift type in
+// COUNTER order (COUNTER, ITEM_ID, QTY, ST_QTY, GIFT_TYPE and the item's
+// names as ITEM_ANAME, ITEM_LNAME): the query's status.
+int Open_Program_Lines(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
+                       int gift_type, O_Query& query);
+// Opens the invoice's stock vouchers (TRANS_TYPE, VOU_ID; every type) in
+// type then number order: the query's status.
+int Open_Program_Vouchers(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
+                          O_Query& query);
 // The invoice lines of the kind, in COUNTER order: 0 or the read's status.
 int Load_Program_Lines(const std::string& session_id, const Program_Removal& removal,
                        std::vector<Program_Line>& lines);

@@ -7,6 +7,7 @@
 #include "distribution/screens/distributors/distributor_screens.h"
 #include "distribution/screens/documents/compensate_form.h"
 #include "distribution/screens/documents/form_printers_form.h"
+#include "distribution/screens/documents/inv_tools_forms.h"
 #include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/multi_issue_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
@@ -43,6 +44,7 @@ void Register_Distr_Screens() {
   Register_Multi_Issue_Screen();
   Register_Compensate_Screens();
   Register_Change_Inv_Screen();
+  Register_Inv_Tools_Screens();
 }
 
 }  // namespace vdo
