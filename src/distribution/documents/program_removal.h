@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/decimal.h"
+#include "distribution/shipments/ship_items.h"
 
 namespace vdo {
 
@@ -35,8 +36,8 @@ class O_Query;
 
 // The owner of the removed-program log rows in DS_ISSUE_DEL_TBL.
 inline constexpr const char* kProgram_Del_Owner = "2";
-// Gift types of the two kinds.
-inline constexpr int kProgram_Gift_Type = 8;
+// The activation items' gift type (the program items' is
+// `kProgram_Gift_Type`, shipments/ship_items.h).
 inline constexpr int kActivation_Gift_Type = 11;
 
 // The gift type PROGRAM_FOR removes: 11 for "2", else 8.
