@@ -308,6 +308,19 @@ TEST_P(Inv_Tools_Forms_Test, TheInformationViewFillsItsPagesAndSumsTheVouchers) 
   EXPECT_EQ(rows(form.Grid(2), {"ST_ITEM_ID", "QTY_COL", "ST_Gift_Type", "ST_DOC_ID"}),
             "A/3/0/12000031 A/2/1/12000031 A/2/0/12000032");
   EXPECT_EQ(rows(form.Grid(3), {"RET_ST_ITEM_ID", "RET_QTY_COL", "RET_ST_DOC_ID"}), "A/1/12000033 A/1/12000034");
+
+  // A credit invoice is a number of the credit dictionary: refused as a
+  // cash invoice, shown once the type is "CR"; without returns page 4 is
+  // empty.
+  inv("CR", "1200000009");
+  line("CR", "1200000009", "0001", "P", "4");
+  messages_.clear();
+  EXPECT_EQ(type(form, "Doc_Id", "1200000009"), kLogicFalse);
+  ASSERT_EQ(type(form, "FLAG_TYPE", "CR"), kLogicTrue);
+  EXPECT_EQ(form.ctrl("Doc_Id")->GetDict_ID(), "AR_CREDIT_INV");
+  ASSERT_EQ(type(form, "Doc_Id", "1200000009"), kLogicTrue) << last_box();
+  EXPECT_EQ(rows(form.Grid(0), {"ITEM_ID", "QTY", "ACT_ST_QTY"}), "P/4/0");
+  EXPECT_EQ(rows(form.Grid(3), {"RET_ST_ITEM_ID"}), "");
 }
 
 TEST_P(Inv_Tools_Forms_Test, TheThreeScreensAreGrabbedInBothLanguages) {
