@@ -49,7 +49,8 @@ struct Distr_Move {
   std::set<std::string> moved;  // "type;number" of every invoice moved so far
 };
 
-// The return type of an invoice type: "RC" for "CA", "RD" for any other.
+// The return type of an invoice type: "RC" for "CA", "RD" for any other
+// (the invoice information view reads returns by it too).
 std::string Move_Return_Type(const std::string& inv_type);
 
 // The VOU_ID of the invoice's first sales issue voucher ("SL_IS_SLO_O",

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "data/query.h"
 #include "distribution/core/stock_qty.h"
+#include "distribution/documents/inv_distr_move.h"
 #include "distribution/shipments/bound_lists.h"
 
 namespace vdo {
@@ -51,8 +52,6 @@ std::vector<Decimal> sum_by_key(const std::vector<Info_Line_Key>& inv_lines,
 
 }  // namespace
 
-std::string Info_Return_Type(const std::string& inv_type) { return Trim_Text(inv_type) == "CA" ? "RC" : "RD"; }
-
 int Load_Invoice_Lines(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
                        O_Query& query) {
   return Open_Bound_Lines(query, session_id,
@@ -71,7 +70,7 @@ int Load_Return_Lines(const std::string& session_id, const std::string& inv_type
                            "Left Join &ST_ITEM_TBL C On C.ITEM_ID = A.ITEM_ID",
                            "Where B.ORG_INV_ID = :ORG_INV_ID", "And B.FLAG_TYPE = :RET_TYPE",
                            "Order By A.ITEM_ID, A.DOC_ID"},
-                          {{"ORG_INV_ID", inv_id}, {"RET_TYPE", Info_Return_Type(inv_type)}});
+                          {{"ORG_INV_ID", inv_id}, {"RET_TYPE", Move_Return_Type(inv_type)}});
 }
 
 int Load_Issue_Lines(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
@@ -85,7 +84,7 @@ int Load_Return_Receipt_Lines(const std::string& session_id, const std::string& 
                               const TStringList& return_ids, O_Query& query) {
   const TStringList returns = Distinct_Values(return_ids);
   if (returns.empty()) return 0;
-  Bound_Values bind = {{"TRNSF_TYPE", Info_Return_Type(inv_type)}, {"TRANS_TYPE", kST_Sales_Receipt_Trans_Type}};
+  Bound_Values bind = {{"TRNSF_TYPE", Move_Return_Type(inv_type)}, {"TRANS_TYPE", kST_Sales_Receipt_Trans_Type}};
   const std::string in_list = In_List_Condition("B.ORG_VOU", "RET", returns, bind);
   return Open_Bound_Lines(query, session_id, stock_lines_sql(in_list), bind);
 }

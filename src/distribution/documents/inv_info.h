@@ -11,8 +11,8 @@
 //     ("SL_IS_SLO_O", TRNSF_TYPE;ORG_VOU = the invoice);
 //   - `Load_Return_Receipt_Lines`: the lines of the sales receipt vouchers
 //     ("SL_RC_SLI_I") of the listed returns.
-// The return type of "CA" is "RC", of any other type "RD". Every value is
-// bound.
+// The return type of "CA" is "RC", of any other type "RD"
+// (`Move_Return_Type`, inv_distr_move.h). Every value is bound.
 //
 // `Sum_Issued_Qty` and `Sum_Returned_Receipt_Qty` add the quantities of
 // stock lines up per invoice line, matched by item and gift type (the stock
@@ -31,9 +31,6 @@ class O_Query;
 
 // The stock voucher type of a returned-sales receipt.
 inline constexpr const char* kST_Sales_Receipt_Trans_Type = "SL_RC_SLI_I";
-
-// The return type of an invoice type: "RC" for "CA", "RD" otherwise.
-std::string Info_Return_Type(const std::string& inv_type);
 
 // The invoice's own lines (SA_Invoices_Items_Tbl by DOC_TYPE and DOC_ID)
 // in COUNTER order, with the item's names: the query's status.
