@@ -47,7 +47,7 @@ class Inv_Tools_Forms_Test : public testing_distr::Stock_Issue_Screen_Test {
     forms_.clear();
     Stock_Issue_Screen_Test::TearDown();
   }
-  std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 780 + n : 790 + n); }
+  std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 880 + n : 890 + n); }
 
   // Store 0001; items A, P and BAG; distributors 120001 and 120002;
   // shipments SH1 (prepared) and SH2 (counted).
