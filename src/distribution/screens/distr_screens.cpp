@@ -10,6 +10,7 @@
 #include "distribution/screens/documents/compensate_form.h"
 #include "distribution/screens/documents/form_printers_form.h"
 #include "distribution/screens/documents/item_offer_form.h"
+#include "distribution/screens/documents/inv_tools_forms.h"
 #include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/multi_issue_form.h"
 #include "distribution/screens/documents/remove_invoices_form.h"
@@ -51,6 +52,7 @@ void Register_Distr_Screens() {
   Register_Branch_Inv_Screens();
   Register_Item_Offer_Screen();
   Register_Calc_Tax_Screen();
+  Register_Inv_Tools_Screens();
 }
 
 }  // namespace vdo
