@@ -1094,12 +1094,13 @@ void TT_DS_CHANGE_INV::O_DEFrmProp1Before_Save(T_Logic& Result) {
   Calc_Rest_Qtys();
   Calc_New_Totals();
   rc = Save_Change_Docs(session, docs);
-  // The numbers written go into the header saved next.
+  // The numbers written go into the header saved next; a failed write
+  // leaves no number of a document the rollback takes away.
   for (const auto& [name, id] : {std::pair<const char*, const std::string*>{"INV_RET_INV_ID", &docs.ret_inv_id},
                                  {"RET_ST_DOC_ID", &docs.ret_st_doc_id},
                                  {"NEW_INV_ID", &docs.new_inv_id},
                                  {"NEW_ST_DOC_ID", &docs.new_st_doc_id}})
-    if (O_Control* c = ctrl(name)) c->SetAsText(*id);
+    if (O_Control* c = ctrl(name)) c->SetAsText(rc == 0 ? *id : std::string());
   Result = Execute_Error(rc);
 }
 

@@ -307,6 +307,8 @@ TEST_P(Change_Save_Test, SaveWritesTheFourDocuments) {
   if (GetParam() == Engine::sqlite) {
     form.show();
     grab(form, "change_inv_saved_en");
+    form.Set_Lang(ARABIC);
+    grab(form, "change_inv_saved_ar");
   }
 }
 
@@ -492,6 +494,8 @@ TEST_P(Change_Save_Test, AFailureAtAnyWriteLeavesNothing) {
     }
     EXPECT_NE(save(form), 0);
     Set_Change_Docs_Write_Seam(nullptr);
+    for (const char* name : {"INV_RET_INV_ID", "RET_ST_DOC_ID", "NEW_INV_ID", "NEW_ST_DOC_ID"})
+      EXPECT_EQ(Trim_Text(ctl(form, name)->GetAsText()), "") << name << ": no number of a document rolled back";
     if (write == 5) run_setup("DROP TRIGGER " + trigger);
     expect_nothing_written(org);
     EXPECT_EQ(store(), before);
