@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "distribution/documents/change_inv_save.h"
 #include "distribution/documents/sales_issue.h"
 
 namespace vdo {
@@ -156,6 +157,31 @@ TEST(Change_Inv_Rows, Bags) {
   EXPECT_EQ(Change_Return_Type("CA"), "RC");
   EXPECT_EQ(Change_Return_Type("CR"), "RD");
   EXPECT_EQ(Change_Return_Type("RC"), "");
+}
+
+// The save's BP rule: the new side must carry at least the returned BP,
+// compared exactly on the decimals (no rounding lets 0.01 through).
+TEST(Change_Inv_Rows, NewBPNotBelowReturned) {
+  struct Case {
+    const char* name;
+    const char* returned;
+    const char* added;
+    int status;
+  };
+  const Case cases[] = {
+      {"equal", "75", "75", 0},
+      {"higher", "75", "75.01", 0},
+      {"lower by 0.01", "30.01", "30", kDS_Negative_Total},
+      {"lower by a millionth", "30.000001", "30", kDS_Negative_Total},
+      {"both empty", "0", "0", 0},
+      {"nothing new against a BP", "5", "0", kDS_Negative_Total},
+  };
+  for (const Case& c : cases) {
+    Change_Totals returned, added;
+    returned.bp = D(c.returned);
+    added.bp = D(c.added);
+    EXPECT_EQ(Check_Change_BP(returned, added), c.status) << c.name;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "data/query.h"
+#include "distribution/core/ar_types.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/ship_lookups.h"
@@ -25,17 +26,23 @@
 #include "distribution/invoices/bound_query.h"
 #include "distribution/invoices/inv_returns.h"
 #include "distribution/invoices/inv_voucher.h"
+#include "distribution/screens/grid_order.h"
 #include "distribution/screens/invoices/cash_inv_form.h"
 #include "distribution/screens/invoices/credit_inv_form.h"
 #include "distribution/screens/invoices/ret_inv_form.h"
+#include "distribution/screens/invoices/shower_grids.h"
+#include "distribution/screens/linked_screens.h"
 #include "distribution/screens/lookups/ship_fills.h"
+#include "distribution/shipments/ship_opener.h"
 #include "distribution/shipments/ship_record.h"
+#include "forms/base/report_services.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/editors/editor_kit.h"
 #include "forms/engine/rec_in_use.h"
 #include "forms/screens/screen_class.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
+#include "session/message_boxes.h"
 #include "session/perms.h"
 
 namespace vdo::embedded {
@@ -124,6 +131,11 @@ const O_Form_Handlers& TT_DS_CHANGE_INV::Form_Handlers() const {
     t.Add("STORE_IDInitData", &F::STORE_IDInitData);
     t.Add("LOC_IDInitData", &F::LOC_IDInitData);
     t.Add("DOC_DATEInitData", &F::DOC_DATEInitData);
+    t.Add("O_DEFrmProp1Before_Save", &F::O_DEFrmProp1Before_Save);
+    t.Add("O_DEFrmProp1After_Save", &F::O_DEFrmProp1After_Save);
+    t.Add("O_DEFrmProp1After_Commit", &F::O_DEFrmProp1After_Commit);
+    t.Add("O_DEFrmProp1After_Rollback", &F::O_DEFrmProp1After_Rollback);
+    t.Add("O_DEFrmProp1After_Delete", &F::O_DEFrmProp1After_Delete);
     return t;
   }();
   return table;
@@ -209,8 +221,11 @@ void TT_DS_CHANGE_INV::Make_Grids() {
       column->SetMaster_Col_Id("ITEM_ID");
       column->SetExternal_Ctrl(true);
     }
-    for (const char* id : {"NET_VALUE", "NET_TOTAL", "TOTAL_ITEM_BP", "TOTAL_ITEM_BV"})
+    // The unit values keep the decimals the invoice screens hold them with,
+    // so the BP compared and the documents written lose no fraction.
+    for (const char* id : {"NET_VALUE", "NET_TOTAL", "TOTAL_ITEM_BP", "TOTAL_ITEM_BV", "ITEM_BP", "ITEM_BV", "PRICE"})
       grid->get_column_by_id(id)->SetDecimals(2);
+    grid->get_column_by_id("COST")->SetDecimals(Decimal::kScale);
     for (const char* id : {"QTY", "ST_QTY", "NET_TOTAL", "TOTAL_ITEM_BP"}) {
       grid->get_column_by_id(id)->SetSummed(kLogicTrue);
       grid->get_column_by_id(id)->SetFooter_Draw(kLogicTrue);
@@ -247,6 +262,7 @@ void TT_DS_CHANGE_INV::Make_Grids() {
       column->SetMaster_Col_Id("ITEM_ID");
       column->SetExternal_Ctrl(true);
     }
+    grid->get_column_by_id("ITEM_COST")->SetDecimals(Decimal::kScale);
     grid->get_column_by_id("QTY")->SetSummed(kLogicTrue);
     grid->get_column_by_id("QTY")->SetFooter_Draw(kLogicTrue);
     grid->SetFooter_Draw(kLogicTrue);
@@ -345,7 +361,9 @@ bool TT_DS_CHANGE_INV::Item_Grids_Have_Rows() {
   return false;
 }
 
-std::string TT_DS_CHANGE_INV::Opener_Form_Id() { return Org_Type() == "CA" ? "T_DS_CASH_SHIP" : "T_DS_SHIPMENT"; }
+std::string TT_DS_CHANGE_INV::Opener_Form_Id() {
+  return Org_Type() == "CA" ? kCash_Shipment_Screen_Id : kShipment_Screen_Id;
+}
 
 // ---------------------------------------------------------------------------
 // Start, clear, close
@@ -924,6 +942,14 @@ std::vector<Change_Item_Row> TT_DS_CHANGE_INV::Grid_Item_Rows(O_Grid& grid) {
     r.item_bp = cell_dec(grid, "ITEM_BP", row);
     r.item_bv = cell_dec(grid, "ITEM_BV", row);
     r.item_weight = cell_dec(grid, "ITEM_WEIGHT", row);
+    r.rest_qty = cell_dec(grid, "REST_QTY", row);
+    r.price = cell_dec(grid, "PRICE", row);
+    r.net_value = cell_dec(grid, "NET_VALUE", row);
+    r.cost = cell_dec(grid, "COST", row);
+    r.total_bp = cell_dec(grid, "TOTAL_ITEM_BP", row);
+    r.total_bv = cell_dec(grid, "TOTAL_ITEM_BV", row);
+    r.prize_row_id = Trim_Text(grid.Get_astext("DS_PRIZE_ROW_ID", row));
+    if (grid.get_column_by_id("REL_ID") != nullptr) r.rel_id = Trim_Text(grid.Get_astext("REL_ID", row));
     rows.push_back(r);
   }
   return rows;
@@ -998,6 +1024,175 @@ void TT_DS_CHANGE_INV::Inv_Ret_ITEM_ID_Valid(O_Column* Col, int Row_No, T_Logic&
 
 void TT_DS_CHANGE_INV::Inv_Issue_ITEM_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
   OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicFalse, nullptr));
+}
+
+// ---------------------------------------------------------------------------
+// Save, delete, print and the hand-back
+
+Change_Inv_Docs TT_DS_CHANGE_INV::Screen_Docs() {
+  Change_Inv_Docs docs;
+  docs.module_id = GetOwner_Module_Id().empty() ? "SA" : GetOwner_Module_Id();
+  docs.params = ds_Params.get();
+  docs.org_type = Org_Type();
+  docs.org_inv_id = ctrl_text("ORG_INV_ID");
+  docs.org_ve_date = ctrl("ORG_OFFER_CALC_DATE")->GetAsDate();
+  docs.org_shipment = ctrl_text("INV_DS_SHIPMENT");
+  docs.doc_date = ctrl("DOC_DATE")->GetAsDate();
+  docs.distr_id = ctrl_text("DISTR_ID");
+  docs.store_id = ctrl_text("STORE_ID");
+  docs.loc_id = ctrl_text("LOC_ID");
+  docs.ds_shipment = ctrl_text("DS_SHIPMENT");
+  docs.ship_comp = ctrl_text("DS_SHIPMENT_COMP");
+  docs.ship_place = ctrl_text("DS_SHIPMENT_PLACE");
+  docs.requester = ctrl_text("DISTR_REQUESTER");
+  docs.returned = Grid_Item_Rows(*f_inv_ret);
+  docs.added = Grid_Item_Rows(*f_inv_issue);
+  docs.ret_inv_id = ctrl_text("INV_RET_INV_ID");
+  docs.ret_st_doc_id = ctrl_text("RET_ST_DOC_ID");
+  docs.new_inv_id = ctrl_text("NEW_INV_ID");
+  docs.new_st_doc_id = ctrl_text("NEW_ST_DOC_ID");
+  return docs;
+}
+
+void TT_DS_CHANGE_INV::O_DEFrmProp1Before_Save(T_Logic& Result) {
+  const std::string session = Getsession_id();
+  if (Is_Credit_Doc(Org_Type()) == kLogicTrue && ctrl_text("DS_SHIPMENT").empty()) {
+    Result = Execute_Error(kDS_No_Shipment_No);
+    return;
+  }
+  if (Grid_Item_Rows(*f_inv_ret).empty()) {
+    Result = Execute_Error(kErr_Grid_Empty);
+    return;
+  }
+  // The BP compared and the documents written come from the same rows:
+  // the confirmed grids.
+  Change_Totals ret, added;
+  int rc = Calc_Change_Totals(Grid_Item_Rows(*f_inv_ret), ret);
+  if (rc == 0) rc = Calc_Change_Totals(Grid_Item_Rows(*f_inv_issue), added);
+  if (rc == 0) rc = Check_Change_BP(ret, added);
+  if (rc != 0) {
+    Result = Execute_Error(rc);
+    return;
+  }
+  if (ctrl_text("STORE_ID").empty())
+    if (O_Control* store = ctrl("STORE_ID")) store->SetAsText(param("DEF_ST"));
+  Change_Inv_Docs docs = Screen_Docs();
+  std::string item_text;
+  if (rc = Check_Return_Qty(session, docs, item_text); rc != 0) {
+    if (!item_text.empty()) Show_Message(GetLanguage(), item_text, std::string());
+    Result = Execute_Error(rc);
+    return;
+  }
+  if (F_New_Inv != nullptr && F_Ret_Inv != nullptr && F_New_Inv->Voucher_Grid() != nullptr &&
+      F_Ret_Inv->Voucher_Grid() != nullptr)
+    if (rc = Check_Change_Shower_Share(session, docs.org_type, docs.org_inv_id, ctrl("ORG_DOC_DATE")->GetAsDate(),
+                                       *F_New_Inv->Voucher_Grid(), *F_Ret_Inv->Voucher_Grid(), ds_Params.get());
+        rc != 0) {
+      Result = Execute_Error(rc);
+      return;
+    }
+  Calc_Rest_Qtys();
+  Calc_New_Totals();
+  rc = Save_Change_Docs(session, docs);
+  // The numbers written go into the header saved next; a failed write
+  // leaves no number of a document the rollback takes away.
+  for (const auto& [name, id] : {std::pair<const char*, const std::string*>{"INV_RET_INV_ID", &docs.ret_inv_id},
+                                 {"RET_ST_DOC_ID", &docs.ret_st_doc_id},
+                                 {"NEW_INV_ID", &docs.new_inv_id},
+                                 {"NEW_ST_DOC_ID", &docs.new_st_doc_id}})
+    if (O_Control* c = ctrl(name)) c->SetAsText(rc == 0 ? *id : std::string());
+  Result = Execute_Error(rc);
+}
+
+void TT_DS_CHANGE_INV::O_DEFrmProp1After_Save(T_Logic& Result) {
+  int rc = Check_ICode_Prefix(ctrl_text("DS_CHANGE_INV"));
+  if (rc == 0) rc = Refresh_Change_Inv(Getsession_id(), Screen_Docs());
+  Result = Execute_Error(rc);
+}
+
+void TT_DS_CHANGE_INV::O_DEFrmProp1After_Commit(QObject*) {
+  // A stored exchange is never saved again; only a new one goes on.
+  if (Running_State(foSave) != kLogicTrue || RecExist() == kLogicTrue) return;
+  if (Get_Session_Error_No(Getsession_id()) == 0) Print_Change_Doc();
+  Return_To_Opener();
+  if (!ctrl_text("DS_SHIPMENT").empty()) Clear_Open_Form_By_Id(Id());
+}
+
+void TT_DS_CHANGE_INV::O_DEFrmProp1After_Delete(T_Logic& Result) {
+  Result = Execute_Error(Delete_Change_Docs(Getsession_id(), Screen_Docs()));
+}
+
+void TT_DS_CHANGE_INV::Sort_Stock_Grids() {
+  for (O_Grid* grid : {f_st_ret, f_st_issue}) {
+    Sort_Grid_By_Cols(*grid, "SHELF_NO", "BIN_LOC");
+    grid->update();
+  }
+}
+
+void TT_DS_CHANGE_INV::Print_Change_Doc() {
+  O_Output_Services& output = Output_Services();
+  const std::string remembered = output.Current_Printer();
+  const std::vector<std::string> printers = output.Printer_Names();
+  // The installed printer of the name (case ignored); "" when none.
+  const auto installed = [&printers](const std::string& name) {
+    if (name.empty()) return std::string();
+    for (const std::string& printer : printers)
+      if (Upper_Text(printer) == Upper_Text(name)) return printer;
+    return std::string();
+  };
+  if (param("SA_PRINT_INV") == "1")
+    if (const std::string printer = installed(param("SA_INV_PRINTER")); !printer.empty() && output.Select_Printer(printer))
+      for (const char* layout : {"CHANGE_Inv_Ret_INV", "CHANGE_NEW_INV"}) output.Print_Preprint_Layout(*this, layout, 0);
+  if (param("SA_PRINT_STK") == "1")
+    if (const std::string printer = installed(param("SA_STK_PRINTER")); !printer.empty()) {
+      Sort_Stock_Grids();
+      if (output.Select_Printer(printer))
+        for (const char* layout : {"CHANGE_Inv_Ret_STK", "CHANGE_NEW_STK"})
+          output.Print_Preprint_Layout(*this, layout, 0);
+    }
+  if (!remembered.empty()) output.Select_Printer(remembered);
+}
+
+void TT_DS_CHANGE_INV::Return_To_Opener() {
+  if (ctrl_text("DS_SHIPMENT").empty()) return;
+  O_Form* opener = Find_Open_O_Form(Opener_Form_Id());
+  if (opener == nullptr || opener == this) return;
+  // The number into the column: the row that holds it, else the last row
+  // when empty, else a new row; its cell validated as if entered.
+  const auto hand = [opener](const char* column, const std::string& number) {
+    if (number.empty()) return;
+    O_Custom_Grid* grid = nullptr;
+    for (O_CustomControl* control : std::vector<O_CustomControl*>(opener->Get_Controls()))
+      if (auto* g = dynamic_cast<O_Custom_Grid*>(control); g != nullptr && g->get_column_by_id(column) != nullptr) {
+        grid = g;
+        break;
+      }
+    if (grid == nullptr) return;
+    int row = 0;
+    for (int r = 1; r <= grid->Row_Count() && row == 0; ++r)
+      if (Trim_Text(grid->Get_astext(column, r)) == number) row = r;
+    if (row == 0) {
+      row = grid->Row_Count();
+      if (row == 0 || grid->Empty_Row(row) != kLogicTrue) row = grid->Add_Empty_Row();
+    }
+    grid->Set_astext(column, row, number);
+    grid->Valid_Cell(column, row);
+    grid->update();
+  };
+  hand(kShip_Inv_Doc_Col, ctrl_text("NEW_INV_ID"));
+  hand(kShip_Ret_Inv_Col, ctrl_text("INV_RET_INV_ID"));
+  Save_And_Show_Opener();
+}
+
+void TT_DS_CHANGE_INV::Save_And_Show_Opener() {
+  O_Form* opener = Find_Open_O_Form(Opener_Form_Id());
+  if (opener == nullptr || opener == this) return;
+  // The exchange is committed: the opener's own save reports nothing here.
+  Silent_On();
+  opener->do_Save_Form_Data();
+  Silent_Off();
+  if (!in_hidden_state()) opener->show();
+  hide();
 }
 
 // ---------------------------------------------------------------------------

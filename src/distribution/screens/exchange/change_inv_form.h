@@ -43,6 +43,7 @@
 
 #include "core/decimal.h"
 #include "distribution/documents/change_inv.h"
+#include "distribution/documents/change_inv_save.h"
 #include "forms/screens/de_form.h"
 
 namespace vdo {
@@ -94,6 +95,43 @@ class TT_DS_CHANGE_INV : public O_DEForm {
   void Return_BtnClick(QObject* Sender);
   void New_BtnClick(QObject* Sender);
   void Shipment_form_BtnClick(QObject* Sender);
+  // The save and the delete: the four documents written or deleted in the
+  // save's transaction (distribution/documents/change_inv_save.h).
+  //   before save    20052 a credit exchange without shipment; -1188 no
+  //                  returned row; 20030 new BP below returned BP (the
+  //                  grids' totals, exact); the store's default; the
+  //                  returned quantities (the item's text, then -1176);
+  //                  the shower shares (20076, 20082); then the documents
+  //                  and the hold mark, their numbers into the header.
+  //   after save     the number's prefix (20056, 20057), the shipment's
+  //                  totals, the original's delivered and returned
+  //                  quantities.
+  //   after commit   a new exchange only: printed, handed back to its
+  //                  opener, and every open exchange screen cleared when
+  //                  it names a shipment.
+  //   after delete   the four documents deleted, then the same refresh as
+  //                  after save (the shipment's totals included).
+  void O_DEFrmProp1Before_Save(T_Logic& Result);
+  void O_DEFrmProp1After_Save(T_Logic& Result);
+  void O_DEFrmProp1After_Commit(QObject* Sender);
+  void O_DEFrmProp1After_Rollback(QObject* Sender) { (void)Sender; }
+  void O_DEFrmProp1After_Delete(T_Logic& Result);
+  // The four layouts: the invoices' pair on SA_INV_PRINTER when
+  // SA_PRINT_INV is "1", the stock pair (the stock grids sorted by shelf
+  // and bin) on SA_STK_PRINTER when SA_PRINT_STK is "1"; a printer not
+  // installed skips its pair; the printer selected before comes back.
+  void Print_Change_Doc();
+  // Sorts both stock grids by SHELF_NO, then BIN_LOC.
+  void Sort_Stock_Grids();
+  // With a shipment: the new and return invoice numbers written into the
+  // open opener's INV_DOC_ID and RET_INV_ID columns, then
+  // `Save_And_Show_Opener`.
+  void Return_To_Opener();
+  // The opener saved with message boxes off, shown, and this screen hidden.
+  void Save_And_Show_Opener();
+  // The exchange as its documents need it: the header and the confirmed
+  // rows of the two item grids.
+  Change_Inv_Docs Screen_Docs();
 
   // ---- The embedded screens, each created on first use
   TD_E_RC_INV* Get_Ret_Cash_Inv();
