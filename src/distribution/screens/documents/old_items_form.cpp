@@ -175,8 +175,8 @@ int TT_DS_ST_Issue_Prev::Fill_Old_Items(const std::string& mode) {
     return rc;
   if (mode == "1") return vdo::Check_Old_Items_Stock(lines, Grid_Rows(), bag_item());
   O_Grid* grid = Items_Grid();
-  grid->Clear_grid_data(nullptr);
-  grid->Remove_Empty_Rows();
+  // Its initial data, without the user's clearing question.
+  grid->Init_Data();
   for (const Issue_Row& r : vdo::Fill_Old_Items(lines)) {
     // The grid keeps one empty row when emptied: it takes the first line.
     if (grid->Row_Count() == 0 || !Trim_Text(grid->Get_astext("ID_COL", grid->Row_Count())).empty())

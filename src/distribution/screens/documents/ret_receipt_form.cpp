@@ -128,8 +128,8 @@ void TT_DS_Sales_RECEIVE::DOC_IDValidate(O_PreControl* Sender, T_Logic& OK) {
 
 int TT_DS_Sales_RECEIVE::Fill_From_Return_Invoice() {
   O_Grid* grid = Items_Grid();
-  grid->Clear_grid_data(nullptr);
-  grid->Remove_Empty_Rows();
+  // Its initial data, without the user's clearing question.
+  grid->Init_Data();
   std::vector<Ret_Inv_Line> lines;
   if (const int rc = Read_Return_Inv_Lines(Getsession_id(), ctrl_text("INV_TYPE"), ctrl_text("DOC_ID"), lines);
       rc != 0)
@@ -145,8 +145,7 @@ int TT_DS_Sales_RECEIVE::Fill_From_Return_Invoice() {
     const int row = grid->Row_Count();
     grid->Set_astext("ID_COL", row, line.item_id);
     if (grid->Valid_Cell("ID_COL", row) != kLogicTrue) {
-      grid->Clear_grid_data(nullptr);
-      grid->Remove_Empty_Rows();
+      grid->Init_Data();
       return 0;
     }
     grid->Set_astext("QTY_COL", row, Dec2Text(line.qty));

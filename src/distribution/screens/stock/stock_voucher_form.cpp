@@ -258,6 +258,10 @@ void TT_DS_Stock_Voucher::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
 
 void TT_DS_Stock_Voucher::ID_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
   if (f_grid == nullptr || Trim_Text(f_grid->Get_astext("ID_COL", Row_No)).empty()) return;
+  // Bound to its entry (once the session's dictionaries are there), so
+  // that the item is checked against the items on file: unknown and held
+  // items are refused.
+  if (Col != nullptr) Col->Load_From_Dict();
   OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicFalse, nullptr));
   if (OK == kLogicTrue) Fill_Item_Cells(Row_No);
 }
