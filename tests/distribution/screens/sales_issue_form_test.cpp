@@ -41,6 +41,7 @@
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/screens/distr_screens.h"
 #include "distribution/screens/shipments/ship_form.h"
+#include "distribution/shipments/shipment_moves.h"
 #include "forms/base/report_services.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
