@@ -106,7 +106,7 @@ void TT_DS_ST_Issue_Prev::Add_Line_Columns(O_Grid* grid) {
     column->SetCtrl_Mode(mode);
     column->SetStart_Mode(mode);
   }
-  grid->get_column_by_id("NAME_COL")->SetCol_Width(420);
+  grid->get_column_by_id("NAME_COL")->SetCol_Width(380);
   grid->get_column_by_id("GIFT_TYPE")->SetCol_Width(80);
   grid->get_column_by_id("QTY_COL")->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { QTY_COL_Valid(c, r, ok); });
   grid->Setbefore_load_from_file([this](T_Logic& ok) { ITEMS_GRIDbefore_load_from_file(ok); });

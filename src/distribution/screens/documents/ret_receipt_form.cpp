@@ -80,7 +80,7 @@ void TT_DS_Sales_RECEIVE::Add_Line_Columns(O_Grid* grid) {
     column->SetCtrl_Mode(mode);
     column->SetStart_Mode(mode);
   }
-  grid->get_column_by_id("NAME_COL")->SetCol_Width(420);
+  grid->get_column_by_id("NAME_COL")->SetCol_Width(380);
   grid->get_column_by_id("GIFT_TYPE")->SetCol_Width(80);
 }
 
