@@ -86,26 +86,26 @@ int Update_Ret_Inv_Dlv_Qty(const std::string& session_id, const std::string& inv
   return 0;
 }
 
-int Read_Stored_Receipt(const std::string& session_id, const std::string& vou_id, std::string& inv_type,
-                        std::string& doc_id, std::vector<Receipt_Line>& lines) {
-  inv_type.clear();
-  doc_id.clear();
-  lines.clear();
+int Read_Stored_Voucher(const std::string& session_id, const std::string& trans_type, const std::string& vou_id,
+                        Stored_Voucher& voucher) {
+  voucher = Stored_Voucher();
   O_Query header;
   if (const int rc = Open_Bound(header, session_id,
-                                {"Select TRNSF_TYPE, ORG_VOU From &ST_TRANS_HEADERS_TBL",
+                                {"Select TRNSF_TYPE, ORG_VOU, CUS_VEN_ID From &ST_TRANS_HEADERS_TBL",
                                  "Where TRANS_TYPE = :TRANS_TYPE And VOU_ID = :VOU_ID"},
-                                {{"TRANS_TYPE", kSA_Ret_Receipt_Type}, {"VOU_ID", vou_id}});
+                                {{"TRANS_TYPE", trans_type}, {"VOU_ID", vou_id}});
       rc != 0)
     return rc;
   if (header.Eof()) return 0;
-  inv_type = Trim_Text(header.AsText("TRNSF_TYPE"));
-  doc_id = Trim_Text(header.AsText("ORG_VOU"));
+  voucher.inv_type = Trim_Text(header.AsText("TRNSF_TYPE"));
+  voucher.doc_id = Trim_Text(header.AsText("ORG_VOU"));
+  voucher.distr_id = Trim_Text(header.AsText("CUS_VEN_ID"));
+  header.Close();
   O_Query query;
   if (const int rc = Open_Bound(query, session_id,
                                 {"Select ITEM_ID, RATIO, QTY From &ST_TRANS_DETAILS_TBL",
                                  "Where TRANS_TYPE = :TRANS_TYPE And VOU_ID = :VOU_ID", "Order By COUNTER"},
-                                {{"TRANS_TYPE", kSA_Ret_Receipt_Type}, {"VOU_ID", vou_id}});
+                                {{"TRANS_TYPE", trans_type}, {"VOU_ID", vou_id}});
       rc != 0)
     return rc;
   for (; !query.Eof(); query.Next()) {
@@ -113,7 +113,7 @@ int Read_Stored_Receipt(const std::string& session_id, const std::string& vou_id
     line.item_id = Trim_Text(query.AsText("ITEM_ID"));
     line.gift_type = receipt_gift(query, "RATIO");
     line.qty = receipt_dec(query, "QTY");
-    lines.push_back(std::move(line));
+    voucher.lines.push_back(std::move(line));
   }
   return 0;
 }

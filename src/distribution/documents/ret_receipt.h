@@ -62,9 +62,17 @@ int Read_Return_Inv_Lines(const std::string& session_id, const std::string& inv_
 int Update_Ret_Inv_Dlv_Qty(const std::string& session_id, const std::string& inv_type, const std::string& doc_id,
                            const std::vector<Receipt_Line>& lines, int flag);
 
-// The stored receipt `vou_id`: the return it names and its lines as stored.
-// 0 (nothing when it is not stored), or the read's status.
-int Read_Stored_Receipt(const std::string& session_id, const std::string& vou_id, std::string& inv_type,
-                        std::string& doc_id, std::vector<Receipt_Line>& lines);
+// A stock voucher as stored: the document it names (TRNSF_TYPE, ORG_VOU),
+// its distributor (CUS_VEN_ID) and its lines (item, RATIO, QTY) in COUNTER
+// order.
+struct Stored_Voucher {
+  std::string inv_type, doc_id, distr_id;
+  std::vector<Receipt_Line> lines;
+};
+// The stored voucher `trans_type`;`vou_id`, read in the caller's
+// transaction. 0 (`voucher` empty when it is not stored), or the read's
+// status.
+int Read_Stored_Voucher(const std::string& session_id, const std::string& trans_type, const std::string& vou_id,
+                        Stored_Voucher& voucher);
 
 }  // namespace vdo

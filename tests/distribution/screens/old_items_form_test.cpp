@@ -235,6 +235,12 @@ TEST_P(Old_Items_Form_Test, TheOpenRemainderIsIssuedSpreadOverTheOpenRowsAndTake
   ASSERT_EQ(load(issue, id), kLogicTrue) << last_box();
   EXPECT_EQ(grid_text(issue), "A/0=5 B/0=4 BAG/9=3");
   EXPECT_FALSE(button_on(issue, "SYS_BTN_MODIFY"));
+  // Saved again all the same: delivered once, not twice.
+  ASSERT_EQ(save(issue), 0) << last_box();
+  EXPECT_EQ(dlv("120001", "A"), "S0=4 S1=2 S2=3");
+  EXPECT_EQ(dlv("120001", "B"), "S3=2 S4=3");
+  EXPECT_EQ(store("A"), "15");
+  ASSERT_EQ(load(issue, id), kLogicTrue) << last_box();
   messages_.answer(kLogicTrue);
   ASSERT_EQ(issue.Delete_Form_Data(), kLogicTrue) << last_box();
   EXPECT_EQ(dlv("120001", "A"), "S0=4 S1=0 S2=0");

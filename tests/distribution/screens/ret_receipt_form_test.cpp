@@ -275,6 +275,18 @@ TEST_P(Ret_Receipt_Form_Test, RefusalsLeaveNothing) {
   EXPECT_EQ(save(receipt), kST_Items_Grid_Empty);
   EXPECT_TRUE(shown(kST_Items_Grid_Empty)) << last_box();
 
+  // Another receipt of the return saved between the fill and the save:
+  // 20013 from inside the save, nothing written.
+  ret("RC", "1200000007", {{"A", "1", "0"}});
+  ASSERT_EQ(choose(receipt, "RC", "1200000007"), kLogicTrue) << last_box();
+  run_setup("INSERT INTO " + physical("ST_TRANS_HEADERS_TBL") +
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, TRNSF_TYPE, ORG_VOU, STORE_ID) VALUES "
+            "('X2', 'SL_RC_SLI_I', 'X2', 'RC', '1200000007', '0001')");
+  EXPECT_EQ(save(receipt), kDS_Inv_Has_Stock_Voucher);
+  EXPECT_EQ(dlv("RC", "1200000007"), "A/0=0");
+  run_setup("DELETE FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE VOU_ID = 'X2'");
+  EXPECT_EQ(receipt_rows(), 0);
+
   // A return line gone between the fill and the save: the save refuses
   // and rolls back the voucher and the lines it had already lowered.
   ret("RC", "1200000005", {{"A", "2", "0"}, {"B", "1", "0"}});

@@ -15,6 +15,7 @@
 #include "data/record_reads.h"
 #include "distribution/core/stock_qty.h"
 #include "distribution/documents/branch_stock.h"
+#include "distribution/documents/ret_receipt.h"
 #include "forms/base/form_prop.h"
 #include "forms/base/open_forms.h"
 #include "forms/definitions/form_classes.h"
@@ -143,7 +144,7 @@ void TT_DS_ST_Issue_Prev::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   const std::string distr = control->Empty_Data() == kLogicTrue ? "" : Trim_Text(control->GetAsText());
   O_Flds keys, found;
   keys.Add_Text_Fld("DISTR_ID", distr);
-  const int rc = Get_Table_Rec(Getsession_id(), "DS_PREV_DISTR_ITEM_TBL", &keys, &found, "");
+  const int rc = distr.empty() ? 0 : Get_Table_Rec(Getsession_id(), "DS_PREV_DISTR_ITEM_TBL", &keys, &found, "");
   OK = Execute_Error(rc == 0 ? 0 : kErr_No_Data);
   if (auto* name = dynamic_cast<O_Control*>(Get_Control("DISTR_NAME"))) {
     name->SetAText(OK == kLogicTrue ? found.AsText("ANAME") : "");
@@ -232,6 +233,16 @@ int TT_DS_ST_Issue_Prev::Prepare_Stock_Save() {
   // ends; the balance check after the lines are written counts what it
   // wrote.
   if (rc == 0) rc = Lock_Stock_Items(Getsession_id(), Line_Items());
+  // A stored voucher saved again first gives back what its stored lines
+  // delivered, so that the lines are delivered once.
+  if (rc == 0 && RecExist() == kLogicTrue) {
+    Stored_Voucher stored;
+    rc = Read_Stored_Voucher(Getsession_id(), Trans_Type(), ctrl_text("VOU_ID"), stored);
+    std::vector<Issue_Row> rows;
+    for (const Receipt_Line& line : stored.lines) rows.push_back({line.item_id, line.gift_type, line.qty, {}});
+    if (rc == 0)
+      rc = vdo::Mark_Old_Items_Delivered(Getsession_id(), stored.distr_id, rows, bag_item(), 0, f_short_item);
+  }
   return rc;
 }
 

@@ -10,6 +10,7 @@
 #include "core/field_list.h"
 #include "core/session_info.h"
 #include "core/text.h"
+#include "distribution/documents/sales_issue.h"
 #include "distribution/invoices/inv_voucher.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/screens/screen_class.h"
@@ -170,14 +171,16 @@ int TT_DS_Sales_RECEIVE::Update_Ret_Inv_Dlv_Qty(int flag) {
 // Save and delete
 
 int TT_DS_Sales_RECEIVE::Prepare_Stock_Save() {
-  if (RecExist() != kLogicTrue) return 0;
+  const std::string session = Getsession_id();
+  // From here another station saving a receipt of this return waits until
+  // this save ends, and then finds this one.
+  if (const int rc = Lock_Issue_Invoice(session, ctrl_text("INV_TYPE"), ctrl_text("DOC_ID"), {}); rc != 0) return rc;
+  if (RecExist() != kLogicTrue) return Check_Ret_Inv_Voucher(session, ctrl_text("INV_TYPE"), ctrl_text("DOC_ID"));
   // What the voucher took as it is stored, read inside the save's
   // transaction, goes back before the new lines take theirs.
-  std::string inv_type, doc_id;
-  std::vector<Receipt_Line> stored;
-  if (const int rc = Read_Stored_Receipt(Getsession_id(), ctrl_text("VOU_ID"), inv_type, doc_id, stored); rc != 0)
-    return rc;
-  return vdo::Update_Ret_Inv_Dlv_Qty(Getsession_id(), inv_type, doc_id, stored, 0);
+  Stored_Voucher stored;
+  if (const int rc = Read_Stored_Voucher(session, Trans_Type(), ctrl_text("VOU_ID"), stored); rc != 0) return rc;
+  return vdo::Update_Ret_Inv_Dlv_Qty(session, stored.inv_type, stored.doc_id, stored.lines, 0);
 }
 
 void TT_DS_Sales_RECEIVE::O_DEFrmProp1After_Save(T_Logic& OK) {
