@@ -8,7 +8,11 @@
 // without a database, the fill, its check and the identity card rule.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/decimal.h"
@@ -18,6 +22,8 @@
 #include "distribution/documents/old_items.h"
 #include "distribution/documents/ret_receipt.h"
 #include "distribution/invoices/inv_schema.h"
+#include "kit/station_process.h"
+#include "kit/temp_dir.h"
 
 namespace vdo {
 namespace {
@@ -203,6 +209,43 @@ TEST_P(Stock_Returns_Test, OldItemsAreSpreadOldestFirstAndTakenBackNewestFirst) 
   // The bag item is never written back.
   ASSERT_EQ(Mark_Old_Items_Delivered(kSession, "D'1", {{"C", 9, returns_dec("2"), {}}}, "C", 1, short_item), 0);
   EXPECT_EQ(old_dlv("D'1"), "S0=4 S1=2 S2=0.5 S3=3 S4=0");
+}
+
+// Two stations (station/old_items_station.cpp, separate processes) deliver
+// the same 5 open units of A; the first is held inside its transaction,
+// its rows written, until the second has started. On MariaDB the second
+// waits for the item's row lock, on one SQLite file for the write lock;
+// either way it then finds the rows closed and is refused. No row is
+// delivered beyond its QTY.
+TEST_P(Stock_Returns_Test, TwoStationsCannotDeliverTheSameOldItemsTwice) {
+  item("A");
+  owed("S1", "D1", "A", "2", "0");
+  owed("S2", "D1", "A", "3", "0");
+  Temp_Dir folders("vdo_old_items_stations");
+  const std::filesystem::path barrier = folders.file("barrier");
+  std::filesystem::create_directories(barrier);
+  const auto wait_for = [](const std::filesystem::path& file) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(file))
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      else std::this_thread::yield();
+    return true;
+  };
+  Station_Process stations[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ASSERT_TRUE(stations[i].start(VDO_OLD_ITEMS_STATION, {folders.file("station" + n), record_.Driver_Name,
+                                                          record_.Sql_DB_Name, session_.comp, n, barrier.string()}));
+  }
+  EXPECT_TRUE(wait_for(barrier / "held_1")) << "the first station wrote its rows";
+  std::ofstream(barrier / "save_2") << "save";
+  EXPECT_TRUE(wait_for(barrier / "ready_2"));
+  std::ofstream(barrier / "go") << "go";
+  std::vector<std::string> outputs(2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(stations[i].finish(outputs[i]), 0) << outputs[i];
+  EXPECT_NE(outputs[0].find("status 0\n"), std::string::npos) << outputs[0];
+  EXPECT_NE(outputs[1].find("status 1219\n"), std::string::npos) << outputs[1];
+  EXPECT_EQ(old_dlv("D1"), "S1=2 S2=3");
 }
 
 TEST(Old_Items_Rules, TheFillTheCheckAndTheIdentityCard) {
