@@ -89,7 +89,7 @@ class Old_Items_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
   }
 
   TT_DS_ST_Issue_Prev& open(T_Language language = LATIN, const std::string& bag = "BAG",
-                            const std::string& bag_bp = "0") {
+                            const std::string& bag_bp = "0", const std::string& no_op = "0") {
     std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TT_DS_ST_Issue_Prev", nullptr, kSession);
     auto* form = dynamic_cast<TT_DS_ST_Issue_Prev*>(made.get());
     EXPECT_NE(form, nullptr) << (log_.entries.empty() ? "" : log_.entries.back());
@@ -103,6 +103,7 @@ class Old_Items_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
                                       {"DS_BAG_ITEM", bag},
                                       {"DS_BAG_BP", bag_bp},
                                       {"DS_SHOW_ORDER_IN_INVOICE", "0"},
+                                      {"DS_NO_OP_ST_ISSUE", no_op},
                                       {"SA_PRINT_STK", "1"},
                                       {"SA_STK_PRINTER", "Store Printer"}})
       params.Set_Param_Text(name, value);
@@ -336,6 +337,15 @@ TEST_P(Old_Items_Form_Test, TheRecordInUseRegistryIsLeftAlone) {
     ASSERT_EQ(Unlock_Form_Recs(kSession, "T_OTHER_SCREEN"), 0);
   }
   Main_Sys_Params().Setuse_concurency(before);
+}
+
+// "No Operations for Stock Issue": the screen only shows.
+TEST_P(Old_Items_Form_Test, WithoutStockOperationsTheScreenOnlyShows) {
+  make_company(comp(6));
+  TT_DS_ST_Issue_Prev& issue = open(LATIN, "BAG", "0", "1");
+  for (const char* button : {"SYS_BTN_SAVE", "SYS_BTN_MODIFY", "SYS_BTN_DELETE"})
+    EXPECT_FALSE(button_on(issue, button)) << button;
+  EXPECT_TRUE(button_on(open(), "SYS_BTN_SAVE"));
 }
 
 TEST_P(Old_Items_Form_Test, GrabsInBothLanguages) {

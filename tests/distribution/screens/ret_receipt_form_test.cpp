@@ -23,6 +23,7 @@
 #include "distribution/core/doc_numbering.h"
 #include "distribution/core/sa_params.h"
 #include "forms/definitions/form_classes.h"
+#include "forms/toolbars/tool_bars.h"
 #include "grids/grid/table_grid.h"
 #include "kit/message_recorder.h"
 #include "session/perms.h"
@@ -98,7 +99,7 @@ class Ret_Receipt_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     }
   }
 
-  TT_DS_Sales_RECEIVE& open(T_Language language = LATIN) {
+  TT_DS_Sales_RECEIVE& open(T_Language language = LATIN, bool view_only = false) {
     std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TT_DS_Sales_RECEIVE", nullptr, kSession);
     auto* form = dynamic_cast<TT_DS_Sales_RECEIVE*>(made.get());
     EXPECT_NE(form, nullptr) << (log_.entries.empty() ? "" : log_.entries.back());
@@ -108,6 +109,7 @@ class Ret_Receipt_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     TC_SA_Params& params = *form->Sa_Params();
     params.Set_Param_Text("DEF_ST", "0001");
     params.Set_Param_Text("DEF_SL_LOC", "1");
+    params.Set_Param_Text("DS_NO_OP_ST_ISSUE", view_only ? "1" : "0");
     session_.error_no = 0;
     form->SetOwner_Module_Id("SA");
     form->Perm().Set_Full_Permission();
@@ -297,6 +299,16 @@ TEST_P(Ret_Receipt_Form_Test, RefusalsLeaveNothing) {
   EXPECT_EQ(dlv("RC", "1200000005"), "A/0=0");
   EXPECT_EQ(receipt_rows(), 0);
   EXPECT_EQ(store("A"), "5");
+}
+
+// "No Operations for Stock Issue": the screen only shows.
+TEST_P(Ret_Receipt_Form_Test, WithoutStockOperationsTheScreenOnlyShows) {
+  make_company(comp(5));
+  TT_DS_Sales_RECEIVE& receipt = open(LATIN, true);
+  for (const char* button : {"SYS_BTN_SAVE", "SYS_BTN_MODIFY", "SYS_BTN_DELETE"})
+    EXPECT_FALSE(receipt.Panel()->btn_enable(button)) << button;
+  TT_DS_Sales_RECEIVE& normal = open();
+  EXPECT_TRUE(normal.Panel()->btn_enable("SYS_BTN_SAVE"));
 }
 
 TEST_P(Ret_Receipt_Form_Test, GrabsInBothLanguages) {
