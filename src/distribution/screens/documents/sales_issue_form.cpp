@@ -31,7 +31,6 @@
 #include "forms/screens/screen_class.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
-#include "session/perms.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_t_ds_sales_issue_json;
@@ -173,10 +172,7 @@ void TT_DS_Sales_Issue::O_DEFrmProp1StartForm(QObject* Sender) {
   Link_Shipment_Form();
   if (f_shipment_form.isNull())
     if (QWidget* button = findChild<QWidget*>("Shipment_form_Btn")) button->hide();
-  if (param("DS_NO_OP_ST_ISSUE") == "1") {
-    Perm().Set_no_Permission();
-    Set_Data_Entry_Buttons(kLogicFalse);
-  }
+  if (param("DS_NO_OP_ST_ISSUE") == "1") set_no_permission();
 }
 
 O_Form* TT_DS_Sales_Issue::Get_Shipment_Form() {

@@ -21,7 +21,8 @@
 //   After_Save   the branch prefix of VOU_ID (20056, 20057), then
 //                `Check_Saved_Stock` (the balance check, 1001);
 //                a refusal rolls the voucher back whole.
-// Lines of a voucher already on disk cannot be deleted.
+// Lines of a voucher already on disk cannot be deleted. The issues' bag
+// line (gift type 9, sized by `Bag_Qty`) is placed by `Replace_Bag_Line`.
 #pragma once
 
 #include <memory>
