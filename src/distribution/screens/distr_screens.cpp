@@ -14,6 +14,8 @@
 #include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/multi_issue_form.h"
 #include "distribution/screens/documents/remove_invoices_form.h"
+#include "distribution/screens/documents/old_items_form.h"
+#include "distribution/screens/documents/ret_receipt_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
 #include "distribution/screens/exchange/change_inv_form.h"
 #include "distribution/screens/invoices/invoice_screens.h"
@@ -46,6 +48,8 @@ void Register_Distr_Screens() {
   Register_Sales_Order_Screens();
   Register_Sales_Issue_Screen();
   Register_Multi_Issue_Screen();
+  Register_Sales_Receive_Screen();
+  Register_Old_Items_Issue_Screen();
   Register_Compensate_Screens();
   Register_Change_Inv_Screen();
   Register_Remove_Invoices_Screen();

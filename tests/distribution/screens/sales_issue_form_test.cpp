@@ -62,39 +62,7 @@ namespace {
 using testing_distr::Engine;
 using testing_distr::Pay_Db_Test;
 
-// What was printed: each layout with the grid's lines as the screen held
-// them when it printed.
-class Recording_Output : public O_Output_Services {
- public:
-  std::vector<std::string> Printer_Names() override { return {"Counter Printer", "Store Printer"}; }
-  std::string Current_Printer() override { return current; }
-  bool Select_Printer(const std::string& name) override {
-    for (const std::string& p : Printer_Names())
-      if (p == name) return current = name, true;
-    return false;
-  }
-  T_Logic Print_Preprint_Layout(U_Abs_form& form, const std::string& layout, int copies) override {
-    (void)copies;
-    printed.push_back(layout + "@" + current + lines_of(form));
-    return kLogicTrue;
-  }
-  T_Logic Print_Form_Preprint(U_Abs_form& form, int copies) override {
-    (void)copies;
-    printed.push_back("own" + lines_of(form));
-    return kLogicTrue;
-  }
-  static std::string lines_of(U_Abs_form& form) {
-    auto* screen = dynamic_cast<TT_DS_Stock_Voucher*>(&form);
-    std::string out;
-    if (screen == nullptr) return out;
-    for (int row : screen->Item_Rows())
-      out += " " + Trim_Text(screen->Items_Grid()->Get_astext("ID_COL", row)) + "=" +
-             Dec2Text(screen->Cell_Dec("QTY_COL", row));
-    return out;
-  }
-  std::string current = "Counter Printer";
-  std::vector<std::string> printed;
-};
+using Recording_Output = testing_distr::Recording_Stock_Output;
 
 class Sales_Issue_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
  protected:

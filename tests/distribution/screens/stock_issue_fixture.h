@@ -4,7 +4,8 @@
 // branch prefix to "12"; the test's own output services; the screen the
 // save clears listed as the one linked screen. `make_stock_company` makes
 // the company with the record-in-use table, the sales periods of 2024,
-// centre "1" and distributor 120001.
+// centre "1" and distributor 120001. `Recording_Stock_Output` is the print
+// sink the tests give it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/codec.h"
 #include "core/globals.h"
@@ -25,14 +27,50 @@
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/stock/stock_voucher_form.h"
 #include "forms/base/report_services.h"
 #include "forms/search/search_form.h"
 #include "grids/columns/edit_columns.h"
+#include "grids/grid/table_grid.h"
 #include "kit/temp_dir.h"
 #include "modules/dll_module.h"
 #include "session/periods.h"
 
 namespace vdo::testing_distr {
+
+// What was printed: each layout with the grid's lines as the screen held
+// them when it printed.
+class Recording_Stock_Output : public O_Output_Services {
+ public:
+  std::vector<std::string> Printer_Names() override { return {"Counter Printer", "Store Printer"}; }
+  std::string Current_Printer() override { return current; }
+  bool Select_Printer(const std::string& name) override {
+    for (const std::string& p : Printer_Names())
+      if (p == name) return current = name, true;
+    return false;
+  }
+  T_Logic Print_Preprint_Layout(U_Abs_form& form, const std::string& layout, int copies) override {
+    (void)copies;
+    printed.push_back(layout + "@" + current + lines_of(form));
+    return kLogicTrue;
+  }
+  T_Logic Print_Form_Preprint(U_Abs_form& form, int copies) override {
+    (void)copies;
+    printed.push_back("own" + lines_of(form));
+    return kLogicTrue;
+  }
+  static std::string lines_of(U_Abs_form& form) {
+    auto* screen = dynamic_cast<TT_DS_Stock_Voucher*>(&form);
+    std::string out;
+    if (screen == nullptr) return out;
+    for (int row : screen->Item_Rows())
+      out += " " + Trim_Text(screen->Items_Grid()->Get_astext("ID_COL", row)) + "=" +
+             Dec2Text(screen->Cell_Dec("QTY_COL", row));
+    return out;
+  }
+  std::string current = "Counter Printer";
+  std::vector<std::string> printed;
+};
 
 class Stock_Issue_Screen_Test : public Pay_Db_Test {
  protected:

@@ -31,7 +31,6 @@
 #include "forms/screens/screen_class.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
-#include "session/perms.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_t_ds_sales_issue_json;
@@ -173,10 +172,7 @@ void TT_DS_Sales_Issue::O_DEFrmProp1StartForm(QObject* Sender) {
   Link_Shipment_Form();
   if (f_shipment_form.isNull())
     if (QWidget* button = findChild<QWidget*>("Shipment_form_Btn")) button->hide();
-  if (param("DS_NO_OP_ST_ISSUE") == "1") {
-    Perm().Set_no_Permission();
-    Set_Data_Entry_Buttons(kLogicFalse);
-  }
+  if (param("DS_NO_OP_ST_ISSUE") == "1") set_no_permission();
 }
 
 O_Form* TT_DS_Sales_Issue::Get_Shipment_Form() {
@@ -346,20 +342,6 @@ void TT_DS_Sales_Issue::Refresh_Ship_Status() {
 // ---------------------------------------------------------------------------
 // Lines
 
-std::vector<Issue_Row> TT_DS_Sales_Issue::Grid_Rows() {
-  std::vector<Issue_Row> rows;
-  O_Grid* grid = Items_Grid();
-  for (int row : Item_Rows()) {
-    Issue_Row r;
-    r.item_id = Trim_Text(grid->Get_astext("ID_COL", row));
-    r.gift_type = static_cast<int>(Text2Num(grid->Get_astext("GIFT_TYPE", row)));
-    r.qty = Cell_Dec("QTY_COL", row);
-    r.item_bp = Cell_Dec("ITEM_BP", row);
-    rows.push_back(std::move(r));
-  }
-  return rows;
-}
-
 int TT_DS_Sales_Issue::Fill_From_Invoice(const std::string& mode) {
   if (RecExist() == kLogicTrue) return 0;
   std::vector<Inv_Issue_Line> lines;
@@ -389,21 +371,7 @@ int TT_DS_Sales_Issue::Fill_From_Invoice(const std::string& mode) {
 void TT_DS_Sales_Issue::Add_Bag_Line() {
   const std::string bag = bag_item();
   if (!Wants_Bag_Line(bag, ctrl_text("INV_TYPE"), param("DS_NO_BAG_WITH_SHIPMENT"))) return;
-  const Decimal bags = Bag_Qty(Grid_Rows(), dec_of(param("DS_BAG_BP")), bag);
-  O_Grid* grid = Items_Grid();
-  for (int row = grid->Row_Count(); row >= 1; --row)
-    if (Trim_Text(grid->Get_astext("ID_COL", row)) == bag &&
-        static_cast<int>(Text2Num(grid->Get_astext("GIFT_TYPE", row))) == kBag_Gift_Type)
-      grid->Force_Delete_Row(row);
-  if (bags.Is_Zero()) return;
-  if (grid->Row_Count() == 0 || !Trim_Text(grid->Get_astext("ID_COL", grid->Row_Count())).empty())
-    grid->Add_Empty_Row();
-  const int row = grid->Row_Count();
-  grid->Set_astext("ID_COL", row, bag);
-  grid->Valid_Cell("ID_COL", row);
-  grid->Set_astext("GIFT_TYPE", row, std::to_string(kBag_Gift_Type));
-  grid->Set_astext("QTY_COL", row, Dec2Text(bags));
-  grid->get_column_by_id("QTY_COL")->set_Old_Value_astext(row, Dec2Text(bags));
+  Replace_Bag_Line(bag, dec_of(param("DS_BAG_BP")));
 }
 
 Decimal TT_DS_Sales_Issue::Item_Total_Qty(const std::string& item_id) {

@@ -94,8 +94,6 @@ class TT_DS_Sales_Issue : public TT_DS_Stock_Voucher {
   O_Form* Get_Shipment_Form();
   void Link_Shipment_Form();
 
-  // The grid's rows with an item, in order.
-  std::vector<Issue_Row> Grid_Rows();
   const TStringList& Doc_List() const { return F_Doc_List; }
   // The item the last save refused with 1001.
   const std::string& Short_Item() const { return f_short_item; }

@@ -8,6 +8,7 @@
 #include "controls/base/control.h"
 #include "core/field_list.h"
 #include "core/globals.h"
+#include "core/number.h"
 #include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
@@ -22,6 +23,7 @@
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
 #include "session/periods.h"
+#include "session/perms.h"
 
 namespace vdo {
 
@@ -133,10 +135,47 @@ std::vector<std::string> TT_DS_Stock_Voucher::Line_Items() {
   return items;
 }
 
+std::vector<Issue_Row> TT_DS_Stock_Voucher::Grid_Rows() {
+  std::vector<Issue_Row> rows;
+  for (int row : Item_Rows()) {
+    Issue_Row r;
+    r.item_id = Trim_Text(f_grid->Get_astext("ID_COL", row));
+    r.gift_type = static_cast<int>(Text2Num(f_grid->Get_astext("GIFT_TYPE", row)));
+    r.qty = Cell_Dec("QTY_COL", row);
+    r.item_bp = Cell_Dec("ITEM_BP", row);
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+void TT_DS_Stock_Voucher::Replace_Bag_Line(const std::string& bag_item, Decimal bag_bp) {
+  const std::string bag = Trim_Text(bag_item);
+  const Decimal bags = Bag_Qty(Grid_Rows(), bag_bp, bag);
+  O_Grid* grid = f_grid;
+  for (int row = grid->Row_Count(); row >= 1; --row)
+    if (Trim_Text(grid->Get_astext("ID_COL", row)) == bag &&
+        static_cast<int>(Text2Num(grid->Get_astext("GIFT_TYPE", row))) == kBag_Gift_Type)
+      grid->Force_Delete_Row(row);
+  if (bags.Is_Zero()) return;
+  if (grid->Row_Count() == 0 || !Trim_Text(grid->Get_astext("ID_COL", grid->Row_Count())).empty())
+    grid->Add_Empty_Row();
+  const int row = grid->Row_Count();
+  grid->Set_astext("ID_COL", row, bag);
+  grid->Valid_Cell("ID_COL", row);
+  grid->Set_astext("GIFT_TYPE", row, std::to_string(kBag_Gift_Type));
+  grid->Set_astext("QTY_COL", row, Dec2Text(bags));
+  grid->get_column_by_id("QTY_COL")->set_Old_Value_astext(row, Dec2Text(bags));
+}
+
 Decimal TT_DS_Stock_Voucher::Cell_Dec(const char* column, int row) {
   Decimal value;
   if (Text2Dec(f_grid->Get_astext(column, row), value) != 0) value = Decimal();
   return value;
+}
+
+void TT_DS_Stock_Voucher::set_no_permission() {
+  Perm().Set_no_Permission();
+  Set_Data_Entry_Buttons(kLogicFalse);
 }
 
 // ---------------------------------------------------------------------------
@@ -219,6 +258,10 @@ void TT_DS_Stock_Voucher::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
 
 void TT_DS_Stock_Voucher::ID_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
   if (f_grid == nullptr || Trim_Text(f_grid->Get_astext("ID_COL", Row_No)).empty()) return;
+  // Bound to its entry (once the session's dictionaries are there), so
+  // that the item is checked against the items on file: unknown and held
+  // items are refused.
+  if (Col != nullptr) Col->Load_From_Dict();
   OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicFalse, nullptr));
   if (OK == kLogicTrue) Fill_Item_Cells(Row_No);
 }

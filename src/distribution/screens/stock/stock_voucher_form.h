@@ -21,7 +21,8 @@
 //   After_Save   the branch prefix of VOU_ID (20056, 20057), then
 //                `Check_Saved_Stock` (the issue's balance check, 1001);
 //                a refusal rolls the voucher back whole.
-// Lines of a voucher already on disk cannot be deleted.
+// Lines of a voucher already on disk cannot be deleted. The issues' bag
+// line (gift type 9, sized by `Bag_Qty`) is placed by `Replace_Bag_Line`.
 #pragma once
 
 #include <memory>
@@ -30,6 +31,7 @@
 
 #include "core/decimal.h"
 #include "core/types.h"
+#include "distribution/documents/sales_issue.h"
 #include "forms/screens/de_form.h"
 
 namespace vdo {
@@ -91,6 +93,10 @@ class TT_DS_Stock_Voucher : public O_DEForm {
   void O_DEFrmProp1Before_Save(T_Logic& OK);
   void O_DEFrmProp1After_Save(T_Logic& OK);
 
+  // A view-only screen (DS_NO_OP_ST_ISSUE): every permission dropped and
+  // the save, modify and delete buttons off.
+  void set_no_permission();
+
   // ---- Private operations of the design
   void Update_Items_Cost();
   virtual void Get_Item_Cost(int Row_No);
@@ -115,6 +121,13 @@ class TT_DS_Stock_Voucher : public O_DEForm {
   void set_ctrl_text(const char* name, const std::string& text);
   // The rows whose item cell is not empty.
   std::vector<int> Item_Rows();
+  // Those rows' item, gift type, quantity and packing, in order.
+  std::vector<Issue_Row> Grid_Rows();
+  // The bag line of an issue: the grid's bag row (the bag item with gift
+  // type 9) removed, then, when the bags of the other rows (`Bag_Qty`) are
+  // not 0, put on the last row when it is empty or on a new one, its item
+  // validated and its quantity marked unchanged.
+  void Replace_Bag_Line(const std::string& bag_item, Decimal bag_bp);
   // The items of those rows.
   std::vector<std::string> Line_Items();
   Decimal Cell_Dec(const char* column, int row);
