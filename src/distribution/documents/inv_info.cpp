@@ -25,7 +25,7 @@ TStringList stock_lines_sql(const std::string& org_condition) {
           "Where " + org_condition,
           "And B.TRNSF_TYPE = :TRNSF_TYPE",
           "And B.TRANS_TYPE = :TRANS_TYPE",
-          "Order By A.ITEM_ID, A.VOU_ID"};
+          "Order By A.ITEM_ID, A.VOU_ID, A.COUNTER, A.RATIO"};
 }
 
 // Item and gift type as one key; the gift type as a whole number, so "",
@@ -69,7 +69,7 @@ int Load_Return_Lines(const std::string& session_id, const std::string& inv_type
                            "Inner Join &AR_INV_TBL B On B.FLAG_TYPE = A.DOC_TYPE And B.DOC_ID = A.DOC_ID",
                            "Left Join &ST_ITEM_TBL C On C.ITEM_ID = A.ITEM_ID",
                            "Where B.ORG_INV_ID = :ORG_INV_ID", "And B.FLAG_TYPE = :RET_TYPE",
-                           "Order By A.ITEM_ID, A.DOC_ID"},
+                           "Order By A.ITEM_ID, A.DOC_ID, A.COUNTER"},
                           {{"ORG_INV_ID", inv_id}, {"RET_TYPE", Move_Return_Type(inv_type)}});
 }
 
