@@ -110,7 +110,7 @@ TEST(DS_System_Definition, HoldsItsComponentsInOrder) {
   ASSERT_NE(ds, nullptr);
   ASSERT_NE(sa, nullptr);
   EXPECT_EQ(ds->Offset, 20000);
-  EXPECT_EQ(ds->Strings.Count(), 91);
+  EXPECT_EQ(ds->Strings.Count(), 92);
   EXPECT_EQ(sa->Offset, 1200);
   EXPECT_EQ(sa->Strings.Count(), 52);
   for (O_Strings* set : {ds, sa})
@@ -397,7 +397,7 @@ TEST_F(DS_System_Registered, RegistersOnceAlsoWhenReachedTwice) {
   for (int i = 0; i < Get_Module_Dict_List().count(); ++i)
     if (Get_Module_Dict_List().Get_Item(i)->Module_Id == "SA") ++sa;
   EXPECT_EQ(sa, 80);
-  EXPECT_EQ(Get_Message_LText(20092), "");
+  EXPECT_EQ(Get_Message_LText(20093), "");
   EXPECT_EQ(Get_Message_LText(1253), "");
 }
 
