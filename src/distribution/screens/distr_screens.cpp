@@ -9,6 +9,8 @@
 #include "distribution/screens/documents/form_printers_form.h"
 #include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/multi_issue_form.h"
+#include "distribution/screens/documents/payment_receipt_form.h"
+#include "distribution/screens/documents/price_offer_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
 #include "distribution/screens/exchange/change_inv_form.h"
 #include "distribution/screens/invoices/invoice_screens.h"
@@ -43,6 +45,8 @@ void Register_Distr_Screens() {
   Register_Multi_Issue_Screen();
   Register_Compensate_Screens();
   Register_Change_Inv_Screen();
+  Register_Payment_Receipt_Screen();
+  Register_Price_Offer_Screen();
 }
 
 }  // namespace vdo
