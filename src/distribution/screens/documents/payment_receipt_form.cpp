@@ -232,7 +232,10 @@ void TDS_PAYMENT_RECEIPT::DOC_IDSearch_Query_Filter_Event(O_PreControl* Sender, 
 void TDS_PAYMENT_RECEIPT::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   auto* distr = dynamic_cast<O_Control*>(Sender);
   if (distr == nullptr || OK != kLogicTrue) return;
-  const std::string typed = text_of("DISTR_ID");
+  // The code as typed, before the control's own zero padding, completed
+  // after the centre's part.
+  std::string typed = Trim_Text(distr->Entry_Text());
+  if (typed.empty()) typed = text_of("DISTR_ID");
   if (!typed.empty()) distr->SetAsText(Pad_Distr_Id(Getsession_id(), typed));
   O_Flds rec;
   const int rc = text_of("DISTR_ID").empty() ? kErr_No_Data : Valid_Foreign_Id(distr, kLogicTrue, &rec);
