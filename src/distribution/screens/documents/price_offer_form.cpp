@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/record_reads.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/documents/price_offer.h"
@@ -133,10 +134,13 @@ void TT_DS_Distr_offer::LOC_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   (void)OK;
   auto* loc = dynamic_cast<O_Control*>(Sender);
   auto* name = dynamic_cast<O_Control*>(Get_Control("LOC_ID_NAME"));
-  if (loc == nullptr) return;
-  O_Flds row;
+  if (loc == nullptr || name == nullptr) return;
   // The answer does not stop the entry: an unknown centre shows no name.
-  Validate_Obj_Code(*this, loc, name, row);
+  O_Flds row;
+  const bool found = !text_of("LOC_ID").empty() && Valid_Foreign_Id(loc, kLogicTrue, &row) == 0;
+  name->SetAText(found ? row.AsText("ANAME") : std::string());
+  name->SetLText(found ? row.AsText("LNAME") : std::string());
+  name->Buffer2Screen(name->GetLanguage());
 }
 
 void TT_DS_Distr_offer::O_DEFrmProp1After_Commit(QObject* Sender) {
@@ -149,8 +153,14 @@ void TT_DS_Distr_offer::O_DEFrmProp1After_Commit(QObject* Sender) {
 
 void TT_DS_Distr_offer::Item_Id_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
   if (Trim_Text(f_grid->Get_astext("ITEM_ID", Row_No)).empty()) return;
-  O_Flds item;
-  if (const int rc = Valid_Cell_Id(Col, Row_No, kLogicTrue, &item); rc != 0) {
+  if (const int rc = Valid_Cell_Id(Col, Row_No, kLogicTrue, nullptr); rc != 0) {
+    OK = Execute_Error(rc);
+    return;
+  }
+  // The item's record as it stands now, its price included.
+  O_Flds keys, item;
+  keys.Add_Text_Fld("ITEM_ID", Trim_Text(f_grid->Get_astext("ITEM_ID", Row_No)));
+  if (const int rc = Get_Table_Rec(Getsession_id(), "ST_ITEM_TBL", &keys, &item, ""); rc != 0) {
     OK = Execute_Error(rc);
     return;
   }
@@ -182,7 +192,7 @@ void TT_DS_Distr_offer::Calc_Offer_Row_Total(int Row_No) {
   }
   std::vector<Decimal> totals;
   for (int row = 1; row <= f_grid->Row_Count(); ++row) totals.push_back(cell_dec("TOTAL_PRICE", row));
-  set_text("OFFER_TOTAL", Dec2Text(Calc_Offer_Total(totals)));
+  set_text("OFFER_TOTAL", Dec2Text_Decimals(Calc_Offer_Total(totals), kOffer_Decimals));
 }
 
 void Register_Price_Offer_Screen() {
