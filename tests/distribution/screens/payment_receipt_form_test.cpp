@@ -226,6 +226,12 @@ TEST_P(Payment_Receipt_Form_Test, SavedChangedMovedAndDeletedReceiptKeepsEachInv
 }
 
 TEST_P(Payment_Receipt_Form_Test, DistributorAndInvoiceRulesAndTheRemainder) {
+  // The receivables module's two messages, in both languages.
+  EXPECT_EQ(Get_Message_Lang_Text(LATIN, kAR_Cash_Account_Only), "This Account Marked As Cash Account Only");
+  EXPECT_EQ(Get_Message_Lang_Text(LATIN, kAR_Receipt_Account_Mismatch),
+            "Account of Original Voucher Not match Payment Receipt Account");
+  EXPECT_EQ(Get_Message_Lang_Text(ARABIC, kAR_Cash_Account_Only),
+            Utf8_To_Cp1256("هـذا الحساب تم تسجليه على أنه حسـاب للتعاملات النقـدية فقـــط"));
   auto& form = screen();
   // A distributor for cash only.
   messages_.clear();
