@@ -155,6 +155,14 @@ TEST_P(Price_Offer_Form_Test, LinesPricedTotalledSavedAndPrintedOncePerCommit) {
   EXPECT_EQ(control(form, "DOC_DATE")->GetAsDate(), "2024-08-04");
   EXPECT_EQ(Trim_Text(control(form, "LOC_ID")->GetAsText()), "1");
   EXPECT_EQ(control(form, "LOC_ID_NAME")->GetLText(), "Centre 1");
+  // An unknown distributor or item is refused.
+  messages_.clear();
+  EXPECT_EQ(enter(form, "DISTR_ID", "129999"), kLogicFalse);
+  EXPECT_FALSE(messages_.boxes.empty());
+  O_Grid& grid = *form.Grid();
+  grid.Set_astext("ITEM_ID", grid.Row_Count() > 0 ? 1 : grid.Add_Empty_Row(), "NO-SUCH");
+  EXPECT_EQ(grid.Valid_Cell("ITEM_ID", 1), kLogicFalse);
+  grid.Clear_Row(1);
   ASSERT_EQ(enter(form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
   EXPECT_EQ(Trim_Text(control(form, "DISTR_IDENT")->GetAsText()), "29001011234567");
   EXPECT_EQ(control(form, "DISTR_ID_NAME")->GetLText(), "Distributor 1");
