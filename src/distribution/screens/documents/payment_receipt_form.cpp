@@ -100,6 +100,13 @@ const O_Form_Handlers& TDS_PAYMENT_RECEIPT::Form_Handlers() const {
   return table;
 }
 
+int TDS_PAYMENT_RECEIPT::Copy_Flds2Form(const O_Flds& Flds) {
+  f_loaded.inv_id = Trim_Text(Flds.AsText("ORG_INV_ID"));
+  if (Text2Dec(Trim_Text(Flds.AsText("NET_VAL")), f_loaded.amount) != 0) f_loaded.amount = Decimal();
+  f_loaded_valid = true;
+  return O_DEForm::Copy_Flds2Form(Flds);
+}
+
 // ---------------------------------------------------------------------------
 // Small helpers
 
@@ -194,18 +201,13 @@ void TDS_PAYMENT_RECEIPT::DOC_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   // Bound with Validate_On_Change_Only, as are the distributor and the
   // invoice: each runs for a changed value only.
   (void)Sender;
-  if (OK != kLogicTrue) return;
-  f_loaded_valid = false;
-  if (RecExist() != kLogicTrue) return;
+  if (OK != kLogicTrue || RecExist() != kLogicTrue) return;
   // Another service centre's receipt is not this station's to show.
   if (text_of("LOC_ID") != param("DEF_SL_LOC")) {
     OK = Execute_Error(kDS_Wrong_Service_Center);
     Clear_Form();
     return;
   }
-  // What the receipt pays as stored, before anything fills the invoice.
-  f_loaded = shown_payment();
-  f_loaded_valid = true;
   if (auto* distr = ctrl("DISTR_ID"); distr != nullptr && !text_of("DISTR_ID").empty()) {
     O_Flds rec;
     if (Valid_Foreign_Id(distr, kLogicTrue, &rec) == 0) {

@@ -4,11 +4,12 @@
 // invoices; the invoice's TOT_PAID follows (rules in
 // distribution/documents/payment_receipt.h).
 //
+//   load           what a stored receipt pays (ORG_INV_ID, NET_VAL) is
+//                  remembered as the engine copies its row in
 //   DOC_ID         an existing receipt of another service centre: 20020;
 //                  else its invoice from AR_PAID_INV_TBL when it names none
 //                  (`Load_Receipt_Org_Inv`), and read-only when a credit
-//                  invoice names it (`Lock_Used_Receipt`); what it pays as
-//                  stored is remembered
+//                  invoice names it (`Lock_Used_Receipt`)
 //   DISTR_ID       completed by `Pad_Distr_Id`, must exist; a credit-limit
 //                  type 0 refuses (365)
 //   ORG_Inv_ID     may be empty, must exist; fills an empty distributor;
@@ -45,6 +46,9 @@ class TDS_PAYMENT_RECEIPT : public O_DEForm {
 
   void Create(QWidget* owner) override;
   const O_Form_Handlers& Form_Handlers() const override;
+  // Every load of a stored receipt (by its number or by navigation)
+  // remembers what it pays as stored, then the engine shows it.
+  int Copy_Flds2Form(const O_Flds& Flds) override;
 
   // ---- Form-property events
   void O_DEFrmProp1StartForm(QObject* Sender);
