@@ -14,6 +14,8 @@
 #include "distribution/documents/damage_vou.h"
 #include "distribution/documents/gl_doc_schema.h"
 #include "distribution/documents/gl_jvr.h"
+#include "distribution/documents/payment_receipt.h"
+#include "distribution/documents/price_offer.h"
 #include "distribution/documents/reservation_vou.h"
 #include "distribution/documents/ship_payment.h"
 #include "distribution/invoices/fee_invoice_voucher.h"
@@ -38,6 +40,8 @@ void Declare_Suite_Schema() {
   Register_Reservation_Schema();
   Register_Compensation_Schema();
   Register_Change_Inv_Schema();
+  Register_Payment_Receipt_Schema();
+  Register_Price_Offer_Schema();
   Register_SA_Params_Class();
   Register_Plan_Classes();
   Register_Stock_Classes();

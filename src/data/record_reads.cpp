@@ -380,7 +380,9 @@ int Count_Table_Info_Recs(const std::string& session_id, const O_Table_Info* ent
 // Increments and single-column updates
 
 int Update_Table_Fld_Op(const std::string& session_id, T_Update_State op, const std::string& table,
-                        const O_Flds* keys, const std::string& condition, const O_Fld& fld) {
+                        const O_Flds* keys, const std::string& condition, const O_Fld& fld,
+                        long long* rows_affected) {
+  if (rows_affected != nullptr) *rows_affected = 0;
   const std::string name = Trim_Text(table);
   if (name.empty()) return kErr_No_Table;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
@@ -419,18 +421,19 @@ int Update_Table_Fld_Op(const std::string& session_id, T_Update_State op, const 
   } else {
     stmt.lines.push_back("where " + enclosed_condition(condition));
   }
-  return run_statement(session_id, std::move(stmt), nullptr, true, nullptr);
+  return run_statement(session_id, std::move(stmt), nullptr, true, nullptr, rows_affected);
 }
 
 int Update_Fld_Op(const std::string& session_id, T_Update_State op, const std::string& table,
-                  const O_Flds* keys, const O_Fld& fld) {
-  return Update_Table_Fld_Op(session_id, op, table, keys, "", fld);
+                  const O_Flds* keys, const O_Fld& fld, long long* rows_affected) {
+  return Update_Table_Fld_Op(session_id, op, table, keys, "", fld, rows_affected);
 }
 
 int Update_Table_Info_Fld_Op(const std::string& session_id, T_Update_State op, const O_Table_Info* entry,
-                             const O_Flds* keys, const O_Fld& fld) {
+                             const O_Flds* keys, const O_Fld& fld, long long* rows_affected) {
+  if (rows_affected != nullptr) *rows_affected = 0;
   if (entry == nullptr) return kErr_No_Table;
-  return Update_Fld_Op(session_id, op, entry->Name(), keys, fld);
+  return Update_Fld_Op(session_id, op, entry->Name(), keys, fld, rows_affected);
 }
 
 int Update_Fld_Op_By_Values(const std::string& session_id, T_Update_State op, const std::string& table,

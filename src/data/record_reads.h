@@ -195,14 +195,16 @@ int Count_Table_Info_Recs(const std::string& session_id, const O_Table_Info* ent
 // kErr_Empty_Key. The field carries the column's name and the value,
 // which is bound. The rules of the update builders apply: the session's
 // error number stops them, and without key lines and condition nothing
-// runs (kErr_Empty_Key).
+// runs (kErr_Empty_Key). The rows the update touched go to
+// `rows_affected` when given (0 when nothing ran).
 
 int Update_Table_Fld_Op(const std::string& session_id, T_Update_State op, const std::string& table,
-                        const O_Flds* keys, const std::string& condition, const O_Fld& fld);
+                        const O_Flds* keys, const std::string& condition, const O_Fld& fld,
+                        long long* rows_affected = nullptr);
 int Update_Fld_Op(const std::string& session_id, T_Update_State op, const std::string& table,
-                  const O_Flds* keys, const O_Fld& fld);
+                  const O_Flds* keys, const O_Fld& fld, long long* rows_affected = nullptr);
 int Update_Table_Info_Fld_Op(const std::string& session_id, T_Update_State op, const O_Table_Info* entry,
-                             const O_Flds* keys, const O_Fld& fld);
+                             const O_Flds* keys, const O_Fld& fld, long long* rows_affected = nullptr);
 int Update_Fld_Op_By_Values(const std::string& session_id, T_Update_State op, const std::string& table,
                             const std::string& key_names, const std::string& key_values,
                             const std::string& column, long double value);

@@ -146,6 +146,25 @@ TEST_P(Record_Reads_Test, IncrementsCountANullColumnAsZero) {
   EXPECT_EQ(value_of("SELECT NAME FROM " + t + " WHERE CODE = 'OTHER'"), "<null>");
   EXPECT_EQ(Update_Table_Info_Fld_Op_By_Values(kSession, usAdd, nullptr, "CODE", "K", "QTY", 1),
             kErr_No_Table);
+
+  // The rows an update touched, when asked: a row whose value does not
+  // change counts, a key of no row counts none (and is no failure).
+  const struct {
+    const char* code;
+    long double by;
+    long long rows;
+  } touched[] = {{"K", 1, 1}, {"K", 0, 1}, {"NONE", 1, 0}};
+  for (const auto& c : touched) {
+    O_Flds key;
+    key.Add_Text_Fld("CODE", c.code);
+    long long rows = -1;
+    EXPECT_EQ(Update_Table_Info_Fld_Op(kSession, usAdd, table, &key, *O_Fld::Create_Num("QTY", c.by), &rows), 0);
+    EXPECT_EQ(rows, c.rows) << c.code << " + " << static_cast<double>(c.by);
+  }
+  long long none = -1;
+  EXPECT_EQ(Update_Table_Info_Fld_Op(kSession, usAdd, nullptr, &keys, *O_Fld::Create_Num("QTY", 1), &none),
+            kErr_No_Table);
+  EXPECT_EQ(none, 0);
 }
 
 TEST_P(Record_Reads_Test, OpenedResultsCountsAndColumnLists) {

@@ -12,7 +12,8 @@
 // and 67,
 // and the
 // receivables' and payables' dictionaries (customers, customer groups,
-// sales areas, salesmen, vendors, the two voucher sub-types) and the cash
+// sales areas, salesmen, vendors, the two voucher sub-types) with the
+// receivables' messages 323 and 365 of the payment receipt, and the cash
 // module's document types, cash boxes and cash types.
 //
 // The program makes these definitions at start-up (app/suite_modules.cpp);

@@ -16,6 +16,8 @@
 #include "distribution/screens/documents/remove_invoices_form.h"
 #include "distribution/screens/documents/old_items_form.h"
 #include "distribution/screens/documents/ret_receipt_form.h"
+#include "distribution/screens/documents/payment_receipt_form.h"
+#include "distribution/screens/documents/price_offer_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
 #include "distribution/screens/exchange/change_inv_form.h"
 #include "distribution/screens/invoices/invoice_screens.h"
@@ -57,6 +59,8 @@ void Register_Distr_Screens() {
   Register_Item_Offer_Screen();
   Register_Calc_Tax_Screen();
   Register_Inv_Tools_Screens();
+  Register_Payment_Receipt_Screen();
+  Register_Price_Offer_Screen();
 }
 
 }  // namespace vdo
