@@ -32,6 +32,7 @@
 
 #include "bare_rows.h"
 #include "bench_db.h"
+#include "seed_rows.h"
 #include "core/date_text.h"
 #include "core/decimal.h"
 #include "core/field_list.h"
@@ -56,47 +57,6 @@ const char* const kBranch_Tables[] = {"DS_BRANCH_INV_TBL", "DS_BRANCH_INV_ITEM_T
 constexpr const char* kFrom = "2024-03-01";
 constexpr const char* kTo = "2024-03-30";
 constexpr int kItems = 300;
-
-std::string pad(long n, int width) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*ld", width, n);
-  return text;
-}
-
-std::uint32_t hash2(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t x = a * 0x9E3779B97F4A7C15ULL ^ (b + 0x632BE59BD9B4E019ULL);
-  x ^= x >> 31;
-  x *= 0xBF58476D1CE4E5B9ULL;
-  x ^= x >> 29;
-  return static_cast<std::uint32_t>(x);
-}
-
-class Inserter {
- public:
-  Inserter(Db_Connection& db, std::string table, std::vector<std::string> columns)
-      : db_(db), table_(std::move(table)), columns_(std::move(columns)) {}
-  bool add(std::vector<Param_Value> row) {
-    rows_.push_back(std::move(row));
-    return rows_.size() < 500 || flush();
-  }
-  bool flush() {
-    if (rows_.empty()) return true;
-    Sql_Statement s = multi_insert(table_, columns_, static_cast<int>(rows_.size()));
-    int p = 0;
-    for (std::vector<Param_Value>& row : rows_)
-      for (Param_Value& v : row) s.bind_at(p++, std::move(v));
-    rows_.clear();
-    if (db_.execute(s)) return true;
-    std::fprintf(stderr, "%s: %s\n", table_.c_str(), db_.last_error().message.c_str());
-    return false;
-  }
-
- private:
-  Db_Connection& db_;
-  std::string table_;
-  std::vector<std::string> columns_;
-  std::vector<std::vector<Param_Value>> rows_;
-};
 
 bool generate(Db_Connection& db, long lines) {
   for (const char* t : kSales_Tables) db.execute(Sql_Statement("DELETE FROM " + physical(t)));

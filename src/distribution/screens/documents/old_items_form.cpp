@@ -96,19 +96,8 @@ void TT_DS_ST_Issue_Prev::Create(QWidget* owner) {
 }
 
 void TT_DS_ST_Issue_Prev::Add_Line_Columns(O_Grid* grid) {
-  // Lines come from the old items only: the item is shown, the quantity,
-  // counter and gift type shown without stopping.
-  for (const auto& [id, mode] : {std::pair<const char*, T_Control_Mode>{"ID_COL", CONTROL_IS_DISPLAYED},
-                                 {"NAME_COL", CONTROL_IS_DISPLAYED_NON_STOP},
-                                 {"QTY_COL", CONTROL_IS_DISPLAYED_NON_STOP},
-                                 {"COUNTER_COL", CONTROL_IS_DISPLAYED_NON_STOP},
-                                 {"GIFT_TYPE", CONTROL_IS_DISPLAYED_NON_STOP}}) {
-    O_Column* column = grid->get_column_by_id(id);
-    column->SetCtrl_Mode(mode);
-    column->SetStart_Mode(mode);
-  }
-  grid->get_column_by_id("NAME_COL")->SetCol_Width(380);
-  grid->get_column_by_id("GIFT_TYPE")->SetCol_Width(80);
+  // Lines come from the old items only.
+  Show_Filled_Lines(grid);
   grid->get_column_by_id("QTY_COL")->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { QTY_COL_Valid(c, r, ok); });
   grid->Setbefore_load_from_file([this](T_Logic& ok) { ITEMS_GRIDbefore_load_from_file(ok); });
 }
@@ -203,16 +192,7 @@ Decimal TT_DS_ST_Issue_Prev::Item_Total_Qty(const std::string& item_id) {
   return vdo::Item_Total_Qty(Grid_Rows(), item_id);
 }
 
-Decimal TT_DS_ST_Issue_Prev::Get_Item_Qty(int Row_No) {
-  const std::string session = Getsession_id(), store = ctrl_text("STORE_ID");
-  const std::string item = Trim_Text(Items_Grid()->Get_astext("ID_COL", Row_No));
-  Decimal available = Get_Item_Store_Qty(session, store, item);
-  if (param("DS_SHOW_ORDER_IN_INVOICE") == "1") {
-    Dec_Sub(available, Get_Item_Reserved_Qty(session, ctrl_text("DISTR_ID"), store, item), available);
-    if (available < Decimal()) available = Decimal();
-  }
-  return available;
-}
+Decimal TT_DS_ST_Issue_Prev::Get_Item_Qty(int Row_No) { return Free_Store_Qty(Row_No); }
 
 void TT_DS_ST_Issue_Prev::QTY_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
   if (Trim_Text(Items_Grid()->Get_astext("ID_COL", Row_No)).empty()) return;

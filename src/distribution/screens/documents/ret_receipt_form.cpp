@@ -70,19 +70,8 @@ void TT_DS_Sales_RECEIVE::Create(QWidget* owner) {
 }
 
 void TT_DS_Sales_RECEIVE::Add_Line_Columns(O_Grid* grid) {
-  // Lines come from the return only: the item is shown, the quantity,
-  // counter and gift type shown without stopping.
-  for (const auto& [id, mode] : {std::pair<const char*, T_Control_Mode>{"ID_COL", CONTROL_IS_DISPLAYED},
-                                 {"NAME_COL", CONTROL_IS_DISPLAYED_NON_STOP},
-                                 {"QTY_COL", CONTROL_IS_DISPLAYED_NON_STOP},
-                                 {"COUNTER_COL", CONTROL_IS_DISPLAYED_NON_STOP},
-                                 {"GIFT_TYPE", CONTROL_IS_DISPLAYED_NON_STOP}}) {
-    O_Column* column = grid->get_column_by_id(id);
-    column->SetCtrl_Mode(mode);
-    column->SetStart_Mode(mode);
-  }
-  grid->get_column_by_id("NAME_COL")->SetCol_Width(380);
-  grid->get_column_by_id("GIFT_TYPE")->SetCol_Width(80);
+  // Lines come from the return only.
+  Show_Filled_Lines(grid);
 }
 
 // ---------------------------------------------------------------------------

@@ -380,16 +380,7 @@ Decimal TT_DS_Sales_Issue::Item_Total_Qty(const std::string& item_id) {
 
 void TT_DS_Sales_Issue::Get_Item_Cost(int Row_No) { TT_DS_Stock_Voucher::Get_Item_Cost(Row_No); }
 
-Decimal TT_DS_Sales_Issue::Get_Item_Qty(int Row_No) {
-  const std::string session = Getsession_id(), store = ctrl_text("STORE_ID");
-  const std::string item = Trim_Text(Items_Grid()->Get_astext("ID_COL", Row_No));
-  Decimal available = Get_Item_Store_Qty(session, store, item);
-  if (param("DS_SHOW_ORDER_IN_INVOICE") == "1") {
-    Dec_Sub(available, Get_Item_Reserved_Qty(session, ctrl_text("DISTR_ID"), store, item), available);
-    if (available < Decimal()) available = Decimal();
-  }
-  return available;
-}
+Decimal TT_DS_Sales_Issue::Get_Item_Qty(int Row_No) { return Free_Store_Qty(Row_No); }
 
 void TT_DS_Sales_Issue::QTY_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
   if (Trim_Text(Items_Grid()->Get_astext("ID_COL", Row_No)).empty()) return;

@@ -17,6 +17,7 @@
 #include "distribution/core/item_queries.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/shift_totals.h"
+#include "distribution/core/stock_qty.h"
 #include "distribution/documents/branch_stock.h"
 #include "forms/base/report_services.h"
 #include "forms/editors/editor_kit.h"
@@ -419,6 +420,31 @@ int TT_DS_Stock_Voucher::Log_Deleted_Rows() {
     }
   }
   return vdo::Log_Deleted_Rows(Getsession_id(), voucher, lines);
+}
+
+void TT_DS_Stock_Voucher::Show_Filled_Lines(O_Grid* grid) {
+  for (const auto& [id, mode] : {std::pair<const char*, T_Control_Mode>{"ID_COL", CONTROL_IS_DISPLAYED},
+                                 {"NAME_COL", CONTROL_IS_DISPLAYED_NON_STOP},
+                                 {"QTY_COL", CONTROL_IS_DISPLAYED_NON_STOP},
+                                 {"COUNTER_COL", CONTROL_IS_DISPLAYED_NON_STOP},
+                                 {"GIFT_TYPE", CONTROL_IS_DISPLAYED_NON_STOP}}) {
+    O_Column* column = grid->get_column_by_id(id);
+    column->SetCtrl_Mode(mode);
+    column->SetStart_Mode(mode);
+  }
+  grid->get_column_by_id("NAME_COL")->SetCol_Width(380);
+  grid->get_column_by_id("GIFT_TYPE")->SetCol_Width(80);
+}
+
+Decimal TT_DS_Stock_Voucher::Free_Store_Qty(int Row_No) {
+  const std::string session = Getsession_id(), store = ctrl_text("STORE_ID");
+  const std::string item = Trim_Text(Items_Grid()->Get_astext("ID_COL", Row_No));
+  Decimal available = Get_Item_Store_Qty(session, store, item);
+  if (param("DS_SHOW_ORDER_IN_INVOICE") == "1") {
+    Dec_Sub(available, Get_Item_Reserved_Qty(session, ctrl_text("DISTR_ID"), store, item), available);
+    if (available < Decimal()) available = Decimal();
+  }
+  return available;
 }
 
 }  // namespace vdo

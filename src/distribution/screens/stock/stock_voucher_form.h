@@ -141,6 +141,14 @@ class TT_DS_Stock_Voucher : public O_DEForm {
   virtual int Check_Saved_Stock() { return 0; }
   // Adds the derived screen's columns before the grid is placed.
   virtual void Add_Line_Columns(O_Grid* grid) { (void)grid; }
+  // For screens whose lines come from a document only: the item shown, its
+  // name, quantity, counter and gift type shown without stopping, the name
+  // column narrowed so the gift type fits.
+  void Show_Filled_Lines(O_Grid* grid);
+  // What the store has free of the row's item: its balance, less what other
+  // distributors' orders reserve when DS_SHOW_ORDER_IN_INVOICE is "1"; never
+  // below 0.
+  Decimal Free_Store_Qty(int Row_No);
 
   std::string F_Shift_Id;
   std::string F_Shift_Date;
