@@ -231,16 +231,6 @@ class Multi_Issue_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     form->Set_Lang(language);
     return *form;
   }
-  static O_Control* control(TT_DS_Stock_issue_multi& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-  static T_Logic type(TT_DS_Stock_issue_multi& form, const char* name, const std::string& value) {
-    O_Control* c = control(form, name);
-    c->SetAsText(value);
-    return c->DoValidate();
-  }
   // A new document of the type for 120001 filled; the fill's status.
   int fill(TT_DS_Stock_issue_multi& form, const std::string& inv_type, const std::string& shipment = "") {
     form.Clear_Form();
@@ -272,10 +262,6 @@ class Multi_Issue_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
   }
   int held(const std::string& form_id) {
     return count_of("SELECT COUNT(*) FROM " + physical("S_CONCURENCY_TBL") + " WHERE FORM_ID = '" + form_id + "'");
-  }
-  static std::string money(const std::string& text) {
-    Decimal d;
-    return Text2Dec(text, d) == 0 ? Dec2Text(d) : text;
   }
   // "A=3 B=0": DLV_QTY of every line of the invoice, each checked against
   // what the issue vouchers issued for it by the test's own query.

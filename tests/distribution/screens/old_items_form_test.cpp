@@ -114,16 +114,6 @@ class Old_Items_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     form->Set_Lang(language);
     return *form;
   }
-  static O_Control* control(TT_DS_Stock_Voucher& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-  static T_Logic type(TT_DS_Stock_Voucher& form, const char* name, const std::string& value) {
-    O_Control* c = control(form, name);
-    c->SetAsText(value);
-    return c->DoValidate();
-  }
   // The distributor chosen and "Fill Items" pressed: the grid's lines.
   std::string fill(TT_DS_ST_Issue_Prev& form, const std::string& distr) {
     form.Clear_Form();
@@ -151,10 +141,6 @@ class Old_Items_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     form.Clear_Form();
     return type(form, "VOU_ID", id);
   }
-  static std::string money(const std::string& text) {
-    Decimal d;
-    return Text2Dec(text, d) == 0 ? Dec2Text(d) : text;
-  }
   // "S1=2 S2=3": DLV_QTY of the rows of the distributor and item in row
   // order.
   std::string dlv(const std::string& distr, const std::string& item) {
@@ -164,10 +150,6 @@ class Old_Items_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     for (r.first(); !r.eof(); r.next())
       out += (out.empty() ? "" : " ") + r.value(0).text + "=" + money(r.value(1).text);
     return out;
-  }
-  std::string store(const std::string& item) {
-    return money(value_of("SELECT COALESCE(SUM(QTY * VOU_SIGN), 0) FROM " + physical("ST_TRANS_DETAILS_TBL") +
-                          " WHERE STORE_ID = '0001' AND ITEM_ID = '" + item + "'"));
   }
   int issue_rows() {
     return count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE TRANS_TYPE = 'SL_IS_SLO_O'") +

@@ -117,16 +117,6 @@ class Ret_Receipt_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     form->Set_Lang(language);
     return *form;
   }
-  static O_Control* control(TT_DS_Stock_Voucher& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-  static T_Logic type(TT_DS_Stock_Voucher& form, const char* name, const std::string& value) {
-    O_Control* c = control(form, name);
-    c->SetAsText(value);
-    return c->DoValidate();
-  }
   T_Logic choose(TT_DS_Sales_RECEIVE& form, const std::string& inv_type, const std::string& doc_id) {
     form.Clear_Form();
     messages_.clear();
@@ -152,10 +142,6 @@ class Ret_Receipt_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     form.Clear_Form();
     return type(form, "VOU_ID", id);
   }
-  static std::string money(const std::string& text) {
-    Decimal d;
-    return Text2Dec(text, d) == 0 ? Dec2Text(d) : text;
-  }
   // "A/0=-3 B/0=0": DLV_QTY of every line of the return in COUNTER order.
   std::string dlv(const std::string& type, const std::string& id) {
     std::string out;
@@ -164,11 +150,6 @@ class Ret_Receipt_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     for (r.first(); !r.eof(); r.next())
       out += (out.empty() ? "" : " ") + r.value(0).text + "/" + r.value(1).text + "=" + money(r.value(2).text);
     return out;
-  }
-  // The store balance: Σ QTY × VOU_SIGN.
-  std::string store(const std::string& item) {
-    return money(value_of("SELECT COALESCE(SUM(QTY * VOU_SIGN), 0) FROM " + physical("ST_TRANS_DETAILS_TBL") +
-                          " WHERE STORE_ID = '0001' AND ITEM_ID = '" + item + "'"));
   }
   int receipt_rows() {
     return count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE TRANS_TYPE = 'SL_RC_SLI_I'") +

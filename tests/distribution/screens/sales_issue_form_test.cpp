@@ -167,16 +167,6 @@ class Sales_Issue_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     form->Set_Lang(language);
     return *form;
   }
-  static O_Control* control(TT_DS_Stock_Voucher& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-  static T_Logic type(TT_DS_Stock_Voucher& form, const char* name, const std::string& value) {
-    O_Control* c = control(form, name);
-    c->SetAsText(value);
-    return c->DoValidate();
-  }
   // The invoice chosen: its lines filled.
   T_Logic choose(TT_DS_Sales_Issue& form, const std::string& inv_type, const std::string& doc_id) {
     form.Clear_Form();
@@ -204,10 +194,6 @@ class Sales_Issue_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     form.Clear_Form();
     return type(form, "VOU_ID", id);
   }
-  static std::string money(const std::string& text) {
-    Decimal d;
-    return Text2Dec(text, d) == 0 ? Dec2Text(d) : text;
-  }
   // "A/0=3 B/0=0": DLV_QTY of every line of the invoice, and whether each
   // equals issued − received back by the test's own query.
   std::string dlv(const std::string& type, const std::string& id) {
@@ -232,10 +218,6 @@ class Sales_Issue_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
   int issue_rows() {
     return count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_HEADERS_TBL") + " WHERE TRANS_TYPE = 'SL_IS_SLO_O'") +
            count_of("SELECT COUNT(*) FROM " + physical("ST_TRANS_DETAILS_TBL") + " WHERE TRANS_TYPE = 'SL_IS_SLO_O'");
-  }
-  std::string store(const std::string& item) {
-    return money(value_of("SELECT COALESCE(SUM(QTY * VOU_SIGN), 0) FROM " + physical("ST_TRANS_DETAILS_TBL") +
-                          " WHERE STORE_ID = '0001' AND ITEM_ID = '" + item + "'"));
   }
   std::string last_box() {
     std::string out = messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text;

@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "controls/base/control.h"
 #include "core/codec.h"
+#include "core/decimal.h"
 #include "core/globals.h"
 #include "data/schema.h"
 #include "distribution/core/ds_globals.h"
@@ -131,6 +133,28 @@ class Stock_Issue_Screen_Test : public Pay_Db_Test {
     periods->SetLast_Open(12);
     add_centre("1", Utf8_To_Cp1256("المركز الأول"), "First centre");
     add_distr("120001", "", "1", 1, 1, "01");
+  }
+
+  static O_Control* control(U_Abs_form& form, const char* name) {
+    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  // Typed as a clerk does: the text, then the control's validation.
+  static T_Logic type(U_Abs_form& form, const char* name, const std::string& value) {
+    O_Control* c = control(form, name);
+    c->SetAsText(value);
+    return c->DoValidate();
+  }
+  // A stored number as the decimal text ("2.000" and "2" alike).
+  static std::string money(const std::string& text) {
+    Decimal d;
+    return Text2Dec(text, d) == 0 ? Dec2Text(d) : text;
+  }
+  // The item's balance in store 0001 by the test's own sum.
+  std::string store(const std::string& item) {
+    return money(value_of("SELECT COALESCE(SUM(QTY * VOU_SIGN), 0) FROM " + physical("ST_TRANS_DETAILS_TBL") +
+                          " WHERE STORE_ID = '0001' AND ITEM_ID = '" + item + "'"));
   }
 
   Temp_Dir folder_;
