@@ -23,6 +23,7 @@
 #include "data/db_info.h"
 #include "data/table_info.h"
 #include "data/table_names.h"
+#include "kit/row_writer.h"
 #include "kit/test_services.h"
 
 namespace vdo::bench {
@@ -43,16 +44,7 @@ inline long count_rows(Db_Connection& db, const std::string& table) {
 
 // "INSERT INTO table (columns) VALUES (:P0, ...), ..." for `rows` rows.
 inline Sql_Statement multi_insert(const std::string& table, const std::vector<std::string>& columns, int rows) {
-  std::string sql = "INSERT INTO " + physical(table) + " (";
-  for (std::size_t c = 0; c < columns.size(); ++c) sql += (c > 0 ? ", " : "") + columns[c];
-  sql += ") VALUES ";
-  int p = 0;
-  for (int r = 0; r < rows; ++r) {
-    sql += r > 0 ? ", (" : "(";
-    for (std::size_t c = 0; c < columns.size(); ++c) sql += (c > 0 ? ", :P" : ":P") + std::to_string(p++);
-    sql += ")";
-  }
-  return Sql_Statement(sql);
+  return kit::multi_row_insert(physical(table), columns, rows);
 }
 
 inline Param_Value text(std::string value) { return Param_Value{Param_Value::Type::text, std::move(value)}; }
