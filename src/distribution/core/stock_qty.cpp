@@ -1,10 +1,13 @@
 // Stock balances, reservations and issued quantities (see stock_qty.h).
 #include "distribution/core/stock_qty.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/dialect.h"
+#include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "data/query.h"
@@ -75,6 +78,59 @@ Decimal Get_Item_Store_Qty(const std::string& session_id, const std::string& sto
     bind.emplace_back("STORE_ID", store_id);
   }
   return first_dec(session_id, std::move(lines), bind, "ITEM_QTY");
+}
+
+int Get_Items_Columns(const std::string& session_id, const TStringList& items, const TStringList& columns,
+                      std::map<std::string, std::vector<std::string>>& out) {
+  out.clear();
+  TStringList wanted;
+  for (const std::string& item : items)
+    if (!Trim_Text(item).empty()) wanted.push_back(item);
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  std::string select = "Select A.ITEM_ID";
+  for (const std::string& column : columns) select += ", A." + column;
+  constexpr std::size_t kPer_Read = 500;
+  for (std::size_t at = 0; at < wanted.size(); at += kPer_Read) {
+    const TStringList part(wanted.begin() + at, wanted.begin() + std::min(wanted.size(), at + kPer_Read));
+    Bind bind;
+    O_Query query;
+    if (const int rc = open_bound(query, session_id,
+                                  {select, "From &ST_ITEM_TBL A", "Where " + item_list_condition("A.ITEM_ID", part, bind)},
+                                  bind);
+        rc != 0)
+      return rc;
+    for (; !query.Eof(); query.Next()) {
+      std::vector<std::string>& row = out[query.AsText("ITEM_ID")];
+      row.clear();
+      for (const std::string& column : columns) row.push_back(query.AsText(column));
+    }
+  }
+  return 0;
+}
+
+int Lock_Item_Rows(const std::string& session_id, const TStringList& items) {
+  if (Dialect_Of(Get_Session_Native_Driver(session_id)).backend != Db_Backend::mariadb) return 0;
+  TStringList sorted;
+  for (const std::string& item : items)
+    if (!Trim_Text(item).empty()) sorted.push_back(item);
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  constexpr std::size_t kPer_Read = 500;
+  for (std::size_t at = 0; at < sorted.size(); at += kPer_Read) {
+    const TStringList part(sorted.begin() + at, sorted.begin() + std::min(sorted.size(), at + kPer_Read));
+    Bind bind;
+    O_Query lock;
+    if (const int rc = open_bound(lock, session_id,
+                                  {"Select A.ITEM_ID From &ST_ITEM_TBL A",
+                                   "Where " + item_list_condition("A.ITEM_ID", part, bind), "Order By A.ITEM_ID",
+                                   "For Update"},
+                                  bind);
+        rc != 0)
+      return rc;
+    while (!lock.Eof()) lock.Next();
+  }
+  return 0;
 }
 
 int Get_Items_Store_Qty(const std::string& session_id, const std::string& store_id, const TStringList& items,

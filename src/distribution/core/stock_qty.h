@@ -27,7 +27,9 @@
 // per item that has lines, ordered by ITEM_ID.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/data_table.h"
 #include "core/decimal.h"
@@ -42,6 +44,17 @@ inline constexpr const char* kST_Sales_Issue_Trans_Type = "SL_IS_SLO_O";
 
 // The balance of the item in the store (every store when empty).
 Decimal Get_Item_Store_Qty(const std::string& session_id, const std::string& store_id, const std::string& item_id);
+
+// The texts of `columns` of ST_ITEM_TBL for every listed item that exists
+// (repeats and blanks allowed), by item id, the columns in their order:
+// one read for up to 500 items, so a long invoice asks once. 0 or the
+// read's status.
+int Get_Items_Columns(const std::string& session_id, const TStringList& items, const TStringList& columns,
+                      std::map<std::string, std::vector<std::string>>& out);
+// On MariaDB, the items' rows of ST_ITEM_TBL taken by a locking read in
+// item order (so two stations never wait on each other in opposite
+// orders); nothing on other engines. 0 or the read's status.
+int Lock_Item_Rows(const std::string& session_id, const TStringList& items);
 
 // Loads into the table the rows ITEM_ID, ITEM_QTY (the balance),
 // BALANCE_QTY (the same) and RESERVE_QTY (0) of the listed items that have

@@ -152,19 +152,8 @@ int Recheck_Store_Balance(const std::string& session_id, const std::string& stor
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
   if (sorted.empty()) return 0;
-  if (Dialect_Of(Get_Session_Native_Driver(session_id)).backend == Db_Backend::mariadb) {
-    // One item at a time in item order: two stations never wait on each
-    // other in opposite orders.
-    for (const std::string& item : sorted) {
-      O_Query lock;
-      if (const int rc = Open_Bound(lock, session_id,
-                                    {"Select ITEM_ID From &ST_ITEM_TBL", "Where ITEM_ID = :ITEM_ID", "For Update"},
-                                    {{"ITEM_ID", item}});
-          rc != 0)
-        return rc;
-      while (!lock.Eof()) lock.Next();
-    }
-  }
+  // On MariaDB the items' rows are taken first, in item order.
+  if (const int rc = Lock_Item_Rows(session_id, sorted); rc != 0) return rc;
   O_Data_Table balances;
   if (const int rc = Get_Items_Store_Qty(session_id, store_id, sorted, balances); rc != 0) return rc;
   for (int row = 0; row < balances.Rows_Count(); ++row) {

@@ -34,24 +34,7 @@ int before_tax(Decimal amount, Decimal percent, Decimal& out) {
   return Dec_Div(scaled, divisor, 6, out);
 }
 
-// The item's two tax percentages (PRFT_RATIO, ROUND_TO); both 0 without
-// the item. 0 or the read's status.
-
 }  // namespace
-
-int Item_Tax_Percents(const std::string& session_id, const std::string& item_id, long double& p1, long double& p2) {
-  p1 = p2 = 0;
-  O_Flds bind, row;
-  bind.Add_Text_Fld("ITEM_ID", item_id);
-  const int rc = Get_Sql_First_Rec(
-      session_id, {"select A.PRFT_RATIO, A.ROUND_TO", "from &ST_ITEM_TBL A", "where A.ITEM_ID = :ITEM_ID"}, &bind,
-      &row);
-  if (rc == kErr_No_Data) return 0;
-  if (rc != 0) return rc;
-  p1 = row.Name_AsNum("PRFT_RATIO");
-  p2 = row.Name_AsNum("ROUND_TO");
-  return 0;
-}
 
 int Calc_Inv_Add_Tax(Decimal taxable, Decimal percent, Decimal& tax) {
   Decimal product;

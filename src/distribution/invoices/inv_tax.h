@@ -70,8 +70,5 @@ int Delete_Inv_Tax(const std::string& session_id, const std::string& inv_type, c
 // INV_NET_AFTER_TAX as the sums of the rows, the header written
 // (`Save_Table_Rec_Where` by FLAG_TYPE and DOC_ID), then the rows.
 int Save_Inv_Tax(const std::string& session_id, O_Flds& header, O_Data_Table& table);
-// An item's two tax percentages, its PRFT_RATIO and ROUND_TO in ST_ITEM_TBL
-// (both 0 when the item has no row): 0, or the read's status.
-int Item_Tax_Percents(const std::string& session_id, const std::string& item_id, long double& p1, long double& p2);
 
 }  // namespace vdo

@@ -3,6 +3,7 @@
 
 #include "distribution/core/ar_types.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "data/table_names.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/sa_params.h"
+#include "distribution/core/stock_qty.h"
 #include "distribution/invoices/inv_rest.h"
 #include "distribution/invoices/inv_tax.h"
 #include "modules/detail_class.h"
@@ -161,17 +163,18 @@ void TC_DS_ABS_INV::Normalize_Rows() {
 
 int TC_DS_ABS_INV::Calc_Non_Stock_Total() {
   O_Abs_Detail_Class& items = Items();
+  TStringList ids;
+  for (int row = 0; row < items.Rows_Count(); ++row)
+    if (items.Get_Row_Info(row)->Deleted() != kLogicTrue) ids.push_back(items.Get_Col("ITEM_ID")->Get_AsText(row));
+  // The item kinds in one read: an invoice of many lines asks once.
+  std::map<std::string, std::vector<std::string>> kinds;
+  if (const int rc = Get_Items_Columns(session_id(), ids, {"ITEM_TYPE"}, kinds); rc != 0) return rc;
   Dec_Sum total;
   for (int row = 0; row < items.Rows_Count(); ++row) {
     if (items.Get_Row_Info(row)->Deleted() == kLogicTrue) continue;
-    O_Flds bind, found;
-    bind.Add_Text_Fld("ITEM_ID", items.Get_Col("ITEM_ID")->Get_AsText(row));
-    const int rc = Get_Sql_First_Rec(session_id(),
-                                     {"select A.ITEM_TYPE", "from &ST_ITEM_TBL A", "where A.ITEM_ID = :ITEM_ID"},
-                                     &bind, &found);
-    if (rc == kErr_No_Data) continue;
-    if (rc != 0) return rc;
-    if (Text2Num(found.Name_AsText("ITEM_TYPE")) == 1) total.Add_Num(items.Get_Col("Total_Price")->Get_AsNum(row));
+    const auto kind = kinds.find(items.Get_Col("ITEM_ID")->Get_AsText(row));
+    if (kind == kinds.end()) continue;
+    if (Text2Num(kind->second[0]) == 1) total.Add_Num(items.Get_Col("Total_Price")->Get_AsNum(row));
   }
   if (total.Status() != 0) return total.Status();
   Get_Prop("NON_STOCK_TOTAL")->SetAsNum(Dec2Num(total.Total()));
@@ -314,12 +317,20 @@ int Write_Inv_Tax(const std::string& session_id, const Inv_Tax_Source& source) {
   header.Add_Text_Fld("VOID", "0");
   header.Add_Text_Fld("HELD", "0");
 
+  // The items' percentages in one read; an item without a row has none.
+  TStringList ids;
+  for (const Inv_Tax_Line& line : source.lines) ids.push_back(line.item_id);
+  std::map<std::string, std::vector<std::string>> percents;
+  if (const int rc = Get_Items_Columns(session_id, ids, {"PRFT_RATIO", "ROUND_TO"}, percents); rc != 0) return rc;
   O_Data_Table work;
   Init_Inv_Tax_Table(work);
   for (const Inv_Tax_Line& line : source.lines) {
     if (Trim_Text(line.gift_type) == "8") continue;
     long double p1 = 0, p2 = 0;
-    if (int rc = Item_Tax_Percents(session_id, line.item_id, p1, p2); rc != 0) return rc;
+    if (const auto found = percents.find(line.item_id); found != percents.end()) {
+      p1 = Text2Num(found->second[0]);
+      p2 = Text2Num(found->second[1]);
+    }
     const int r = work.Add_Empty_Row() - 1;
     work.Column("DOC_TYPE")->Set_asText(r, source.inv_type);
     work.Column("DOC_ID")->Set_asText(r, source.doc_id);
