@@ -105,6 +105,14 @@ std::vector<Bare_Table> bare_tables(const std::vector<save_road::Road_Rows>& row
   return out;
 }
 
+// INVOICE_SAVE_TRACE: one invoice's statements by text, with their counts.
+void print_trace(const char* figure, const Db_Statement_Trace& trace) {
+  if (std::getenv("INVOICE_SAVE_TRACE") == nullptr) return;
+  std::map<std::string, long> counts;
+  for (const std::string& sql : trace.statements()) ++counts[sql.substr(0, 160)];
+  for (const auto& [sql, n] : counts) std::fprintf(stderr, "trace %s %ld x %s\n", figure, n, sql.c_str());
+}
+
 long duplicate_numbers(Db_Connection& db) {
   Db_Result r;
   check(db.select(Sql_Statement("SELECT FLAG_TYPE, DOC_ID FROM " + physical("AR_INV_TBL") +
@@ -165,11 +173,7 @@ void run_engine(const std::string& engine, const Options& options) {
     save.ms.push_back(1000 * seconds([&] { rc = save_road::Save_Road_Invoice(kSession, params, invoice, saved); }));
     check(rc == 0, "save " + std::to_string(rc));
     save.statements = static_cast<long>(trace.statements().size());
-    if (std::getenv("INVOICE_SAVE_TRACE") != nullptr && &invoice == &invoices.back()) {
-      std::map<std::string, long> counts;
-      for (const std::string& sql : trace.statements()) ++counts[sql.substr(0, 160)];
-      for (const auto& [sql, n] : counts) std::fprintf(stderr, "trace %ld x %s\n", n, sql.c_str());
-    }
+    if (&invoice == &invoices.back()) print_trace("save", trace);
     const std::vector<save_road::Road_Rows> expected = save_road::Expected_Rows(invoice, saved, tax_percent);
     const std::vector<std::string> differences =
         save_road::Compare_Rows(expected, save_road::Saved_Rows(*db, kSession, invoice, saved));
@@ -194,6 +198,7 @@ void run_engine(const std::string& engine, const Options& options) {
                              }));
     check(rc == 0, "offers and save " + std::to_string(rc));
     offers_save.statements = static_cast<long>(trace.statements().size());
+    if (&invoice == &invoices.back()) print_trace("offers_save", trace);
   }
   agree = agree && duplicate_numbers(*db) == 0;
   for (const auto& [name, f] :

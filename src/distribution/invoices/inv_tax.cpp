@@ -10,6 +10,7 @@
 #include "data/record_save.h"
 #include "data/statements.h"
 #include "distribution/core/sa_params.h"
+#include "distribution/network/batch_insert.h"
 #include "modules/detail_class.h"
 
 namespace vdo {
@@ -111,6 +112,9 @@ int Calc_Inv_Tax_Rows(O_Data_Table& table) {
 }
 
 int Save_Inv_Tax_Details(const std::string& session_id, const O_Data_Table& table) {
+  // Many rows a statement: an invoice of a hundred lines is not a hundred
+  // round trips to a database server.
+  O_Batch_Insert rows(session_id, "SA", "DS_INV_DETAIL_ITEM_TAX_TBL");
   for (int row = 0; row < table.Rows_Count(); ++row) {
     O_Flds rec;
     rec.Add_Text_Fld("DOC_TYPE", table.Column("DOC_TYPE")->Get_asText(row));
@@ -125,9 +129,9 @@ int Save_Inv_Tax_Details(const std::string& session_id, const O_Data_Table& tabl
                             "UNIT_PRICE_BEFORE_TAX", "UNIT_PRICE_AFTER_TAX", "NET_TOTAL_BEFORE_TAX",
                             "NET_TOTAL_AFTER_TAX"})
       rec.Add_Num_Fld(col, table.Column(col)->Get_asNum(row));
-    if (int rc = Insert_Table_Rec(session_id, "SA", "DS_INV_DETAIL_ITEM_TAX_TBL", rec); rc != 0) return rc;
+    if (int rc = rows.Add(rec); rc != 0) return rc;
   }
-  return 0;
+  return rows.Flush();
 }
 
 int Delete_Inv_Tax(const std::string& session_id, const std::string& inv_type, const std::string& doc_id) {
