@@ -80,57 +80,55 @@ Decimal Get_Item_Store_Qty(const std::string& session_id, const std::string& sto
   return first_dec(session_id, std::move(lines), bind, "ITEM_QTY");
 }
 
-int Get_Items_Columns(const std::string& session_id, const TStringList& items, const TStringList& columns,
-                      std::map<std::string, std::vector<std::string>>& out) {
-  out.clear();
-  TStringList wanted;
-  for (const std::string& item : items)
-    if (!Trim_Text(item).empty()) wanted.push_back(item);
-  std::sort(wanted.begin(), wanted.end());
-  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-  std::string select = "Select A.ITEM_ID";
-  for (const std::string& column : columns) select += ", A." + column;
-  constexpr std::size_t kPer_Read = 500;
-  for (std::size_t at = 0; at < wanted.size(); at += kPer_Read) {
-    const TStringList part(wanted.begin() + at, wanted.begin() + std::min(wanted.size(), at + kPer_Read));
-    Bind bind;
-    O_Query query;
-    if (const int rc = open_bound(query, session_id,
-                                  {select, "From &ST_ITEM_TBL A", "Where " + item_list_condition("A.ITEM_ID", part, bind)},
-                                  bind);
-        rc != 0)
-      return rc;
-    for (; !query.Eof(); query.Next()) {
-      std::vector<std::string>& row = out[query.AsText("ITEM_ID")];
-      row.clear();
-      for (const std::string& column : columns) row.push_back(query.AsText(column));
-    }
-  }
-  return 0;
-}
-
-int Lock_Item_Rows(const std::string& session_id, const TStringList& items) {
-  if (Dialect_Of(Get_Session_Native_Driver(session_id)).backend != Db_Backend::mariadb) return 0;
+TStringList Distinct_Items(const TStringList& items) {
   TStringList sorted;
   for (const std::string& item : items)
     if (!Trim_Text(item).empty()) sorted.push_back(item);
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  return sorted;
+}
+
+namespace {
+
+// Opens `head` and "Where <the items' list>" then `tail`, for every 500 of
+// the distinct items in order, each part's query handed to `row_of`; the
+// first failing status.
+template <class Rows>
+int open_by_parts(const std::string& session_id, const TStringList& items, const std::string& head,
+                  const TStringList& tail, Rows row_of) {
   constexpr std::size_t kPer_Read = 500;
-  for (std::size_t at = 0; at < sorted.size(); at += kPer_Read) {
-    const TStringList part(sorted.begin() + at, sorted.begin() + std::min(sorted.size(), at + kPer_Read));
+  const TStringList distinct = Distinct_Items(items);
+  for (std::size_t at = 0; at < distinct.size(); at += kPer_Read) {
+    const TStringList part(distinct.begin() + at, distinct.begin() + std::min(distinct.size(), at + kPer_Read));
     Bind bind;
-    O_Query lock;
-    if (const int rc = open_bound(lock, session_id,
-                                  {"Select A.ITEM_ID From &ST_ITEM_TBL A",
-                                   "Where " + item_list_condition("A.ITEM_ID", part, bind), "Order By A.ITEM_ID",
-                                   "For Update"},
-                                  bind);
-        rc != 0)
-      return rc;
-    while (!lock.Eof()) lock.Next();
+    TStringList lines = {head, "Where " + item_list_condition("A.ITEM_ID", part, bind)};
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    O_Query query;
+    if (const int rc = open_bound(query, session_id, std::move(lines), bind); rc != 0) return rc;
+    for (; !query.Eof(); query.Next()) row_of(query);
   }
   return 0;
+}
+
+}  // namespace
+
+int Get_Items_Columns(const std::string& session_id, const TStringList& items, const TStringList& columns,
+                      std::map<std::string, std::vector<std::string>>& out) {
+  out.clear();
+  std::string select = "Select A.ITEM_ID";
+  for (const std::string& column : columns) select += ", A." + column;
+  return open_by_parts(session_id, items, select + " From &ST_ITEM_TBL A", {}, [&](O_Query& query) {
+    std::vector<std::string>& row = out[query.AsText("ITEM_ID")];
+    row.clear();
+    for (const std::string& column : columns) row.push_back(query.AsText(column));
+  });
+}
+
+int Lock_Item_Rows(const std::string& session_id, const TStringList& items) {
+  if (Dialect_Of(Get_Session_Native_Driver(session_id)).backend != Db_Backend::mariadb) return 0;
+  return open_by_parts(session_id, items, "Select A.ITEM_ID From &ST_ITEM_TBL A", {"Order By A.ITEM_ID", "For Update"},
+                       [](O_Query&) {});
 }
 
 int Get_Items_Store_Qty(const std::string& session_id, const std::string& store_id, const TStringList& items,

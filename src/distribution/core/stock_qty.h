@@ -45,6 +45,8 @@ inline constexpr const char* kST_Sales_Issue_Trans_Type = "SL_IS_SLO_O";
 // The balance of the item in the store (every store when empty).
 Decimal Get_Item_Store_Qty(const std::string& session_id, const std::string& store_id, const std::string& item_id);
 
+// The items without blanks, sorted, each once.
+TStringList Distinct_Items(const TStringList& items);
 // The texts of `columns` of ST_ITEM_TBL for every listed item that exists
 // (repeats and blanks allowed), by item id, the columns in their order:
 // one read for up to 500 items, so a long invoice asks once. 0 or the

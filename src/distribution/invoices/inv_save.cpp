@@ -146,11 +146,7 @@ int Delete_Inv_Stock_Voucher(const std::string& session_id, const std::string& i
 int Recheck_Store_Balance(const std::string& session_id, const std::string& store_id, const TStringList& items,
                           std::vector<std::pair<std::string, Decimal>>& shortages) {
   shortages.clear();
-  TStringList sorted;
-  for (const std::string& item : items)
-    if (!Trim_Text(item).empty()) sorted.push_back(item);
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  const TStringList sorted = Distinct_Items(items);
   if (sorted.empty()) return 0;
   // On MariaDB the items' rows are taken first, in item order.
   if (const int rc = Lock_Item_Rows(session_id, sorted); rc != 0) return rc;
