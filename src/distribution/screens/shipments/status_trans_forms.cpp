@@ -274,7 +274,13 @@ std::string TT_Ship_Status_Form::text_of(const char* name) {
   return c != nullptr ? Trim_Text(c->GetAsText()) : std::string();
 }
 
-std::string TT_Ship_Status_Form::Receiver() { return f_member.receiver ? text_of("RECEIVER") : std::string(); }
+// The receiver code; "" for an empty control, which shows the
+// dictionary's rendering of an empty code.
+std::string TT_Ship_Status_Form::Receiver() {
+  if (!f_member.receiver) return "";
+  const std::string code = text_of("RECEIVER");
+  return code == Trim_Text(Adjust_Dict_Code_Text(Getsession_id(), "DS_SHIPMENT_RECEIVER")) ? std::string() : code;
+}
 
 void TT_Ship_Status_Form::O_DEFrmProp1StartForm(QObject* Sender) {
   (void)Sender;
@@ -569,7 +575,11 @@ void TT_Ship_Status_Form::O_DEFrmProp1After_Delete(T_Logic& OK) {
   }
 }
 
-void TT_Ship_Status_Form::O_PFrmProp1After_Commit(QObject* Sender) { Do_Clear_Form(Sender); }
+// Cleared without the question of unsaved changes: the commit saved them.
+void TT_Ship_Status_Form::O_PFrmProp1After_Commit(QObject* Sender) {
+  (void)Sender;
+  Clear_Form();
+}
 
 void Register_Ship_Status_Screens() {
   const struct {
