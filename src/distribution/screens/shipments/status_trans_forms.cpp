@@ -144,7 +144,7 @@ void TT_Ship_Status_Form::Create(QWidget* owner) {
   grid->SetName("GRID");
   grid->SetTable_Info_Name("DS_SHIPMENT_TRANS_DETAIL_TBL");
   std::vector<Editor_Column> columns = {
-      {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "رقم المستوى", "Level ID", true, shown, 60},
+      {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "رقم المستوى", "Level ID", true, shown, 80},
       {"DS_SHIPMENT", IS_EDIT, "DS_SHIPMENT", nullptr, "الشحنة", "Shipment", true, CONTROL_IS_EDITED, 120},
       {"SHIPMENT_DATE", IS_DATE_EDIT, "DOC_DATE", nullptr, "التاريخ", "Date", false, shown, 90},
       {"SHIPMENT_DLV_DATE", IS_DATE_EDIT, "DLV_DATE", nullptr, "تاريخ الإستلام", "Receive Date", false, shown, 90},

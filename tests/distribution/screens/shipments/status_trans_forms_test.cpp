@@ -386,7 +386,7 @@ TEST_P(Status_Screens_Test, HoldAndRelease) {
   auto& hold = screen("TT_DS_SHIPMENT_HELD");
   EXPECT_EQ(offered(hold), (std::vector<std::string>{"52", "53"}));
   EXPECT_EQ(check_row(hold, "000000000051"), -1225);
-  hold.Grid()->Delete_Row(hold.Grid()->Row_Count());
+  hold.Grid()->Force_Delete_Row(hold.Grid()->Row_Count());
   ASSERT_EQ(enter_row(hold, "000000000052"), kLogicTrue) << last_box();
   ASSERT_EQ(enter_row(hold, "000000000053"), kLogicTrue) << last_box();
   grab(hold, "ship_held_en");
@@ -401,7 +401,7 @@ TEST_P(Status_Screens_Test, HoldAndRelease) {
   auto& release = open<TT_DS_SHIPMENT_UNHELD>("TT_DS_SHIPMENT_UNHELD", LATIN);
   EXPECT_EQ(offered(release), (std::vector<std::string>{"52", "53", "54"}));
   EXPECT_EQ(check_row(release, "000000000051"), kErr_Invalid_Data);
-  release.Grid()->Delete_Row(release.Grid()->Row_Count());
+  release.Grid()->Force_Delete_Row(release.Grid()->Row_Count());
   ASSERT_EQ(enter_row(release, "000000000055"), kLogicTrue) << last_box();
   messages_.answer(kLogicTrue);
   release.Fill_btnClick(nullptr);
