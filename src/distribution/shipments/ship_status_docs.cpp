@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/session_info.h"
 #include "core/text.h"
 #include "data/query.h"
+#include "data/transactions.h"
 #include "distribution/shipments/bound_lists.h"
 
 namespace vdo {
@@ -49,10 +51,13 @@ int Held_Shipments(const std::string& session_id, TStringList& codes) {
                     {{"HELD", "1"}, {"LIVE", "1"}}, codes);
 }
 
-int Move_Step_Document(const std::string& session_id, const Ship_Move_Request& apply, bool saved,
-                       const TStringList& stored, const std::string& stored_receiver,
-                       const std::vector<Ship_Move_Item>& listed, Ship_Refusal* refused) {
-  if (refused != nullptr) *refused = Ship_Refusal{};
+namespace {
+
+// The undo of the stored shipments, then (`saved`) the step on the listed
+// ones; the first refusal's number.
+int move_document(const std::string& session_id, const Ship_Move_Request& apply, bool saved,
+                  const TStringList& stored, const std::string& stored_receiver,
+                  const std::vector<Ship_Move_Item>& listed, Ship_Refusal* refused) {
   std::vector<Ship_Move_Item> before;
   for (const std::string& code : stored)
     if (std::string shipment = Trim_Text(code); !shipment.empty()) before.push_back({shipment, "", "", ""});
@@ -76,6 +81,21 @@ int Move_Step_Document(const std::string& session_id, const Ship_Move_Request& a
   Ship_Move_Request step = apply;
   step.undo = false;
   return move_shipments(session_id, step, now, refused);
+}
+
+}  // namespace
+
+int Move_Step_Document(const std::string& session_id, const Ship_Move_Request& apply, bool saved,
+                       const TStringList& stored, const std::string& stored_receiver,
+                       const std::vector<Ship_Move_Item>& listed, Ship_Refusal* refused) {
+  if (refused != nullptr) *refused = Ship_Refusal{};
+  // Both halves in one nesting level: a refused step also takes back the
+  // undo before it.
+  int rc = Start_Session_Trans(session_id);
+  if (rc == 0) rc = move_document(session_id, apply, saved, stored, stored_receiver, listed, refused);
+  if (rc != 0 && Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, rc);
+  const int ended = End_Session_Trans(session_id);
+  return rc != 0 ? rc : ended;
 }
 
 }  // namespace vdo

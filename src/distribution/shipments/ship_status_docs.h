@@ -44,8 +44,10 @@ int Held_Shipments(const std::string& session_id, TStringList& codes);
 // `stored` must still have: else -1176), false for its delete (`stored`
 // undone, `listed` unused). `apply` names the step, the document's receiver
 // and remarks; its `undo` is not read. Blank codes are skipped; nothing
-// left: 0 and nothing written. 0, the move's refusal (also in `refused`),
-// or the failing statement's status.
+// left: 0 and nothing written. Both halves run in one nesting level of the
+// session's transaction (alone it commits or rolls back; inside a caller's
+// the caller's end decides). 0, the move's refusal (also in `refused`), or
+// the failing statement's status.
 int Move_Step_Document(const std::string& session_id, const Ship_Move_Request& apply, bool saved,
                        const TStringList& stored, const std::string& stored_receiver,
                        const std::vector<Ship_Move_Item>& listed, Ship_Refusal* refused = nullptr);
