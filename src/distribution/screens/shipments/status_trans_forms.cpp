@@ -274,13 +274,14 @@ std::string TT_Ship_Status_Form::text_of(const char* name) {
   return c != nullptr ? Trim_Text(c->GetAsText()) : std::string();
 }
 
-// The receiver code; "" for an empty control, which shows the
-// dictionary's rendering of an empty code.
-std::string TT_Ship_Status_Form::Receiver() {
-  if (!f_member.receiver) return "";
-  const std::string code = text_of("RECEIVER");
+// A receiver code as the machine compares it: "" for the dictionary's
+// rendering of an empty code, which an empty control shows and saves.
+std::string TT_Ship_Status_Form::receiver_code(const std::string& text) {
+  const std::string code = Trim_Text(text);
   return code == Trim_Text(Adjust_Dict_Code_Text(Getsession_id(), "DS_SHIPMENT_RECEIVER")) ? std::string() : code;
 }
+
+std::string TT_Ship_Status_Form::Receiver() { return f_member.receiver ? receiver_code(text_of("RECEIVER")) : ""; }
 
 void TT_Ship_Status_Form::O_DEFrmProp1StartForm(QObject* Sender) {
   (void)Sender;
@@ -526,6 +527,7 @@ void TT_Ship_Status_Form::O_DEFrmProp1Before_Save(T_Logic& OK) {
     return refuse(rc, OK);
   if (const int rc = Shipment_Trans_Receiver(Getsession_id(), f_member.dict, number, f_stored_receiver); rc != 0)
     return refuse(rc, OK);
+  f_stored_receiver = receiver_code(f_stored_receiver);
   // The grid's rows were added, not read: the save writes them all again.
   if (const int rc = Delete_Shipment_Trans_Rows(Getsession_id(), f_member.dict, number); rc != 0)
     return refuse(rc, OK);
@@ -539,6 +541,7 @@ void TT_Ship_Status_Form::O_DEFrmProp1Before_Delete(T_Logic& OK) {
     return refuse(rc, OK);
   if (const int rc = Shipment_Trans_Receiver(Getsession_id(), f_member.dict, number, f_stored_receiver); rc != 0)
     return refuse(rc, OK);
+  f_stored_receiver = receiver_code(f_stored_receiver);
 }
 
 int TT_Ship_Status_Form::Move_Shipments(bool saved) {

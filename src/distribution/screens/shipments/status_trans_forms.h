@@ -145,6 +145,7 @@ class TT_Ship_Status_Form : public O_DEForm {
 
  protected:
   std::string text_of(const char* name);
+  std::string receiver_code(const std::string& text);
   void number_validate(T_Logic& OK);
   // The refusal shown and the save or delete failed.
   void refuse(int rc, T_Logic& OK);

@@ -373,6 +373,19 @@ TEST_P(Status_Screens_Test, CancelAndItsFixedUndo) {
   EXPECT_EQ(documents(), 0);
 }
 
+// A hand-over without a receiver: the shipment's BR_RECEIVER empty, and
+// the document's delete (whose stored receiver is the empty code) undoes it.
+TEST_P(Status_Screens_Test, HandOverWithoutReceiver) {
+  shipment("000000000081", "701");
+  auto& form = screen("TT_DS_SHIPMENT_BR_DLV");
+  ASSERT_EQ(enter_row(form, "000000000081"), kLogicTrue) << last_box();
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(state("000000000081"), "702|||0");
+  EXPECT_EQ(remove(form, last_number("DS_SHIPMENT_BR_DLV")), kLogicTrue) << last_box();
+  EXPECT_EQ(state("000000000081"), "701|||0");
+  EXPECT_EQ(documents(), 0);
+}
+
 // Hold: "3" neither offered nor accepted, "4" and "701" are; release: a
 // void held shipment typed is accepted, a shipment not held refused
 // (-1108); Fill loads the live held ones; deleting each document turns the
