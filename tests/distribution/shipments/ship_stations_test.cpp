@@ -163,5 +163,47 @@ TEST_P(Ship_Stations_Test, TwoStationsCollectingOneShipmentOneWinsTheOtherIsRefu
   run_setup("DELETE FROM " + log_ + " WHERE USER_ID IN ('W" + session_.comp + "1','W" + session_.comp + "2')");
 }
 
+// The same race on the branch hand-over of a "701" shipment to two branch
+// receivers: one hand-over document each round, the winner's BR_RECEIVER.
+TEST_P(Ship_Stations_Test, TwoStationsHandingOneShipmentToTwoBranchReceiversOneWins) {
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) ship("R" + std::to_string(round), "701", "0", "0", "RCV", "");
+  const std::string barrier = folders_.file("barrier");
+  std::filesystem::create_directories(barrier);
+  Station_Process stations[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ASSERT_TRUE(stations[i].start(VDO_SHIP_STATION, {folders_.file("station" + n), record_.Driver_Name,
+                                                     record_.Sql_DB_Name, session_.comp, n, std::to_string(kRounds),
+                                                     barrier, "branch"}));
+  }
+  std::map<int, std::vector<std::pair<int, int>>> answers;  // round -> (station, answer)
+  for (int i = 0; i < 2; ++i) {
+    std::string output;
+    EXPECT_EQ(stations[i].finish(output), 0) << output;
+    std::istringstream lines(output);
+    std::string word;
+    int round = 0, rc = 0;
+    while (lines >> word)
+      if (word == "round" && lines >> round >> rc) answers[round].push_back({i, rc});
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string id = "R" + std::to_string(round);
+    ASSERT_EQ(answers[round].size(), 2u) << id;
+    int winner = -1, refused = 0;
+    for (const auto& [station, rc] : answers[round]) {
+      if (rc == 0) winner = winner == -1 ? station : 99;
+      if (rc == kErr_Rec_Changed) ++refused;
+    }
+    ASSERT_TRUE(winner == 0 || winner == 1) << id;
+    EXPECT_EQ(refused, 1) << id;
+    EXPECT_EQ(status(id), "702") << id;
+    EXPECT_EQ(ship_col(id, "BR_RECEIVER"), "BRC" + std::to_string(winner + 1)) << id;
+  }
+  EXPECT_EQ(headers("DS_SHIPMENT_BR_DLV"), kRounds);
+  EXPECT_EQ(details("DS_SHIPMENT_BR_DLV"), kRounds);
+  run_setup("DELETE FROM " + log_ + " WHERE USER_ID IN ('W" + session_.comp + "1','W" + session_.comp + "2')");
+}
+
 }  // namespace
 }  // namespace vdo

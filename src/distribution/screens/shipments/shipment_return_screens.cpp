@@ -7,6 +7,7 @@
 #include "distribution/screens/shipments/ret_select_form.h"
 #include "distribution/screens/shipments/review_form.h"
 #include "distribution/screens/shipments/ship_payment_form.h"
+#include "distribution/screens/shipments/status_trans_forms.h"
 
 namespace vdo {
 
@@ -17,6 +18,7 @@ void Register_Shipment_Return_Screens() {
   Register_Review_Screen();
   Register_Dlv_Screen();
   Register_Ship_Payment_Screen();
+  Register_Ship_Status_Screens();
 }
 
 }  // namespace vdo

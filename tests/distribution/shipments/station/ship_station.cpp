@@ -48,7 +48,7 @@ std::string env(const char* name) {
 int main(int argc, char** argv) {
   using namespace vdo;
   if (argc != 8 && argc != 9) {
-    std::cerr << "usage: ship_station FOLDER ENGINE DATABASE COMPANY STATION ROUNDS BARRIER [return|collect]\n";
+    std::cerr << "usage: ship_station FOLDER ENGINE DATABASE COMPANY STATION ROUNDS BARRIER [return|collect|branch]\n";
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
   const bool returning = argc > 8 && std::string(argv[8]) == "return";
   // Or "collect": the stations collect the payment of delivered shipments.
   const bool collecting = argc > 8 && std::string(argv[8]) == "collect";
+  // Or "branch": the stations hand "701" shipments to their own branch
+  // receiver "BRC" + STATION.
+  const bool branch = argc > 8 && std::string(argv[8]) == "branch";
   const std::string other = station == "1" ? "2" : "1";
   std::filesystem::create_directories(folder);
 
@@ -103,7 +106,11 @@ int main(int argc, char** argv) {
       std::this_thread::yield();
     Ship_Step_Doc doc;
     doc.date = "2024-03-20";
-    if (collecting) {
+    if (branch) {
+      doc.step = Ship_Step::branch_deliver;
+      doc.receiver = "BRC" + station;
+      doc.items = {{"R" + std::to_string(round), "701", "", ""}};
+    } else if (collecting) {
       doc.step = Ship_Step::collect;
       doc.receiver = "RCV";
       doc.items = {{"R" + std::to_string(round), "3", "", ""}};
