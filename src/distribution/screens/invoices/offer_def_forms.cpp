@@ -59,6 +59,9 @@ void item_column(O_Grid* grid, const char* item, const char* name) {
   shown->SetExternal_Ctrl(true);
 }
 
+// An empty code: a code control of a zero-padded format shows zeros.
+bool blank_code(const std::string& text) { return Is_Zero_Text(text); }
+
 bool filled_rows(O_Grid* grid) {
   if (grid == nullptr) return false;
   for (int row = 1; row <= grid->Row_Count(); ++row)
@@ -163,6 +166,11 @@ void TB_DS_OFFER_BP::Create(QWidget* owner) {
   place_grid(*this, grid, 4, 4, 720, 222);
   f_classify = grid;
 
+  // A new offer is a plain offer, as the list shows it.
+  if (auto* kinds = dynamic_cast<O_Control*>(Get_Control("FOR_PROGRAMS")))
+    kinds->SetOnInitData([](O_PreControl* sender) {
+      if (auto* c = dynamic_cast<O_Control*>(sender)) c->SetAsText("0");
+    });
   pages->SetLanguage(GetLanguage());
   f_pages = pages;
 }
@@ -242,6 +250,7 @@ void TB_DS_OFFER_BP::PREV_MONTH_DS_OFFER_BPValidate(O_PreControl* Sender, T_Logi
   auto* offer = dynamic_cast<O_CustomControl*>(Sender);
   if (offer == nullptr || offer->Empty_Data() == kLogicTrue) return;
   OK = Execute_Error(Valid_Foreign_Id(offer, kLogicTrue, nullptr));
+  if (OK == kLogicTrue) Fill_Controls_By_Master_Control(dynamic_cast<O_Control*>(offer));
 }
 
 void TB_DS_OFFER_BP::data_GridPreValidate(O_PreControl*, T_Logic& OK) {
@@ -274,10 +283,23 @@ void TB_DS_OFFER_BP::IS_CATEGORYChangeValue(O_PreControl*) {
   f_prizes->update();
 }
 
+void TB_DS_OFFER_BP::Clear_Prev_Month() {
+  if (auto* prev = dynamic_cast<O_Control*>(Get_Control("PREV_MONTH_DS_OFFER_BP"))) prev->Clear_Data();
+  if (auto* name = dynamic_cast<O_Control*>(Get_Control("PREV_MONTH_NAME"))) name->Clear_Data();
+}
+
+void TB_DS_OFFER_BP::DoSaved_Flds_Event(O_Flds& Flds) {
+  O_Offer_Def_Form::DoSaved_Flds_Event(Flds);
+  // No previous month's offer is stored empty, not as the zeros its code
+  // control shows: the engine takes any stored code for a previous month's
+  // offer, and an offer whose previous month gave nothing gives nothing.
+  if (Flds.Fld_By_Name("PREV_MONTH_DS_OFFER_BP") != nullptr && blank_code(Ctrl_Text("PREV_MONTH_DS_OFFER_BP")))
+    Flds.put_text("PREV_MONTH_DS_OFFER_BP", "");
+}
+
 void TB_DS_OFFER_BP::FOR_PROGRAMSValidate(O_PreControl*, T_Logic&) {
   const int kind = Kind();
-  if (kind == 0 || kind == 2 || kind == 3 || kind == 5)
-    if (auto* prev = dynamic_cast<O_Control*>(Get_Control("PREV_MONTH_DS_OFFER_BP"))) prev->Clear_Data();
+  if (kind == 0 || kind == 2 || kind == 3 || kind == 5) Clear_Prev_Month();
 }
 
 void TB_DS_OFFER_BP::FOR_PROGRAMSChangeValue(O_PreControl*) {
@@ -320,8 +342,16 @@ void TB_DS_OFFER_BP::O_DEFrmProp1Before_Save(T_Logic&) {
     for (int row = f_classify->Row_Count(); row >= 1; --row) {
       bool empty = true;
       for (const char* id : {"DS_ITEM_CLASSIFY1", "DS_ITEM_CLASSIFY2", "DS_ITEM_CLASSIFY3", "DS_ITEM_CLASSIFY4"})
-        if (f_classify->Empty_Cell(id, row) != kLogicTrue) empty = false;
-      if (empty) f_classify->Force_Delete_Row(row);
+        if (!blank_code(f_classify->Get_astext(id, row))) empty = false;
+      if (empty) {
+        f_classify->Force_Delete_Row(row);
+        continue;
+      }
+      // A classification left out is stored empty: the engine reads an
+      // empty cell as any classification, the zeros a code cell shows as
+      // none.
+      for (const char* id : {"DS_ITEM_CLASSIFY1", "DS_ITEM_CLASSIFY2", "DS_ITEM_CLASSIFY3", "DS_ITEM_CLASSIFY4"})
+        if (blank_code(f_classify->Get_astext(id, row))) f_classify->Set_astext(id, row, "");
     }
   Set_Code_Level();
   if (f_prizes == nullptr) return;

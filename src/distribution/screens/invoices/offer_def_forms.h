@@ -91,6 +91,8 @@ class TB_DS_OFFER_BP : public O_Offer_Def_Form {
   void FOR_PROGRAMSValidate(O_PreControl* Sender, T_Logic& OK);
   void FOR_PROGRAMSChangeValue(O_PreControl* Sender);
   void O_DEFrmProp1Before_Save(T_Logic& OK);
+  // An empty previous month's offer is stored empty.
+  void DoSaved_Flds_Event(O_Flds& Flds) override;
 
   O_Grid* Data_Grid() const { return f_prizes; }
   O_Grid* Item_Classify_Grid() const { return f_classify; }
@@ -101,6 +103,7 @@ class TB_DS_OFFER_BP : public O_Offer_Def_Form {
  private:
   int Kind();
   void Show_Classify_Page(bool shown);
+  void Clear_Prev_Month();
 
   O_Grid* f_prizes = nullptr;
   O_Grid* f_classify = nullptr;

@@ -209,6 +209,15 @@ const O_Form_Handlers& TB_DS_Program_OFFER::Form_Handlers() const {
   return table;
 }
 
+void TB_DS_Program_OFFER::Create(QWidget* owner) {
+  O_Program_Def_Form::Create(owner);
+  // A new program starts as the list shows it: C1.
+  if (auto* kind = dynamic_cast<O_Control*>(Get_Control("PROGRAM_KIND")))
+    kind->SetOnInitData([](O_PreControl* sender) {
+      if (auto* c = dynamic_cast<O_Control*>(sender)) c->SetAsText(kMark_C1);
+    });
+}
+
 std::string TB_DS_Program_OFFER::Program_Kind_Mark() {
   const std::string kind = Ctrl_Text("PROGRAM_KIND");
   return kind.empty() ? std::string(kMark_C1) : kind;

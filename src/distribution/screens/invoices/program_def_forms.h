@@ -101,6 +101,7 @@ class O_Program_Def_Form : public O_Offer_Def_Form {
 
 class TB_DS_Program_OFFER : public O_Program_Def_Form {
  public:
+  void Create(QWidget* owner) override;
   const O_Form_Handlers& Form_Handlers() const override;
   // The PROGRAM_KIND value, "C1" when empty.
   std::string Program_Kind_Mark();
