@@ -166,11 +166,17 @@ void TB_DS_OFFER_BP::Create(QWidget* owner) {
   place_grid(*this, grid, 4, 4, 720, 222);
   f_classify = grid;
 
-  // A new offer is a plain offer, as the list shows it.
-  if (auto* kinds = dynamic_cast<O_Control*>(Get_Control("FOR_PROGRAMS")))
+  // A new offer is a plain offer, as the list shows it. A kind or a
+  // category flag loaded, cleared or set by code lays the screen out as its
+  // change does, values left as they are.
+  if (auto* kinds = dynamic_cast<O_Control*>(Get_Control("FOR_PROGRAMS"))) {
     kinds->SetOnInitData([](O_PreControl* sender) {
       if (auto* c = dynamic_cast<O_Control*>(sender)) c->SetAsText("0");
     });
+    kinds->SetOnChangeBuffer([this](O_PreControl*) { Apply_Kind(false); });
+  }
+  if (auto* category = dynamic_cast<O_Control*>(Get_Control("IS_CATEGORY")))
+    category->SetOnChangeBuffer([this](O_PreControl* s) { IS_CATEGORYChangeValue(s); });
   pages->SetLanguage(GetLanguage());
   f_pages = pages;
 }
@@ -302,19 +308,21 @@ void TB_DS_OFFER_BP::FOR_PROGRAMSValidate(O_PreControl*, T_Logic&) {
   if (kind == 0 || kind == 2 || kind == 3 || kind == 5) Clear_Prev_Month();
 }
 
-void TB_DS_OFFER_BP::FOR_PROGRAMSChangeValue(O_PreControl*) {
+void TB_DS_OFFER_BP::FOR_PROGRAMSChangeValue(O_PreControl*) { Apply_Kind(true); }
+
+void TB_DS_OFFER_BP::Apply_Kind(bool clear) {
   Show_Classify_Page(false);
   const int kind = Kind();
   auto* all_inv = dynamic_cast<O_Control*>(Get_Control("FOR_ALL_INV"));
   auto* category = dynamic_cast<O_Control*>(Get_Control("IS_CATEGORY"));
   const auto no_category = [&] {
     Enable_Control("IS_CATEGORY", false);
-    if (category != nullptr) category->SetAsText("0");
+    if (clear && category != nullptr) category->SetAsText("0");
     IS_CATEGORYChangeValue(category);
   };
   const auto no_all_inv = [&] {
     Enable_Control("FOR_ALL_INV", false);
-    if (all_inv != nullptr) all_inv->Clear_Data();
+    if (clear && all_inv != nullptr) all_inv->Clear_Data();
   };
   if (kind == 0 || kind == 2) {
     Enable_Control("PREV_MONTH_DS_OFFER_BP", false);
@@ -332,7 +340,8 @@ void TB_DS_OFFER_BP::FOR_PROGRAMSChangeValue(O_PreControl*) {
     no_all_inv();
     no_category();
     Enable_Control("SELECTED_ITEMS_MARK", false);
-    if (auto* mark = dynamic_cast<O_Control*>(Get_Control("SELECTED_ITEMS_MARK"))) mark->Clear_Data();
+    if (auto* mark = dynamic_cast<O_Control*>(Get_Control("SELECTED_ITEMS_MARK")); clear && mark != nullptr)
+      mark->Clear_Data();
     Show_Classify_Page(use_item_classify());
   }
 }

@@ -104,6 +104,9 @@ class TB_DS_OFFER_BP : public O_Offer_Def_Form {
   int Kind();
   void Show_Classify_Page(bool shown);
   void Clear_Prev_Month();
+  // The entry rules of the kind; `clear` also empties what the kind does
+  // not use (a change of kind by the user).
+  void Apply_Kind(bool clear);
 
   O_Grid* f_prizes = nullptr;
   O_Grid* f_classify = nullptr;

@@ -165,6 +165,20 @@ TEST_P(Offer_Def_Test, ACategoryOfferSavesItsCategoriesOnly) {
             (std::vector<std::string>{"|00000002"}));
   EXPECT_EQ(rows("SELECT IS_CATEGORY FROM " + table("DS_OFFER_BP_TBL") + " WHERE DS_OFFER_BP = '00000003'"),
             (std::vector<std::string>{"1"}));
+  // Reopened: laid out as a program offer of categories; cleared for a new
+  // offer: a plain offer of items again.
+  auto& again = open<TB_DS_OFFER_BP>("TB_DS_OFFER_BP", LATIN);
+  ASSERT_EQ(type(again, "DS_OFFER_BP", "3"), kLogicTrue) << last_box();
+  EXPECT_EQ(again.GetRecExist(), kLogicTrue);
+  O_Grid& loaded = *again.Data_Grid();
+  EXPECT_EQ(column_rows(loaded, "DS_ITEM_CATEGORY"), "00000002");
+  EXPECT_EQ(loaded.get_column_by_id("DS_ITEM_CATEGORY")->GetCtrl_Mode(), CONTROL_IS_EDITED);
+  EXPECT_EQ(loaded.get_column_by_id("ITEM_ID")->GetCtrl_Mode(), CONTROL_IS_HIDDEN);
+  EXPECT_EQ(control(again, "PREV_MONTH_DS_OFFER_BP")->GetCtrl_Mode(), CONTROL_IS_EDITED);
+  again.Clear_Form();
+  EXPECT_EQ(control(again, "FOR_PROGRAMS")->GetAsText(), "0");
+  EXPECT_EQ(loaded.get_column_by_id("ITEM_ID")->GetCtrl_Mode(), CONTROL_IS_EDITED);
+  EXPECT_EQ(control(again, "PREV_MONTH_DS_OFFER_BP")->GetCtrl_Mode(), CONTROL_IS_DISPLAYED);
 }
 
 // With classifications: kind 6 and its page; an empty row dropped, a row
