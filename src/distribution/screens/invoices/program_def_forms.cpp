@@ -47,15 +47,18 @@ O_Grid* O_Program_Def_Form::Item_Grid(const char* panel, const std::string& pref
                     qty = prefix + "_QTY";
   // The month grids' item BP columns are MONTH1_ITEM_BP / MONTH2_ITEM_BP.
   const std::string bp = prefix == "PROGRAM" ? std::string("PROGRAM_ITEM_BP") : prefix.substr(3) + "_ITEM_BP";
+  // A month grid with an item BP column narrows its others to fit its panel.
+  const bool narrow = item_bp && prefix != "PROGRAM";
   std::vector<Editor_Column> columns = {
       {counter.c_str(), IS_COUNTER_COLUMN, "COUNTER", nullptr, "#", "#", true, CONTROL_IS_DISPLAYED, 40},
-      {item.c_str(), IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item No.", true, CONTROL_IS_EDITED, 120},
-      {item_name.c_str(), IS_TEXT_EDIT, "ASHORT", "LSHORT", "الإسم", "Name", false, CONTROL_IS_DISPLAYED, 140},
-      {qty.c_str(), IS_NUM_EDIT, "QTY", nullptr, "الكمية", "Qty", true, CONTROL_IS_EDITED, 70},
+      {item.c_str(), IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item No.", true, CONTROL_IS_EDITED, narrow ? 90 : 120},
+      {item_name.c_str(), IS_TEXT_EDIT, "ASHORT", "LSHORT", "الإسم", "Name", false, CONTROL_IS_DISPLAYED,
+       narrow ? 110 : 140},
+      {qty.c_str(), IS_NUM_EDIT, "QTY", nullptr, "الكمية", "Qty", true, CONTROL_IS_EDITED, narrow ? 60 : 70},
   };
   if (item_bp)
     columns.push_back({bp.c_str(), IS_NUM_EDIT, "PROGRAM_ITEM_BP", nullptr, "عدد النقاط المطلوبة", "Needed BP", true,
-                       CONTROL_IS_EDITED, 110});
+                       CONTROL_IS_EDITED, narrow ? 96 : 130});
   Add_Editor_Columns(grid, columns);
   O_Column* item_col = grid->get_column_by_id(item);
   item_col->SetDict_ID("ST_ITEM");
