@@ -27,9 +27,14 @@
 // invoice" for kinds 0 and 2; the maximum BP for activation (2); the mark
 // for selected items (3). Kind 6, the classification offer, and its page
 // exist only while DS_USE_ITEM_CLASSIFY is on; without it the classification
-// grid saves nothing. A category offer's prize rows name categories, an item
-// offer's rows items: the save keeps only the column the offer uses, and
-// drops classification rows left wholly empty.
+// grid saves nothing. A new offer starts as kind 0, the plain offer its list
+// shows; a kind or category flag loaded or cleared lays the screen out as
+// the user's change does. A category offer's prize rows name categories, an
+// item offer's rows items: the save keeps only the column the offer uses,
+// drops classification rows left wholly empty and stores a classification
+// or a previous month's offer left out empty, never as the zeros its code
+// control shows (the engine reads an empty classification as any and any
+// stored previous month's code as a previous month).
 //
 // Item offers. The counted items and the bonus items are two grids over one
 // detail table (ITEM_TYPE "ITEM" / "BONUS"). An offer that already has
