@@ -46,6 +46,24 @@ void Register_Program_Schema() {
                             Text_Col("COUNTER", 10), Text_Col("ITEM_ID", kDistr_Id_Width), Num_Col("QTY"),
                             Num_Col("PROGRAM_ITEM_BP"), Text_Col("REC_OWNER", 1)},
                            {"DS_PROGRAM_OFFER", "PROGRAM_CHOICE"});
+
+  // The bonus programs: the same layout with their own key and the P1
+  // month columns; only their definition screen reads them.
+  Add_Table_Schema_Columns(
+      "DS_BONUS_PROG_OFFER_TBL",
+      {Text_Col("DS_BONUS_PROG_OFFER", kDistr_Id_Width), Text_Col("ANAME", 100), Text_Col("LNAME", 100),
+       Logic_Col("HELD"), Date_Col("PROGRAM_FROM_DATE"), Date_Col("PROGRAM_TO_DATE"), Num_Col("NO_OF_MONTHS"),
+       Date_Col("P1_MONTH1"), Date_Col("P1_MONTH1_FROM_DATE"), Date_Col("P1_MONTH1_TO_DATE"), Num_Col("P1_MONTH1_BP"),
+       Date_Col("P1_MONTH2"), Date_Col("P1_MONTH2_FROM_DATE"), Date_Col("P1_MONTH2_TO_DATE"), Num_Col("P1_MONTH2_BP"),
+       Date_Col("PROGRAM_MONTH"), Date_Col("PROGRAM_MONTH_FROM_DATE"), Date_Col("PROGRAM_MONTH_TO_DATE"),
+       Num_Col("PROGRAM_BP"), Num_Col("MONTH3_MAX_TIMES"), Text_Col("ID_LEVEL", 10), Logic_Col("DETAILED"),
+       Text_Col("REC_OWNER", 1)},
+      {"DS_BONUS_PROG_OFFER"});
+  Add_Table_Schema_Columns("DS_BONUS_PROG_OFFER_ITEM_TBL",
+                           {Text_Col("DS_BONUS_PROG_OFFER", kDistr_Id_Width), Text_Col("PROGRAM_CHOICE", 10),
+                            Text_Col("COUNTER", 10), Text_Col("ITEM_ID", kDistr_Id_Width), Num_Col("QTY"),
+                            Num_Col("PROGRAM_ITEM_BP"), Text_Col("REC_OWNER", 1)},
+                           {"DS_BONUS_PROG_OFFER", "PROGRAM_CHOICE"});
 }
 
 std::string Programs_Min_Start(const std::string& session_id, const std::string& date) {

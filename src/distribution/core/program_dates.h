@@ -9,8 +9,9 @@
 
 namespace vdo {
 
-// Declares DS_PROGRAM_OFFER_TBL and DS_PROGRAM_OFFER_ITEM_TBL; a second
-// call changes nothing. `Register_Distr_Schema` calls it.
+// Declares DS_PROGRAM_OFFER_TBL and DS_PROGRAM_OFFER_ITEM_TBL, and the bonus
+// programs' DS_BONUS_PROG_OFFER_TBL and DS_BONUS_PROG_OFFER_ITEM_TBL; a
+// second call changes nothing. `Register_Distr_Schema` calls it.
 void Register_Program_Schema();
 
 // MIN(PROGRAM_FROM_DATE) of the programmes not held starting on or before

@@ -4,6 +4,8 @@
 #include "distribution/screens/invoices/cash_inv_form.h"
 #include "distribution/screens/invoices/credit_inv_form.h"
 #include "distribution/screens/invoices/inv_form.h"
+#include "distribution/screens/invoices/offer_def_forms.h"
+#include "distribution/screens/invoices/program_def_forms.h"
 #include "distribution/screens/invoices/ret_inv_form.h"
 
 namespace vdo {
@@ -13,6 +15,8 @@ void Register_Invoice_Screens() {
   Register_Cash_Inv_Screen();
   Register_Credit_Inv_Screen();
   Register_Ret_Inv_Screens();
+  Register_Offer_Def_Screens();
+  Register_Program_Def_Screens();
 }
 
 }  // namespace vdo
