@@ -107,7 +107,6 @@ void TP_DS_Choose_program::Create(QWidget* owner) {
                                false, kShown, 160},
                               {"MAX_TIMES", IS_NUM_EDIT, "", nullptr, "النقاط السابقة", "Prev. BP", false, kHidden, 70},
                           });
-  f_data_grid->SetRow_Key_Col_Id("DS_PROGRAM_OFFER");
   for (const char* id : {"TIMES", "AVAILABLE_TIMES"})
     f_data_grid->get_column_by_id(id)->SetOn_PreValid(
         [this](O_Column* c, int r, T_Logic& ok) { TIMES_PreValid(c, r, ok); });
@@ -124,7 +123,6 @@ void TP_DS_Choose_program::Create(QWidget* owner) {
                                 "Choice Total BP", false, kShown, 120},
                                {"OFFER_MAX_TIMES", IS_NUM_EDIT, "", nullptr, "", "", false, kHidden, 60},
                            });
-  f_offer_grid->SetRow_Key_Col_Id("DS_OFFER_BP");
   O_Column* total = f_offer_grid->get_column_by_id("TOTAL_OFFER_CHOOSE_BP");
   total->SetSummed(kLogicTrue);
   total->SetFooter_Draw(kLogicTrue);
@@ -152,6 +150,8 @@ void TP_DS_Choose_program::Create(QWidget* owner) {
   item->Setvalid_Filter_Event([this](O_PreControl* s) { ACTIVATION_ITEM_IDvalid_Filter_Event(s); });
   item->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { ACTIVATION_ITEM_ID_Valid(c, r, ok); });
   Place_Editor_Grid(*this, f_activation_grid, 8, 26, 600, 100);
+  // Made after the screen's controls read their dictionaries.
+  f_activation_grid->Load_From_Dict();
 }
 
 const O_Form_Handlers& TP_DS_Choose_program::Form_Handlers() const {

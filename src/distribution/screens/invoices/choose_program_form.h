@@ -3,7 +3,7 @@
 // on top of an invoice, in three grids, the user entering how many times
 // to take each.
 //
-//   DATA_GRID        the program choices (key DS_PROGRAM_OFFER;PROGRAM_CHOICE),
+//   DATA_GRID        the program choices, one row per program and code,
 //                    TIMES checked against AVAILABLE_TIMES and MAX_TIMES
 //                    (20073) and the BP chosen of each mark against the
 //                    mark's allowed BP (20069); a new-distributor choice
@@ -14,6 +14,9 @@
 //   ACTIVATION_GRID  the activation offers, the first pre-set; the user
 //                    picks an item whose ITEM_BP lies within the
 //                    activation bounds of the parameters.
+//
+// The grids have no row key column: a grid with one reads its rows again
+// from its table when the focus comes in, and these have no table.
 //
 // The dialog works in the session of the screen that opens it, so its
 // searches and checks read that screen's company.

@@ -240,6 +240,8 @@ void TA_DS_Show_Program_Items::Create(QWidget* owner) {
   grid->get_column_by_id("ITEM_ID")->SetDict_ID("ST_ITEM");
   grid->get_column_by_id("DS_PROGRAM_OFFER")->SetDict_ID("DS_PROGRAM_OFFER");
   Place_Editor_Grid(*this, grid, 12, 48, 900, 380);
+  // Made after the screen's controls read their dictionaries.
+  grid->Load_From_Dict();
   f_grid = grid;
 }
 
@@ -323,6 +325,8 @@ void TA_DS_Change_Program_Items::Create(QWidget* owner) {
       [this](O_PreControl* s, O_Flds& flds) { OTHER_ITEMSearch_Query_Filter_Event(s, flds); });
   other->Setvalid_Filter_Event([this](O_PreControl* s) { OTHER_ITEMvalid_Filter_Event(s); });
   Place_Editor_Grid(*this, grid, 12, 48, 730, 300);
+  // Made after the screen's controls read their dictionaries.
+  grid->Load_From_Dict();
   f_grid = grid;
 }
 
