@@ -93,7 +93,7 @@ void TP_DS_Choose_program::Create(QWidget* owner) {
                           {
                               {"DS_PROGRAM_OFFER", IS_EDIT, "", nullptr, "الرقم", "Code", false, kShown, 70},
                               {"DS_PROGRAM_OFFER_NAME", IS_TEXT_EDIT, "", nullptr, "الوصف", "Descr.", false, kShown,
-                               170},
+                               130},
                               {"PROGRAM_BP", IS_NUM_EDIT, "", nullptr, "نقاط البرنامج", "Program BP", false, kShown, 80},
                               {"CHOOSE_PROGRAM", IS_CHECK, "", nullptr, "إختيار", "Choose", false, kHidden, 50},
                               {"TIMES", IS_NUM_EDIT, "", nullptr, "عدد المرات", "Times", false, kEdited, 70},
@@ -104,19 +104,19 @@ void TP_DS_Choose_program::Create(QWidget* owner) {
                                70},
                               {"PROGRAM_CHOICE", IS_EDIT, "", nullptr, "نوع البرنامج", "Program Kind", false, kShown, 80},
                               {"PROG_CHOICE_DESCR", IS_TEXT_EDIT, "", nullptr, "وصف نوع البرنامج", "Program Kind Descr",
-                               false, kShown, 160},
+                               false, kShown, 150},
                               {"MAX_TIMES", IS_NUM_EDIT, "", nullptr, "النقاط السابقة", "Prev. BP", false, kHidden, 70},
                           });
   for (const char* id : {"TIMES", "AVAILABLE_TIMES"})
     f_data_grid->get_column_by_id(id)->SetOn_PreValid(
         [this](O_Column* c, int r, T_Logic& ok) { TIMES_PreValid(c, r, ok); });
   f_data_grid->get_column_by_id("TIMES")->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { TIMES_Valid(c, r, ok); });
-  Place_Editor_Grid(*this, f_data_grid, 8, 26, 830, 170);
+  Place_Editor_Grid(*this, f_data_grid, 8, 26, 724, 170);
 
   f_offer_grid = make_grid(*this, "OFFERS_PANEL", "OFFER_GRID",
                            {
                                {"DS_OFFER_BP", IS_EDIT, "", nullptr, "الرقم", "Code", false, kShown, 70},
-                               {"DS_OFFER_BP_NAME", IS_TEXT_EDIT, "", nullptr, "الوصف", "Descr.", false, kShown, 220},
+                               {"DS_OFFER_BP_NAME", IS_TEXT_EDIT, "", nullptr, "الوصف", "Descr.", false, kShown, 140},
                                {"OFFER_BP", IS_NUM_EDIT, "", nullptr, "نقاط العرض", "Offer BP", false, kShown, 90},
                                {"OFFER_TIMES", IS_NUM_EDIT, "", nullptr, "عدد المرات", "Times", false, kEdited, 80},
                                {"TOTAL_OFFER_CHOOSE_BP", IS_NUM_EDIT, "", nullptr, "مجموع نقاط الإختيار",
@@ -129,7 +129,7 @@ void TP_DS_Choose_program::Create(QWidget* owner) {
   f_offer_grid->SetFooter_Draw(kLogicTrue);
   f_offer_grid->get_column_by_id("OFFER_TIMES")->SetOn_Valid(
       [this](O_Column* c, int r, T_Logic& ok) { OFFER_TIMES_Valid(c, r, ok); });
-  Place_Editor_Grid(*this, f_offer_grid, 8, 26, 600, 120);
+  Place_Editor_Grid(*this, f_offer_grid, 8, 26, 484, 120);
 
   f_activation_grid = make_grid(
       *this, "ACTIVATION_PANEL", "ACTIVATION_GRID",
@@ -139,7 +139,7 @@ void TP_DS_Choose_program::Create(QWidget* owner) {
           {"ACTIVATION_OFFER_BP", IS_NUM_EDIT, "", nullptr, "", "", false, kHidden, 60},
           {"ACTIVATION_OFFER_TIMES", IS_NUM_EDIT, "", nullptr, "عدد المرات", "Times", false, kShown, 80},
           {"ACTIVATION_ITEM_ID", IS_EDIT, "", nullptr, "الصنف", "Item", false, kEdited, 110},
-          {"ACTIVATION_ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "الوصف", "Descr.", false, kShown, 240},
+          {"ACTIVATION_ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "الوصف", "Descr.", false, kShown, 200},
       });
   f_activation_grid->get_column_by_id("ACTIVATION_OFFER_TIMES")
       ->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { OFFER_TIMES_Valid(c, r, ok); });
@@ -149,7 +149,7 @@ void TP_DS_Choose_program::Create(QWidget* owner) {
       [this](O_PreControl* s, O_Flds& flds) { ACTIVATION_ITEM_IDSearch_Query_Filter_Event(s, flds); });
   item->Setvalid_Filter_Event([this](O_PreControl* s) { ACTIVATION_ITEM_IDvalid_Filter_Event(s); });
   item->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { ACTIVATION_ITEM_ID_Valid(c, r, ok); });
-  Place_Editor_Grid(*this, f_activation_grid, 8, 26, 600, 100);
+  Place_Editor_Grid(*this, f_activation_grid, 8, 26, 484, 100);
   // Made after the screen's controls read their dictionaries.
   f_activation_grid->Load_From_Dict();
 }

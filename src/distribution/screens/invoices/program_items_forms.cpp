@@ -231,7 +231,7 @@ void TA_DS_Show_Program_Items::Create(QWidget* owner) {
       {"INVOICE_DATE", IS_DATE_EDIT, "DOC_DATE", nullptr, "التاريخ", "Date", false, kShown, 90},
       {"ST_QTY", IS_NUM_EDIT, "ST_QTY", nullptr, "كمية المخزن", "ST Qty", false, kShown, 70},
       {"ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "الصنف", "Item", false, kShown, 90},
-      {"ITEM_NAME", IS_TEXT_EDIT, "ITEM_ANAME", "ITEM_LNAME", "الوصف", "Descr.", false, kShown, 180},
+      {"ITEM_NAME", IS_TEXT_EDIT, "ITEM_ANAME", "ITEM_LNAME", "الوصف", "Descr.", false, kShown, 120},
       {"DS_PROGRAM_OFFER", IS_EDIT, "DS_PRIZE_ROW_ID", nullptr, "البرنامج", "Program", false, kShown, 70},
       {"DS_PROGRAM_OFFER_NAME", IS_TEXT_EDIT, "", nullptr, "وصف العرض", "Program Descr.", false, kShown, 150},
       {"CHOICE_DESCR", IS_EDIT, "", nullptr, "وصف الإختيار", "Choice Descr", false, kShown, 80},
@@ -239,7 +239,7 @@ void TA_DS_Show_Program_Items::Create(QWidget* owner) {
   });
   grid->get_column_by_id("ITEM_ID")->SetDict_ID("ST_ITEM");
   grid->get_column_by_id("DS_PROGRAM_OFFER")->SetDict_ID("DS_PROGRAM_OFFER");
-  Place_Editor_Grid(*this, grid, 12, 48, 900, 380);
+  Place_Editor_Grid(*this, grid, 12, 48, 724, 380);
   // Made after the screen's controls read their dictionaries.
   grid->Load_From_Dict();
   f_grid = grid;

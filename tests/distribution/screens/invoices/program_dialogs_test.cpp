@@ -440,7 +440,9 @@ TEST_P(Program_Dialogs_Test, Update_Item_Edits_The_First_Sold_Line) {
           button->Click_Button();
     });
     form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     grid.setFocus();
+    ASSERT_TRUE(QApplication::focusWidget() == &grid || grid.isAncestorOf(QApplication::focusWidget()));
     form.Update_Items_Grid_Item_Data();
     EXPECT_EQ(modal.runs, 2);
     EXPECT_EQ(cell(form, "ST_QTY", 2) + "/" + cell(form, "QTY", 2), "1/1");
