@@ -202,18 +202,6 @@ TEST_F(Form_Base, ControlsFindTheirScreen) {
   EXPECT_EQ(Find_Owner_Form(stray), &window);
   EXPECT_EQ(Find_Owner_Abs_Form(stray), nullptr);
   EXPECT_EQ(Find_Owner_Abs_Form(nullptr), nullptr);
-
-  // A screen run modally sits in a plain dialog: its controls stay its
-  // own, and a screen inside it is not the owner.
-  QWidget host;
-  auto hosted = Create_Form<o_Abs_form>(nullptr);
-  hosted->setParent(&host);
-  auto* inner_screen = new o_Abs_form();
-  inner_screen->setParent(hosted.get());
-  auto* hosted_control = new O_abs_Control(inner_screen);
-  EXPECT_EQ(Find_Owner_Form(hosted_control), &host);
-  EXPECT_EQ(Find_Owner_Abs_Form(hosted_control), hosted.get());
-  hosted->setParent(nullptr);
 }
 
 TEST_F(Form_Base, CentredMessageGoesThroughTheMessageService) {

@@ -87,36 +87,6 @@ TEST_F(ScreenDefinitionTest, ControlsAreMadeInFileOrderWhichIsTheTabOrder) {
   EXPECT_EQ(form->Get_Controls().size(), 8u);
 }
 
-// A screen made for a session is made in it, whatever the default session
-// is, so that its controls read their dictionaries in that session; one
-// made without a session gets the default one.
-class Session_Seen_Screen : public Fixture_Screen {
- public:
-  void Create(QWidget* owner) override {
-    Fixture_Screen::Create(owner);
-    seen = Getsession_id();
-  }
-  std::string seen;
-};
-
-TEST_F(ScreenDefinitionTest, AScreenIsMadeInTheSessionItIsFor) {
-  Register_Form_Class("TSESSION_SEEN", fkOther, [] { return std::make_unique<Session_Seen_Screen>(); });
-  const struct {
-    const char *session, *seen;
-  } cases[] = {{"S_OPENER", "S_OPENER"}, {"", "S_DEFAULT"}};
-  const std::string saved = Default_Session_Id();
-  Set_Default_Session_Id("S_DEFAULT");
-  for (const auto& c : cases) {
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TSESSION_SEEN", nullptr, c.session);
-    auto* form = dynamic_cast<Session_Seen_Screen*>(made.get());
-    ASSERT_NE(form, nullptr) << log.text;
-    EXPECT_EQ(form->seen, c.seen) << c.session;
-    EXPECT_EQ(form->Getsession_id(), c.session) << c.session;
-  }
-  Set_Default_Session_Id(saved);
-  Unregister_Form_Class("TSESSION_SEEN");
-}
-
 TEST_F(ScreenDefinitionTest, ControlsWithoutPositionsTakeTheNextRowOrANewColumn) {
   auto form = make("TFIXTURE");
   ASSERT_NE(form, nullptr);

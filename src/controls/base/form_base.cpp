@@ -34,12 +34,9 @@ QObject* find_below(const QObject* parent, const QString& name) {
 
 }  // namespace
 
-// A screen given its session before creation (`Create_Registered_Form`)
-// keeps it, so that its controls read their dictionaries in that session;
-// any other is created in the default session.
 void o_Abs_form::Create(QWidget* owner) {
   Set_Start_Time();
-  if (form_data().session_id.empty()) Setsession_id(Default_Session_Id());
+  Setsession_id(Default_Session_Id());
   Before_Create_Form();
   if (owner != nullptr) Set_Owner_Window(owner);
   F_no_popup_menu = false;
@@ -127,17 +124,7 @@ QWidget* Find_Owner_Form(QObject* control) {
   return nullptr;
 }
 
-// A screen run modally sits in a plain dialog of its own: the outermost
-// screen below that dialog holding the control is then its owner, so that
-// its controls keep the screen's session and module.
-o_Abs_form* Find_Owner_Abs_Form(QObject* control) {
-  QWidget* window = Find_Owner_Form(control);
-  if (auto* form = dynamic_cast<o_Abs_form*>(window)) return form;
-  o_Abs_form* outermost = nullptr;
-  for (QObject* object = control; object != nullptr && object != window; object = object->parent())
-    if (auto* form = dynamic_cast<o_Abs_form*>(object)) outermost = form;
-  return outermost;
-}
+o_Abs_form* Find_Owner_Abs_Form(QObject* control) { return dynamic_cast<o_Abs_form*>(Find_Owner_Form(control)); }
 
 void Show_Message_Centered(const std::string& text) {
   Message_Service().Show_Message_Form(Main_Data().Current_Language, text,

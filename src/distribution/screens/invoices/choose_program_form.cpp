@@ -13,6 +13,7 @@
 #include "distribution/invoices/choice_codes.h"
 #include "distribution/invoices/program_gifts.h"
 #include "distribution/invoices/program_offer_list.h"
+#include "distribution/screens/invoices/program_items_forms.h"
 #include "forms/editors/editor_kit.h"
 #include "forms/screens/screen_class.h"
 #include "forms/toolbars/tool_bars.h"
@@ -415,6 +416,7 @@ int Choose_Program_Dialog(const std::string& session_id, T_Language language, T_
   auto* dialog = dynamic_cast<TP_DS_Choose_program*>(made.get());
   if (dialog == nullptr) return 0;
   dialog->Set_Params(params);
+  Keep_Dialog_Session(*dialog);
   dialog->Set_Lang(language);
   dialog->Setinternal_process(internal_process);
   dialog->Start_Form(dialog);

@@ -62,6 +62,17 @@ void set_text(U_Abs_form& form, const char* name, const std::string& value) {
 
 }  // namespace
 
+void Keep_Dialog_Session(U_Abs_form& dialog) {
+  const std::string session = dialog.Getsession_id();
+  for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+    auto* control = dynamic_cast<O_abs_Control*>(widget);
+    if (control == nullptr) continue;
+    control->Setsession_id_external(session);
+    if (auto* custom = dynamic_cast<O_CustomControl*>(control); custom != nullptr && !custom->GetDict_ID().empty())
+      custom->force_Load_From_Dict();
+  }
+}
+
 // =============================================================================================
 // Update-item dialog
 
@@ -294,6 +305,7 @@ void Show_Program_Items(const std::string& session_id, const std::string& distr_
   if (dialog == nullptr) return;
   dialog->F_Distr_Id = distr_id;
   dialog->F_Doc_Date = date;
+  Keep_Dialog_Session(*dialog);
   dialog->Start_Form(dialog);
   dialog->Set_Lang(language);
   dialog->Load_Program_Items();
@@ -447,6 +459,7 @@ void Change_Program_Items(const std::string& session_id, const std::string& stor
   dialog->Store_Id = store_id;
   dialog->Invoice_Grid = invoice_grid;
   dialog->Offer_Program_List = program_offers;
+  Keep_Dialog_Session(*dialog);
   dialog->Start_Form(dialog);
   dialog->Set_Lang(language);
   dialog->Fill_Offer_Items();
@@ -470,6 +483,7 @@ int TD_E_ABS_INV::Update_Items_Grid_Item_Data() {
   dialog->Can_Dlv_Col = f_grid->get_column_by_id("CAN_DLV");
   dialog->Gift_Type_Col = f_grid->get_column_by_id("GIFT_TYPE");
   dialog->Flag_Type = Inv_Type();
+  Keep_Dialog_Session(*dialog);
   dialog->Start_Form(dialog);
   dialog->Set_Lang(GetLanguage());
   dialog->Show_Form(kLogicFalse, kLogicTrue);

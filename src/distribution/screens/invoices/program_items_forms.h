@@ -36,6 +36,7 @@ class O_Flds;
 class O_Grid;
 class O_PreControl;
 class O_UserBtn;
+class U_Abs_form;
 
 class TUPDATE_INV_ITEM : public O_Form {
  public:
@@ -132,6 +133,12 @@ void Show_Program_Items(const std::string& session_id, const std::string& distr_
 // The change dialog over the invoice grid with the program offers.
 void Change_Program_Items(const std::string& session_id, const std::string& store_id, O_Grid* invoice_grid,
                           const C_DS_Offer_BP_List* program_offers, T_Language language);
+
+// The dialog's controls and grid columns bound to the dialog's session and
+// their dictionaries read again in it: a screen is made in the default
+// session and given its own afterwards, and while it runs modally inside
+// its dialog host its controls would otherwise answer the default session.
+void Keep_Dialog_Session(U_Abs_form& dialog);
 
 void Register_Program_Items_Screens();
 
