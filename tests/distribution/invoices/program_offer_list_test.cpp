@@ -15,6 +15,7 @@
 #include "data/schema.h"
 #include "data/table_info.h"
 #include "distribution/invoices/program_db_fixture.h"
+#include "distribution/invoices/two_company_fixture.h"
 
 namespace vdo {
 namespace {
@@ -24,86 +25,13 @@ using testing_invoices::Gift;
 using testing_invoices::Program_Db_Test;
 using testing_invoices::Program_Def;
 
-// The test's session "DS1" and a second session "DS2" of another company
-// on the same database.
-class Two_Company_Session : public testing_distr::Distr_Session {
- public:
-  static bool other(const std::string& id) { return id == "DS2"; }
-  std::string Get_Session_Native_Driver(const std::string& id) override {
-    return other(id) ? driver : Distr_Session::Get_Session_Native_Driver(id);
-  }
-  O_DB_Info* Get_Session_DB_Info(const std::string& id, const std::string& a, const std::string& b,
-                                 T_DB_TYPE type) override {
-    return other(id) ? other_db : Distr_Session::Get_Session_DB_Info(id, a, b, type);
-  }
-  std::string Get_Session_Comp_Id(const std::string& id) override {
-    return other(id) ? other_comp : Distr_Session::Get_Session_Comp_Id(id);
-  }
-  std::string Get_Session_User_Id(const std::string& id) override {
-    return other(id) ? user : Distr_Session::Get_Session_User_Id(id);
-  }
-  o_comp_dict_lists* Get_Session_Dict_Lists(const std::string& id) override {
-    return other(id) ? other_lists.get() : Distr_Session::Get_Session_Dict_Lists(id);
-  }
-  std::string other_comp;
-  O_DB_Info* other_db = nullptr;
-  std::unique_ptr<o_comp_dict_lists> other_lists = std::make_unique<o_comp_dict_lists>("DS2");
-};
-
-class Program_List_Test : public Program_Db_Test {
+class Program_List_Test : public testing_invoices::Two_Company_Test<Program_Db_Test> {
  protected:
-  static constexpr const char* kOther = "DS2";
-
   void SetUp() override {
-    Program_Db_Test::SetUp();
+    Two_Company_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     distributor("D1");
   }
-
-  void TearDown() override {
-    if (two_registered_) {
-      Restore_Test_Services(saved_);
-      std::swap(two_.lists, session_.lists);
-      if (other_db_) other_db_->Close_DB();
-    }
-    Program_Db_Test::TearDown();
-  }
-
-  // Opens the session "DS2" of company "02" on the same database, with its
-  // own tables (table names carry the company as a number; the test's own
-  // company counts as 0).
-  void open_other_company() {
-    two_.driver = session_.driver;
-    two_.comp = session_.comp;
-    two_.db = session_.db;
-    two_.keep_error_no = session_.keep_error_no;
-    two_.user = session_.user;
-    std::swap(two_.lists, session_.lists);
-    two_.other_comp = "02";
-    other_db_ = std::make_unique<O_DB_Info>();
-    other_db_->Setsession_id(kOther);
-    other_db_->assign_from_db_data(record_);
-    two_.other_db = other_db_.get();
-    saved_ = Register_Test_Services(&two_);
-    Register_Session_Trans_State(&trans_);
-    two_registered_ = true;
-    known_dicts(kOther, two_.other_comp);
-    std::vector<Table_Schema> data;
-    for (const Table_Schema& schema : Table_Schemas()) {
-      const O_Table_Info* info = Find_Table_Info_By_Name(schema.table);
-      if (info != nullptr && info->DB_Type() == DATA_DB_TYPE) data.push_back(schema);
-    }
-    for (const Physical_Table_Schema& t : Group_Table_Schemas(kOther, data)) {
-      drop_later(t.name);
-      ASSERT_EQ(Apply_Table_Schema(*setup_, t.name, t.columns, t.key, nullptr, t.unique_key, t.indexes), 0)
-          << t.name << ": " << setup_->last_error().message;
-    }
-  }
-
-  Two_Company_Session two_;
-  Saved_Services saved_;
-  bool two_registered_ = false;
-  std::unique_ptr<O_DB_Info> other_db_;
 };
 
 // The statements sent while `body` runs that read the table (by its

@@ -281,7 +281,10 @@ class TD_E_ABS_INV : public O_DEForm {
   void Remove_Zero_Rows();
   T_Logic Remove_Item_Dependents(const std::string& old_item, int Row_No);
   void Remove_Item_Prize_Rows(const std::string& sold_item);
-  int Update_Items_Grid_Item_Data() { return 0; }
+  // With internal_process set and the focus in the items grid, the
+  // update-item dialog over the grid (program_items_forms.cpp), in the
+  // screen's session and language. Always 0.
+  int Update_Items_Grid_Item_Data();
   // The lines the grid adds by itself while lines are entered: an item
   // set's components (inv_sets_form.cpp), an item's own offer prizes
   // (inv_item_offers_form.cpp) and the retail-gift packages
