@@ -52,6 +52,7 @@ struct Change_Inv_Docs {
   const TC_SA_Params* params = nullptr;  // the invoices' parameters; null: the process-wide ones
   std::string org_type, org_inv_id;      // the original invoice ("CA" or "CR")
   std::string org_ve_date;               // its offer-calculation date
+  std::string ret_ve_date;               // the return's offer date; empty: the exchange date
   std::string org_shipment;              // its shipment
   std::string doc_date, distr_id, store_id, loc_id;
   std::string ds_shipment, ship_comp, ship_place, requester;
