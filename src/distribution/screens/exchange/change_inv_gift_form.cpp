@@ -88,8 +88,10 @@ void TT_DS_CHANGE_INV_GIFT::Make_Gift_Page() {
   page->resize(952, 304);
   f_gift_page = pages->addTab(page, QString());
   TStringList arabic = pages->Captions_A(), latin = pages->Captions_L();
-  arabic.push_back(Utf8_To_Cp1256("تبديل الهدايا"));
-  latin.push_back("Change Inv. Gifts");
+  arabic.resize(static_cast<std::size_t>(pages->count()));
+  latin.resize(static_cast<std::size_t>(pages->count()));
+  arabic[static_cast<std::size_t>(f_gift_page)] = Utf8_To_Cp1256("تبديل الهدايا");
+  latin[static_cast<std::size_t>(f_gift_page)] = "Change Inv. Gifts";
   pages->SetCaptions_A(arabic);
   pages->SetCaptions_L(latin);
 
@@ -110,11 +112,11 @@ void TT_DS_CHANGE_INV_GIFT::Make_Gift_Page() {
   Add_Editor_Columns(grid, {
       {"GIFT_COUNTER_COL", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م.", "Ser.", true, D, 34},
       {"GIFT_ITEM_ID", IS_EDIT, "PACKING_ID", nullptr, "رقم الصنف", "Item Id", true, D, 90},
-      {"GIFT_ITEM_NAME", IS_TEXT_EDIT, "ASHORT", "LSHORT", "وصف الصنف", "Item Name", false, D, 200},
+      {"GIFT_ITEM_NAME", IS_TEXT_EDIT, "ASHORT", "LSHORT", "وصف الصنف", "Item Name", false, D, 190},
       {"GIFT_INV_QTY", IS_NUM_EDIT, "QTY", nullptr, "الكمية", "Qty.", true, D, 70},
       {"EDIT_ALT_ITEM", IS_CHECK, "", nullptr, "إختيار بديل", "Alt.", false, E, 70},
       {"GIFT_ALT_ITEM_ID", IS_EDIT, "ITEM_ID", nullptr, "الصنف البديل", "Alt Item Id", true, E, 90},
-      {"GIFT_ALT_ITEM_NAME", IS_TEXT_EDIT, "ASHORT", "LSHORT", "وصف البديل", "Alt Item Name", false, D, 200},
+      {"GIFT_ALT_ITEM_NAME", IS_TEXT_EDIT, "ASHORT", "LSHORT", "وصف البديل", "Alt Item Name", false, D, 190},
       {"GIFT_ALT_ST_QTY", IS_NUM_EDIT, "ST_QTY", nullptr, "كمية المخزن", "St Qty", true, D, 80},
       {"GIFT_ITEM_GIFT_TYPE", IS_NUM_EDIT, "GIFT_TYPE", nullptr, "النوع", "Kind", true, H, 40},
       {"GIFT_ITEM_ALT_CODE", IS_EDIT, "REL_ID", nullptr, "المجموعة", "Alt Group", true, H, 40},

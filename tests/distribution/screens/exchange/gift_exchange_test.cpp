@@ -396,6 +396,14 @@ TEST_P(Gift_Exchange_Test, RefusedSaveThenGoodSaveWritesOneSet) {
     EXPECT_EQ(inv_col("CA", org, "HOLD_PAY"), "0");
   };
 
+  // Nothing marked: the rows go and nothing is left to exchange.
+  EXPECT_NE(save(form), 0);
+  EXPECT_TRUE(shown(kErr_Grid_Empty)) << last_box();
+  EXPECT_EQ(gift_rows(form), std::vector<std::string>{});
+  nothing_written();
+  form.Load_gifts_BtnClick(nullptr);
+  ASSERT_EQ(gift_rows(form).size(), 2u);
+
   // A marked row without its alternative.
   ASSERT_EQ(choose_alt(form, "GX", "AL3"), kLogicTrue) << last_box();
   form.Gift_Grid()->Set_astext("EDIT_ALT_ITEM", row_of(form, "GS1"), "1");
@@ -419,6 +427,23 @@ TEST_P(Gift_Exchange_Test, RefusedSaveThenGoodSaveWritesOneSet) {
   EXPECT_EQ(written.size(), 3u) << "return, new invoice, issue voucher";
   EXPECT_EQ(stored_gift_rows(text(form, "DS_CHANGE_INV")), "AL3|GX|GRP1|3/3 GX|||3/0");
   EXPECT_EQ(rows_of("DS_CHANGE_INV_ST_NEW_ITEMS_TBL"), 1);
+}
+
+// Two screens loaded the same gift line: the second save finds it
+// returned already (-1176) and writes nothing.
+TEST_P(Gift_Exchange_Test, GiftExchangedElsewhereMeanwhileRefused) {
+  gift_company(37);
+  const std::string org = "1290000037";
+  source("CA", org, {{"GX", "2", "2", "0", "0", "0"}});
+  TT_DS_CHANGE_INV_GIFT& first = prepared("CA", org, {{"GX", "AL3"}});
+  TT_DS_CHANGE_INV_GIFT& second = prepared("CA", org, {{"GX", "AL2"}});
+  ASSERT_EQ(save(first), 0) << last_box();
+  const std::vector<std::string> written = documents(org);
+  EXPECT_NE(save(second), 0);
+  EXPECT_TRUE(shown(kErr_Rec_Changed)) << last_box();
+  EXPECT_EQ(documents(org), written);
+  EXPECT_EQ(rows_of("DS_CHANGE_INV_TBL"), 1);
+  EXPECT_EQ(open_qty("CA", org, "GX"), "0");
 }
 
 // The document number: only gift exchanges, of the screen's service
