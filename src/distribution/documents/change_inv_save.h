@@ -17,7 +17,7 @@
 // invoice; an invoice without stock rows gets no voucher.
 //
 // Invoice header: DISTR_ID, STORE_ID, SL_LOC_ID, DOC_DATE the exchange's;
-// VE_DATE the exchange date on the return, the original's on the new
+// VE_DATE the exchange date (or `ret_ve_date`) on the return, the original's on the new
 // invoice; NET_VAL = TOTAL_VAL = the lines' NET_TOTAL (a returned line's is
 // its net price x QTY); TOTAL_BP, TOTAL_BV, INV_WEIGHT and INST_AMOUNT the
 // side's totals (Calc_Change_Totals); the shipment, its company and place

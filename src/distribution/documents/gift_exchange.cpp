@@ -10,8 +10,6 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "data/query.h"
-#include "data/schema.h"
-#include "distribution/core/ds_widths.h"
 #include "distribution/core/stock_qty.h"
 #include "distribution/documents/sales_order_lines.h"
 #include "distribution/invoices/bound_query.h"
@@ -42,9 +40,10 @@ struct Item_Info {
 // The item's type and weight; kErr_Code_Not_In_Master when it is unknown.
 int read_item(const std::string& session_id, const std::string& item_id, Item_Info& out) {
   O_Query query;
-  if (const int rc = Open_Bound(query, session_id,
-                                {"Select A.ITEM_TYPE, A.ITEM_WEIGHT", "From &ST_ITEM_TBL A", "Where A.ITEM_ID = :ITEM_ID"},
-                                {{"ITEM_ID", item_id}});
+  if (const int rc = Open_Bound(
+          query, session_id,
+          {"Select A.ITEM_TYPE, A.ITEM_WEIGHT", "From &ST_ITEM_TBL A", "Where A.ITEM_ID = :ITEM_ID"},
+          {{"ITEM_ID", item_id}});
       rc != 0)
     return rc;
   if (query.Eof()) return kErr_Code_Not_In_Master;
@@ -239,11 +238,6 @@ int Save_Gift_Exchange(const std::string& session_id, Gift_Exchange& exchange, s
   if (const int rc = Save_Gift_Return_Inv(session_id, exchange); rc != 0) return rc;
   if (const int rc = Save_Gift_New_Docs(session_id, exchange); rc != 0) return rc;
   return Hold_Org_Inv(session_id, exchange.docs);
-}
-
-void Register_Gift_Exchange_Schema() {
-  Add_Table_Schema_Columns("DS_CHANGE_INV_NEW_ITEMS_TBL", {Text_Col("PACKING_ID", kDistr_Id_Width)},
-                           {"FLAG_TYPE", "DS_CHANGE_INV"});
 }
 
 }  // namespace vdo

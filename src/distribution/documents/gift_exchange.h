@@ -119,8 +119,4 @@ int Save_Gift_New_Docs(const std::string& session_id, Gift_Exchange& exchange);
 // documents, the hold mark. kErr_Grid_Empty (-1188) without gifts.
 int Save_Gift_Exchange(const std::string& session_id, Gift_Exchange& exchange, std::string& item_text);
 
-// Declares the column the gift exchange adds to the new-items table
-// (PACKING_ID).
-void Register_Gift_Exchange_Schema();
-
 }  // namespace vdo

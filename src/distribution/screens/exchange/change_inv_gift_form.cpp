@@ -124,9 +124,9 @@ void TT_DS_CHANGE_INV_GIFT::Make_Gift_Page() {
       {"GIFT_ALT_ITEM_TYPE", IS_EDIT, "ITEM_TYPE", nullptr, "نوع البديل", "Alt Item Type", false, H, 40},
       {"GIFT_DS_PRIZE_ROW_ID", IS_EDIT, "DS_PRIZE_ROW_ID", nullptr, "الجائزة", "Prize Row", true, H, 40},
   });
-  for (const auto& [id, master] : {std::pair{"GIFT_ITEM_NAME", "GIFT_ITEM_ID"}, std::pair{"GIFT_ITEM_TYPE", "GIFT_ITEM_ID"},
-                                   std::pair{"GIFT_ALT_ITEM_NAME", "GIFT_ALT_ITEM_ID"},
-                                   std::pair{"GIFT_ALT_ITEM_TYPE", "GIFT_ALT_ITEM_ID"}}) {
+  for (const auto& [id, master] :
+       {std::pair{"GIFT_ITEM_NAME", "GIFT_ITEM_ID"}, std::pair{"GIFT_ITEM_TYPE", "GIFT_ITEM_ID"},
+        std::pair{"GIFT_ALT_ITEM_NAME", "GIFT_ALT_ITEM_ID"}, std::pair{"GIFT_ALT_ITEM_TYPE", "GIFT_ALT_ITEM_ID"}}) {
     O_Column* column = grid->get_column_by_id(id);
     column->SetMaster_Col_Id(master);
     column->SetExternal_Ctrl(true);
@@ -445,7 +445,6 @@ void TT_DS_CHANGE_INV_GIFT::O_DEFrmProp1Before_Save(T_Logic& Result) {
 // ---------------------------------------------------------------------------
 
 void Register_Change_Inv_Gift_Screen() {
-  Register_Gift_Exchange_Schema();
   Register_Screen<TT_DS_CHANGE_INV_GIFT>(kClass, "t_ds_change_inv_gift.json",
                                          embedded::distr_t_ds_change_inv_gift_json);
 }

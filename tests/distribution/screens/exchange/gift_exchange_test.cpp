@@ -27,10 +27,6 @@ namespace {
 
 class Gift_Exchange_Test : public Change_Inv_Test {
  protected:
-  void SetUp() override {
-    Register_Gift_Exchange_Schema();
-    Change_Inv_Test::SetUp();
-  }
   void TearDown() override {
     Set_Change_Docs_Write_Seam(nullptr);
     gifts_.clear();
@@ -42,8 +38,8 @@ class Gift_Exchange_Test : public Change_Inv_Test {
   void gift_item(const char* id, const char* stock, const char* group = "", const char* mark = "",
                  const char* type = "0") {
     item(id, type, "0", "0", "0", "0", "0.25");
-    run_setup(std::string("UPDATE ") + physical("ST_ITEM_TBL") + " SET ASHORT = ANAME, LSHORT = LNAME WHERE ITEM_ID = '" +
-              id + "'");
+    run_setup(std::string("UPDATE ") + physical("ST_ITEM_TBL") +
+              " SET ASHORT = ANAME, LSHORT = LNAME WHERE ITEM_ID = '" + id + "'");
     if (std::string(stock) != "")
       run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
                 " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN) VALUES ('S" + id +
@@ -72,7 +68,8 @@ class Gift_Exchange_Test : public Change_Inv_Test {
     gift_item("OT", "9", "GRP2", "G");
     gift_item("ST", "5", "GRP1", "G", "2");
     gift_item("SW", "5", "GRP1", "G", "2");
-    for (const auto& [id, stock] : {std::pair{"C1", "5"}, std::pair{"C2", "5"}, std::pair{"C3", "1"}, std::pair{"C4", "5"}})
+    for (const auto& [id, stock] :
+         {std::pair{"C1", "5"}, std::pair{"C2", "5"}, std::pair{"C3", "1"}, std::pair{"C4", "5"}})
       gift_item(id, stock);
     set_component("ST", "C1", 1);
     set_component("ST", "C2", 2);
@@ -147,32 +144,36 @@ class Gift_Exchange_Test : public Change_Inv_Test {
     messages_.boxes.clear();
     return form.do_Save_Form_Data();
   }
-  static std::string text(TT_DS_CHANGE_INV_GIFT& form, const char* name) { return Trim_Text(ctl(form, name)->GetAsText()); }
+  static std::string text(TT_DS_CHANGE_INV_GIFT& form, const char* name) {
+    return Trim_Text(ctl(form, name)->GetAsText());
+  }
   // What is still open of the invoice's line of the item, by the test's
   // own sums: sold - returned - (issued - received back).
   std::string open_qty(const std::string& type, const std::string& id, const std::string& item) {
     const std::string ret_type = type == "CA" ? "RC" : "RD";
-    const auto sum = [&](const std::string& sql) { return money(value("SELECT COALESCE(SUM(X), 0) FROM (" + sql + ") T")); };
     const std::string lines = physical("SA_INVOICES_ITEMS_TBL"), headers = physical("AR_INV_TBL");
-    const std::string details = physical("ST_TRANS_DETAILS_TBL"), vouchers = physical("ST_TRANS_HEADERS_TBL");
-    Decimal sold, returned, issued, received, open;
-    Text2Dec(sum("SELECT QTY AS X FROM " + lines + " WHERE DOC_TYPE = '" + type + "' AND DOC_ID = '" + id +
-                 "' AND ITEM_ID = '" + item + "'"), sold);
-    Text2Dec(sum("SELECT L.QTY AS X FROM " + lines + " L, " + headers + " R WHERE L.DOC_TYPE = R.FLAG_TYPE AND L.DOC_ID = "
-                 "R.DOC_ID AND R.FLAG_TYPE = '" + ret_type + "' AND R.ORG_INV_ID = '" + id + "' AND L.ITEM_ID = '" + item +
-                 "'"), returned);
-    Text2Dec(sum("SELECT D.QTY AS X FROM " + details + " D, " + vouchers + " H WHERE H.TRANS_TYPE = D.TRANS_TYPE AND "
-                 "H.VOU_ID = D.VOU_ID AND H.TRANS_TYPE = 'SL_IS_SLO_O' AND H.TRNSF_TYPE = '" + type + "' AND H.ORG_VOU = '" +
-                 id + "' AND D.ITEM_ID = '" + item + "'"), issued);
-    Text2Dec(sum("SELECT D.QTY AS X FROM " + details + " D, " + vouchers + " H, " + headers + " R WHERE H.TRANS_TYPE = "
-                 "D.TRANS_TYPE AND H.VOU_ID = D.VOU_ID AND H.TRANS_TYPE = 'SL_RC_SLI_I' AND H.TRNSF_TYPE = R.FLAG_TYPE AND "
-                 "H.ORG_VOU = R.DOC_ID AND R.FLAG_TYPE = '" + ret_type + "' AND R.ORG_INV_ID = '" + id + "' AND D.ITEM_ID = '" +
-                 item + "'"), received);
-    Decimal a, b, c;
-    Dec_Sub(sold, returned, a);
-    Dec_Sub(issued, received, b);
-    Dec_Sub(a, b, c);
-    return Dec2Text(c);
+    const std::string vou_lines = physical("ST_TRANS_DETAILS_TBL") + " L, " + physical("ST_TRANS_HEADERS_TBL") +
+                                  " H WHERE H.TRANS_TYPE = L.TRANS_TYPE AND H.VOU_ID = L.VOU_ID AND L.ITEM_ID = '" +
+                                  item + "' AND ";
+    const std::string returns = headers + " R WHERE R.FLAG_TYPE = '" + ret_type + "' AND R.ORG_INV_ID = '" + id + "'";
+    const auto sum = [&](const std::string& from) {
+      Decimal d;
+      Text2Dec(money(value("SELECT COALESCE(SUM(L.QTY), 0) FROM " + from)), d);
+      return d;
+    };
+    const Decimal sold = sum(lines + " L WHERE L.DOC_TYPE = '" + type + "' AND L.DOC_ID = '" + id +
+                             "' AND L.ITEM_ID = '" + item + "'");
+    const Decimal returned = sum(lines + " L WHERE L.ITEM_ID = '" + item + "' AND EXISTS (SELECT 1 FROM " + returns +
+                                 " AND R.FLAG_TYPE = L.DOC_TYPE AND R.DOC_ID = L.DOC_ID)");
+    const Decimal issued = sum(vou_lines + "H.TRANS_TYPE = 'SL_IS_SLO_O' AND H.TRNSF_TYPE = '" + type +
+                               "' AND H.ORG_VOU = '" + id + "'");
+    const Decimal received = sum(vou_lines + "H.TRANS_TYPE = 'SL_RC_SLI_I' AND EXISTS (SELECT 1 FROM " + returns +
+                                 " AND H.TRNSF_TYPE = R.FLAG_TYPE AND H.ORG_VOU = R.DOC_ID)");
+    Decimal kept, out, open;
+    Dec_Sub(sold, returned, kept);
+    Dec_Sub(issued, received, out);
+    Dec_Sub(kept, out, open);
+    return Dec2Text(open);
   }
   // A column of the stored exchange of the original invoice (a saved
   // exchange with a shipment clears its screen).
@@ -186,8 +187,9 @@ class Gift_Exchange_Test : public Change_Inv_Test {
   // The exchange's stored new-items rows: "alt|gift|group|qty/st".
   std::string stored_gift_rows(const std::string& no) {
     std::string out;
-    Db_Result r = select("SELECT ITEM_ID, PACKING_ID, REL_ID, QTY, ST_QTY FROM " + physical("DS_CHANGE_INV_NEW_ITEMS_TBL") +
-                         " WHERE DS_CHANGE_INV = '" + no + "' ORDER BY FLAG_TYPE, ITEM_ID");
+    Db_Result r = select("SELECT ITEM_ID, PACKING_ID, REL_ID, QTY, ST_QTY FROM " +
+                         physical("DS_CHANGE_INV_NEW_ITEMS_TBL") + " WHERE DS_CHANGE_INV = '" + no +
+                         "' ORDER BY FLAG_TYPE, ITEM_ID");
     for (r.first(); !r.eof(); r.next())
       out += (out.empty() ? "" : " ") + r.value(0).text + "|" + r.value(1).text + "|" + r.value(2).text + "|" +
              money(r.value(3).text) + "/" + money(r.value(4).text);
@@ -302,7 +304,8 @@ TEST_P(Gift_Exchange_Test, SaveWritesDocumentsOfNoValue) {
   };
   // The originals first: the documents are numbered after the highest.
   for (size_t n = 0; n < cases.size(); ++n)
-    source("CA", "129000033" + std::to_string(n), {{"A", "0", "1", "1", "10", "30"}, {"GX", "2", cases[n].qty, "0", "0", "0"}});
+    source("CA", "129000033" + std::to_string(n),
+           {{"A", "0", "1", "1", "10", "30"}, {"GX", "2", cases[n].qty, "0", "0", "0"}});
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alt);
@@ -373,7 +376,7 @@ TEST_P(Gift_Exchange_Test, VoidPayAcrossShipmentsAndDelete) {
   ASSERT_EQ(stored.Delete_Form_Data(), kLogicTrue) << last_box();
   EXPECT_EQ(inv_col("RD", ret_id, "DOC_ID"), "<none>");
   EXPECT_EQ(inv_col("CR", new_id, "DOC_ID"), "<none>");
-  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_CHANGE_INV_TBL") + " WHERE DS_CHANGE_INV = '" + no + "'"), 0);
+  EXPECT_EQ(saved(stayed, "DS_CHANGE_INV"), "<none>");
   EXPECT_EQ(ship_totals(ship), "40/0");
   EXPECT_EQ(open_qty("CR", stayed, "GX"), "2") << "the gift is open again";
   EXPECT_EQ(inv_col("CR", stayed, "HOLD_PAY"), "1") << "the original stays held";
@@ -460,7 +463,9 @@ TEST_P(Gift_Exchange_Test, NumberAndSearchKeptToGiftExchanges) {
     const char* no;
     T_Logic ok;
     int message;
-  } cases[] = {{"120000000361", kLogicFalse, 0}, {"120000000362", kLogicTrue, 0}, {"120000000363", kLogicFalse, kDS_Wrong_Service_Center}};
+  } cases[] = {{"120000000361", kLogicFalse, 0},
+               {"120000000362", kLogicTrue, 0},
+               {"120000000363", kLogicFalse, kDS_Wrong_Service_Center}};
   for (const auto& c : cases) {
     TT_DS_CHANGE_INV_GIFT& form = gift();
     messages_.boxes.clear();
