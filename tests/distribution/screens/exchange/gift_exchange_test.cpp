@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
 #include <string>
 #include <vector>
 
@@ -248,6 +250,13 @@ TEST_P(Gift_Exchange_Test, LoadBringsTheGiftsTheStoreCannotCover) {
     form.Set_Lang(ARABIC);
     grab(form, "change_inv_gift_loaded_ar");
   }
+  // Cleared: the gift page empty and in front again.
+  auto* pages = form.findChild<QTabWidget*>("PAGES");
+  ASSERT_NE(pages, nullptr);
+  pages->setCurrentIndex(0);
+  clear(form);
+  EXPECT_EQ(gift_rows(form), std::vector<std::string>{});
+  EXPECT_EQ(pages->currentWidget(), form.Gift_Grid()->parentWidget());
 }
 
 // Only an alternative of the gift's own group is accepted, never the gift
