@@ -120,14 +120,15 @@ void Register_Change_Inv_Schema() {
        id("NEW_INV_ID"), id("RET_INV_ID"), id("NEW_ST_DOC_ID"), id("RET_ST_DOC_ID")},
       {"DS_CHANGE_INV"});
   // New and returned rows share one table, told apart by FLAG_TYPE; so do
-  // the stock rows to issue and to receive.
+  // the stock rows to issue and to receive. A gift exchange's new row keeps
+  // the gift it replaces in PACKING_ID.
   for (const char* table : {"DS_CHANGE_INV_NEW_ITEMS_TBL", "DS_CHANGE_INV_RET_ITEMS_TBL"})
     Add_Table_Schema_Columns(
         table,
         {Text_Col("FLAG_TYPE", 10), id("DS_CHANGE_INV"), Text_Col("COUNTER", 10), id("ITEM_ID"),
          Num_Col("PACK_UNITS"), Num_Col("QTY"), Num_Col("ST_QTY"), Num_Col("ITEM_BP"), Num_Col("ITEM_BV"),
          Num_Col("PRICE"), Num_Col("NET_VALUE"), Num_Col("NET_TOTAL"), Num_Col("COST"), Num_Col("GIFT_TYPE"),
-         id("DS_PRIZE_ROW_ID"), id("REL_ID")},
+         id("DS_PRIZE_ROW_ID"), id("REL_ID"), id("PACKING_ID")},
         {"FLAG_TYPE", "DS_CHANGE_INV"});
   for (const char* table : {"DS_CHANGE_INV_ST_NEW_ITEMS_TBL", "DS_CHANGE_INV_ST_RET_ITEMS_TBL"})
     Add_Table_Schema_Columns(table,

@@ -76,7 +76,8 @@ int change_save_side(const std::string& session_id, Change_Inv_Docs& docs, const
   invoice->set_prop_astext("STORE_ID", docs.store_id);
   invoice->set_prop_astext("LOC_ID", docs.loc_id);
   invoice->Get_Prop("Doc_Date")->SetAsDate(docs.doc_date);
-  invoice->Get_Prop("OFFER_CALC_DATE")->SetAsDate(side.returned ? docs.doc_date : docs.org_ve_date);
+  const std::string ret_ve_date = docs.ret_ve_date.empty() ? docs.doc_date : docs.ret_ve_date;
+  invoice->Get_Prop("OFFER_CALC_DATE")->SetAsDate(side.returned ? ret_ve_date : docs.org_ve_date);
   if (side.returned) invoice->set_prop_astext("ORG_INV_ID", docs.org_inv_id);
   invoice->set_prop_astext("DS_SHIPMENT", docs.ds_shipment);
   invoice->set_prop_astext("DS_SHIPMENT_COMP", docs.ship_comp);

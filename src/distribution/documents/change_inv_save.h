@@ -17,7 +17,7 @@
 // invoice; an invoice without stock rows gets no voucher.
 //
 // Invoice header: DISTR_ID, STORE_ID, SL_LOC_ID, DOC_DATE the exchange's;
-// VE_DATE the exchange date on the return, the original's on the new
+// VE_DATE the exchange date (or `ret_ve_date`) on the return, the original's on the new
 // invoice; NET_VAL = TOTAL_VAL = the lines' NET_TOTAL (a returned line's is
 // its net price x QTY); TOTAL_BP, TOTAL_BV, INV_WEIGHT and INST_AMOUNT the
 // side's totals (Calc_Change_Totals); the shipment, its company and place
@@ -52,6 +52,7 @@ struct Change_Inv_Docs {
   const TC_SA_Params* params = nullptr;  // the invoices' parameters; null: the process-wide ones
   std::string org_type, org_inv_id;      // the original invoice ("CA" or "CR")
   std::string org_ve_date;               // its offer-calculation date
+  std::string ret_ve_date;               // the return's offer date; empty: the exchange date
   std::string org_shipment;              // its shipment
   std::string doc_date, distr_id, store_id, loc_id;
   std::string ds_shipment, ship_comp, ship_place, requester;

@@ -20,6 +20,7 @@
 #include "distribution/screens/documents/price_offer_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
 #include "distribution/screens/exchange/change_inv_form.h"
+#include "distribution/screens/exchange/change_inv_gift_form.h"
 #include "distribution/screens/invoices/invoice_screens.h"
 #include "distribution/screens/items/items_screens.h"
 #include "distribution/screens/network/network_screens.h"
@@ -54,6 +55,7 @@ void Register_Distr_Screens() {
   Register_Old_Items_Issue_Screen();
   Register_Compensate_Screens();
   Register_Change_Inv_Screen();
+  Register_Change_Inv_Gift_Screen();
   Register_Remove_Invoices_Screen();
   Register_Branch_Inv_Screens();
   Register_Item_Offer_Screen();

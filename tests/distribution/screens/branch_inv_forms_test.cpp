@@ -60,9 +60,12 @@ class Branch_Inv_Forms_Test : public Ship_Screens_Fixture {
     sale("C3", "2", "2024-03-01", "X", "1", "10");
     sale("C4", "1", "2024-03-02", "X", "1", "10");
     previous_output_ = Register_Output_Services(&output_);
+    output_registered_ = true;
   }
   void TearDown() override {
-    if (previous_output_ != nullptr) Register_Output_Services(previous_output_);
+    // Put back whatever was there, none included: a pointer to this
+    // fixture's printer outliving it would be used by later tests.
+    if (output_registered_) Register_Output_Services(previous_output_);
     Ship_Screens_Fixture::TearDown();
   }
   void sale(const std::string& id, const std::string& loc, const std::string& date, const std::string& item,
@@ -93,6 +96,7 @@ class Branch_Inv_Forms_Test : public Ship_Screens_Fixture {
 
   Branch_Output output_;
   O_Output_Services* previous_output_ = nullptr;
+  bool output_registered_ = false;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Branch_Inv_Forms_Test,

@@ -210,7 +210,10 @@ void TT_DS_CHANGE_INV::Make_Grids() {
         {"COST", IS_NUM_EDIT, "COST", nullptr, "التكلفة", "Cost", true, H, 40},
         {"DS_PRIZE_ROW_ID", IS_EDIT, "DS_PRIZE_ROW_ID", nullptr, "الجائزة", "Prize Row", true, H, 40},
     };
-    if (returned) columns.push_back({"REL_ID", IS_EDIT, "REL_ID", nullptr, "الصنف المركب", "Item Set", true, H, 40});
+    if (returned || F_Gift_Columns)
+      columns.push_back({"REL_ID", IS_EDIT, "REL_ID", nullptr, "الصنف المركب", "Item Set", true, H, 40});
+    if (!returned && F_Gift_Columns)
+      columns.push_back({"PACKING_ID", IS_EDIT, "PACKING_ID", nullptr, "الهدية", "Gift Item", true, H, 40});
     const char* item_fields[][2] = {{"IT_GRP_ID", "IT_GRP_ID"},   {"DS_ITEM_CATEGORY", "DS_ITEM_CATEGORY"},
                                     {"SHELF_NO", "SHELF_NO"},     {"BIN_LOC", "BIN_LOC"},
                                     {"ITEM_WEIGHT", "ITEM_WEIGHT"}};

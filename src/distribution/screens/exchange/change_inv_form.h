@@ -189,6 +189,17 @@ class TT_DS_CHANGE_INV : public O_DEForm {
   // Every cell of a grid's rows, by column id.
   using Grid_Cells = std::vector<std::vector<std::pair<std::string, std::string>>>;
 
+ protected:
+  O_Control* ctrl(const char* name);
+  // The control's trimmed text; "" for a null value (an empty code shows
+  // as its format's zeros).
+  std::string ctrl_text(const char* name);
+  void set_num(const char* name, Decimal value);
+  std::string param(const char* name);
+  // Set by a sister screen before Create: the new-items grid also stores
+  // PACKING_ID (the item a row replaces) and REL_ID.
+  bool F_Gift_Columns = false;
+
  private:
   // What an embedded screen held when it was last confirmed or prepared:
   // a Cancel puts it back.
@@ -198,12 +209,6 @@ class TT_DS_CHANGE_INV : public O_DEForm {
   };
   void Make_Grids();
   void Make_Buttons();
-  O_Control* ctrl(const char* name);
-  // The control's trimmed text; "" for a null value (an empty code shows
-  // as its format's zeros).
-  std::string ctrl_text(const char* name);
-  void set_num(const char* name, Decimal value);
-  std::string param(const char* name);
   bool Item_Grids_Have_Rows();
   // The Return and New buttons on or off.
   void Set_Item_Buttons(bool on);

@@ -120,52 +120,6 @@ class Change_Save_Test : public Change_Inv_Test {
     output_.printed.clear();
     return form.do_Save_Form_Data();
   }
-  std::string value(const std::string& sql) { return value_of(sql); }
-  static std::string money(const std::string& text) {
-    Decimal d;
-    return Text2Dec(Trim_Text(text), d) == 0 ? Dec2Text(d) : text;
-  }
-  // The documents of the exchange other than the original: "type:id" of
-  // every invoice and "trans:vou" of every sales voucher, sorted.
-  std::vector<std::string> documents(const std::string& original) {
-    std::vector<std::string> out;
-    Db_Result r = select("SELECT FLAG_TYPE, DOC_ID FROM " + physical("AR_INV_TBL") + " WHERE DOC_ID <> '" + original +
-                         "' ORDER BY FLAG_TYPE, DOC_ID");
-    for (r.first(); !r.eof(); r.next()) out.push_back(r.value(0).text + ":" + r.value(1).text);
-    Db_Result v = select("SELECT TRANS_TYPE, VOU_ID FROM " + physical("ST_TRANS_HEADERS_TBL") +
-                         " WHERE TRANS_TYPE LIKE 'SL_%' AND VOU_ID <> 'V" + original + "' ORDER BY TRANS_TYPE");
-    for (v.first(); !v.eof(); v.next()) out.push_back(v.value(0).text + ":" + v.value(1).text);
-    return out;
-  }
-  // "item:qty/st" of the invoice's lines in item order.
-  std::string inv_lines_of(const std::string& type, const std::string& id) {
-    std::string out;
-    Db_Result r = select("SELECT ITEM_ID, QTY, ST_QTY FROM " + physical("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_TYPE = '" +
-                         type + "' AND DOC_ID = '" + id + "' ORDER BY ITEM_ID");
-    for (r.first(); !r.eof(); r.next())
-      out += (out.empty() ? "" : " ") + r.value(0).text + ":" + money(r.value(1).text) + "/" + money(r.value(2).text);
-    return out;
-  }
-  // "item:qty" of the sales voucher serving the invoice, in item order.
-  std::string vou_lines_of(const std::string& trans, const std::string& inv_type, const std::string& inv_id) {
-    std::string out;
-    Db_Result r = select("SELECT D.ITEM_ID, D.QTY FROM " + physical("ST_TRANS_DETAILS_TBL") + " D, " +
-                         physical("ST_TRANS_HEADERS_TBL") +
-                         " H WHERE H.TRANS_TYPE = D.TRANS_TYPE AND H.VOU_ID = D.VOU_ID AND H.TRANS_TYPE = '" + trans +
-                         "' AND H.TRNSF_TYPE = '" + inv_type + "' AND H.ORG_VOU = '" + inv_id + "' ORDER BY D.ITEM_ID");
-    for (r.first(); !r.eof(); r.next())
-      out += (out.empty() ? "" : " ") + r.value(0).text + ":" + money(r.value(1).text);
-    return out;
-  }
-  // The exchange's stored rows of a side: "item:qty/st" in item order.
-  std::string stored_rows(const std::string& flag_type) {
-    std::string out;
-    Db_Result r = select("SELECT ITEM_ID, QTY, ST_QTY FROM " + physical("DS_CHANGE_INV_NEW_ITEMS_TBL") +
-                         " WHERE FLAG_TYPE = '" + flag_type + "' ORDER BY ITEM_ID");
-    for (r.first(); !r.eof(); r.next())
-      out += (out.empty() ? "" : " ") + r.value(0).text + ":" + money(r.value(1).text) + "/" + money(r.value(2).text);
-    return out;
-  }
   // Store S001's balance of every item: Σ QTY × VOU_SIGN.
   std::map<std::string, Decimal> store() {
     std::map<std::string, Decimal> out;
@@ -197,29 +151,6 @@ class Change_Save_Test : public Change_Inv_Test {
       if (stored != money(r.value(2).text)) out += "(!=" + money(r.value(2).text) + ")";
     }
     return out;
-  }
-  // The shipment's INVOICES_TOTAL and RETURN_TOTAL, each against the
-  // test's sum of its live documents' INV_NET_AFTER_TAX by sign.
-  std::string ship_totals(const std::string& shipment) {
-    const std::string stored = money(value("SELECT INVOICES_TOTAL FROM " + physical("DS_SHIPMENT_TBL") +
-                                           " WHERE DS_SHIPMENT = '" + shipment + "'")) +
-                               "/" +
-                               money(value("SELECT RETURN_TOTAL FROM " + physical("DS_SHIPMENT_TBL") +
-                                           " WHERE DS_SHIPMENT = '" + shipment + "'"));
-    const auto sum = [&](const char* sign) {
-      return money(value("SELECT COALESCE(SUM(INV_NET_AFTER_TAX), 0) FROM " + physical("AR_INV_TBL") +
-                         " WHERE DS_SHIPMENT = '" + shipment + "' AND (VOID IS NULL OR VOID < '1') AND VOU_SIGN " +
-                         sign));
-    };
-    const std::string mine = sum(">= 1") + "/" + sum("< 1");
-    return stored == mine ? stored : stored + "(!=" + mine + ")";
-  }
-  std::string inv_col(const std::string& type, const std::string& id, const char* column) {
-    return Trim_Text(value(std::string("SELECT ") + column + " FROM " + physical("AR_INV_TBL") + " WHERE FLAG_TYPE = '" +
-                           type + "' AND DOC_ID = '" + id + "'"));
-  }
-  std::string header(const char* column) {
-    return Trim_Text(value(std::string("SELECT ") + column + " FROM " + physical("DS_CHANGE_INV_TBL")));
   }
   // Nothing of an exchange in the database: no document besides the
   // original, no exchange row, the original not held.
