@@ -135,12 +135,15 @@ void TP_DS_SHIPMENT_CHANGE_PLACE::Fill_RET_BtnClick(QObject* Sender) {
   Execute_Error(Fill_Place_Shipments());
 }
 
+// The bounds show their names beside them.
 void TP_DS_SHIPMENT_CHANGE_PLACE::FROM_ZONEValidate(O_PreControl* Sender, T_Logic& OK) {
   if (auto* c = dynamic_cast<O_CustomControl*>(Sender)) OK = Execute_Error(Valid_first_Id(c, kLogicTrue));
+  if (OK == kLogicTrue) Fill_Controls_By_Master_Control(dynamic_cast<O_Control*>(Sender));
 }
 
 void TP_DS_SHIPMENT_CHANGE_PLACE::TO_ZONEValidate(O_PreControl* Sender, T_Logic& OK) {
   if (auto* c = dynamic_cast<O_CustomControl*>(Sender)) OK = Execute_Error(Valid_last_Id(c, kLogicTrue));
+  if (OK == kLogicTrue) Fill_Controls_By_Master_Control(dynamic_cast<O_Control*>(Sender));
 }
 
 void TP_DS_SHIPMENT_CHANGE_PLACE::DS_SHIPMENTSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds) {

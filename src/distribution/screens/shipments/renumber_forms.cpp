@@ -59,7 +59,7 @@ void TP_DS_Shipment_Change::Create(QWidget* owner) {
   grid->SetName("GRID");
   constexpr T_Control_Mode shown = CONTROL_IS_DISPLAYED;
   Add_Editor_Columns(grid, {
-      {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "رقم المستوى", "Level ID", false, shown, 60},
+      {"COUNTER", IS_COUNTER_COLUMN, "COUNTER", nullptr, "رقم المستوى", "Level ID", false, shown, 90},
       {kOld_Col, IS_EDIT, "DS_SHIPMENT", nullptr, "رقم البوليصة", "Shipment No", false, CONTROL_IS_EDITED, 120},
       {"SHIPMENT_DATE", IS_DATE_EDIT, "DOC_DATE", nullptr, "التاريخ", "Date", false, shown, 95},
       {"SHIPMENT_DLV_DATE", IS_DATE_EDIT, "DLV_DATE", nullptr, "تاريخ الإستلام", "Receive Date", false, shown, 95},
