@@ -81,9 +81,36 @@ int Renumber_In_Table(const std::string& session_id, const Shipment_Number_Colum
   return Exec_Bound_Lines(query, session_id, std::move(lines), bind);
 }
 
+namespace {
+
+// The shipment's own row renumbered in one statement that states what the
+// checks found (a status that may be renumbered, not void), its one row
+// checked: -1176 when another station changed the shipment meanwhile.
+int renumber_shipment_row(const std::string& session_id, const std::string& old_no, const std::string& new_no) {
+  O_Query query;
+  const int rc = Exec_Bound_Lines(
+      query, session_id,
+      {"Update &DS_SHIPMENT_TBL", "Set DS_SHIPMENT = :NEW_NO", "Where DS_SHIPMENT = :OLD_NO",
+       "And (SHIPMENT_STATUS < :COUNTED Or SHIPMENT_STATUS = :RETURNED Or SHIPMENT_STATUS Is Null)",
+       "And (VOID < :VOID Or VOID Is Null)"},
+      {{"NEW_NO", new_no}, {"OLD_NO", old_no}, {"COUNTED", "2"}, {"RETURNED", "6"}, {"VOID", "1"}});
+  if (rc != 0) return rc;
+  return query.Rows_Affected() == 1 ? 0 : kErr_Rec_Changed;
+}
+
+bool is_shipment_row(const Shipment_Number_Column& where) {
+  return std::string(where.table) == kRenumber_Table && std::string(where.column) == "DS_SHIPMENT" &&
+         where.kind_column == nullptr;
+}
+
+}  // namespace
+
 int Renumber_Shipment(const std::string& session_id, const std::string& old_no, const std::string& new_no) {
-  for (const Shipment_Number_Column& where : Shipment_Number_Columns())
-    if (const int rc = Renumber_In_Table(session_id, where, old_no, new_no); rc != 0) return rc;
+  for (const Shipment_Number_Column& where : Shipment_Number_Columns()) {
+    const int rc = is_shipment_row(where) ? renumber_shipment_row(session_id, old_no, new_no)
+                                          : Renumber_In_Table(session_id, where, old_no, new_no);
+    if (rc != 0) return rc;
+  }
   return 0;
 }
 

@@ -49,7 +49,10 @@ int Renumber_In_Table(const std::string& session_id, const Shipment_Number_Colum
 
 // `Renumber_In_Table` for every entry of `Shipment_Number_Columns`, in
 // order; the first failure stops it and is returned (the caller's
-// transaction then rolls everything back).
+// transaction then rolls everything back). The shipment's own row is
+// renumbered only while it may be (status below "2" or "6", not void):
+// -1176 when it no longer may or is gone (another station changed it
+// after the checks).
 int Renumber_Shipment(const std::string& session_id, const std::string& old_no, const std::string& new_no);
 
 // The process: the rows checked again (`Check_Renumber_Rows`, then each

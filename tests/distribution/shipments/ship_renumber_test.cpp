@@ -194,6 +194,14 @@ TEST_P(Ship_Renumber_Test, RefusalsNameTheirNumberAndWriteNothing) {
     EXPECT_EQ(renumber(g.rows, &failed), g.expected) << g.name;
     EXPECT_EQ(failed, g.failed_row) << g.name;
   }
+  // A shipment another station moved on after the checks: its row is not
+  // renumbered and the renumbering fails.
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  EXPECT_EQ(Renumber_Shipment(kSession, "S3", "N3"), kErr_Rec_Changed);
+  EXPECT_EQ(Renumber_Shipment(kSession, "SV", "N3"), kErr_Rec_Changed);
+  Set_Session_Error_No(kSession, kErr_Rec_Changed);
+  End_Session_Trans(kSession);
+  EXPECT_EQ(status("S3"), "3");
   EXPECT_EQ(snapshot({"S0", "S1", "S2", "S6", "SV"}), before);
 
   // A row without a new number is skipped; the others are renumbered.
