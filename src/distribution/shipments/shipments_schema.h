@@ -4,7 +4,8 @@
 // order's reserve lines, the item's bar code, and an index on DS_SHIPMENT
 // wherever a table is read by shipment (invoice headers, stock vouchers,
 // payments, bonus deductions, collection rows), on SHIPMENT_STATUS and on
-// RECEIVER, and on DS_SHIPMENT + TRANS_TYPE of the shipment documents' rows.
+// RECEIVER, and on DS_SHIPMENT + TRANS_TYPE of the shipment documents' rows;
+// and the list of every column that holds a shipment's number.
 #pragma once
 
 #include <vector>

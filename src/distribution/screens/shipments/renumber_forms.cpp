@@ -44,9 +44,7 @@ void setup_shipment_grid(O_Grid& grid, const std::vector<const char*>& shown) {
   grid.get_column_by_id("SHIPMENT_STATUS_COL")->SetCtrl_Mode(CONTROL_IS_ALWAYS_HIDDEN);
 }
 
-std::string cell(const O_Grid& grid, const char* column, int row) {
-  return Trim_Text(const_cast<O_Grid&>(grid).Get_astext(column, row));
-}
+std::string cell(O_Grid& grid, const char* column, int row) { return Trim_Text(grid.Get_astext(column, row)); }
 
 }  // namespace
 

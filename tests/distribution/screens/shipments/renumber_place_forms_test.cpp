@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/panels/buttons.h"
 #include "data/db/faults.h"
 #include "distribution/screens/shipments/place_forms.h"
 #include "distribution/screens/shipments/renumber_forms.h"
@@ -167,6 +168,10 @@ TEST_P(Renumber_Place_Forms_Test, APlaceChangeIsWrittenWhenTheRowIsLeftOrTheScre
   shipment("000000000305", "1", "1", "00000011", "00000001", "2024-03-15", "");
   shipment("000000000306", "1", "0", "00000011", "00000001", "2024-04-01", "");
   auto& form = open<TP_DS_SHIPMENT_CHANGE_PLACE>("TP_DS_SHIPMENT_CHANGE_PLACE", LATIN);
+  // No process step: every change is written on its own.
+  ASSERT_NE(form.Panel(), nullptr);
+  ASSERT_NE(form.Panel()->Button("SYS_BTN_PROCESS"), nullptr);
+  EXPECT_TRUE(form.Panel()->Button("SYS_BTN_PROCESS")->isHidden());
   control(form, "FROM_DATE")->SetAsDate("2024-03-01");
   control(form, "TO_DATE")->SetAsDate("2024-03-31");
   // Empty bounds take the first and the last codes.
