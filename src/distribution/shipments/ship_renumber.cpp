@@ -74,6 +74,8 @@ int Renumber_In_Table(const std::string& session_id, const Shipment_Number_Colum
     bind.emplace_back("KIND", where.kind);
   }
   if (where.company) {
+    // A company without the system table of saved values has no marks.
+    if (Check_Table_Exist(session_id, where.table) != 0) return 0;
     lines.push_back("And COMP_NO = :COMP_NO");
     bind.emplace_back("COMP_NO", Get_Session_Comp_Id(session_id));
   }

@@ -43,7 +43,7 @@ int Check_Renumber_Rows(const std::vector<Ship_Renumber_Row>& rows, int* first_f
 
 // Sets the column to `new_no` where it holds `old_no` (and the entry's kind
 // and company), one bound update: its status (0 also when no row held the
-// number).
+// number, and for a company's system table that does not exist).
 int Renumber_In_Table(const std::string& session_id, const Shipment_Number_Column& where, const std::string& old_no,
                       const std::string& new_no);
 
