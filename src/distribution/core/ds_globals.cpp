@@ -140,6 +140,7 @@ std::string Ship_Packing_Status_Filter(const std::string& p) {
 std::string Ship_Voidable_Filter(const std::string& p) { return editable_filter(p, "2"); }
 std::string Ship_Changeable_Filter(const std::string& p) { return editable_filter(p, "2"); }
 std::string Ship_Place_Change_Filter(const std::string& p) { return editable_filter(p, "1"); }
+std::string Ship_Renumber_Filter(const std::string& p) { return editable_filter(p, "1"); }
 
 // ---- Names
 

@@ -104,6 +104,9 @@ std::string Ship_Packing_Status_Filter(const std::string& prefix);
 std::string Ship_Voidable_Filter(const std::string& prefix);
 std::string Ship_Changeable_Filter(const std::string& prefix);
 std::string Ship_Place_Change_Filter(const std::string& prefix);
+// Shipments that may take a new number: status at most "1" or "6", VOID
+// "0", not held.
+std::string Ship_Renumber_Filter(const std::string& prefix);
 
 // ---- Names (cp1256): "" for an unknown status; the normal name for an
 // empty or unknown kind (compared upper-cased) and tax status (exact).

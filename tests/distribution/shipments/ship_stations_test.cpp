@@ -4,7 +4,8 @@
 // refused with -1176 and leaves no document, row or log row; the shipment
 // carries one delivery row and the winner's receiver. Read back with plain
 // SQL. The return and the collection of a delivered shipment race the same
-// way.
+// way, and so do the branch hand-over of one shipment to two receivers and
+// renumbering one shipment to two new numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/status.h"
+#include "distribution/core/ship_lookups.h"
 #include "kit/station_process.h"
 #include "kit/temp_dir.h"
 #include "ship_trans_fixture.h"
@@ -203,6 +205,68 @@ TEST_P(Ship_Stations_Test, TwoStationsHandingOneShipmentToTwoBranchReceiversOneW
   EXPECT_EQ(headers("DS_SHIPMENT_BR_DLV"), kRounds);
   EXPECT_EQ(details("DS_SHIPMENT_BR_DLV"), kRounds);
   run_setup("DELETE FROM " + log_ + " WHERE USER_ID IN ('W" + session_.comp + "1','W" + session_.comp + "2')");
+}
+
+// Both stations renumber the same shipment, each to its own new number:
+// every round one commits; the other finds the shipment gone (20052) or
+// renumbered under it (-1176) and writes nothing; exactly one new number
+// holds the shipment and its transaction row.
+TEST_P(Ship_Stations_Test, TwoStationsRenumberingOneShipmentOneWinsTheOtherIsRefused) {
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string id = "R" + std::to_string(round);
+    ship(id, "1", "0", "0", "RCV", "");
+    O_Flds row;
+    row.Add_Text_Fld("TRANS_TYPE", "DS_SHIP_WEIGHT");
+    row.Add_Text_Fld("DS_SHIPMENT_TRANS", "W" + std::to_string(round));
+    row.Add_Text_Fld("DS_SHIPMENT", id);
+    insert("DS_SHIPMENT_TRANS_DETAIL_TBL", row);
+  }
+  const std::string barrier = folders_.file("barrier");
+  std::filesystem::create_directories(barrier);
+  Station_Process stations[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ASSERT_TRUE(stations[i].start(VDO_SHIP_STATION, {folders_.file("station" + n), record_.Driver_Name,
+                                                     record_.Sql_DB_Name, session_.comp, n, std::to_string(kRounds),
+                                                     barrier, "renumber"}));
+  }
+  std::map<int, std::vector<std::pair<int, int>>> answers;  // round -> (station, answer)
+  for (int i = 0; i < 2; ++i) {
+    std::string output;
+    EXPECT_EQ(stations[i].finish(output), 0) << output;
+    std::istringstream lines(output);
+    std::string word;
+    int round = 0, rc = 0;
+    while (lines >> word)
+      if (word == "round" && lines >> round >> rc) answers[round].push_back({i, rc});
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string id = "R" + std::to_string(round);
+    ASSERT_EQ(answers[round].size(), 2u) << id;
+    int winners = 0, winner = -1;
+    for (const auto& [station, rc] : answers[round]) {
+      if (rc == 0) {
+        ++winners;
+        winner = station;
+      } else {
+        EXPECT_TRUE(rc == kErr_Rec_Changed || rc == kDS_No_Shipment_No) << id << " " << rc;
+      }
+    }
+    ASSERT_EQ(winners, 1) << id;
+    const std::string won = id + "S" + std::to_string(winner + 1);
+    const std::string lost = id + "S" + std::to_string(2 - winner);
+    for (const auto& [number, rows] : {std::pair{id, 0}, std::pair{won, 1}, std::pair{lost, 0}}) {
+      EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_SHIPMENT_TBL") + " WHERE DS_SHIPMENT = '" + number +
+                         "'"),
+                rows)
+          << number;
+      EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_SHIPMENT_TRANS_DETAIL_TBL") +
+                         " WHERE DS_SHIPMENT = '" + number + "'"),
+                rows)
+          << number;
+    }
+  }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "distribution/screens/shipments/ship_packing_form.h"
 #include "distribution/screens/shipments/ship_weigh_form.h"
 #include "distribution/screens/shipments/shipment_return_screens.h"
+#include "distribution/screens/shipments/renumber_forms.h"
+#include "distribution/screens/shipments/place_forms.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_b_ds_shipment_receiver_json;
@@ -85,6 +87,8 @@ void Register_Shipment_Screens() {
   Register_Ship_Form_Screen();
   Register_Ship_Weigh_Screen();
   Register_Ship_Packing_Screen();
+  Register_Renumber_Screens();
+  Register_Place_Screen();
 }
 
 }  // namespace vdo

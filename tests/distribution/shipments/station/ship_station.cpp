@@ -15,6 +15,9 @@
 //   ROUNDS    how many shipments to race for
 //   BARRIER   a folder both stations share: "sN_rI" says station N is at
 //             round I
+//   a last "return" or "collect" races those steps instead; "renumber"
+//   renumbers shipment "R" + round to "R" + round + "S" + STATION (a
+//   station that finds it renumbered already answers 20052)
 // Prints "round I STATUS" for each round, then "done". Exits 0 when every
 // save succeeded or was refused with -1176, 1 otherwise, 2 when the station
 // could not start.
@@ -31,6 +34,9 @@
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/ds_schema.h"
 #include "distribution/core/ds_system.h"
+#include "data/transactions.h"
+#include "distribution/core/ship_lookups.h"
+#include "distribution/shipments/ship_renumber.h"
 #include "distribution/shipments/ship_trans.h"
 #include "distribution/shipments/shipments_schema.h"
 #include "session/session.h"
@@ -64,6 +70,8 @@ int main(int argc, char** argv) {
   // Or "branch": the stations hand "701" shipments to their own branch
   // receiver "BRC" + STATION.
   const bool branch = argc > 8 && std::string(argv[8]) == "branch";
+  // Or "renumber": the stations give the same shipment two new numbers.
+  const bool renumbering = argc > 8 && std::string(argv[8]) == "renumber";
   const std::string other = station == "1" ? "2" : "1";
   std::filesystem::create_directories(folder);
 
@@ -104,6 +112,17 @@ int main(int argc, char** argv) {
     // Spins (yielding) until the other station stands at this round too.
     while (!std::filesystem::exists(barrier / ("s" + other + "_r" + std::to_string(round))))
       std::this_thread::yield();
+    if (renumbering) {
+      const std::string id = "R" + std::to_string(round);
+      int rc = Start_Session_Trans(session_id);
+      if (rc == 0) rc = Renumber_Shipments(session_id, {{id, id + "S" + station}});
+      if (rc != 0) Set_Session_Error_No(session_id, rc);
+      const int ended = End_Session_Trans(session_id);
+      if (rc == 0) rc = ended;
+      if (rc != 0 && rc != kErr_Rec_Changed && rc != kDS_No_Shipment_No) all_known = false;
+      std::cout << "round " << round << " " << rc << "\n";
+      continue;
+    }
     Ship_Step_Doc doc;
     doc.date = "2024-03-20";
     if (branch) {
