@@ -287,10 +287,11 @@ void TT_DS_Cash_Inv_multi::Link_Doc_Form(o_preForm* form, const std::string& men
   auto* invoice = dynamic_cast<TD_E_ABS_INV*>(form);
   if (invoice != nullptr) invoice->disable_modify_delete();
   form->Set_Lang(GetLanguage());
-  // This screen's distributor goes only into an empty DISTR_ID.
+  // This screen's distributor goes only into an empty DISTR_ID (a code
+  // of zeros is empty).
   const std::string distr = ctrl_text("DISTR_ID");
   if (auto* target = dynamic_cast<O_Control*>(form->Get_Control("DISTR_ID"));
-      target != nullptr && !distr.empty() && Trim_Text(target->GetAsText()).empty()) {
+      target != nullptr && !Is_Zero_Text(distr) && Is_Zero_Text(Trim_Text(target->GetAsText()))) {
     target->SetAsText(distr);
     target->DoValidate();
   }

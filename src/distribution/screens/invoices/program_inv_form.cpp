@@ -51,6 +51,7 @@ void TP_DS_PROGRAM_INV::Create(QWidget* owner) {
   distr_id->SetDict_ID("DS_DISTR");
   distr_id->SetNo_Duplication(kLogicTrue);
   distr_id->SetClear_Empty_Cell(kLogicTrue);
+  distr_id->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { Valid_Foreign_Cell(c, r, ok); });
   distr->get_column_by_id("DISTR_NAME")->SetMaster_Col_Id("DISTR_ID");
   distr->get_column_by_id("DISTR_NAME")->SetExternal_Ctrl(true);
   Place_Editor_Grid(*this, distr, 12, 112, 520, 330);
@@ -69,6 +70,7 @@ void TP_DS_PROGRAM_INV::Create(QWidget* owner) {
   item->SetDict_ID("ST_ITEM");
   item->SetNo_Duplication(kLogicTrue);
   item->SetClear_Empty_Cell(kLogicTrue);
+  item->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { Valid_Foreign_Cell(c, r, ok); });
   item->Setvalid_Filter_Event([this](O_PreControl* s) { ITEM_IDvalid_Filter_Event(s); });
   item->SetSearch_Query_Filter_Event(
       [this](O_PreControl* s, O_Flds& flds) { ITEM_IDSearch_Query_Filter_Event(s, flds); });
@@ -107,6 +109,11 @@ void TP_DS_PROGRAM_INV::DOC_DATEInitData(O_PreControl* Sender) {
 void TP_DS_PROGRAM_INV::LOC_IDInitData(O_PreControl* Sender) {
   if (auto* c = dynamic_cast<O_Control*>(Sender); c != nullptr && f_params)
     c->SetAsText(Trim_Text(f_params->Param_Text("DEF_SL_LOC")));
+}
+
+void TP_DS_PROGRAM_INV::Valid_Foreign_Cell(O_Column* Col, int Row_No, T_Logic& OK) {
+  // The code must exist and meet the column's filter (program items only).
+  OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicTrue, nullptr));
 }
 
 void TP_DS_PROGRAM_INV::O_PFrmProp1StartForm(QObject* Sender) {

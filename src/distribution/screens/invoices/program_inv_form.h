@@ -20,6 +20,7 @@
 
 namespace vdo {
 
+class O_Column;
 class O_Flds;
 class O_Grid;
 class O_PreControl;
@@ -42,6 +43,9 @@ class TP_DS_PROGRAM_INV : public O_PForm {
   void O_PFrmProp1After_Rollback(QObject* Sender);
   void ITEM_IDSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds);
   void ITEM_IDvalid_Filter_Event(O_PreControl* Sender);
+  // DISTR_ID and ITEM_ID cells: the code exists (and, for items, is a
+  // program item).
+  void Valid_Foreign_Cell(O_Column* Col, int Row_No, T_Logic& OK);
 
   // The items of the programs not held, read again.
   void Load_Program_Item_List();
