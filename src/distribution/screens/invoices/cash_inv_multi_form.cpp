@@ -130,9 +130,9 @@ void TT_DS_Cash_Inv_multi::Create(QWidget* owner) {
   f_ret_grid->SetCtrl_Mode(AH);
   f_ret_grid->hide();
   (void)H;
-  make_button(*this, "Show_invoice_Btn", "&الفاتورة", "&Invoice Form", 730, 250,
+  make_button(*this, "Show_invoice_Btn", "الفاتورة", "&Invoice Form", 730, 250,
               [this](QObject* s) { Show_invoice_BtnClick(s); });
-  make_button(*this, "Show_Ret_invoice_Btn", "الم&رتجع", "&Ret. Invoice", 730, 286,
+  make_button(*this, "Show_Ret_invoice_Btn", "المرتجع", "&Ret. Invoice", 730, 286,
               [this](QObject* s) { Show_Ret_invoice_BtnClick(s); });
 }
 
