@@ -62,6 +62,12 @@ int Alt_Item_Type_Message(int main_item_type) {
   }
 }
 
+void Drop_Item_Sheet_Heading(O_Data_Table& table) {
+  const int item_col = table.Get_Col_Index("ITEM_ID_COL");
+  if (item_col < 0 || table.Rows_Count() == 0) return;
+  if (Upper_Text(Trim_Text(std::string(table.raw_cell(0, item_col)))) == "ITEM_ID_COL") table.Delete_Record(0);
+}
+
 int Read_Item_Price_Rows(const O_Data_Table& table, std::vector<Item_Price_Row>& rows, std::string& failed_item) {
   rows.clear();
   failed_item.clear();

@@ -48,6 +48,10 @@ struct Item_Price_Row {
   Decimal bp;
 };
 
+// Drops the sheet's heading: a first row whose item cell reads
+// "ITEM_ID_COL" (any case).
+void Drop_Item_Sheet_Heading(O_Data_Table& table);
+
 // The table's "ITEM_ID_COL", "PRICE", "BV" and "BP" cells, fractions kept;
 // rows without an item are skipped, a blank number reads 0. 0, or
 // kErr_Invalid_Data naming the row's item in `failed_item` when a number

@@ -84,6 +84,12 @@ void TP_DS_Items_Load_Form::Create(QWidget* owner) {
   O_Column* item = grid->get_column_by_id("ITEM_ID_COL");
   item->SetDict_ID("ST_ITEM");
   item->SetNo_Duplication(kLogicTrue);
+  // An item missing from the item master leaves the preview.
+  item->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) {
+    if (cell_text(*f_grid, "ITEM_ID_COL", r).empty()) return;
+    O_Flds found;
+    ok = Execute_Error(Valid_Cell_Id(c, r, kLogicTrue, &found));
+  });
   grid->get_column_by_id("ITEM_NAME")->SetMaster_Col_Id("ITEM_ID_COL");
   grid->get_column_by_id("ITEM_NAME")->SetExternal_Ctrl(true);
   if (f_prices)
@@ -142,6 +148,7 @@ int TP_DS_Items_Load_Form::Load_Sheet_File(const std::string& path) {
     Show_Message(GetLanguage(), Utf8_To_Cp1256(kItems_Not_Loaded_AText), kItems_Not_Loaded_LText);
     return rc;
   }
+  Drop_Item_Sheet_Heading(f_loaded);
   auto* with_loading = control_of(*this, "SAVE_WITH_LOADING");
   if (with_loading == nullptr || with_loading->GetAsLogic() != kLogicTrue) {
     f_grid->Init_Data();
