@@ -15,8 +15,10 @@
 #include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/query.h"
 #include "data/transactions.h"
 #include "distribution/documents/item_master_writes.h"
+#include "distribution/network/distr_utils.h"
 #include "forms/editors/editor_kit.h"
 #include "forms/screens/screen_class.h"
 #include "forms/utilities/dialog_buttons.h"
@@ -34,6 +36,9 @@ extern const std::string_view distr_p_ds_items_can_dlv_json;
 extern const std::string_view distr_p_st_alternative_item_json;
 extern const std::string_view distr_p_ds_item_tax_json;
 extern const std::string_view distr_b_ds_carton_json;
+extern const std::string_view distr_b_ds_package_unit_json;
+extern const std::string_view distr_b_ds_item_category_json;
+extern const std::string_view distr_p_ds_store_item_max_qty_json;
 }  // namespace embedded
 
 namespace {
@@ -518,6 +523,310 @@ void TB_DS_CARTON::CARTON_LENGTHValidate(O_PreControl*, T_Logic&) { show_volume(
 void TB_DS_CARTON::CARTON_WIDTHValidate(O_PreControl*, T_Logic&) { show_volume(); }
 void TB_DS_CARTON::CARTON_HEIGHTValidate(O_PreControl*, T_Logic&) { show_volume(); }
 
+// ---------------------------------------------------------------------------
+// Package units
+
+void TB_DS_PACKAGE_UNIT::Create(QWidget* owner) {
+  O_DEForm::Create(owner);
+  QWidget* panel = findChild<QWidget*>("GRID_PANEL");
+  auto* grid = new O_Grid(panel != nullptr ? panel : static_cast<QWidget*>(this));
+  grid->SetName("ITEMS_GRID");
+  grid->SetTable_Info_Name("DS_PACKAGE_UNIT_ITEMS_TBL");
+  grid->SetRow_Key_Col_Id("ITEM_ID_COL");
+  Add_Editor_Columns(grid, {
+      {"Counter", IS_COUNTER_COLUMN, "COUNTER", nullptr, "م", "No", true, CONTROL_IS_DISPLAYED, 50},
+      {"ITEM_ID_COL", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item Id", true, CONTROL_IS_EDITED, 110},
+      {"ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "إسم الصنف", "Item Name", false, CONTROL_IS_DISPLAYED, 240},
+      {"QTY", IS_NUM_EDIT, "QTY", nullptr, "الكمية", "Qty", true, CONTROL_IS_EDITED, 90},
+  });
+  O_Column* item = grid->get_column_by_id("ITEM_ID_COL");
+  item->SetDict_ID("ST_ITEM");
+  item->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { ITEM_ID_COL_Valid(c, r, ok); });
+  grid->get_column_by_id("ITEM_NAME")->SetMaster_Col_Id("ITEM_ID_COL");
+  grid->get_column_by_id("ITEM_NAME")->SetExternal_Ctrl(true);
+  Place_Editor_Grid(*this, grid, 0, 0, 560, 230);
+  item->Load_From_Dict();
+  f_grid = grid;
+}
+
+const O_Form_Handlers& TB_DS_PACKAGE_UNIT::Form_Handlers() const {
+  static const O_Form_Handlers table = [] {
+    O_Form_Handlers t;
+    t.Add("PACKAGE_UNIT_IDValidate", &TB_DS_PACKAGE_UNIT::PACKAGE_UNIT_IDValidate);
+    return t;
+  }();
+  return table;
+}
+
+void TB_DS_PACKAGE_UNIT::PACKAGE_UNIT_IDValidate(O_PreControl* Sender, T_Logic& OK) {
+  auto* id = dynamic_cast<O_Control*>(Sender);
+  if (id == nullptr) return;
+  if (id->Empty_Data() == kLogicTrue) {
+    OK = Execute_Error(kErr_Code_Not_In_Master);
+    return;
+  }
+  if (id->Is_Value_Changed() != kLogicTrue) return;
+  OK = Execute_Error(Valid_Id(id));
+}
+
+void TB_DS_PACKAGE_UNIT::ITEM_ID_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
+  const std::string item = cell_text(*f_grid, "ITEM_ID_COL", Row_No);
+  if (item.empty()) return;
+  for (int r = 1; r <= f_grid->Row_Count(); ++r)
+    if (r != Row_No && cell_text(*f_grid, "ITEM_ID_COL", r) == item) {
+      OK = Execute_Error(kErr_Duplicated_Data);
+      return;
+    }
+  O_Flds found;
+  OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicTrue, &found));
+}
+
+// ---------------------------------------------------------------------------
+// Item categories
+
+void TB_DS_ITEM_CATEGORY::Create(QWidget* owner) {
+  O_DEForm::Create(owner);
+  QWidget* panel = findChild<QWidget*>("GRID_PANEL");
+  auto* grid = new O_Grid(panel != nullptr ? panel : static_cast<QWidget*>(this));
+  grid->SetName("ITEMS_GRID");
+  grid->Setno_saved2table(kLogicTrue);
+  grid->SetAppend(kLogicFalse);
+  Add_Editor_Columns(grid, {
+      {"ITEM_ID_COL", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item Id", false, CONTROL_IS_DISPLAYED, 120},
+      {"ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "إسم الصنف", "Item Name", false, CONTROL_IS_DISPLAYED, 400},
+  });
+  Place_Editor_Grid(*this, grid, 0, 0, 560, 230);
+  f_grid = grid;
+}
+
+const O_Form_Handlers& TB_DS_ITEM_CATEGORY::Form_Handlers() const {
+  static const O_Form_Handlers table = [] {
+    using F = TB_DS_ITEM_CATEGORY;
+    O_Form_Handlers t;
+    t.Add("DS_ITEM_CATEGORYValidate", &F::DS_ITEM_CATEGORYValidate);
+    t.Add("O_DEFrmProp1Before_Save", &F::O_DEFrmProp1Before_Save);
+    t.Add("O_DEFrmProp1After_Save", &F::O_DEFrmProp1After_Save);
+    t.Add("O_DEFrmProp1Before_Delete", &F::O_DEFrmProp1Before_Delete);
+    return t;
+  }();
+  return table;
+}
+
+void TB_DS_ITEM_CATEGORY::set_level() {
+  O_Control* id = control_of(*this, "DS_ITEM_CATEGORY");
+  if (id == nullptr) return;
+  if (O_Control* level = control_of(*this, "ID_LEVEL"))
+    level->SetAsText(std::to_string(id->GetFormat().Get_Level(id->GetAsText())));
+  Set_Detailed(id, control_of(*this, "DETAILED"));
+}
+
+void TB_DS_ITEM_CATEGORY::load_items() {
+  f_grid->Init_Data();
+  const std::string category = text_of(*this, "DS_ITEM_CATEGORY");
+  bool has_items = false;
+  if (!category.empty()) {
+    O_Query query;
+    query.SQL() = {"Select A.ITEM_ID, A.ANAME, A.LNAME", "From &ST_ITEM_TBL A", "Where A.DS_ITEM_CATEGORY = :CATEGORY",
+                   "Order By A.ITEM_ID"};
+    query.Params().Set_Text("CATEGORY", category);
+    if (query.Open_Query(Getsession_id()) == 0) {
+      const bool latin = GetLanguage() == LATIN;
+      for (; !query.Eof(); query.Next()) {
+        const int row = f_grid->Get_New_Row();
+        f_grid->Set_astext("ITEM_ID_COL", row, Trim_Text(query.Stored_Text("ITEM_ID")));
+        f_grid->Set_astext("ITEM_NAME", row, query.Stored_Text(latin ? "LNAME" : "ANAME"));
+        has_items = true;
+      }
+    }
+  }
+  // A category with items is not deleted.
+  if (has_items)
+    Hide_Button("SYS_BTN_DELETE");
+  else
+    Show_Button("SYS_BTN_DELETE");
+}
+
+void TB_DS_ITEM_CATEGORY::DS_ITEM_CATEGORYValidate(O_PreControl* Sender, T_Logic& OK) {
+  auto* id = dynamic_cast<O_Control*>(Sender);
+  if (id == nullptr || id->Is_Value_Changed() != kLogicTrue) return;
+  OK = Execute_Error(Valid_Id(id));
+  if (OK != kLogicTrue) return;
+  set_level();
+  load_items();
+}
+
+void TB_DS_ITEM_CATEGORY::O_DEFrmProp1Before_Save(T_Logic&) { set_level(); }
+
+void TB_DS_ITEM_CATEGORY::O_DEFrmProp1After_Save(T_Logic&) {
+  Update_Category_Items_Count(Getsession_id(), text_of(*this, "DS_ITEM_CATEGORY"));
+}
+
+void TB_DS_ITEM_CATEGORY::O_DEFrmProp1Before_Delete(T_Logic& OK) {
+  if (f_grid->non_empty_row_count() > 0) OK = kLogicFalse;
+}
+
+// ---------------------------------------------------------------------------
+// Maximum quantity per store
+
+void TP_DS_STORE_ITEM_MAX_QTY::Create(QWidget* owner) {
+  O_PForm::Create(owner);
+  auto* grid = new O_Grid(this);
+  grid->SetName("ITEMS_GRID");
+  grid->Setno_saved2table(kLogicTrue);
+  grid->SetRow_Key_Col_Id("ITEM_ID_COL");
+  const T_Control_Mode E = CONTROL_IS_EDITED, D = CONTROL_IS_DISPLAYED, A = CONTROL_IS_ALWAYS_HIDDEN;
+  Add_Editor_Columns(grid, {
+      {"COUNTER", IS_COUNTER_COLUMN, "", nullptr, "م", "No", false, D, 40},
+      {"ITEM_ID_COL", IS_EDIT, "ITEM_ID", nullptr, "رقم الصنف", "Item Id", false, E, 110},
+      {"ITEM_NAME", IS_TEXT_EDIT, "ANAME", "LNAME", "إسم الصنف", "Item Name", false, D, 200},
+      {"MAX_QTY", IS_NUM_EDIT, "MAX_QTY", nullptr, "أقصى كمية", "Max Qty", false, E, 90},
+      {"STORE_ID_COL", IS_EDIT, "STORE_ID", nullptr, "المخزن", "Store", false, E, 90},
+      {"BATCH_ID_COL", IS_EDIT, "BATCH_ID", nullptr, "BATCH_ID", "BATCH_ID", false, A, 40},
+      {"S_SERIAL", IS_EDIT, "S_SERIAL", nullptr, "S_SERIAL", "S_SERIAL", false, A, 40},
+      {"CHANGED", IS_EDIT, "", nullptr, "CHANGED", "CHANGED", false, A, 30},
+  });
+  O_Column* item = grid->get_column_by_id("ITEM_ID_COL");
+  item->SetDict_ID("ST_ITEM");
+  item->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { ITEM_ID_COL_Valid(c, r, ok); });
+  grid->get_column_by_id("ITEM_NAME")->SetMaster_Col_Id("ITEM_ID_COL");
+  grid->get_column_by_id("ITEM_NAME")->SetExternal_Ctrl(true);
+  O_Column* store = grid->get_column_by_id("STORE_ID_COL");
+  store->SetDict_ID("ST_STORE");
+  store->SetOn_PreValid([this](O_Column* c, int r, T_Logic& ok) { STORE_ID_COL_PreValid(c, r, ok); });
+  store->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { STORE_ID_COL_Valid(c, r, ok); });
+  grid->get_column_by_id("MAX_QTY")->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { MAX_QTY_Valid(c, r, ok); });
+  Place_Editor_Grid(*this, grid, 12, 84, 596, 340);
+  item->Load_From_Dict();
+  store->Load_From_Dict();
+  f_grid = grid;
+}
+
+const O_Form_Handlers& TP_DS_STORE_ITEM_MAX_QTY::Form_Handlers() const {
+  static const O_Form_Handlers table = [] {
+    using F = TP_DS_STORE_ITEM_MAX_QTY;
+    O_Form_Handlers t;
+    t.Add("O_PFrmProp1StartForm", &F::O_PFrmProp1StartForm);
+    t.Add("O_PFrmProp1Clear", &F::O_PFrmProp1Clear);
+    t.Add("STORE_IDPreValidate", &F::STORE_IDPreValidate);
+    t.Add("STORE_IDValidate", &F::STORE_IDValidate);
+    t.Add("STORE_IN_GRIDChangeValue", &F::STORE_IN_GRIDChangeValue);
+    t.Add("O_PFrmProp1DoIt", &F::O_PFrmProp1DoIt);
+    t.Add("O_PFrmProp1After_Commit", &F::O_PFrmProp1After_Commit);
+    t.Add("O_PFrmProp1After_Rollback", &F::O_PFrmProp1After_Rollback);
+    return t;
+  }();
+  return table;
+}
+
+bool TP_DS_STORE_ITEM_MAX_QTY::store_in_grid() {
+  O_Control* box = control_of(*this, "STORE_IN_GRID");
+  return box != nullptr && box->GetAsLogic() == kLogicTrue;
+}
+
+std::string TP_DS_STORE_ITEM_MAX_QTY::row_store(int Row_No) {
+  return store_in_grid() ? cell_text(*f_grid, "STORE_ID_COL", Row_No) : text_of(*this, "STORE_ID");
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::apply_layout() {
+  const bool in_grid = store_in_grid();
+  f_grid->SetRow_Key_Col_Id(in_grid ? "STORE_ID_COL" : "ITEM_ID_COL");
+  if (O_Column* store = f_grid->get_column_by_id("STORE_ID_COL"))
+    store->Force_Mode(in_grid ? CONTROL_IS_EDITED : CONTROL_IS_HIDDEN);
+  if (O_Control* header = control_of(*this, "STORE_ID")) {
+    if (in_grid)
+      header->Disable_Ctrl();
+    else
+      header->Init_Mode();
+  }
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::O_PFrmProp1StartForm(QObject*) { apply_layout(); }
+void TP_DS_STORE_ITEM_MAX_QTY::O_PFrmProp1Clear(QObject*) { apply_layout(); }
+void TP_DS_STORE_ITEM_MAX_QTY::STORE_IN_GRIDChangeValue(O_PreControl*) { apply_layout(); }
+
+void TP_DS_STORE_ITEM_MAX_QTY::STORE_IDPreValidate(O_PreControl*, T_Logic& OK) {
+  if (store_in_grid()) OK = kLogicFalse;
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::STORE_IDValidate(O_PreControl* Sender, T_Logic& OK) {
+  auto* store = dynamic_cast<O_Control*>(Sender);
+  if (store == nullptr || store->Empty_Data() == kLogicTrue) return;
+  OK = Execute_Error(Valid_Foreign_Id(store, kLogicTrue, nullptr));
+  if (OK != kLogicTrue) return;
+  // Every row is now the new store's: each loads that store's maximum.
+  for (int r = 1; r <= f_grid->Row_Count(); ++r)
+    if (!cell_text(*f_grid, "ITEM_ID_COL", r).empty()) load_row(r);
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::STORE_ID_COL_PreValid(O_Column*, int, T_Logic& OK) {
+  if (!store_in_grid()) OK = kLogicFalse;
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::load_row(int Row_No) {
+  const std::string item = cell_text(*f_grid, "ITEM_ID_COL", Row_No);
+  const std::string store = row_store(Row_No);
+  Decimal max_qty;
+  std::string serial;
+  if (!item.empty() && !store.empty() &&
+      Read_Store_Item_Max_Qty(Getsession_id(), store, item, max_qty, serial) == 0) {
+    f_grid->Set_astext("MAX_QTY", Row_No, Dec2Text(max_qty));
+    f_grid->Set_astext("S_SERIAL", Row_No, serial);
+    f_grid->Set_astext("CHANGED", Row_No, "0");
+    return;
+  }
+  f_grid->Set_astext("S_SERIAL", Row_No, "");
+  f_grid->Set_astext("CHANGED", Row_No, "1");
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::STORE_ID_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
+  if (cell_text(*f_grid, "STORE_ID_COL", Row_No).empty()) return;
+  O_Flds found;
+  OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicTrue, &found));
+  if (OK == kLogicTrue) load_row(Row_No);
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::ITEM_ID_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
+  if (cell_text(*f_grid, "ITEM_ID_COL", Row_No).empty()) return;
+  O_Flds found;
+  OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicTrue, &found));
+  if (OK == kLogicTrue) load_row(Row_No);
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::MAX_QTY_Valid(O_Column*, int Row_No, T_Logic&) {
+  f_grid->Set_astext("CHANGED", Row_No, "1");
+}
+
+int TP_DS_STORE_ITEM_MAX_QTY::Save_btnClick(int Row_No) {
+  if (Row_No < 1 || Row_No > f_grid->Row_Count() || cell_text(*f_grid, "CHANGED", Row_No) != "1") return 0;
+  const std::string item = cell_text(*f_grid, "ITEM_ID_COL", Row_No);
+  const std::string store = row_store(Row_No);
+  if (item.empty() || store.empty()) return 0;
+  std::string serial;
+  const int rc =
+      Save_Store_Item_Max_Qty(Getsession_id(), store, item, cell_dec(*f_grid, "MAX_QTY", Row_No), serial);
+  if (rc != 0) return rc;
+  f_grid->Set_astext("S_SERIAL", Row_No, serial);
+  f_grid->Set_astext("CHANGED", Row_No, "0");
+  return 0;
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::O_PFrmProp1DoIt(QObject*) {
+  for (int r = 1; r <= f_grid->Row_Count(); ++r)
+    if (const int rc = Save_btnClick(r); rc != 0) {
+      SetOp_error(rc);
+      return;
+    }
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::O_PFrmProp1After_Commit(QObject*) {
+  Show_Message_No(GetLanguage(), kMsg_Operation_Done);
+  f_grid->Init_Data();
+}
+
+void TP_DS_STORE_ITEM_MAX_QTY::O_PFrmProp1After_Rollback(QObject*) {
+  Show_Message_No(GetLanguage(), kMsg_Operation_Not_Done);
+}
+
 void Register_Item_Master_Screens() {
   Register_Screen<TP_DS_ITEMS_PRICES_LOAD>("TP_DS_ITEMS_PRICES_LOAD", "p_ds_items_prices_load.json",
                                            embedded::distr_p_ds_items_prices_load_json);
@@ -527,6 +836,12 @@ void Register_Item_Master_Screens() {
                                                embedded::distr_p_st_alternative_item_json);
   Register_Screen<TP_DS_ITEM_TAX>("TP_DS_ITEM_TAX", "p_ds_item_tax.json", embedded::distr_p_ds_item_tax_json);
   Register_Screen<TB_DS_CARTON>("TB_DS_CARTON", "b_ds_carton.json", embedded::distr_b_ds_carton_json);
+  Register_Screen<TB_DS_PACKAGE_UNIT>("TB_DS_PACKAGE_UNIT", "b_ds_package_unit.json",
+                                      embedded::distr_b_ds_package_unit_json);
+  Register_Screen<TB_DS_ITEM_CATEGORY>("TB_DS_ITEM_CATEGORY", "b_ds_item_category.json",
+                                       embedded::distr_b_ds_item_category_json);
+  Register_Screen<TP_DS_STORE_ITEM_MAX_QTY>("TP_DS_STORE_ITEM_MAX_QTY", "p_ds_store_item_max_qty.json",
+                                            embedded::distr_p_ds_store_item_max_qty_json);
 }
 
 }  // namespace vdo

@@ -28,6 +28,20 @@
 //
 // `TB_DS_CARTON` ("B_DS_CARTON"): a carton's dimensions and weight; the
 // volume length × width × height is shown and never stored.
+//
+// `TB_DS_PACKAGE_UNIT` ("B_DS_PACKAGE_UNIT"): a retail-gift package and
+// its items (an item once, -1130).
+//
+// `TB_DS_ITEM_CATEGORY` ("B_DS_ITEM_CATEGORY"): a category, its level and
+// detailed mark from the code, and the read-only list of its items; the
+// item count is recounted after each save, and a category with items
+// cannot be deleted.
+//
+// `TP_DS_STORE_ITEM_MAX_QTY` ("P_DS_STORE_ITEM_MAX_QTY"): the most an
+// invoice may take of an item from a store. With STORE_IN_GRID "0" every
+// row is the header store's; with "1" each row names its store. Entering
+// an item or a store loads the stored maximum as an unchanged row; the
+// row's button or the process saves the changed rows.
 #pragma once
 
 #include <string>
@@ -143,6 +157,75 @@ class TB_DS_CARTON : public O_DEForm {
 
  private:
   void show_volume();
+};
+
+class TB_DS_PACKAGE_UNIT : public O_DEForm {
+ public:
+  void Create(QWidget* owner) override;
+  const O_Form_Handlers& Form_Handlers() const override;
+
+  void PACKAGE_UNIT_IDValidate(O_PreControl* Sender, T_Logic& OK);
+  void ITEM_ID_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+
+  O_Grid* Grid() const { return f_grid; }
+
+ private:
+  O_Grid* f_grid = nullptr;
+};
+
+class TB_DS_ITEM_CATEGORY : public O_DEForm {
+ public:
+  void Create(QWidget* owner) override;
+  const O_Form_Handlers& Form_Handlers() const override;
+
+  void DS_ITEM_CATEGORYValidate(O_PreControl* Sender, T_Logic& OK);
+  void O_DEFrmProp1Before_Save(T_Logic& OK);
+  void O_DEFrmProp1After_Save(T_Logic& OK);
+  void O_DEFrmProp1Before_Delete(T_Logic& OK);
+
+  O_Grid* Grid() const { return f_grid; }
+
+ private:
+  // ID_LEVEL and DETAILED from the code.
+  void set_level();
+  // The category's items into the read-only grid; the delete button
+  // follows.
+  void load_items();
+
+  O_Grid* f_grid = nullptr;
+};
+
+class TP_DS_STORE_ITEM_MAX_QTY : public O_PForm {
+ public:
+  void Create(QWidget* owner) override;
+  const O_Form_Handlers& Form_Handlers() const override;
+
+  void O_PFrmProp1StartForm(QObject* Sender);
+  void O_PFrmProp1Clear(QObject* Sender);
+  void STORE_IDPreValidate(O_PreControl* Sender, T_Logic& OK);
+  void STORE_IDValidate(O_PreControl* Sender, T_Logic& OK);
+  void STORE_IN_GRIDChangeValue(O_PreControl* Sender);
+  void STORE_ID_COL_PreValid(O_Column* Col, int Row_No, T_Logic& OK);
+  void STORE_ID_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void ITEM_ID_COL_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  void MAX_QTY_Valid(O_Column* Col, int Row_No, T_Logic& OK);
+  // Saves the row when changed; 0 or the save's status.
+  int Save_btnClick(int Row_No);
+  void O_PFrmProp1DoIt(QObject* Sender);
+  void O_PFrmProp1After_Commit(QObject* Sender);
+  void O_PFrmProp1After_Rollback(QObject* Sender);
+
+  O_Grid* Grid() const { return f_grid; }
+
+ private:
+  bool store_in_grid();
+  std::string row_store(int Row_No);
+  // The stored maximum of the row's store and item: an unchanged row, or
+  // a changed one when none is stored.
+  void load_row(int Row_No);
+  void apply_layout();
+
+  O_Grid* f_grid = nullptr;
 };
 
 // Registers the screens' classes and definitions.
