@@ -20,6 +20,7 @@
 #include "core/decimal.h"
 #include "core/status.h"
 #include "data/db/faults.h"
+#include "data/schema.h"
 #include "data/transactions.h"
 #include "distribution/core/ds_system.h"
 #include "distribution/core/suite_module_defs.h"
@@ -103,6 +104,11 @@ class Item_Master_Forms_Test : public Pay_Db_Test {
   // item "صنف" and items S1 (type 1) and K1 (type 2).
   void make_items(int n, int count) {
     make_pay_company(comp(n));
+    // The record-in-use table the data-entry screens' keys read.
+    const Table_Schema* in_use = Find_Table_Schema("S_CONCURENCY_TBL");
+    ASSERT_NE(in_use, nullptr);
+    ASSERT_EQ(Apply_Table_Schema(*setup_, physical("S_CONCURENCY_TBL"), Table_Schema_Columns(*in_use), in_use->key), 0);
+    db_->force_Read_Db_Tables();
     ASSERT_EQ(Start_Session_Trans(kSession), 0);
     for (int i = 1; i <= count; ++i) add_item(item_id(i), "0");
     add_item(Utf8_To_Cp1256("صنف"), "0");
@@ -213,7 +219,8 @@ TEST_P(Item_Master_Forms_Test, Prices_From_Both_Formats_Keep_Their_Fractions) {
     messages_.clear();
     load(form, book(name, rows), false);
     EXPECT_EQ(last_box(), "Successfull Loading");
-    // The preview's item check refuses the Arabic code the write accepts.
+    // The preview leaves out the Arabic code (the grid cell finds no item
+    // by it); the write of the loaded table finds it.
     EXPECT_EQ(form.Grid()->non_empty_row_count(), 999);
     // Nothing written yet.
     EXPECT_EQ(prices("T0001"), n == 1 ? "1|0|0" : "11.75|1.5|0.25");
@@ -405,6 +412,139 @@ TEST_P(Item_Master_Forms_Test, Carton_Volume_Shown) {
   EXPECT_FALSE(control(form, "CARTON_VOLUM")->Saved2Disk());
 }
 
+// An item twice in a package refuses the second row (-1130); the package
+// and its items are saved.
+TEST_P(Item_Master_Forms_Test, Package_Unit_Items_Once) {
+  make_items(8, 3);
+  auto& form = open<TB_DS_PACKAGE_UNIT>("TB_DS_PACKAGE_UNIT");
+  O_Control* id = control(form, "PACKAGE_UNIT_ID");
+  id->SetAsText("P1");
+  ASSERT_EQ(id->DoValidate(), kLogicTrue) << last_box();
+  control(form, "NAME")->SetAsText("Starter");
+  O_Grid& grid = *form.Grid();
+  O_Column* column = grid.get_column_by_id("ITEM_ID_COL");
+  while (grid.Row_Count() < 2) grid.Add_Empty_Row();
+  grid.Set_astext("ITEM_ID_COL", 1, "T0001");
+  ASSERT_EQ(column->force_Validate_Cell(1), kLogicTrue) << last_box();
+  grid.Set_astext("QTY", 1, "2");
+  messages_.clear();
+  grid.Set_astext("ITEM_ID_COL", 2, "T0001");
+  EXPECT_EQ(column->force_Validate_Cell(2), kLogicFalse);
+  EXPECT_NE(last_box().find("1130"), std::string::npos) << last_box();
+  grid.Set_astext("ITEM_ID_COL", 2, "NOPE");
+  EXPECT_EQ(column->force_Validate_Cell(2), kLogicFalse);
+  grid.Set_astext("ITEM_ID_COL", 2, "T0002");
+  ASSERT_EQ(column->force_Validate_Cell(2), kLogicTrue) << last_box();
+  grid.Set_astext("QTY", 2, "1");
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(count_where("DS_PACKAGE_UNIT_TBL", "PACKAGE_UNIT_ID = 'P1'"), 1);
+  EXPECT_EQ(count_where("DS_PACKAGE_UNIT_ITEMS_TBL", "PACKAGE_UNIT_ID = 'P1'"), 2);
+  // An empty package code is refused.
+  messages_.clear();
+  id->SetAsText("");
+  EXPECT_EQ(id->DoValidate(), kLogicFalse);
+}
+
+// The level and detailed mark come from the code; the count follows the
+// items after a save; a category with items keeps its delete button hidden
+// and is not deleted.
+TEST_P(Item_Master_Forms_Test, Item_Category_Level_Count_And_Delete) {
+  make_items(9, 3);
+  run_setup("UPDATE " + physical("ST_ITEM_TBL") + " SET DS_ITEM_CATEGORY = '00000007' WHERE ITEM_ID IN ('T0001', 'T0002')");
+  auto& form = open<TB_DS_ITEM_CATEGORY>("TB_DS_ITEM_CATEGORY");
+  O_Control* id = control(form, "DS_ITEM_CATEGORY");
+  id->SetAsText("00000007");
+  ASSERT_EQ(id->DoValidate(), kLogicTrue) << last_box();
+  control(form, "NAME")->SetAsText("Seven");
+  EXPECT_EQ(control(form, "ID_LEVEL")->GetAsText(), "1");
+  EXPECT_EQ(control(form, "DETAILED")->GetAsLogic(), kLogicTrue);
+  EXPECT_EQ(form.Grid()->non_empty_row_count(), 2);
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
+  EXPECT_EQ(count_where("DS_ITEM_CATEGORY_TBL", "DS_ITEM_CATEGORY = '00000007' AND ITEMS_COUNT = 2 AND DETAILED = '1'"),
+            1);
+  ASSERT_NE(form.Panel(), nullptr);
+  EXPECT_TRUE(form.Panel()->Button("SYS_BTN_DELETE")->isHidden());
+  EXPECT_NE(form.Delete_Form_Data(), kLogicTrue);
+  EXPECT_EQ(count_where("DS_ITEM_CATEGORY_TBL", "DS_ITEM_CATEGORY = '00000007'"), 1);
+  // A category without items may go.
+  auto& other = open<TB_DS_ITEM_CATEGORY>("TB_DS_ITEM_CATEGORY");
+  O_Control* empty = control(other, "DS_ITEM_CATEGORY");
+  empty->SetAsText("00000008");
+  ASSERT_EQ(empty->DoValidate(), kLogicTrue) << last_box();
+  EXPECT_EQ(other.Grid()->non_empty_row_count(), 0);
+  EXPECT_FALSE(other.Panel()->Button("SYS_BTN_DELETE")->isHidden());
+}
+
+// With the store in the header every row is the header store's; with the
+// store in the grid each row's own. A stored maximum loads as an unchanged
+// row, and saving twice leaves one row per store and item.
+TEST_P(Item_Master_Forms_Test, Store_Item_Max_Qty) {
+  make_items(10, 3);
+  for (const char* store : {"0001", "0002"}) {
+    O_Flds rec;
+    rec.Add_Text_Fld("STORE_ID", store);
+    rec.Add_Text_Fld("ANAME", store);
+    rec.Add_Text_Fld("LNAME", store);
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "ST_STORES_TBL", rec), 0);
+  }
+  auto& form = open<TP_DS_STORE_ITEM_MAX_QTY>("TP_DS_STORE_ITEM_MAX_QTY");
+  O_Grid& grid = *form.Grid();
+  O_Column* item = grid.get_column_by_id("ITEM_ID_COL");
+  O_Column* store = grid.get_column_by_id("STORE_ID_COL");
+  auto rows_of = [&] {
+    std::vector<std::string> out;
+    Db_Result r = select("SELECT STORE_ID, ITEM_ID, MAX_QTY FROM " + physical("DS_STORE_ITEM_TBL") +
+                         " ORDER BY STORE_ID, ITEM_ID");
+    for (r.first(); !r.eof(); r.next()) {
+      Decimal d;
+      out.push_back(r.value(0).text + "|" + r.value(1).text + "|" +
+                    (Text2Dec(r.value(2).text, d) == 0 ? Dec2Text(d) : r.value(2).text));
+    }
+    return out;
+  };
+  // Header store.
+  control(form, "STORE_IN_GRID")->SetAsText("0");
+  form.STORE_IN_GRIDChangeValue(control(form, "STORE_IN_GRID"));
+  control(form, "STORE_ID")->SetAsText("0001");
+  ASSERT_EQ(control(form, "STORE_ID")->DoValidate(), kLogicTrue) << last_box();
+  while (grid.Row_Count() < 2) grid.Add_Empty_Row();
+  for (int r = 1; r <= 2; ++r) {
+    grid.Set_astext("ITEM_ID_COL", r, item_id(r));
+    ASSERT_EQ(item->force_Validate_Cell(r), kLogicTrue) << last_box();
+    grid.Set_astext("MAX_QTY", r, r == 1 ? "5.5" : "7");
+    grid.get_column_by_id("MAX_QTY")->force_Validate_Cell(r);
+  }
+  messages_.clear();
+  form.Do_Process(&form);
+  EXPECT_TRUE(told(kMsg_Operation_Done)) << last_box();
+  EXPECT_EQ(rows_of(), (std::vector<std::string>{"0001|T0001|5.5", "0001|T0002|7"}));
+
+  // Store in the grid; T0001 of 0001 loads unchanged, saving leaves it.
+  control(form, "STORE_IN_GRID")->SetAsText("1");
+  form.STORE_IN_GRIDChangeValue(control(form, "STORE_IN_GRID"));
+  while (grid.Row_Count() < 2) grid.Add_Empty_Row();
+  grid.Set_astext("ITEM_ID_COL", 1, "T0001");
+  grid.Set_astext("STORE_ID_COL", 1, "0001");
+  ASSERT_EQ(store->force_Validate_Cell(1), kLogicTrue) << last_box();
+  EXPECT_EQ(grid.Get_astext("CHANGED", 1), "0");
+  Decimal loaded;
+  ASSERT_EQ(Text2Dec(grid.Get_astext("MAX_QTY", 1), loaded), 0);
+  EXPECT_EQ(Dec2Text(loaded), "5.5");
+  grid.Set_astext("ITEM_ID_COL", 2, "T0001");
+  grid.Set_astext("STORE_ID_COL", 2, "0002");
+  ASSERT_EQ(store->force_Validate_Cell(2), kLogicTrue) << last_box();
+  grid.Set_astext("MAX_QTY", 2, "3");
+  grid.get_column_by_id("MAX_QTY")->force_Validate_Cell(2);
+  for (int pass = 0; pass < 2; ++pass) {
+    messages_.clear();
+    form.Do_Process(&form);
+    EXPECT_TRUE(told(kMsg_Operation_Done)) << last_box();
+  }
+  EXPECT_EQ(rows_of(), (std::vector<std::string>{"0001|T0001|5.5", "0001|T0002|7", "0002|T0001|3"}));
+  // The header store cannot be entered while the store is in the grid.
+  EXPECT_EQ(control(form, "STORE_ID")->DoPreValidate(), kLogicFalse);
+}
+
 TEST_P(Item_Master_Forms_Test, Screens_Grabbed_In_Both_Languages) {
   if (GetParam() != Engine::sqlite) GTEST_SKIP() << "grabbed once, on SQLite";
   make_items(7, 3);
@@ -427,6 +567,15 @@ TEST_P(Item_Master_Forms_Test, Screens_Grabbed_In_Both_Languages) {
     auto& carton = open<TB_DS_CARTON>("TB_DS_CARTON", language);
     carton.resize(620, 340);
     grab(carton, "b_ds_carton" + suffix);
+    auto& package = open<TB_DS_PACKAGE_UNIT>("TB_DS_PACKAGE_UNIT", language);
+    package.resize(620, 400);
+    grab(package, "b_ds_package_unit" + suffix);
+    auto& category = open<TB_DS_ITEM_CATEGORY>("TB_DS_ITEM_CATEGORY", language);
+    category.resize(620, 420);
+    grab(category, "b_ds_item_category" + suffix);
+    auto& max_qty = open<TP_DS_STORE_ITEM_MAX_QTY>("TP_DS_STORE_ITEM_MAX_QTY", language);
+    max_qty.resize(640, 500);
+    grab(max_qty, "p_ds_store_item_max_qty" + suffix);
   }
 }
 

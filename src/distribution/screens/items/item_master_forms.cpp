@@ -694,10 +694,12 @@ void TP_DS_STORE_ITEM_MAX_QTY::Create(QWidget* owner) {
   store->SetDict_ID("ST_STORE");
   store->SetOn_PreValid([this](O_Column* c, int r, T_Logic& ok) { STORE_ID_COL_PreValid(c, r, ok); });
   store->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { STORE_ID_COL_Valid(c, r, ok); });
+  grid->get_column_by_id("MAX_QTY")->SetDict_ID("ST_QTY");
   grid->get_column_by_id("MAX_QTY")->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { MAX_QTY_Valid(c, r, ok); });
   Place_Editor_Grid(*this, grid, 12, 84, 596, 340);
   item->Load_From_Dict();
   store->Load_From_Dict();
+  grid->get_column_by_id("MAX_QTY")->Load_From_Dict();
   f_grid = grid;
 }
 
