@@ -123,9 +123,10 @@ const O_Form_Handlers& TP_DS_Items_Load_Form::Form_Handlers() const {
 void TP_DS_Items_Load_Form::O_PFrmProp1StartForm(QObject*) {
   Add_Dialog_Button(this, "o_button1", Utf8_To_Cp1256("تحميل من ملف إكسيل"), "Load From Excel", 12, 48,
                     [this] { o_button1Click(); });
-  if (!f_prices)
-    Add_Dialog_Button(this, "Remove_all_btn", Utf8_To_Cp1256("مسح فك حجز كل الأصنف"), "Remove Can Dlv For All Items",
-                      12, 80, [this] { Remove_all_btnClick(); });
+  if (f_prices) return;
+  O_UserBtn* remove = Add_Dialog_Button(this, "Remove_all_btn", Utf8_To_Cp1256("مسح فك حجز كل الأصنف"),
+                                        "Remove Can Dlv For All Items", 12, 80, [this] { Remove_all_btnClick(); });
+  if (remove != nullptr) remove->setGeometry(12, 80, 240, 28);
 }
 
 void TP_DS_Items_Load_Form::set_loaded_columns() {
@@ -742,7 +743,15 @@ void TP_DS_STORE_ITEM_MAX_QTY::apply_layout() {
   }
 }
 
-void TP_DS_STORE_ITEM_MAX_QTY::O_PFrmProp1StartForm(QObject*) { apply_layout(); }
+void TP_DS_STORE_ITEM_MAX_QTY::O_PFrmProp1StartForm(QObject*) {
+  // Neither store starts from the store dictionary's default.
+  if (O_Control* header = control_of(*this, "STORE_ID")) {
+    header->SetForce_Dict_Default(kLogicFalse);
+    header->SetAsText("");
+  }
+  if (O_Column* store = f_grid->get_column_by_id("STORE_ID_COL")) store->SetForce_Dict_Default(kLogicFalse);
+  apply_layout();
+}
 void TP_DS_STORE_ITEM_MAX_QTY::O_PFrmProp1Clear(QObject*) { apply_layout(); }
 void TP_DS_STORE_ITEM_MAX_QTY::STORE_IN_GRIDChangeValue(O_PreControl*) { apply_layout(); }
 
