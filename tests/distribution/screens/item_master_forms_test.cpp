@@ -1,5 +1,6 @@
 // The item master screens on both engines, offscreen: prices loaded from
-// .xlsx and .xls workbooks written by independent writers (openpyxl, xlwt)
+// .xlsx and .xls workbooks written by the project's writer and by
+// independent ones (openpyxl, xlwt)
 // with fractions and Arabic item ids, written through the process or at
 // once; an unknown item and a failing update leave the item master as it
 // was; the can-deliver load and its removal for all items; the alternative
@@ -37,6 +38,7 @@
 #include "kit/message_recorder.h"
 #include "kit/python_oracle.h"
 #include "kit/temp_dir.h"
+#include "platform/spreadsheet.h"
 #include "modules/dll_module.h"
 #include "session/messages.h"
 #include "session/perms.h"
@@ -204,31 +206,56 @@ INSTANTIATE_TEST_SUITE_P(Engines, Item_Master_Forms_Test, testing::Values(Engine
                          testing_distr::engine_name);
 
 // 1,000 rows in each format, fractions and the Arabic item among them: the
-// preview holds every row, the process writes the fractions as loaded.
+// preview holds the rows of known items, the process writes the fractions
+// as loaded.
 TEST_P(Item_Master_Forms_Test, Prices_From_Both_Formats_Keep_Their_Fractions) {
   make_items(1, 1000);
   int n = 0;
-  for (const char* name : {"prices.xlsx", "prices.xls"}) {
+  // The project's own writer, then openpyxl and xlwt.
+  for (const char* name : {"own.xlsx", "prices.xlsx", "prices.xls"}) {
     SCOPED_TRACE(name);
     ++n;
-    std::string rows = R"([["ITEM_ID_COL","PRICE","BV","BP"])";
-    for (int i = 1; i <= 999; ++i)
-      rows += ",[\"" + item_id(i) + "\"," + std::to_string(n * 10 + i) + ".75," + std::to_string(i) + ".5,0.25]";
-    rows += R"(,["صنف",12.75,3.125,7]])";
+    const auto price = [&](int i) { return std::to_string(n * 10 + i) + ".75"; };
+    std::string path;
+    if (n == 1) {
+      path = folder_.path().string() + "/" + name;
+      Xlsx_Writer writer;
+      std::string message;
+      ASSERT_EQ(writer.Open(path, message), 0) << message;
+      const char* heads[] = {"ITEM_ID_COL", "PRICE", "BV", "BP"};
+      for (int c = 0; c < 4; ++c) writer.Set_Text(1, c + 1, heads[c], Sheet_Align::general, false);
+      for (int i = 1; i <= 999; ++i) {
+        writer.Set_Text(i + 1, 1, item_id(i), Sheet_Align::general, true);
+        writer.Set_Number(i + 1, 2, n * 10 + i + 0.75, Sheet_Align::general, false);
+        writer.Set_Number(i + 1, 3, i + 0.5, Sheet_Align::general, false);
+        writer.Set_Number(i + 1, 4, 0.25, Sheet_Align::general, false);
+      }
+      writer.Set_Text(1001, 1, "صنف", Sheet_Align::general, true);
+      writer.Set_Number(1001, 2, 12.75, Sheet_Align::general, false);
+      writer.Set_Number(1001, 3, 3.125, Sheet_Align::general, false);
+      writer.Set_Number(1001, 4, 7, Sheet_Align::general, false);
+      ASSERT_EQ(writer.Close(message), 0) << message;
+    } else {
+      std::string rows = R"([["ITEM_ID_COL","PRICE","BV","BP"])";
+      for (int i = 1; i <= 999; ++i)
+        rows += ",[\"" + item_id(i) + "\"," + price(i) + "," + std::to_string(i) + ".5,0.25]";
+      rows += R"(,["صنف",12.75,3.125,7]])";
+      path = book(name, rows);
+    }
     auto& form = open<TP_DS_Items_Load_Form>("TP_DS_ITEMS_PRICES_LOAD");
     messages_.clear();
-    load(form, book(name, rows), false);
+    load(form, path, false);
     EXPECT_EQ(last_box(), "Successfull Loading");
     // The preview leaves out the Arabic code (the grid cell finds no item
     // by it); the write of the loaded table finds it.
     EXPECT_EQ(form.Grid()->non_empty_row_count(), 999);
     // Nothing written yet.
-    EXPECT_EQ(prices("T0001"), n == 1 ? "1|0|0" : "11.75|1.5|0.25");
+    EXPECT_EQ(prices("T0001"), n == 1 ? "1|0|0" : std::to_string(n * 10 - 9) + ".75|1.5|0.25");
     form.Do_Process(&form);
     EXPECT_TRUE(told(kMsg_Operation_Done)) << last_box();
     EXPECT_EQ(form.Loaded().Rows_Count(), 0);
-    EXPECT_EQ(prices("T0001"), std::to_string(n * 10 + 1) + ".75|1.5|0.25");
-    EXPECT_EQ(prices("T0999"), std::to_string(n * 10 + 999) + ".75|999.5|0.25");
+    EXPECT_EQ(prices("T0001"), price(1) + "|1.5|0.25");
+    EXPECT_EQ(prices("T0999"), price(999) + "|999.5|0.25");
     EXPECT_EQ(prices(Utf8_To_Cp1256("صنف")), "12.75|3.125|7");
     EXPECT_EQ(prices("T1000"), "1|0|0");  // not in the book
   }
