@@ -121,8 +121,9 @@ const O_Form_Handlers& TP_DS_Items_Load_Form::Form_Handlers() const {
 }
 
 void TP_DS_Items_Load_Form::O_PFrmProp1StartForm(QObject*) {
-  Add_Dialog_Button(this, "o_button1", Utf8_To_Cp1256("تحميل من ملف إكسيل"), "Load From Excel", 12, 48,
-                    [this] { o_button1Click(); });
+  O_UserBtn* load = Add_Dialog_Button(this, "o_button1", Utf8_To_Cp1256("تحميل من ملف إكسيل"), "Load From Excel",
+                                      12, 48, [this] { o_button1Click(); });
+  if (load != nullptr) load->setGeometry(12, 48, 180, 28);
   if (f_prices) return;
   O_UserBtn* remove = Add_Dialog_Button(this, "Remove_all_btn", Utf8_To_Cp1256("مسح فك حجز كل الأصنف"),
                                         "Remove Can Dlv For All Items", 12, 80, [this] { Remove_all_btnClick(); });
