@@ -442,7 +442,7 @@ void tax_group_tables() {
   // category with a prize keeps none of its own.
   Add_Table_Schema_Columns("DS_ITEM_CATEGORY_TBL",
                            {Id_Col("DS_ITEM_CATEGORY"), Name_Col("ANAME"), Name_Col("LNAME"), Num_Col("ITEMS_COUNT"),
-                            Text_Col("PRIZE_TYPE", 1)},
+                            Text_Col("PRIZE_TYPE", 1), Text_Col("ID_LEVEL", kType), Logic_Col("DETAILED")},
                            {"DS_ITEM_CATEGORY"});
 }
 

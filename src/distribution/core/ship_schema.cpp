@@ -80,7 +80,8 @@ void master_tables() {
   // Carton types (a weight each) and the cartons counted per shipment.
   Add_Table_Schema_Columns("DS_CARTON_TBL",
                            {Id_Col("DS_CARTON"), Name_Col("ANAME"), Name_Col("LNAME"), Type_Col("ID_LEVEL"),
-                            Logic_Col("DETAILED"), Num_Col("CARTON_WEIGHT"), Logic_Col("HELD")},
+                            Logic_Col("DETAILED"), Num_Col("CARTON_WEIGHT"), Logic_Col("HELD"),
+                            Num_Col("CARTON_LENGTH"), Num_Col("CARTON_WIDTH"), Num_Col("CARTON_HEIGHT")},
                            {"DS_CARTON"});
   Add_Table_Schema_Columns("DS_SHIPMENT_CARTON_TBL",
                            {Id_Col("DS_SHIPMENT"), Type_Col("COUNTER"), Id_Col("DS_CARTON"), Num_Col("CARTON_COUNT"),

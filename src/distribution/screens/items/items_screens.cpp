@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "distribution/screens/items/item_form.h"
+#include "distribution/screens/items/item_master_forms.h"
 #include "forms/definitions/screen_definition.h"
 #include "forms/screens/screen_class.h"
 
@@ -16,6 +17,7 @@ namespace vdo {
 void Register_Items_Screens() {
   Register_Forms_Control_Classes();
   Register_Screen<TB_SA_ST_ITEM>("TB_SA_ST_ITEM", "b_sa_st_item.json", embedded::distr_b_sa_st_item_json);
+  Register_Item_Master_Screens();
 }
 
 }  // namespace vdo
