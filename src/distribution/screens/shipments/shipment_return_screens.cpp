@@ -7,7 +7,7 @@
 #include "distribution/screens/shipments/ret_select_form.h"
 #include "distribution/screens/shipments/review_form.h"
 #include "distribution/screens/shipments/ship_payment_form.h"
-#include "distribution/screens/shipments/status_trans_forms.h"
+#include "distribution/screens/shipments/status_screens.h"
 
 namespace vdo {
 

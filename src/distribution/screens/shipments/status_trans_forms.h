@@ -157,6 +157,4 @@ class TT_Ship_Status_Form : public O_DEForm {
   std::string f_stored_receiver;
 };
 
-void Register_Ship_Status_Screens();
-
 }  // namespace vdo
