@@ -60,6 +60,7 @@
 #include <vector>
 
 #include "bench_db.h"
+#include "network_bench.h"
 #include "data/schema.h"
 #include "distribution/core/distr_records.h"
 #include "distribution/core/ds_module.h"
@@ -84,86 +85,6 @@ namespace {
 using namespace vdo;
 using namespace vdo::bench;
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-// The benchmark session of one network: its company, its engine.
-class Network_Services : public Bench_Services {
- public:
-  std::string comp = "01";
-  std::string path = std::filesystem::temp_directory_path().string() + "/";
-  std::string Get_Session_Comp_Id(const std::string&) override { return comp; }
-  std::string Get_Session_Path(const std::string&) override { return path; }
-};
-
-struct Network_Session {
-  Network_Session(const std::string& engine, int n, unsigned long seed) {
-    T_DB_Data record;
-    if (engine == "sqlite") {
-      record.Driver_Name = "SQLITE";
-      record.Sql_DB_Name = sqlite_file(n, seed);
-      // The run's lock file beside the network's own file.
-      services.path = record.Sql_DB_Name + ".d/";
-      std::filesystem::create_directories(services.path);
-    } else {
-      const std::string host = env("VDO_TEST_MYSQL_HOST");
-      const std::string port = env("VDO_TEST_MYSQL_PORT");
-      record.Driver_Name = "MYSQL";
-      record.Server_Name = port.empty() ? host : host + ":" + port;
-      record.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
-      record.User_Name = env("VDO_TEST_MYSQL_USER");
-      record.Password = env("VDO_TEST_MYSQL_PASSWORD");
-      services.driver = "MYSQL";
-      // A company per size and seed, its tables apart from the tests' and
-      // from the other sizes'. Table names hold the company's number in two
-      // base-36 digits, so it is a number from 2 to 1291.
-      services.comp = std::to_string(2 + (static_cast<unsigned long>(n) * 31 + seed) % 1290);
-    }
-    set_up_db(db, record);
-    services.db = &db;
-    Register_Test_Services(&services);
-    Set_Default_Session_Id(kSession);
-    Register_Distr_Schema();
-    Register_Params_Schema();
-  }
-  static std::string sqlite_file(int n, unsigned long seed) {
-    return (std::filesystem::temp_directory_path() /
-            ("vdo_bonus_run_" + std::to_string(n) + "_" + std::to_string(seed) + ".db"))
-        .string();
-  }
-  Db_Connection* connection() {
-    if (!db.Connected() && db.Open_DB() != 0) return nullptr;
-    return db.connection();
-  }
-  long count(const std::string& table) {
-    Db_Connection* c = connection();
-    Db_Result result;
-    if (c == nullptr || !c->select(Sql_Statement("SELECT COUNT(*) FROM " + bonus_network::physical_name(kSession, table)),
-                                   result) ||
-        result.is_empty())
-      return -1;
-    return std::atol(result.value(0).text.c_str());
-  }
-
-  Network_Services services;
-  O_DB_Info db;
-};
-
-long resident_bytes() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
-long peak_bytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss * 1024L;
-}
-
 // Makes the network unless it is there. 0, else 1.
 int prepare(const std::string& engine, int n, unsigned long seed) {
   Network_Session session(engine, n, seed);
@@ -174,11 +95,7 @@ int prepare(const std::string& engine, int n, unsigned long seed) {
     std::fprintf(stderr, "%s: no connection\n", engine.c_str());
     return 1;
   }
-  for (const char* table : {"DS_DISTR_TBL", "AR_INV_TBL", "DS_DISTR_BONUS_DEDUCT_TBL", "DS_DISTR_PERIOD_TBL",
-                            "DS_MONTH_CALC_DISTR_TBL", "DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL",
-                            "DS_MONTH_DISTR_NET_BONUS_TBL", "DS_BP_BONUS_TBL", "DS_QUAL_UNIT_TBL", "DS_QUAL_GRP_TBL",
-                            "DS_QUAL_GRP_UNITS_TBL", "DS_DISTR_TYPE_TBL", "DS_DISTR_TYPE_DETAIL_TBL"})
-    db->execute(Sql_Statement("DELETE FROM " + bonus_network::physical_name(kSession, table)));
+  bonus_network::Clear_Bonus_Network(*db, bonus_network::Session_Table_Names(kSession));
   bonus_network::T_Made made;
   std::string error;
   const double made_in = seconds([&] {
@@ -513,46 +430,6 @@ int measure_tax(const std::string& engine, int n, unsigned long seed) {
   return agree ? 0 : 3;
 }
 
-std::string self_path() {
-  char path[4096];
-  const ssize_t size = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (size <= 0) return "";
-  path[size] = 0;
-  return path;
-}
-
-// Runs this program again with the arguments; its exit status, and its
-// standard output in `out`.
-int run_child(const std::string& args, std::string& out) {
-  const std::string command = "'" + self_path() + "' " + args;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[1024];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-double field(const std::string& line, const std::string& name) {
-  const std::size_t at = line.find(" " + name + "=");
-  return at == std::string::npos ? 0 : std::atof(line.c_str() + at + name.size() + 2);
-}
-
-// Whether the engine can be measured; the reason when not.
-bool reachable(const std::string& engine, std::string& why) {
-  if (engine == "sqlite") return true;
-  if (env("VDO_TEST_MYSQL_HOST").empty()) {
-    why = "VDO_TEST_MYSQL_HOST is not set (scripts/mariadb-test-server.sh start)";
-    return false;
-  }
-  std::string out;
-  if (run_child("--ping mariadb", out) != 0) {
-    why = "the MariaDB test server does not answer";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -585,12 +462,10 @@ int main(int argc, char** argv) {
       continue;
     }
     if (arg == "--sizes") {
-      sizes.clear();
-      std::string list = next();
-      for (std::size_t at = 0; at < list.size();) {
-        const std::size_t comma = list.find(',', at);
-        sizes.push_back(std::atoi(list.substr(at, comma - at).c_str()));
-        at = comma == std::string::npos ? list.size() : comma + 1;
+      sizes = parse_sizes(next());
+      if (sizes.empty()) {
+        std::fprintf(stderr, "%s: --sizes wants positive numbers separated by commas\n", argv[0]);
+        return 2;
       }
     } else if (arg == "--engine") {
       engines = next();

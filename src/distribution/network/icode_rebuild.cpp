@@ -277,7 +277,7 @@ int C_Distr_Tree::Save_ICode() {
   progress.Show_Process_Caption(kSave_Title, kSave_Title);
   Impl& d = *f;
   Counter = 0;
-  O_Multi_Row_Update writer(session_id, "DS_DISTR_TBL");
+  O_Multi_Row_Update writer(session_id, "DS_DISTR_TBL", kRows_Per_Update);
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   std::string first_waiting;
   int rc = 0;

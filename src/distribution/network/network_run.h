@@ -9,6 +9,11 @@
 
 namespace vdo {
 
+// Rows of the tree columns a network run writes to one statement on a
+// server: measured on a 50,000 network, 500 a statement saves a third of
+// the time 100 take, and longer statements are slower again.
+inline constexpr int kRows_Per_Update = 500;
+
 struct T_Network_Run {
   int status = 0;
   // The distributor a failure concerns: the sponsor whose son's code was

@@ -182,7 +182,7 @@ class Subtree_Move {
     O_Network_Progress& progress = Network_Progress();
     progress.Show_Process_Caption("Save Distr Data -----  Phase 3 .. Saving ICode ",
                                   "Save Distr Data -----  Phase 3 .. Saving ICode ");
-    O_Multi_Row_Update writer(session_id, "DS_DISTR_TBL");
+    O_Multi_Row_Update writer(session_id, "DS_DISTR_TBL", kRows_Per_Update);
     std::string first_waiting;
     int rc = 0;
     for (std::size_t i = 0; i < nodes.size() && rc == 0; ++i) {

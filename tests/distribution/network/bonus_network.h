@@ -8,12 +8,15 @@
 // `Table_Names` of the caller's names (the tables must exist). The same
 // count and seed give the same rows on every engine.
 //   - The tree: one brand root ("0" as sponsor) with count / 20 direct sons
-//     (tens of thousands at national size); every later distributor joins
-//     at the end of one deep line (a few), under the one who joined just
+//     and about one in twenty of the later ones, up to the 46,655 sons a
+//     code can number (tens of thousands at national size); every later
+//     distributor joins at the end of one deep line (a few), under the one who joined just
 //     before (a third), under one of the forty before (a quarter), under
 //     an active leader of a small pool (wide levels), or under anyone
 //     earlier. No chain is deeper than 40:
-//     a sponsor at depth 40 hands the newcomer to its own sponsor.
+//     a sponsor at depth 40 hands the newcomer to its own sponsor; no
+//     sponsor has more than 46,655 sons: a full one hands the newcomer on
+//     to its last son.
 //   - Two cash invoices each (about 5 % followed by a return of the first),
 //     BP skewed (most small, a few large), BV 60 to 90 % of BP, an
 //     activation amount (CARD_AMNT) on about a third; a deduction for about
@@ -55,6 +58,9 @@ inline constexpr const char* kMonth_First = "2024-07-01";
 // The top step of the ladder starts here; distributors whose personal and
 // total BP reach it are separated.
 inline constexpr long double kTop_Step_BP = 20000;
+
+// The most sons a sponsor's codes can number (distribution/network/icode.h).
+inline constexpr int kMax_Sons = 46655;
 
 struct T_Made {
   int distributors = 0;
@@ -242,13 +248,16 @@ inline bool Write_Bonus_Network(Db_Connection& db, const Table_Names& names, int
   std::vector<int> sponsor(static_cast<std::size_t>(count), -1);
   std::vector<int> depth(static_cast<std::size_t>(count), 1);
   std::vector<int> sons(static_cast<std::size_t>(count), 0);
+  std::vector<int> last_son(static_cast<std::size_t>(count), 0);
   std::vector<std::string> icode(static_cast<std::size_t>(count));
   std::vector<int> leaders;  // active distributors that recruit widely
   int deep_tip = 0;          // the end of the line that goes deepest
   for (int i = 0; i < count && ok; ++i) {
     int s = -1;
     if (i > 0) {
-      if (i <= root_sons || random.chance(5)) {
+      // A sponsor's sons are numbered in three base-36 digits: past that
+      // many, the root recruits no more by chance.
+      if (i <= root_sons || (random.chance(5) && sons[0] < kMax_Sons)) {
         s = 0;
       } else {
         const int pick = random.below(100);
@@ -258,10 +267,18 @@ inline bool Write_Bonus_Network(Db_Connection& db, const Table_Names& names, int
         else if (pick < 78 && !leaders.empty()) s = leaders[static_cast<std::size_t>(random.below(static_cast<int>(leaders.size())))];
         else s = 1 + random.below(i - 1);
       }
-      while (depth[static_cast<std::size_t>(s)] >= 40) s = sponsor[static_cast<std::size_t>(s)];
+      for (;;) {
+        while (depth[static_cast<std::size_t>(s)] >= 40) s = sponsor[static_cast<std::size_t>(s)];
+        if (sons[static_cast<std::size_t>(s)] < kMax_Sons) break;
+        // Every order of this sponsor's sons is taken (the deep line's last
+        // sponsor gathers many): its last son, or anyone earlier.
+        const int son = last_son[static_cast<std::size_t>(s)];
+        s = depth[static_cast<std::size_t>(son)] < 40 ? son : 1 + random.below(i - 1);
+      }
       if (s == deep_tip) deep_tip = i;
       depth[static_cast<std::size_t>(i)] = depth[static_cast<std::size_t>(s)] + 1;
       sponsor[static_cast<std::size_t>(i)] = s;
+      last_son[static_cast<std::size_t>(s)] = i;
       const int order = ++sons[static_cast<std::size_t>(s)];
       char part[8];
       std::snprintf(part, sizeof part, "%05d", order % 100000);
@@ -320,6 +337,16 @@ inline bool Write_Bonus_Network(Db_Connection& db, const Table_Names& names, int
   m.distributors = count;
   if (made) *made = m;
   return true;
+}
+
+// Empties the tables the generator writes and the bonus run fills from
+// them, so that a network is made afresh.
+inline void Clear_Bonus_Network(Db_Connection& db, const Table_Names& names) {
+  for (const char* table : {"DS_DISTR_TBL", "AR_INV_TBL", "DS_DISTR_BONUS_DEDUCT_TBL", "DS_DISTR_PERIOD_TBL",
+                            "DS_MONTH_CALC_DISTR_TBL", "DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL",
+                            "DS_MONTH_DISTR_NET_BONUS_TBL", "DS_BP_BONUS_TBL", "DS_QUAL_UNIT_TBL", "DS_QUAL_GRP_TBL",
+                            "DS_QUAL_GRP_UNITS_TBL", "DS_DISTR_TYPE_TBL", "DS_DISTR_TYPE_DETAIL_TBL"})
+    db.execute(Sql_Statement("DELETE FROM " + names(table)));
 }
 
 // What the recursion found for one distributor.
