@@ -8,6 +8,10 @@
 #                                              server, writes DIR/mariadb/env (the
 #                                              VDO_TEST_MYSQL_* exports for the tests)
 #   scripts/mariadb-test-server.sh stop DIR    stops the server started there
+#
+# VDO_MARIADB_BUFFER_POOL and VDO_MARIADB_LOG_FILE set the InnoDB buffer pool
+# and redo log (32M and 16M by default, enough for the tests); benchmarks at
+# national size give them a gigabyte and a few hundred megabytes.
 set -euo pipefail
 
 action=${1:-}
@@ -58,7 +62,7 @@ case "$action" in
       --lower-case-table-names=1
       --character-set-server=cp1256 --collation-server=cp1256_general_ci
       --default-storage-engine=InnoDB
-      --innodb-buffer-pool-size=32M --innodb-log-file-size=16M
+      --innodb-buffer-pool-size="${VDO_MARIADB_BUFFER_POOL:-32M}" --innodb-log-file-size="${VDO_MARIADB_LOG_FILE:-16M}"
       --innodb-flush-log-at-trx-commit=2 --skip-log-bin)
 
     "$install_db" "${server_opts[@]}" --auth-root-authentication-method=normal \

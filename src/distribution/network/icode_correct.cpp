@@ -152,10 +152,12 @@ int Load_Correction_List(const std::string& session_id, C_node_list& list, T_Net
   counters = T_ICode_Correct_Counters{};
   list.free_data();
   show_caption("تحميل البيانات", "Loading Data");
+  // Read in id order: every later phase sorts the list by id (ties by id
+  // too), so no other order matters, and a server sorting the whole table
+  // by its wide code column spilled to disk (ten seconds for 200,000).
   O_Query query;
   query.SQL() = {"select A.DISTR_ID,A.SPONSOR_ID", " ,A.DISTR_ORDER", " ,A.DISTR_LEVEL", " ,A.ICODE",
-                 " ,A.SERVICE_CENTER", " from &DS_DISTR_TBL A",
-                 "order by A.DISTR_LEVEL,A.DISTR_ORDER,A.ICODE,A.SPONSOR_ID,A.DISTR_ID"};
+                 " ,A.SERVICE_CENTER", " from &DS_DISTR_TBL A", "order by A.DISTR_ID"};
   const O_Stream_Column id("DISTR_ID"), sponsor("SPONSOR_ID"), order("DISTR_ORDER"), level("DISTR_LEVEL"),
       icode("ICODE"), center("SERVICE_CENTER");
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
