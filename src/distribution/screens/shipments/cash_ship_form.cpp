@@ -735,17 +735,23 @@ o_preForm* TT_DS_Cash_Ship::Open_Doc_Screen(const char* button) {
   if (which == "Show_invoice_Btn") {
     form = Prepare_Doc_Form("D_E_CA_INV", "CASH_INV", true, false);
     if (form == nullptr) return nullptr;
-    // A user other than an administrator changes no stored invoice here.
-    if (auto* invoice = dynamic_cast<TD_E_ABS_INV*>(form)) invoice->disable_modify_delete();
+    // Its committed numbers come back to this screen; a user other than an
+    // administrator changes no stored invoice from here.
+    if (auto* invoice = dynamic_cast<TD_E_ABS_INV*>(form)) {
+      invoice->set_shipment(this);
+      invoice->disable_modify_delete();
+    }
     form->Set_Lang(GetLanguage());
     Preset_All(form, false);
   } else if (which == "Show_Ret_invoice_Btn") {
     form = Prepare_Doc_Form("D_E_RC_INV", "RET_CASH_INV", false, false);
     if (form == nullptr) return nullptr;
+    if (auto* ret = dynamic_cast<TD_E_ABS_INV*>(form)) ret->set_shipment(this);
     form->Set_Lang(GetLanguage());
     Preset_All(form, false);
   } else if (which == "stock_issue_Btn") {
-    if (ctrl_text("DISTR_ID").empty()) {
+    // The code control shows an empty code as zeros.
+    if (Is_Zero_Text(ctrl_text("DISTR_ID"))) {
       Execute_Error(kErr_Inv_No_Distr);
       return nullptr;
     }
