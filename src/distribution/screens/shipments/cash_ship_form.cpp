@@ -792,7 +792,7 @@ void TT_DS_Cash_Ship::FILL_DESERVE_BTNClick(int Row_No) {
   auto* pay = dynamic_cast<TT_DS_PAY_FOR_DISTR_BY_MONTH*>(made.get());
   if (pay == nullptr) return;
   pay->SetOwner_Module_Id(GetOwner_Module_Id());
-  pay->Setforce_load_perm(true);
+  pay->SetFire_Mode(ffmSlave);
   pay->set_perm_item(ptADD_PERM, kLogicTrue);
   pay->f_driven = true;
   pay->Start_Form(pay);
@@ -803,7 +803,7 @@ void TT_DS_Cash_Ship::FILL_DESERVE_BTNClick(int Row_No) {
   pay->Show_Button("SYS_BTN_MODIFY");
   const auto control = [&](const char* name) { return dynamic_cast<O_Control*>(pay->Get_Control(name)); };
   if (O_Control* key = control("DS_PAY_FOR_DISTR")) key->setEnabled(false);
-  if (O_Control* date = control("DOC_DATE")) date->SetAsDate(Main_Data().Today_Date);
+  if (O_Control* date = control("DOC_DATE")) date->SetAsDate(Today_Text());
   pay->f_from_what = fw_from_shipment;
   if (const std::string voucher = Trim_Text(grid->Get_astext("DS_PAY_FOR_DISTR", Row_No)); !voucher.empty()) {
     Set_Dict_Rec_Owner(session, "DS_PAY_FOR_DISTR", voucher, "");

@@ -38,7 +38,8 @@ namespace {
 inline const char* const kCash_Tables[] = {
     "ST_TRANS_HEADERS_TBL",   "ST_TRANS_DETAILS_TBL",       "DS_PAY_FOR_DISTR_TBL",   "DS_DISTR_BONUS_DEDUCT_TBL",
     "DS_SHIPMENT_DEDUCT_TBL", "SA_INVOICES_ITEMS_TBL",      "DS_INV_HEADER_TAX_TBL",  "DS_INV_DETAIL_ITEM_TAX_TBL",
-    "DS_MONTH_CALC_DISTR_TBL", "DS_MONTH_DISTR_NET_BONUS_TBL"};
+    "DS_MONTH_CALC_DISTR_TBL", "DS_MONTH_DISTR_NET_BONUS_TBL", "DS_SHIPMENT_RET_INV_TBL", "DS_SHIPMENT_PAYMENT_TBL",
+    "SA_SALES_ORDER_HEADER_TBL"};
 
 // Printers "P1" and "P2"; each print recorded as what was printed and on
 // which printer.
@@ -361,9 +362,10 @@ TEST_P(Cash_Ship_Test, AFailingDeductionDocumentRollsBackTheRowsBeforeIt) {
     calc->Set_astext("DISTR_DEDUCT_ID", r, "000002");
     calc->Set_astext("DEDUCT_CALC_COMM", r, "2");
   };
-  const auto is_line_insert = [](const std::string& sql) {
+  const std::string lines_table = Upper_Text(table("DS_DISTR_BONUS_DEDUCT_TBL"));
+  const auto is_line_insert = [&](const std::string& sql) {
     const std::string upper = Upper_Text(sql);
-    return upper.find("INSERT") != std::string::npos && upper.find("DS_DISTR_BONUS_DEDUCT") != std::string::npos;
+    return upper.find("INSERT") != std::string::npos && upper.find(lines_table + " ") != std::string::npos;
   };
   // A first shipment of the same shape shows where the second document's
   // line is written.
@@ -418,7 +420,10 @@ TEST_P(Cash_Ship_Test, TheFillButtonOpensThePaymentScreenOnce) {
     months->Set_astext("PAID_AMOUNT", 1, "40");
     EXPECT_EQ(screen->do_Save_Form_Data(), 0) << all_boxes();
   });
-  form.FILL_DESERVE_BTNClick(r);
+  // The payment grid is read again after each press: the row is typed anew.
+  const int again = pay->Row_Count() > 0 ? pay->Row_Count() : pay->Add_Empty_Row();
+  pay->Set_astext("DISTR_BONUS_DEDUCT_ID", again, "000002");
+  form.FILL_DESERVE_BTNClick(again);
   EXPECT_EQ(driver.runs, 2) << all_boxes();
   EXPECT_EQ(count("SELECT COUNT(*) FROM " + table("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_SHIPMENT = 'B1F1'"), "1");
   EXPECT_EQ(stored_cents("B1F1", "DEDUCT_TOTAL"), "40.00");
@@ -431,9 +436,9 @@ TEST_P(Cash_Ship_Test, TheFillButtonOpensThePaymentScreenOnce) {
 // A number without the station's prefix: 20057 after the engine saved,
 // and nothing of the save stays.
 TEST_P(Cash_Ship_Test, AWrongNumberPrefixRollsTheSaveBack) {
-  cash_ship("C9W1");
+  cash_ship("B1W1");
   document("CA", "B1IW1", "", "70");
-  auto& form = load("C9W1");
+  auto& form = load("B1W1");
   O_Grid* inv = form.Grid("INV_GRID");
   const int r = inv->Row_Count() > 0 && Trim_Text(inv->Get_astext("INV_DOC_ID", inv->Row_Count())).empty()
                     ? inv->Row_Count()
@@ -444,10 +449,15 @@ TEST_P(Cash_Ship_Test, AWrongNumberPrefixRollsTheSaveBack) {
   const int d = calc->Row_Count() > 0 ? calc->Row_Count() : calc->Add_Empty_Row();
   calc->Set_astext("DISTR_DEDUCT_ID", d, "000002");
   calc->Set_astext("DEDUCT_CALC_COMM", d, "5");
+  // The station's prefix is another one by the time of the save.
+  ASSERT_EQ(Save_Param(id_, "SA", prefix_, "NO", "DS_BRANCH_PREFIX", "B2"), 0);
+  DS_Globals().Branch_Prefix = "B2";
   messages_.clear();
   EXPECT_NE(form.do_Save_Form_Data(), 0);
+  ASSERT_EQ(Save_Param(id_, "SA", prefix_, "NO", "DS_BRANCH_PREFIX", "B1"), 0);
+  DS_Globals().Branch_Prefix = "B1";
   EXPECT_TRUE(box_has("20057")) << all_boxes();
-  EXPECT_EQ(stored_cents("C9W1", "INVOICES_TOTAL"), "0.00");
+  EXPECT_EQ(stored_cents("B1W1", "INVOICES_TOTAL"), "0.00");
   EXPECT_EQ(count("SELECT DS_SHIPMENT FROM " + table("AR_INV_TBL") + " WHERE DOC_ID = 'B1IW1'"), "");
   EXPECT_EQ(count("SELECT COUNT(*) FROM " + table("DS_DISTR_BONUS_DEDUCT_TBL")), "0");
 }
