@@ -127,6 +127,8 @@ void TT_DS_Abs_Cash_Ship::Make_Pages() {
   for (int i = 0; i < 3; ++i) {
     page.push_back(new QWidget(pages));
     pages->addTab(page.back(), QString());
+    // Sized now: the grids are placed, and mirrored, within it.
+    page.back()->resize(width() - 28, page_h);
   }
   pages->SetCaptions_A({Utf8_To_Cp1256("الفواتير"), Utf8_To_Cp1256("الأصناف-الخصومات"), Utf8_To_Cp1256("خصومات الأعضاء")});
   pages->SetCaptions_L({"Invoices", "Stock-doc and items", "Distr. Deductions"});
@@ -209,7 +211,6 @@ void TT_DS_Abs_Cash_Ship::Make_Pages() {
   O_Column* amount = Grid("DISTR_DEDUCT_GRID")->get_column_by_id("DEDUCT_CALC_COMM");
   amount->SetOn_PreValid([this](O_Column* c, int r, T_Logic& ok) { DEDUCT_CALC_COMM_PreValid(c, r, ok); });
   amount->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) { DEDUCT_CALC_COMM_Valid(c, r, ok); });
-  // The stock documents come from the issue screen only.
   pages->SetLanguage(GetLanguage());
 }
 
