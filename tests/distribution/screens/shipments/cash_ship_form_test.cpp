@@ -28,6 +28,8 @@
 #include "controls/panels/buttons.h"
 #include "forms/base/open_forms.h"
 #include "forms/base/report_services.h"
+#include "forms/search/search_form.h"
+#include "grids/search/search_grid.h"
 #include "grids/grid/table_grid.h"
 #include "session/perms.h"
 #include "session/users.h"
@@ -516,6 +518,39 @@ TEST_P(Cash_Ship_Test, ACommitPrintsTheDocumentsThenTheTwoLayouts) {
   EXPECT_EQ(printed_after_save(), (std::vector<std::string>{"CA B1IR1@P1", "CA B1IR2@P1", "RC B1RR1@P1"}));
   user->Set_Param_Text("SA_INV_PRINTER", inv_printer);
   user->Set_Param_Text("SA_STK_PRINTER", stk_printer);
+}
+
+// The number's search: the cash shipments with their distributor's name
+// and amount, summed; a name typed into its column searches the
+// distributors' table. The number's own condition keeps the cash ones that
+// are not void.
+TEST_P(Cash_Ship_Test, TheSearchListsCashShipmentsWithTheirDistributors) {
+  cash_ship("B1S1");
+  cash_ship("B1S2", "000002");
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET SHIPMENT_AMOUNT = 12.5 WHERE DS_SHIPMENT = 'B1S1'", {});
+  run("UPDATE " + table("DS_SHIPMENT_TBL") + " SET SHIPMENT_AMOUNT = 30 WHERE DS_SHIPMENT = 'B1S2'", {});
+  std::unique_ptr<O_Query_Search_Form> search = Create_Query_Search_Form(id_, "S_DS_CASH_SHIP");
+  ASSERT_NE(search, nullptr);
+  ASSERT_EQ(search->Load_Status(), 0) << search->Load_Error();
+  search->Set_Lang(LATIN);
+  search->Start_Form(search.get());
+  O_Query_Search_Grid& grid = *search->Search_grid();
+  std::vector<std::string> listed;
+  for (int r = 1; r <= grid.Last_Visible_Record(); ++r)
+    listed.push_back(Trim_Text(grid.Get_astext("DS_CASH_SHIP", r)) + " " + Trim_Text(grid.Get_astext("DISTR_NAME", r)) +
+                     " " + cents(grid.Get_astext("SHIPMENT_AMOUNT", r)));
+  EXPECT_EQ(listed, (std::vector<std::string>{"B1S1 Sami 12.50", "B1S2 Hala 30.00"}));
+  for (O_Control* box : search->Search_Ctrls())
+    if (box->ID() == "DISTR_NAME") box->SetAsText("Hala");
+  search->Filter_Search();
+  ASSERT_GE(grid.Last_Visible_Record(), 1);
+  EXPECT_EQ(Trim_Text(grid.Get_astext("DS_CASH_SHIP", 1)), "B1S2");
+  EXPECT_EQ(grid.Last_Visible_Record(), 1);
+  // The number control asks for DETAILED "A" and not void.
+  auto& form = open_screen();
+  O_Flds values;
+  form.DS_CASH_ShipSearch_Query_Filter_Event(form.ctrl("DS_CASH_SHIP"), values);
+  EXPECT_EQ(values.Name_AsText("CASH_FLAG") + "/" + values.Name_AsText("CASH_VOID"), "A/1");
 }
 
 // The screen with its three pages, in both languages.
