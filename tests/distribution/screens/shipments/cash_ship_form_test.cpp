@@ -31,6 +31,7 @@
 #include "forms/search/search_form.h"
 #include "grids/search/search_grid.h"
 #include "grids/grid/table_grid.h"
+#include "modules/menu_rows.h"
 #include "session/perms.h"
 #include "session/users.h"
 
@@ -74,6 +75,10 @@ class Cash_Ship_Test : public Ship_Screens_Fixture {
     Register_Invoice_Schema();
     Register_Shipment_Record_Schema();
     Register_Stock_Schema();
+    // Menus listed by an earlier test point into dictionaries its session
+    // freed; the screens this test opens with their permissions loaded
+    // list them again in this session.
+    Main_Menus().clear();
     Ship_Screens_Fixture::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     for (const char* name : kCash_Tables) {
@@ -113,6 +118,7 @@ class Cash_Ship_Test : public Ship_Screens_Fixture {
     if (ready_) Register_Output_Services(previous_output_);
     DS_Globals().Branch_Prefix = previous_prefix_;
     Current_User().SetLocal_User_Type(previous_user_type_);
+    Main_Menus().clear();
     if (!previous_today_.empty()) Main_Data().Today_Date = previous_today_;
     Ship_Screens_Fixture::TearDown();
   }
@@ -518,6 +524,35 @@ TEST_P(Cash_Ship_Test, ACommitPrintsTheDocumentsThenTheTwoLayouts) {
   EXPECT_EQ(printed_after_save(), (std::vector<std::string>{"CA B1IR1@P1", "CA B1IR2@P1", "RC B1RR1@P1"}));
   user->Set_Param_Text("SA_INV_PRINTER", inv_printer);
   user->Set_Param_Text("SA_STK_PRINTER", stk_printer);
+}
+
+// The stock issue and the two exchange screens open for the shipment:
+// store, distributor and number preset (and the centre for the
+// exchanges), the invoice type fixed to "CA" and locked.
+TEST_P(Cash_Ship_Test, TheIssueAndExchangeScreensOpenOnTheCashInvoices) {
+  cash_ship("B1E1");
+  auto& form = load("B1E1");
+  const auto text_of = [](o_preForm* screen, const char* name) {
+    auto* c = dynamic_cast<O_Control*>(screen->Get_Control(name));
+    return c != nullptr ? Trim_Text(c->GetAsText()) : std::string("<none>");
+  };
+  const auto locked = [](o_preForm* screen, const char* name) {
+    auto* c = dynamic_cast<O_Control*>(screen->Get_Control(name));
+    return c != nullptr && !c->isEnabled();
+  };
+  o_preForm* issue = form.Open_Doc_Screen("stock_issue_Btn");
+  ASSERT_NE(issue, nullptr) << all_boxes();
+  EXPECT_EQ(text_of(issue, "INV_TYPE"), "CA");
+  EXPECT_TRUE(locked(issue, "INV_TYPE"));
+  EXPECT_EQ(text_of(issue, "DS_SHIPMENT"), "B1E1");
+  EXPECT_EQ(text_of(issue, "DISTR_ID"), "000001");
+  for (const char* button : {"Show_Change_inv_Btn", "Show_Change_gift_Btn"}) {
+    o_preForm* exchange = form.Open_Doc_Screen(button);
+    ASSERT_NE(exchange, nullptr) << button << all_boxes();
+    EXPECT_EQ(text_of(exchange, "ORG_INV_TYPE"), "CA") << button;
+    EXPECT_TRUE(locked(exchange, "ORG_INV_TYPE")) << button;
+    EXPECT_EQ(text_of(exchange, "DS_SHIPMENT"), "B1E1") << button;
+  }
 }
 
 // The number's search: the cash shipments with their distributor's name
