@@ -886,7 +886,11 @@ void TT_DS_Cash_Ship::O_DEFrmProp1Before_Save(T_Logic& OK) {
   Load_Items();
 }
 
-void TT_DS_Cash_Ship::O_DEFrmProp1After_Commit(QObject*) { print_shipment(); }
+void TT_DS_Cash_Ship::O_DEFrmProp1After_Commit(QObject*) {
+  // A committed delete prints nothing: the shipment is gone.
+  if (Running_State(foDelete) == kLogicTrue) return;
+  print_shipment();
+}
 
 void TT_DS_Cash_Ship::O_DEFrmProp1Print(QObject*) { print_shipment(); }
 

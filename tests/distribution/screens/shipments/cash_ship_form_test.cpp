@@ -486,7 +486,10 @@ TEST_P(Cash_Ship_Test, DeleteKeepsTheDocumentsAndDropsTheDeductions) {
   auto& form = load("B1D1");
   EXPECT_EQ(Trim_Text(form.Grid("ST_DOC_GRID")->Get_astext("ST_DOC_ID", 1)), "B1V1");
   messages_.answer(kLogicTrue);
+  output_.printed.clear();
   EXPECT_EQ(form.Delete_Form_Data(), kLogicTrue) << all_boxes();
+  // The screen is cleared by then: nothing prints.
+  EXPECT_EQ(output_.printed, std::vector<std::string>{});
   EXPECT_EQ(stored("B1D1", "DS_SHIPMENT"), "<none>");
   EXPECT_EQ(count("SELECT COUNT(*) FROM " + table("AR_INV_TBL") + " WHERE DS_SHIPMENT = 'B1D1'"), "2");
   EXPECT_EQ(count("SELECT COUNT(*) FROM " + table("ST_TRANS_HEADERS_TBL") + " WHERE DS_SHIPMENT = 'B1D1'"), "1");
