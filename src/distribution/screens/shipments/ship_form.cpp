@@ -31,6 +31,7 @@
 #include "distribution/screens/cash/deduction_form.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "distribution/screens/payment/pay_late_form.h"
+#include "distribution/screens/shipments/ship_deductions.h"
 #include "distribution/screens/shipments/ship_expense_invoice.h"
 #include "distribution/shipments/bound_lists.h"
 #include "distribution/shipments/ship_bonus.h"
@@ -961,108 +962,22 @@ int TT_DS_Shipment::Save_Calc_Deductions() {
 int TT_DS_Shipment::Save_Deduction_Voucher(int Row_No) {
   O_Grid* grid = Grid("DISTR_DEDUCT_GRID");
   if (grid == nullptr) return 0;
-  const std::string session = Getsession_id();
-  const std::string shipment = ctrl_text("DS_SHIPMENT");
-  const Decimal amount = text_dec(grid->Get_astext("DEDUCT_CALC_COMM", Row_No));
-  const std::string voucher = Trim_Text(grid->Get_astext("DS_DISTR_DEDUCTION", Row_No));
-  Silent_On();
-  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TT_DS_DISTR_DEDUCTION", nullptr, session);
-  auto* form = dynamic_cast<TT_DS_DISTR_DEDUCTION*>(made.get());
-  int rc = 0;
-  if (form == nullptr) rc = kErr_Code_Not_In_Master;
-  if (rc == 0) {
-    form->SetOwner_Module_Id(GetOwner_Module_Id());
-    form->Set_Driven(true);
-    form->Perm().Set_Full_Permission();
-    form->Start_Form(form);
-    form->Set_Lang(Main_Data().Current_Language);
-    O_Grid* lines = form->Distr_Grid();
-    const auto control = [&](const char* name) { return dynamic_cast<O_Control*>(form->Get_Control(name)); };
-    bool write = lines != nullptr;
-    if (write && !voucher.empty()) {
-      O_Control* key = control("DS_DISTR_DEDUCTION");
-      if (key == nullptr) {
-        write = false;
-      } else {
-        key->SetAsText(voucher);
-        if (key->DoValidate() != kLogicTrue) {
-          write = false;
-        } else {
-          Decimal sum;
-          for (int r = 1; r <= lines->Row_Count(); ++r) {
-            Decimal out;
-            if (Dec_Add(sum, text_dec(lines->Get_astext("NET_VAL", r)), out) == 0) sum = out;
-          }
-          write = Dec_Round(sum, 2) != Dec_Round(amount, 2);
-        }
-      }
-    }
-    if (write) {
-      if (O_Control* month = control("MONTH_DATE")) {
-        month->SetAsDate(Doc_Date());
-        month->DoValidate();
-      }
-      if (lines->Row_Count() == 0) lines->Add_Empty_Row();
-      lines->Set_astext("DISTR_ID", 1, Trim_Text(grid->Get_astext("DISTR_DEDUCT_ID", Row_No)));
-      lines->Valid_Cell("DISTR_ID", 1);
-      if (O_Control* ship = control("DS_SHIPMENT")) ship->SetAsText(shipment);
-      lines->Set_astext("NET_VAL", 1, Dec2Text(amount));
-      lines->Set_atext("REMARKS", 1, Utf8_To_Cp1256("خصم من بوليصة رقم : ") + shipment);
-      lines->Set_ltext("REMARKS", 1, "Deduction from shipment  No : " + shipment);
-      lines->Set_Row_Changed(1, kLogicTrue);
-      rc = form->Save_Data();
-      if (rc == 0)
-        if (O_Control* key = control("DS_DISTR_DEDUCTION"))
-          grid->Set_astext("DS_DISTR_DEDUCTION", Row_No, Trim_Text(key->GetAsText()));
-    }
-  }
-  made.reset();
-  Silent_Off();
+  std::string voucher = Trim_Text(grid->Get_astext("DS_DISTR_DEDUCTION", Row_No));
+  const int rc = Write_Ship_Deduction(Getsession_id(), GetOwner_Module_Id(), ctrl_text("DS_SHIPMENT"), Doc_Date(),
+                                      Trim_Text(grid->Get_astext("DISTR_DEDUCT_ID", Row_No)),
+                                      text_dec(grid->Get_astext("DEDUCT_CALC_COMM", Row_No)), voucher);
+  if (rc == 0) grid->Set_astext("DS_DISTR_DEDUCTION", Row_No, voucher);
   return rc;
 }
 
 int TT_DS_Shipment::Delete_Deduction_Lines(const std::string& voucher) {
-  const std::string session = Getsession_id();
-  struct Month {
-    std::string distr, period, from, to;
-  };
-  std::vector<Month> months;
-  std::vector<std::pair<std::string, std::string>> keys;
-  {
-    O_Query query;
-    if (const int rc = Open_Bound_Lines(query, session,
-                                        {"Select A.DISTR_ID, A.PAID_PERIOD_NO, A.FROM_DATE, A.TO_DATE",
-                                         "From &DS_DISTR_BONUS_DEDUCT_TBL A", "Where A.DS_DISTR_DEDUCTION = :VOU"},
-                                        {{"VOU", voucher}});
-        rc != 0)
-      return rc;
-    for (; !query.Eof(); query.Next()) {
-      months.push_back({Trim_Text(query.AsText("DISTR_ID")), Trim_Text(query.AsText("PAID_PERIOD_NO")),
-                        Trim_Text(query.AsText("FROM_DATE")), Trim_Text(query.AsText("TO_DATE"))});
-      keys.emplace_back(months.back().distr, months.back().period);
-    }
-  }
-  // The month rows are taken first, as the deduction voucher takes them.
-  if (const int rc = Lock_Distr_Month_Rows(session, keys); rc != 0) return rc;
-  O_Query remove;
-  if (const int rc = Exec_Bound_Lines(remove, session,
-                                      {"Delete From &DS_DISTR_BONUS_DEDUCT_TBL", "Where DS_DISTR_DEDUCTION = :VOU"},
-                                      {{"VOU", voucher}});
-      rc != 0)
-    return rc;
-  for (const Month& m : months)
-    if (const int rc = Update_Distr_Period_Deductions(session, m.distr, m.period, m.from, m.to); rc != 0) return rc;
-  return 0;
+  return vdo::Delete_Deduction_Lines(Getsession_id(), voucher);
 }
 
 int TT_DS_Shipment::Delete_Deduct_Link(int Row_No) {
   O_Grid* grid = Grid("DISTR_DEDUCT_GRID");
   const std::string voucher = grid != nullptr ? Trim_Text(grid->Get_astext("DS_DISTR_DEDUCTION", Row_No)) : "";
-  if (voucher.empty()) return 0;
-  O_Query query;
-  return Exec_Bound_Lines(query, Getsession_id(),
-                          {"Delete From &DS_SHIPMENT_DEDUCT_TBL", "Where DS_DISTR_DEDUCTION = :VOU"},
-                          {{"VOU", voucher}});
+  return Delete_Deduction_Links(Getsession_id(), voucher);
 }
 
 void TT_DS_Shipment::fILL_DESERVE_BTNClick(int Row_No) { Edit_Bonus_Payment(Row_No); }

@@ -6,6 +6,7 @@
 #include "controls/edits/db_combo.h"
 #include "forms/definitions/screen_definition.h"
 #include "forms/screens/screen_class.h"
+#include "distribution/screens/shipments/cash_ship_form.h"
 #include "distribution/screens/shipments/item_classify_forms.h"
 #include "distribution/screens/shipments/items_review_form.h"
 #include "distribution/screens/shipments/ship_comp_search.h"
@@ -89,6 +90,7 @@ void Register_Shipment_Screens() {
   Register_Ship_Packing_Screen();
   Register_Renumber_Screens();
   Register_Place_Screen();
+  Register_Cash_Ship_Screens();
 }
 
 }  // namespace vdo
