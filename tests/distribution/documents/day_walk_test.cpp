@@ -1,0 +1,230 @@
+// A day of shipments posted to the general ledger, on both engines: the
+// day's shipments delivered by two drivers, one brought back, the others
+// collected, every move through `write_shipment_step`; the day posted;
+// the vouchers, lines, marks and posting records read back with the
+// test's own SQL (ledger_oracle.h) and posting again writing nothing.
+// Then the same invariants over seeded months of documents
+// (seeded_documents.h) posted by runs over overlapping ranges, some of
+// them removing and posting again; the seed is printed with every
+// failure, and VDO_LEDGER_SEED replays one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/number.h"
+#include "data/statements.h"
+#include "distribution/core/ds_system.h"
+#include "distribution/shipments/ship_trans.h"
+#include "distribution/shipments/shipments_schema.h"
+#include "ledger_oracle.h"
+#include "seeded_documents.h"
+#include "session/trans_log.h"
+#include "ship_post_fixture.h"
+
+namespace vdo {
+namespace {
+
+using testing_distr::Engine;
+using testing_ledger::Ledger_Oracle;
+
+class Day_Walk_Test : public testing_gl::Ship_Post_Test {
+ protected:
+  void SetUp() override {
+    Register_Trans_Log_Schema();
+    Register_Shipment_Record_Schema();
+    Ship_Post_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    std::string error;
+    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
+    Register_Shipment_Trans_Class();
+    // The moves' log rows carry the test's own user.
+    session_.user = "U" + session_.comp;
+    Forget_Trans_Log_Session(kSession);
+    const Table_Schema* log = Find_Table_Schema("S_TRANS_LOG_TBL");
+    ASSERT_NE(log, nullptr);
+    log_ = physical("S_TRANS_LOG_TBL");
+    ASSERT_EQ(Apply_Table_Schema(*setup_, log_, Table_Schema_Columns(*log), log->key), 0)
+        << setup_->last_error().message;
+    Find_Table_Info_By_Name("S_TRANS_LOG_TBL")->SetTable_Is_Exist(ltNon);
+    db_->force_Read_Db_Tables();
+    clear_log();
+  }
+  void TearDown() override {
+    if (!log_.empty()) clear_log();
+    Forget_Trans_Log_Session(kSession);
+    Ship_Post_Test::TearDown();
+  }
+  void clear_log() { run_setup("DELETE FROM " + log_ + " WHERE USER_ID = '" + session_.user + "'"); }
+
+  Ledger_Oracle oracle() {
+    return Ledger_Oracle(
+        [this](const std::string& sql) {
+          std::vector<std::vector<std::string>> out;
+          Db_Result r = select(sql);
+          for (r.first(); !r.eof(); r.next()) {
+            std::vector<std::string> row;
+            for (int c = 0; c < static_cast<int>(r.columns().size()); ++c)
+              row.push_back(r.value(c).is_null ? std::string() : r.value(c).text);
+            out.push_back(std::move(row));
+          }
+          return out;
+        },
+        [this](const std::string& table) { return physical(table); });
+  }
+  static std::string faults_text(const std::vector<std::string>& faults) {
+    std::string text;
+    for (const std::string& f : faults) text += f + "\n";
+    return text;
+  }
+
+  // A shipment ready for delivery (status "2") of the amount.
+  void ready(const std::string& id, const std::string& amount) {
+    O_Flds rec;
+    rec.Add_Text_Fld("DS_SHIPMENT", id);
+    rec.Add_Text_Fld("SHIPMENT_STATUS", "2");
+    rec.Add_Text_Fld("VOID", "0");
+    rec.Add_Text_Fld("HELD", "0");
+    rec.Add_Num_Fld("SHIPMENT_AMOUNT", Text2Num(amount));
+    rec.Add_Num_Fld("PAID_AMOUNT", 0);
+    ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "DS_SHIPMENT_TBL", rec), 0);
+  }
+  // The step's document of the driver over the shipments (with the amount
+  // collected on collections); its number.
+  std::string step(Ship_Step s, const std::string& driver, const std::vector<std::pair<std::string, std::string>>& items,
+                   const std::string& date = "2024-03-20") {
+    Ship_Step_Doc doc;
+    doc.step = s;
+    doc.date = date;
+    doc.receiver = driver;
+    for (const auto& [ship, paid] : items) doc.items.push_back({ship, "", "", paid});
+    Ship_Refusal refusal;
+    EXPECT_EQ(write_shipment_step(kSession, doc, &refusal), 0)
+        << Ship_Step_Of(s).name << " refused on " << refusal.shipment;
+    EXPECT_FALSE(doc.doc_no.empty());
+    return doc.doc_no;
+  }
+  std::string ship(const std::string& id, const char* column) {
+    const std::vector<std::string> r =
+        rows("SELECT " + std::string(column) + " FROM " + physical("DS_SHIPMENT_TBL") + " WHERE DS_SHIPMENT = '" + id + "'");
+    return r.empty() ? "<none>" : r[0];
+  }
+
+  // A seeded month posted by `runs` runs over random ranges (one in three
+  // removing the range's earlier postings first), the invariants checked
+  // after each, then the whole month, removed and posted again.
+  void seeded_month(std::uint32_t seed, const testing_ledger::Seed_Size& size, int runs) {
+    if (const char* replay = std::getenv("VDO_LEDGER_SEED")) seed = static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (VDO_LEDGER_SEED=" + std::to_string(seed) + " replays it)");
+    testing_ledger::Seeded_Month month;
+    std::string what;
+    ASSERT_EQ(testing_ledger::Seed_Shipment_Month(kSession, seed, size, month, what), 0) << what;
+    int documents = 0;
+    for (const auto& [kind, n] : month.documents) documents += n;
+    ASSERT_GT(month.documents["DLV"], 0);
+    const Ledger_Oracle o = oracle();
+    ASSERT_EQ(static_cast<int>(o.Documents().size()), documents);
+    std::cout << "seed " << seed << ": " << documents << " documents\n";
+    EXPECT_EQ(o.Written(), "0/0/0");
+
+    std::mt19937 rng(seed ^ 0x9e3779b9u);
+    for (int r = 0; r < runs; ++r) {
+      const auto [from, to] = testing_ledger::Seeded_Range(rng);
+      const bool remove = rng() % 3 == 0;
+      SCOPED_TRACE("run " + std::to_string(r) + " " + from + ".." + to + (remove ? " with removal" : ""));
+      ASSERT_EQ(post(from, to, remove), 0);
+      ASSERT_EQ(faults_text(o.Faults()), "");
+      for (const Ledger_Oracle::Doc& d : o.Documents())
+        if (d.date >= from && d.date <= to) EXPECT_TRUE(d.marked) << d.type << " " << d.no << " of " << d.date;
+    }
+    ASSERT_EQ(post("2024-03-01", "2024-03-31"), 0);
+    EXPECT_EQ(faults_text(o.Faults()), "");
+    for (const Ledger_Oracle::Doc& d : o.Documents()) EXPECT_TRUE(d.marked) << d.type << " " << d.no;
+    EXPECT_EQ(o.Driver_Totals(), month.owed) << "what each driver owes, by the generator's own amounts";
+    const std::string before = o.Written();
+    ASSERT_EQ(post("2024-03-01", "2024-03-31"), 0);
+    EXPECT_EQ(o.Written(), before) << "posting again writes nothing";
+
+    ASSERT_EQ(post("2024-03-01", "2024-03-31", true), 0);
+    EXPECT_EQ(faults_text(o.Faults()), "");
+    EXPECT_EQ(o.Driver_Totals(), month.owed) << "removal then repost";
+    EXPECT_EQ(o.Written(), "3/" + std::to_string(documents + 3) + "/" + std::to_string(documents));
+  }
+
+  std::string log_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Day_Walk_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_distr::engine_name);
+
+TEST_P(Day_Walk_Test, TheDaysShipmentsDeliveredReturnedCollectedAndPostedOnce) {
+  driver("R1");
+  driver("R2");
+  ready("S1", "150.25");
+  ready("S2", "99.99");
+  ready("S3", "0.01");
+  ready("S4", "1234.56");
+
+  // Two drivers take the day's shipments; R1 brings S2 back; the rest is
+  // collected in full.
+  const std::string dlv1 = step(Ship_Step::deliver, "R1", {{"S1", ""}, {"S2", ""}});
+  const std::string dlv2 = step(Ship_Step::deliver, "R2", {{"S3", ""}, {"S4", ""}});
+  const std::string ret = step(Ship_Step::return_delivery, "R1", {{"S2", ""}});
+  const std::string pay1 = step(Ship_Step::collect, "R1", {{"S1", "150.25"}});
+  const std::string pay2 = step(Ship_Step::collect, "R2", {{"S3", "0.01"}, {"S4", "1234.56"}});
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(ship("S1", "SHIPMENT_STATUS") + ship("S2", "SHIPMENT_STATUS") + ship("S3", "SHIPMENT_STATUS") +
+                ship("S4", "SHIPMENT_STATUS"),
+            "4644");
+  EXPECT_EQ(cents(ship("S4", "PAID_AMOUNT")), 123456);
+
+  const Ledger_Oracle o = oracle();
+  ASSERT_EQ(post("2024-03-20", "2024-03-20"), 0);
+  EXPECT_EQ(faults_text(o.Faults()), "");
+  // One voucher of each kind: the driver lines, traced to their documents,
+  // and the balancing line.
+  EXPECT_EQ(o.Written(), "3/8/5");
+  const std::vector<std::string> v = vouchers();
+  ASSERT_EQ(v.size(), 3u);
+  std::vector<std::string> all;
+  for (const std::string& voucher : v) {
+    EXPECT_EQ(voucher.substr(voucher.find('|') + 1, 10), "2024-03-20") << voucher;
+    for (const std::string& line : lines(voucher.substr(0, voucher.find('|')))) all.push_back(line);
+  }
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all, (std::vector<std::string>{
+                     "1101|C1|138482|0||",                      // cashbox: 150.25 + 0.01 + 1234.56
+                     "1102|K1|0|148481||",                      // custody: the deliveries
+                     "1102|K1|9999|0||",                        // custody: the return
+                     "2104|IR1|0|15025|DS_SHIPMENT_PAYMENT|" + pay1,
+                     "2104|IR1|0|9999|RET_DLV|" + ret,
+                     "2104|IR1|25024|0|DLV|" + dlv1,
+                     "2104|IR2|0|123457|DS_SHIPMENT_PAYMENT|" + pay2,
+                     "2104|IR2|123457|0|DLV|" + dlv2,
+                 }));
+  EXPECT_EQ(o.Driver_Totals(), (std::map<std::string, std::string>{{"2104|IR1", "0.00"}, {"2104|IR2", "0.00"}}));
+  for (const Ledger_Oracle::Doc& d : o.Documents()) EXPECT_TRUE(d.marked) << d.type << " " << d.no;
+
+  // Again, and over the whole month: nothing more.
+  ASSERT_EQ(post("2024-03-20", "2024-03-20"), 0);
+  ASSERT_EQ(post("2024-03-01", "2024-03-31"), 0);
+  EXPECT_EQ(o.Written(), "3/8/5");
+  EXPECT_EQ(faults_text(o.Faults()), "");
+
+  // The oracle sees a cent moved on a driver line.
+  run("UPDATE " + physical("TRANSACTION_TBL") + " SET DEBIT = 1234.58 WHERE DOC_NO = :N", {{"N", dlv2}});
+  const std::string faults = faults_text(o.Faults());
+  EXPECT_NE(faults.find("date 2024-03-20 debit "), std::string::npos) << faults;
+  EXPECT_NE(faults.find("DLV|" + dlv2 + ": record amount 1234.57"), std::string::npos) << faults;
+}
+
+// Seeded months; each test is one seed on one engine.
+TEST_P(Day_Walk_Test, SeededMonthA) { seeded_month(1103, {1500, 12}, 8); }
+TEST_P(Day_Walk_Test, SeededMonthB) { seeded_month(20261215, {150, 4}, 6); }
+TEST_P(Day_Walk_Test, SeededMonthC) { seeded_month(77, {150, 6}, 6); }
+
+}  // namespace
+}  // namespace vdo

@@ -1,0 +1,42 @@
+// A month of shipment documents made from a seed, written only through the
+// series' routines: drivers and shipments through the record inserts of
+// the data layer (every value bound), every move through
+// `write_shipment_step` (the document, its rows and the shipments' status
+// in one transaction). Shipments ready for delivery are delivered to one
+// of the drivers, some brought back, some of those delivered again (to any
+// driver), and the rest collected in full or left out with the driver;
+// documents group the shipments of one driver, day and step. The generator
+// keeps its own account of what each driver owes once everything is
+// posted, and `Seeded_Range` draws the posting runs' overlapping ranges.
+// A failing case is replayed from its seed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+
+namespace vdo::testing_ledger {
+
+struct Seed_Size {
+  int shipments = 200;
+  int drivers = 5;
+};
+
+struct Seeded_Month {
+  // Per driver "account|number": delivered − returned − collected, cents
+  // text, from the generator's own amounts.
+  std::map<std::string, std::string> owed;
+  // Documents written per kind (TRANS_TYPE).
+  std::map<std::string, int> documents;
+};
+
+// 0, or the failing call's status with `what` naming it.
+int Seed_Shipment_Month(const std::string& session_id, std::uint32_t seed, const Seed_Size& size, Seeded_Month& out,
+                        std::string& what);
+
+// A range of days of March 2024 ("YYYY-MM-DD" from, to), from ≤ to.
+std::pair<std::string, std::string> Seeded_Range(std::mt19937& rng);
+
+}  // namespace vdo::testing_ledger
