@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "core/number.h"
 #include "data/statements.h"
 #include "distribution/core/ds_system.h"
+#include "distribution/documents/branch_stock.h"
+#include "distribution/invoices/inv_schema.h"
+#include "distribution/shipments/ship_db_fixture.h"
 #include "distribution/shipments/ship_trans.h"
 #include "distribution/shipments/shipments_schema.h"
 #include "ledger_oracle.h"
@@ -30,6 +34,24 @@ namespace {
 
 using testing_distr::Engine;
 using testing_ledger::Ledger_Oracle;
+
+// Every row of a result, null as "".
+std::vector<std::vector<std::string>> result_rows(Db_Result r) {
+  std::vector<std::vector<std::string>> out;
+  for (r.first(); !r.eof(); r.next()) {
+    std::vector<std::string> row;
+    for (int c = 0; c < static_cast<int>(r.columns().size()); ++c)
+      row.push_back(r.value(c).is_null ? std::string() : r.value(c).text);
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+std::string faults_text(const std::vector<std::string>& faults) {
+  std::string text;
+  for (const std::string& f : faults) text += f + "\n";
+  return text;
+}
 
 class Day_Walk_Test : public testing_gl::Ship_Post_Test {
  protected:
@@ -61,24 +83,8 @@ class Day_Walk_Test : public testing_gl::Ship_Post_Test {
   void clear_log() { run_setup("DELETE FROM " + log_ + " WHERE USER_ID = '" + session_.user + "'"); }
 
   Ledger_Oracle oracle() {
-    return Ledger_Oracle(
-        [this](const std::string& sql) {
-          std::vector<std::vector<std::string>> out;
-          Db_Result r = select(sql);
-          for (r.first(); !r.eof(); r.next()) {
-            std::vector<std::string> row;
-            for (int c = 0; c < static_cast<int>(r.columns().size()); ++c)
-              row.push_back(r.value(c).is_null ? std::string() : r.value(c).text);
-            out.push_back(std::move(row));
-          }
-          return out;
-        },
-        [this](const std::string& table) { return physical(table); });
-  }
-  static std::string faults_text(const std::vector<std::string>& faults) {
-    std::string text;
-    for (const std::string& f : faults) text += f + "\n";
-    return text;
+    return Ledger_Oracle([this](const std::string& sql) { return result_rows(select(sql)); },
+                         [this](const std::string& table) { return physical(table); });
   }
 
   // A shipment ready for delivery (status "2") of the amount.
@@ -137,8 +143,11 @@ class Day_Walk_Test : public testing_gl::Ship_Post_Test {
       SCOPED_TRACE("run " + std::to_string(r) + " " + from + ".." + to + (remove ? " with removal" : ""));
       ASSERT_EQ(post(from, to, remove), 0);
       ASSERT_EQ(faults_text(o.Faults()), "");
-      for (const Ledger_Oracle::Doc& d : o.Documents())
-        if (d.date >= from && d.date <= to) EXPECT_TRUE(d.marked) << d.type << " " << d.no << " of " << d.date;
+      for (const Ledger_Oracle::Doc& d : o.Documents()) {
+        if (d.date >= from && d.date <= to) {
+          EXPECT_TRUE(d.marked) << d.type << " " << d.no << " of " << d.date;
+        }
+      }
     }
     ASSERT_EQ(post("2024-03-01", "2024-03-31"), 0);
     EXPECT_EQ(faults_text(o.Faults()), "");
@@ -223,8 +232,57 @@ TEST_P(Day_Walk_Test, TheDaysShipmentsDeliveredReturnedCollectedAndPostedOnce) {
 
 // Seeded months; each test is one seed on one engine.
 TEST_P(Day_Walk_Test, SeededMonthA) { seeded_month(1103, {1500, 12}, 8); }
-TEST_P(Day_Walk_Test, SeededMonthB) { seeded_month(20261215, {150, 4}, 6); }
-TEST_P(Day_Walk_Test, SeededMonthC) { seeded_month(77, {150, 6}, 6); }
+TEST_P(Day_Walk_Test, SeededMonthB) { seeded_month(20261215, {1500, 12}, 8); }
+TEST_P(Day_Walk_Test, SeededMonthC) { seeded_month(77, {800, 3}, 8); }
+
+// The stock side of the day: seeded credit invoices issued from the store
+// by multi-invoice issues, the invariants checked after every document.
+class Stock_Walk_Test : public testing_ship::Ship_Db_Test {
+ protected:
+  void SetUp() override {
+    Register_Branch_Stock_Schema();
+    Register_Invoice_Schema();
+    Ship_Db_Test::SetUp();
+  }
+  Ledger_Oracle oracle() {
+    return Ledger_Oracle([this](const std::string& sql) { return result_rows(select(sql)); },
+                         [this](const std::string& table) { return physical(table); });
+  }
+  void seeded_issues(std::uint32_t seed, const testing_ledger::Stock_Size& size) {
+    if (const char* replay = std::getenv("VDO_LEDGER_SEED")) seed = static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (VDO_LEDGER_SEED=" + std::to_string(seed) + " replays it)");
+    const Ledger_Oracle o = oracle();
+    testing_ledger::Seeded_Stock stock;
+    std::string what;
+    int checked = 0;
+    ASSERT_EQ(testing_ledger::Seed_Issue_Month(kSession, seed, size, stock, what,
+                                               [&] {
+                                                 ++checked;
+                                                 const std::string faults = faults_text(o.Stock_Faults());
+                                                 if (!faults.empty()) ADD_FAILURE() << "document " << checked << ":\n" << faults;
+                                               }),
+              0)
+        << what;
+    std::cout << "seed " << seed << ": " << stock.documents << " issue documents\n";
+    EXPECT_GE(stock.documents, 10) << "issues found open lines the store could give";
+    std::map<std::string, std::string> expected;
+    for (const auto& [item, qty] : stock.on_hand) expected["S1|" + item] = qty;
+    EXPECT_EQ(o.On_Hand(), expected) << "the opening quantities less what the generator issued";
+    EXPECT_EQ(faults_text(o.Stock_Faults()), "");
+
+    // The oracle sees a delivered quantity that no voucher issued.
+    run_setup("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") + " SET DLV_QTY = QTY + 1 WHERE DOC_ID = 'INV1'");
+    const std::string faults = faults_text(o.Stock_Faults());
+    EXPECT_NE(faults.find("CR|INV1|"), std::string::npos) << faults;
+    EXPECT_NE(faults.find(": DLV_QTY "), std::string::npos) << faults;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Stock_Walk_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_distr::engine_name);
+
+TEST_P(Stock_Walk_Test, SeededIssuesA) { seeded_issues(5, {20, 8, 150, 5, 200}); }
+TEST_P(Stock_Walk_Test, SeededIssuesB) { seeded_issues(31337, {6, 3, 30, 3, 60}); }
 
 }  // namespace
 }  // namespace vdo

@@ -144,6 +144,47 @@ std::vector<Ledger_Oracle::Doc> Ledger_Oracle::Documents() const {
   return out;
 }
 
+std::map<std::string, std::string> Ledger_Oracle::On_Hand() const {
+  std::map<std::string, Decimal> sums;
+  std::vector<std::string> faults;
+  for (const auto& row : rows_("SELECT STORE_ID, ITEM_ID, QTY, VOU_SIGN FROM " + t("ST_TRANS_DETAILS_TBL"))) {
+    Decimal& total = sums[row[0] + "|" + row[1]];
+    const Decimal qty = Oracle_Dec(row[2]), sign = Oracle_Dec(row[3]);
+    if (sign.Sign() > 0) add(total, qty, faults, row[1]);
+    if (sign.Sign() < 0) add(total, -qty, faults, row[1]);
+  }
+  std::map<std::string, std::string> out;
+  for (const auto& [key, total] : sums) out[key] = Dec2Text(total);
+  return out;
+}
+
+std::vector<std::string> Ledger_Oracle::Stock_Faults() const {
+  std::vector<std::string> faults;
+  for (const auto& [key, qty] : On_Hand())
+    if (!qty.empty() && qty[0] == '-') faults.push_back("store below 0: " + key + " " + qty);
+  // What the issue vouchers issued per invoice and item.
+  std::map<std::string, Decimal> issued;
+  for (const auto& row : rows_("SELECT H.TRNSF_TYPE, H.ORG_VOU, D.ITEM_ID, D.QTY FROM " + t("ST_TRANS_HEADERS_TBL") +
+                               " H JOIN " + t("ST_TRANS_DETAILS_TBL") +
+                               " D ON D.TRANS_TYPE = H.TRANS_TYPE AND D.VOU_ID = H.VOU_ID"
+                               " WHERE H.TRANS_TYPE = 'SL_IS_SLO_O'"))
+    add(issued[row[0] + "|" + row[1] + "|" + row[2]], Oracle_Dec(row[3]), faults, row[1]);
+  std::map<std::string, std::pair<Decimal, Decimal>> lines;  // sold, DLV_QTY
+  for (const auto& row : rows_("SELECT DOC_TYPE, DOC_ID, ITEM_ID, QTY, DLV_QTY FROM " + t("SA_INVOICES_ITEMS_TBL"))) {
+    auto& [sold, dlv] = lines[row[0] + "|" + row[1] + "|" + row[2]];
+    add(sold, Oracle_Dec(row[3]), faults, row[1]);
+    add(dlv, Oracle_Dec(row[4]), faults, row[1]);
+  }
+  for (const auto& [key, sums] : lines) {
+    const Decimal out = issued.count(key) != 0 ? issued[key] : Decimal();
+    if (sums.second != out) faults.push_back(key + ": DLV_QTY " + Dec2Text(sums.second) + ", issued " + Dec2Text(out));
+    if (out > sums.first) faults.push_back(key + ": issued " + Dec2Text(out) + " above sold " + Dec2Text(sums.first));
+  }
+  for (const auto& [key, qty] : issued)
+    if (lines.count(key) == 0) faults.push_back(key + ": issued " + Dec2Text(qty) + " for no invoice line");
+  return faults;
+}
+
 std::string Ledger_Oracle::Written() const {
   auto count = [&](const char* table) { return rows_("SELECT COUNT(*) FROM " + t(table))[0][0]; };
   return count("JVR_HEADER_TBL") + "/" + count("TRANSACTION_TBL") + "/" + count("DS_SHIPMENT_POST_TBL");

@@ -13,7 +13,9 @@
 //    account and number, the amount on the kind's side); the amount is the
 //    document's own by the test's join (Σ SHIPMENT_AMOUNT of its shipments
 //    for deliveries and returns, Σ GUID_WEIGHT of its rows for
-//    collections); every document line is traced to a posting record.
+//    collections); every document line is traced to a posting record;
+//  - stock: no store below 0; DLV_QTY of every invoice line is what the
+//    issue vouchers issued for it, never above what was sold.
 #pragma once
 
 #include <functional>
@@ -54,6 +56,14 @@ class Ledger_Oracle {
     bool marked = false;
   };
   std::vector<Doc> Documents() const;
+  // Stock: per "store|item" Σ QTY × VOU_SIGN of the stock lines (a
+  // reservation's sign 0 moves nothing), as decimal text.
+  std::map<std::string, std::string> On_Hand() const;
+  // A store below 0; an invoice line whose DLV_QTY is not what the sales
+  // issue vouchers issued for it (by invoice and item), or issued above
+  // what was sold.
+  std::vector<std::string> Stock_Faults() const;
+
   // Rows of the voucher headers, lines and posting records, "h/l/r".
   std::string Written() const;
 

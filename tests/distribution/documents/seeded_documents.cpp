@@ -8,7 +8,10 @@
 #include "core/decimal.h"
 #include "core/field_list.h"
 #include "core/number.h"
+#include "core/session_info.h"
 #include "data/statements.h"
+#include "data/transactions.h"
+#include "distribution/documents/multi_issue.h"
 #include "distribution/shipments/ship_trans.h"
 #include "ledger_oracle.h"
 
@@ -135,6 +138,140 @@ int Seed_Shipment_Month(const std::string& session_id, std::uint32_t seed, const
     at = next;
   }
   for (const auto& [d, c] : owed) out.owed[account_of(d)] = Cents_Text(Decimal::From_Millionths(c * 10000));
+  return 0;
+}
+
+namespace {
+
+int insert(const std::string& session_id, const char* table, O_Flds& rec, std::string& what, const std::string& name) {
+  const int rc = Insert_Table_Rec(session_id, "SA", table, rec);
+  if (rc != 0) what = std::string(table) + " " + name;
+  return rc;
+}
+
+Decimal units(long long n) { return Decimal::From_Millionths(n * Decimal::kOne); }
+
+}  // namespace
+
+int Seed_Issue_Month(const std::string& session_id, std::uint32_t seed, const Stock_Size& size, Seeded_Stock& out,
+                     std::string& what, const std::function<void()>& after_each) {
+  std::mt19937 rng(seed);
+  std::map<std::string, long long> on_hand;
+  std::vector<std::string> items;
+  for (int i = 0; i < size.items; ++i) {
+    const std::string id = "I" + std::to_string(i + 1), vou = "IN" + std::to_string(i + 1);
+    items.push_back(id);
+    O_Flds item;
+    item.Add_Text_Fld("ITEM_ID", id);
+    item.Add_Text_Fld("ITEM_TYPE", "0");
+    item.Add_Num_Fld("ITEM_WEIGHT", 1 + pick(rng, 3));
+    item.Add_Text_Fld("ANAME", "a-" + id);
+    item.Add_Text_Fld("LNAME", "l-" + id);
+    if (const int rc = insert(session_id, "ST_ITEM_TBL", item, what, id); rc != 0) return rc;
+    // The opening receipt into S1.
+    on_hand[id] = 20 + pick(rng, 101);
+    O_Flds head;
+    head.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+    head.Add_Text_Fld("VOU_ID", vou);
+    head.Add_Text_Fld("STORE_ID", "S1");
+    head.Add_Date_Fld("VOU_DATE", "2024-03-01");
+    if (const int rc = insert(session_id, "ST_TRANS_HEADERS_TBL", head, what, vou); rc != 0) return rc;
+    O_Flds line;
+    line.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+    line.Add_Text_Fld("VOU_ID", vou);
+    line.Add_Text_Fld("COUNTER", "0001");
+    line.Add_Text_Fld("ITEM_ID", id);
+    line.Add_Text_Fld("STORE_ID", "S1");
+    line.Add_Num_Fld("QTY", static_cast<long double>(on_hand[id]));
+    line.Add_Num_Fld("VOU_SIGN", 1);
+    line.Add_Num_Fld("RATIO", 0);
+    if (const int rc = insert(session_id, "ST_TRANS_DETAILS_TBL", line, what, vou); rc != 0) return rc;
+  }
+  for (int n = 0; n < size.invoices; ++n) {
+    const std::string id = "INV" + std::to_string(n + 1);
+    O_Flds inv;
+    inv.Add_Text_Fld("FLAG_TYPE", "CR");
+    inv.Add_Text_Fld("DOC_ID", id);
+    inv.Add_Text_Fld("DS_SHIPMENT", "SH1");
+    inv.Add_Num_Fld("VOU_SIGN", 1);
+    inv.Add_Text_Fld("VOID", "0");
+    inv.Add_Text_Fld("VOID_PAY", "0");
+    inv.Add_Date_Fld("DOC_DATE", day(1 + pick(rng, 20)));
+    inv.Add_Text_Fld("DISTR_ID", "D" + std::to_string(1 + pick(rng, size.distributors)));
+    if (const int rc = insert(session_id, "AR_INV_TBL", inv, what, id); rc != 0) return rc;
+    std::vector<std::string> chosen = items;
+    std::shuffle(chosen.begin(), chosen.end(), rng);
+    chosen.resize(1 + pick(rng, std::min(size.lines, size.items)));
+    for (const std::string& item : chosen) {
+      O_Flds line;
+      line.Add_Text_Fld("DOC_TYPE", "CR");
+      line.Add_Text_Fld("DOC_ID", id);
+      line.Add_Text_Fld("ITEM_ID", item);
+      line.Add_Num_Fld("QTY", 1 + pick(rng, 12));
+      line.Add_Num_Fld("ST_QTY", 0);
+      line.Add_Num_Fld("PACK_UNITS", 1);
+      line.Add_Text_Fld("GIFT_TYPE", "0");
+      if (const int rc = insert(session_id, "SA_INVOICES_ITEMS_TBL", line, what, id + "/" + item); rc != 0) return rc;
+    }
+  }
+  const auto open_lines = [&](const std::string& distr, std::vector<Open_Issue_Line>& lines) {
+    lines.clear();
+    int rc = Load_Open_Items(session_id, kDS_Multi_Issue_Screen, distr, "", "CR", "BAG", lines);
+    if (rc == 0) rc = Remove_Short_Items(session_id, distr, "S1", false, lines);
+    return rc;
+  };
+  for (int k = 0; k < size.issues; ++k) {
+    const std::string distr = "D" + std::to_string(1 + pick(rng, size.distributors));
+    std::vector<Open_Issue_Line> lines;
+    if (const int rc = open_lines(distr, lines); rc != 0) {
+      what = "open lines of " + distr;
+      return rc;
+    }
+    Multi_Issue_Doc doc;
+    doc.inv_type = "CR";
+    doc.distr_id = distr;
+    doc.store_id = "S1";
+    doc.vou_date = day(21 + pick(rng, 8));
+    doc.ds_shipment = "SH1";
+    for (const Open_Issue_Line& l : lines) {
+      if (pick(rng, 3) == 0) continue;  // left open this time
+      const long long rest = l.rest.Millionths() / Decimal::kOne;
+      const long long qty = pick(rng, 2) == 0 ? rest : 1 + pick(rng, static_cast<int>(rest));
+      if (std::find(doc.invoices.begin(), doc.invoices.end(), l.doc_id) == doc.invoices.end())
+        doc.invoices.push_back(l.doc_id);
+      doc.rows.push_back(Multi_Issue_Row{l.doc_id, l.item_id, l.gift_type, units(qty), Decimal(), l.item_weight,
+                                         l.item_bp, ""});
+    }
+    if (doc.rows.empty()) continue;
+    std::string short_item;
+    int rc = Start_Session_Trans(session_id);
+    std::vector<Open_Issue_Line> fresh;
+    if (rc == 0) rc = open_lines(distr, fresh);
+    if (rc == 0) rc = Check_Rest_Qty(fresh, doc.rows, "BAG");
+    if (rc == 0) rc = Check_Issued_Qty(session_id, doc, "BAG", short_item);
+    const std::string number = "M" + std::to_string(seed % 1000) + "_" + std::to_string(k + 1);
+    if (rc == 0)
+      rc = Write_Multi_Issue(
+          session_id, doc,
+          [&](std::string& no) {
+            no = number;
+            return 0;
+          },
+          "BAG", short_item);
+    if (rc == 0) rc = Refresh_Invoices_Dlv_Qty(session_id, doc.inv_type, doc.invoices);
+    if (rc != 0) Set_Session_Error_No(session_id, rc);
+    const int ended = End_Session_Trans(session_id);
+    Set_Session_Error_No(session_id, 0);
+    if (rc == 0) rc = ended;
+    if (rc != 0) {
+      what = "issue " + number + " of " + distr + (short_item.empty() ? "" : " short of " + short_item);
+      return rc;
+    }
+    for (const Multi_Issue_Row& r : doc.rows) on_hand[r.item_id] -= r.qty.Millionths() / Decimal::kOne;
+    ++out.documents;
+    if (after_each) after_each();
+  }
+  for (const auto& [item, qty] : on_hand) out.on_hand[item] = Dec2Text(units(qty));
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -35,6 +36,31 @@ struct Seeded_Month {
 // 0, or the failing call's status with `what` naming it.
 int Seed_Shipment_Month(const std::string& session_id, std::uint32_t seed, const Seed_Size& size, Seeded_Month& out,
                         std::string& what);
+
+// A month of credit invoices issued from store S1 by multi-invoice issues:
+// items with opening receipts, invoices of distinct items for a few
+// distributors (the invoice rows through the data layer's bound inserts),
+// then issues of a random distributor's open lines, each line for part or
+// all of what it still owes, through the library's save steps (rest check,
+// issued check, vouchers, DLV_QTY) in one session transaction. Items the
+// store cannot give in full are left out as the fill leaves them out.
+// `after_each` runs after every committed document.
+struct Stock_Size {
+  int items = 12;
+  int distributors = 5;
+  int invoices = 40;
+  int lines = 4;  // at most, per invoice
+  int issues = 60;
+};
+
+struct Seeded_Stock {
+  // Item -> opening quantity less what the generator issued.
+  std::map<std::string, std::string> on_hand;
+  int documents = 0;  // issue documents saved
+};
+
+int Seed_Issue_Month(const std::string& session_id, std::uint32_t seed, const Stock_Size& size, Seeded_Stock& out,
+                     std::string& what, const std::function<void()>& after_each = {});
 
 // A range of days of March 2024 ("YYYY-MM-DD" from, to), from ≤ to.
 std::pair<std::string, std::string> Seeded_Range(std::mt19937& rng);
