@@ -19,6 +19,8 @@
 #include "core/number.h"
 #include "data/statements.h"
 #include "distribution/core/ds_system.h"
+#include "distribution/documents/sales_order.h"
+#include "distribution/invoices/inv_save.h"
 #include "distribution/documents/branch_stock.h"
 #include "distribution/invoices/inv_schema.h"
 #include "distribution/shipments/ship_db_fixture.h"
@@ -27,6 +29,7 @@
 #include "ledger_oracle.h"
 #include "seeded_documents.h"
 #include "session/trans_log.h"
+#include "sales_order_fixture.h"
 #include "ship_post_fixture.h"
 
 namespace vdo {
@@ -283,6 +286,64 @@ INSTANTIATE_TEST_SUITE_P(Engines, Stock_Walk_Test, testing::Values(Engine::sqlit
 
 TEST_P(Stock_Walk_Test, SeededIssuesA) { seeded_issues(5, {20, 8, 150, 5, 200}); }
 TEST_P(Stock_Walk_Test, SeededIssuesB) { seeded_issues(31337, {6, 3, 30, 3, 60}); }
+
+// The counter's orders: the walk's order and its invoice, then seeded
+// orders reserving, refused, invoiced and closed, the reservations checked
+// after every step.
+class Order_Walk_Test : public testing_orders::Sales_Order_Db_Test {
+ protected:
+  Ledger_Oracle oracle() {
+    return Ledger_Oracle([this](const std::string& sql) { return result_rows(select(sql)); },
+                         [this](const std::string& table) { return physical(table); });
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Order_Walk_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_distr::engine_name);
+
+TEST_P(Order_Walk_Test, AnOrderHoldsItsItemsBackUntilItsInvoiceClosesIt) {
+  add_item("X", "0");
+  receive("S1", "X", "10");
+  const Ledger_Oracle o = oracle();
+  EXPECT_EQ(Get_Item_Available_Qty(kSession, "S1", "D2", "X"), testing_orders::dec("10"));
+
+  auto order_x = order("D1", "S1", {{"X", "2"}});
+  ASSERT_EQ(rebuild(order_x), 0);
+  add_order("SO1", "2024-03-15", "D1", "0", order_x.rsrv_id, {{"X", "2"}});
+  EXPECT_EQ(Get_Item_Available_Qty(kSession, "S1", "D2", "X"), testing_orders::dec("8")) << "another distributor";
+  EXPECT_EQ(Get_Item_Available_Qty(kSession, "S1", "D1", "X"), testing_orders::dec("10")) << "his own order";
+  EXPECT_EQ(faults_text(o.Reservation_Faults()), "");
+
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  ASSERT_EQ(Update_Sales_Order(kSession, "SO1", "S", "INV1", order_x.rsrv_id), 0);
+  ASSERT_EQ(End_Session_Trans(kSession), 0);
+  EXPECT_EQ(reserved("S1", "X"), "0");
+  EXPECT_EQ(Get_Item_Available_Qty(kSession, "S1", "D2", "X"), testing_orders::dec("10"));
+  EXPECT_EQ(o.On_Hand(), (std::map<std::string, std::string>{{"S1|X", "10"}})) << "a reservation moves no stock";
+  EXPECT_EQ(faults_text(o.Reservation_Faults()), "");
+}
+
+TEST_P(Order_Walk_Test, SeededOrders) {
+  std::uint32_t seed = 4242;
+  if (const char* replay = std::getenv("VDO_LEDGER_SEED")) seed = static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10));
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (VDO_LEDGER_SEED=" + std::to_string(seed) + " replays it)");
+  const Ledger_Oracle o = oracle();
+  testing_ledger::Seeded_Orders orders;
+  std::string what;
+  int step = 0;
+  ASSERT_EQ(testing_ledger::Seed_Orders(kSession, seed, {6, 5, 150}, orders, what,
+                                        [&] {
+                                          ++step;
+                                          const std::string faults = faults_text(o.Reservation_Faults());
+                                          if (!faults.empty()) ADD_FAILURE() << "step " << step << ":\n" << faults;
+                                        }),
+            0)
+      << what;
+  std::cout << "seed " << seed << ": " << orders.reserved << " reserved, " << orders.refused << " refused, "
+            << orders.invoiced << " invoiced, " << orders.closed << " closed\n";
+  EXPECT_GT(orders.refused, 0);
+  EXPECT_GT(orders.invoiced + orders.closed, 0);
+}
 
 }  // namespace
 }  // namespace vdo

@@ -185,6 +185,33 @@ std::vector<std::string> Ledger_Oracle::Stock_Faults() const {
   return faults;
 }
 
+std::vector<std::string> Ledger_Oracle::Reservation_Faults() const {
+  std::vector<std::string> faults;
+  std::map<std::string, Decimal> reserved, ordered;
+  for (const auto& row : rows_("SELECT STORE_ID, ITEM_ID, QTY FROM " + t("ST_TRANS_DETAILS_TBL") +
+                               " WHERE TRANS_TYPE = 'ST_RS_RSO_O'"))
+    add(reserved[row[0] + "|" + row[1]], Oracle_Dec(row[2]), faults, row[1]);
+  for (const auto& row : rows_("SELECT H.STORE_ID, T.ITEM_ID, T.QTY_REQ FROM " + t("SA_SALES_ORDER_HEADER_TBL") + " H JOIN " +
+                               t("SA_SALES_ORDER_TRANS_TBL") + " T ON T.DOC_ID = H.DOC_ID WHERE H.CLOSEDFLAG = '0'"))
+    add(ordered[row[0] + "|" + row[1]], Oracle_Dec(row[2]), faults, row[1]);
+  for (const auto* side : {&reserved, &ordered})
+    for (const auto& [key, qty] : *side) {
+      const Decimal r = reserved.count(key) != 0 ? reserved[key] : Decimal();
+      const Decimal o = ordered.count(key) != 0 ? ordered[key] : Decimal();
+      if (r != o && side == &reserved) faults.push_back(key + ": reserved " + Dec2Text(r) + ", open orders " + Dec2Text(o));
+      if (r != o && side == &ordered && reserved.count(key) == 0)
+        faults.push_back(key + ": reserved 0, open orders " + Dec2Text(o));
+    }
+  for (const auto& row : rows_("SELECT DOC_ID, QUOT_ID FROM " + t("SA_SALES_ORDER_HEADER_TBL") +
+                               " WHERE CLOSEDFLAG <> '0' AND QUOT_ID IS NOT NULL AND QUOT_ID <> ''"))
+    faults.push_back("closed order " + row[0] + " names reservation " + row[1]);
+  for (const auto& row : rows_("SELECT V.VOU_ID FROM " + t("ST_TRANS_HEADERS_TBL") +
+                               " V WHERE V.TRANS_TYPE = 'ST_RS_RSO_O' AND NOT EXISTS (SELECT 1 FROM " +
+                               t("SA_SALES_ORDER_HEADER_TBL") + " H WHERE H.CLOSEDFLAG = '0' AND H.QUOT_ID = V.VOU_ID)"))
+    faults.push_back("reservation " + row[0] + " of no open order");
+  return faults;
+}
+
 std::string Ledger_Oracle::Written() const {
   auto count = [&](const char* table) { return rows_("SELECT COUNT(*) FROM " + t(table))[0][0]; };
   return count("JVR_HEADER_TBL") + "/" + count("TRANSACTION_TBL") + "/" + count("DS_SHIPMENT_POST_TBL");

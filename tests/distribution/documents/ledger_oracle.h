@@ -64,6 +64,12 @@ class Ledger_Oracle {
   // what was sold.
   std::vector<std::string> Stock_Faults() const;
 
+  // Reservations: per "store|item" Σ QTY of the reservation lines equals
+  // Σ QTY_REQ of the open orders' lines (by the order's store); a closed
+  // order names no reservation; every reservation voucher is an open
+  // order's.
+  std::vector<std::string> Reservation_Faults() const;
+
   // Rows of the voucher headers, lines and posting records, "h/l/r".
   std::string Written() const;
 

@@ -12,6 +12,8 @@
 #include "data/statements.h"
 #include "data/transactions.h"
 #include "distribution/documents/multi_issue.h"
+#include "distribution/documents/sales_order.h"
+#include "distribution/invoices/inv_save.h"
 #include "distribution/shipments/ship_trans.h"
 #include "ledger_oracle.h"
 
@@ -272,6 +274,134 @@ int Seed_Issue_Month(const std::string& session_id, std::uint32_t seed, const St
     if (after_each) after_each();
   }
   for (const auto& [item, qty] : on_hand) out.on_hand[item] = Dec2Text(units(qty));
+  return 0;
+}
+
+namespace {
+
+// `step` in a session transaction of its own, which its failure rolls back.
+int in_transaction(const std::string& session_id, const std::function<int()>& step) {
+  int rc = Start_Session_Trans(session_id);
+  if (rc == 0) rc = step();
+  if (rc != 0) Set_Session_Error_No(session_id, rc);
+  const int ended = End_Session_Trans(session_id);
+  Set_Session_Error_No(session_id, 0);
+  return rc != 0 ? rc : ended;
+}
+
+}  // namespace
+
+int Seed_Orders(const std::string& session_id, std::uint32_t seed, const Order_Size& size, Seeded_Orders& out,
+                std::string& what, const std::function<void()>& after_each) {
+  std::mt19937 rng(seed);
+  const std::vector<std::string> stores = {"S1", "S2"};
+  std::map<std::string, long long> received;  // "store|item"
+  for (int i = 0; i < size.items; ++i) {
+    const std::string id = "A" + std::to_string(i + 1);
+    O_Flds item;
+    item.Add_Text_Fld("ITEM_ID", id);
+    item.Add_Text_Fld("ITEM_TYPE", "0");
+    item.Add_Text_Fld("ANAME", "a-" + id);
+    item.Add_Text_Fld("LNAME", "l-" + id);
+    if (const int rc = insert(session_id, "ST_ITEM_TBL", item, what, id); rc != 0) return rc;
+    for (const std::string& store : stores) {
+      const long long qty = 5 + pick(rng, 26);
+      received[store + "|" + id] = qty;
+      O_Flds line;
+      line.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+      line.Add_Text_Fld("VOU_ID", "R" + store + id);
+      line.Add_Text_Fld("COUNTER", "0001");
+      line.Add_Text_Fld("ITEM_ID", id);
+      line.Add_Text_Fld("STORE_ID", store);
+      line.Add_Num_Fld("QTY", static_cast<long double>(qty));
+      line.Add_Num_Fld("VOU_SIGN", 1);
+      if (const int rc = insert(session_id, "ST_TRANS_DETAILS_TBL", line, what, id); rc != 0) return rc;
+    }
+  }
+  struct Open_Order {
+    std::string doc_id, rsrv_id, store, distr;
+    std::map<std::string, long long> qty;  // item -> quantity
+  };
+  std::vector<Open_Order> open;
+  // What other distributors' open orders reserve of the item in the store.
+  const auto others = [&](const std::string& store, const std::string& item, const std::string& distr) {
+    long long sum = 0;
+    for (const Open_Order& o : open)
+      if (o.store == store && o.distr != distr && o.qty.count(item) != 0) sum += o.qty.at(item);
+    return sum;
+  };
+  for (int k = 0; k < size.orders; ++k) {
+    const int action = pick(rng, 5);
+    if (action == 0 && !open.empty()) {
+      // An open order closed: by its invoice or by hand.
+      const std::size_t at = static_cast<std::size_t>(pick(rng, static_cast<int>(open.size())));
+      const Open_Order o = open[at];
+      const bool by_invoice = pick(rng, 2) == 0;
+      const int rc = by_invoice ? in_transaction(session_id,
+                                                 [&] {
+                                                   return Update_Sales_Order(session_id, o.doc_id, "S",
+                                                                             "INV" + o.doc_id, o.rsrv_id);
+                                                 })
+                                : Close_Order_Reservation(session_id, o.doc_id, o.rsrv_id);
+      if (rc != 0) {
+        what = std::string(by_invoice ? "invoice of " : "closing ") + o.doc_id;
+        return rc;
+      }
+      ++(by_invoice ? out.invoiced : out.closed);
+      open.erase(open.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+      Open_Order o;
+      o.doc_id = "O" + std::to_string(k + 1);
+      o.store = stores[static_cast<std::size_t>(pick(rng, 2))];
+      o.distr = "D" + std::to_string(1 + pick(rng, size.distributors));
+      const int lines = 1 + pick(rng, 3);
+      for (int l = 0; l < lines; ++l) o.qty["A" + std::to_string(1 + pick(rng, size.items))] += 1 + pick(rng, 8);
+      Sales_Order_Reservation r;
+      r.doc_date = "2024-03-15";
+      r.store_id = o.store;
+      r.distr_id = o.distr;
+      r.so_inv_type = "CA";
+      bool short_of_stock = false;
+      for (const auto& [item, qty] : o.qty) {
+        r.lines.push_back({item, units(qty), "0"});
+        const long long free = std::max(0LL, received[o.store + "|" + item] - others(o.store, item, o.distr));
+        short_of_stock = short_of_stock || qty > free;
+      }
+      std::string short_item;
+      const int rc = in_transaction(session_id, [&] { return Rebuild_Reservation(session_id, "S", r, short_item); });
+      if (rc != (short_of_stock ? 1001 : 0)) {
+        what = "order " + o.doc_id + " of " + o.distr + " in " + o.store + ": " + std::to_string(rc) +
+               (short_of_stock ? ", 1001 expected" : ", 0 expected");
+        return rc != 0 ? rc : -1;
+      }
+      if (rc != 0) {
+        ++out.refused;
+      } else {
+        o.rsrv_id = r.rsrv_id;
+        O_Flds head;
+        head.Add_Text_Fld("DOC_ID", o.doc_id);
+        head.Add_Date_Fld("DOC_DATE", "2024-03-15");
+        head.Add_Text_Fld("DISTR_ID", o.distr);
+        head.Add_Text_Fld("SL_LOC_ID", "L1");
+        head.Add_Text_Fld("STORE_ID", o.store);
+        head.Add_Text_Fld("CLOSEDFLAG", "0");
+        head.Add_Text_Fld("QUOT_ID", o.rsrv_id);
+        if (const int w = insert(session_id, kSA_Order_Header_Tbl, head, what, o.doc_id); w != 0) return w;
+        int counter = 0;
+        for (const auto& [item, qty] : o.qty) {
+          O_Flds line;
+          line.Add_Text_Fld("DOC_ID", o.doc_id);
+          line.Add_Text_Fld("COUNTER", std::to_string(++counter));
+          line.Add_Text_Fld("ITEM_ID", item);
+          line.Add_Num_Fld("QTY_REQ", static_cast<long double>(qty));
+          if (const int w = insert(session_id, kSA_Order_Trans_Tbl, line, what, o.doc_id); w != 0) return w;
+        }
+        open.push_back(o);
+        ++out.reserved;
+      }
+    }
+    if (after_each) after_each();
+  }
   return 0;
 }
 

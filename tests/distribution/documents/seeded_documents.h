@@ -62,6 +62,29 @@ struct Seeded_Stock {
 int Seed_Issue_Month(const std::string& session_id, std::uint32_t seed, const Stock_Size& size, Seeded_Stock& out,
                      std::string& what, const std::function<void()>& after_each = {});
 
+// Sales orders of a few distributors in stores S1 and S2 reserving their
+// items (`Rebuild_Reservation` in a session transaction), the order rows
+// written through the data layer's bound inserts when the reservation
+// took; some orders then closed by their invoice (`Update_Sales_Order`) or
+// by hand (`Close_Order_Reservation`). The generator keeps its own account
+// of what stays reserved and refuses: an order whose quantity of an item
+// exceeds the store's receipts less what other distributors' open orders
+// reserve there must be refused with 1001 and leave nothing; any other
+// answer is a failure (named in `what`). `after_each` runs after every
+// step.
+struct Order_Size {
+  int items = 6;
+  int distributors = 5;
+  int orders = 60;
+};
+
+struct Seeded_Orders {
+  int reserved = 0, refused = 0, invoiced = 0, closed = 0;
+};
+
+int Seed_Orders(const std::string& session_id, std::uint32_t seed, const Order_Size& size, Seeded_Orders& out,
+                std::string& what, const std::function<void()>& after_each = {});
+
 // A range of days of March 2024 ("YYYY-MM-DD" from, to), from ≤ to.
 std::pair<std::string, std::string> Seeded_Range(std::mt19937& rng);
 
