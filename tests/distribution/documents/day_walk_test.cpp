@@ -1,15 +1,25 @@
-// A day of shipments posted to the general ledger, on both engines: the
-// day's shipments delivered by two drivers, one brought back, the others
-// collected, every move through `write_shipment_step`; the day posted;
-// the vouchers, lines, marks and posting records read back with the
-// test's own SQL (ledger_oracle.h) and posting again writing nothing.
-// Then the same invariants over seeded months of documents
-// (seeded_documents.h) posted by runs over overlapping ranges, some of
-// them removing and posting again; the seed is printed with every
-// failure, and VDO_LEDGER_SEED replays one.
+// A day at the counter, on both engines, every figure read back with the
+// test's own SQL (ledger_oracle.h):
+//  - the orders: D's order of 2 of X holds them back from another
+//    distributor until the invoice made from it closes it; seeded orders
+//    reserving, refused for short stock, invoiced and closed, the
+//    reservations against the open orders after every step;
+//  - the issues: seeded credit invoices issued from the store by
+//    multi-invoice issues, the store and DLV_QTY after every document;
+//  - the shipments: the day's shipments delivered by two drivers, one
+//    brought back, the others collected (every move through
+//    `write_shipment_step`), the day posted, the vouchers, lines, marks and
+//    posting records checked, and posting again writing nothing; seeded
+//    months of documents (seeded_documents.h) posted by runs over
+//    overlapping ranges, some removing and posting again; two stations
+//    posting overlapping ranges at once.
+// The seed is printed with every failure; VDO_LEDGER_SEED replays one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <iostream>
 #include <map>
 #include <random>
@@ -17,6 +27,9 @@
 #include <vector>
 
 #include "core/number.h"
+#include "core/status.h"
+#include "kit/station_process.h"
+#include "kit/temp_dir.h"
 #include "data/statements.h"
 #include "distribution/core/ds_system.h"
 #include "distribution/documents/sales_order.h"
@@ -237,6 +250,51 @@ TEST_P(Day_Walk_Test, TheDaysShipmentsDeliveredReturnedCollectedAndPostedOnce) {
 TEST_P(Day_Walk_Test, SeededMonthA) { seeded_month(1103, {1500, 12}, 8); }
 TEST_P(Day_Walk_Test, SeededMonthB) { seeded_month(20261215, {1500, 12}, 8); }
 TEST_P(Day_Walk_Test, SeededMonthC) { seeded_month(77, {800, 3}, 8); }
+
+// Two stations post overlapping ranges of a seeded month at once (both
+// loaded before either claims): each document is posted once, whichever
+// station wins, the loser is refused with its number, and the month
+// posted afterwards owes what the generator says.
+TEST_P(Day_Walk_Test, TwoStationsPostOverlappingRangesOfASeededMonth) {
+  if (GetParam() != Engine::mariadb) GTEST_SKIP() << "two stations at once: the MariaDB server";
+  const std::uint32_t seed = 99;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  testing_ledger::Seeded_Month month;
+  std::string what;
+  ASSERT_EQ(testing_ledger::Seed_Shipment_Month(kSession, seed, {300, 5}, month, what), 0) << what;
+  Temp_Dir folders("vdo_day_walk_post");
+  ASSERT_TRUE(folders.ok());
+  const std::string barrier = folders.file("barrier");
+  std::filesystem::create_directories(barrier);
+  const char* ranges[2][2] = {{"2024-03-01", "2024-03-20"}, {"2024-03-10", "2024-03-31"}};
+  Station_Process stations[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    ASSERT_TRUE(stations[i].start(VDO_SHIP_POST_STATION, {folders.file("station" + n), record_.Driver_Name,
+                                                          record_.Sql_DB_Name, session_.comp, n, barrier, ranges[i][0],
+                                                          ranges[i][1]}));
+  }
+  std::vector<int> answers;
+  for (Station_Process& station : stations) {
+    std::string output;
+    EXPECT_EQ(station.finish(output), 0) << output;
+    std::istringstream words(output);
+    std::string word;
+    int rc = 0;
+    while (words >> word)
+      if (word == "rc" && words >> rc) answers.push_back(rc);
+  }
+  std::sort(answers.begin(), answers.end());
+  // Both loaded the documents of the 10th to the 20th: the second claim
+  // finds them taken.
+  EXPECT_EQ(answers, (std::vector<int>{kErr_Rec_Changed, 0}));
+  const Ledger_Oracle o = oracle();
+  EXPECT_EQ(faults_text(o.Faults()), "");
+  ASSERT_EQ(post("2024-03-01", "2024-03-31"), 0);
+  EXPECT_EQ(faults_text(o.Faults()), "");
+  for (const Ledger_Oracle::Doc& d : o.Documents()) EXPECT_TRUE(d.marked) << d.type << " " << d.no;
+  EXPECT_EQ(o.Driver_Totals(), month.owed);
+}
 
 // The stock side of the day: seeded credit invoices issued from the store
 // by multi-invoice issues, the invariants checked after every document.
