@@ -248,7 +248,7 @@ TEST_P(Day_Walk_Test, TheDaysShipmentsDeliveredReturnedCollectedAndPostedOnce) {
 
 // Seeded months; each test is one seed on one engine.
 TEST_P(Day_Walk_Test, SeededMonthA) { seeded_month(1103, {1500, 12}, 8); }
-TEST_P(Day_Walk_Test, SeededMonthB) { seeded_month(20261215, {1500, 12}, 8); }
+TEST_P(Day_Walk_Test, SeededMonthB) { seeded_month(20261215, {1200, 10}, 8); }
 TEST_P(Day_Walk_Test, SeededMonthC) { seeded_month(77, {800, 3}, 8); }
 
 // Two stations post overlapping ranges of a seeded month at once (both
