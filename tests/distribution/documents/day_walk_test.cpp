@@ -1,5 +1,7 @@
 // A day at the counter, on both engines, every figure read back with the
 // test's own SQL (ledger_oracle.h):
+//  - the counter: cash invoices saved with their own stock vouchers lower
+//    the store by exactly what they sold;
 //  - the orders: D's order of 2 of X holds them back from another
 //    distributor until the invoice made from it closes it; seeded orders
 //    reserving, refused for short stock, invoiced and closed, the
@@ -42,6 +44,7 @@
 #include "ledger_oracle.h"
 #include "seeded_documents.h"
 #include "session/trans_log.h"
+#include "distribution/invoices/save_road/save_road.h"
 #include "sales_order_fixture.h"
 #include "ship_post_fixture.h"
 
@@ -401,6 +404,73 @@ TEST_P(Order_Walk_Test, SeededOrders) {
             << orders.invoiced << " invoiced, " << orders.closed << " closed\n";
   EXPECT_GT(orders.refused, 0);
   EXPECT_GT(orders.invoiced + orders.closed, 0);
+}
+
+// The counter: cash invoices saved as the invoice screen saves them, each
+// with its own stock voucher for what leaves at the counter; the store
+// falls by exactly what they sold and their DLV_QTY is what their
+// vouchers issued.
+class Counter_Walk_Test : public testing_invoices::Invoice_Db_Test {
+ protected:
+  void SetUp() override {
+    Invoice_Db_Test::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    Register_Stock_Classes();
+    testing_distr::Register_Stock_Module();
+    Get_Session_Periods(kSession, "SA")->SetYear_Start("2024-01-01");
+    params_->Set_Param_Text("DS_USE_ITEM_CLASSIFY", "0");
+    params_->Set_Param_Text("DS_ACTIVATION_FOR_COMP", "0");
+  }
+  void TearDown() override {
+    Free_Session_Periods(kSession);
+    Invoice_Db_Test::TearDown();
+  }
+  Ledger_Oracle oracle() {
+    return Ledger_Oracle([this](const std::string& sql) { return result_rows(select(sql)); },
+                         [this](const std::string& table) { return physical(table); });
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Counter_Walk_Test, testing::Values(Engine::sqlite, Engine::mariadb),
+                         testing_distr::engine_name);
+
+TEST_P(Counter_Walk_Test, TheStoreFallsByWhatTheCounterHandedOver) {
+  save_road::Road_Size size;
+  size.distributors = 20;
+  size.items = 15;
+  size.history = 20;
+  size.history_lines = 3;
+  std::string error;
+  ASSERT_EQ(save_road::Seed_Road(*setup_, kSession, size, error), 0) << error;
+  const Ledger_Oracle o = oracle();
+  const std::map<std::string, std::string> before = o.On_Hand();
+
+  std::map<std::string, Decimal> sold;  // "store|item"
+  std::vector<std::string> numbers;
+  for (const save_road::Road_Invoice& invoice : save_road::Road_Invoices(size, 0, 5, 4)) {
+    save_road::Road_Saved saved;
+    ASSERT_EQ(save_road::Save_Road_Invoice(kSession, *params_, invoice, saved), 0);
+    numbers.push_back(saved.doc_id);
+    for (const save_road::Road_Line& line : invoice.lines) {
+      Decimal& total = sold[std::string(save_road::kRoad_Store) + "|" + line.item];
+      ASSERT_EQ(Dec_Add(total, line.qty, total), 0);
+    }
+  }
+  std::map<std::string, std::string> expected = before;
+  for (const auto& [key, qty] : sold) {
+    Decimal left = testing_ledger::Oracle_Dec(expected[key]);
+    ASSERT_EQ(Dec_Sub(left, qty, left), 0);
+    expected[key] = Dec2Text(left);
+  }
+  ASSERT_NE(expected, before);
+  EXPECT_EQ(o.On_Hand(), expected) << "the store falls only by what was handed over";
+  // The faults of the saved invoices (the seeded history has no vouchers
+  // of its own) and any store below 0.
+  for (const std::string& fault : o.Stock_Faults()) {
+    bool ours = fault.rfind("store below 0", 0) == 0;
+    for (const std::string& no : numbers) ours = ours || fault.find("|" + no + "|") != std::string::npos;
+    EXPECT_FALSE(ours) << fault;
+  }
 }
 
 }  // namespace
