@@ -374,6 +374,10 @@ TEST_P(Order_Walk_Test, AnOrderHoldsItsItemsBackUntilItsInvoiceClosesIt) {
   EXPECT_EQ(Get_Item_Available_Qty(kSession, "S1", "D2", "X"), testing_orders::dec("8")) << "another distributor";
   EXPECT_EQ(Get_Item_Available_Qty(kSession, "S1", "D1", "X"), testing_orders::dec("10")) << "his own order";
   EXPECT_EQ(faults_text(o.Reservation_Faults()), "");
+  // The oracle sees an order line its reservation does not hold.
+  run_setup("UPDATE " + physical("SA_SALES_ORDER_TRANS_TBL") + " SET QTY_REQ = 3 WHERE DOC_ID = 'SO1'");
+  EXPECT_EQ(faults_text(o.Reservation_Faults()), "S1|X: reserved 2, open orders 3\n");
+  run_setup("UPDATE " + physical("SA_SALES_ORDER_TRANS_TBL") + " SET QTY_REQ = 2 WHERE DOC_ID = 'SO1'");
 
   ASSERT_EQ(Start_Session_Trans(kSession), 0);
   ASSERT_EQ(Update_Sales_Order(kSession, "SO1", "S", "INV1", order_x.rsrv_id), 0);

@@ -194,14 +194,12 @@ std::vector<std::string> Ledger_Oracle::Reservation_Faults() const {
   for (const auto& row : rows_("SELECT H.STORE_ID, T.ITEM_ID, T.QTY_REQ FROM " + t("SA_SALES_ORDER_HEADER_TBL") + " H JOIN " +
                                t("SA_SALES_ORDER_TRANS_TBL") + " T ON T.DOC_ID = H.DOC_ID WHERE H.CLOSEDFLAG = '0'"))
     add(ordered[row[0] + "|" + row[1]], Oracle_Dec(row[2]), faults, row[1]);
+  std::set<std::string> keys;
   for (const auto* side : {&reserved, &ordered})
-    for (const auto& [key, qty] : *side) {
-      const Decimal r = reserved.count(key) != 0 ? reserved[key] : Decimal();
-      const Decimal o = ordered.count(key) != 0 ? ordered[key] : Decimal();
-      if (r != o && side == &reserved) faults.push_back(key + ": reserved " + Dec2Text(r) + ", open orders " + Dec2Text(o));
-      if (r != o && side == &ordered && reserved.count(key) == 0)
-        faults.push_back(key + ": reserved 0, open orders " + Dec2Text(o));
-    }
+    for (const auto& entry : *side) keys.insert(entry.first);
+  for (const std::string& key : keys)
+    if (reserved[key] != ordered[key])
+      faults.push_back(key + ": reserved " + Dec2Text(reserved[key]) + ", open orders " + Dec2Text(ordered[key]));
   for (const auto& row : rows_("SELECT DOC_ID, QUOT_ID FROM " + t("SA_SALES_ORDER_HEADER_TBL") +
                                " WHERE CLOSEDFLAG <> '0' AND QUOT_ID IS NOT NULL AND QUOT_ID <> ''"))
     faults.push_back("closed order " + row[0] + " names reservation " + row[1]);
