@@ -1,0 +1,408 @@
+#include "seeded_documents.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <tuple>
+#include <vector>
+
+#include "core/decimal.h"
+#include "core/field_list.h"
+#include "core/number.h"
+#include "core/session_info.h"
+#include "data/statements.h"
+#include "data/transactions.h"
+#include "distribution/documents/multi_issue.h"
+#include "distribution/documents/sales_order.h"
+#include "distribution/invoices/inv_save.h"
+#include "distribution/shipments/ship_trans.h"
+#include "ledger_oracle.h"
+
+namespace vdo::testing_ledger {
+
+namespace {
+
+std::string day(int d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "2024-03-%02d", d);
+  return text;
+}
+
+std::string cents(long long c) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%02lld", c / 100, c % 100);
+  return text;
+}
+
+int pick(std::mt19937& rng, int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); }
+
+// One move of one shipment: its day, its place in the shipment's road
+// (moves of a shipment go in this order), the step and the driver.
+struct Move {
+  int day = 1;
+  int phase = 0;
+  Ship_Step step = Ship_Step::deliver;
+  int driver = 0;
+  int shipment = 0;
+};
+
+std::string driver_id(int d) { return "R" + std::to_string(d + 1); }
+std::string shipment_id(int s) { return "S" + std::to_string(s + 1); }
+std::string account_of(int d) { return "2104|I" + driver_id(d); }
+
+}  // namespace
+
+std::pair<std::string, std::string> Seeded_Range(std::mt19937& rng) {
+  int from = 1 + pick(rng, 31), to = 1 + pick(rng, 31);
+  if (from > to) std::swap(from, to);
+  return {day(from), day(to)};
+}
+
+int Seed_Shipment_Month(const std::string& session_id, std::uint32_t seed, const Seed_Size& size, Seeded_Month& out,
+                        std::string& what) {
+  std::mt19937 rng(seed);
+  for (int d = 0; d < size.drivers; ++d) {
+    O_Flds rec;
+    rec.Add_Text_Fld("RECEIVER", driver_id(d));
+    rec.Add_Text_Fld("ANAME", "A-" + driver_id(d));
+    rec.Add_Text_Fld("LNAME", "L-" + driver_id(d));
+    rec.Add_Text_Fld("GL_AC_ID", "2104");
+    rec.Add_Text_Fld("GL_ID_ID", "I" + driver_id(d));
+    if (const int rc = Insert_Table_Rec(session_id, "SA", "DS_SHIPMENT_RECEIVER_TBL", rec); rc != 0) {
+      what = "driver " + driver_id(d);
+      return rc;
+    }
+  }
+  std::vector<long long> amount(size.shipments);
+  std::map<int, long long> owed;
+  std::vector<Move> moves;
+  for (int s = 0; s < size.shipments; ++s) {
+    // Amounts from 0.01 to 2,500.00, a few of them round.
+    amount[s] = pick(rng, 10) == 0 ? 100LL * (1 + pick(rng, 25)) : 1 + pick(rng, 250000);
+    O_Flds rec;
+    rec.Add_Text_Fld("DS_SHIPMENT", shipment_id(s));
+    rec.Add_Text_Fld("SHIPMENT_STATUS", "2");
+    rec.Add_Text_Fld("VOID", "0");
+    rec.Add_Text_Fld("HELD", "0");
+    rec.Add_Num_Fld("SHIPMENT_AMOUNT", Text2Num(cents(amount[s])));
+    rec.Add_Num_Fld("PAID_AMOUNT", 0);
+    if (const int rc = Insert_Table_Rec(session_id, "SA", "DS_SHIPMENT_TBL", rec); rc != 0) {
+      what = "shipment " + shipment_id(s);
+      return rc;
+    }
+    // Its road: delivered (9 in 10), perhaps brought back and delivered
+    // again, then collected, brought back or left with the driver.
+    if (pick(rng, 10) == 0) continue;
+    int d = 1 + pick(rng, 26), driver = pick(rng, size.drivers);
+    moves.push_back({d, 0, Ship_Step::deliver, driver, s});
+    owed[driver] += amount[s];
+    if (pick(rng, 4) == 0) {
+      d += pick(rng, 2);
+      moves.push_back({d, 1, Ship_Step::return_delivery, driver, s});
+      owed[driver] -= amount[s];
+      if (pick(rng, 2) == 0) continue;
+      d += pick(rng, 2);
+      driver = pick(rng, size.drivers);
+      moves.push_back({d, 2, Ship_Step::deliver, driver, s});
+      owed[driver] += amount[s];
+    }
+    const int end = pick(rng, 10);
+    if (end == 0) continue;  // still with the driver
+    d += pick(rng, 3);
+    const Ship_Step last = end == 1 ? Ship_Step::return_delivery : Ship_Step::collect;
+    moves.push_back({d, 3, last, driver, s});
+    owed[driver] -= amount[s];
+  }
+  // One document per day, road place, step and driver, its shipments in
+  // the order drawn; the documents go in the order of their days.
+  std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+    return std::tie(a.day, a.phase, a.step, a.driver) < std::tie(b.day, b.phase, b.step, b.driver);
+  });
+  for (std::size_t at = 0; at < moves.size();) {
+    const Move& first = moves[at];
+    Ship_Step_Doc doc;
+    doc.step = first.step;
+    doc.date = day(first.day);
+    doc.receiver = driver_id(first.driver);
+    std::size_t next = at;
+    for (; next < moves.size() && moves[next].day == first.day && moves[next].phase == first.phase &&
+           moves[next].step == first.step && moves[next].driver == first.driver;
+         ++next) {
+      const int s = moves[next].shipment;
+      doc.items.push_back({shipment_id(s), "", "", first.step == Ship_Step::collect ? cents(amount[s]) : ""});
+    }
+    Ship_Refusal refusal;
+    if (const int rc = write_shipment_step(session_id, doc, &refusal); rc != 0) {
+      what = std::string(Ship_Step_Of(doc.step).name) + " on " + doc.date + " by " + doc.receiver + " (shipment " +
+             refusal.shipment + ")";
+      return rc;
+    }
+    ++out.documents[Ship_Step_Of(doc.step).trans_type];
+    at = next;
+  }
+  for (const auto& [d, c] : owed) out.owed[account_of(d)] = Cents_Text(Decimal::From_Millionths(c * 10000));
+  return 0;
+}
+
+namespace {
+
+int insert(const std::string& session_id, const char* table, O_Flds& rec, std::string& what, const std::string& name) {
+  const int rc = Insert_Table_Rec(session_id, "SA", table, rec);
+  if (rc != 0) what = std::string(table) + " " + name;
+  return rc;
+}
+
+Decimal units(long long n) { return Decimal::From_Millionths(n * Decimal::kOne); }
+
+}  // namespace
+
+int Seed_Issue_Month(const std::string& session_id, std::uint32_t seed, const Stock_Size& size, Seeded_Stock& out,
+                     std::string& what, const std::function<void()>& after_each) {
+  std::mt19937 rng(seed);
+  std::map<std::string, long long> on_hand;
+  std::vector<std::string> items;
+  for (int i = 0; i < size.items; ++i) {
+    const std::string id = "I" + std::to_string(i + 1), vou = "IN" + std::to_string(i + 1);
+    items.push_back(id);
+    O_Flds item;
+    item.Add_Text_Fld("ITEM_ID", id);
+    item.Add_Text_Fld("ITEM_TYPE", "0");
+    item.Add_Num_Fld("ITEM_WEIGHT", 1 + pick(rng, 3));
+    item.Add_Text_Fld("ANAME", "a-" + id);
+    item.Add_Text_Fld("LNAME", "l-" + id);
+    if (const int rc = insert(session_id, "ST_ITEM_TBL", item, what, id); rc != 0) return rc;
+    // The opening receipt into S1.
+    on_hand[id] = 20 + pick(rng, 101);
+    O_Flds head;
+    head.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+    head.Add_Text_Fld("VOU_ID", vou);
+    head.Add_Text_Fld("STORE_ID", "S1");
+    head.Add_Date_Fld("VOU_DATE", "2024-03-01");
+    if (const int rc = insert(session_id, "ST_TRANS_HEADERS_TBL", head, what, vou); rc != 0) return rc;
+    O_Flds line;
+    line.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+    line.Add_Text_Fld("VOU_ID", vou);
+    line.Add_Text_Fld("COUNTER", "0001");
+    line.Add_Text_Fld("ITEM_ID", id);
+    line.Add_Text_Fld("STORE_ID", "S1");
+    line.Add_Num_Fld("QTY", static_cast<long double>(on_hand[id]));
+    line.Add_Num_Fld("VOU_SIGN", 1);
+    line.Add_Num_Fld("RATIO", 0);
+    if (const int rc = insert(session_id, "ST_TRANS_DETAILS_TBL", line, what, vou); rc != 0) return rc;
+  }
+  for (int n = 0; n < size.invoices; ++n) {
+    const std::string id = "INV" + std::to_string(n + 1);
+    O_Flds inv;
+    inv.Add_Text_Fld("FLAG_TYPE", "CR");
+    inv.Add_Text_Fld("DOC_ID", id);
+    inv.Add_Text_Fld("DS_SHIPMENT", "SH1");
+    inv.Add_Num_Fld("VOU_SIGN", 1);
+    inv.Add_Text_Fld("VOID", "0");
+    inv.Add_Text_Fld("VOID_PAY", "0");
+    inv.Add_Date_Fld("DOC_DATE", day(1 + pick(rng, 20)));
+    inv.Add_Text_Fld("DISTR_ID", "D" + std::to_string(1 + pick(rng, size.distributors)));
+    if (const int rc = insert(session_id, "AR_INV_TBL", inv, what, id); rc != 0) return rc;
+    std::vector<std::string> chosen = items;
+    std::shuffle(chosen.begin(), chosen.end(), rng);
+    chosen.resize(1 + pick(rng, std::min(size.lines, size.items)));
+    for (const std::string& item : chosen) {
+      O_Flds line;
+      line.Add_Text_Fld("DOC_TYPE", "CR");
+      line.Add_Text_Fld("DOC_ID", id);
+      line.Add_Text_Fld("ITEM_ID", item);
+      line.Add_Num_Fld("QTY", 1 + pick(rng, 12));
+      line.Add_Num_Fld("ST_QTY", 0);
+      line.Add_Num_Fld("PACK_UNITS", 1);
+      line.Add_Text_Fld("GIFT_TYPE", "0");
+      if (const int rc = insert(session_id, "SA_INVOICES_ITEMS_TBL", line, what, id + "/" + item); rc != 0) return rc;
+    }
+  }
+  const auto open_lines = [&](const std::string& distr, std::vector<Open_Issue_Line>& lines) {
+    lines.clear();
+    int rc = Load_Open_Items(session_id, kDS_Multi_Issue_Screen, distr, "", "CR", "BAG", lines);
+    if (rc == 0) rc = Remove_Short_Items(session_id, distr, "S1", false, lines);
+    return rc;
+  };
+  for (int k = 0; k < size.issues; ++k) {
+    const std::string distr = "D" + std::to_string(1 + pick(rng, size.distributors));
+    std::vector<Open_Issue_Line> lines;
+    if (const int rc = open_lines(distr, lines); rc != 0) {
+      what = "open lines of " + distr;
+      return rc;
+    }
+    Multi_Issue_Doc doc;
+    doc.inv_type = "CR";
+    doc.distr_id = distr;
+    doc.store_id = "S1";
+    doc.vou_date = day(21 + pick(rng, 8));
+    doc.ds_shipment = "SH1";
+    for (const Open_Issue_Line& l : lines) {
+      if (pick(rng, 3) == 0) continue;  // left open this time
+      const long long rest = l.rest.Millionths() / Decimal::kOne;
+      const long long qty = pick(rng, 2) == 0 ? rest : 1 + pick(rng, static_cast<int>(rest));
+      if (std::find(doc.invoices.begin(), doc.invoices.end(), l.doc_id) == doc.invoices.end())
+        doc.invoices.push_back(l.doc_id);
+      doc.rows.push_back(Multi_Issue_Row{l.doc_id, l.item_id, l.gift_type, units(qty), Decimal(), l.item_weight,
+                                         l.item_bp, ""});
+    }
+    if (doc.rows.empty()) continue;
+    std::string short_item;
+    int rc = Start_Session_Trans(session_id);
+    std::vector<Open_Issue_Line> fresh;
+    if (rc == 0) rc = open_lines(distr, fresh);
+    if (rc == 0) rc = Check_Rest_Qty(fresh, doc.rows, "BAG");
+    if (rc == 0) rc = Check_Issued_Qty(session_id, doc, "BAG", short_item);
+    const std::string number = "M" + std::to_string(seed % 1000) + "_" + std::to_string(k + 1);
+    if (rc == 0)
+      rc = Write_Multi_Issue(
+          session_id, doc,
+          [&](std::string& no) {
+            no = number;
+            return 0;
+          },
+          "BAG", short_item);
+    if (rc == 0) rc = Refresh_Invoices_Dlv_Qty(session_id, doc.inv_type, doc.invoices);
+    if (rc != 0) Set_Session_Error_No(session_id, rc);
+    const int ended = End_Session_Trans(session_id);
+    Set_Session_Error_No(session_id, 0);
+    if (rc == 0) rc = ended;
+    if (rc != 0) {
+      what = "issue " + number + " of " + distr + (short_item.empty() ? "" : " short of " + short_item);
+      return rc;
+    }
+    for (const Multi_Issue_Row& r : doc.rows) on_hand[r.item_id] -= r.qty.Millionths() / Decimal::kOne;
+    ++out.documents;
+    if (after_each) after_each();
+  }
+  for (const auto& [item, qty] : on_hand) out.on_hand[item] = Dec2Text(units(qty));
+  return 0;
+}
+
+namespace {
+
+// `step` in a session transaction of its own, which its failure rolls back.
+int in_transaction(const std::string& session_id, const std::function<int()>& step) {
+  int rc = Start_Session_Trans(session_id);
+  if (rc == 0) rc = step();
+  if (rc != 0) Set_Session_Error_No(session_id, rc);
+  const int ended = End_Session_Trans(session_id);
+  Set_Session_Error_No(session_id, 0);
+  return rc != 0 ? rc : ended;
+}
+
+}  // namespace
+
+int Seed_Orders(const std::string& session_id, std::uint32_t seed, const Order_Size& size, Seeded_Orders& out,
+                std::string& what, const std::function<void()>& after_each) {
+  std::mt19937 rng(seed);
+  const std::vector<std::string> stores = {"S1", "S2"};
+  std::map<std::string, long long> received;  // "store|item"
+  for (int i = 0; i < size.items; ++i) {
+    const std::string id = "A" + std::to_string(i + 1);
+    O_Flds item;
+    item.Add_Text_Fld("ITEM_ID", id);
+    item.Add_Text_Fld("ITEM_TYPE", "0");
+    item.Add_Text_Fld("ANAME", "a-" + id);
+    item.Add_Text_Fld("LNAME", "l-" + id);
+    if (const int rc = insert(session_id, "ST_ITEM_TBL", item, what, id); rc != 0) return rc;
+    for (const std::string& store : stores) {
+      const long long qty = 5 + pick(rng, 26);
+      received[store + "|" + id] = qty;
+      O_Flds line;
+      line.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+      line.Add_Text_Fld("VOU_ID", "R" + store + id);
+      line.Add_Text_Fld("COUNTER", "0001");
+      line.Add_Text_Fld("ITEM_ID", id);
+      line.Add_Text_Fld("STORE_ID", store);
+      line.Add_Num_Fld("QTY", static_cast<long double>(qty));
+      line.Add_Num_Fld("VOU_SIGN", 1);
+      if (const int rc = insert(session_id, "ST_TRANS_DETAILS_TBL", line, what, id); rc != 0) return rc;
+    }
+  }
+  struct Open_Order {
+    std::string doc_id, rsrv_id, store, distr;
+    std::map<std::string, long long> qty;  // item -> quantity
+  };
+  std::vector<Open_Order> open;
+  // What other distributors' open orders reserve of the item in the store.
+  const auto others = [&](const std::string& store, const std::string& item, const std::string& distr) {
+    long long sum = 0;
+    for (const Open_Order& o : open)
+      if (o.store == store && o.distr != distr && o.qty.count(item) != 0) sum += o.qty.at(item);
+    return sum;
+  };
+  for (int k = 0; k < size.orders; ++k) {
+    const int action = pick(rng, 5);
+    if (action == 0 && !open.empty()) {
+      // An open order closed: by its invoice or by hand.
+      const std::size_t at = static_cast<std::size_t>(pick(rng, static_cast<int>(open.size())));
+      const Open_Order o = open[at];
+      const bool by_invoice = pick(rng, 2) == 0;
+      const int rc = by_invoice ? in_transaction(session_id,
+                                                 [&] {
+                                                   return Update_Sales_Order(session_id, o.doc_id, "S",
+                                                                             "INV" + o.doc_id, o.rsrv_id);
+                                                 })
+                                : Close_Order_Reservation(session_id, o.doc_id, o.rsrv_id);
+      if (rc != 0) {
+        what = std::string(by_invoice ? "invoice of " : "closing ") + o.doc_id;
+        return rc;
+      }
+      ++(by_invoice ? out.invoiced : out.closed);
+      open.erase(open.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+      Open_Order o;
+      o.doc_id = "O" + std::to_string(k + 1);
+      o.store = stores[static_cast<std::size_t>(pick(rng, 2))];
+      o.distr = "D" + std::to_string(1 + pick(rng, size.distributors));
+      const int lines = 1 + pick(rng, 3);
+      for (int l = 0; l < lines; ++l) o.qty["A" + std::to_string(1 + pick(rng, size.items))] += 1 + pick(rng, 8);
+      Sales_Order_Reservation r;
+      r.doc_date = "2024-03-15";
+      r.store_id = o.store;
+      r.distr_id = o.distr;
+      r.so_inv_type = "CA";
+      bool short_of_stock = false;
+      for (const auto& [item, qty] : o.qty) {
+        r.lines.push_back({item, units(qty), "0"});
+        const long long free = std::max(0LL, received[o.store + "|" + item] - others(o.store, item, o.distr));
+        short_of_stock = short_of_stock || qty > free;
+      }
+      std::string short_item;
+      const int rc = in_transaction(session_id, [&] { return Rebuild_Reservation(session_id, "S", r, short_item); });
+      if (rc != (short_of_stock ? 1001 : 0)) {
+        what = "order " + o.doc_id + " of " + o.distr + " in " + o.store + ": " + std::to_string(rc) +
+               (short_of_stock ? ", 1001 expected" : ", 0 expected");
+        return rc != 0 ? rc : -1;
+      }
+      if (rc != 0) {
+        ++out.refused;
+      } else {
+        o.rsrv_id = r.rsrv_id;
+        O_Flds head;
+        head.Add_Text_Fld("DOC_ID", o.doc_id);
+        head.Add_Date_Fld("DOC_DATE", "2024-03-15");
+        head.Add_Text_Fld("DISTR_ID", o.distr);
+        head.Add_Text_Fld("SL_LOC_ID", "L1");
+        head.Add_Text_Fld("STORE_ID", o.store);
+        head.Add_Text_Fld("CLOSEDFLAG", "0");
+        head.Add_Text_Fld("QUOT_ID", o.rsrv_id);
+        if (const int w = insert(session_id, kSA_Order_Header_Tbl, head, what, o.doc_id); w != 0) return w;
+        int counter = 0;
+        for (const auto& [item, qty] : o.qty) {
+          O_Flds line;
+          line.Add_Text_Fld("DOC_ID", o.doc_id);
+          line.Add_Text_Fld("COUNTER", std::to_string(++counter));
+          line.Add_Text_Fld("ITEM_ID", item);
+          line.Add_Num_Fld("QTY_REQ", static_cast<long double>(qty));
+          if (const int w = insert(session_id, kSA_Order_Trans_Tbl, line, what, o.doc_id); w != 0) return w;
+        }
+        open.push_back(o);
+        ++out.reserved;
+      }
+    }
+    if (after_each) after_each();
+  }
+  return 0;
+}
+
+}  // namespace vdo::testing_ledger

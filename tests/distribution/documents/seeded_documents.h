@@ -1,0 +1,91 @@
+// A month of shipment documents made from a seed, written only through the
+// series' routines: drivers and shipments through the record inserts of
+// the data layer (every value bound), every move through
+// `write_shipment_step` (the document, its rows and the shipments' status
+// in one transaction). Shipments ready for delivery are delivered to one
+// of the drivers, some brought back, some of those delivered again (to any
+// driver), and the rest collected in full or left out with the driver;
+// documents group the shipments of one driver, day and step. The generator
+// keeps its own account of what each driver owes once everything is
+// posted, and `Seeded_Range` draws the posting runs' overlapping ranges.
+// A failing case is replayed from its seed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+
+namespace vdo::testing_ledger {
+
+struct Seed_Size {
+  int shipments = 200;
+  int drivers = 5;
+};
+
+struct Seeded_Month {
+  // Per driver "account|number": delivered − returned − collected, cents
+  // text, from the generator's own amounts.
+  std::map<std::string, std::string> owed;
+  // Documents written per kind (TRANS_TYPE).
+  std::map<std::string, int> documents;
+};
+
+// 0, or the failing call's status with `what` naming it.
+int Seed_Shipment_Month(const std::string& session_id, std::uint32_t seed, const Seed_Size& size, Seeded_Month& out,
+                        std::string& what);
+
+// A month of credit invoices issued from store S1 by multi-invoice issues:
+// items with opening receipts, invoices of distinct items for a few
+// distributors (the invoice rows through the data layer's bound inserts),
+// then issues of a random distributor's open lines, each line for part or
+// all of what it still owes, through the library's save steps (rest check,
+// issued check, vouchers, DLV_QTY) in one session transaction. Items the
+// store cannot give in full are left out as the fill leaves them out.
+// `after_each` runs after every committed document.
+struct Stock_Size {
+  int items = 12;
+  int distributors = 5;
+  int invoices = 40;
+  int lines = 4;  // at most, per invoice
+  int issues = 60;
+};
+
+struct Seeded_Stock {
+  // Item -> opening quantity less what the generator issued.
+  std::map<std::string, std::string> on_hand;
+  int documents = 0;  // issue documents saved
+};
+
+int Seed_Issue_Month(const std::string& session_id, std::uint32_t seed, const Stock_Size& size, Seeded_Stock& out,
+                     std::string& what, const std::function<void()>& after_each = {});
+
+// Sales orders of a few distributors in stores S1 and S2 reserving their
+// items (`Rebuild_Reservation` in a session transaction), the order rows
+// written through the data layer's bound inserts when the reservation
+// took; some orders then closed by their invoice (`Update_Sales_Order`) or
+// by hand (`Close_Order_Reservation`). The generator keeps its own account
+// of what stays reserved and refuses: an order whose quantity of an item
+// exceeds the store's receipts less what other distributors' open orders
+// reserve there must be refused with 1001 and leave nothing; any other
+// answer is a failure (named in `what`). `after_each` runs after every
+// step.
+struct Order_Size {
+  int items = 6;
+  int distributors = 5;
+  int orders = 60;
+};
+
+struct Seeded_Orders {
+  int reserved = 0, refused = 0, invoiced = 0, closed = 0;
+};
+
+int Seed_Orders(const std::string& session_id, std::uint32_t seed, const Order_Size& size, Seeded_Orders& out,
+                std::string& what, const std::function<void()>& after_each = {});
+
+// A range of days of March 2024 ("YYYY-MM-DD" from, to), from ≤ to.
+std::pair<std::string, std::string> Seeded_Range(std::mt19937& rng);
+
+}  // namespace vdo::testing_ledger
