@@ -323,6 +323,10 @@ int Save_Company(O_Company& company) {
   master.Add_Text_Fld("CURR_ANAME", Main_Data().Curr_AName);
   master.Add_Text_Fld("CURR_LNAME", Main_Data().Curr_LName);
   master.Add_Num_Fld("LANG_MODE", static_cast<int>(company.OLanguage().Mode()));
+  // The calendar is read from the master row: without it there a company
+  // saved Gregorian (a new company's calendar) would load back Hijri, and
+  // every date typed or moved would be counted in the wrong calendar.
+  master.Add_Num_Fld("DATE_TYPE", static_cast<int>(company.Date_Type()));
   std::unique_ptr<O_Flds> master_key = master_row_key(company);
   return Save_Table_Rec(session_id, company.Module_Id(), kMaster_Comp_Tbl, master_key.get(), master);
 }

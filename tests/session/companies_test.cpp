@@ -215,6 +215,21 @@ TEST_P(Companies_Db_Test, SavedCompanyLoadsBackAndIsListedWithItsNames) {
   EXPECT_EQ(Load_Module_Companies(kSession, "A.COMP_ID = \"" + comp() + "Z\"", table), kErr_Company_Not_Exist);
 }
 
+// The company's calendar is the global calendar of every date typed and
+// moved: a company saved with one loads back with the same.
+TEST_P(Companies_Db_Test, TheCalendarIsSavedWithTheCompany) {
+  for (const T_Date_Type type : {HEJRY, GREGORIAN}) {
+    O_Company company(kSession, comp());
+    company.SetModule_Id("MD");
+    company.SetDate_Type(type);
+    ASSERT_EQ(Save_Company(company), 0);
+    O_Company back(kSession, comp());
+    back.SetModule_Id("MD");
+    ASSERT_EQ(Load_Company(back), 0);
+    EXPECT_EQ(back.Date_Type(), type) << "saved and loaded back";
+  }
+}
+
 TEST_P(Companies_Db_Test, CloseDatesAndOpenPeriods) {
   master_row(comp(), "C");
   module_row("MC", "2024-03-31");
