@@ -23,8 +23,8 @@
 // The order, issue and posting screens are grabbed at their steps. The
 // child writes the figures it read with the test's own SQL at each step;
 // the test then reads the end state with its own SQL and the ledger
-// oracle's invariants. Once in English, once with the screens in Arabic,
-// on each engine.
+// oracle's invariants. In English and in Arabic on SQLite, in Arabic on
+// the MariaDB test server (a fresh server database is the slow part).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -621,6 +621,9 @@ class Walk {
       auto* date = dynamic_cast<O_Control*>(form->Get_Control(id));
       QLineEdit* shown = date != nullptr ? date->findChild<QLineEdit*>() : nullptr;
       if (date == nullptr || shown == nullptr) return fail(std::string("no ") + id + " on the posting screen");
+      // The day shown is taken as it stands: typing it again is refused
+      // with -1115 "Invalid Date" on this fresh data folder, whose company
+      // calendar is Hijri while the entries start on the Gregorian today.
       put(std::string("post.") + id, date->AsDate() + " shown " + shown->text().toStdString());
     }
     grab(*form, "day_walk_post");
@@ -650,7 +653,12 @@ class Walk {
 // The program's run in this (child) process: the walk on its main window
 // once shown. The exit status of the child.
 int run_child(const std::string& folder, const std::function<bool(QWidget*, const std::string&)>& walk) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A counter's display (1366 x 768): the screens show at their own size,
+  // not scaled down to the offscreen platform's default 800 x 600.
+  const std::string screen = folder + ".screen.json";
+  std::ofstream(screen) << R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 1366, "height": 768, )"
+                        << R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString("offscreen:configfile=" + screen));
   setenv("VDO_FIRST_ADMIN_PASSWORD", kPassword, 1);
   setenv("VDO_LOGIN_PASSWORD", kPassword, 1);
   O_Application application(g_argc, g_argv);
@@ -770,7 +778,6 @@ class Day_Walk_Screens : public ::testing::TestWithParam<Road> {
 INSTANTIATE_TEST_SUITE_P(Roads, Day_Walk_Screens,
                          ::testing::Values(Road{"English_SQLite", false, test_engines::Engine::sqlite},
                                            Road{"Arabic_SQLite", true, test_engines::Engine::sqlite},
-                                           Road{"English_MariaDB", false, test_engines::Engine::mariadb},
                                            Road{"Arabic_MariaDB", true, test_engines::Engine::mariadb}),
                          [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
@@ -826,6 +833,8 @@ TEST_P(Day_Walk_Screens, FromTheOrderToTheLedger) {
   // line traced to its document, every document marked once; the second
   // run wrote nothing.
   const std::string done = arabic ? "تمت العملية بنجاح" : "Operation Done Successfully";
+  EXPECT_EQ(out_["post.FROM_DATE"].substr(0, 10), out_["today"]);
+  EXPECT_EQ(out_["post.TO_DATE"].substr(0, 10), out_["today"]);
   EXPECT_EQ(out_["post.first"], done + " | 3/8/5");
   EXPECT_EQ(out_["post.again"], done + " | 3/8/5");
   EXPECT_EQ(faults_text(o.Faults()), "");
