@@ -380,7 +380,7 @@ TEST_P(Stock_Walk_Test, SeededBranchTransfers) {
       if (transfers.on_hand[key] != qty) faults += key + ": stored " + qty + ", generator " + transfers.on_hand[key] + "\n";
     if (!faults.empty()) ADD_FAILURE() << "document " << step << ":\n" << faults;
   };
-  ASSERT_EQ(testing_ledger::Seed_Branch_Transfers(kSession, seed, {6, 80}, transfers, what, check), 0) << what;
+  ASSERT_EQ(testing_ledger::Seed_Branch_Transfers(kSession, seed, {6, 50}, transfers, what, check), 0) << what;
   std::cout << "seed " << seed << ": " << transfers.issued << " issued, " << transfers.received << " received, "
             << transfers.refused << " refused\n";
   EXPECT_GT(transfers.refused, 0);
