@@ -390,6 +390,15 @@ TEST_P(Stock_Walk_Test, SeededBranchTransfers) {
   for (const auto& [item, opening] : transfers.opening)
     EXPECT_EQ(Dec2Text(testing_ledger::Oracle_Dec(totals.count(item) != 0 ? totals.at(item) : "")), opening) << item;
   for (const auto& [item, qty] : transfers.in_transit) EXPECT_EQ(qty, "0") << item;
+
+  // The oracle sees receipts that took in more than their issues gave.
+  run_setup("UPDATE " + physical("ST_TRANS_DETAILS_TBL") +
+            " SET QTY = QTY + 1 WHERE TRANS_TYPE = 'ST_RC_STI_I' AND VOU_ID LIKE 'RB%'");
+  const std::map<std::string, std::string> changed = o.Item_Totals();
+  int moved = 0;
+  for (const auto& [item, opening] : transfers.opening)
+    moved += Dec2Text(testing_ledger::Oracle_Dec(changed.count(item) != 0 ? changed.at(item) : "")) != opening;
+  EXPECT_GT(moved, 0);
 }
 
 // The counter's orders: the walk's order and its invoice, then seeded
