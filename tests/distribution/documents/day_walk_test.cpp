@@ -8,6 +8,8 @@
 //    reservations against the open orders after every step;
 //  - the issues: seeded credit invoices issued from the store by
 //    multi-invoice issues, the store and DLV_QTY after every document;
+//  - the branches: seeded issues for the other branch and their receipts,
+//    the stores and the all-stores totals after every document;
 //  - the shipments: the day's shipments delivered by two drivers, one
 //    brought back, the others collected (every move through
 //    `write_shipment_step`), the day posted, the vouchers, lines, marks and
@@ -15,6 +17,8 @@
 //    months of documents (seeded_documents.h) posted by runs over
 //    overlapping ranges, some removing and posting again; two stations
 //    posting overlapping ranges at once.
+// The same day through the program's own screens and menu is
+// day_walk_screens/day_walk_screens_test.cpp.
 // The seed is printed with every failure; VDO_LEDGER_SEED replays one.
 #include <gtest/gtest.h>
 
@@ -347,6 +351,55 @@ INSTANTIATE_TEST_SUITE_P(Engines, Stock_Walk_Test, testing::Values(Engine::sqlit
 
 TEST_P(Stock_Walk_Test, SeededIssuesA) { seeded_issues(5, {20, 8, 150, 5, 200}); }
 TEST_P(Stock_Walk_Test, SeededIssuesB) { seeded_issues(31337, {6, 3, 30, 3, 60}); }
+
+// Goods moved between two branches' stores: seeded issues for the other
+// branch, some refused for stock, their receipts booked at once or later;
+// after every document no store is below 0, each store holds what the
+// generator's own account says, and every item's all-stores total plus
+// what is in transit is its opening quantity.
+TEST_P(Stock_Walk_Test, SeededBranchTransfers) {
+  std::uint32_t seed = 8080;
+  if (const char* replay = std::getenv("VDO_LEDGER_SEED")) seed = static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10));
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (VDO_LEDGER_SEED=" + std::to_string(seed) + " replays it)");
+  const Ledger_Oracle o = oracle();
+  testing_ledger::Seeded_Transfers transfers;
+  std::string what;
+  int step = 0;
+  const auto check = [&] {
+    ++step;
+    std::string faults = faults_text(o.Stock_Faults());
+    const std::map<std::string, std::string> totals = o.Item_Totals();
+    for (const auto& [item, opening] : transfers.opening) {
+      Decimal held = testing_ledger::Oracle_Dec(totals.count(item) != 0 ? totals.at(item) : "");
+      Dec_Add(held, testing_ledger::Oracle_Dec(transfers.in_transit[item]), held);
+      if (held != testing_ledger::Oracle_Dec(opening))
+        faults += item + ": stores " + (totals.count(item) != 0 ? totals.at(item) : "0") + " + in transit " +
+                  transfers.in_transit[item] + " <> opening " + opening + "\n";
+    }
+    for (const auto& [key, qty] : o.On_Hand())
+      if (transfers.on_hand[key] != qty) faults += key + ": stored " + qty + ", generator " + transfers.on_hand[key] + "\n";
+    if (!faults.empty()) ADD_FAILURE() << "document " << step << ":\n" << faults;
+  };
+  ASSERT_EQ(testing_ledger::Seed_Branch_Transfers(kSession, seed, {6, 50}, transfers, what, check), 0) << what;
+  std::cout << "seed " << seed << ": " << transfers.issued << " issued, " << transfers.received << " received, "
+            << transfers.refused << " refused\n";
+  EXPECT_GT(transfers.refused, 0);
+  EXPECT_EQ(transfers.received, transfers.issued);
+  // Every receipt booked: the all-stores totals are the opening ones.
+  const std::map<std::string, std::string> totals = o.Item_Totals();
+  for (const auto& [item, opening] : transfers.opening)
+    EXPECT_EQ(Dec2Text(testing_ledger::Oracle_Dec(totals.count(item) != 0 ? totals.at(item) : "")), opening) << item;
+  for (const auto& [item, qty] : transfers.in_transit) EXPECT_EQ(qty, "0") << item;
+
+  // The oracle sees receipts that took in more than their issues gave.
+  run_setup("UPDATE " + physical("ST_TRANS_DETAILS_TBL") +
+            " SET QTY = QTY + 1 WHERE TRANS_TYPE = 'ST_RC_STI_I' AND VOU_ID LIKE 'RB%'");
+  const std::map<std::string, std::string> changed = o.Item_Totals();
+  int moved = 0;
+  for (const auto& [item, opening] : transfers.opening)
+    moved += Dec2Text(testing_ledger::Oracle_Dec(changed.count(item) != 0 ? changed.at(item) : "")) != opening;
+  EXPECT_GT(moved, 0);
+}
 
 // The counter's orders: the walk's order and its invoice, then seeded
 // orders reserving, refused, invoiced and closed, the reservations checked

@@ -158,6 +158,20 @@ std::map<std::string, std::string> Ledger_Oracle::On_Hand() const {
   return out;
 }
 
+std::map<std::string, std::string> Ledger_Oracle::Item_Totals() const {
+  std::map<std::string, Decimal> sums;
+  std::vector<std::string> faults;
+  for (const auto& row : rows_("SELECT ITEM_ID, QTY, VOU_SIGN FROM " + t("ST_TRANS_DETAILS_TBL"))) {
+    Decimal& total = sums[row[0]];
+    const Decimal qty = Oracle_Dec(row[1]), sign = Oracle_Dec(row[2]);
+    if (sign.Sign() > 0) add(total, qty, faults, row[0]);
+    if (sign.Sign() < 0) add(total, -qty, faults, row[0]);
+  }
+  std::map<std::string, std::string> out;
+  for (const auto& [item, total] : sums) out[item] = Dec2Text(total);
+  return out;
+}
+
 std::vector<std::string> Ledger_Oracle::Stock_Faults() const {
   std::vector<std::string> faults;
   for (const auto& [key, qty] : On_Hand())

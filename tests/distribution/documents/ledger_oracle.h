@@ -59,6 +59,9 @@ class Ledger_Oracle {
   // Stock: per "store|item" Σ QTY × VOU_SIGN of the stock lines (a
   // reservation's sign 0 moves nothing), as decimal text.
   std::map<std::string, std::string> On_Hand() const;
+  // Per item: Σ QTY × VOU_SIGN over every store (what a branch issue
+  // and its receipt move between stores leaves it unchanged).
+  std::map<std::string, std::string> Item_Totals() const;
   // A store below 0; an invoice line whose DLV_QTY is not what the sales
   // issue vouchers issued for it (by invoice and item), or issued above
   // what was sold.

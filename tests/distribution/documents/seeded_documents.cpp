@@ -11,6 +11,7 @@
 #include "core/session_info.h"
 #include "data/statements.h"
 #include "data/transactions.h"
+#include "distribution/documents/branch_stock.h"
 #include "distribution/documents/multi_issue.h"
 #include "distribution/documents/sales_order.h"
 #include "distribution/invoices/inv_save.h"
@@ -402,6 +403,156 @@ int Seed_Orders(const std::string& session_id, std::uint32_t seed, const Order_S
     }
     if (after_each) after_each();
   }
+  return 0;
+}
+
+namespace {
+
+// A stock voucher of the type into the store: its header and one line per
+// (item, quantity), through the data layer's bound inserts.
+int write_voucher(const std::string& session_id, const char* type, const std::string& vou_id, const std::string& store,
+                  int sign, const std::vector<std::pair<std::string, long long>>& lines, std::string& what) {
+  O_Flds head;
+  head.Add_Text_Fld("TRANS_TYPE", type);
+  head.Add_Text_Fld("VOU_ID", vou_id);
+  head.Add_Text_Fld("STORE_ID", store);
+  head.Add_Date_Fld("VOU_DATE", "2024-03-15");
+  if (const int rc = insert(session_id, "ST_TRANS_HEADERS_TBL", head, what, vou_id); rc != 0) return rc;
+  int counter = 0;
+  for (const auto& [item, qty] : lines) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d", ++counter);
+    O_Flds line;
+    line.Add_Text_Fld("TRANS_TYPE", type);
+    line.Add_Text_Fld("VOU_ID", vou_id);
+    line.Add_Text_Fld("COUNTER", number);
+    line.Add_Text_Fld("ITEM_ID", item);
+    line.Add_Text_Fld("STORE_ID", store);
+    line.Add_Num_Fld("QTY", static_cast<long double>(qty));
+    line.Add_Num_Fld("VOU_SIGN", sign);
+    if (const int rc = insert(session_id, "ST_TRANS_DETAILS_TBL", line, what, vou_id + "/" + item); rc != 0) return rc;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Seed_Branch_Transfers(const std::string& session_id, std::uint32_t seed, const Transfer_Size& size,
+                          Seeded_Transfers& out, std::string& what, const std::function<void()>& after_each) {
+  std::mt19937 rng(seed);
+  const std::vector<std::string> stores = {"S1", "S2"};
+  std::map<std::string, long long> on_hand, in_transit, opening;
+  const auto publish = [&] {
+    out.on_hand.clear();
+    out.in_transit.clear();
+    for (const auto& [key, qty] : on_hand) out.on_hand[key] = Dec2Text(units(qty));
+    for (const auto& [item, qty] : in_transit) out.in_transit[item] = Dec2Text(units(qty));
+    for (const auto& [item, qty] : opening) out.opening[item] = Dec2Text(units(qty));
+  };
+  std::vector<std::string> items;
+  for (int i = 0; i < size.items; ++i) {
+    const std::string id = "T" + std::to_string(i + 1);
+    items.push_back(id);
+    O_Flds item;
+    item.Add_Text_Fld("ITEM_ID", id);
+    item.Add_Text_Fld("ITEM_TYPE", "0");
+    item.Add_Text_Fld("ANAME", "a-" + id);
+    item.Add_Text_Fld("LNAME", "l-" + id);
+    if (const int rc = insert(session_id, "ST_ITEM_TBL", item, what, id); rc != 0) return rc;
+    for (const std::string& store : stores) {
+      const long long qty = pick(rng, 8) == 0 ? 0 : 1 + pick(rng, 30);
+      on_hand[store + "|" + id] = qty;
+      opening[id] += qty;
+      in_transit[id] += 0;
+      if (qty == 0) continue;
+      if (const int rc = write_voucher(session_id, "ST_RC_STI_I", "O" + store + id, store, 1, {{id, qty}}, what); rc != 0)
+        return rc;
+    }
+  }
+  struct Pending {
+    std::string vou_id, to;
+    std::vector<std::pair<std::string, long long>> lines;
+  };
+  std::vector<Pending> pending;
+  const auto receive = [&](std::size_t at) {
+    const Pending p = pending[at];
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(at));
+    const int rc = in_transaction(session_id, [&] {
+      return write_voucher(session_id, kST_Branch_Receipt_Type, "R" + p.vou_id, p.to, 1, p.lines, what);
+    });
+    if (rc != 0) {
+      what = "receipt of " + p.vou_id + " in " + p.to + ": " + what;
+      return rc;
+    }
+    for (const auto& [item, qty] : p.lines) {
+      on_hand[p.to + "|" + item] += qty;
+      in_transit[item] -= qty;
+    }
+    ++out.received;
+    publish();
+    if (after_each) after_each();
+    return 0;
+  };
+  for (int k = 0; k < size.transfers; ++k) {
+    // A waiting receipt comes in now and then.
+    if (!pending.empty() && pick(rng, 3) == 0) {
+      if (const int rc = receive(static_cast<std::size_t>(pick(rng, static_cast<int>(pending.size())))); rc != 0)
+        return rc;
+      continue;
+    }
+    const int from = pick(rng, 2);
+    Pending p;
+    p.vou_id = "B" + std::to_string(seed % 1000) + "_" + std::to_string(k + 1);
+    p.to = stores[static_cast<std::size_t>(1 - from)];
+    const std::string& store = stores[static_cast<std::size_t>(from)];
+    std::vector<std::string> chosen = items;
+    std::shuffle(chosen.begin(), chosen.end(), rng);
+    chosen.resize(static_cast<std::size_t>(1 + pick(rng, std::min(3, size.items))));
+    bool short_of_stock = false;
+    TStringList ids;
+    for (const std::string& item : chosen) {
+      // Mostly what the store holds; one line in eight asks a little more.
+      const long long held = on_hand[store + "|" + item];
+      const long long qty = pick(rng, 8) == 0 ? held + 1 + pick(rng, 3) : 1 + pick(rng, static_cast<int>(std::max(1LL, held)));
+      short_of_stock = short_of_stock || qty > held;
+      p.lines.push_back({item, qty});
+      ids.push_back(item);
+    }
+    std::string short_item;
+    const int rc = in_transaction(session_id, [&] {
+      int r = Lock_Stock_Items(session_id, ids);
+      if (r == 0) r = write_voucher(session_id, kST_Branch_Issue_Type, p.vou_id, store, -1, p.lines, what);
+      if (r == 0) r = Check_Voucher_Stock(session_id, store, ids, short_item);
+      return r;
+    });
+    if (rc != (short_of_stock ? 1001 : 0)) {
+      what = "branch issue " + p.vou_id + " from " + store + ": " + std::to_string(rc) +
+             (short_of_stock ? ", 1001 expected" : ", 0 expected") + (short_item.empty() ? "" : " (" + short_item + ")");
+      return rc != 0 ? rc : -1;
+    }
+    if (rc != 0) {
+      ++out.refused;
+    } else {
+      for (const auto& [item, qty] : p.lines) {
+        on_hand[store + "|" + item] -= qty;
+        in_transit[item] += qty;
+      }
+      ++out.issued;
+      pending.push_back(p);
+      // Half the receipts are booked at once.
+      if (pick(rng, 2) == 0) {
+        publish();
+        if (after_each) after_each();
+        if (const int r = receive(pending.size() - 1); r != 0) return r;
+        continue;
+      }
+    }
+    publish();
+    if (after_each) after_each();
+  }
+  while (!pending.empty())
+    if (const int rc = receive(0); rc != 0) return rc;
+  publish();
   return 0;
 }
 

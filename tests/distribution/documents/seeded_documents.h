@@ -85,6 +85,34 @@ struct Seeded_Orders {
 int Seed_Orders(const std::string& session_id, std::uint32_t seed, const Order_Size& size, Seeded_Orders& out,
                 std::string& what, const std::function<void()>& after_each = {});
 
+// Goods moved between the stores of two branches, S1 and S2: items with
+// opening receipts in both, then issues for the other branch (type
+// "ST_IS_STO_O", sign -1) of one to three items from one
+// store, each saved in one session transaction as the branch issue screen
+// saves it: the items' rows locked, the voucher written through the data
+// layer's bound inserts, the store balance checked after its lines. The
+// generator keeps its own account of every store: an issue taking more of
+// an item than its store holds must be refused with 1001 and leave
+// nothing, any other answer is a failure (named in `what`). Each issue's
+// receipt in the other store ("ST_RC_STI_I", sign +1) follows at once or
+// some documents later; what was issued and not yet received is in
+// transit. `after_each` runs after every committed or refused document,
+// `out` then holding the account so far.
+struct Transfer_Size {
+  int items = 6;
+  int transfers = 60;
+};
+
+struct Seeded_Transfers {
+  std::map<std::string, std::string> on_hand;     // "store|item" -> quantity
+  std::map<std::string, std::string> opening;     // item -> all stores' opening quantity
+  std::map<std::string, std::string> in_transit;  // item -> issued, not yet received
+  int issued = 0, received = 0, refused = 0;
+};
+
+int Seed_Branch_Transfers(const std::string& session_id, std::uint32_t seed, const Transfer_Size& size,
+                          Seeded_Transfers& out, std::string& what, const std::function<void()>& after_each = {});
+
 // A range of days of March 2024 ("YYYY-MM-DD" from, to), from ≤ to.
 std::pair<std::string, std::string> Seeded_Range(std::mt19937& rng);
 
