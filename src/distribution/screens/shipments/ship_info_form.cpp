@@ -292,7 +292,7 @@ int TP_DS_SHIPMENT_INFO::Load_Doc_Grids() {
       continue;
     }
     for (; !query.Eof(); query.Next()) {
-      const int row = grid->Add_Empty_Row();
+      const int row = grid->Get_New_Row() > 0 ? grid->Get_New_Row() : grid->Add_Empty_Row();
       for (const auto& [col, field] : fill.columns) grid->Set_astext(col, row, Trim_Text(query.AsText(field)));
       grid->Set_atext(fill.name_col, row, query.AsText("ANAME"));
       grid->Set_ltext(fill.name_col, row, query.AsText("LNAME"));

@@ -126,6 +126,8 @@ const O_Form_Handlers& TT_DS_Shipment_print::Form_Handlers() const {
 void TT_DS_Shipment_print::O_DEFrmProp1StartForm(QObject* Sender) {
   Setafter_Print_event([this](QObject*) { Do_Clear_Form(this); });
   TT_DS_Abs_Shipment::O_DEFrmProp1StartForm(Sender);
+  // The base's start filled the status list after the first initial value.
+  SHIPMENT_STATUSInitData(Get_Control("SHIPMENT_STATUS"));
   Hide_All_Buttons();
   for (const char* id : {"SYS_BTN_CLEAR_FORM", "SYS_BTN_FIRST", "SYS_BTN_NEXT", "SYS_BTN_PREV", "SYS_BTN_LAST",
                          "SYS_BTN_PRINT"})

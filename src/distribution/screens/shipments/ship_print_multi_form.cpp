@@ -200,7 +200,8 @@ int TP_DS_SHIPMENT_PRINT_MULTI::Fill_Shipment_Rows() {
     sql.push_back("And A.SHIPMENT_AMOUNT <= :TO_AMOUNT");
     bind.emplace_back("TO_AMOUNT", Dec2Text(to));
   }
-  if (const std::string comp = ctrl_text("DS_SHIPMENT_COMP"); !comp.empty()) {
+  // The list's empty item ("None") carries a zero code.
+  if (const std::string comp = ctrl_text("DS_SHIPMENT_COMP"); Not_Null_Value(comp)) {
     sql.push_back("And A.DS_SHIPMENT_COMP = :COMP");
     bind.emplace_back("COMP", comp);
   }
@@ -210,7 +211,7 @@ int TP_DS_SHIPMENT_PRINT_MULTI::Fill_Shipment_Rows() {
   O_Query query;
   if (const int rc = Open_Bound_Lines(query, Getsession_id(), sql, bind); rc != 0) return rc;
   for (; !query.Eof(); query.Next()) {
-    const int row = f_grid->Add_Empty_Row();
+    const int row = f_grid->Get_New_Row() > 0 ? f_grid->Get_New_Row() : f_grid->Add_Empty_Row();
     for (const auto& [col, field] : {std::pair{"DS_SHIPMENT", "DS_SHIPMENT"}, std::pair{"SHIPMENT_DATE", "DOC_DATE"},
                                      std::pair{"SHIPMENT_DLV_DATE", "DLV_DATE"}, std::pair{"DISTR_ID", "DISTR_ID"},
                                      std::pair{"SHIPMENT_STATUS_COL", "SHIPMENT_STATUS"},

@@ -12,9 +12,11 @@
 
 #include "controls/edits/list_box.h"
 #include "controls/panels/buttons.h"
+#include "core/err_log.h"
 #include "core/globals.h"
 #include "data/db/faults.h"
 #include "data/transactions.h"
+#include "distribution/core/doc_numbering.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/stock_schema.h"
 #include "distribution/invoices/inv_schema.h"
@@ -70,6 +72,15 @@ class Recording_Output : public O_Output_Services {
   std::vector<std::string> printed;
 };
 
+// The error log's lines (why a screen did not load).
+struct Log_Lines : O_Err_Log_Writer {
+  int Write_Err_Log_Entry(const std::string&, const TStringList& lines) override {
+    for (const std::string& line : lines) this->lines.push_back(line);
+    return 0;
+  }
+  std::vector<std::string> lines;
+};
+
 class Ship_Print_Test : public Ship_Screens_Fixture {
  protected:
   void SetUp() override {
@@ -90,6 +101,8 @@ class Ship_Print_Test : public Ship_Screens_Fixture {
     DS_Globals().Branch_Prefix = "B1";
     previous_user_type_ = Current_User().Local_User_Type();
     Current_User().SetLocal_User_Type(utADMIN_USER);
+    // The documents' numbering, as the program's start sets it.
+    Setup_DS_Doc_Numbering(id_);
     row("DS_DISTR_TBL", {{"DISTR_ID", "000001"}, {"ANAME", Utf8_To_Cp1256("سامي")}, {"LNAME", "Sami"}, {"ICODE", "1"}});
     row("DS_DISTR_TBL", {{"DISTR_ID", "000002"}, {"ANAME", Utf8_To_Cp1256("هالة")}, {"LNAME", "Hala"}, {"ICODE", "2"}});
     for (const auto& [item, shelf] : {std::pair{"IT1", "S1"}, std::pair{"IT2", "S2"}})
@@ -125,14 +138,14 @@ class Ship_Print_Test : public Ship_Screens_Fixture {
                        {"VOID", "0"}, {"TOTAL_BP", "10"}, {"MODULE_ID", "SA"}});
   }
   void line(const std::string& doc_id, const std::string& item, const std::string& qty) {
-    row("SA_INVOICES_ITEMS_TBL", {{"FLAG_TYPE", "CR"}, {"DOC_ID", doc_id}, {"ITEM_ID", item}, {"QTY", qty},
+    row("SA_INVOICES_ITEMS_TBL", {{"DOC_TYPE", "CR"}, {"DOC_ID", doc_id}, {"ITEM_ID", item}, {"QTY", qty},
                                   {"ST_QTY", qty}, {"GIFT_TYPE", "0"}});
   }
   void voucher(const std::string& vou, const std::string& shipment, const std::string& multi,
                const std::string& org) {
     row("ST_TRANS_HEADERS_TBL", {{"TRANS_TYPE", "SL_IS_SLO_O"}, {"VOU_ID", vou}, {"DS_SHIPMENT", shipment},
                                  {"TO_PRJ_ID", multi}, {"ORG_VOU", org}, {"CUS_VEN_ID", "000001"},
-                                 {"VOU_DATE", "2026-12-10"}, {"LABOR", "1"}, {"NO_MODIFY", "1"}});
+                                 {"VOU_DATE", "2026-12-10"}, {"LABOR", "1"}, {"NO_MODIFY", "0"}});
   }
   void print_record(const std::string& shipment) {
     run("INSERT INTO " + values_ + " (COMP_NO, DICT_ID, DICT_VAL, FLD_NAME, FLD_VAL) VALUES (:C, :D, :V, :N, :V)",
@@ -179,9 +192,12 @@ class Ship_Print_Test : public Ship_Screens_Fixture {
 
   template <class Form>
   Form& screen(const char* cls, T_Language language = LATIN) {
+    Log_Lines log;
+    O_Err_Log_Writer* before = Register_Err_Log_Writer(&log);
     std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, id_);
+    Register_Err_Log_Writer(before);
     auto* form = dynamic_cast<Form*>(made.get());
-    EXPECT_NE(form, nullptr) << cls;
+    EXPECT_NE(form, nullptr) << cls << ": " << (log.lines.empty() ? "" : log.lines.back());
     if (form == nullptr) throw std::runtime_error(cls);
     made.release();
     forms_.emplace_back(form);
@@ -371,6 +387,7 @@ TEST_P(Ship_Print_Test, TheBatchPrintsUpToItsLimitAndReportsFailures) {
   shipment({"B1N2", "2"});
   auto& batch = screen<TP_DS_SHIPMENT_PRINT_MULTI>("TP_DS_SHIPMENT_PRINT_MULTI");
   ASSERT_NE(batch.f_shipment_form, nullptr);
+  EXPECT_EQ(Trim_Text(control(batch, "SHIPMENT_STATUS")->GetAsText()), "1");
   ASSERT_EQ(batch.Fill_Shipment_Rows(), 0) << all_boxes();
   O_Grid* grid = batch.Grid();
   ASSERT_EQ(grid->Row_Count(), 12) << "printed ones, unprepared ones and other statuses stay out";
@@ -502,8 +519,8 @@ TEST_P(Ship_Print_Test, GrabbedInEnglishAndArabic) {
     control(batch, "SHIPMENT_STATUS")->SetAsText("2");
     ASSERT_EQ(batch.Fill_Shipment_Rows(), 0);
     grab(batch, std::string("ship_print_multi_") + tag);
-    // Mirrored: in Arabic the shipment number stands on the right half.
-    O_Control* number = control(info, "DS_SHIPMENT");
+    // Mirrored: in Arabic the search distributor stands on the right half.
+    O_Control* number = control(info, "SEARCH_DISTR_ID");
     const int centre = number->mapTo(&info, number->rect().center()).x();
     if (language == ARABIC) EXPECT_GT(centre, info.width() / 2);
     else EXPECT_LT(centre, info.width() / 2);
