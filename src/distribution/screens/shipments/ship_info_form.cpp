@@ -180,7 +180,7 @@ void TP_DS_SHIPMENT_INFO::O_PFrmProp1StartForm(QObject* Sender) {
   if (auto* search = dynamic_cast<O_PreComboBox*>(Get_Control("SEARCH_STATUS"))) {
     Fill_Ship_Status_Combo(*search);
     search->Insert_Item(0, "", "", "", "");
-    search->SetSelected_Item(0);
+    search->SetAsText("");
   }
   if (auto* status = dynamic_cast<O_PreComboBox*>(Get_Control("SHIPMENT_STATUS"))) Fill_Ship_Status_Combo(*status);
   for (const char* name : {"DS_SHIPMENT_PLACE", "DS_SHIPMENT_COMP", "DS_SHIPMENT_ZONE", "DS_STATE", "DS_SHIPMENT_TYPE"})

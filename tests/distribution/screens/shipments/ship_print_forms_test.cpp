@@ -305,7 +305,9 @@ TEST_P(Ship_Print_Test, TheInformationSearchAndTheWeightDifference) {
   EXPECT_EQ(Dec2Text(info.Packing_Weight()), "0.5");
   EXPECT_EQ(search_list(info), std::vector<std::string>{}) << "no criterion, no shipment";
   control(info, "SEARCH_DISTR_ID")->SetAsText("000001");
-  EXPECT_EQ(search_list(info), (std::vector<std::string>{"B1S1", "B1S2"}));
+  EXPECT_EQ(search_list(info), (std::vector<std::string>{"B1S1", "B1S2"}))
+      << dynamic_cast<O_CustomControl*>(control(info, "DS_SHIPMENT"))->SQL_Where() << " ["
+      << control(info, "SEARCH_DISTR_ID")->GetAsText() << "] [" << control(info, "SEARCH_STATUS")->GetAsText() << "]";
   control(info, "SEARCH_STATUS")->SetAsText("2");
   EXPECT_EQ(search_list(info), (std::vector<std::string>{"B1S2"}));
 
