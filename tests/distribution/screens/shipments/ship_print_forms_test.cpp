@@ -256,7 +256,7 @@ TEST_P(Ship_Print_Test, ThePacketOfAPreparedShipmentPrintsInOrderOnce) {
   EXPECT_EQ(marks("B1S1"), "1");
   EXPECT_EQ(form.ctrl_text("DS_SHIPMENT"), "") << "cleared for the next one";
   EXPECT_EQ(search_list(form), (std::vector<std::string>{"B1S2"}));
-  // Another status offers none of them; an unknown number is refused.
+  // An unknown number is refused.
   EXPECT_EQ(enter(form, "DS_SHIPMENT", "B1S9"), kLogicFalse);
   EXPECT_TRUE(box_has("1106")) << all_boxes();
 }
