@@ -97,14 +97,15 @@ TEST(Program_Classes, EveryRegisteredClassIsListed) {
   // selection form is shown by its routine (Get_Selection_SQL_Where), the
   // background schedule's entry screen by its dictionary's screen id, and
   // the invoice screen's choose-program, update-item, program-items and
-  // change-program-items dialogs by their routines.
+  // change-program-items dialogs by their routines, the shipment print
+  // choice by the shipment information screen.
   const std::set<std::string> shown_directly = {
       "TPASSWORD_USER_FORM",   "TCHOOSE_LOCATION_FORM",   "TLOC_PASSWORD_FORM",          "TP_ST_ITEM_QTY_QUERY",
       "TDS_DISTR_EXTRA_DATA",  "TO_SELECTED_CODES",       "TP_DS_SHIPMENT_ITEMS_REVIEW", "TDS_SHIPMENT_ITEMS_MSG",
       "TDS_FILL_QTY_FORM",     "TDS_SHIPMENT_RET_SELECT", "TA_DS_SHOW_BAKERY_ITEMS",     "TT_DS_ABS_SHIPMENT",
       "TP_DS_FORM_PRINTERS",   "TQ_ABSSQL",               "TO_BACKGROUND_PROCESS",       "TD_E_ABS_RET_INV",
       "TDS_COMPENSATE_INV_ITEMS", "TP_DS_CHOOSE_PROGRAM", "TUPDATE_INV_ITEM", "TA_DS_SHOW_PROGRAM_ITEMS",
-      "TA_DS_CHANGE_PROGRAM_ITEMS"};
+      "TA_DS_CHANGE_PROGRAM_ITEMS", "TP_DS_SHIPMENT_CHOOSE_PRINT"};
   for (const std::string& name : Form_Class_Names()) {
     // The shipment-posting screens come from their own call and stand
     // among the known exceptions, listed nowhere.

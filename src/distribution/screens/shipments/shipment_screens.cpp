@@ -12,6 +12,7 @@
 #include "distribution/screens/shipments/ship_comp_search.h"
 #include "distribution/screens/shipments/ship_abs_form.h"
 #include "distribution/screens/shipments/ship_form.h"
+#include "distribution/screens/shipments/ship_info_form.h"
 #include "distribution/screens/shipments/ship_master_forms.h"
 #include "distribution/screens/shipments/selected_codes_form.h"
 #include "distribution/screens/shipments/ship_price_form.h"
@@ -21,6 +22,8 @@
 #include "distribution/screens/shipments/shipment_return_screens.h"
 #include "distribution/screens/shipments/renumber_forms.h"
 #include "distribution/screens/shipments/place_forms.h"
+#include "distribution/screens/shipments/ship_print_form.h"
+#include "distribution/screens/shipments/ship_print_multi_form.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_b_ds_shipment_receiver_json;
@@ -91,6 +94,9 @@ void Register_Shipment_Screens() {
   Register_Renumber_Screens();
   Register_Place_Screen();
   Register_Cash_Ship_Screens();
+  Register_Ship_Info_Screens();
+  Register_Ship_Print_Form_Screen();
+  Register_Ship_Print_Multi_Screen();
 }
 
 }  // namespace vdo
