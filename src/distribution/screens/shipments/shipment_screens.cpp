@@ -21,6 +21,8 @@
 #include "distribution/screens/shipments/shipment_return_screens.h"
 #include "distribution/screens/shipments/renumber_forms.h"
 #include "distribution/screens/shipments/place_forms.h"
+#include "distribution/screens/shipments/ship_docs_form.h"
+#include "distribution/screens/shipments/ship_void_form.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_b_ds_shipment_receiver_json;
@@ -91,6 +93,8 @@ void Register_Shipment_Screens() {
   Register_Renumber_Screens();
   Register_Place_Screen();
   Register_Cash_Ship_Screens();
+  Register_Ship_Docs_Screen();
+  Register_Ship_Void_Screen();
 }
 
 }  // namespace vdo
