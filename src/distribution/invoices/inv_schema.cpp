@@ -38,9 +38,7 @@ void invoice_tables() {
        Num_Col("WEIGHT_PRICE"),  Text_Col("REF_NO", kId), Id_Col("DS_OFFER_BP"),
        // The cash invoice's bonus spent and its payment document; the
        // credit invoice's due date.
-       Num_Col("ACC_CURR_RATE"), Id_Col("RELATED_DOC_ID"),  Date_Col("DUE_DATE"),
-       // The guide weight the packer gives an invoice moved into a shipment.
-       Num_Col("GUID_WEIGHT")},
+       Num_Col("ACC_CURR_RATE"), Id_Col("RELATED_DOC_ID"),  Date_Col("DUE_DATE")},
       {});
   Add_Table_Schema_Index("AR_INV_TBL", {"FLAG_TYPE", "DOC_ID"}, true);
   // The same key number first: the invoice searches read invoices in number

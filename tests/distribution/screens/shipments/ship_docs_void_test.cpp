@@ -462,6 +462,8 @@ TEST_P(Ship_Docs_Void_Test, AMovedShipmentOrAFailureAnywhereLeavesNothingOfThePr
     run("UPDATE " + table("ST_TRANS_HEADERS_TBL") + " SET DS_SHIPMENT = 'B1SB' WHERE VOU_ID = 'V2'", {});
     run("DELETE FROM " + table("AR_INV_TBL") + " WHERE LREMARKS = 'Shipment exp. inv.'", {});
     run("DELETE FROM " + table("SA_INVOICES_ITEMS_TBL"), {});
+    run("DELETE FROM " + table("ST_TRANS_HEADERS_TBL") + " WHERE VOU_ID NOT IN ('V1', 'V2')", {});
+    run("DELETE FROM " + table("ST_TRANS_DETAILS_TBL"), {});
     run("UPDATE " + table("AR_INV_TBL") + " SET LAST_USER = 'OLD', GUID_WEIGHT = NULL", {});
     run("UPDATE " + table("DS_SHIPMENT_TBL") +
             " SET SHIP_AMOUNT_INV_ID = NULL, SHIP_TOTAL_WEIGHT = NULL, WEIGHT_PRICE = NULL, INVOICES_TOTAL = NULL, "
