@@ -349,7 +349,8 @@ int TP_DS_Shipment_Add_Remove::Load_Grids() {
     if (const int rc = Open_Bound_Lines(query, Getsession_id(), fill.sql, used); rc != 0) return rc;
     int rows = 0;
     for (; !query.Eof(); query.Next()) {
-      const int row = grid->Add_Empty_Row();
+      // A cleared grid keeps one empty row: the first document takes it.
+      const int row = grid->Get_New_Row() > 0 ? grid->Get_New_Row() : grid->Add_Empty_Row();
       for (const auto& [column, field] : fill.columns) grid->Set_astext(column, row, Trim_Text(query.AsText(field)));
       if (std::string_view(fill.grid) == kRet_Grid) {
         grid->Set_atext("RET_DISTR_NAME", row, query.AsText("ANAME"));

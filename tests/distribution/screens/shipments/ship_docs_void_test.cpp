@@ -348,8 +348,9 @@ TEST_P(Ship_Docs_Void_Test, NoShippingChargeKeepsTheFeeAndRemovingEverythingPric
   expense_of("B1SX", "B1EX");
   auto& keep = open_docs("B1SX");
   O_Grid& kept = *keep.Grid("INV_GRID");
-  ASSERT_EQ(Trim_Text(kept.Get_astext("INV_DOC_ID", 2)), "B1I7");
-  EXPECT_EQ(cell(kept, "INV_DEL_FLAG", 2, "1"), kLogicTrue);
+  const int b1i7 = Trim_Text(kept.Get_astext("INV_DOC_ID", 1)) == "B1I7" ? 1 : 2;
+  ASSERT_EQ(Trim_Text(kept.Get_astext("INV_DOC_ID", b1i7)), "B1I7");
+  EXPECT_EQ(cell(kept, "INV_DEL_FLAG", b1i7, "1"), kLogicTrue);
   keep.Do_Process(&keep);
   ASSERT_EQ(keep.Last_Action_Error(), 0) << last_box();
   EXPECT_EQ(doc_col("CR", "B1I7", "DS_SHIPMENT"), "");
