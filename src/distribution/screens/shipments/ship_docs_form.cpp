@@ -259,6 +259,9 @@ void TP_DS_Shipment_Add_Remove::DS_ShipmentValidate(O_PreControl* Sender, T_Logi
     OK = Execute_Error(kErr_Code_Not_In_Master);
     return;
   }
+  // The distributor's name follows its code.
+  if (auto* distr = dynamic_cast<O_Control*>(Get_Control("DISTR_ID")); distr != nullptr && !ctrl_text("DISTR_ID").empty())
+    distr->DoValidate();
   f_can_access = Ship_Status_Not_Delivered(shown_status());
   if (!f_can_access && process != nullptr) process->setEnabled(false);
   if (const int rc = Load_Extras(); rc != 0) {

@@ -18,6 +18,7 @@
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/shift_totals.h"
+#include "distribution/invoices/inv_returns.h"
 #include "distribution/screens/lookups/ship_fills.h"
 #include "distribution/screens/shipments/ship_expense_invoice.h"
 #include "distribution/shipments/bound_lists.h"
@@ -34,7 +35,6 @@ extern const std::string_view distr_p_ds_shipment_voiding_json;
 namespace vdo {
 namespace {
 
-constexpr int kDS_Out_Of_Return_Days = 20025;  // "Invoice Date out of due date to return"
 constexpr const char* kVoid_Trans_Type = "DS_SHIP_VOID";
 
 Decimal text_dec(const std::string& text) {
@@ -136,6 +136,9 @@ void TP_DS_Shipment_Voiding::DS_ShipmentValidate(O_PreControl* Sender, T_Logic& 
     OK = Execute_Error(kErr_Code_Not_In_Master);
     return;
   }
+  // The distributor's name follows its code.
+  if (auto* distr = dynamic_cast<O_Control*>(Get_Control("DISTR_ID")); distr != nullptr && !ctrl_text("DISTR_ID").empty())
+    distr->DoValidate();
   VOID_DATEInitData(Get_Control("VOID_DATE"));
   f_was_void = ctrl_text("VOID") == "1";
   if (const int rc = Load_Fee_Amounts(); rc != 0) {
@@ -160,7 +163,7 @@ T_Logic TP_DS_Shipment_Voiding::Check_Void_Days() {
   if (!(max_days > 0)) return kLogicTrue;
   const std::string month_end = Month_Last_Date(ctrl_date("SHIPMENT_DATE"));
   if (Days_Between(month_end, ctrl_date("VOID_DATE")) > max_days) {
-    Execute_Error(kDS_Out_Of_Return_Days);
+    Execute_Error(kDS_Ret_Days_Passed);
     return kLogicFalse;
   }
   return kLogicTrue;
