@@ -47,7 +47,7 @@ void shipment_table() {
        Note_Col("BR_DLV_AREMARKS"), Note_Col("AREA_NOTES"),       Note_Col("ADDRESS_NOTES"),
        Note_Col("PHONE_NOTES"),     Text_Col("REQUESTER_PHONE", 50), Id_Col("REF_NO"),
        Note_Col("ANAME"),           Note_Col("LNAME"),            Text_Col("REC_OWNER", 1),
-       Id_Col("ORG_SHIPMENT")},
+       Id_Col("ORG_SHIPMENT"),      Date_Col("VOID_DATE")},
       {"DS_SHIPMENT"});
   Add_Table_Schema_Index("DS_SHIPMENT_TBL", {"DS_SHIPMENT"}, true);
 

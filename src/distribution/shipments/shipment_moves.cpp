@@ -113,11 +113,13 @@ std::vector<Ship_Step_Def> make_table() {
 
   Ship_Move void_move = move_from({"0", "1", "2", "6"}, "9");
   void_move.void_flag = "1";
+  void_move.void_record = true;
   add(Ship_Step::void_shipment, "void_shipment", "DS_SHIP_VOID", "DS_SHIP_VOID", void_move, {});
   Ship_Move restore = move_from({}, "");
   restore.live = false;
   restore.void_is = "1";
   restore.void_flag = "0";
+  restore.void_record = true;
   add(Ship_Step::restore, "restore", "DS_SHIP_VOID", "DS_SHIP_VOID", restore, {});
   return table;
 }
@@ -211,6 +213,10 @@ std::string move_writes(const std::string& session_id, const Ship_Move& move, co
   if (move.clear_br_receiver) set("BR_RECEIVER", "");
   if (!move.held.empty()) set("HELD", move.held);
   if (!move.void_flag.empty()) set("VOID", move.void_flag);
+  if (move.void_record) {
+    set("VOID_DATE", request.date.empty() ? Today_Text() : request.date);
+    set("SHIP_AMOUNT_RET_INV_ID", request.ret_inv_id);
+  }
   if (move.clear_packing) sets.insert(sets.end(), {"NO_OF_PACKING = 0", "GUID_WEIGHT = 0"});
   if (move.packing) {
     for (const auto& [column, of] : {std::pair{"NO_OF_PACKING", &Ship_Move_Item::packing},

@@ -34,9 +34,11 @@
 //                                          BR_RECEIVER
 //  hold             DS_SHIP_HELD           any but "3", live  -> HELD "1"                    HELD "1" -> HELD "0"
 //  release          DS_SHIP_UNHELD         HELD "1"           -> HELD "0"                    HELD not "1" -> HELD "1"
-//  void_shipment    DS_SHIP_VOID           "0" "1" "2" "6",   -> VOID "1", "9"               none
-//                                          live
-//  restore          DS_SHIP_VOID           VOID "1"           -> VOID "0" (status stays)     none
+//  void_shipment    DS_SHIP_VOID           "0" "1" "2" "6",   -> VOID "1", "9", VOID_DATE,   none
+//                                          live                  SHIP_AMOUNT_RET_INV_ID
+//  restore          DS_SHIP_VOID           VOID "1"           -> VOID "0" (status stays),    none
+//                                                                VOID_DATE,
+//                                                                SHIP_AMOUNT_RET_INV_ID
 //
 // Undo targets are fixed: whatever a shipment was before the step, its undo
 // gives the one status of the table ("9" undone is "1", a hand-over from
@@ -115,6 +117,7 @@ struct Ship_Move {
   bool clear_br_remarks = false, clear_br_receiver = false;
   bool packing = false, clear_packing = false;    // NO_OF_PACKING, GUID_WEIGHT per shipment / 0
   std::string held, void_flag;                    // HELD / VOID written when not empty
+  bool void_record = false;                       // VOID_DATE, SHIP_AMOUNT_RET_INV_ID := the request's
 };
 
 struct Ship_Step_Def {
@@ -146,8 +149,9 @@ struct Ship_Move_Request {
   std::string receiver;       // the document's receiver (RECEIVER or BR_RECEIVER)
   bool check_receiver = true;  // false: the receiver condition is left out
   std::string ds_sm;
-  std::string date;            // DLV_DATE of a delivery, "YYYY-MM-DD"
+  std::string date;            // DLV_DATE of a delivery, VOID_DATE of a void or restore, "YYYY-MM-DD"
   std::string aremarks, lremarks;
+  std::string ret_inv_id;      // SHIP_AMOUNT_RET_INV_ID of a void ("" on a restore)
 };
 
 // The first refused shipment: its number, the shipment and its stored

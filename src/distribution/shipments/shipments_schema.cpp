@@ -15,7 +15,10 @@ void Register_Shipment_Record_Schema() {
                            {Text_Col("FLAG_TYPE", kCode), id("DOC_ID"), Date_Col("DOC_DATE"), id("DISTR_ID"),
                             Logic_Col("VOID"), Logic_Col("VOID_PAY"), Num_Col("VOU_SIGN"),
                             Num_Col("INV_NET_AFTER_TAX"), id("DS_SHIPMENT"), Num_Col("INV_WEIGHT"),
-                            Num_Col("INST_AMOUNT"), id("SM_ID")},
+                            Num_Col("INST_AMOUNT"), id("SM_ID"),
+                            // What a document moved into a shipment takes from it.
+                            id("DS_SHIPMENT_COMP"), id("DS_SHIPMENT_PLACE"), id("DISTR_REQUESTER"),
+                            Num_Col("GUID_WEIGHT")},
                            {});
   Add_Table_Schema_Columns("ST_ITEM_TBL", {Text_Col("BAR_CODE_ID", 40)}, {});
   Add_Table_Schema_Columns("SA_SALES_ORDER_HEADER_TBL",

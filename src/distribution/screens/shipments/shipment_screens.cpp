@@ -24,6 +24,8 @@
 #include "distribution/screens/shipments/place_forms.h"
 #include "distribution/screens/shipments/ship_print_form.h"
 #include "distribution/screens/shipments/ship_print_multi_form.h"
+#include "distribution/screens/shipments/ship_docs_form.h"
+#include "distribution/screens/shipments/ship_void_form.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_b_ds_shipment_receiver_json;
@@ -97,6 +99,8 @@ void Register_Shipment_Screens() {
   Register_Ship_Info_Screens();
   Register_Ship_Print_Form_Screen();
   Register_Ship_Print_Multi_Screen();
+  Register_Ship_Docs_Screen();
+  Register_Ship_Void_Screen();
 }
 
 }  // namespace vdo
