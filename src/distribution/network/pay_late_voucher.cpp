@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <memory>
 #include <utility>
 
@@ -52,20 +52,28 @@ void after_late_commit(const std::string& session_id, const T_Late_Voucher& vouc
   });
 }
 
-// What the log needs of a voucher the automatic payment wrote.
-struct T_Late_Logged {
-  struct Month {
-    std::string period_date;
-    Decimal paid_amount;
-  };
-  std::string voucher, distr_id;
-  std::vector<Month> months;
-};
+// What the log needs of the vouchers the automatic payment wrote, packed
+// one after another in one text: each voucher the record "voucher US
+// distributor (US month US amount)... RS" (the unit and record separators),
+// so that a run of hundreds of thousands keeps no object per voucher.
+constexpr char kUnit = '\x1f';
+constexpr char kRecord = '\x1e';
+void add_logged(std::string& logged, const T_Late_Voucher& v) {
+  logged += v.voucher;
+  logged += kUnit;
+  logged += v.distr_id;
+  for (const T_Late_Voucher_Month& m : v.months) {
+    logged += kUnit;
+    logged += m.period_date;
+    logged += kUnit;
+    logged += Dec2Text(m.paid_amount);
+  }
+  logged += kRecord;
+}
 
-// The batch's blocks in one append, and its vouchers read back with a
-// statement per 500 of them; the time spent added to `phases` (when given).
-void after_late_batch_commit(const std::string& session_id, std::vector<T_Late_Logged> vouchers,
-                             T_Late_Pay_Phases* phases);
+// The batch's blocks and its vouchers read back with a statement per 500
+// of them; the time spent added to `phases` (when given).
+void after_late_batch_commit(const std::string& session_id, std::string logged, T_Late_Pay_Phases* phases);
 
 // ", :D0, :D1..." with the ids bound by those names.
 std::string bind_ids(const std::vector<std::string>& ids, std::size_t from, std::size_t to,
@@ -297,37 +305,42 @@ int late_months_of(const T_Pay_Rules& rules, const std::string& type, const std:
   return 0;
 }
 
-void after_late_batch_commit(const std::string& session_id, std::vector<T_Late_Logged> vouchers,
-                             T_Late_Pay_Phases* phases) {
-  After_Session_Commit(session_id, [session_id, vouchers = std::move(vouchers), phases] {
+void after_late_batch_commit(const std::string& session_id, std::string logged, T_Late_Pay_Phases* phases) {
+  After_Session_Commit(session_id, [session_id, logged = std::move(logged), phases] {
     const auto from = std::chrono::steady_clock::now();
     // One date and time for the batch's blocks: they are committed together.
     const std::string today = Main_Data().Today_Date;
     const std::string time = Now_Time_Text();
-    TStringList blocks;
-    std::vector<std::string> numbers;
-    numbers.reserve(vouchers.size());
-    T_Late_Voucher v;
-    for (const T_Late_Logged& logged : vouchers) {
-      v.voucher = logged.voucher;
-      v.distr_id = logged.distr_id;
-      v.months.resize(logged.months.size());
-      for (std::size_t i = 0; i < logged.months.size(); ++i) {
-        v.months[i].period_date = logged.months[i].period_date;
-        v.months[i].paid_amount = logged.months[i].paid_amount;
-      }
-      for (std::string& line : Late_Voucher_Log_Block(v, today, time)) blocks.push_back(std::move(line));
-      numbers.push_back(logged.voucher);
-    }
-    append_late_file(session_id, kPay_Late_Log, blocks);
-    blocks.clear();
     TStringList errors;
-    // A chunk of vouchers read back at a time, each held to its months' total.
-    for (std::size_t at = 0; at < numbers.size(); at += kLate_Read_Chunk) {
-      const std::size_t to = std::min(numbers.size(), at + kLate_Read_Chunk);
+    std::size_t at = 0;
+    while (at < logged.size()) {
+      // The next 500 vouchers: their blocks appended, their rows read back.
+      std::vector<T_Late_Voucher> chunk;
+      for (; at < logged.size() && chunk.size() < kLate_Read_Chunk;) {
+        const std::size_t end = logged.find(kRecord, at);
+        const std::string record = logged.substr(at, end - at);
+        at = end == std::string::npos ? logged.size() : end + 1;
+        const std::vector<std::string> parts = Split_Delimited(record, kUnit);
+        if (parts.size() < 2) continue;
+        T_Late_Voucher& v = chunk.emplace_back();
+        v.voucher = parts[0];
+        v.distr_id = parts[1];
+        for (std::size_t i = 2; i + 1 < parts.size(); i += 2) {
+          T_Late_Voucher_Month& m = v.months.emplace_back();
+          m.period_date = parts[i];
+          Text2Dec(parts[i + 1], m.paid_amount);
+        }
+      }
+      TStringList blocks;
+      std::vector<std::string> numbers;
+      for (const T_Late_Voucher& v : chunk) {
+        for (std::string& line : Late_Voucher_Log_Block(v, today, time)) blocks.push_back(std::move(line));
+        numbers.push_back(v.voucher);
+      }
+      append_late_file(session_id, kPay_Late_Log, blocks);
       std::map<std::pair<std::string, std::string>, Dec_Sum> stored;
       std::vector<std::pair<std::string, std::string>> bind;
-      const std::string list = bind_ids(numbers, at, to, bind);
+      const std::string list = bind_ids(numbers, 0, numbers.size(), bind);
       Pay_Each_Row(session_id,
                    {"select A.DS_PAY_FOR_DISTR, A.DISTR_ID, A.PAID_AMOUNT from &DS_PAY_FOR_DISTR_TBL A",
                     "where A.DS_PAY_FOR_DISTR in (" + list + ")"},
@@ -335,15 +348,12 @@ void after_late_batch_commit(const std::string& session_id, std::vector<T_Late_L
                      stored[{Trim_Text(q.Stored_Text("DS_PAY_FOR_DISTR")), Trim_Text(q.Stored_Text("DISTR_ID"))}]
                          .Add_Num(q.AsNum("PAID_AMOUNT"));
                    });
-      for (std::size_t i = at; i < to; ++i) {
-        const T_Late_Logged& logged = vouchers[i];
-        Dec_Sum total;
-        for (const T_Late_Logged::Month& m : logged.months) total.Add(m.paid_amount);
-        const auto it = stored.find({logged.voucher, logged.distr_id});
+      for (const T_Late_Voucher& v : chunk) {
+        const auto it = stored.find({v.voucher, v.distr_id});
         if (it != stored.end() && it->second.Status() == 0 &&
-            Dec_Round(it->second.Total(), 2) == Dec_Round(total.Total(), 2))
+            Dec_Round(it->second.Total(), 2) == Dec_Round(Late_Voucher_Total(v), 2))
           continue;
-        errors.push_back(Late_Voucher_Error_Line(logged.voucher, today, time));
+        errors.push_back(Late_Voucher_Error_Line(v.voucher, today, time));
       }
     }
     if (!errors.empty()) append_late_file(session_id, kPay_Late_Err, errors);
@@ -413,13 +423,19 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
   };
 
   // A null-like id has no rows to read and gets no result row; a
-  // distributor twice in the list is paid once.
-  std::vector<std::string> ids;
-  {
-    std::unordered_set<std::string> seen;
-    for (const std::string& id : request.distr_ids)
-      if (Check_Pay_Distr_Id(id) == 0 && seen.insert(Trim_Text(id)).second) ids.push_back(Trim_Text(id));
-  }
+  // distributor twice in the list is paid once, at his first place: the
+  // places sorted by id find the later ones.
+  const std::vector<std::string>& list = request.distr_ids;
+  std::vector<std::uint32_t> places;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (Check_Pay_Distr_Id(list[i]) == 0) places.push_back(static_cast<std::uint32_t>(i));
+  std::stable_sort(places.begin(), places.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return Trim_View(list[a]) < Trim_View(list[b]); });
+  std::vector<bool> paid_here(list.size(), false);
+  for (std::size_t k = 0; k < places.size(); ++k)
+    if (k == 0 || Trim_View(list[places[k]]) != Trim_View(list[places[k - 1]])) paid_here[places[k]] = true;
+  places.clear();
+  places.shrink_to_fit();
   const std::string start = Late_Bonus_Start_Date(rules, request.ref_date);
 
   const bool own = Session_In_Transaction(session_id) == 0;
@@ -429,13 +445,14 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
   {
     // Stations numbering vouchers take turns until the rows are written.
     Auto_Number_Turn turn(session_id, Get_Table_Info(session_id, "DS_PAY_FOR_DISTR_TBL"));
-    std::vector<T_Late_Logged> logged;
-    logged.reserve(ids.size());
+    std::string logged;
     // The list a chunk at a time: its rows read, its vouchers made,
     // numbered and written, and only what the log needs kept.
-    for (std::size_t from = 0; rc == 0 && from < ids.size(); from += kLate_Read_Chunk) {
-      const std::vector<std::string> chunk(ids.begin() + static_cast<std::ptrdiff_t>(from),
-                                           ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), from + kLate_Read_Chunk)));
+    for (std::size_t next = 0; rc == 0 && next < list.size();) {
+      std::vector<std::string> chunk;
+      for (; next < list.size() && chunk.size() < kLate_Read_Chunk; ++next)
+        if (paid_here[next]) chunk.push_back(Trim_Text(list[next]));
+      if (chunk.empty()) break;
       std::unordered_map<std::string, Late_Rows> read;
       timed(phases.read_s, [&] { rc = read_late_rows(session_id, chunk, type, start, request.mode, read); });
       if (rc != 0) break;
@@ -501,10 +518,7 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
       for (std::size_t i = 0; rc == 0 && i < checked.size(); ++i) {
         if (i >= outcomes.size() || outcomes[i].status != 0) continue;
         const T_Late_Voucher& v = *checked[i];
-        T_Late_Logged entry{v.voucher, v.distr_id, {}};
-        entry.months.reserve(v.months.size());
-        for (const T_Late_Voucher_Month& m : v.months) entry.months.push_back({m.period_date, m.paid_amount});
-        logged.push_back(std::move(entry));
+        add_logged(logged, v);
         const std::string total = Dec2Text(Late_Voucher_Total(v));
         const std::string_view cells[] = {request.shipment, v.distr_id, v.voucher, total};
         added.emplace_back().assign_cells(cells);
