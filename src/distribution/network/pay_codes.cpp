@@ -1,12 +1,15 @@
 // Numbering and checking payment codes (see pay_codes.h).
 #include "distribution/network/pay_codes.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/code_format.h"
 #include "core/date_text.h"
+#include "core/dialect.h"
 #include "core/field_list.h"
 #include "core/globals.h"
+#include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "data/dict.h"
@@ -55,6 +58,57 @@ struct Code_Row {
   std::string distr_id, bonus_type, serial;
 };
 
+// Rows numbered by one statement (five values each, within the 999 an
+// older SQLite binds).
+constexpr std::size_t kCodes_Per_Statement = 150;
+
+// Writes the rows [from, to) of the month, each its own code and a new
+// S_SERIAL with the audit columns an update through the builders writes,
+// by one statement joining the table to the rows' keys and codes. 0; the
+// statement's status; kErr_No_Data (the session's write marked failed)
+// when a row was not found by its key.
+int write_codes(const std::string& session_id, const std::string& month, const std::vector<Code_Row>& rows,
+                std::size_t from, std::size_t to, const std::vector<std::string>& codes, const std::string& today,
+                const std::string& user) {
+  O_Query query;
+  TStringList values;
+  for (std::size_t i = from; i < to; ++i) {
+    const std::string p = "R" + std::to_string(i - from) + "_";
+    values.push_back(std::string(i == from ? " Select " : " Union All Select ") + ":" + p + "D As D, :" + p +
+                     "T As T, :" + p + "S As S, :" + p + "C As C, :" + p + "N As N");
+    query.Params().Set_Text(p + "D", rows[i].distr_id);
+    query.Params().Set_Text(p + "T", rows[i].bonus_type);
+    query.Params().Set_Text(p + "S", rows[i].serial);
+    query.Params().Set_Text(p + "C", codes[i - from]);
+    query.Params().Set_Text(p + "N", New_Unique_Id());
+  }
+  query.Params().Set_Text("PERIOD_DATE", month);
+  query.Params().Set_Text("LAST_DATE", today);
+  query.Params().Set_Text("LAST_USER", user);
+  query.Params().Set_Text("SENT", "0");
+  const std::string on =
+      "T.DISTR_ID = V.D And T.PERIOD_DATE = :PERIOD_DATE And T.BONUS_TYPE = V.T And T.S_SERIAL = V.S";
+  TStringList& sql = query.SQL();
+  if (Dialect_Of(Norm_Driver_Text(Get_Session_Native_Driver(session_id))).rows_one_by_one) {
+    // SQLite: an update from the joined rows.
+    sql = {"Update &DS_MONTH_DISTR_NET_BONUS_TBL As T",
+           " Set LNAME = V.C, S_SERIAL = V.N, LAST_DATE = :LAST_DATE, LAST_USER = :LAST_USER, SENT = :SENT",
+           " From ("};
+    sql.insert(sql.end(), values.begin(), values.end());
+    sql.push_back(" ) V Where " + on);
+  } else {
+    sql = {"Update &DS_MONTH_DISTR_NET_BONUS_TBL T Join ("};
+    sql.insert(sql.end(), values.begin(), values.end());
+    sql.push_back(" ) V On " + on);
+    sql.push_back(" Set T.LNAME = V.C, T.S_SERIAL = V.N, T.LAST_DATE = :LAST_DATE, T.LAST_USER = :LAST_USER,"
+                  " T.SENT = :SENT");
+  }
+  if (const int rc = query.Exec_Query(session_id); rc != 0) return rc;
+  if (query.Rows_Affected() == static_cast<long long>(to - from)) return 0;
+  Set_Session_Error_No(session_id, kErr_No_Data);
+  return kErr_No_Data;
+}
+
 }  // namespace
 
 bool Is_Pay_Code(const std::string& text) {
@@ -96,18 +150,17 @@ int Generate_Period_Pay_Codes(const std::string& session_id, const std::string& 
     width = dict->Format().Length();
 
   progress.Show_Process_Caption2("Saving Data", "Saving Data");
-  for (const Code_Row& row : rows) {
-    O_Flds keys;
-    keys.Add_Text_Fld("DISTR_ID", row.distr_id);
-    keys.Add_Date_Fld("PERIOD_DATE", month);
-    keys.Add_Text_Fld("BONUS_TYPE", row.bonus_type);
-    keys.Add_Text_Fld("S_SERIAL", row.serial);
-    O_Flds set;
-    set.Add_Text_Fld("LNAME", padded(next, width));
-    set.Add_Text_Fld("S_SERIAL", New_Unique_Id());
-    rc = update_found_row(session_id, kNet_Table, &keys, "", set);
-    if (rc != 0) break;
-    if (++next >= kPay_Code_Limit) next = base;
+  const std::string today = Today_Gregorian_Text();
+  const std::string user = Get_Session_User_Id(session_id);
+  for (std::size_t from = 0; rc == 0 && from < rows.size(); from += kCodes_Per_Statement) {
+    const std::size_t to = std::min(rows.size(), from + kCodes_Per_Statement);
+    std::vector<std::string> codes;
+    codes.reserve(to - from);
+    for (std::size_t i = from; i < to; ++i) {
+      codes.push_back(padded(next, width));
+      if (++next >= kPay_Code_Limit) next = base;
+    }
+    rc = write_codes(session_id, month, rows, from, to, codes, today, user);
   }
   progress.End_Process();
   return rc;

@@ -2,7 +2,10 @@
 #include "distribution/network/pay_late_voucher.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 
@@ -49,9 +52,28 @@ void after_late_commit(const std::string& session_id, const T_Late_Voucher& vouc
   });
 }
 
-// The batch's blocks in one append, and its vouchers read back with a
-// statement per 500 of them.
-void after_late_batch_commit(const std::string& session_id, std::vector<T_Late_Voucher> vouchers);
+// What the log needs of the vouchers the automatic payment wrote, packed
+// one after another in one text: each voucher the record "voucher US
+// distributor (US month US amount)... RS" (the unit and record separators),
+// so that a run of hundreds of thousands keeps no object per voucher.
+constexpr char kUnit = '\x1f';
+constexpr char kRecord = '\x1e';
+void add_logged(std::string& logged, const T_Late_Voucher& v) {
+  logged += v.voucher;
+  logged += kUnit;
+  logged += v.distr_id;
+  for (const T_Late_Voucher_Month& m : v.months) {
+    logged += kUnit;
+    logged += m.period_date;
+    logged += kUnit;
+    logged += Dec2Text(m.paid_amount);
+  }
+  logged += kRecord;
+}
+
+// The batch's blocks and its vouchers read back with a statement per 500
+// of them; the time spent added to `phases` (when given).
+void after_late_batch_commit(const std::string& session_id, std::string logged, T_Late_Pay_Phases* phases);
 
 // ", :D0, :D1..." with the ids bound by those names.
 std::string bind_ids(const std::vector<std::string>& ids, std::size_t from, std::size_t to,
@@ -200,72 +222,125 @@ void Make_Late_Pay_Result(O_Data_Table& result) {
 
 namespace {
 
-// The net-bonus and payment rows of the distributors, by distributor.
+// What the automatic payment reads of a distributor's rows: his
+// net-bonus rows in month order and the months paid already.
+struct Late_Rows {
+  std::vector<T_Late_Net_Row> net;
+  std::vector<std::string> paid_months;
+};
+
+// The rows of the distributors (one statement per table), by distributor;
+// only the columns the decision reads.
 int read_late_rows(const std::string& session_id, const std::vector<std::string>& ids, const std::string& type,
-                   const std::string& start, t_ds_from_what mode,
-                   std::map<std::string, std::vector<T_Late_Net_Row>>& net,
-                   std::map<std::string, std::vector<T_Late_Paid_Row>>& paid) {
+                   const std::string& start, t_ds_from_what mode, std::unordered_map<std::string, Late_Rows>& rows) {
   int bad_amount = 0;
-  for (std::size_t from = 0; from < ids.size(); from += kLate_Read_Chunk) {
-    const std::size_t to = std::min(ids.size(), from + kLate_Read_Chunk);
-    std::vector<std::pair<std::string, std::string>> bind = {{"BONUS_TYPE", type}, {"START_DATE", start}};
-    const std::string list = bind_ids(ids, from, to, bind);
-    TStringList lines = {"select A.*", "from &DS_MONTH_DISTR_NET_BONUS_TBL A", "where A.BONUS_TYPE = :BONUS_TYPE",
-                         "and A.PERIOD_DATE >= :START_DATE", "and A.DISTR_ID in (" + list + ")"};
-    if (mode != fw_for_show) lines.push_back("and A.TRANS_STATUS = \"0\"");
-    lines.push_back("order by A.DISTR_ID, A.PERIOD_DATE, A.S_SERIAL");
-    int rc = Pay_Each_Row(session_id, lines, bind, [&](const O_Stream_Row& q) {
-      T_Late_Net_Row r;
-      r.distr_id = q.Stored_Text("DISTR_ID");
-      r.month = Month_First_Date(q.AsDate("PERIOD_DATE"));
-      r.exp_date = q.AsDate("EXP_DATE");
-      r.status = Trim_Text(q.Stored_Text("TRANS_STATUS"));
-      r.aname = q.Stored_Text("ANAME");
-      r.lname = q.Stored_Text("LNAME");
-      if (Num2Dec(q.AsNum("TRANS_AMOUNT"), r.trans) != 0) bad_amount = kErr_Invalid_Data;
-      net[Trim_Text(r.distr_id)].push_back(std::move(r));
-    });
-    if (rc != 0 && rc != kErr_No_Data) return rc;
-    rc = Pay_Each_Row(session_id,
-                      {"select A.* ,SC.ANAME as SL_LOC_ANAME,SC.LNAME as SL_LOC_LNAME", "from &DS_PAY_FOR_DISTR_TBL A",
-                       "  left outer join &SA_Sales_Locations_Tbl SC", "  on A.SL_LOC_ID = SC.SL_LOC_ID",
-                       "where A.BONUS_TYPE = :BONUS_TYPE", "and A.PERIOD_DATE >= :START_DATE",
-                       "and A.DISTR_ID in (" + list + ")"},
-                      bind, [&](const O_Stream_Row& q) {
-                        T_Late_Paid_Row p;
-                        p.distr_id = q.Stored_Text("DISTR_ID");
-                        p.month = Month_First_Date(q.AsDate("PERIOD_DATE"));
-                        p.bonus_type = Trim_Text(q.Stored_Text("BONUS_TYPE"));
-                        p.voucher = q.Stored_Text("DS_PAY_FOR_DISTR");
-                        p.sl_loc_id = q.Stored_Text("SL_LOC_ID");
-                        p.sl_aname = q.Stored_Text("SL_LOC_ANAME");
-                        p.sl_lname = q.Stored_Text("SL_LOC_LNAME");
-                        p.doc_date = q.AsDate("DOC_DATE");
-                        p.aname = q.Stored_Text("ANAME");
-                        p.lname = q.Stored_Text("LNAME");
-                        p.id_card = q.Stored_Text("ID_CARD");
-                        if (Num2Dec(q.AsNum("PAID_AMOUNT"), p.paid) != 0) bad_amount = kErr_Invalid_Data;
-                        paid[Trim_Text(p.distr_id)].push_back(std::move(p));
-                      });
-    if (rc != 0 && rc != kErr_No_Data) return rc;
-  }
+  std::vector<std::pair<std::string, std::string>> bind = {{"BONUS_TYPE", type}, {"START_DATE", start}};
+  const std::string list = bind_ids(ids, 0, ids.size(), bind);
+  TStringList lines = {"select A.DISTR_ID, A.PERIOD_DATE, A.EXP_DATE, A.TRANS_STATUS, A.TRANS_AMOUNT",
+                       "from &DS_MONTH_DISTR_NET_BONUS_TBL A", "where A.BONUS_TYPE = :BONUS_TYPE",
+                       "and A.PERIOD_DATE >= :START_DATE", "and A.DISTR_ID in (" + list + ")"};
+  if (mode != fw_for_show) lines.push_back("and A.TRANS_STATUS = \"0\"");
+  lines.push_back("order by A.DISTR_ID, A.PERIOD_DATE, A.S_SERIAL");
+  int rc = Pay_Each_Row(session_id, lines, bind, [&](const O_Stream_Row& q) {
+    T_Late_Net_Row r;
+    r.distr_id = Trim_Text(q.Stored_Text("DISTR_ID"));
+    r.month = Month_First_Date(q.AsDate("PERIOD_DATE"));
+    r.exp_date = q.AsDate("EXP_DATE");
+    r.status = Trim_Text(q.Stored_Text("TRANS_STATUS"));
+    if (Num2Dec(q.AsNum("TRANS_AMOUNT"), r.trans) != 0) bad_amount = kErr_Invalid_Data;
+    Late_Rows& of = rows[r.distr_id];
+    of.net.push_back(std::move(r));
+  });
+  if (rc != 0 && rc != kErr_No_Data) return rc;
+  rc = Pay_Each_Row(session_id,
+                    {"select A.DISTR_ID, A.PERIOD_DATE from &DS_PAY_FOR_DISTR_TBL A",
+                     "where A.BONUS_TYPE = :BONUS_TYPE", "and A.PERIOD_DATE >= :START_DATE",
+                     "and A.DISTR_ID in (" + list + ")"},
+                    bind, [&](const O_Stream_Row& q) {
+                      const auto it = rows.find(Trim_Text(q.Stored_Text("DISTR_ID")));
+                      if (it != rows.end()) it->second.paid_months.push_back(Month_First_Date(q.AsDate("PERIOD_DATE")));
+                    });
+  if (rc != 0 && rc != kErr_No_Data) return rc;
   return bad_amount;
 }
 
-void after_late_batch_commit(const std::string& session_id, std::vector<T_Late_Voucher> vouchers) {
-  After_Session_Commit(session_id, [session_id, vouchers = std::move(vouchers)] {
-    const std::string today = Main_Data().Today_Date;
-    TStringList blocks;
-    std::vector<std::string> numbers;
-    for (const T_Late_Voucher& v : vouchers) {
-      for (std::string& line : Late_Voucher_Log_Block(v, today, Now_Time_Text())) blocks.push_back(std::move(line));
-      numbers.push_back(v.voucher);
+// The months a distributor's late table offers for payment now, as
+// `Late_Voucher_Months_Of` takes them from the table `Build_Late_Bonus_Table`
+// builds, with the months paying 0 dropped: the rows inside their window,
+// neither held nor paid already, each paying its whole amount; none when
+// the payable total lies under the cash minimum. 0, or kErr_Invalid_Data
+// for a sum out of range (no months then).
+int late_months_of(const T_Pay_Rules& rules, const std::string& type, const std::string& ref_date,
+                   t_ds_from_what mode, const Late_Rows& rows, const std::string& remarks,
+                   const std::string& lremarks, std::vector<T_Late_Voucher_Month>& months) {
+  months.clear();
+  Dec_Sum this_month, late;
+  bool any = false;
+  for (const T_Late_Net_Row& r : rows.net) {
+    if (Check_Late_Bonus_Window(rules, type, ref_date, r.month, r.exp_date) != 0) continue;
+    any = true;
+    if (r.status == "1") continue;  // held: pays 0
+    bool paid_before = false;
+    for (const std::string& month : rows.paid_months) paid_before = paid_before || month == r.month;
+    if (paid_before) continue;  // paid: pays 0
+    (ref_date <= r.exp_date ? this_month : late).Add(r.trans);
+    if (r.trans == Decimal{}) continue;
+    T_Late_Voucher_Month m;
+    m.period_date = r.month;
+    m.paid_amount = r.trans;
+    m.month_bonus = r.trans;
+    m.active = true;
+    if (r.trans > Decimal{}) {
+      m.remarks = remarks;
+      m.lremarks = lremarks;
     }
-    append_late_file(session_id, kPay_Late_Log, blocks);
-    std::map<std::pair<std::string, std::string>, Dec_Sum> stored;
-    for (std::size_t from = 0; from < numbers.size(); from += kLate_Read_Chunk) {
+    months.push_back(std::move(m));
+  }
+  if (!any || type != "1") return 0;
+  if (this_month.Status() != 0 || late.Status() != 0) {
+    months.clear();
+    return kErr_Invalid_Data;
+  }
+  if (Bonus_Below_Cash_Minimum(rules, this_month.Total(), late.Total(), mode)) months.clear();
+  return 0;
+}
+
+void after_late_batch_commit(const std::string& session_id, std::string logged, T_Late_Pay_Phases* phases) {
+  After_Session_Commit(session_id, [session_id, logged = std::move(logged), phases] {
+    const auto from = std::chrono::steady_clock::now();
+    // One date and time for the batch's blocks: they are committed together.
+    const std::string today = Main_Data().Today_Date;
+    const std::string time = Now_Time_Text();
+    TStringList errors;
+    std::size_t at = 0;
+    while (at < logged.size()) {
+      // The next 500 vouchers: their blocks appended, their rows read back.
+      std::vector<T_Late_Voucher> chunk;
+      for (; at < logged.size() && chunk.size() < kLate_Read_Chunk;) {
+        const std::size_t end = logged.find(kRecord, at);
+        const std::string record = logged.substr(at, end - at);
+        at = end == std::string::npos ? logged.size() : end + 1;
+        const std::vector<std::string> parts = Split_Delimited(record, kUnit);
+        if (parts.size() < 2) continue;
+        T_Late_Voucher& v = chunk.emplace_back();
+        v.voucher = parts[0];
+        v.distr_id = parts[1];
+        for (std::size_t i = 2; i + 1 < parts.size(); i += 2) {
+          T_Late_Voucher_Month& m = v.months.emplace_back();
+          m.period_date = parts[i];
+          Text2Dec(parts[i + 1], m.paid_amount);
+        }
+      }
+      TStringList blocks;
+      std::vector<std::string> numbers;
+      for (const T_Late_Voucher& v : chunk) {
+        for (std::string& line : Late_Voucher_Log_Block(v, today, time)) blocks.push_back(std::move(line));
+        numbers.push_back(v.voucher);
+      }
+      append_late_file(session_id, kPay_Late_Log, blocks);
+      std::map<std::pair<std::string, std::string>, Dec_Sum> stored;
       std::vector<std::pair<std::string, std::string>> bind;
-      const std::string list = bind_ids(numbers, from, std::min(numbers.size(), from + kLate_Read_Chunk), bind);
+      const std::string list = bind_ids(numbers, 0, numbers.size(), bind);
       Pay_Each_Row(session_id,
                    {"select A.DS_PAY_FOR_DISTR, A.DISTR_ID, A.PAID_AMOUNT from &DS_PAY_FOR_DISTR_TBL A",
                     "where A.DS_PAY_FOR_DISTR in (" + list + ")"},
@@ -273,16 +348,17 @@ void after_late_batch_commit(const std::string& session_id, std::vector<T_Late_V
                      stored[{Trim_Text(q.Stored_Text("DS_PAY_FOR_DISTR")), Trim_Text(q.Stored_Text("DISTR_ID"))}]
                          .Add_Num(q.AsNum("PAID_AMOUNT"));
                    });
-    }
-    TStringList errors;
-    for (const T_Late_Voucher& v : vouchers) {
-      const auto it = stored.find({v.voucher, v.distr_id});
-      if (it != stored.end() && it->second.Status() == 0 &&
-          Dec_Round(it->second.Total(), 2) == Dec_Round(Late_Voucher_Total(v), 2))
-        continue;
-      errors.push_back(Late_Voucher_Error_Line(v.voucher, today, Now_Time_Text()));
+      for (const T_Late_Voucher& v : chunk) {
+        const auto it = stored.find({v.voucher, v.distr_id});
+        if (it != stored.end() && it->second.Status() == 0 &&
+            Dec_Round(it->second.Total(), 2) == Dec_Round(Late_Voucher_Total(v), 2))
+          continue;
+        errors.push_back(Late_Voucher_Error_Line(v.voucher, today, time));
+      }
     }
     if (!errors.empty()) append_late_file(session_id, kPay_Late_Err, errors);
+    if (phases != nullptr)
+      phases->log_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
   });
 }
 
@@ -338,97 +414,124 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
   const std::string type = Is_Empty_Text(request.bonus_type) ? "1" : request.bonus_type;
   if (int rc = Check_Pay_Bonus_Type(type); rc != 0) return rc;
   if (Check_Pay_Date(request.ref_date) != 0 || Check_Pay_Date(request.doc_date) != 0) return kErr_Invalid_Date;
+  T_Late_Pay_Phases unused;
+  T_Late_Pay_Phases& phases = request.phases != nullptr ? *request.phases : unused;
+  const auto timed = [](double& into, auto&& body) {
+    const auto from = std::chrono::steady_clock::now();
+    body();
+    into += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  };
 
-  // A null-like id has no rows to read and gets no result row.
-  std::vector<std::string> ids;
-  for (const std::string& id : request.distr_ids)
-    if (Check_Pay_Distr_Id(id) == 0) ids.push_back(Trim_Text(id));
-  std::map<std::string, std::vector<T_Late_Net_Row>> net;
-  std::map<std::string, std::vector<T_Late_Paid_Row>> paid;
-  if (int rc = read_late_rows(session_id, ids, type, Late_Bonus_Start_Date(rules, request.ref_date), request.mode,
-                              net, paid);
-      rc != 0)
-    return rc;
-
-  std::vector<T_Late_Voucher> vouchers;
-  const std::vector<T_Late_Paid_Row> none;
-  for (const std::string& id : ids) {
-    const auto n = net.find(id);
-    if (n == net.end()) continue;
-    // A distributor twice in the list is paid once.
-    if (std::any_of(vouchers.begin(), vouchers.end(), [&](const T_Late_Voucher& v) { return v.distr_id == id; }))
-      continue;
-    const auto p = paid.find(id);
-    O_Data_Table table;
-    if (int rc = Build_Late_Bonus_Table(rules, type, request.ref_date, request.mode, n->second,
-                                        p == paid.end() ? none : p->second, table);
-        rc != 0)
-      continue;
-    T_Late_Voucher v;
-    v.distr_id = id;
-    v.doc_date = request.doc_date;
-    v.sl_loc_id = request.sl_loc_id;
-    v.bonus_type = type;
-    v.id_card = request.id_card;
-    v.ds_shipment = request.shipment;
-    v.pay_type = request.pay_type;
-    v.mode = request.mode;
-    v.driven = true;
-    v.use_codes = request.use_codes;
-    v.tax_returns = request.tax_returns;
-    v.months = Late_Voucher_Months_Of(table, request.remarks, request.lremarks);
-    Drop_Unpaid_Late_Months(v);
-    if (!v.months.empty()) vouchers.push_back(std::move(v));
-  }
-  if (vouchers.empty()) return 0;
+  // A null-like id has no rows to read and gets no result row; a
+  // distributor twice in the list is paid once, at his first place: the
+  // places sorted by id find the later ones.
+  const std::vector<std::string>& list = request.distr_ids;
+  std::vector<std::uint32_t> places;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (Check_Pay_Distr_Id(list[i]) == 0) places.push_back(static_cast<std::uint32_t>(i));
+  std::stable_sort(places.begin(), places.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return Trim_View(list[a]) < Trim_View(list[b]); });
+  std::vector<bool> paid_here(list.size(), false);
+  for (std::size_t k = 0; k < places.size(); ++k)
+    if (k == 0 || Trim_View(list[places[k]]) != Trim_View(list[places[k - 1]])) paid_here[places[k]] = true;
+  places.clear();
+  places.shrink_to_fit();
+  const std::string start = Late_Bonus_Start_Date(rules, request.ref_date);
 
   const bool own = Session_In_Transaction(session_id) == 0;
   if (own && Start_Session_Trans(session_id) != 0) return Get_Session_Error_No(session_id);
   int rc = 0;
+  bool wrote = false;
   {
     // Stations numbering vouchers take turns until the rows are written.
     Auto_Number_Turn turn(session_id, Get_Table_Info(session_id, "DS_PAY_FOR_DISTR_TBL"));
-    std::vector<std::string> codes;
-    rc = numbers ? numbers(static_cast<int>(vouchers.size()), codes) : kErr_Cannot_Generate_Key;
-    if (rc == 0 && codes.size() != vouchers.size()) rc = kErr_Cannot_Generate_Key;
-    for (std::size_t i = 0; rc == 0 && i < vouchers.size(); ++i) vouchers[i].voucher = codes[i];
-
-    // A voucher whose code is missing or wrong is refused before the batch.
-    std::vector<T_Late_Voucher*> checked;
-    for (T_Late_Voucher& v : vouchers) {
+    std::string logged;
+    // The list a chunk at a time: its rows read, its vouchers made,
+    // numbered and written, and only what the log needs kept.
+    for (std::size_t next = 0; rc == 0 && next < list.size();) {
+      std::vector<std::string> chunk;
+      for (; next < list.size() && chunk.size() < kLate_Read_Chunk; ++next)
+        if (paid_here[next]) chunk.push_back(Trim_Text(list[next]));
+      if (chunk.empty()) break;
+      std::unordered_map<std::string, Late_Rows> read;
+      timed(phases.read_s, [&] { rc = read_late_rows(session_id, chunk, type, start, request.mode, read); });
       if (rc != 0) break;
-      int bad = -1;
-      if (Check_Late_Voucher_Codes(session_id, v, bad) == 0) checked.push_back(&v);
+
+      std::vector<T_Late_Voucher> vouchers;
+      timed(phases.decide_s, [&] {
+        for (const std::string& id : chunk) {
+          const auto n = read.find(id);
+          if (n == read.end()) continue;
+          T_Late_Voucher v;
+          if (late_months_of(rules, type, request.ref_date, request.mode, n->second, request.remarks,
+                             request.lremarks, v.months) != 0 ||
+              v.months.empty())
+            continue;
+          v.distr_id = id;
+          v.doc_date = request.doc_date;
+          v.sl_loc_id = request.sl_loc_id;
+          v.bonus_type = type;
+          v.id_card = request.id_card;
+          v.ds_shipment = request.shipment;
+          v.pay_type = request.pay_type;
+          v.mode = request.mode;
+          v.driven = true;
+          v.use_codes = request.use_codes;
+          v.tax_returns = request.tax_returns;
+          vouchers.push_back(std::move(v));
+        }
+      });
+      if (vouchers.empty()) continue;
+
+      std::vector<std::string> codes;
+      timed(phases.number_s, [&] {
+        rc = numbers ? numbers(static_cast<int>(vouchers.size()), codes) : kErr_Cannot_Generate_Key;
+      });
+      if (rc == 0 && codes.size() != vouchers.size()) rc = kErr_Cannot_Generate_Key;
+      if (rc != 0) break;
+      for (std::size_t i = 0; i < vouchers.size(); ++i) vouchers[i].voucher = codes[i];
+
+      std::vector<T_Pay_Refusal> outcomes;
+      std::vector<T_Late_Voucher*> checked;
+      timed(phases.write_s, [&] {
+        // A voucher whose code is missing or wrong is refused before the batch.
+        for (T_Late_Voucher& v : vouchers) {
+          int bad = -1;
+          if (Check_Late_Voucher_Codes(session_id, v, bad) == 0) checked.push_back(&v);
+        }
+        std::vector<std::vector<std::unique_ptr<O_Flds>>> owned;
+        std::vector<std::vector<O_Flds*>> batch;
+        for (T_Late_Voucher* v : checked) {
+          owned.push_back(Late_Voucher_Rows(*v));
+          std::vector<O_Flds*> rows;
+          for (const auto& r : owned.back()) rows.push_back(r.get());
+          batch.push_back(std::move(rows));
+        }
+        if (!batch.empty()) {
+          Write_Pay_Vouchers(session_id, batch, outcomes);
+          wrote = true;
+          if (Get_Session_Error_No(session_id) != 0) rc = Get_Session_Error_No(session_id);
+        }
+      });
+      // The chunk's result rows appended at once, their cells packed.
+      std::vector<O_Data_Row> added;
+      for (std::size_t i = 0; rc == 0 && i < checked.size(); ++i) {
+        if (i >= outcomes.size() || outcomes[i].status != 0) continue;
+        const T_Late_Voucher& v = *checked[i];
+        add_logged(logged, v);
+        const std::string total = Dec2Text(Late_Voucher_Total(v));
+        const std::string_view cells[] = {request.shipment, v.distr_id, v.voucher, total};
+        added.emplace_back().assign_cells(cells);
+      }
+      if (!added.empty()) result.Append_Rows(std::move(added));
     }
-    std::vector<std::vector<std::unique_ptr<O_Flds>>> owned;
-    std::vector<std::vector<O_Flds*>> batch;
-    for (T_Late_Voucher* v : checked) {
-      owned.push_back(Late_Voucher_Rows(*v));
-      std::vector<O_Flds*> rows;
-      for (const auto& r : owned.back()) rows.push_back(r.get());
-      batch.push_back(std::move(rows));
-    }
-    std::vector<T_Pay_Refusal> outcomes;
-    if (rc == 0 && !batch.empty()) {
-      Write_Pay_Vouchers(session_id, batch, outcomes);
-      if (Get_Session_Error_No(session_id) != 0) rc = Get_Session_Error_No(session_id);
-    }
-    std::vector<T_Late_Voucher> written;
-    for (std::size_t i = 0; rc == 0 && i < checked.size(); ++i) {
-      if (i >= outcomes.size() || outcomes[i].status != 0) continue;
-      const T_Late_Voucher& v = *checked[i];
-      written.push_back(v);
-      const int row = result.Add_Empty_Row() - 1;
-      result.Set_Cell_AsText("DS_SHIPMENT", row, request.shipment);
-      result.Set_Cell_AsText("DISTR_ID", row, v.distr_id);
-      result.Set_Cell_AsText("DS_PAY_FOR_DISTR", row, v.voucher);
-      result.Set_Cell_AsText("BONUS_AMOUNT", row, Dec2Text(Late_Voucher_Total(v)));
-    }
-    if (rc == 0 && !written.empty()) after_late_batch_commit(session_id, std::move(written));
+    if (rc == 0 && !logged.empty()) after_late_batch_commit(session_id, std::move(logged), request.phases);
   }
   if (rc != 0) {
     Make_Late_Pay_Result(result);
-    if (own) Set_Session_Error_No(session_id, rc);
+    // Nothing of a run that failed may stay: the transaction that holds
+    // what it wrote fails with it.
+    if (own || wrote) Set_Session_Error_No(session_id, rc);
   }
   if (own) {
     const int ended = End_Session_Trans(session_id);

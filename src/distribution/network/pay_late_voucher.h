@@ -91,6 +91,14 @@ int Write_Late_Voucher(const std::string& session_id, T_Late_Voucher& voucher, T
 
 // ---- The automatic payment
 
+// Where an automatic payment spent its time, in seconds: reading the rows,
+// deciding the months, numbering, writing (checks under the locks and
+// inserts) and logging after the commit (added when the transaction
+// commits).
+struct T_Late_Pay_Phases {
+  double read_s = 0, decide_s = 0, number_s = 0, write_s = 0, log_s = 0;
+};
+
 // What another document asks to pay.
 struct T_Late_Pay_Request {
   std::string shipment;               // DS_SHIPMENT of the vouchers and the result
@@ -106,6 +114,8 @@ struct T_Late_Pay_Request {
   bool use_codes = false;
   bool tax_returns = false;
   std::string pay_type;
+  // Filled when given; it must outlive the transaction the payment runs in.
+  T_Late_Pay_Phases* phases = nullptr;
 };
 
 // The result table's columns: DS_SHIPMENT, DISTR_ID, DS_PAY_FOR_DISTR
@@ -129,18 +139,22 @@ int Next_Pay_Voucher_Numbers(const std::string& session_id, const std::string& d
 // numbering's status. The automatic payment asks once for all its vouchers.
 using T_Voucher_Numbers = std::function<int(int count, std::vector<std::string>& numbers)>;
 
-// Pays every distributor of the request his payable months: reads the
-// net-bonus and payment rows of the whole list with a few statements (a
-// statement per table and 500 distributors), builds each late table in
-// memory (pay_late.h rules), makes each voucher as the late-payment screen
-// would (nothing when the first row is under the cash minimum), numbers
-// them at once and writes them as one batch in the caller's transaction
-// (its own when it holds none). A distributor whose voucher is refused
-// (paid meanwhile, a missing code, unknown) gets no result row and leaves
-// nothing written; the others go on. One result row per voucher written.
-// 0 (also for an empty list); a bad reference or document date
-// (kErr_Invalid_Date) or type (kErr_Invalid_Data) before anything is read;
-// a failed read's or numbering's status (nothing written).
+// Pays every distributor of the request his payable months, 500
+// distributors at a time: reads their net-bonus and payment rows (a
+// statement per table), builds each late table in memory (pay_late.h
+// rules), makes each voucher as the late-payment screen would (nothing when
+// the first row is under the cash minimum), numbers the chunk's vouchers at
+// once and writes them as one batch, in the caller's transaction (its own
+// when it holds none) and under the numbering turn held for the whole run.
+// Only what the log needs of each voucher is kept until the commit. A
+// distributor whose voucher is refused (paid meanwhile, a missing code,
+// unknown) gets no result row and leaves nothing written; the others go
+// on. One result row per voucher written. 0 (also for an empty list); a
+// bad reference or document date (kErr_Invalid_Date) or type
+// (kErr_Invalid_Data) before anything is read; a failed read's or
+// numbering's status, with no result row and the session's error number
+// set when anything was written, so that the transaction holding it rolls
+// back whole.
 int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, const T_Late_Pay_Request& request,
                      const T_Voucher_Numbers& numbers, O_Data_Table& result);
 

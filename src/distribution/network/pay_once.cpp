@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "data/table_names.h"
 #include "data/transactions.h"
 #include "distribution/core/ds_system.h"
+#include "distribution/network/batch_insert.h"
 #include "distribution/network/pay_reads.h"
 #include "distribution/network/pay_rules.h"
 #include "distribution/network/row_stream.h"
@@ -148,15 +150,117 @@ struct Paid_By {
   std::string voucher, doc_date, centre;
 };
 
-// Step 3 for one voucher, under the locks.
-int check_under_lock(const std::string& session_id, const std::vector<Pay_Row>& rows,
+// What the stored rows of one key hold, read under the locks.
+struct Key_Sums {
+  int status = 0;  // a read's status, or a sum out of range
+  T_Net_Bonus_Sums net;
+  T_Paid_Bonus_Sums paid;
+  Dec_Sum trans, bonus, tax, paid_sum;
+};
+
+constexpr std::size_t kDistrs_Per_Read = 500;
+
+// ", :D0, :D1..." with the distributors bound by those names.
+std::string bind_distrs(const std::vector<std::string>& ids, std::size_t from, std::size_t to,
+                        std::vector<std::pair<std::string, std::string>>& bind) {
+  std::string list;
+  for (std::size_t i = from; i < to; ++i) {
+    const std::string name = "D" + std::to_string(i - from);
+    list += (list.empty() ? ":" : ", :") + name;
+    bind.emplace_back(name, ids[i]);
+  }
+  return list;
+}
+
+// Step 3's reads for every key at once: the net-bonus and payment rows of
+// the keys' distributors (a statement per table and 500 distributors, over
+// the keys' months), each row counted for its own key, as the reads of one
+// key (pay_reads.h) count them. `keys` sorted.
+void read_key_sums(const std::string& session_id, const std::vector<Pay_Key>& keys, std::map<Pay_Key, Key_Sums>& sums) {
+  for (const Pay_Key& key : keys) sums[key];
+  std::vector<std::string> distrs;
+  for (const Pay_Key& key : keys)
+    if (distrs.empty() || distrs.back() != key.distr_id) distrs.push_back(key.distr_id);
+  std::size_t key_at = 0;
+  for (std::size_t from = 0; from < distrs.size(); from += kDistrs_Per_Read) {
+    const std::size_t to = std::min(distrs.size(), from + kDistrs_Per_Read);
+    // The months of this chunk's keys.
+    std::string first, last;
+    std::vector<Key_Sums*> chunk;
+    for (; key_at < keys.size() && (to == distrs.size() || keys[key_at].distr_id < distrs[to]); ++key_at) {
+      const Pay_Key& key = keys[key_at];
+      if (first.empty() || key.period_date < first) first = key.period_date;
+      if (key.period_date > last) last = key.period_date;
+      chunk.push_back(&sums[key]);
+    }
+    std::vector<std::pair<std::string, std::string>> bind = {{"FROM_DATE", first}, {"TO_DATE", last}};
+    const std::string list = bind_distrs(distrs, from, to, bind);
+    const auto found = [&](const O_Stream_Row& q) -> Key_Sums* {
+      const auto it = sums.find({Trim_Text(q.Stored_Text("DISTR_ID")), Trim_Text(q.Stored_Text("PERIOD_DATE")),
+                                 Trim_Text(q.Stored_Text("BONUS_TYPE"))});
+      return it == sums.end() ? nullptr : &it->second;
+    };
+    int rc = Pay_Each_Row(
+        session_id,
+        {" Select A.DISTR_ID, A.PERIOD_DATE, A.BONUS_TYPE, A.TRANS_AMOUNT, A.BONUS_AMOUNT, A.TAX_RET_AMOUNT,"
+         " A.TRANS_STATUS, A.ANAME",
+         " From &DS_MONTH_DISTR_NET_BONUS_TBL A", " Where A.DISTR_ID in (" + list + ")",
+         " And A.PERIOD_DATE >= :FROM_DATE", " And A.PERIOD_DATE <= :TO_DATE",
+         " Order By A.DISTR_ID, A.PERIOD_DATE, A.S_SERIAL"},
+        bind, [&](const O_Stream_Row& q) {
+          Key_Sums* k = found(q);
+          if (k == nullptr) return;
+          ++k->net.rows;
+          k->trans.Add_Num(q.AsNum("TRANS_AMOUNT"));
+          k->bonus.Add_Num(q.AsNum("BONUS_AMOUNT"));
+          k->tax.Add_Num(q.AsNum("TAX_RET_AMOUNT"));
+          if (Trim_Text(q.Stored_Text("TRANS_STATUS")) == "1" && k->net.held_rows++ == 0)
+            k->net.held_reason = Trim_Text(q.Stored_Text("ANAME"));
+        });
+    if (rc == kErr_No_Data) rc = 0;
+    if (rc == 0) {
+      rc = Pay_Each_Row(session_id,
+                        {" Select A.DISTR_ID, A.PERIOD_DATE, A.BONUS_TYPE, A.PAID_AMOUNT, A.DS_PAY_FOR_DISTR,"
+                         " A.SL_LOC_ID, A.DOC_DATE",
+                         " From &DS_PAY_FOR_DISTR_TBL A", " Where A.DISTR_ID in (" + list + ")",
+                         " And A.PERIOD_DATE >= :FROM_DATE", " And A.PERIOD_DATE <= :TO_DATE"},
+                        bind, [&](const O_Stream_Row& q) {
+                          Key_Sums* k = found(q);
+                          if (k == nullptr) return;
+                          ++k->paid.rows;
+                          k->paid_sum.Add_Num(q.AsNum("PAID_AMOUNT"));
+                          const auto keep = [](std::string& kept, const std::string& text) {
+                            if (text > kept) kept = text;
+                          };
+                          keep(k->paid.voucher, q.Stored_Text("DS_PAY_FOR_DISTR"));
+                          keep(k->paid.sl_loc_id, q.Stored_Text("SL_LOC_ID"));
+                          keep(k->paid.doc_date, q.AsDate("DOC_DATE"));
+                        });
+      if (rc == kErr_No_Data) rc = 0;
+    }
+    for (Key_Sums* k : chunk) {
+      k->status = rc;
+      for (const Dec_Sum* sum : {&k->trans, &k->bonus, &k->tax, &k->paid_sum})
+        if (k->status == 0 && sum->Status() != 0) k->status = sum->Status();
+      if (k->status != 0) continue;
+      k->net.trans_amount = k->trans.Total();
+      k->net.bonus_amount = k->bonus.Total();
+      k->net.tax_ret_amount = k->tax.Total();
+      k->paid.paid_amount = k->paid_sum.Total();
+    }
+  }
+}
+
+// Step 3 for one voucher, under the locks, on the keys' sums read.
+int check_under_lock(const std::vector<Pay_Row>& rows, const std::map<Pay_Key, Key_Sums>& sums,
                      const std::map<Pay_Key, Paid_By>& paid_in_batch, T_Pay_Refusal& out) {
   for (const Pay_Row& row : rows) {
     const Pay_Key& key = row.key;
-    T_Net_Bonus_Sums net;
-    if (int rc = Read_Net_Bonus_Sums(session_id, key.distr_id, key.bonus_type, key.period_date, key.period_date, net);
-        rc != 0)
-      return refuse(out, rc, key, ar("تعذرت قراءة المكافأة"), "The bonus could not be read", "", "");
+    const auto at = sums.find(key);
+    if (at == sums.end() || at->second.status != 0)
+      return refuse(out, at == sums.end() ? kErr_No_Data : at->second.status, key, ar("تعذرت قراءة المكافأة"),
+                    "The bonus could not be read", "", "");
+    const T_Net_Bonus_Sums& net = at->second.net;
     if (net.rows == 0)
       return refuse(out, kDS_No_Month_Bonus, key, ar("لايوجد مكافأة هذا الشهر"), "No Bonus for this month", "", "");
     if (net.held_rows > 0)
@@ -164,10 +268,7 @@ int check_under_lock(const std::string& session_id, const std::vector<Pay_Row>& 
                     net.held_reason);
     if (auto earlier = paid_in_batch.find(key); earlier != paid_in_batch.end())
       return refuse_paid(out, key, earlier->second.voucher, earlier->second.doc_date, earlier->second.centre);
-    T_Paid_Bonus_Sums paid;
-    if (int rc = Read_Paid_Bonus_Sums(session_id, key.distr_id, key.bonus_type, key.period_date, key.period_date, paid);
-        rc != 0)
-      return refuse(out, rc, key, ar("تعذرت قراءة المدفوعات"), "The payments could not be read", "", "");
+    const T_Paid_Bonus_Sums& paid = at->second.paid;
     if (paid.rows > 0) return refuse_paid(out, key, paid.voucher, paid.doc_date, paid.sl_loc_id);
     Decimal balance;
     if (Dec_Sub(net.trans_amount, paid.paid_amount, balance) != 0)
@@ -210,6 +311,54 @@ int insert_rows(const std::string& session_id, const std::vector<Pay_Row>& rows,
   return 0;
 }
 
+// Step 4 for a batch: the rows of the vouchers that passed, many to a
+// statement (a writer per set of fields). When the database refuses a
+// second payment, what the batch wrote is taken back and its vouchers are
+// written one by one, each standing or refused on its own; another failure
+// refuses every voucher of the batch with its status.
+void insert_batch(const std::string& session_id, const std::vector<std::size_t>& passed,
+                  const std::vector<std::vector<Pay_Row>>& rows, std::vector<T_Pay_Refusal>& outcomes) {
+  std::vector<O_Flds*> added;  // in the order written
+  long long written = 0;       // of `added`, the rows the finished writers wrote
+  std::unique_ptr<O_Batch_Insert> writer;
+  std::string shape;
+  int rc = 0;
+  {
+    Duplicate_Key_Expected duplicate;
+    for (std::size_t v : passed) {
+      for (const Pay_Row& row : rows[v]) {
+        const std::string fields = Get_Flds_Names_Text(row.rec);
+        if (!writer || fields != shape) {
+          if (writer) {
+            if ((rc = writer->Flush()) != 0) break;
+            written += writer->Written();
+          }
+          writer = std::make_unique<O_Batch_Insert>(session_id, kDS_Module_Id, kPay_Table, 100, true);
+          shape = fields;
+        }
+        added.push_back(row.rec);
+        if ((rc = writer->Add(*row.rec)) != 0) break;
+      }
+      if (rc != 0) break;
+    }
+    if (rc == 0 && writer) rc = writer->Flush();
+  }
+  if (rc == 0) return;
+  if (writer) written += writer->Written();
+  const O_Table_Info* info = Find_Table_Info_By_Name(kPay_Table);
+  for (long long i = 0; i < written && i < static_cast<long long>(added.size()); ++i)
+    if (int undo = Delete_Rec_By_Serial(session_id, info, fld_text(*added[static_cast<std::size_t>(i)], "S_SERIAL"));
+        undo != 0)
+      rc = undo;
+  for (std::size_t v : passed) {
+    if (rc == kErr_Code_Exists) {
+      insert_rows(session_id, rows[v], outcomes[v]);
+      continue;
+    }
+    refuse(outcomes[v], rc, rows[v].front().key, ar("تعذر حفظ الدفعة"), "The payment could not be saved", "", "");
+  }
+}
+
 }  // namespace
 
 int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vector<O_Flds*>>& vouchers,
@@ -234,15 +383,32 @@ int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vec
                "");
   } else if (!keys.empty()) {
     reached("locked");
+    std::map<Pay_Key, Key_Sums> sums;
+    read_key_sums(session_id, keys, sums);
     std::map<Pay_Key, Paid_By> paid_in_batch;
-    for (std::size_t v = 0; v < vouchers.size(); ++v) {
-      if (outcomes[v].status != 0 || rows[v].empty()) continue;
-      if (check_under_lock(session_id, rows[v], paid_in_batch, outcomes[v]) != 0) continue;
-      reached("checked");
-      if (insert_rows(session_id, rows[v], outcomes[v]) != 0) continue;
+    const auto paid_now = [&](std::size_t v) {
       for (const Pay_Row& row : rows[v])
         paid_in_batch.emplace(row.key, Paid_By{row.voucher, fld_text(*row.rec, "DOC_DATE"),
                                                fld_text(*row.rec, "SL_LOC_ID")});
+    };
+    if (vouchers.size() == 1) {
+      if (!rows[0].empty() && outcomes[0].status == 0 &&
+          check_under_lock(rows[0], sums, paid_in_batch, outcomes[0]) == 0) {
+        reached("checked");
+        insert_rows(session_id, rows[0], outcomes[0]);
+      }
+    } else {
+      // Every voucher checked first, then the rows of those that passed
+      // inserted many to a statement.
+      std::vector<std::size_t> passed;
+      for (std::size_t v = 0; v < vouchers.size(); ++v) {
+        if (outcomes[v].status != 0 || rows[v].empty()) continue;
+        if (check_under_lock(rows[v], sums, paid_in_batch, outcomes[v]) != 0) continue;
+        reached("checked");
+        paid_now(v);
+        passed.push_back(v);
+      }
+      insert_batch(session_id, passed, rows, outcomes);
     }
   }
   if (own) {
