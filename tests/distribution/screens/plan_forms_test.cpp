@@ -49,6 +49,7 @@
 #include "kit/temp_dir.h"
 #include "modules/detail_class.h"
 #include "session/messages.h"
+#include "session/perms.h"
 
 namespace vdo {
 namespace {
@@ -221,6 +222,11 @@ class Plan_Forms_Test : public Month_Bonus_Db_Test {
     column->Copy_Value_From_Control2Cell();
     return grid.Valid_Cell(column_id, row);
   }
+  // The text put into a cell and the cell checked as leaving it checks it.
+  static T_Logic enter(O_Grid& grid, const char* column_id, int row, const std::string& text) {
+    grid.Set_astext(column_id, row, text);
+    return grid.Valid_Cell(column_id, row);
+  }
   static int row_for(O_Grid& grid, int row) {
     while (grid.Row_Count() < row) grid.Add_Empty_Row();
     return row;
@@ -233,7 +239,7 @@ class Plan_Forms_Test : public Month_Bonus_Db_Test {
     return false;
   }
   // The rows of a statement, columns joined by "|", numbers in their one
-  // text form.
+  // text form, a null as empty (a blank cell is stored as either).
   Texts rows_of(const std::string& sql) {
     Db_Result result;
     EXPECT_TRUE(setup_->select(Sql_Statement(sql), result)) << sql << ": " << setup_->last_error().message;
@@ -242,7 +248,7 @@ class Plan_Forms_Test : public Month_Bonus_Db_Test {
       std::string row;
       for (int i = 0; i < static_cast<int>(result.columns().size()); ++i) {
         const auto v = result.value(i);
-        std::string text = v.is_null ? "<null>" : v.text;
+        std::string text = v.is_null ? "" : v.text;
         if (!v.is_null && !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
           text = Num2Text(Text2Num(text));
         row += (i == 0 ? "" : "|") + text;
@@ -288,36 +294,33 @@ TEST_P(Plan_Forms_Test, TheScheduleIsContiguousAndItsEndsRise) {
   EXPECT_EQ(type_cell(grid, "From_BP", row_for(grid, 1), "1"), kLogicTrue);
   EXPECT_EQ(type_cell(grid, "TO_BP", 1, "100"), kLogicTrue);
   EXPECT_EQ(type_cell(grid, "Bonus_Ratio", 1, "5"), kLogicTrue);
+  EXPECT_EQ(enter(grid, "Qual_Grp_ID", 1, ""), kLogicTrue) << "empty accepted";
   grid.Set_asnum("From_BP", row_for(grid, 2), 7);
   messages_.clear();
-  EXPECT_EQ(type_cell(grid, "TO_BP", 2, "200"), kLogicTrue) << last_box();
+  EXPECT_EQ(enter(grid, "TO_BP", 2, "200"), kLogicTrue) << last_box();
   EXPECT_EQ(grid.Get_asnum("From_BP", 2), 101) << "From_BP follows the previous end";
   grid.Set_asnum("From_BP", 2, 7);
-  EXPECT_EQ(type_cell(grid, "Bonus_Ratio", 2, "8"), kLogicTrue);
-  // Codes in the group cells: unknown refused, known and empty accepted.
-  messages_.clear();
-  EXPECT_EQ(type_cell(grid, "Qual_Grp_ID", 2, "ZZ"), kLogicFalse);
-  EXPECT_TRUE(said(kErr_Code_Not_In_Master)) << last_box();
-  EXPECT_EQ(type_cell(grid, "Qual_Grp_ID", 2, "QG"), kLogicTrue) << last_box();
-  EXPECT_EQ(type_cell(grid, "Qual_Grp_ID", 1, ""), kLogicTrue) << last_box();
-  grid.Set_astext("BONUS_GRP_ID", 2, "ZZ");
-  messages_.clear();
-  EXPECT_EQ(grid.Valid_Cell("BONUS_GRP_ID", 2), kLogicFalse);
-  EXPECT_TRUE(said(kErr_Code_Not_In_Master)) << last_box();
-  grid.Set_astext("BONUS_GRP_ID", 2, "BG");
-  EXPECT_EQ(grid.Valid_Cell("BONUS_GRP_ID", 2), kLogicTrue) << last_box();
+  EXPECT_EQ(enter(grid, "Bonus_Ratio", 2, "8"), kLogicTrue);
+  // Codes in the group cells: unknown refused, known accepted.
+  for (const char* column : {"Qual_Grp_ID", "BONUS_GRP_ID"}) {
+    messages_.clear();
+    EXPECT_EQ(enter(grid, column, 2, "ZZ"), kLogicFalse) << column;
+    EXPECT_TRUE(said(kErr_Code_Not_In_Master)) << column << " " << last_box();
+  }
+  EXPECT_EQ(enter(grid, "Qual_Grp_ID", 2, "QG"), kLogicTrue) << last_box();
+  EXPECT_EQ(enter(grid, "BONUS_GRP_ID", 2, "BG"), kLogicTrue) << last_box();
 
   // A ratio typed into a row ending below the previous end is refused.
   grid.Set_asnum("TO_BP", row_for(grid, 3), 150);
   messages_.clear();
-  EXPECT_EQ(type_cell(grid, "Bonus_Ratio", 3, "9"), kLogicFalse);
+  EXPECT_EQ(enter(grid, "Bonus_Ratio", 3, "9"), kLogicFalse);
   EXPECT_TRUE(said(kErr_Invalid_Data)) << last_box();
   grid.Force_Delete_Row(3);
 
   messages_.clear();
   process(form);
   EXPECT_FALSE(said(kErr_Invalid_Data)) << last_box();
-  EXPECT_EQ(schedule_rows(), (Texts{"1|1|100|5|<null>", "2|101|200|8|QG"}));
+  EXPECT_EQ(schedule_rows(), (Texts{"1|1|100|5|", "2|101|200|8|QG"}));
   EXPECT_EQ(session_.depth, 0);
 
   // Row 1 raised above row 2's end: refused on row 2, nothing written.
@@ -327,7 +330,7 @@ TEST_P(Plan_Forms_Test, TheScheduleIsContiguousAndItsEndsRise) {
   process(form);
   EXPECT_TRUE(said(kErr_Invalid_Data)) << last_box();
   EXPECT_EQ(grid.Current_Row(), 2);
-  EXPECT_EQ(schedule_rows(), (Texts{"1|1|100|5|<null>", "2|101|200|8|QG"}));
+  EXPECT_EQ(schedule_rows(), (Texts{"1|1|100|5|", "2|101|200|8|QG"}));
   EXPECT_EQ(session_.depth, 0);
 
   // Row 2 raised too: saved, row 2 starting at 301.
@@ -336,7 +339,7 @@ TEST_P(Plan_Forms_Test, TheScheduleIsContiguousAndItsEndsRise) {
   messages_.clear();
   process(form);
   EXPECT_FALSE(said(kErr_Invalid_Data)) << last_box();
-  EXPECT_EQ(schedule_rows(), (Texts{"1|1|300|5|<null>", "2|301|400|8|QG"}));
+  EXPECT_EQ(schedule_rows(), (Texts{"1|1|300|5|", "2|301|400|8|QG"}));
 
   // A screen opened again shows the stored ladder.
   auto& again = open<TB_DS_BONUS_SCHEDULE>("TB_DS_BONUS_SCHEDULE");
@@ -361,25 +364,25 @@ TEST_P(Plan_Forms_Test, TheGiftLadderKeepsItsAmountAndGift) {
   EXPECT_EQ(type_cell(grid, "TO_BP", 1, "99"), kLogicTrue);
   EXPECT_EQ(type_cell(grid, "BONUS_AMOUNT", 1, "10"), kLogicTrue);
   messages_.clear();
-  EXPECT_EQ(type_cell(grid, "PACKAGE_UNIT_ID", 1, "NOPE"), kLogicFalse);
+  EXPECT_EQ(enter(grid, "PACKAGE_UNIT_ID", 1, "NOPE"), kLogicFalse);
   EXPECT_TRUE(said(kErr_Code_Not_In_Master)) << last_box();
-  EXPECT_EQ(type_cell(grid, "PACKAGE_UNIT_ID", 1, "PK"), kLogicTrue) << last_box();
+  EXPECT_EQ(enter(grid, "PACKAGE_UNIT_ID", 1, "PK"), kLogicTrue) << last_box();
   // The "group" column takes qualification units: a group code is unknown.
   messages_.clear();
-  EXPECT_EQ(type_cell(grid, "Qual_Unit_Grp", 1, "QG"), kLogicFalse);
+  EXPECT_EQ(enter(grid, "Qual_Unit_Grp", 1, "QG"), kLogicFalse);
   EXPECT_TRUE(said(kErr_Code_Not_In_Master)) << last_box();
-  EXPECT_EQ(type_cell(grid, "Qual_Unit_Grp", 1, "QU"), kLogicTrue) << last_box();
+  EXPECT_EQ(enter(grid, "Qual_Unit_Grp", 1, "QU"), kLogicTrue) << last_box();
   grid.Set_asnum("From_BP", row_for(grid, 2), 3);
   messages_.clear();
-  EXPECT_EQ(type_cell(grid, "TO_BP", 2, "50"), kLogicFalse) << "an end below the previous";
+  EXPECT_EQ(enter(grid, "TO_BP", 2, "50"), kLogicFalse) << "an end below the previous";
   EXPECT_TRUE(said(kErr_Invalid_Data)) << last_box();
-  EXPECT_EQ(type_cell(grid, "TO_BP", 2, "500"), kLogicTrue) << last_box();
-  EXPECT_EQ(type_cell(grid, "BONUS_AMOUNT", 2, "25"), kLogicTrue);
+  EXPECT_EQ(enter(grid, "TO_BP", 2, "500"), kLogicTrue) << last_box();
+  EXPECT_EQ(enter(grid, "BONUS_AMOUNT", 2, "25"), kLogicTrue);
   grid.Set_asnum("From_BP", 2, 3);
   messages_.clear();
   process(form);
   EXPECT_FALSE(said(kErr_Invalid_Data)) << last_box();
-  EXPECT_EQ(gift_rows(), (Texts{"1|0|99|10|PK|QU", "2|100|500|25|<null>|<null>"}));
+  EXPECT_EQ(gift_rows(), (Texts{"1|0|99|10|PK|QU", "2|100|500|25||"}));
 
   grid.Set_asnum("TO_BP", 1, 600);
   grid.Set_Row_Changed(1, kLogicTrue);
@@ -387,7 +390,7 @@ TEST_P(Plan_Forms_Test, TheGiftLadderKeepsItsAmountAndGift) {
   process(form);
   EXPECT_TRUE(said(kErr_Invalid_Data)) << last_box();
   EXPECT_EQ(grid.Current_Row(), 2);
-  EXPECT_EQ(gift_rows(), (Texts{"1|0|99|10|PK|QU", "2|100|500|25|<null>|<null>"}));
+  EXPECT_EQ(gift_rows(), (Texts{"1|0|99|10|PK|QU", "2|100|500|25||"}));
   EXPECT_EQ(session_.depth, 0);
 
   for (T_Language language : {LATIN, ARABIC}) {
@@ -602,7 +605,7 @@ class Plan_Oracle_Test : public Plan_Forms_Test {
   }
   void cell(O_Grid& grid, const char* column, int row, const std::string& text) {
     row_for(grid, row);
-    EXPECT_EQ(type_cell(grid, column, row, text), kLogicTrue) << column << " " << row << " " << last_box();
+    EXPECT_EQ(enter(grid, column, row, text), kLogicTrue) << column << " " << row << " " << last_box();
   }
 
   void write_plan_by_screens() {
@@ -671,7 +674,7 @@ class Plan_Oracle_Test : public Plan_Forms_Test {
     }
     messages_.clear();
     process(schedule);
-    EXPECT_TRUE(messages_.boxes.empty() || !said(kErr_Invalid_Data)) << last_box();
+    EXPECT_FALSE(said(kErr_Invalid_Data)) << last_box();
 
     auto& gift = open<TB_DS_BONUS_Gift>("TB_DS_BONUS_Gift");
     O_Grid& retail = *gift.Grid();

@@ -102,6 +102,10 @@ void T_DS_Ladder_Form::Make_Ladder_Grid(const char* table, const std::vector<con
   grid->get_column_by_id("BONUS_GRP_ID")->SetOn_Valid([this](O_Column* c, int r, T_Logic& ok) {
     BONUS_GRP_ID_Valid(c, r, ok);
   });
+  // BP, percents and amounts in hundredths; the minima are whole numbers.
+  for (const char* id : {"From_BP", "TO_BP", "Bonus_Ratio", "EXP_PERCENT", "FIXED_EXP", "TAX_PERCENT", "BONUS_AMOUNT",
+                         "MIN_PERSONAL_BP", "MIN_NEW_DISTR", "MIN_NEW_DISTR_BP"})
+    if (O_Column* column = grid->get_column_by_id(id)) column->SetDecimals(std::string_view(id).starts_with("MIN_") ? 0 : 2);
   Place_Editor_Grid(*this, grid, 8, 48, width() - 16, height() - 60);
   for (int i = 0; i < grid->columncount(); ++i) grid->get_column(i)->Load_From_Dict();
 }
@@ -145,7 +149,9 @@ void T_DS_Ladder_Form::TO_BP_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
 
 void T_DS_Ladder_Form::Check_Code_Cell(O_Column* Col, int Row_No, T_Logic& OK) {
   if (Col == nullptr || Col->Empty_Cell(Row_No) == kLogicTrue) return;
-  OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicFalse, nullptr));
+  int rc = Valid_Cell_Id(Col, Row_No, kLogicFalse, nullptr);
+  if (rc == kErr_No_Data) rc = kErr_Code_Not_In_Master;
+  OK = Execute_Error(rc);
 }
 
 void T_DS_Ladder_Form::Qual_Grp_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) { Check_Code_Cell(Col, Row_No, OK); }

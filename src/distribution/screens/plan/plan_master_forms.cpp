@@ -60,11 +60,14 @@ void plan_place_grid(U_Abs_form& form, O_Grid* grid, int top) {
 }
 
 // A foreign code control checked against its dictionary; empty accepted.
+// An unknown code is told as a code missing from its master (-1106).
 void plan_check_code(O_Form& form, O_PreControl* sender, T_Logic& ok) {
   auto* control = dynamic_cast<O_Control*>(sender);
   if (control == nullptr) return;
   O_Flds row;
-  ok = Validate_Obj_Code(form, control, nullptr, row);
+  int rc = form.Valid_Foreign_Id(control, kLogicFalse, &row);
+  if (rc == kErr_No_Data) rc = kErr_Code_Not_In_Master;
+  ok = form.Execute_Error(rc);
 }
 
 }  // namespace
@@ -97,6 +100,7 @@ void TB_DS_DISTR_TYPE::Create(QWidget* owner) {
       {"FROM_MONTHES", IS_NUM_EDIT, "FROM_MONTHES", nullptr, "من شهور", "From Months", true, kPlan_Edited, 110},
       {"OR_COL", IS_EDIT, "", nullptr, "", "", false, kPlan_Shown, 60},
   });
+  for (const char* id : {"FOR_MONTHES", "FROM_MONTHES"}) f_grid->get_column_by_id(id)->SetDecimals(0);
   f_grid->get_column_by_id("OR_COL")->SetInit_Event([this](O_Value& value) { OR_COLInit_Event(value); });
   plan_place_grid(*this, f_grid, 312);
 }
@@ -197,7 +201,9 @@ void T_DS_Plan_Group_Form::Check_Unit_Cell(O_Column* Col, int Row_No, T_Logic& O
     return;
   }
   O_Flds row;
-  OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicFalse, &row));
+  int rc = Valid_Cell_Id(Col, Row_No, kLogicFalse, &row);
+  if (rc == kErr_No_Data) rc = kErr_Code_Not_In_Master;
+  OK = Execute_Error(rc);
   if (OK != kLogicTrue) return;
   f_grid->Set_atext("UNIT_NAME", Row_No, row.AsText("ANAME"));
   f_grid->Set_ltext("UNIT_NAME", Row_No, row.AsText("LNAME"));
