@@ -38,6 +38,7 @@
 #include "distribution/screens/distr_screens.h"
 #include "distribution/screens/plan/ladder_forms.h"
 #include "distribution/screens/plan/plan_master_forms.h"
+#include "forms/definitions/definition_check.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
 #include "forms/toolbars/tool_bars.h"
@@ -345,11 +346,11 @@ TEST_P(Plan_Forms_Test, TheScheduleIsContiguousAndItsEndsRise) {
   auto& again = open<TB_DS_BONUS_SCHEDULE>("TB_DS_BONUS_SCHEDULE");
   EXPECT_EQ(again.Filled_Rows(), (std::vector<int>{1, 2}));
   EXPECT_EQ(again.Grid()->Get_asnum("From_BP", 2), 301);
-  again.resize(1000, 420);
+  again.resize(1150, 420);
   show(again);
   grab(again, "plan_bonus_schedule_en");
   auto& ar = open<TB_DS_BONUS_SCHEDULE>("TB_DS_BONUS_SCHEDULE", ARABIC);
-  ar.resize(1000, 420);
+  ar.resize(1150, 420);
   show(ar);
   grab(ar, "plan_bonus_schedule_ar");
   EXPECT_EQ(ar.Grid()->layoutDirection(), Qt::RightToLeft) << "the ladder reads from the right";
@@ -447,12 +448,12 @@ TEST_P(Plan_Forms_Test, TheBonusUnitFollowsItsEntryRules) {
                     "BONUS_TIMES, LNAME FROM " +
                     physical("DS_BONUS_UNIT_TBL")),
             (Texts{"BU7|0|3|2|1|1|1|4|Unit"}));
-  form.resize(620, 470);
+  form.resize(620, 500);
   show(form);
   grab(form, "plan_bonus_unit_en");
   auto& ar = open<TB_DS_BONUS_UNIT>("TB_DS_BONUS_UNIT", ARABIC);
   ASSERT_EQ(put(ar, "BONUS_UNIT_ID", "BU7"), kLogicTrue) << last_box();
-  ar.resize(620, 470);
+  ar.resize(620, 500);
   show(ar);
   grab(ar, "plan_bonus_unit_ar");
 }
@@ -522,6 +523,18 @@ TEST_P(Plan_Forms_Test, TheDistributorTypeShowsOrAndSavesItsRows) {
     search->resize(620, 460);
     show(*search);
     grab(*search, std::string("plan_distr_type_search_") + (language == LATIN ? "en" : "ar"));
+  }
+}
+
+TEST_P(Plan_Forms_Test, EveryPlanScreenNamesWhatExists) {
+  make_company(comp(8));
+  for (const char* cls : {"TB_DS_BONUS_SCHEDULE", "TB_DS_BONUS_Gift", "TB_DS_DISTR_TYPE", "TB_DS_BONUS_UNIT",
+                          "TB_DS_BONUS_Grp", "TB_DS_Qual_Unit", "TB_DS_Qual_Grp", "TS_DS_DISTR_TYPE", "TS_DS_BONUS_UNIT",
+                          "TS_DS_BONUS_GRP", "TS_DS_QUAL_UNIT", "TS_DS_QUAL_GRP"}) {
+    std::unique_ptr<U_Abs_form> form = Create_Registered_Form(cls, nullptr, kSession);
+    ASSERT_NE(form, nullptr) << cls;
+    EXPECT_EQ(form->Load_Status(), 0) << cls << " " << form->Load_Error();
+    EXPECT_EQ(Check_Screen_Names(*form), Texts{}) << cls;
   }
 }
 
@@ -792,7 +805,7 @@ TEST_P(Plan_Oracle_Test, EveryMasterScreenInBothLanguages) {
     const char* key;
     int width, height;
     const char* grab_name;
-  } screens[] = {{"TB_DS_Qual_Unit", "Qual_Unit_ID", "U1", 620, 360, "plan_qual_unit"},
+  } screens[] = {{"TB_DS_Qual_Unit", "Qual_Unit_ID", "U1", 620, 380, "plan_qual_unit"},
                  {"TB_DS_Qual_Grp", "Qual_Grp_ID", "Q1", 620, 460, "plan_qual_grp"},
                  {"TB_DS_BONUS_Grp", "BONUS_GRP_ID", "BG1", 620, 460, "plan_bonus_grp"}};
   for (const auto& s : screens)

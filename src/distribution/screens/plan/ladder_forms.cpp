@@ -27,8 +27,8 @@ constexpr T_Control_Mode kLadder_Hidden = CONTROL_IS_HIDDEN;
 std::vector<Editor_Column> ladder_head_columns() {
   return {
       {"Level_Id", IS_COUNTER_COLUMN, "LEVEL_ID", nullptr, "المستوى", "Level", true, kLadder_Shown, 50},
-      {"From_BP", IS_NUM_EDIT, "FROM_BP", nullptr, "من نقاط", "From BP", true, kLadder_Edited, 90},
-      {"TO_BP", IS_NUM_EDIT, "TO_BP", nullptr, "إلى نقاط", "To BP", true, kLadder_Edited, 90},
+      {"From_BP", IS_NUM_EDIT, "FROM_BP", nullptr, "من نقاط", "From BP", true, kLadder_Edited, 85},
+      {"TO_BP", IS_NUM_EDIT, "TO_BP", nullptr, "إلى نقاط", "To BP", true, kLadder_Edited, 85},
   };
 }
 
@@ -36,7 +36,7 @@ std::vector<Editor_Column> ladder_head_columns() {
 std::vector<Editor_Column> ladder_tail_columns() {
   return {
       {"BONUS_GRP_ID", IS_EDIT, "BONUS_GRP_ID", nullptr, "مجموعة العمولة", "Bonus Group", true, kLadder_Hidden, 90},
-      {"Remarks", IS_TEXT_EDIT, "AREMARKS", "LREMARKS", "ملاحظات", "Remarks", true, kLadder_Edited, 200},
+      {"Remarks", IS_TEXT_EDIT, "AREMARKS", "LREMARKS", "ملاحظات", "Remarks", true, kLadder_Edited, 150},
   };
 }
 
@@ -185,11 +185,11 @@ void TB_DS_BONUS_SCHEDULE::Create(QWidget* owner) {
   f_grid = new O_Grid(this);
   Add_Editor_Columns(f_grid, ladder_columns({
       {"Bonus_Ratio", IS_NUM_EDIT, "BONUS_RATIO", nullptr, "النسبة", "Ratio", true, kLadder_Edited, 70},
-      {"EXP_PERCENT", IS_NUM_EDIT, "EXP_PERCENT", nullptr, "نسبة المصاريف", "Exp. %", true, kLadder_Edited, 70},
+      {"EXP_PERCENT", IS_NUM_EDIT, "EXP_PERCENT", nullptr, "نسبة المصاريف", "Exp. %", true, kLadder_Edited, 90},
       {"FIXED_EXP", IS_NUM_EDIT, "FIXED_EXP", nullptr, "مصاريف ثابتة", "Fixed Exp.", true, kLadder_Edited, 80},
-      {"TAX_PERCENT", IS_NUM_EDIT, "TAX_PERCENT", nullptr, "نسبة الضريبة", "Tax %", true, kLadder_Edited, 70},
+      {"TAX_PERCENT", IS_NUM_EDIT, "TAX_PERCENT", nullptr, "نسبة الضريبة", "Tax %", true, kLadder_Edited, 90},
       {"MIN_PERSONAL_BP", IS_NUM_EDIT, "MIN_PERSONAL_BP", nullptr, "أقل نقاط شخصية", "Min Personal BP", true,
-       kLadder_Edited, 100},
+       kLadder_Edited, 120},
       {"MIN_NEW_DISTR", IS_NUM_EDIT, "MIN_NEW_DISTR", nullptr, "أقل عدد جدد", "Min New Distr.", true, kLadder_Edited, 90},
       {"MIN_NEW_DISTR_BP", IS_NUM_EDIT, "MIN_NEW_DISTR_BP", nullptr, "نقاط الجديد", "New Distr. BP", true, kLadder_Edited,
        90},

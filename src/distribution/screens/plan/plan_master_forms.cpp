@@ -16,6 +16,7 @@
 #include "forms/screens/screen_class.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
+#include "grids/search/search_grid.h"
 
 namespace vdo::embedded {
 extern const std::string_view distr_b_ds_distr_type_json;
@@ -266,7 +267,13 @@ void TB_DS_Qual_Grp::Qual_Unit_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) 
 
 int TS_DS_Plan_Search::Activate_Form() {
   if (!f_bound) {
-    if (O_Dict* dict = get_dict(Dict_ID())) Bind_To_Dict(*dict);
+    if (O_Dict* dict = get_dict(Dict_ID())) {
+      Bind_To_Dict(*dict);
+      // An entry without a caption heads its key column with its name.
+      O_Column* code = Search_grid() != nullptr ? Search_grid()->get_column_by_id("ID_CODE") : nullptr;
+      if (code != nullptr && code->Caption().LText().empty() && code->Caption().AText().empty())
+        code->Caption().Assign(dict->Obj_Name().AText(), dict->Obj_Name().LText());
+    }
     f_bound = true;
   }
   Take_Definition_Table();
