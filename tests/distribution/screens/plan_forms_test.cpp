@@ -528,9 +528,10 @@ TEST_P(Plan_Forms_Test, TheDistributorTypeShowsOrAndSavesItsRows) {
 
 TEST_P(Plan_Forms_Test, EveryPlanScreenNamesWhatExists) {
   make_company(comp(8));
-  for (const char* cls : {"TB_DS_BONUS_SCHEDULE", "TB_DS_BONUS_Gift", "TB_DS_DISTR_TYPE", "TB_DS_BONUS_UNIT",
-                          "TB_DS_BONUS_Grp", "TB_DS_Qual_Unit", "TB_DS_Qual_Grp", "TS_DS_DISTR_TYPE", "TS_DS_BONUS_UNIT",
-                          "TS_DS_BONUS_GRP", "TS_DS_QUAL_UNIT", "TS_DS_QUAL_GRP"}) {
+  for (const char* cls :
+       {"TB_DS_BONUS_SCHEDULE", "TB_DS_BONUS_Gift", "TB_DS_DISTR_TYPE", "TB_DS_BONUS_UNIT", "TB_DS_BONUS_Grp",
+        "TB_DS_Qual_Unit", "TB_DS_Qual_Grp", "TS_DS_DISTR_TYPE", "TS_DS_BONUS_UNIT", "TS_DS_BONUS_GRP",
+        "TS_DS_QUAL_UNIT", "TS_DS_QUAL_GRP"}) {
     std::unique_ptr<U_Abs_form> form = Create_Registered_Form(cls, nullptr, kSession);
     ASSERT_NE(form, nullptr) << cls;
     EXPECT_EQ(form->Load_Status(), 0) << cls << " " << form->Load_Error();
@@ -572,7 +573,8 @@ class Plan_Oracle_Test : public Plan_Forms_Test {
     int for_monthes, from_monthes;
   };
   static const std::vector<Type>& types() {
-    static const std::vector<Type> t = {{"D", "Director", "1", 1, 5, 0, 30, 1, 1}, {"G", "Gold", "0", 2, 0, 2, 70, 2, 3}};
+    static const std::vector<Type> t = {{"D", "Director", "1", 1, 5, 0, 30, 1, 1},
+                                        {"G", "Gold", "0", 2, 0, 2, 70, 2, 3}};
     return t;
   }
 
@@ -763,7 +765,8 @@ class Plan_Oracle_Test : public Plan_Forms_Test {
     C_DS_BONUS_Groups bonus_groups(kSession);
     EXPECT_EQ(bonus_groups.Load(), 0);
     for (int i = 0; i < bonus_groups.Count(); ++i)
-      out.push_back("BG " + bonus_groups.Get_Bonus(i)->Key_Id() + props(*bonus_groups.Get_Bonus(i), {"LNAME", "BNS_CAT"}) +
+      out.push_back("BG " + bonus_groups.Get_Bonus(i)->Key_Id() +
+                    props(*bonus_groups.Get_Bonus(i), {"LNAME", "BNS_CAT"}) +
                     rows(*bonus_groups.Get_Bonus(i), "Detailed", {"Bonus_Unit_Id"}));
     return out;
   }

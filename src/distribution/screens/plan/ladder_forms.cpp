@@ -105,7 +105,8 @@ void T_DS_Ladder_Form::Make_Ladder_Grid(const char* table, const std::vector<con
   // BP, percents and amounts in hundredths; the minima are whole numbers.
   for (const char* id : {"From_BP", "TO_BP", "Bonus_Ratio", "EXP_PERCENT", "FIXED_EXP", "TAX_PERCENT", "BONUS_AMOUNT",
                          "MIN_PERSONAL_BP", "MIN_NEW_DISTR", "MIN_NEW_DISTR_BP"})
-    if (O_Column* column = grid->get_column_by_id(id)) column->SetDecimals(std::string_view(id).starts_with("MIN_") ? 0 : 2);
+    if (O_Column* column = grid->get_column_by_id(id))
+      column->SetDecimals(std::string_view(id).starts_with("MIN_") ? 0 : 2);
   Place_Editor_Grid(*this, grid, 8, 48, width() - 16, height() - 60);
   for (int i = 0; i < grid->columncount(); ++i) grid->get_column(i)->Load_From_Dict();
 }
