@@ -130,7 +130,8 @@ void plan_tables() {
       "DS_BONUS_UNIT_TBL",
       plan_master("BONUS_UNIT_ID", {Text_Col("BONUS_CAT", kType), Num_Col("AMOUNT"), Num_Col("FOR_LEVEL"),
                                     Id_Col("MERSH_UNIT_ID"), Text_Col("BONUS_FROM", kType),
-                                    Text_Col("BONUS_SCOPE", kType), Text_Col("DISTRIBUTE_TYPE", kType)}),
+                                    Text_Col("BONUS_SCOPE", kType), Text_Col("DISTRIBUTE_TYPE", kType),
+                                    Num_Col("BONUS_TIMES")}),
       {"BONUS_UNIT_ID"});
   Add_Table_Schema_Columns("DS_BONUS_GRP_TBL", plan_master("BONUS_GRP_ID", {Text_Col("BNS_CAT", kType)}),
                            {"BONUS_GRP_ID"});

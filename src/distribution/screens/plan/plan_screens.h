@@ -1,5 +1,6 @@
-// The bonus-plan area of the distribution screens: the cheque titles'
-// definition and their award and suggestion runs.
+// The bonus-plan area of the distribution screens: the ladders, the plan's
+// master records and their searches, the cheque titles' definition and
+// their award and suggestion runs.
 #pragma once
 
 namespace vdo {
