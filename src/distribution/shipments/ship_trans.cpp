@@ -5,13 +5,20 @@
 #include <unordered_set>
 
 #include "core/date_text.h"
+#include "core/dialect.h"
+#include "core/globals.h"
+#include "core/number.h"
 #include "core/session_info.h"
+#include "core/sql_text.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "data/dict_load.h"
+#include "data/prepared_writes.h"
 #include "data/record_reads.h"
+#include "data/statements.h"
 #include "data/transactions.h"
 #include "distribution/core/ship_lookups.h"
+#include "distribution/shipments/bound_lists.h"
 #include "modules/detail_class.h"
 
 namespace vdo::embedded {
@@ -86,6 +93,124 @@ int write_prepare(const std::string& session_id, const Ship_Step_Doc& doc, Ship_
   return 0;
 }
 
+// ---------------------------------------------------------------------------
+// The rows of a new document, many to a statement: a day's delivery or
+// collection holds hundreds of shipments, and the object's save of one
+// insert per row is what such a save spends its time on (a round trip each
+// on a server). Each row is the one the object's save writes: the shipment,
+// COUNTER "0001" ..., the packing and weight (0 when empty), empty remarks,
+// the document's keys and date, ADD_DATE, the audit columns and a row id.
+// Statements hold a power of two of rows, so a few kept statements serve
+// documents of any length.
+
+// A run of rows as one insert; the statement of that many rows is kept.
+struct Rows_Write final : Table_Write {
+  Rows_Write(const TStringList& head, const TStringList& row_lines, const std::vector<std::string>& names,
+             Sql_Params& params, std::size_t rows)
+      : f_head(head), f_row_lines(row_lines), f_names(names), f_params(params), f_rows(rows) {}
+  void values(Sql_Params& out) override {
+    for (Sql_Param& p : f_params) out.push_back(std::move(p));
+  }
+  // Each row's parameters get names of their own: the row number first.
+  Sql_Lines statement() override {
+    Sql_Lines stmt;
+    stmt.lines = f_head;
+    for (std::size_t r = 0; r < f_rows; ++r) {
+      const std::string prefix = "R" + std::to_string(r) + "_";
+      if (r > 0) stmt.lines.push_back(",");
+      for (const std::string& line : f_row_lines)
+        stmt.lines.push_back(line.size() > 1 && line[0] == ':' ? ":" + prefix + line.substr(1) : line);
+    }
+    stmt.params = std::move(f_params);
+    for (std::size_t i = 0; i < stmt.params.size(); ++i)
+      stmt.params[i].name = "R" + std::to_string(i / f_names.size()) + "_" + f_names[i % f_names.size()];
+    return stmt;
+  }
+  const TStringList& f_head;
+  const TStringList& f_row_lines;
+  const std::vector<std::string>& f_names;
+  Sql_Params& f_params;
+  std::size_t f_rows;
+};
+
+std::string counter_text(std::size_t n) {
+  std::string text = std::to_string(n);
+  return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
+}
+
+long double number_of(const std::string& text) {
+  const std::string t = Trim_Text(text);
+  return t.empty() ? 0 : Text2Num(t);
+}
+
+int insert_new_rows(const std::string& session_id, const std::string& module_id, const std::string& trans_type,
+                    const std::string& doc_no, const std::string& date, const std::vector<Ship_Move_Item>& items) {
+  constexpr const char* kDetail_Tbl = "DS_SHIPMENT_TRANS_DETAIL_TBL";
+  if (items.empty()) return 0;
+  const std::string driver = Norm_Driver_Text(Get_Session_Native_Driver(session_id));
+  const std::string add_date = Today_Gregorian_Text();
+  auto fill = [&](std::size_t i, O_Flds& rec, const std::string& serial) {
+    const Ship_Move_Item& item = items[i];
+    rec.Add_Text_Fld("DS_SHIPMENT", item.shipment);
+    rec.Add_Text_Fld("COUNTER", counter_text(i + 1));
+    rec.Add_Num_Fld("GUID_WEIGHT", number_of(item.weight));
+    rec.Add_Num_Fld("NO_OF_PACKING", number_of(item.packing));
+    rec.Add_Text_Fld("ANAME", "");
+    rec.Add_Text_Fld("LNAME", "");
+    rec.Add_Text_Fld("TRANS_TYPE", trans_type);
+    rec.Add_Text_Fld("DS_SHIPMENT_TRANS", doc_no);
+    rec.Add_Date_Fld("TRANS_DATE", date);
+    rec.Add_Date_Fld("ADD_DATE", add_date);
+    // The audit columns and the row id come from one reading of the clock.
+    const Clock_Reading_Hold clock;
+    Add_Std_Flds(session_id, module_id, rec);
+    rec.Insert_text_Fld(0, "S_SERIAL", serial.empty() ? Get_Session_Unique_Id(session_id) : serial);
+  };
+  // The statement's lines and names are the same for every row: made once,
+  // from a row like the others (its row id not taken from the session).
+  TStringList head, row_lines;
+  std::vector<std::string> names;
+  std::string shape = "SHIP_ROWS";
+  {
+    O_Flds probe;
+    fill(0, probe, "0");
+    const Sql_Lines one = Flds2Insert_Lines(driver, probe);
+    std::size_t values = 0;
+    while (values < one.lines.size() && one.lines[values] != " Values ") ++values;
+    head.assign(one.lines.begin(), one.lines.begin() + static_cast<std::ptrdiff_t>(values));
+    head.insert(head.begin(), std::string("Insert into &") + kDetail_Tbl);
+    head.push_back(" Values ");
+    row_lines.assign(one.lines.begin() + static_cast<std::ptrdiff_t>(values) + 1, one.lines.end());
+    for (const Sql_Param& p : one.params) names.push_back(p.name);
+    Append_Shape_Part(shape, driver);
+    Append_Insert_Shape(shape, probe);
+  }
+  const std::size_t per_statement = std::min<std::size_t>(
+      128, Values_Per_Statement(session_id, static_cast<int>(names.size()), 0));
+  Sql_Params params;
+  for (std::size_t at = 0; at < items.size();) {
+    if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
+    // The largest power of two of rows that fits the rest and the engine.
+    std::size_t rows = 1;
+    while (rows * 2 <= items.size() - at && rows * 2 <= per_statement) rows *= 2;
+    for (std::size_t r = 0; r < rows; ++r) {
+      O_Flds rec;
+      fill(at + r, rec, "");
+      const std::size_t before = params.size();
+      Flds2Insert_Values(driver, rec, params);
+      if (params.size() - before != names.size()) return kErr_Sql_Exec;
+    }
+    Rows_Write write(head, row_lines, names, params, rows);
+    std::string statement_shape = shape;
+    Append_Shape_Part(statement_shape, std::to_string(rows));
+    const int rc = run_table_write(session_id, kDetail_Tbl, statement_shape, write, nullptr);
+    params.clear();
+    if (rc != 0) return rc;
+    at += rows;
+  }
+  return 0;
+}
+
 int write_step(const std::string& session_id, Ship_Step_Doc& doc, Ship_Refusal* refused) {
   const Ship_Step_Def& def = Ship_Step_Of(doc.step);
   if (doc.items.empty()) return kErr_Grid_Empty;
@@ -154,13 +279,19 @@ int write_step(const std::string& session_id, Ship_Step_Doc& doc, Ship_Refusal* 
   const std::unordered_set<std::string> gone(removed.begin(), removed.end());
   for (int row = 0; row < rows.Rows_Count(); ++row)
     if (gone.count(shipment_col->Get_AsText(row)) != 0) rows.Mark_Delete(row);
-  for (const Ship_Move_Item& item : added) {
-    const int row = rows.Add_Empty_Row() - 1;
-    rows.Get_Col("DS_SHIPMENT")->Set_AsText(row, item.shipment);
-    if (!Trim_Text(item.packing).empty()) rows.Get_Col("NO_OF_PACKING")->Set_AsText(row, Trim_Text(item.packing));
-    if (!Trim_Text(item.weight).empty()) rows.Get_Col("GUID_WEIGHT")->Set_AsText(row, Trim_Text(item.weight));
-  }
-  const int rc = object.Save2Disk();
+  // A stored document's rows are renumbered and saved by the object; a new
+  // one's go in many to a statement after its header has its number.
+  if (stored)
+    for (const Ship_Move_Item& item : added) {
+      const int row = rows.Add_Empty_Row() - 1;
+      rows.Get_Col("DS_SHIPMENT")->Set_AsText(row, item.shipment);
+      if (!Trim_Text(item.packing).empty()) rows.Get_Col("NO_OF_PACKING")->Set_AsText(row, Trim_Text(item.packing));
+      if (!Trim_Text(item.weight).empty()) rows.Get_Col("GUID_WEIGHT")->Set_AsText(row, Trim_Text(item.weight));
+    }
+  int rc = object.Save2Disk();
+  if (rc == 0 && !stored)
+    rc = insert_new_rows(session_id, kTrans_Module, def.trans_type, object.get_prop_astext("DS_SHIPMENT_TRANS"),
+                         object.get_prop_astext("TRANS_DATE"), added);
   if (rc == 0) doc.doc_no = object.get_prop_astext("DS_SHIPMENT_TRANS");
   return rc;
 }

@@ -162,13 +162,19 @@ int judge(const Ship_Move& move, const Ship_Move_Request& request, const Ship_Mo
 }
 
 // The statement's conditions besides the list, their values in `bind`.
+// The status and receiver are compared as expressions (the column joined
+// to '', the same value, null staying null), so that no engine looks the
+// rows up by their status or receiver index: without statistics SQLite
+// takes an equality on an index for a few rows and would read every
+// shipment in the accepted status for each chunk of a day's batch, where
+// the shipment list finds exactly the chunk's rows by the key.
 std::string move_conditions(const Ship_Move& move, const Ship_Move_Request& request, Bound_Values& bind) {
+  const std::string status = "(SHIPMENT_STATUS || '')";
   std::string where;
   if (!move.accepts.empty()) {
-    where += " And " + In_List_Condition("SHIPMENT_STATUS", "FROM", move.accepts, bind);
+    where += " And " + In_List_Condition(status, "FROM", move.accepts, bind);
   } else if (!move.refuses.empty()) {
-    where += " And (SHIPMENT_STATUS Is Null Or Not " + In_List_Condition("SHIPMENT_STATUS", "NOT_FROM", move.refuses, bind) +
-             ")";
+    where += " And (SHIPMENT_STATUS Is Null Or Not " + In_List_Condition(status, "NOT_FROM", move.refuses, bind) + ")";
   }
   if (move.live || !move.held_is.empty() || !move.void_is.empty())
     bind.emplace_back("ONE", "1");
@@ -177,7 +183,8 @@ std::string move_conditions(const Ship_Move& move, const Ship_Move_Request& requ
   if (move.held_is == "0") where += " And (HELD < :ONE Or HELD Is Null Or HELD > :ONE)";
   if (move.void_is == "1") where += " And VOID = :ONE";
   if (request.check_receiver && move.receiver != Check::none) {
-    where += move.receiver == Check::receiver ? " And RECEIVER = :OF_RECEIVER" : " And BR_RECEIVER = :OF_RECEIVER";
+    where += move.receiver == Check::receiver ? " And (RECEIVER || '') = :OF_RECEIVER"
+                                              : " And (BR_RECEIVER || '') = :OF_RECEIVER";
     bind.emplace_back("OF_RECEIVER", request.receiver);
   }
   return where;
