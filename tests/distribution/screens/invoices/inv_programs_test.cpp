@@ -99,7 +99,8 @@ class Inv_Programs_Test : public Inv_Form_Test {
     line.Add_Text_Fld("DS_PRIZE_ROW_ID", tag);
     ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "SA_INVOICES_ITEMS_TBL", line), 0) << id;
   }
-  // Program 0012 of April to June: its month-2 choice gives two gift items.
+  // Program 0012 of April to June: its month-2 choice (200 points, both
+  // months') gives two gift items.
   void program() {
     O_Flds rec;
     rec.Add_Text_Fld("DS_PROGRAM_OFFER", "0012");
@@ -219,7 +220,7 @@ TEST_P(Inv_Programs_Test, Runs_Of_The_Program_Steps) {
       {"a chosen program's two gift items: its points once",
        [&] { program(); },
        no_bag, "120001", "CA", {{"A", "15"}}, true,
-       {"A/0//15/15@10", "A/8/0012-C1222/1/1@0", "B/8/0012-C1222/1/1@0"}, "100/0/0"},
+       {"A/0//15/15@10", "A/8/0012-C1222/1/1@0", "B/8/0012-C1222/1/1@0"}, "200/0/0"},
       {"an activation offer earned twice by the invoice",
        [&] { offer("AC", "2", "50", "B", "1", "1"); },
        no_bag, "120001", "CA", {{"A", "4"}}, false,
@@ -316,7 +317,7 @@ TEST_P(Inv_Programs_Test, The_Removal_Buttons_And_The_Invoice_Grabbed) {
                                           "B/11/AC/9/9@0",        "BAG/9//5/5@0",         "B/7/M100/1/1@0",
                                           "B/8/SLC;S1;100/1/1@0"};
     ASSERT_EQ(lines(form), all) << last_box();
-    ASSERT_EQ(figures(form), "100/450/0");
+    ASSERT_EQ(figures(form), "200/450/0");
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     grab(form, std::string("inv_programs_") + (language == LATIN ? "en_" : "ar_") + engine());
@@ -328,7 +329,7 @@ TEST_P(Inv_Programs_Test, The_Removal_Buttons_And_The_Invoice_Grabbed) {
     EXPECT_EQ(lines(form), all) << "not answered 1";
     click(form, "Remove_ACtivation_Items_Btn");
     EXPECT_EQ(lines(form), all) << "not answered 1";
-    EXPECT_EQ(figures(form), "100/450/0");
+    EXPECT_EQ(figures(form), "200/450/0");
 
     messages_.answer(kLogicTrue);
     click(form, "Remove_Program_Items_Btn");
