@@ -40,6 +40,7 @@
 #include "core/types.h"
 #include "distribution/invoices/inv_offers_run.h"
 #include "distribution/invoices/invoice_lines.h"
+#include "distribution/invoices/program_steps.h"
 #include "forms/screens/de_form.h"
 
 class QShowEvent;
@@ -51,6 +52,7 @@ class C_DS_Offer_Slice_List;
 class C_DS_Offer_for_item_List;
 class C_DS_Program_Offer_List;
 class C_DS_Retail_Bonuses;
+class O_Code_Balance_List;
 class O_Column;
 class O_Form;
 class O_Custom_Grid;
@@ -395,13 +397,51 @@ class TD_E_ABS_INV : public O_DEForm {
   static void Set_Save_Seam(std::function<void()> seam);
   // A gift line written at the end of the grid through its cells' checks.
   void Write_Gift_Line(const Offer_Gift_Line& line);
-  // Steps of the sequence that other lines bring; here they add nothing.
-  virtual void Add_Program_Gifts(int kind) { (void)kind; }
-  virtual void Apply_Programs() {}
-  virtual void Add_Activation_Gifts() {}
-  virtual void Add_Reactivation_Gifts() {}
-  virtual void Add_Selected_Items_Gifts() {}
-  virtual void Add_Bag_Item() {}
+
+  // ---- Programs, activation, special offers and the bag
+  // (inv_programs_form.cpp). The collect steps are the plain functions of
+  // distribution/invoices/program_steps.h; each add step writes their nodes
+  // through `Add_Gift_Nodes`. A brand distributor gets none of these lines
+  // but the bag.
+  // New-distributor offers of the kind (4): kind-13 lines, given only from
+  // stock.
+  virtual void Add_Program_Gifts(int kind);
+  // The program choice (outside an internal process; it may ask the user):
+  // lines of kinds 8, 7 and 11, and TOTAL_PROGRAMS_BP.
+  virtual void Apply_Programs();
+  // Activation offers (kind 11 lines), TOTAL_ACTIVATION_BP and the
+  // activation amount; nothing when activation gifts are chosen in the
+  // program choice.
+  virtual void Add_Activation_Gifts();
+  // Inactive-distributor offers: kind-14 lines, delivered later when short.
+  virtual void Add_Reactivation_Gifts();
+  // Selected-items offers: kind-12 lines.
+  virtual void Add_Selected_Items_Gifts();
+  // The bag line (kind 9) for the issued points, replacing the old one.
+  virtual void Add_Bag_Item();
+  // The selected items' BP of the grid's lines (program_steps.h).
+  int Selected_Items_BP(const TStrings& items);
+  // The invoice as the collect steps read it.
+  Program_Step_Invoice Program_Step_Facts();
+  bool Is_Brand_Distr();
+  // How a code-written gift line meets a store that cannot cover it.
+  enum class Gift_Delivery {
+    as_grid_decides,    // the grid's own rule
+    later_when_short,   // CAN_DLV "1" once the item is in: invoiced now, issued later
+    from_stock_only,    // CAN_DLV "1", and a line left with no issued quantity goes
+  };
+  // One gift line written at the end of the grid through its cells' checks;
+  // its row, or 0 when it went for want of stock.
+  int Write_Program_Line(const Offer_Gift_Line& line, Gift_Delivery delivery);
+  // The add pattern: each node whose item is a value becomes a line of the
+  // kind tagged by the node's offer, duplicates allowed while it runs.
+  void Add_Gift_Nodes(const O_Code_Balance_List& nodes, int kind, Gift_Delivery delivery);
+  // The buttons; each removal asks first and does nothing unless answered
+  // "1".
+  void Remove_Program_Items_BtnClick();
+  void Remove_ACtivation_Items_BtnClick();
+  void SHOW_PROGRAM_BTNClick();
+  void Change_Program_BtnClick();
 
   // ---- Grid cells
   void Unit_Price_Valid(O_Column* Col, int Row_No, T_Logic& OK);

@@ -63,6 +63,11 @@ void TD_E_ABS_INV::Bind_Offer_Buttons() {
     if (id == "Offer_for_item_Btn") button->SetOnClick([this](QObject*) { Offer_for_item_BtnClick(); });
     if (id == "Change_OK_Btn") button->SetOnClick([this](QObject*) { Change_OK_BtnClick(); });
     if (id == "Change_Cancel_Btn") button->SetOnClick([this](QObject*) { Change_Cancel_BtnClick(); });
+    if (id == "Remove_Program_Items_Btn") button->SetOnClick([this](QObject*) { Remove_Program_Items_BtnClick(); });
+    if (id == "Remove_ACtivation_Items_Btn")
+      button->SetOnClick([this](QObject*) { Remove_ACtivation_Items_BtnClick(); });
+    if (id == "SHOW_PROGRAM_BTN") button->SetOnClick([this](QObject*) { SHOW_PROGRAM_BTNClick(); });
+    if (id == "Change_Program_Btn") button->SetOnClick([this](QObject*) { Change_Program_BtnClick(); });
   }
   if (auto* combo = dynamic_cast<O_DB_ComboBox*>(Get_Control("INV_OFFER")))
     combo->SetLoad_Data_Event([this](O_PreComboBox* sender) { INV_OFFERLoad_Data_Event(sender); });
