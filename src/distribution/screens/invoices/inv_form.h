@@ -74,6 +74,7 @@ class TD_E_ABS_INV : public O_DEForm {
   // The non-stock quantity answer and the line kinds the screen tells apart.
   static constexpr long double kNo_Stock_Limit = 99999999;
   static constexpr int kRequested_Item_Gift_Type = 50;
+  static constexpr int kBag_Line_Kind = 9;
 
   TD_E_ABS_INV();
   ~TD_E_ABS_INV() override;

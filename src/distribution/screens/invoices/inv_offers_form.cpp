@@ -41,9 +41,6 @@ namespace vdo {
 
 namespace inv_offers_form_impl {
 
-// The bag item's line kind.
-constexpr int kBag_Line_Kind = 9;
-
 // The kinds of the automatic lines, in the order they are removed.
 // The bag line (9) goes last, through Delete_Bag_Item.
 const std::vector<std::vector<int>> kAutomatic_Kinds = {{7}, {8}, {14}, {151, 152}, {11}, {12}, {13}};

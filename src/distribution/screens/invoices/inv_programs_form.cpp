@@ -34,7 +34,6 @@ namespace inv_programs_form_impl {
 
 constexpr int kProgram_Line_Kind = 8;
 constexpr int kActivation_Line_Kind = 11;
-constexpr int kBag_Line_Kind = 9;
 // While code writes its lines the duplicate rule and the item-offer prizes
 // of the row being filled are off.
 constexpr int kCode_Fills_Rows = 3;
