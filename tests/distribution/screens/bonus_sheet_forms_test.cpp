@@ -299,9 +299,10 @@ TEST_P(Bonus_Sheet_Forms_Test, Payment_Codes_Process) {
     for (r.first(); !r.eof(); r.next()) out.push_back(r.value(0).text + "|" + r.value(1).text + "|" + r.value(2).text);
     return out;
   };
-  // A failed write in the middle of the month: nothing numbered.
+  // The month's codes written by one statement (the third prepared): when
+  // it fails nothing is numbered.
   {
-    Db_Fault_Plan plan(Db_Fault_Point::prepare, 4);
+    Db_Fault_Plan plan(Db_Fault_Point::prepare, 3);
     messages_.clear();
     form.Do_Process(&form);
     EXPECT_TRUE(plan.hit());
