@@ -122,23 +122,7 @@ void O_Data_Value::Set_Asboolean(T_Data_Type t, bool V) { Set_AsLogic(t, V ? kLo
 // ---------------------------------------------------------------------------
 // O_Data_Row: [count][end of cell 0]...[end of cell n-1][texts]
 
-std::uint32_t O_Data_Row::read_u32(std::size_t at) const {
-  std::uint32_t v;
-  std::memcpy(&v, f_data.data() + at, sizeof v);
-  return v;
-}
-
 void O_Data_Row::write_u32(std::size_t at, std::uint32_t v) { std::memcpy(f_data.data() + at, &v, sizeof v); }
-
-int O_Data_Row::count() const { return f_data.empty() ? 0 : static_cast<int>(read_u32(0)); }
-
-std::string_view O_Data_Row::cell(int index) const {
-  if (index < 0 || index >= count()) return {};
-  const std::size_t i = static_cast<std::size_t>(index);
-  const std::uint32_t begin = i == 0 ? 0 : read_u32(4 + 4 * (i - 1));
-  const std::uint32_t end = read_u32(4 + 4 * i);
-  return std::string_view(f_data.data() + text_start() + begin, end - begin);
-}
 
 std::string_view O_Data_Row::Get_Value(int Index) const {
   return cell(static_cast<int>(checked_index(Index, count())));

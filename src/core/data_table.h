@@ -42,6 +42,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -169,7 +170,7 @@ class O_Data_Row {
   O_Data_Row() = default;
 
   // Number of cells.
-  int count() const;
+  int count() const { return f_data.empty() ? 0 : static_cast<int>(read_u32(0)); }
   // The text of the cell at Index (0 to count - 1); the view lasts until the
   // row is next written.
   std::string_view Get_Value(int Index) const;
@@ -190,7 +191,15 @@ class O_Data_Row {
   void remove_cell(int index);
   // The cell's text without raising: an index outside 0 to count - 1 reads
   // as the empty text.
-  std::string_view cell(int index) const;
+  // Inline: every cell read of the table comes through here.
+  std::string_view cell(int index) const {
+    const int n = count();
+    if (index < 0 || index >= n) return {};
+    const std::size_t i = static_cast<std::size_t>(index);
+    const std::uint32_t begin = i == 0 ? 0 : read_u32(4 + 4 * (i - 1));
+    const std::uint32_t end = read_u32(4 + 4 * i);
+    return std::string_view(f_data.data() + 4 + 4 * static_cast<std::size_t>(n) + begin, end - begin);
+  }
 
  private:
   friend class O_Data_Table;
@@ -199,7 +208,11 @@ class O_Data_Row {
   std::string f_data;
   o_buffer_ref f_row_buffer;
 
-  std::uint32_t read_u32(std::size_t at) const;
+  std::uint32_t read_u32(std::size_t at) const {
+    std::uint32_t v;
+    std::memcpy(&v, f_data.data() + at, sizeof v);
+    return v;
+  }
   void write_u32(std::size_t at, std::uint32_t v);
   std::size_t text_start() const { return 4 + 4 * static_cast<std::size_t>(count()); }
 };

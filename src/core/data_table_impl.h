@@ -110,7 +110,9 @@ struct data_table_impl : data_table_store {
   // Puts row order[i] at position i.
   void apply_row_order(const std::vector<int>& order);
   // The answer of an index on exactly the column list, when one applies.
-  std::optional<int> search_by_index(std::string_view columns_id, const TStringList& values, bool single) const;
+  // With `single` the values are one value, else ";"-separated, one per
+  // column.
+  std::optional<int> search_by_index(std::string_view columns_id, std::string_view values, bool single) const;
   // Scans from row 0 for the first row matching the marked column entry;
   // it becomes current. -1.
   int search_col_scan(std::string_view col_id, std::string_view value);

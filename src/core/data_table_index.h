@@ -95,6 +95,9 @@ class o_data_index {
   // The same with the values already split, one per column (a count other
   // than the column count finds nothing).
   int search_values(const TStringList& values) const;
+  // The same for one value of an index of one column (-1 for another
+  // index), the value taken whole.
+  int search_value(std::string_view value) const;
 
   // The row number held by the entry at index_row (0 to rows_count - 1;
   // outside it: "List index out of bounds").
@@ -105,6 +108,8 @@ class o_data_index {
     std::string key;
     int row;
   };
+  // The first entry's row whose key is exactly key; -1.
+  int search_key(std::string_view key) const;
 
   std::string f_index_name;
   std::string f_fld_names;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <unordered_map>
@@ -26,9 +27,13 @@ namespace {
 // becomes 0x00 0xFF and the part ends with 0x00 0x01, below any byte a
 // longer part could hold there.
 void append_key_part(std::string& key, std::string_view part) {
-  for (char c : part) {
-    key += c;
-    if (c == '\0') key += '\xFF';
+  if (part.find('\0') == std::string_view::npos) {
+    key.append(part);
+  } else {
+    for (char c : part) {
+      key += c;
+      if (c == '\0') key += '\xFF';
+    }
   }
   key += '\0';
   key += '\x01';
@@ -69,6 +74,31 @@ void append_number_key(std::string& key, long double x) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (int shift = 60; shift >= 0; shift -= 4) key += kHex[(bits >> shift) & 0xF];
 }
+
+// A row's sort key with its first sixteen bytes held as two big-endian
+// words: words compare as the keys' first bytes do (a shorter key's missing
+// bytes read as 0 and so sort first, or tie and fall to the whole keys), and
+// only keys with the same head are compared in full. Sixteen bytes reach
+// past a short name into the number that follows it in a two-column key.
+struct sort_entry {
+  std::uint64_t head[2];
+  const char* data;
+  std::uint32_t size;
+  std::uint32_t row;
+
+  static sort_entry of(std::string_view key, int row) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), sizeof bytes));
+    sort_entry e{{0, 0}, key.data(), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(row)};
+    for (int i = 0; i < 16; ++i) e.head[i / 8] = (e.head[i / 8] << 8) | bytes[i];
+    return e;
+  }
+  static bool less(const sort_entry& a, const sort_entry& b) {
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    return std::string_view(a.data, a.size) < std::string_view(b.data, b.size);
+  }
+};
 
 // Replaces each digit by its complement to 9.
 std::string complement_digits(std::string s) {
@@ -249,14 +279,16 @@ void O_Data_Table::Sort_By_Columns(std::string_view Columns_Id) {
     ends[r] = arena.size();
   }
   arena = Upper_Text(arena);
-  std::vector<std::string_view> keys(n);
+  // Each entry carries its key's first eight bytes, so that most comparisons
+  // are decided without reaching into the arena.
+  std::vector<sort_entry> entries(static_cast<std::size_t>(n));
   for (int r = 0; r < n; ++r) {
     const std::size_t begin = r == 0 ? 0 : ends[r - 1];
-    keys[r] = std::string_view(arena).substr(begin, ends[r] - begin);
+    entries[r] = sort_entry::of(std::string_view(arena).substr(begin, ends[r] - begin), r);
   }
+  std::stable_sort(entries.begin(), entries.end(), sort_entry::less);
   std::vector<int> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+  for (int i = 0; i < n; ++i) order[i] = static_cast<int>(entries[i].row);
   d.apply_row_order(order);
 }
 
@@ -274,7 +306,7 @@ std::string Num_Sort_Key(long double x) {
 // ---------------------------------------------------------------------------
 // Searching
 
-std::optional<int> data_table_impl::search_by_index(std::string_view columns_id, const TStringList& values,
+std::optional<int> data_table_impl::search_by_index(std::string_view columns_id, std::string_view values,
                                                     bool single) const {
   // Marked entries ask for other comparisons than the index's equality.
   if (columns_id.find('%') != std::string_view::npos) return std::nullopt;
@@ -283,11 +315,11 @@ std::optional<int> data_table_impl::search_by_index(std::string_view columns_id,
   // A missing column finds nothing, as in a scan.
   if (single) {
     if (col_index(columns_id) < 0) return -1;
-  } else {
-    for (const std::string& col : index->columns())
-      if (col_index(col) < 0) return -1;
+    return index->search_value(values);
   }
-  return index->search_values(values);
+  for (const std::string& col : index->columns())
+    if (col_index(col) < 0) return -1;
+  return index->search_values(Split_By_Semicolon(values));
 }
 
 int data_table_impl::search_col_scan(std::string_view col_id, std::string_view value) {
@@ -306,13 +338,13 @@ int data_table_impl::search_col_scan(std::string_view col_id, std::string_view v
 
 int O_Data_Table::Search_Single(std::string_view Col_Id, std::string_view Value) {
   data_table_impl& d = data_table_impl::of(*this);
-  if (auto found = d.search_by_index(Col_Id, TStringList{std::string(Value)}, true)) return *found;
+  if (auto found = d.search_by_index(Col_Id, Value, true)) return *found;
   return d.search_col_scan(Col_Id, Value);
 }
 
 int O_Data_Table::Search(std::string_view Columns_Id, std::string_view Values) {
   data_table_impl& d = data_table_impl::of(*this);
-  if (auto found = d.search_by_index(Columns_Id, Split_By_Semicolon(Values), false)) return *found;
+  if (auto found = d.search_by_index(Columns_Id, Values, false)) return *found;
   if (d.row_count() == 0) return -1;
   o_data_table_search_list conditions;
   conditions.fill_data(*this, Columns_Id, Values);
@@ -621,13 +653,31 @@ int o_data_index::search_values(const TStringList& values) const {
   if (f_columns.empty() || values.size() != f_columns.size()) return -1;
   std::string key;
   for (const std::string& v : values) append_key_part(key, Norm_Value_Text(v));
+  return search_key(key);
+}
+
+int o_data_index::search_value(std::string_view value) const {
+  if (f_columns.size() != 1) return -1;
+  std::string key = Norm_Value_Text(value);
+  if (key.find('\0') != std::string::npos) {
+    const std::string part = std::move(key);
+    key.clear();
+    append_key_part(key, part);
+  } else {
+    key += '\0';
+    key += '\x01';
+  }
+  return search_key(key);
+}
+
+int o_data_index::search_key(std::string_view key) const {
   auto it = std::lower_bound(f_entries.begin(), f_entries.end(), key,
-                             [](const entry& e, const std::string& k) { return e.key < k; });
+                             [](const entry& e, std::string_view k) { return std::string_view(e.key) < k; });
   return (it != f_entries.end() && it->key == key) ? it->row : -1;
 }
 
 int o_data_index::search(std::string_view fld_values) const {
-  if (f_columns.size() == 1) return search_values(TStringList{std::string(fld_values)});
+  if (f_columns.size() == 1) return search_value(fld_values);
   return search_values(Split_By_Semicolon(fld_values));
 }
 
@@ -642,9 +692,8 @@ o_data_index* o_data_index_list::get_index_by_name(std::string_view index_name) 
 }
 
 o_data_index* o_data_index_list::get_index_by_flds(std::string_view fld_names) const {
-  const std::string upper = Upper_Text(fld_names);
   for (int i = 0; i < count(); ++i)
-    if (get_item(i)->fld_names() == upper) return get_item(i);
+    if (Same_Upper_Text(get_item(i)->fld_names(), fld_names)) return get_item(i);
   return nullptr;
 }
 

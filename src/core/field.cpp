@@ -110,7 +110,8 @@ std::unique_ptr<O_Fld> O_Fld::Create(const std::string& fName, T_Data_Type FType
 
 std::unique_ptr<O_Fld> O_Fld::Create_Text(const std::string& fName, const std::string& Val) {
   auto fld = std::make_unique<O_Fld>(fName, IS_TEXT);
-  fld->SetAsText(Val);
+  // What SetAsText leaves in a new text value (nobody listens to it yet).
+  fld->FBuffer->SetText(Val);
   return fld;
 }
 
@@ -139,20 +140,36 @@ std::unique_ptr<O_Disp_Fld> O_Disp_Fld::Create(const std::string& Name, T_Data_T
 
 void O_Fld::SetName(const std::string& name) {
   f_Fld_Name = name;
-  f_upper_name.resize(name.size());
+  // Most names are written in capitals already: the upper-cased copy is made
+  // only for a name that has a small letter.
+  f_has_upper_copy = false;
   std::size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
+  for (; i + 8 <= name.size() && !f_has_upper_copy; i += 8) {
     std::uint64_t w;
     std::memcpy(&w, name.data() + i, 8);
-    w = upper_word(w);
-    std::memcpy(f_upper_name.data() + i, &w, 8);
+    f_has_upper_copy = upper_word(w) != w;
   }
-  for (; i < name.size(); ++i) f_upper_name[i] = static_cast<char>(upper_byte(static_cast<unsigned char>(name[i])));
-  std::string_view trimmed = trim_name_view(f_upper_name);
-  f_trim_begin = static_cast<std::uint32_t>(trimmed.data() - f_upper_name.data());
+  for (; i < name.size() && !f_has_upper_copy; ++i)
+    f_has_upper_copy = upper_byte(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(name[i]);
+  if (f_has_upper_copy) {
+    f_upper_name.resize(name.size());
+    for (i = 0; i + 8 <= name.size(); i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, name.data() + i, 8);
+      w = upper_word(w);
+      std::memcpy(f_upper_name.data() + i, &w, 8);
+    }
+    for (; i < name.size(); ++i)
+      f_upper_name[i] = static_cast<char>(upper_byte(static_cast<unsigned char>(name[i])));
+  } else {
+    f_upper_name.clear();
+  }
+  const std::string& upper = upper_name();
+  std::string_view trimmed = trim_name_view(upper);
+  f_trim_begin = static_cast<std::uint32_t>(trimmed.data() - upper.data());
   f_trim_length = static_cast<std::uint32_t>(trimmed.size());
-  f_upper_hash = name_key_hash(f_upper_name);
-  f_trimmed_hash = trimmed.size() == f_upper_name.size() ? f_upper_hash : name_key_hash(trimmed);
+  f_upper_hash = name_key_hash(upper);
+  f_trimmed_hash = trimmed.size() == upper.size() ? f_upper_hash : name_key_hash(trimmed);
 }
 
 std::unique_ptr<O_Value> O_Fld::SetValue(std::unique_ptr<O_Value> value) {
@@ -209,7 +226,7 @@ void O_Fld::Assign(const O_Fld* Fld) {
 // ---------------------------------------------------------------------------
 // Sub-parameters
 
-bool O_Fld::is_s_param_fld() const { return f_upper_name == "S_PARAM"; }
+bool O_Fld::is_s_param_fld() const { return upper_name() == "S_PARAM"; }
 
 bool O_Fld::has_param(const std::string& param_id) const { return Pos_Text(param_id, AsText()) > 0; }
 

@@ -144,10 +144,10 @@ class O_Fld {
 
   // ---- Lookup keys (kept in step with the name)
   // The name upper-cased (a-z only).
-  const std::string& upper_name() const { return f_upper_name; }
+  const std::string& upper_name() const { return f_has_upper_copy ? f_upper_name : f_Fld_Name; }
   // The upper-cased name trimmed of blanks, tabs, CR and LF.
   std::string_view trimmed_upper_name() const {
-    return std::string_view(f_upper_name).substr(f_trim_begin, f_trim_length);
+    return std::string_view(upper_name()).substr(f_trim_begin, f_trim_length);
   }
   std::uint64_t upper_name_hash() const { return f_upper_hash; }
   std::uint64_t trimmed_upper_name_hash() const { return f_trimmed_hash; }
@@ -161,7 +161,9 @@ class O_Fld {
   T_Update_State FUpdate_Op = usReplace;
   std::string FParam_Ref;
 
+  // The name upper-cased, kept only when it differs from the name.
   std::string f_upper_name;
+  bool f_has_upper_copy = false;
   std::uint32_t f_trim_begin = 0;
   std::uint32_t f_trim_length = 0;
   std::uint64_t f_upper_hash = 0;

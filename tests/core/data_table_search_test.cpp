@@ -194,6 +194,41 @@ TEST(DataTableSearch, TextSortMatchesByteOrder) {
   EXPECT_EQ(column_texts(t, "S"), expected);
 }
 
+// Two-column keys that agree on their first sixteen bytes and more (long
+// shared stems, a text that is the start of another, letters of both cases,
+// Arabic bytes, empty texts, equal keys) come out as a plain stable sort on
+// the upper-cased text, then the number, puts them.
+TEST(DataTableSearch, TwoColumnSortMatchesAPlainSortBeyondTheKeysHead) {
+  std::mt19937 rng(17);
+  const std::vector<std::string> stems = {"", "DISTRIBUTOR_NAME_", "distributor_name_", "DISTRIBUTOR_NAM",
+                                          "\xC7\xE1\xE3\xD5\xD1\xED\xC9_\xC7\xE1\xC3\xE6\xE1"};
+  const std::vector<std::string> tails = {"", "A", "a", "AB", "\xC7", "Z"};
+  const std::vector<std::string> numbers = {"0", "-0", "1", "1.5", "-2", "10", "9", "123456789.25", "-0.001"};
+  std::vector<std::vector<std::string>> cells;
+  for (int i = 0; i < 600; ++i)
+    cells.push_back({stems[rng() % stems.size()] + tails[rng() % tails.size()], numbers[rng() % numbers.size()],
+                     std::to_string(i)});
+  auto t_owner = make_table({{"T", IS_TEXT}, {"N", IS_NUMBER}, {"SEQ", IS_NUMBER}}, cells);
+  O_Data_Table& t = *t_owner;
+  t.Sort_By_Columns("T;N");
+
+  std::vector<int> expected(cells.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
+  auto bytes_less = [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  };
+  std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+    const std::string ta = Upper_Text(cells[a][0]), tb = Upper_Text(cells[b][0]);
+    if (ta != tb) return bytes_less(ta, tb);
+    return std::stold(cells[a][1]) < std::stold(cells[b][1]);
+  });
+  std::vector<std::string> expected_seq;
+  for (int i : expected) expected_seq.push_back(std::to_string(i));
+  EXPECT_EQ(column_texts(t, "SEQ"), expected_seq);
+}
+
 TEST(DataTableSearch, SortOnTwoColumnsAndMissingColumns) {
   auto t_owner = make_table({{"N", IS_NUMBER}, {"T", IS_TEXT}},
                             {{"3.5", "a"}, {"3", "b"}, {"-1", "c"}, {"3", "a"}, {"12.25", "d"}});
