@@ -275,6 +275,41 @@ std::optional<std::string> add_to_digit_text(std::string_view digits, long long 
 // True when `text` is an optional sign, digits with at most one "." (at
 // least one digit in all), and an optional exponent: "E"/"e", an optional
 // sign, one or more digits.
+// A plain decimal ("-12.50": a sign, digits, and a point with digits after
+// it; no blanks) read without the general reader: its digits as a whole
+// number and the power of ten of its decimals are both exact in a long
+// double, so one division rounds once, to the value strtold gives, at a
+// fraction of strtold's cost. Values this short lie inside a double's
+// normal range, as the general reader requires. False for any other text,
+// which the general reader takes.
+bool read_plain_decimal(std::string_view text, long double& value) {
+  // Whole numbers exactly representable in the mantissa: 19 digits with a
+  // 64-bit one, 15 where a long double is a double.
+  constexpr int kMax_Digits = std::numeric_limits<long double>::digits >= 64 ? 19 : 15;
+  static constexpr long double kPow10[20] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                             1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::uint64_t whole = 0;
+  int digits = 0;
+  int decimals = 0;
+  const std::size_t first = i;
+  for (; i < text.size() && is_digit(text[i]); ++i, ++digits) whole = whole * 10 + (text[i] - '0');
+  if (i == first) return false;
+  if (i < text.size()) {
+    if (text[i] != '.') return false;
+    const std::size_t point = ++i;
+    for (; i < text.size() && is_digit(text[i]); ++i, ++digits, ++decimals) whole = whole * 10 + (text[i] - '0');
+    if (i == point || i != text.size()) return false;
+  }
+  if (digits > kMax_Digits) return false;
+  long double v = static_cast<long double>(whole);
+  if (decimals > 0) v /= kPow10[decimals];
+  value = negative ? -v : v;
+  return true;
+}
+
 bool is_float_syntax(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -335,6 +370,7 @@ T_Logic Or_Logic(T_Logic a, T_Logic b) {
 // ---- Number and text ------------------------------------------------------
 
 long double Text2Num(std::string_view text) {
+  if (long double value; read_plain_decimal(text, value)) return value;
   const std::string cleaned = Trim_Left_Char(Remove_Blanks(text), "0");
   if (cleaned.empty() || !is_float_syntax(cleaned)) return 0;
   std::string_view number = cleaned;

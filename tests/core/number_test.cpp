@@ -12,6 +12,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <string_view>
+#include <random>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -118,6 +121,41 @@ TEST(Text2Num, ReadsPlainNumbersAndGivesZeroForAnythingElse) {
   };
   for (const auto& c : cases) EXPECT_EQ(Text2Num(c.text), c.expected) << c.name;
   EXPECT_EQ(Text2Float("2.5"), 2.5L);
+}
+
+// Plain decimals take a shorter road than the general reader: on random
+// ones of up to 20 digits, signed, with leading zeros, and on the zeros
+// with a sign, the value (and its sign) is the general reader's.
+TEST(Text2Num, PlainDecimalsReadAsTheGeneralReaderReadsThem) {
+  auto general = [](std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    long double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    return v;
+  };
+  std::vector<std::string> texts = {"0",      "-0",  "+0",       "-0.000", "0.0",
+                                    "7",      "-7",  "007.50",   "9999999999999999999",
+                                    "99999999999999999999",      "0.0000000000000000001",
+                                    "123456789.123456789",       "1.1", "-2.675", "0.3"};
+  std::mt19937_64 rng(202);
+  for (int i = 0; i < 200000; ++i) {
+    std::string t = rng() % 4 == 0 ? "-" : rng() % 8 == 0 ? "+" : "";
+    const int whole = 1 + static_cast<int>(rng() % 12);
+    const int decimals = static_cast<int>(rng() % 9);
+    for (int d = 0; d < whole; ++d) t += static_cast<char>('0' + rng() % 10);
+    if (decimals > 0) t += '.';
+    for (int d = 0; d < decimals; ++d) t += static_cast<char>('0' + rng() % 10);
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    const long double expected = general(t);
+    const long double got = Text2Num(t);
+    ASSERT_EQ(got, expected) << t;
+  }
+  EXPECT_TRUE(std::signbit(Text2Num("-0")));
+  EXPECT_TRUE(std::signbit(Text2Num("-0.000")));
+  EXPECT_FALSE(std::signbit(Text2Num("0")));
+  EXPECT_FALSE(std::signbit(Text2Num("+0")));
 }
 
 TEST(Text2Num, IntegersTruncateTowardZeroAndStayInRange) {
