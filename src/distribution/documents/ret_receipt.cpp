@@ -7,7 +7,9 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "data/query.h"
+#include "distribution/core/inv_item_qtys.h"
 #include "distribution/invoices/bound_query.h"
+#include "distribution/invoices/inv_returns.h"
 #include "distribution/shipments/bound_lists.h"
 
 namespace vdo {
@@ -84,6 +86,21 @@ int Update_Ret_Inv_Dlv_Qty(const std::string& session_id, const std::string& inv
     if (query.Rows_Affected() <= 0) return kErr_No_Data;
   }
   return 0;
+}
+
+int Refresh_Ret_Source_Dlv_Qty(const std::string& session_id, const std::string& inv_type,
+                               const std::string& doc_id) {
+  const std::string source_type = Return_Source_Type(inv_type);
+  if (source_type.empty()) return 0;
+  O_Query query;
+  if (const int rc = Open_Bound(query, session_id,
+                                {"Select ORG_INV_ID From &AR_INV_TBL", "Where FLAG_TYPE = :FLAG_TYPE And DOC_ID = :DOC_ID"},
+                                {{"FLAG_TYPE", inv_type}, {"DOC_ID", doc_id}});
+      rc != 0)
+    return rc;
+  const std::string source = query.Eof() ? std::string() : Trim_Text(query.AsText("ORG_INV_ID"));
+  query.Close();
+  return source.empty() ? 0 : Update_Inv_Dlv_Qty(session_id, source_type, source);
 }
 
 int Read_Stored_Voucher(const std::string& session_id, const std::string& trans_type, const std::string& vou_id,

@@ -62,6 +62,15 @@ int Read_Return_Inv_Lines(const std::string& session_id, const std::string& inv_
 int Update_Ret_Inv_Dlv_Qty(const std::string& session_id, const std::string& inv_type, const std::string& doc_id,
                            const std::vector<Receipt_Line>& lines, int flag);
 
+// DLV_QTY of the lines of the invoice the return gives back goods of (its
+// ORG_INV_ID; CA for an RC return, CR for RD) recomputed from that
+// invoice's issue vouchers less what the receipts of its live returns
+// brought back, this receipt's save or delete counted: run after the
+// receipt's lines and the return's DLV_QTY are written. 0 when the return
+// names no source invoice; else the first failing status.
+int Refresh_Ret_Source_Dlv_Qty(const std::string& session_id, const std::string& inv_type,
+                               const std::string& doc_id);
+
 // A stock voucher as stored: the document it names (TRNSF_TYPE, ORG_VOU),
 // its distributor (CUS_VEN_ID) and its lines (item, RATIO, QTY) in COUNTER
 // order.

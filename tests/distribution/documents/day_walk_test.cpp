@@ -352,6 +352,60 @@ INSTANTIATE_TEST_SUITE_P(Engines, Stock_Walk_Test, testing::Values(Engine::sqlit
 TEST_P(Stock_Walk_Test, SeededIssuesA) { seeded_issues(5, {20, 8, 150, 5, 200}); }
 TEST_P(Stock_Walk_Test, SeededIssuesB) { seeded_issues(31337, {6, 3, 30, 3, 60}); }
 
+// The counter's cash and credit invoices with gift and bag lines, issued
+// one invoice at a time, returned with or without their goods coming back
+// by a returned-sales receipt, some issues and returns refused for asking
+// more than the line allows: after every document DLV_QTY of every
+// invoice line is what was issued less what came back, never above what
+// was sold less returned, and the store holds what the generator's own
+// account says.
+TEST_P(Stock_Walk_Test, SeededCounterReturns) {
+  for (auto [seed, size] : {std::pair<std::uint32_t, testing_ledger::Counter_Size>{179, {6, 4, 140}},
+                            std::pair<std::uint32_t, testing_ledger::Counter_Size>{4242, {3, 2, 60}}}) {
+    if (const char* replay = std::getenv("VDO_LEDGER_SEED")) seed = static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (VDO_LEDGER_SEED=" + std::to_string(seed) + " replays it)");
+    // Each seed its own items, invoices and vouchers.
+    for (const char* table : {"ST_ITEM_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL", "AR_INV_TBL",
+                              "SA_INVOICES_ITEMS_TBL"})
+      run_setup("DELETE FROM " + physical(table));
+    const Ledger_Oracle o = oracle();
+    testing_ledger::Seeded_Counter counter;
+    std::string what;
+    int checked = 0;
+    ASSERT_EQ(testing_ledger::Seed_Counter_Returns(kSession, seed, size, counter, what,
+                                                   [&] {
+                                                     ++checked;
+                                                     const std::string faults = faults_text(o.Stock_Faults());
+                                                     if (!faults.empty())
+                                                       ADD_FAILURE() << "document " << checked << ":\n" << faults;
+                                                   }),
+              0)
+        << what;
+    std::cout << "seed " << seed << ": " << counter.invoices << " invoices, " << counter.issues << " issues, "
+              << counter.returns << " returns, " << counter.receipts << " receipts, " << counter.refused
+              << " refused\n";
+    EXPECT_GE(counter.issues, 10);
+    EXPECT_GE(counter.receipts, 3);
+    EXPECT_GE(counter.refused, 1);
+    std::map<std::string, std::string> expected;
+    for (const auto& [item, qty] : counter.on_hand) expected["S1|" + item] = qty;
+    EXPECT_EQ(o.On_Hand(), expected) << "the opening quantities less what was issued plus what came back";
+    EXPECT_EQ(faults_text(o.Stock_Faults()), "");
+    if (std::getenv("VDO_LEDGER_SEED") != nullptr) break;
+  }
+  // The oracle sees goods received back that still count as delivered.
+  const auto received = result_rows(select("SELECT R.ORG_INV_ID FROM " + physical("ST_TRANS_HEADERS_TBL") + " H JOIN " +
+                                           physical("AR_INV_TBL") +
+                                           " R ON R.FLAG_TYPE = H.TRNSF_TYPE AND R.DOC_ID = H.ORG_VOU"
+                                           " WHERE H.TRANS_TYPE = 'SL_RC_SLI_I'"));
+  ASSERT_FALSE(received.empty());
+  run_setup("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") + " SET DLV_QTY = DLV_QTY + 1 WHERE DOC_ID = '" +
+            received[0][0] + "'");
+  const std::string faults = faults_text(oracle().Stock_Faults());
+  EXPECT_NE(faults.find("|" + received[0][0] + "|"), std::string::npos) << faults;
+  EXPECT_NE(faults.find("less received back"), std::string::npos) << faults;
+}
+
 // Goods moved between two branches' stores: seeded issues for the other
 // branch, some refused for stock, their receipts booked at once or later;
 // after every document no store is below 0, each store holds what the

@@ -1,5 +1,6 @@
 #include "ledger_oracle.h"
 
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -176,26 +177,60 @@ std::vector<std::string> Ledger_Oracle::Stock_Faults() const {
   std::vector<std::string> faults;
   for (const auto& [key, qty] : On_Hand())
     if (!qty.empty() && qty[0] == '-') faults.push_back("store below 0: " + key + " " + qty);
-  // What the issue vouchers issued per invoice and item.
-  std::map<std::string, Decimal> issued;
-  for (const auto& row : rows_("SELECT H.TRNSF_TYPE, H.ORG_VOU, D.ITEM_ID, D.QTY FROM " + t("ST_TRANS_HEADERS_TBL") +
-                               " H JOIN " + t("ST_TRANS_DETAILS_TBL") +
+  // Per invoice line (type, number, item, gift type; a null or empty gift
+  // type is 0): what the issue vouchers issued, what the receipts of its
+  // live returns brought back, what its live returns returned.
+  const auto gift = [](const std::string& text) { return std::to_string(std::atoi(text.c_str())); };
+  const auto source_type = [](const std::string& ret) { return ret == "RC" ? std::string("CA") : std::string("CR"); };
+  const std::string live = " AND (R.VOID IS NULL OR R.VOID <> '1')";
+  std::map<std::string, Decimal> issued, back, returned;
+  for (const auto& row : rows_("SELECT H.TRNSF_TYPE, H.ORG_VOU, D.ITEM_ID, D.RATIO, D.QTY FROM " +
+                               t("ST_TRANS_HEADERS_TBL") + " H JOIN " + t("ST_TRANS_DETAILS_TBL") +
                                " D ON D.TRANS_TYPE = H.TRANS_TYPE AND D.VOU_ID = H.VOU_ID"
                                " WHERE H.TRANS_TYPE = 'SL_IS_SLO_O'"))
-    add(issued[row[0] + "|" + row[1] + "|" + row[2]], Oracle_Dec(row[3]), faults, row[1]);
+    add(issued[row[0] + "|" + row[1] + "|" + row[2] + "|" + gift(row[3])], Oracle_Dec(row[4]), faults, row[1]);
+  for (const auto& row : rows_("SELECT R.FLAG_TYPE, R.ORG_INV_ID, D.ITEM_ID, D.RATIO, D.QTY FROM " +
+                               t("ST_TRANS_HEADERS_TBL") + " H JOIN " + t("ST_TRANS_DETAILS_TBL") +
+                               " D ON D.TRANS_TYPE = H.TRANS_TYPE AND D.VOU_ID = H.VOU_ID JOIN " + t("AR_INV_TBL") +
+                               " R ON R.FLAG_TYPE = H.TRNSF_TYPE AND R.DOC_ID = H.ORG_VOU"
+                               " WHERE H.TRANS_TYPE = 'SL_RC_SLI_I' AND R.FLAG_TYPE IN ('RC', 'RD')" + live))
+    add(back[source_type(row[0]) + "|" + row[1] + "|" + row[2] + "|" + gift(row[3])], Oracle_Dec(row[4]), faults,
+        row[1]);
+  for (const auto& row : rows_("SELECT R.FLAG_TYPE, R.ORG_INV_ID, L.ITEM_ID, L.GIFT_TYPE, L.QTY FROM " +
+                               t("AR_INV_TBL") + " R JOIN " + t("SA_INVOICES_ITEMS_TBL") +
+                               " L ON L.DOC_TYPE = R.FLAG_TYPE AND L.DOC_ID = R.DOC_ID"
+                               " WHERE R.FLAG_TYPE IN ('RC', 'RD')" + live))
+    add(returned[source_type(row[0]) + "|" + row[1] + "|" + row[2] + "|" + gift(row[3])], Oracle_Dec(row[4]), faults,
+        row[1]);
   std::map<std::string, std::pair<Decimal, Decimal>> lines;  // sold, DLV_QTY
-  for (const auto& row : rows_("SELECT DOC_TYPE, DOC_ID, ITEM_ID, QTY, DLV_QTY FROM " + t("SA_INVOICES_ITEMS_TBL"))) {
-    auto& [sold, dlv] = lines[row[0] + "|" + row[1] + "|" + row[2]];
-    add(sold, Oracle_Dec(row[3]), faults, row[1]);
-    add(dlv, Oracle_Dec(row[4]), faults, row[1]);
+  for (const auto& row : rows_("SELECT DOC_TYPE, DOC_ID, ITEM_ID, GIFT_TYPE, QTY, DLV_QTY FROM " +
+                               t("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_TYPE IN ('CA', 'CR')")) {
+    auto& [sold, dlv] = lines[row[0] + "|" + row[1] + "|" + row[2] + "|" + gift(row[3])];
+    add(sold, Oracle_Dec(row[4]), faults, row[1]);
+    add(dlv, Oracle_Dec(row[5]), faults, row[1]);
   }
+  const auto of = [](std::map<std::string, Decimal>& sums, const std::string& key) {
+    return sums.count(key) != 0 ? sums[key] : Decimal();
+  };
   for (const auto& [key, sums] : lines) {
-    const Decimal out = issued.count(key) != 0 ? issued[key] : Decimal();
-    if (sums.second != out) faults.push_back(key + ": DLV_QTY " + Dec2Text(sums.second) + ", issued " + Dec2Text(out));
-    if (out > sums.first) faults.push_back(key + ": issued " + Dec2Text(out) + " above sold " + Dec2Text(sums.first));
+    const Decimal out = of(issued, key), in = of(back, key);
+    Decimal net, sold_net;
+    if (Dec_Sub(out, in, net) != 0 || Dec_Sub(sums.first, of(returned, key), sold_net) != 0) {
+      faults.push_back(key + ": out of range");
+      continue;
+    }
+    if (sums.second != net)
+      faults.push_back(key + ": DLV_QTY " + Dec2Text(sums.second) + ", issued " + Dec2Text(out) + " less received back " +
+                       Dec2Text(in));
+    if (net > sold_net)
+      faults.push_back(key + ": issued " + Dec2Text(out) + " less received back " + Dec2Text(in) + " above sold " +
+                       Dec2Text(sums.first) + " less returned " + Dec2Text(of(returned, key)));
   }
-  for (const auto& [key, qty] : issued)
-    if (lines.count(key) == 0) faults.push_back(key + ": issued " + Dec2Text(qty) + " for no invoice line");
+  for (const auto* side : {&issued, &back, &returned})
+    for (const auto& [key, qty] : *side)
+      if (lines.count(key) == 0)
+        faults.push_back(key + ": " + (side == &issued ? "issued " : side == &back ? "received back " : "returned ") +
+                         Dec2Text(qty) + " for no invoice line");
   return faults;
 }
 

@@ -15,7 +15,8 @@
 //    for deliveries and returns, Σ GUID_WEIGHT of its rows for
 //    collections); every document line is traced to a posting record;
 //  - stock: no store below 0; DLV_QTY of every invoice line is what the
-//    issue vouchers issued for it, never above what was sold.
+//    issue vouchers issued for it less what came back by the receipts of
+//    its returns, never above what was sold less returned.
 #pragma once
 
 #include <functional>
@@ -62,9 +63,11 @@ class Ledger_Oracle {
   // Per item: Σ QTY × VOU_SIGN over every store (what a branch issue
   // and its receipt move between stores leaves it unchanged).
   std::map<std::string, std::string> Item_Totals() const;
-  // A store below 0; an invoice line whose DLV_QTY is not what the sales
-  // issue vouchers issued for it (by invoice and item), or issued above
-  // what was sold.
+  // A store below 0; a cash or credit invoice line (by invoice, item and
+  // gift type) whose DLV_QTY is not what the sales issue vouchers issued
+  // for it less what the receipts of its live returns brought back, or
+  // whose issued less received back is above what was sold less what its
+  // live returns returned; an issue, receipt or return of no such line.
   std::vector<std::string> Stock_Faults() const;
 
   // Reservations: per "store|item" Σ QTY of the reservation lines equals

@@ -13,7 +13,10 @@
 #include "data/transactions.h"
 #include "distribution/documents/branch_stock.h"
 #include "distribution/documents/multi_issue.h"
+#include "distribution/documents/ret_receipt.h"
+#include "distribution/documents/sales_issue.h"
 #include "distribution/documents/sales_order.h"
+#include "distribution/invoices/inv_returns.h"
 #include "distribution/invoices/inv_save.h"
 #include "distribution/shipments/ship_trans.h"
 #include "ledger_oracle.h"
@@ -291,6 +294,343 @@ int in_transaction(const std::string& session_id, const std::function<int()>& st
 }
 
 }  // namespace
+
+namespace {
+
+// One line of a counter invoice as the generator counts it: sold, what
+// returns took back (all, and of that what came back to stock), issued.
+struct Counter_Line {
+  std::string item;
+  int gift = 0;
+  long long sold = 0, ret = 0, ret_st = 0, issued = 0;
+  long long open() const { return (sold - ret) - (issued - ret_st); }
+  long long net_issued() const { return issued - ret_st; }
+};
+
+struct Counter_Invoice {
+  std::string type, id, distr, date;
+  bool bagged = false;
+  std::vector<Counter_Line> lines;
+};
+
+long long whole(Decimal d) { return d.Millionths() / Decimal::kOne; }
+
+}  // namespace
+
+int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, const Counter_Size& size,
+                         Seeded_Counter& out, std::string& what, const std::function<void()>& after_each) {
+  std::mt19937 rng(seed);
+  const std::string bag = "BAG";
+  const Decimal bag_bp = units(kDefault_Bag_BP);
+  std::map<std::string, long long> on_hand, volume;
+  std::vector<std::string> items;
+  for (int i = 0; i <= size.items; ++i) {
+    const std::string id = i < size.items ? "C" + std::to_string(i + 1) : bag, vou = "CO" + std::to_string(i + 1);
+    if (i < size.items) items.push_back(id);
+    volume[id] = 1 + pick(rng, 4);
+    O_Flds item;
+    item.Add_Text_Fld("ITEM_ID", id);
+    item.Add_Text_Fld("ITEM_TYPE", "0");
+    item.Add_Num_Fld("VOLUM", static_cast<long double>(volume[id]));
+    item.Add_Text_Fld("ANAME", "a-" + id);
+    item.Add_Text_Fld("LNAME", "l-" + id);
+    if (const int rc = insert(session_id, "ST_ITEM_TBL", item, what, id); rc != 0) return rc;
+    // Enough for every invoice the documents may sell: the store's refusal
+    // is the multi-invoice issues' walk.
+    on_hand[id] = 2000 + pick(rng, 100);
+    O_Flds head;
+    head.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+    head.Add_Text_Fld("VOU_ID", vou);
+    head.Add_Text_Fld("STORE_ID", "S1");
+    head.Add_Date_Fld("VOU_DATE", "2024-03-01");
+    if (const int rc = insert(session_id, "ST_TRANS_HEADERS_TBL", head, what, vou); rc != 0) return rc;
+    O_Flds line;
+    line.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+    line.Add_Text_Fld("VOU_ID", vou);
+    line.Add_Text_Fld("COUNTER", "0001");
+    line.Add_Text_Fld("ITEM_ID", id);
+    line.Add_Text_Fld("STORE_ID", "S1");
+    line.Add_Num_Fld("QTY", static_cast<long double>(on_hand[id]));
+    line.Add_Num_Fld("VOU_SIGN", 1);
+    line.Add_Num_Fld("RATIO", 0);
+    if (const int rc = insert(session_id, "ST_TRANS_DETAILS_TBL", line, what, vou); rc != 0) return rc;
+  }
+  std::vector<Counter_Invoice> invoices;
+  int vouchers = 0, returns = 0;
+  const auto done = [&] {
+    if (after_each) after_each();
+  };
+  // A stock voucher of the invoice or return: header and lines.
+  const auto write_voucher = [&](const char* trans_type, int sign, const std::string& vou, const std::string& org_type,
+                                 const std::string& org_id, const std::string& distr, const std::string& date,
+                                 const std::vector<Issue_Row>& rows) {
+    O_Flds head;
+    head.Add_Text_Fld("TRANS_TYPE", trans_type);
+    head.Add_Text_Fld("VOU_ID", vou);
+    head.Add_Text_Fld("STORE_ID", "S1");
+    head.Add_Date_Fld("VOU_DATE", date);
+    head.Add_Text_Fld("TRNSF_TYPE", org_type);
+    head.Add_Text_Fld("ORG_VOU", org_id);
+    head.Add_Text_Fld("CUS_VEN_ID", distr);
+    if (const int rc = insert(session_id, "ST_TRANS_HEADERS_TBL", head, what, vou); rc != 0) return rc;
+    int counter = 0;
+    for (const Issue_Row& r : rows) {
+      char no[8];
+      std::snprintf(no, sizeof no, "%04d", ++counter);
+      O_Flds line;
+      line.Add_Text_Fld("TRANS_TYPE", trans_type);
+      line.Add_Text_Fld("VOU_ID", vou);
+      line.Add_Text_Fld("COUNTER", no);
+      line.Add_Text_Fld("ITEM_ID", r.item_id);
+      line.Add_Text_Fld("STORE_ID", "S1");
+      line.Add_Text_Fld("QTY", Dec2Text(r.qty));
+      line.Add_Num_Fld("VOU_SIGN", sign);
+      line.Add_Num_Fld("RATIO", r.gift_type);
+      if (const int rc = insert(session_id, "ST_TRANS_DETAILS_TBL", line, what, vou); rc != 0) return rc;
+    }
+    return 0;
+  };
+  // The issue of `rows` for the invoice, as the sales issue screen saves it.
+  const auto save_issue = [&](const Counter_Invoice& inv, const std::string& date, const std::vector<Issue_Row>& rows,
+                              std::string& short_item) {
+    const std::string vou = "SI" + std::to_string(++vouchers);
+    TStringList row_items;
+    for (const Issue_Row& r : rows) row_items.push_back(r.item_id);
+    return in_transaction(session_id, [&] {
+      int rc = Lock_Issue_Invoice(session_id, inv.type, inv.id, row_items);
+      if (rc == 0) rc = write_voucher(kST_Sales_Issue_Trans_Type, -1, vou, inv.type, inv.id, inv.distr, date, rows);
+      if (rc == 0) rc = Check_Issued_Qty_After_Save(session_id, "S1", inv.type, inv.id, rows, bag, short_item);
+      if (rc == 0) rc = Set_Inv_Owner(session_id, inv.type, inv.id);
+      if (rc == 0) rc = Refresh_Invoice_Dlv_Qty(session_id, inv.type, inv.id);
+      return rc;
+    });
+  };
+  const auto book_issue = [&](Counter_Invoice& inv, const std::vector<Issue_Row>& rows) {
+    for (const Issue_Row& r : rows) {
+      on_hand[r.item_id] -= whole(r.qty);
+      for (Counter_Line& l : inv.lines)
+        if (l.item == r.item_id && l.gift == r.gift_type) l.issued += whole(r.qty);
+    }
+  };
+  for (int k = 0; k < size.documents; ++k) {
+    const std::string date = day(1 + k * 27 / std::max(size.documents, 1));
+    const int kind = invoices.empty() ? 0 : pick(rng, 10);
+    if (kind < 3) {
+      // A new invoice.
+      Counter_Invoice inv;
+      inv.type = pick(rng, 2) == 0 ? "CA" : "CR";
+      inv.id = inv.type + std::to_string(invoices.size() + 1);
+      inv.distr = "D" + std::to_string(1 + pick(rng, size.distributors));
+      inv.date = date;
+      std::vector<std::string> chosen = items;
+      std::shuffle(chosen.begin(), chosen.end(), rng);
+      chosen.resize(1 + pick(rng, std::min(3, size.items)));
+      for (const std::string& item : chosen) inv.lines.push_back({item, 0, 1 + pick(rng, 8)});
+      if (pick(rng, 3) == 0) inv.lines.push_back({items[pick(rng, size.items)], 1, 1 + pick(rng, 3)});
+      std::vector<Issue_Row> full;
+      for (const Counter_Line& l : inv.lines) full.push_back({l.item, l.gift, units(l.sold), units(volume[l.item])});
+      inv.bagged = inv.type == "CA" && pick(rng, 2) == 0;
+      if (inv.bagged) {
+        Add_Bag_Line(full, bag, bag_bp, inv.type, "0");
+        if (full.back().item_id == bag) inv.lines.push_back({bag, kBag_Gift_Type, whole(full.back().qty)});
+      }
+      // The invoice's rows in one transaction, as its screen saves them.
+      if (const int rc = in_transaction(session_id,
+                                        [&] {
+                                          O_Flds head;
+                                          head.Add_Text_Fld("FLAG_TYPE", inv.type);
+                                          head.Add_Text_Fld("DOC_ID", inv.id);
+                                          head.Add_Num_Fld("VOU_SIGN", 1);
+                                          head.Add_Text_Fld("VOID", "0");
+                                          head.Add_Text_Fld("VOID_PAY", "0");
+                                          head.Add_Date_Fld("DOC_DATE", inv.date);
+                                          head.Add_Text_Fld("DISTR_ID", inv.distr);
+                                          int r = insert(session_id, "AR_INV_TBL", head, what, inv.id);
+                                          for (const Counter_Line& l : inv.lines) {
+                                            O_Flds line;
+                                            line.Add_Text_Fld("DOC_TYPE", inv.type);
+                                            line.Add_Text_Fld("DOC_ID", inv.id);
+                                            line.Add_Text_Fld("ITEM_ID", l.item);
+                                            line.Add_Num_Fld("QTY", static_cast<long double>(l.sold));
+                                            line.Add_Num_Fld("ST_QTY", 0);
+                                            line.Add_Num_Fld("PACK_UNITS", 1);
+                                            line.Add_Text_Fld("GIFT_TYPE", std::to_string(l.gift));
+                                            if (r == 0)
+                                              r = insert(session_id, "SA_INVOICES_ITEMS_TBL", line, what,
+                                                         inv.id + "/" + l.item);
+                                          }
+                                          return r;
+                                        });
+          rc != 0)
+        return rc;
+      ++out.invoices;
+      invoices.push_back(inv);
+      if (inv.bagged) {
+        // Handed over at the counter in full, with its bags.
+        std::string short_item;
+        if (const int rc = save_issue(invoices.back(), date, full, short_item); rc != 0) {
+          what = "counter issue of " + inv.id + (short_item.empty() ? "" : " short of " + short_item);
+          return rc;
+        }
+        book_issue(invoices.back(), full);
+        ++out.issues;
+      }
+      done();
+      continue;
+    }
+    Counter_Invoice& inv = invoices[pick(rng, static_cast<int>(invoices.size()))];
+    if (kind < 6) {
+      // An issue of what the invoice still has open.
+      std::vector<Inv_Issue_Line> lines;
+      if (const int rc = Read_Invoice_Open_Lines(session_id, inv.type, inv.id, "S1", bag, lines); rc != 0) {
+        what = "open lines of " + inv.id;
+        return rc;
+      }
+      for (const Inv_Issue_Line& l : lines) {
+        long long expected = 0;
+        for (const Counter_Line& c : inv.lines)
+          if (c.item == l.item_id && c.gift == l.gift_type) expected += c.open();
+        if (whole(l.open) != expected || l.open != units(expected)) {
+          what = inv.id + "/" + l.item_id + "/" + std::to_string(l.gift_type) + " open " + Dec2Text(l.open) +
+                 ", expected " + std::to_string(expected);
+          return -1;
+        }
+      }
+      std::vector<Issue_Row> rows = Fill_From_Invoice(lines, bag);
+      if (rows.empty()) continue;
+      const bool too_much = pick(rng, 8) == 0;
+      std::vector<Issue_Row> chosen;
+      for (Issue_Row& r : rows) {
+        if (!too_much && pick(rng, 3) == 0) continue;
+        if (!too_much && pick(rng, 2) == 0) r.qty = units(1 + pick(rng, static_cast<int>(whole(r.qty))));
+        chosen.push_back(r);
+      }
+      if (too_much) {
+        Issue_Row& r = chosen[pick(rng, static_cast<int>(chosen.size()))];
+        r.qty = units(whole(r.qty) + 1);
+      }
+      if (chosen.empty()) continue;
+      std::string short_item;
+      const int rc = save_issue(inv, date, chosen, short_item);
+      if (too_much) {
+        if (rc != kStock_Not_Available) {
+          what = "issue above the open quantity of " + inv.id + " answered " + std::to_string(rc);
+          return rc != 0 ? rc : -1;
+        }
+        ++out.refused;
+      } else {
+        if (rc != 0) {
+          what = "issue of " + inv.id + (short_item.empty() ? "" : " short of " + short_item);
+          return rc;
+        }
+        book_issue(inv, chosen);
+        ++out.issues;
+      }
+      done();
+      continue;
+    }
+    // A return: of goods handed over (their receipt follows), or of goods
+    // never handed over.
+    const bool handed = pick(rng, 3) != 0;
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < inv.lines.size(); ++i)
+      if (inv.lines[i].item != bag && (handed ? inv.lines[i].net_issued() : inv.lines[i].open()) > 0)
+        candidates.push_back(i);
+    if (candidates.empty()) continue;
+    std::shuffle(candidates.begin(), candidates.end(), rng);
+    candidates.resize(1 + pick(rng, static_cast<int>(candidates.size())));
+    const bool too_much = !handed && pick(rng, 5) == 0;
+    std::vector<Return_Line> ret_lines;
+    for (std::size_t i : candidates) {
+      const Counter_Line& l = inv.lines[i];
+      const long long most = handed ? l.net_issued() : l.open();
+      const long long q = too_much ? most + 1 : 1 + pick(rng, static_cast<int>(most));
+      ret_lines.push_back({l.item, l.gift, "", units(q), handed ? units(q) : Decimal()});
+    }
+    const std::string ret_type = inv.type == "CA" ? "RC" : "RD";
+    const std::string ret_id = ret_type + std::to_string(++returns);
+    std::string failed_item;
+    int rc = in_transaction(session_id, [&] {
+      int r = Lock_Return_Source(session_id, inv.type, inv.id);
+      O_Flds head;
+      head.Add_Text_Fld("FLAG_TYPE", ret_type);
+      head.Add_Text_Fld("DOC_ID", ret_id);
+      head.Add_Text_Fld("ORG_INV_ID", inv.id);
+      head.Add_Num_Fld("VOU_SIGN", -1);
+      head.Add_Text_Fld("VOID", "0");
+      head.Add_Text_Fld("VOID_PAY", "0");
+      head.Add_Date_Fld("DOC_DATE", date);
+      head.Add_Text_Fld("DISTR_ID", inv.distr);
+      if (r == 0) r = insert(session_id, "AR_INV_TBL", head, what, ret_id);
+      for (const Return_Line& l : ret_lines) {
+        O_Flds line;
+        line.Add_Text_Fld("DOC_TYPE", ret_type);
+        line.Add_Text_Fld("DOC_ID", ret_id);
+        line.Add_Text_Fld("ITEM_ID", l.item_id);
+        line.Add_Text_Fld("QTY", Dec2Text(l.qty));
+        line.Add_Text_Fld("ST_QTY", Dec2Text(l.st_qty));
+        line.Add_Text_Fld("DLV_QTY", Dec2Text(l.qty));
+        line.Add_Num_Fld("PACK_UNITS", 1);
+        line.Add_Text_Fld("GIFT_TYPE", std::to_string(l.gift_type));
+        if (r == 0) r = insert(session_id, "SA_INVOICES_ITEMS_TBL", line, what, ret_id + "/" + l.item_id);
+      }
+      if (r == 0) r = Check_Return_Within_Source(session_id, inv.type, inv.id, ret_lines, &failed_item);
+      if (r == 0) r = Update_Org_Ret_Qtys(session_id, inv.type, inv.id, ret_lines, 'S');
+      if (r == 0) r = Refresh_Source_Qtys(session_id, inv.type, inv.id);
+      return r;
+    });
+    if (too_much) {
+      if (rc != kSA_Ret_Qty_Above_Sold) {
+        what = "return above the open quantity of " + inv.id + " answered " + std::to_string(rc);
+        return rc != 0 ? rc : -1;
+      }
+      ++out.refused;
+      done();
+      continue;
+    }
+    if (rc != 0) {
+      what = "return " + ret_id + " of " + inv.id + (failed_item.empty() ? "" : " refused for " + failed_item);
+      return rc;
+    }
+    for (const Return_Line& r : ret_lines)
+      for (Counter_Line& l : inv.lines)
+        if (l.item == r.item_id && l.gift == r.gift_type) {
+          l.ret += whole(r.qty);
+          l.ret_st += whole(r.st_qty);
+        }
+    ++out.returns;
+    if (handed) {
+      // The returned-sales receipt of the whole return, as its screen
+      // fills and saves it.
+      const std::string vou = "SR" + std::to_string(++vouchers);
+      std::vector<Receipt_Line> taken;
+      rc = in_transaction(session_id, [&] {
+        int r = Lock_Issue_Invoice(session_id, ret_type, ret_id, {});
+        if (r == 0) r = Check_Ret_Inv_Voucher(session_id, ret_type, ret_id);
+        std::vector<Ret_Inv_Line> lines;
+        if (r == 0) r = Read_Return_Inv_Lines(session_id, ret_type, ret_id, lines);
+        std::vector<Issue_Row> rows;
+        for (const Ret_Inv_Line& l : lines) {
+          rows.push_back({l.item_id, l.gift_type, l.qty, Decimal()});
+          taken.push_back({l.item_id, l.gift_type, l.qty});
+        }
+        if (r == 0) r = write_voucher(kSA_Ret_Receipt_Type, 1, vou, ret_type, ret_id, inv.distr, date, rows);
+        if (r == 0) r = Update_Ret_Inv_Dlv_Qty(session_id, ret_type, ret_id, taken, 1);
+        if (r == 0) r = Refresh_Ret_Source_Dlv_Qty(session_id, ret_type, ret_id);
+        return r;
+      });
+      if (rc != 0) {
+        what = "receipt " + vou + " of " + ret_id;
+        return rc;
+      }
+      for (const Receipt_Line& l : taken) on_hand[l.item_id] += whole(l.qty);
+      ++out.receipts;
+    }
+    done();
+  }
+  for (const auto& [item, qty] : on_hand) out.on_hand[item] = Dec2Text(units(qty));
+  return 0;
+}
 
 int Seed_Orders(const std::string& session_id, std::uint32_t seed, const Order_Size& size, Seeded_Orders& out,
                 std::string& what, const std::function<void()>& after_each) {

@@ -113,6 +113,45 @@ struct Seeded_Transfers {
 int Seed_Branch_Transfers(const std::string& session_id, std::uint32_t seed, const Transfer_Size& size,
                           Seeded_Transfers& out, std::string& what, const std::function<void()>& after_each = {});
 
+// The counter's cash (CA) and credit (CR) invoices of store S1 and what
+// becomes of their goods, written through the series' routines: items with
+// opening receipts (and the bag item "BAG"), invoices of sold lines, some
+// with a gift line (gift type 1) and cash invoices with a bag line (gift
+// type 9, as many bags as `Bag_Qty` gives), the invoice rows through the
+// data layer's bound inserts. Then, at random:
+//  - single-invoice issues (type "SL_IS_SLO_O") of part or all of what an
+//    invoice still has open, saved as the sales issue screen saves them
+//    (`Lock_Issue_Invoice`, the voucher, `Check_Issued_Qty_After_Save`,
+//    `Set_Inv_Owner`, `Refresh_Invoice_Dlv_Qty`); a bagged cash invoice
+//    is issued in full with its bags at once, as at the counter;
+//  - returns (RC of a cash invoice, RD of a credit one) saved as the
+//    return screens save them (`Lock_Return_Source`, the rows,
+//    `Check_Return_Within_Source`, `Update_Org_Ret_Qtys`,
+//    `Refresh_Source_Qtys`): either of goods handed over (ST_QTY = QTY),
+//    their returned-sales receipt ("SL_RC_SLI_I") following at once as the
+//    receipt screen saves it, or of goods never handed over (ST_QTY 0, no
+//    receipt);
+//  - now and then an issue or a return of one unit more than the
+//    invoice line allows, which must be refused (1001, 1219) and leave
+//    nothing.
+// The generator keeps its own account of every invoice line and of the
+// store; the open quantities the routines read must match it. Any other
+// answer is a failure named in `what`. `after_each` runs after every
+// committed or refused document.
+struct Counter_Size {
+  int items = 6;
+  int distributors = 4;
+  int documents = 200;
+};
+
+struct Seeded_Counter {
+  std::map<std::string, std::string> on_hand;  // item -> quantity in S1
+  int invoices = 0, issues = 0, returns = 0, receipts = 0, refused = 0;
+};
+
+int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, const Counter_Size& size,
+                         Seeded_Counter& out, std::string& what, const std::function<void()>& after_each = {});
+
 // A range of days of March 2024 ("YYYY-MM-DD" from, to), from ≤ to.
 std::pair<std::string, std::string> Seeded_Range(std::mt19937& rng);
 

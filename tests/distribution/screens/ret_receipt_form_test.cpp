@@ -2,7 +2,8 @@
 // fill from a return's stock lines, the save putting the goods back into
 // the store (sign 1, the voucher's period) and lowering the return lines'
 // DLV_QTY, an unchanged re-save that counts nothing twice, the delete
-// giving it all back, two lines of one item and gift type adding up; the
+// giving it all back, the sold invoice's DLV_QTY following the receipt,
+// two lines of one item and gift type adding up; the
 // refusals (a return with a stock voucher, an item the grid refuses, an
 // empty grid, a line that meets no return line) leaving nothing; grabs in
 // both languages.
@@ -73,7 +74,8 @@ class Ret_Receipt_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
   struct Line {
     std::string item, qty, gift;
   };
-  void ret(const std::string& type, const std::string& id, const std::vector<Line>& lines) {
+  void ret(const std::string& type, const std::string& id, const std::vector<Line>& lines,
+           const std::string& org_inv_id = "") {
     O_Flds rec;
     rec.Add_Text_Fld("FLAG_TYPE", type);
     rec.Add_Text_Fld("DOC_ID", id);
@@ -84,6 +86,7 @@ class Ret_Receipt_Form_Test : public testing_distr::Stock_Issue_Screen_Test {
     rec.Add_Num_Fld("VOU_SIGN", -1);
     rec.Add_Text_Fld("AREMARKS", Utf8_To_Cp1256("مرتجع"));
     rec.Add_Text_Fld("LREMARKS", "Returned goods");
+    if (!org_inv_id.empty()) rec.Add_Text_Fld("ORG_INV_ID", org_inv_id);
     ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "AR_INV_TBL", rec), 0);
     int counter = 0;
     for (const Line& l : lines) {
@@ -218,6 +221,33 @@ TEST_P(Ret_Receipt_Form_Test, TheReturnComesBackIntoStockOnceAndGoesOutWithTheDe
   EXPECT_EQ(store("A"), "5");
   EXPECT_EQ(store("B"), "30");
   EXPECT_EQ(receipt_rows(), 0);
+}
+
+// Goods received back no longer count as delivered on the sold invoice:
+// its DLV_QTY is issued less received back after the save, and whole
+// again after the delete.
+TEST_P(Ret_Receipt_Form_Test, TheSoldInvoiceDeliveredQuantityFollowsTheReceipt) {
+  make_company(comp(1));
+  ret("CA", "1100000001", {{"A", "4", "0"}});  // the cash invoice the goods were sold on
+  run_setup("INSERT INTO " + physical("ST_TRANS_HEADERS_TBL") +
+            " (TRANS_TYPE, VOU_ID, STORE_ID, TRNSF_TYPE, ORG_VOU) VALUES ('SL_IS_SLO_O', 'I1', '0001', 'CA', "
+            "'1100000001')");
+  run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN, RATIO) VALUES ('I1', "
+            "'SL_IS_SLO_O', 'I1', '0001', 'A', '0001', 4, -1, 0)");
+  run_setup("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") + " SET DLV_QTY = 4 WHERE DOC_TYPE = 'CA'");
+  ret("RC", "1200000002", {{"A", "3", "0"}}, "1100000001");
+  TT_DS_Sales_RECEIVE& receipt = open();
+  ASSERT_EQ(choose(receipt, "RC", "1200000002"), kLogicTrue) << last_box();
+  std::string id;
+  ASSERT_EQ(save(receipt, &id), 0) << last_box();
+  EXPECT_EQ(dlv("CA", "1100000001"), "A/0=1");
+  EXPECT_EQ(store("A"), "4");
+  ASSERT_EQ(load(receipt, id), kLogicTrue) << last_box();
+  messages_.answer(kLogicTrue);
+  ASSERT_EQ(receipt.Delete_Form_Data(), kLogicTrue) << last_box();
+  EXPECT_EQ(dlv("CA", "1100000001"), "A/0=4");
+  EXPECT_EQ(store("A"), "1");
 }
 
 // Two lines of one item and gift type each meet both return lines, so

@@ -174,12 +174,17 @@ int TT_DS_Sales_RECEIVE::Prepare_Stock_Save() {
 
 void TT_DS_Sales_RECEIVE::O_DEFrmProp1After_Save(T_Logic& OK) {
   (void)OK;
-  if (const int rc = Update_Ret_Inv_Dlv_Qty(1); rc != 0) refuse(*this, rc);
+  int rc = Update_Ret_Inv_Dlv_Qty(1);
+  // What came back no longer counts as delivered on the sold invoice.
+  if (rc == 0) rc = Refresh_Ret_Source_Dlv_Qty(Getsession_id(), ctrl_text("INV_TYPE"), ctrl_text("DOC_ID"));
+  if (rc != 0) refuse(*this, rc);
 }
 
 void TT_DS_Sales_RECEIVE::O_DEFrmProp1After_Delete(T_Logic& OK) {
   (void)OK;
-  if (const int rc = Update_Ret_Inv_Dlv_Qty(0); rc != 0) refuse(*this, rc);
+  int rc = Update_Ret_Inv_Dlv_Qty(0);
+  if (rc == 0) rc = Refresh_Ret_Source_Dlv_Qty(Getsession_id(), ctrl_text("INV_TYPE"), ctrl_text("DOC_ID"));
+  if (rc != 0) refuse(*this, rc);
 }
 
 // ---------------------------------------------------------------------------

@@ -73,6 +73,7 @@
 #include "data/test_engines.h"
 #include "kit/temp_dir.h"
 #include "modules/detail_class.h"
+#include "distribution/screens/program_child.h"
 #include "program_hooks.h"
 #include "session/basic_session.h"
 #include "session/periods.h"
@@ -507,49 +508,7 @@ class Walk {
 // The program's run in this (child) process: the walk on its main window
 // once shown. The exit status of the child.
 int run_child(const std::string& folder, const std::function<bool(QWidget*, const std::string&)>& walk) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  setenv("VDO_FIRST_ADMIN_PASSWORD", kPassword, 1);
-  setenv("VDO_LOGIN_PASSWORD", kPassword, 1);
-  O_Application application(g_argc, g_argv);
-  std::optional<Message_Recorder> messages;
-  std::vector<std::string> boxes;
-  bool walked = false;
-  T_Program_Hooks hooks = Direct_Sales_Hooks();
-  const auto module_prepare = hooks.prepare;
-  T_Main_Window_Factory made;
-  hooks.prepare = [&](O_Main& app) {
-    module_prepare(app);
-    messages.emplace();
-    g_messages = &*messages;
-    made = Set_Main_Window_Factory({});
-    Set_Main_Window_Factory([&](O_Main& started) {
-      std::unique_ptr<QWidget> window = made(started);
-      if (window != nullptr)
-        QTimer::singleShot(0, window.get(), [&, shown = window.get(), session = started.session_id()] {
-          walked = walk(shown, session);
-          for (const Message_Recorder::Box& box : messages->boxes) boxes.push_back(box.text);
-          if (Close_All_Open_Forms() != 0) {
-            std::cerr << "road: a screen stayed open" << std::endl;
-            walked = false;
-            // Nobody is here to answer its question: the run ends now.
-            std::fflush(nullptr);
-            _exit(1);
-          }
-          shown->close();
-        });
-      return window;
-    });
-  };
-  const auto module_end = hooks.module_end;
-  hooks.module_end = [&] {
-    module_end();
-    messages.reset();
-  };
-  const int status = Run_Program(kDS_Module_Id, {folder, "01", "001"}, hooks);
-  Set_Main_Window_Factory(made);
-  for (const std::string& box : boxes) std::cerr << "road: a box said " << Cp1256_To_Utf8(box) << std::endl;
-  if (status != 0) std::cerr << "road: the program ended with " << status << std::endl;
-  return status == 0 && walked ? 0 : 1;
+  return testing_distr::Run_Program_Child({"offscreen", kPassword, "road", g_argc, g_argv, &g_messages}, folder, walk);
 }
 
 struct Road {
