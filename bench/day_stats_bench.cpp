@@ -36,7 +36,10 @@
 //                        [--per-day-every K]
 // With --per-day-every K the per-day statements run on every K-th day only
 // (days 1, 1+K, ...) and their time is scaled to the 366 days; the line says
-// so, and the rows compared are those days'.
+// so, and the rows compared are those days'. A day's statements cost more
+// the later it falls in its period: take a K that is no multiple of a
+// month's length nor near one (7 or 13), so that the sample holds early and
+// late days of the periods alike.
 // With --keep the MariaDB tables stay for the next run (which then measures
 // at once when the counts match); the SQLite file always goes.
 #include <algorithm>
