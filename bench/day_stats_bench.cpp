@@ -33,6 +33,13 @@
 //
 // Usage: day_stats_bench [--distributors 100000,250000,500000]
 //                        [--engine sqlite|mariadb|both] [--keep]
+//                        [--per-day-every K]
+// With --per-day-every K the per-day statements run on every K-th day only
+// (days 1, 1+K, ...) and their time is scaled to the 366 days; the line says
+// so, and the rows compared are those days'. A day's statements cost more
+// the later it falls in its period: take a K that is no multiple of a
+// month's length nor near one (7 or 13), so that the sample holds early and
+// late days of the periods alike.
 // With --keep the MariaDB tables stay for the next run (which then measures
 // at once when the counts match); the SQLite file always goes.
 #include <algorithm>
@@ -187,10 +194,21 @@ int qualified_at(const std::string& letter, int month, const std::string& first,
   return 0;
 }
 
-int per_day(const std::string& from, const std::string& to) {
+// Every day of the range, or with a step above 1 only every step-th day from
+// the first (each day's statements stand alone, so a sample is a fair part of
+// the whole); `days` counts the days done.
+int per_day(const std::string& from, const std::string& to, int step, int& days) {
   const TO_Periods* periods = Get_Session_Periods(kSession, "SA");
   O_Date date(GREGORIAN);
-  for (std::string day = from; day <= to;) {
+  days = 0;
+  int index = 0;
+  for (std::string day = from; day <= to; ++index) {
+    if (index % step != 0) {
+      date.Set_Date_Buffer(day);
+      day = date.Add_Days(1);
+      continue;
+    }
+    ++days;
     const int period = periods->Period_Num(day);
     const std::string first = periods->Start_Date_Of_Period(period);
     const int month = Period_Month(period - 1);
@@ -246,7 +264,7 @@ struct Figures {
   bool same_rows = false;
 };
 
-int run_size(const std::string& engine, O_DB_Info& db, long distributors, Figures& f) {
+int run_size(const std::string& engine, O_DB_Info& db, long distributors, int step, Figures& f) {
   Db_Connection& c = *db.connection();
   const long invoices = 4 * distributors;
   if (count_rows(c, "AR_INV_TBL") != invoices || count_rows(c, "DS_DISTR_TBL") != distributors) {
@@ -283,29 +301,40 @@ int run_size(const std::string& engine, O_DB_Info& db, long distributors, Figure
       return 1;
     }
   }
-  const std::vector<std::string> ours = stored_rows(c);
+  const std::vector<std::string> all_ours = stored_rows(c);
   c.execute(Sql_Statement("DELETE FROM " + physical("DS_DAILY_SUMMARY_TBL")));
-  f.per_day = seconds([&] { rc = per_day(kFrom, kTo); });
+  int days = 0;
+  const double sampled = seconds([&] { rc = per_day(kFrom, kTo, step, days); });
   if (rc != 0) {
     std::fprintf(stderr, "%s: the per-day statements answered %d\n", engine.c_str(), rc);
     return 1;
   }
+  // With a sample, the per-day time is the sample's scaled to the year, and
+  // the rows compared are the sample's days.
+  f.per_day = sampled * 366 / days;
+  std::vector<std::string> ours;
+  for (std::size_t i = 0; i < all_ours.size(); ++i)
+    if (i % step == 0) ours.push_back(all_ours[i]);
   const std::vector<std::string> theirs = stored_rows(c);
-  f.same_rows = ours.size() == 366 && ours == theirs;
+  f.same_rows = all_ours.size() == 366 && ours.size() == static_cast<std::size_t>(days) && ours == theirs;
   if (!f.same_rows)
     for (std::size_t i = 0; i < std::min(ours.size(), theirs.size()); ++i)
       if (ours[i] != theirs[i]) {
         std::printf("  first difference:\n  ours    %s\n  per day %s\n", ours[i].c_str(), theirs[i].c_str());
         break;
       }
-  std::printf("%s %ld invoices: ours %.3f s (%.3f us/invoice), per day %.3f s; per day / ours %.1f; same rows %s\n",
-              engine.c_str(), invoices, f.ours, f.ours * 1e6 / invoices, f.per_day, f.per_day / f.ours,
-              f.same_rows ? "yes" : "no");
+  std::string sample;
+  if (step > 1)
+    sample = " (scaled: every " + std::to_string(step) + "th day, " + std::to_string(days) + " of 366 days, took " +
+             std::to_string(sampled).substr(0, std::to_string(sampled).find('.') + 4) + " s)";
+  std::printf("%s %ld invoices: ours %.3f s (%.3f us/invoice), per day %.3f s%s; per day / ours %.1f; same rows %s\n",
+              engine.c_str(), invoices, f.ours, f.ours * 1e6 / invoices, f.per_day, sample.c_str(),
+              f.per_day / f.ours, f.same_rows ? "yes" : "no");
   std::fflush(stdout);
   return 0;
 }
 
-int run_engine(const std::string& engine, const std::vector<long>& sizes, bool keep) {
+int run_engine(const std::string& engine, const std::vector<long>& sizes, int step, bool keep) {
   if (engine == "mariadb" && mariadb_params().host.empty()) {
     std::fprintf(stderr, "mariadb: VDO_TEST_MYSQL_HOST is not set; skipped\n");
     return 0;
@@ -349,7 +378,7 @@ int run_engine(const std::string& engine, const std::vector<long>& sizes, bool k
   periods->SetLast_Open(12);
   std::vector<Figures> figures(sizes.size());
   for (std::size_t i = 0; i < sizes.size(); ++i)
-    if (run_size(engine, db, sizes[i], figures[i]) != 0) return 1;
+    if (run_size(engine, db, sizes[i], step, figures[i]) != 0) return 1;
   for (std::size_t i = 1; i < figures.size(); ++i)
     std::printf("%s time per invoice, %ld against %ld invoices: %.2f\n", engine.c_str(), figures[i].invoices,
                 figures[0].invoices,
@@ -370,18 +399,21 @@ int main(int argc, char** argv) {
   std::vector<long> sizes = {100000, 250000, 500000};
   std::string engine = "both";
   bool keep = false;
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--keep") == 0) keep = true;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--distributors") == 0) {
+  int step = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--keep") == 0) {
+      keep = true;
+    } else if (i + 1 < argc && std::strcmp(argv[i], "--distributors") == 0) {
       sizes.clear();
-      for (const char* p = argv[i + 1]; *p != 0;) {
+      for (const char* p = argv[++i]; *p != 0;) {
         char* end = nullptr;
         sizes.push_back(std::strtol(p, &end, 10));
         p = *end == ',' ? end + 1 : end;
       }
-    } else if (std::strcmp(argv[i], "--engine") == 0) {
-      engine = argv[i + 1];
+    } else if (i + 1 < argc && std::strcmp(argv[i], "--engine") == 0) {
+      engine = argv[++i];
+    } else if (i + 1 < argc && std::strcmp(argv[i], "--per-day-every") == 0) {
+      step = std::max(1, std::atoi(argv[++i]));
     }
   }
   Stderr_Log log;
@@ -390,8 +422,8 @@ int main(int argc, char** argv) {
   Register_Params_Schema();
   DS_Module_Start();
   int rc = 0;
-  if (engine == "sqlite" || engine == "both") rc |= run_engine("sqlite", sizes, keep);
-  if (engine == "mariadb" || engine == "both") rc |= run_engine("mariadb", sizes, keep);
+  if (engine == "sqlite" || engine == "both") rc |= run_engine("sqlite", sizes, step, keep);
+  if (engine == "mariadb" || engine == "both") rc |= run_engine("mariadb", sizes, step, keep);
   DS_Module_End();
   return rc;
 }

@@ -20,6 +20,7 @@
 #include "data/db/result.h"
 #include "data/query.h"
 #include "data/record_save.h"
+#include "data/session_trans.h"
 #include "data/statements.h"
 #include "data/transactions.h"
 #include "distribution/core/distr_status.h"
@@ -418,6 +419,35 @@ int save_stats(const std::string& session_id, const std::string& table, O_Flds& 
   return status != 0 ? status : ended;
 }
 
+// The days of a period saved with `Save_Day_Stats`, all in one transaction
+// (one commit per period, not per day). When a day fails, that transaction
+// rolls back and the days before it are saved again in one of their own, so
+// that a failure keeps the days before it, as a transaction per day would;
+// `failed` is the index of the day reported: the failing one, or the first
+// when the days before it could not be kept. Inside a caller's transaction
+// the caller's rollback decides what stays, and the failing day is reported.
+int save_days(const std::string& session_id, const Period_Days& days, const std::vector<T_Day_Sales_Rec>& recs,
+              const std::string& replace, std::size_t& failed) {
+  const auto save_range = [&](std::size_t count, std::size_t& at) {
+    at = 0;
+    int status = Start_Session_Trans(session_id);
+    for (; status == 0 && at < count; ++at) {
+      status = Save_Day_Stats(session_id, days.days[days.first_asked + at], recs[at], replace);
+      if (status != 0) break;
+    }
+    if (status != 0 && Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, status);
+    const int ended = End_Session_Trans(session_id);
+    if (status == 0 && ended != 0) at = 0;  // a commit that failed kept none of them
+    return status != 0 ? status : ended;
+  };
+  const bool nested = Session_In_Transaction(session_id) > 0;
+  const int status = save_range(recs.size(), failed);
+  if (status == 0 || nested || failed == 0) return status;
+  std::size_t kept = 0;
+  if (save_range(failed, kept) != 0) failed = 0;
+  return status;
+}
+
 }  // namespace
 
 int Day_Sales_By_Type(const std::string& session_id, const std::string& from_date, const std::string& to_date,
@@ -558,12 +588,10 @@ int Calc_Days_Stats(const std::string& session_id, const std::string& from_date,
       if (failed_day != nullptr) *failed_day = from;
       return rc;
     }
-    for (std::size_t i = 0; i < recs.size(); ++i) {
-      const std::string& day = days.days[days.first_asked + i];
-      if (const int rc = Save_Day_Stats(session_id, day, recs[i], replace); rc != 0) {
-        if (failed_day != nullptr) *failed_day = day;
-        return rc;
-      }
+    std::size_t failed = 0;
+    if (const int rc = save_days(session_id, days, recs, replace, failed); rc != 0) {
+      if (failed_day != nullptr) *failed_day = days.days[days.first_asked + failed];
+      return rc;
     }
     if (period < last_period) from = periods->Start_Date_Of_Period(period + 1);
   }

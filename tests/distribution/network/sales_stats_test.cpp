@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/date.h"
@@ -325,13 +326,18 @@ TEST_P(Sales_Stats_Test, ARangeFailingHalfwaySaysWhichDay) {
     ASSERT_EQ(Calc_Days_Stats(kSession, "2024-03-01", "2024-04-10", Sql_Lines{}, kStats_Replace), 0);
     statements = count.seen();
   }
-  for (const int nth : {statements / 2, statements * 3 / 4, statements}) {
+  // Statements failing mid-period and at the end, and the commit of the
+  // second period's days.
+  for (const auto& [point, nth] : {std::pair{Db_Fault_Point::prepare, statements / 2},
+                                   std::pair{Db_Fault_Point::prepare, statements * 3 / 4},
+                                   std::pair{Db_Fault_Point::prepare, statements},
+                                   std::pair{Db_Fault_Point::commit, 2}}) {
     SCOPED_TRACE(nth);
     run_setup("UPDATE " + physical("DS_DAILY_SUMMARY_TBL") + " SET CA_BV = -1");
     std::string failed;
     int rc = 0;
     {
-      Db_Fault_Plan fault(Db_Fault_Point::prepare, nth);
+      Db_Fault_Plan fault(point, nth);
       rc = Calc_Days_Stats(kSession, "2024-03-01", "2024-04-10", Sql_Lines{}, kStats_Replace, &failed);
       ASSERT_TRUE(fault.hit());
     }
