@@ -1,11 +1,17 @@
 // The keyboard's layout group: which group a language asks for among the
-// user's layouts, as a table; on a private X display whose keyboard has one
-// layout, and without a display, nothing changes.
+// user's layouts, as a table; a mask edit switching its language on a
+// private X display whose keyboard holds the layouts setxkbmap gave it; with
+// one layout, and without a display, nothing changes.
 #include "platform/keyboard_layout.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <memory>
+
+#include "controls/edits/mask_edit.h"
 #include "kit/xvfb_display.h"
+#include "session/platform.h"
 
 namespace vdo {
 namespace {
@@ -46,6 +52,48 @@ TEST(Keyboard_Layout, OneLayoutOrNoDisplayChangesNothing) {
   // The server's own keyboard has the one layout "us".
   EXPECT_EQ(Lock_Keyboard_Layout(x.name(), kArabic_Layout_Name), Keyboard_Lock::unchanged);
   EXPECT_EQ(Keyboard_Group(x.name()), 0);
+}
+
+TEST(Keyboard_Layout, AMaskEditSwitchingLanguageLocksThatLanguagesGroup) {
+  // The edit is a widget: an application object on Qt's offscreen platform
+  // carries it; the keyboard is the private X server's.
+  std::unique_ptr<QApplication> app;
+  if (QApplication::instance() == nullptr) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+  }
+  testing_x::Xvfb_Display x;
+  if (!x.ok()) GTEST_SKIP() << "no Xvfb here";
+  // What the program installs on X, aimed at this display.
+  Set_Keyboard_Layout_Handler([&x](const std::string& layout_name) { Lock_Keyboard_Layout(x.name(), layout_name); });
+  struct Case {
+    const char* layouts;
+    int arabic_group;  // the locked group once the edit reads Arabic
+    int latin_group;   // and once it reads English again
+  };
+  // One server for all: each case starts on the first group, the one the
+  // case before left locked.
+  const Case cases[] = {
+      {"us", 0, 0},     // one layout: the keyboard stays as it is
+      {"us,de", 0, 0},  // no Arabic layout among them: likewise
+      {"us,ara", 1, 0},
+      {"ara,us", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layouts);
+    ASSERT_TRUE(x.set_layouts(c.layouts)) << "setxkbmap failed";
+    ASSERT_EQ(Keyboard_Group(x.name()), 0);
+    O_CustomMaskEdit edit;
+    edit.SetLanguage(LATIN);
+    edit.SetLanguage(ARABIC);
+    EXPECT_EQ(Keyboard_Group(x.name()), c.arabic_group);
+    edit.SetLanguage(LATIN);
+    EXPECT_EQ(Keyboard_Group(x.name()), c.latin_group);
+  }
+  Set_Keyboard_Layout_Handler(nullptr);
 }
 
 }  // namespace
