@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <cstdlib>
 #include <memory>
 
 #include "controls/edits/mask_edit.h"
+#include "controls/services/key_table.h"
 #include "kit/xvfb_display.h"
 #include "session/platform.h"
 
@@ -94,6 +97,50 @@ TEST(Keyboard_Layout, AMaskEditSwitchingLanguageLocksThatLanguagesGroup) {
     EXPECT_EQ(Keyboard_Group(x.name()), c.latin_group);
   }
   Set_Keyboard_Layout_Handler(nullptr);
+}
+
+TEST(Keyboard_Layout, AHotKeyReadsAsTheLatinLetterOfItsKeyInAnyGroup) {
+  testing_x::Xvfb_Display x;
+  if (!x.ok()) GTEST_SKIP() << "no Xvfb here";
+  // The X keycodes of the keys marked L, A and 1 (evdev, as setxkbmap sets).
+  constexpr unsigned kKey_L = 46, kKey_A = 38, kKey_1 = 10, kKey_Space = 65;
+  for (const char* layouts : {"us,ara", "ara,us", "us"}) {
+    SCOPED_TRACE(layouts);
+    ASSERT_TRUE(x.set_layouts(layouts)) << "setxkbmap failed";
+    EXPECT_EQ(Latin_Key_Of(x.name(), kKey_L), 'L');
+    EXPECT_EQ(Latin_Key_Of(x.name(), kKey_A), 'A');
+    EXPECT_EQ(Latin_Key_Of(x.name(), kKey_1), '1');
+    EXPECT_EQ(Latin_Key_Of(x.name(), kKey_Space), 0);
+  }
+  EXPECT_EQ(Latin_Key_Of(":65000", kKey_L), 0);
+
+  // With the Arabic group locked the window system reports Alt+L as Alt and
+  // the letter meem (U+0645) on the key's scan code: it reads as Alt+L, as
+  // the screens' language toggle expects. Without a scan code (an event the
+  // program made) or without Alt or Ctrl the key stays as it came.
+  ASSERT_TRUE(x.set_layouts("us,ara"));
+  ASSERT_EQ(Lock_Keyboard_Layout(x.name(), kArabic_Layout_Name), Keyboard_Lock::locked);
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  setenv("DISPLAY", x.name().c_str(), 1);
+  struct Case {
+    Qt::KeyboardModifiers modifiers;
+    unsigned scan_code;
+    int key;
+  };
+  const Case cases[] = {
+      {Qt::AltModifier, kKey_L, 'L'},
+      {Qt::ControlModifier, kKey_L, 'L'},
+      {Qt::AltModifier, 0, 0},
+      {Qt::NoModifier, kKey_L, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.modifiers.toInt() << " scan code " << c.scan_code);
+    const QKeyEvent event(QEvent::KeyPress, 0x0645, c.modifiers, c.scan_code, 0x5e5, 0, QString(QChar(0x0645)));
+    EXPECT_EQ(Virtual_Key_Of(event).key, c.key);
+  }
+  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
+  else unsetenv("DISPLAY");
 }
 
 }  // namespace
