@@ -19,6 +19,17 @@
 namespace vdo {
 namespace {
 
+// An application object on Qt's offscreen platform for the tests that make
+// widgets or key events; none when one exists already.
+std::unique_ptr<QApplication> Offscreen_Application() {
+  if (QApplication::instance() != nullptr) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "platform_tests";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QApplication>(argc, argv);
+}
+
 TEST(Keyboard_Layout, TheGroupOfTheLanguageAmongTheLayouts) {
   struct Case {
     std::vector<std::string> layouts;
@@ -60,14 +71,7 @@ TEST(Keyboard_Layout, OneLayoutOrNoDisplayChangesNothing) {
 TEST(Keyboard_Layout, AMaskEditSwitchingLanguageLocksThatLanguagesGroup) {
   // The edit is a widget: an application object on Qt's offscreen platform
   // carries it; the keyboard is the private X server's.
-  std::unique_ptr<QApplication> app;
-  if (QApplication::instance() == nullptr) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
+  const std::unique_ptr<QApplication> app = Offscreen_Application();
   testing_x::Xvfb_Display x;
   if (!x.ok()) GTEST_SKIP() << "no Xvfb here";
   // What the program installs on X, aimed at this display.
@@ -118,6 +122,7 @@ TEST(Keyboard_Layout, AHotKeyReadsAsTheLatinLetterOfItsKeyInAnyGroup) {
   // the letter meem (U+0645) on the key's scan code: it reads as Alt+L, as
   // the screens' language toggle expects. Without a scan code (an event the
   // program made) or without Alt or Ctrl the key stays as it came.
+  const std::unique_ptr<QApplication> app = Offscreen_Application();
   ASSERT_TRUE(x.set_layouts("us,ara"));
   ASSERT_EQ(Lock_Keyboard_Layout(x.name(), kArabic_Layout_Name), Keyboard_Lock::locked);
   const char* display = std::getenv("DISPLAY");
