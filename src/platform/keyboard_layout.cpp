@@ -4,6 +4,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <cstring>
 #include <memory>
@@ -86,6 +87,18 @@ Keyboard_Lock Lock_Keyboard_Layout(const std::string& display_name, const std::s
   XkbLockGroup(display.get(), XkbUseCoreKbd, static_cast<unsigned>(group));
   XSync(display.get(), False);
   return Keyboard_Lock::locked;
+}
+
+int Latin_Key_Of(const std::string& display_name, unsigned keycode) {
+  if (keycode < 8 || keycode > 255) return 0;
+  Display_Ptr display = open_display(display_name);
+  if (!display) return 0;
+  int group = Keyboard_Group_For(layouts(display.get()), kLatin_Layout_Name);
+  if (group < 0) group = 0;
+  const KeySym sym = XkbKeycodeToKeysym(display.get(), static_cast<KeyCode>(keycode), group, 0);
+  if (sym >= XK_a && sym <= XK_z) return static_cast<int>('A' + (sym - XK_a));
+  if (sym >= XK_0 && sym <= XK_9) return static_cast<int>('0' + (sym - XK_0));
+  return 0;
 }
 
 int Keyboard_Group(const std::string& display_name) {

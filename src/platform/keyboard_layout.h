@@ -32,6 +32,13 @@ int Keyboard_Group_For(const std::vector<std::string>& layouts, const std::strin
 // when the display cannot be opened.
 Keyboard_Lock Lock_Keyboard_Layout(const std::string& display_name, const std::string& layout_name);
 
+// The Latin letter ('A'..'Z') or digit the key with this X keycode types,
+// unshifted, in the keyboard's Latin group (as `Keyboard_Group_For` picks
+// it; the first group when there is no Arabic and Latin pair); 0 for another
+// key or without a display. A hot key such as Alt+L names the key's place,
+// whichever group is locked.
+int Latin_Key_Of(const std::string& display_name, unsigned keycode);
+
 // The locked group of the display's core keyboard (0 the first); -1 without
 // a display.
 int Keyboard_Group(const std::string& display_name);

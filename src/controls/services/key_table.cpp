@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <array>
 
+#include "platform/keyboard_layout.h"
+
 namespace vdo {
 
 namespace {
@@ -114,7 +116,17 @@ T_Virtual_Key Virtual_Key_Of(int qt_key, Qt::KeyboardModifiers modifiers) {
   return {0, shift};
 }
 
-T_Virtual_Key Virtual_Key_Of(const QKeyEvent& event) { return Virtual_Key_Of(event.key(), event.modifiers()); }
+T_Virtual_Key Virtual_Key_Of(const QKeyEvent& event) {
+  T_Virtual_Key vk = Virtual_Key_Of(event.key(), event.modifiers());
+  // Under X a letter key reads as the letter of the locked group: with the
+  // Arabic group locked, Alt+L arrives as Alt and an Arabic letter. A hot key
+  // with Alt or Ctrl names the key's place, so it reads as the key's Latin
+  // letter. Events made by the program itself carry no scan code.
+  if (vk.key == 0 && (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) != 0 &&
+      event.nativeScanCode() != 0)
+    vk.key = Latin_Key_Of("", event.nativeScanCode());
+  return vk;
+}
 
 T_Qt_Key Qt_Key_Of(T_Virtual_Key vk) {
   Qt::KeyboardModifiers modifiers;
