@@ -69,9 +69,12 @@ int Read_Tree_Sons(const std::string& session_id, const std::string& sponsor_id,
 }
 
 std::string Tree_Node_AText(const T_Tree_Distr& d) {
-  return d.id + " - " + d.aname + Utf8_To_Cp1256(" - مستوى :<") + std::to_string(d.level) + ">" +
-         Utf8_To_Cp1256(" - الترتيب :<") + std::to_string(d.order) + ">" + Utf8_To_Cp1256(" - الرقم الداخلي :<") +
-         d.icode + ">";
+  // The captions converted once, not for every node.
+  static const std::string level = Utf8_To_Cp1256(" - مستوى :<");
+  static const std::string order = Utf8_To_Cp1256(" - الترتيب :<");
+  static const std::string icode = Utf8_To_Cp1256(" - الرقم الداخلي :<");
+  return d.id + " - " + d.aname + level + std::to_string(d.level) + ">" + order + std::to_string(d.order) + ">" +
+         icode + d.icode + ">";
 }
 
 std::string Tree_Node_LText(const T_Tree_Distr& d) {

@@ -1,9 +1,9 @@
 // What the sponsor-tree view reads: one distributor's row and, a level at a
 // time, the direct sons of a sponsor (by SPONSOR_ID, in stored level, order
-// and id order) with, from one grouped query over the SPONSOR_ID index,
-// which of those sons have sons of their own. A node is read only when the
+// and id order) each with whether he has sons of his own (one probe of the
+// SPONSOR_ID index per son, in the same read). A node is read only when the
 // user opens its sponsor, so a national network costs what is shown, and a
-// sponsor with tens of thousands of sons costs two statements.
+// sponsor with tens of thousands of sons costs one statement.
 //
 // Levels, orders and codes are the stored ones, never recomputed. Ids are
 // bound: a hostile id finds nobody.
