@@ -85,26 +85,14 @@ struct Late_Session {
                                .string();
       services.path = record.Sql_DB_Name + ".d/";
     } else {
-      record.Driver_Name = "MYSQL";
-      const std::string host = env("VDO_TEST_MYSQL_HOST");
-      const std::string port = env("VDO_TEST_MYSQL_PORT");
-      record.Server_Name = port.empty() ? host : host + ":" + port;
-      record.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
-      record.User_Name = env("VDO_TEST_MYSQL_USER");
-      record.Password = env("VDO_TEST_MYSQL_PASSWORD");
-      services.driver = "MYSQL";
+      record = mariadb_record(services);
       services.path = (std::filesystem::temp_directory_path() /
                        ("vdo_late_pay_mariadb_" + std::to_string(n) + "_" + std::to_string(seed) + ".d/"))
                           .string();
     }
     std::filesystem::create_directories(services.path);
     services.comp = work_comp;
-    set_up_db(db, record);
-    services.db = &db;
-    Register_Test_Services(&services);
-    Set_Default_Session_Id(kSession);
-    Register_Distr_Schema();
-    Register_Params_Schema();
+    start_network_session(db, services, record);
   }
   Db_Connection* connection() {
     if (!db.Connected() && db.Open_DB() != 0) return nullptr;

@@ -26,6 +26,32 @@ inline std::string env(const char* name) {
   return v ? v : "";
 }
 
+// The test server's record from the VDO_TEST_MYSQL_* variables; the
+// session's driver set to it.
+inline T_DB_Data mariadb_record(Bench_Services& services) {
+  T_DB_Data record;
+  const std::string host = env("VDO_TEST_MYSQL_HOST");
+  const std::string port = env("VDO_TEST_MYSQL_PORT");
+  record.Driver_Name = "MYSQL";
+  record.Server_Name = port.empty() ? host : host + ":" + port;
+  record.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
+  record.User_Name = env("VDO_TEST_MYSQL_USER");
+  record.Password = env("VDO_TEST_MYSQL_PASSWORD");
+  services.driver = "MYSQL";
+  return record;
+}
+
+// The session on the record: its services registered, it the default
+// session, the distribution and parameter schemas registered.
+inline void start_network_session(O_DB_Info& db, Bench_Services& services, const T_DB_Data& record) {
+  set_up_db(db, record);
+  services.db = &db;
+  Register_Test_Services(&services);
+  Set_Default_Session_Id(kSession);
+  Register_Distr_Schema();
+  Register_Params_Schema();
+}
+
 // The benchmark session of one network: its company, its engine.
 class Network_Services : public Bench_Services {
  public:
@@ -49,25 +75,13 @@ struct Network_Session {
       services.path = record.Sql_DB_Name + ".d/";
       std::filesystem::create_directories(services.path);
     } else {
-      const std::string host = env("VDO_TEST_MYSQL_HOST");
-      const std::string port = env("VDO_TEST_MYSQL_PORT");
-      record.Driver_Name = "MYSQL";
-      record.Server_Name = port.empty() ? host : host + ":" + port;
-      record.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
-      record.User_Name = env("VDO_TEST_MYSQL_USER");
-      record.Password = env("VDO_TEST_MYSQL_PASSWORD");
-      services.driver = "MYSQL";
+      record = mariadb_record(services);
       // A company per size and seed, its tables apart from the tests' and
       // from the other sizes'. Table names hold the company's number in two
       // base-36 digits, so it is a number from 2 to 1291.
       services.comp = std::to_string(2 + (static_cast<unsigned long>(n) * 31 + seed) % 1290);
     }
-    set_up_db(db, record);
-    services.db = &db;
-    Register_Test_Services(&services);
-    Set_Default_Session_Id(kSession);
-    Register_Distr_Schema();
-    Register_Params_Schema();
+    start_network_session(db, services, record);
   }
   static std::string sqlite_file(int n, unsigned long seed) {
     return (std::filesystem::temp_directory_path() /

@@ -61,6 +61,7 @@
 #include "distribution/shipments/shipments_schema.h"
 #include "distribution/shipments/ship_day/ship_day.h"
 #include "modules/dll_module.h"
+#include "network_bench.h"
 #include "session/periods.h"
 #include "session/trans_log.h"
 
@@ -401,7 +402,7 @@ std::vector<Physical_Table_Schema> day_tables() {
   return Group_Table_Schemas(kSession, wanted);
 }
 
-void run_engine(const std::string& engine, const std::vector<long>& sizes, std::uint64_t seed) {
+void run_engine(const std::string& engine, const std::vector<int>& sizes, std::uint64_t seed) {
   if (engine == "mariadb" && mariadb_params().host.empty()) {
     std::printf("engine=mariadb not measured: VDO_TEST_MYSQL_HOST is not set\n");
     std::fflush(stdout);
@@ -432,7 +433,7 @@ void run_engine(const std::string& engine, const std::vector<long>& sizes, std::
 
     for (std::size_t i = 0; i < sizes.size(); ++i)
       results.push_back(run_size(engine, session, {seed, sizes[i], 100},
-                                 i == 0 && std::getenv("SHIPMENT_MOVES_TRACE") != nullptr));
+                                 i == 0 && !env("SHIPMENT_MOVES_TRACE").empty()));
     db = session.connection();
     for (const Physical_Table_Schema& t : tables) exec(*db, "DROP TABLE IF EXISTS " + t.name);
     Free_Session_Periods(kSession);
@@ -455,16 +456,15 @@ void run_engine(const std::string& engine, const std::vector<long>& sizes, std::
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<long> sizes = {2000, 20000, 100000};
+  std::vector<int> sizes = {2000, 20000, 100000};
   std::string engine = "both";
   std::uint64_t seed = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--sizes") == 0) {
-      sizes.clear();
-      for (const char* p = argv[i + 1]; *p != 0;) {
-        char* end = nullptr;
-        sizes.push_back(std::strtol(p, &end, 10));
-        p = *end == ',' ? end + 1 : end;
+      sizes = parse_sizes(argv[i + 1]);
+      if (sizes.empty()) {
+        std::fprintf(stderr, "%s: --sizes wants positive numbers separated by commas\n", argv[0]);
+        return 2;
       }
     } else if (std::strcmp(argv[i], "--engine") == 0) {
       engine = argv[i + 1];

@@ -42,11 +42,16 @@ namespace vdo::testing_network {
 using testing_distr::Engine;
 using testing_distr::Pay_Db_Test;
 
-class Network_Screens_Test : public Pay_Db_Test {
+// What every screens fixture over a database test shares, whatever company
+// `Base` makes: the screens and the DS system registered, screens opened
+// with full permission in a language, their controls, keys typed into grid
+// cells, the message recorder's last box, and grabs.
+template <class Base>
+class Distr_Screens_Kit : public Base {
  protected:
   void SetUp() override {
-    Pay_Db_Test::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
+    Base::SetUp();
+    if (this->HasFatalFailure() || this->IsSkipped()) return;
     Register_Edit_Columns();
     Register_Search_Forms();
     Register_Distr_Screens();
@@ -55,8 +60,58 @@ class Network_Screens_Test : public Pay_Db_Test {
   }
   void TearDown() override {
     forms_.clear();
+    Base::TearDown();
+  }
+
+  template <class F>
+  F& open(const char* cls, T_Language language = LATIN) {
+    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, Base::kSession);
+    auto* form = dynamic_cast<F*>(made.get());
+    EXPECT_NE(form, nullptr) << cls;
+    made.release();
+    forms_.emplace_back(form);
+    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
+    form->SetOwner_Module_Id("SA");
+    form->Perm().Set_Full_Permission();
+    form->Start_Form(form);
+    form->Set_Lang(language);
+    return *form;
+  }
+  static O_Control* control(U_Abs_form& form, const char* name) {
+    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  // Keys typed into a cell of the grid, then the cell's check.
+  static T_Logic type_cell(O_Grid& grid, const char* column_id, int row, const std::string& keys) {
+    grid.Go_To(column_id, row);
+    O_Column* column = grid.get_column_by_id(column_id);
+    column->Set_Col_Focused();
+    auto* edit = dynamic_cast<O_PreEDIT*>(column->Edit_Control());
+    EXPECT_NE(edit, nullptr) << column_id;
+    if (edit == nullptr) return kLogicFalse;
+    edit->EDIT()->selectAll();
+    QTest::keyClick(edit->EDIT(), Qt::Key_Delete);
+    QTest::keyClicks(edit->EDIT(), QString::fromStdString(keys));
+    column->Copy_Value_From_Control2Cell();
+    return grid.Valid_Cell(column_id, row);
+  }
+  std::string last_box() { return messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text; }
+  static void grab(QWidget& form, const std::string& name) {
+    QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
+    form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
+  }
+
+  std::vector<std::unique_ptr<U_Abs_form>> forms_;
+  Message_Recorder messages_;
+};
+
+class Network_Screens_Test : public Distr_Screens_Kit<Pay_Db_Test> {
+ protected:
+  void TearDown() override {
+    forms_.clear();
     Free_Session_Periods(kSession);
-    Pay_Db_Test::TearDown();
+    Distr_Screens_Kit<Pay_Db_Test>::TearDown();
   }
   std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 850 + n : 870 + n); }
 
@@ -73,20 +128,6 @@ class Network_Screens_Test : public Pay_Db_Test {
     session_.error_no = 0;
   }
 
-  template <class F>
-  F& open(const char* cls, T_Language language = LATIN) {
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, kSession);
-    auto* form = dynamic_cast<F*>(made.get());
-    EXPECT_NE(form, nullptr) << cls;
-    made.release();
-    forms_.emplace_back(form);
-    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
-    form->SetOwner_Module_Id("SA");
-    form->Perm().Set_Full_Permission();
-    form->Start_Form(form);
-    form->Set_Lang(language);
-    return *form;
-  }
   static std::string text(U_Abs_form& form, const char* name) {
     auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
     EXPECT_NE(found, nullptr) << name;
@@ -104,11 +145,6 @@ class Network_Screens_Test : public Pay_Db_Test {
     ASSERT_NE(button, nullptr);
     button->Click_Button();
   }
-  static O_Control* control(U_Abs_form& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   std::vector<std::string> box_texts() {
     std::vector<std::string> out;
     for (const auto& box : messages_.boxes) out.push_back(box.text);
@@ -119,7 +155,6 @@ class Network_Screens_Test : public Pay_Db_Test {
     ASSERT_NE(button, nullptr);
     button->Click_Button();
   }
-  std::string last_box() { return messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text; }
   bool told(int number) {
     const std::string box = last_box();
     return box.find(Get_Message_LText(number)) != std::string::npos;
@@ -137,11 +172,6 @@ class Network_Screens_Test : public Pay_Db_Test {
     return out;
   }
   int temp_count() { return count_of("SELECT COUNT(*) FROM " + physical("DS_DISTR_TEMP_TBL")); }
-
-  static void grab(QWidget& form, const std::string& name) {
-    QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
-    form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
-  }
 
   // A stored sponsor-change request.
   void add_request(const std::string& id, const std::string& distr, const std::string& sponsor,
@@ -186,20 +216,6 @@ class Network_Screens_Test : public Pay_Db_Test {
     name_distr("400005", "أحمد", "Ahmed");
     session_.error_no = 0;
   }
-  // Keys typed into a cell of the grid, then the cell's check.
-  static T_Logic type_cell(O_Grid& grid, const char* column_id, int row, const std::string& keys) {
-    grid.Go_To(column_id, row);
-    O_Column* column = grid.get_column_by_id(column_id);
-    column->Set_Col_Focused();
-    auto* edit = dynamic_cast<O_PreEDIT*>(column->Edit_Control());
-    EXPECT_NE(edit, nullptr) << column_id;
-    if (edit == nullptr) return kLogicFalse;
-    edit->EDIT()->selectAll();
-    QTest::keyClick(edit->EDIT(), Qt::Key_Delete);
-    QTest::keyClicks(edit->EDIT(), QString::fromStdString(keys));
-    column->Copy_Value_From_Control2Cell();
-    return grid.Valid_Cell(column_id, row);
-  }
   static void fill_requests(TP_DS_CHANGE_SPONSOR& form) {
     o_button* button = Find_Form_Button(&form, "Fill_Btn");
     ASSERT_NE(button, nullptr);
@@ -213,9 +229,6 @@ class Network_Screens_Test : public Pay_Db_Test {
         out.push_back(form.Grid()->Get_astext("DISTR_ID_COL", row));
     return out;
   }
-
-  std::vector<std::unique_ptr<U_Abs_form>> forms_;
-  Message_Recorder messages_;
 };
 
 }  // namespace vdo::testing_network

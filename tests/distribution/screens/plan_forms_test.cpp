@@ -36,6 +36,7 @@
 #include "distribution/network/plan_records.h"
 #include "distribution/screens/bonus/month_run.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/network_screens_fixture.h"
 #include "distribution/screens/plan/ladder_forms.h"
 #include "distribution/screens/plan/plan_master_forms.h"
 #include "forms/definitions/definition_check.h"
@@ -129,10 +130,10 @@ TEST(Bonus_Unit_Entry, WhichControlsCanBeEntered) {
 
 // ---- The screens ---------------------------------------------------------------------------
 
-class Plan_Forms_Test : public Month_Bonus_Db_Test {
+class Plan_Forms_Test : public testing_network::Distr_Screens_Kit<Month_Bonus_Db_Test> {
  protected:
   void SetUp() override {
-    Month_Bonus_Db_Test::SetUp();
+    Distr_Screens_Kit<Month_Bonus_Db_Test>::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     trans_.db = db_.get();
     session_.keep_error_no = true;
@@ -140,16 +141,11 @@ class Plan_Forms_Test : public Month_Bonus_Db_Test {
     session_.path = folder_.path().string() + "/";
     previous_trans_ = Register_Session_Trans_State(&trans_);
     registered_trans_ = true;
-    Register_Edit_Columns();
-    Register_Search_Forms();
-    Register_Distr_Screens();
-    std::string error;
-    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
   }
   void TearDown() override {
     forms_.clear();
     if (registered_trans_) Register_Session_Trans_State(previous_trans_);
-    Month_Bonus_Db_Test::TearDown();
+    Distr_Screens_Kit<Month_Bonus_Db_Test>::TearDown();
   }
   std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 830 + n : 840 + n); }
 
@@ -178,25 +174,6 @@ class Plan_Forms_Test : public Month_Bonus_Db_Test {
     ASSERT_EQ(Insert_Table_Rec(kSession, "SA", table, rec), 0) << table;
   }
 
-  template <class F>
-  F& open(const char* cls, T_Language language = LATIN) {
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, kSession);
-    auto* form = dynamic_cast<F*>(made.get());
-    EXPECT_NE(form, nullptr) << cls;
-    made.release();
-    forms_.emplace_back(form);
-    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
-    form->SetOwner_Module_Id("SA");
-    form->Perm().Set_Full_Permission();
-    form->Start_Form(form);
-    form->Set_Lang(language);
-    return *form;
-  }
-  static O_Control* control(U_Abs_form& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   // The text put into the control and checked as leaving it checks it.
   static T_Logic put(U_Abs_form& form, const char* name, const std::string& text) {
     O_Control* c = control(form, name);
@@ -209,20 +186,6 @@ class Plan_Forms_Test : public Month_Bonus_Db_Test {
     name->GetAValue()->SetAsText(Utf8_To_Cp1256(aname));
     name->GetLValue()->SetAsText(lname);
   }
-  // Keys typed into a cell of the grid, then the cell's check.
-  static T_Logic type_cell(O_Grid& grid, const char* column_id, int row, const std::string& keys) {
-    grid.Go_To(column_id, row);
-    O_Column* column = grid.get_column_by_id(column_id);
-    column->Set_Col_Focused();
-    auto* edit = dynamic_cast<O_PreEDIT*>(column->Edit_Control());
-    EXPECT_NE(edit, nullptr) << column_id;
-    if (edit == nullptr) return kLogicFalse;
-    edit->EDIT()->selectAll();
-    QTest::keyClick(edit->EDIT(), Qt::Key_Delete);
-    QTest::keyClicks(edit->EDIT(), QString::fromStdString(keys));
-    column->Copy_Value_From_Control2Cell();
-    return grid.Valid_Cell(column_id, row);
-  }
   // The text put into a cell and the cell checked as leaving it checks it.
   static T_Logic enter(O_Grid& grid, const char* column_id, int row, const std::string& text) {
     grid.Set_astext(column_id, row, text);
@@ -233,7 +196,6 @@ class Plan_Forms_Test : public Month_Bonus_Db_Test {
     return row;
   }
   static void process(O_Form& form) { form.Panel()->click_btn("SYS_BTN_PROCESS"); }
-  std::string last_box() { return messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text; }
   bool said(int number) {
     for (const auto& box : messages_.boxes)
       if (box.text.find(Get_Message_LText(number)) != std::string::npos) return true;
@@ -266,10 +228,6 @@ class Plan_Forms_Test : public Month_Bonus_Db_Test {
     return rows_of("SELECT LEVEL_ID, FROM_BP, TO_BP, BONUS_AMOUNT, PACKAGE_UNIT_ID, QUAL_GRP_ID FROM " +
                    physical("DS_RETAIL_BONUS_TBL") + " ORDER BY LEVEL_ID");
   }
-  static void grab(QWidget& form, const std::string& name) {
-    QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
-    form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
-  }
   static void show(QWidget& form) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -279,8 +237,6 @@ class Plan_Forms_Test : public Month_Bonus_Db_Test {
   O_Session_Trans_State* previous_trans_ = nullptr;
   bool registered_trans_ = false;
   Temp_Dir folder_{"vdo_plan_forms"};
-  std::vector<std::unique_ptr<U_Abs_form>> forms_;
-  Message_Recorder messages_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Plan_Forms_Test, testing::Values(Engine::sqlite, Engine::mariadb),

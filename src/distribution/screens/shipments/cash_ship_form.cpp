@@ -32,6 +32,7 @@
 #include "distribution/invoices/inv_voucher.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "distribution/screens/payment/pay_late_form.h"
+#include "distribution/screens/shipments/ship_abs_form.h"
 #include "distribution/screens/shipments/ship_deductions.h"
 #include "distribution/shipments/bound_lists.h"
 #include "distribution/shipments/ship_items.h"
@@ -543,35 +544,16 @@ TT_DS_Cash_Ship::~TT_DS_Cash_Ship() = default;
 
 void TT_DS_Cash_Ship::Create(QWidget* owner) {
   TT_DS_Abs_Cash_Ship::Create(owner);
-  struct Btn {
-    const char* id;
-    const char* atext;
-    const char* ltext;
-    void (TT_DS_Cash_Ship::*click)();
-  };
-  const Btn buttons[] = {
-      {"Save_new_Btn", "حفظ جديد", "Save New", &TT_DS_Cash_Ship::Save_new_BtnClick},
-      {"Show_invoice_Btn", "شاشة الفاتورة", "&Invoice Form", &TT_DS_Cash_Ship::Show_invoice_BtnClick},
-      {"Show_Ret_invoice_Btn", "مرتجع الفاتورة", "&Ret. Invoice", &TT_DS_Cash_Ship::Show_Ret_invoice_BtnClick},
-      {"stock_issue_Btn", "شاشة فك الحجز", "&Stock Issue Form", &TT_DS_Cash_Ship::stock_issue_BtnClick},
-      {"Show_Change_inv_Btn", "مستند إستبدال", "&Change Inv", &TT_DS_Cash_Ship::Show_Change_inv_BtnClick},
-      {"Show_Change_gift_Btn", "مستند إستبدال الهدايا", "&Change Inv Gifts",
-       &TT_DS_Cash_Ship::Show_Change_gift_BtnClick},
-  };
   // One row of buttons above the pages.
-  int n = 0;
-  for (const Btn& b : buttons) {
-    auto* button = new O_UserBtn(this);
-    button->SetName(b.id);
-    button->SetBtn_Id(b.id);
-    button->Caption().Assign(Utf8_To_Cp1256(b.atext), b.ltext);
-    button->setGeometry(12 + n * 160, 262, 156, 28);
-    button->SetFlat(false);
-    const auto click = b.click;
-    button->SetOnClick([this, click](void*) { (this->*click)(); });
-    button->SetLanguage(GetLanguage());
-    ++n;
-  }
+  Place_Ship_Buttons(
+      *this,
+      {{"Save_new_Btn", "حفظ جديد", "Save New", [this] { Save_new_BtnClick(); }},
+       {"Show_invoice_Btn", "شاشة الفاتورة", "&Invoice Form", [this] { Show_invoice_BtnClick(); }},
+       {"Show_Ret_invoice_Btn", "مرتجع الفاتورة", "&Ret. Invoice", [this] { Show_Ret_invoice_BtnClick(); }},
+       {"stock_issue_Btn", "شاشة فك الحجز", "&Stock Issue Form", [this] { stock_issue_BtnClick(); }},
+       {"Show_Change_inv_Btn", "مستند إستبدال", "&Change Inv", [this] { Show_Change_inv_BtnClick(); }},
+       {"Show_Change_gift_Btn", "مستند إستبدال الهدايا", "&Change Inv Gifts", [this] { Show_Change_gift_BtnClick(); }}},
+      [](int n) { return QRect(12 + n * 160, 262, 156, 28); });
   // The stock-document grid takes no appended rows and hides its weight.
   if (O_Grid* docs = Grid("ST_DOC_GRID")) {
     docs->SetOn_Append_Row([](int, O_Custom_Grid*, T_Logic& ok) { ok = kLogicFalse; });

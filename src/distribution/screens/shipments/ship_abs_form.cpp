@@ -1172,6 +1172,22 @@ const O_Form_Handlers& TT_DS_Abs_Shipment::Form_Handlers() const {
   return table;
 }
 
+void Place_Ship_Buttons(O_DEForm& form, const std::vector<Ship_Button>& buttons,
+                        const std::function<QRect(int)>& place) {
+  int n = 0;
+  for (const Ship_Button& b : buttons) {
+    auto* button = new O_UserBtn(&form);
+    button->SetName(b.id);
+    button->SetBtn_Id(b.id);
+    button->Caption().Assign(Utf8_To_Cp1256(b.atext), b.ltext);
+    button->setGeometry(place(n));
+    button->SetFlat(false);
+    button->SetOnClick([click = b.click](void*) { click(); });
+    button->SetLanguage(form.GetLanguage());
+    ++n;
+  }
+}
+
 void Register_Ship_Abs_Form_Screen() {
   Register_Forms_Control_Classes();
   Register_Screen_Definition(kClass, "t_ds_shipment.json", embedded::distr_t_ds_shipment_json);

@@ -19,6 +19,8 @@
 // dropped through two virtual operations a derived screen gives a body.
 #pragma once
 
+#include <QRect>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +163,18 @@ class TT_DS_Abs_Shipment : public O_DEForm {
   std::string f_loaded_status;   // SHIPMENT_STATUS as loaded
   std::vector<std::string> f_added_returns;  // returns the fill added
 };
+
+// One button of a shipment screen's button table.
+struct Ship_Button {
+  const char* id;
+  const char* atext;  // UTF-8
+  const char* ltext;
+  std::function<void()> click;
+};
+// The table's buttons made on `form` in its language, the n-th (from 0) at
+// `place(n)`.
+void Place_Ship_Buttons(O_DEForm& form, const std::vector<Ship_Button>& buttons,
+                        const std::function<QRect(int)>& place);
 
 void Register_Ship_Abs_Form_Screen();
 

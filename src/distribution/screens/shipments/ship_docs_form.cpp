@@ -2,6 +2,7 @@
 #include "distribution/screens/shipments/ship_docs_form.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -443,82 +444,87 @@ int TP_DS_Shipment_Add_Remove::Read_Doc(const char* grid, int row, const std::st
 // ---------------------------------------------------------------------------
 // Typed documents and "Del" flags
 
+int TP_DS_Shipment_Add_Remove::Take_Doc(const Typed_Doc& doc_type, int Row_No, T_Logic& OK,
+                                        const std::function<bool(const O_Flds&, const std::string&)>& refuse) {
+  O_Grid* grid = Grid(doc_type.grid);
+  const std::string id = cell(grid, doc_type.id_col, Row_No);
+  if (id.empty()) return 0;
+  O_Flds doc;
+  if (const int rc = Read_Doc(doc_type.grid, Row_No, doc_type.kind, id, doc); rc != 0) {
+    OK = Execute_Error(rc);
+    return rc;
+  }
+  if (!doc_type.status_ok(doc.Name_AsText("SHIPMENT_STATUS"))) {
+    OK = Execute_Error(doc_type.refusal);
+    return doc_type.refusal;
+  }
+  if (refuse && refuse(doc, id)) return -1;
+  for (const Doc_Cell& one : doc_type.cells) {
+    const std::string text = doc.Name_AsText(one.field);
+    switch (one.how) {
+      case Doc_Cell::kText: grid->Set_astext(one.column, Row_No, text); break;
+      case Doc_Cell::kArabic: grid->Set_atext(one.column, Row_No, text); break;
+      case Doc_Cell::kLatin: grid->Set_ltext(one.column, Row_No, text); break;
+    }
+  }
+  if (cell(grid, doc_type.del_col, Row_No).empty()) grid->Set_astext(doc_type.del_col, Row_No, "0");
+  Recalc_Ship_Price();
+  return 0;
+}
+
 void TP_DS_Shipment_Add_Remove::INV_DOC_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
   (void)Col;
-  O_Grid* grid = Grid(kInv_Grid);
-  const std::string id = cell(grid, "INV_DOC_ID", Row_No);
-  if (id.empty()) return;
-  O_Flds doc;
-  if (const int rc = Read_Doc(kInv_Grid, Row_No, "CR", id, doc); rc != 0) {
-    OK = Execute_Error(rc);
-    return;
-  }
-  const std::string status = doc.Name_AsText("SHIPMENT_STATUS");
-  if (!Ship_Status_Not_Counted(status)) {
-    OK = Execute_Error(kDS_Shipment_Counted);
-    return;
-  }
-  if (!doc.Name_AsText("DS_SHIPMENT").empty() && doc.Name_AsText("SHIP_AMOUNT_INV_ID") == id) {
+  static const Typed_Doc invoice = {kInv_Grid,
+                                    "INV_DOC_ID",
+                                    "INV_DEL_FLAG",
+                                    "CR",
+                                    Ship_Status_Not_Counted,
+                                    kDS_Shipment_Counted,
+                                    {{"INV_DISTR_ID", "DISTR_ID"},
+                                     {"TOTAL_INVOICE", "NET_VAL"},
+                                     {"INV_WEIGHT", "INV_WEIGHT"},
+                                     {"INV_GUID_WEIGHT", "GUID_WEIGHT"},
+                                     {"INV_DS_SHIPMENT", "DS_SHIPMENT"},
+                                     {"INV_SHIPMENT_STATUS", "SHIPMENT_STATUS"},
+                                     {"INV_SHIPMENT_SHIP_AMOUNT_INV_ID", "SHIP_AMOUNT_INV_ID"}}};
+  // Another shipment's expense invoice never moves.
+  Take_Doc(invoice, Row_No, OK, [&](const O_Flds& doc, const std::string& id) {
+    if (doc.Name_AsText("DS_SHIPMENT").empty() || doc.Name_AsText("SHIP_AMOUNT_INV_ID") != id) return false;
     OK = refuse_text(GetLanguage(), "لا يمكن إختيار فاتورة مصروفات الشحن", "Can not Choose exp. invoice");
-    return;
-  }
-  grid->Set_astext("INV_DISTR_ID", Row_No, doc.Name_AsText("DISTR_ID"));
-  grid->Set_astext("TOTAL_INVOICE", Row_No, doc.Name_AsText("NET_VAL"));
-  grid->Set_astext("INV_WEIGHT", Row_No, doc.Name_AsText("INV_WEIGHT"));
-  grid->Set_astext("INV_GUID_WEIGHT", Row_No, doc.Name_AsText("GUID_WEIGHT"));
-  grid->Set_astext("INV_DS_SHIPMENT", Row_No, doc.Name_AsText("DS_SHIPMENT"));
-  grid->Set_astext("INV_SHIPMENT_STATUS", Row_No, status);
-  grid->Set_astext("INV_SHIPMENT_SHIP_AMOUNT_INV_ID", Row_No, doc.Name_AsText("SHIP_AMOUNT_INV_ID"));
-  if (cell(grid, "INV_DEL_FLAG", Row_No).empty()) grid->Set_astext("INV_DEL_FLAG", Row_No, "0");
-  Recalc_Ship_Price();
+    return true;
+  });
 }
 
 void TP_DS_Shipment_Add_Remove::ST_DOC_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
   (void)Col;
-  O_Grid* grid = Grid(kSt_Grid);
-  const std::string id = cell(grid, "ST_DOC_ID", Row_No);
-  if (id.empty()) return;
-  O_Flds doc;
-  if (const int rc = Read_Doc(kSt_Grid, Row_No, "SL_IS_SLO_O", id, doc); rc != 0) {
-    OK = Execute_Error(rc);
-    return;
-  }
-  const std::string status = doc.Name_AsText("SHIPMENT_STATUS");
-  if (!Ship_Status_Not_Counted(status)) {
-    OK = Execute_Error(kDS_Shipment_Counted);
-    return;
-  }
-  grid->Set_astext("DISTR_ID", Row_No, doc.Name_AsText("DISTR_ID"));
-  grid->Set_astext("ST_DS_SHIPMENT", Row_No, doc.Name_AsText("DS_SHIPMENT"));
-  grid->Set_astext("ST_SHIPMENT_STATUS", Row_No, status);
-  if (cell(grid, "ST_DOC_DEL_FLAG", Row_No).empty()) grid->Set_astext("ST_DOC_DEL_FLAG", Row_No, "0");
-  Recalc_Ship_Price();
+  static const Typed_Doc voucher = {kSt_Grid,
+                                    "ST_DOC_ID",
+                                    "ST_DOC_DEL_FLAG",
+                                    "SL_IS_SLO_O",
+                                    Ship_Status_Not_Counted,
+                                    kDS_Shipment_Counted,
+                                    {{"DISTR_ID", "DISTR_ID"},
+                                     {"ST_DS_SHIPMENT", "DS_SHIPMENT"},
+                                     {"ST_SHIPMENT_STATUS", "SHIPMENT_STATUS"}}};
+  Take_Doc(voucher, Row_No, OK);
 }
 
 void TP_DS_Shipment_Add_Remove::RET_INV_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
   (void)Col;
-  O_Grid* grid = Grid(kRet_Grid);
-  const std::string id = cell(grid, "RET_INV_ID", Row_No);
-  if (id.empty()) return;
-  O_Flds doc;
-  if (const int rc = Read_Doc(kRet_Grid, Row_No, "RD", id, doc); rc != 0) {
-    OK = Execute_Error(rc);
-    return;
-  }
-  const std::string status = doc.Name_AsText("SHIPMENT_STATUS");
-  if (!Ship_Status_Not_Delivered(status)) {
-    OK = Execute_Error(kDS_Shipment_Delivered);
-    return;
-  }
-  grid->Set_astext("RET_INV_NET_VAL", Row_No, doc.Name_AsText("NET_VAL"));
-  grid->Set_astext("RET_DISTR_ID", Row_No, doc.Name_AsText("DISTR_ID"));
-  grid->Set_atext("RET_DISTR_NAME", Row_No, doc.Name_AsText("ANAME"));
-  grid->Set_ltext("RET_DISTR_NAME", Row_No, doc.Name_AsText("LNAME"));
-  grid->Set_astext("RET_INV_WEIGHT", Row_No, doc.Name_AsText("INV_WEIGHT"));
-  grid->Set_astext("RET_DS_SHIPMENT", Row_No, doc.Name_AsText("DS_SHIPMENT"));
-  grid->Set_astext("RET_SHIPMENT_STATUS", Row_No, status);
-  if (cell(grid, "RET_INV_DEL_FLAG", Row_No).empty()) grid->Set_astext("RET_INV_DEL_FLAG", Row_No, "0");
-  Recalc_Ship_Price();
+  static const Typed_Doc ret = {kRet_Grid,
+                                "RET_INV_ID",
+                                "RET_INV_DEL_FLAG",
+                                "RD",
+                                Ship_Status_Not_Delivered,
+                                kDS_Shipment_Delivered,
+                                {{"RET_INV_NET_VAL", "NET_VAL"},
+                                 {"RET_DISTR_ID", "DISTR_ID"},
+                                 {"RET_DISTR_NAME", "ANAME", Doc_Cell::kArabic},
+                                 {"RET_DISTR_NAME", "LNAME", Doc_Cell::kLatin},
+                                 {"RET_INV_WEIGHT", "INV_WEIGHT"},
+                                 {"RET_DS_SHIPMENT", "DS_SHIPMENT"},
+                                 {"RET_SHIPMENT_STATUS", "SHIPMENT_STATUS"}}};
+  Take_Doc(ret, Row_No, OK);
 }
 
 void TP_DS_Shipment_Add_Remove::INV_DEL_FLAG_Valid(O_Column* Col, int Row_No, T_Logic& OK) {

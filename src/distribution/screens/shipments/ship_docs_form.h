@@ -27,6 +27,7 @@
 // nor their rows deleted by the forms engine.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -124,6 +125,28 @@ class TP_DS_Shipment_Add_Remove : public O_PForm {
   // The document row of the kind typed into the row, with its shipment's
   // status and expense invoice; -1106 when there is none.
   int Read_Doc(const char* grid, int row, const std::string& kind, const std::string& id, O_Flds& found);
+  // A document of one grid typed into a row: its cells copied from the
+  // `Read_Doc` row after its shipment's status passes `status_ok` (refused
+  // with `refusal` otherwise) and `refuse` (when given) lets it in; then
+  // "Del" starts unticked and the shipment reprices. 0 when taken or the
+  // cell is empty.
+  struct Doc_Cell {
+    enum How { kText, kArabic, kLatin };
+    const char* column;
+    const char* field;
+    How how = kText;
+  };
+  struct Typed_Doc {
+    const char* grid;
+    const char* id_col;
+    const char* del_col;
+    const char* kind;
+    bool (*status_ok)(const std::string&);
+    int refusal;
+    std::vector<Doc_Cell> cells;
+  };
+  int Take_Doc(const Typed_Doc& doc_type, int Row_No, T_Logic& OK,
+               const std::function<bool(const O_Flds&, const std::string&)>& refuse = {});
 
   bool f_can_access = false;
   std::map<std::string, int> f_loaded_rows;  // per grid: rows 1..n came from disk

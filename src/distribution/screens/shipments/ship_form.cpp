@@ -91,36 +91,17 @@ void TT_DS_Shipment::set_text(const char* name, const std::string& text) {
 
 void TT_DS_Shipment::Create(QWidget* owner) {
   TT_DS_Abs_Shipment::Create(owner);
-  struct Btn {
-    const char* id;
-    const char* atext;
-    const char* ltext;
-    void (TT_DS_Shipment::*click)();
-  };
-  const Btn buttons[] = {
-      {"Save_new_Btn", "حفظ جديد", "Save New", &TT_DS_Shipment::Save_new_BtnClick},
-      {"Search_Btn", "الإستعلام", "Search", &TT_DS_Shipment::Search_BtnClick},
-      {"Show_invoice_Btn", "&شاشة الفاتورة", "&Invoice Form", &TT_DS_Shipment::Show_invoice_BtnClick},
-      {"Show_Ret_invoice_Btn", "&مرتجع الفاتورة", "&Ret. Invoice", &TT_DS_Shipment::Show_Ret_invoice_BtnClick},
-      {"Show_Change_inv_Btn", "م&ستند إستبدال", "&Change Inv", &TT_DS_Shipment::Show_Change_inv_BtnClick},
-      {"Show_Change_gift_Btn", "م&ستند إستبدال الهدايا", "&Change Inv Gifts",
-       &TT_DS_Shipment::Show_Change_gift_BtnClick},
-      {"stock_issue_Btn", "&شاشة فك الحجز", "&Stock Issue Form", &TT_DS_Shipment::stock_issue_BtnClick},
-  };
   // Two columns of buttons beside the last header column.
-  int n = 0;
-  for (const Btn& b : buttons) {
-    auto* button = new O_UserBtn(this);
-    button->SetName(b.id);
-    button->SetBtn_Id(b.id);
-    button->Caption().Assign(Utf8_To_Cp1256(b.atext), b.ltext);
-    button->setGeometry(668 + (n % 2) * 162, 512 + (n / 2) * 30, 158, 26);
-    button->SetFlat(false);
-    const auto click = b.click;
-    button->SetOnClick([this, click](void*) { (this->*click)(); });
-    button->SetLanguage(GetLanguage());
-    ++n;
-  }
+  Place_Ship_Buttons(
+      *this,
+      {{"Save_new_Btn", "حفظ جديد", "Save New", [this] { Save_new_BtnClick(); }},
+       {"Search_Btn", "الإستعلام", "Search", [this] { Search_BtnClick(); }},
+       {"Show_invoice_Btn", "&شاشة الفاتورة", "&Invoice Form", [this] { Show_invoice_BtnClick(); }},
+       {"Show_Ret_invoice_Btn", "&مرتجع الفاتورة", "&Ret. Invoice", [this] { Show_Ret_invoice_BtnClick(); }},
+       {"Show_Change_inv_Btn", "م&ستند إستبدال", "&Change Inv", [this] { Show_Change_inv_BtnClick(); }},
+       {"Show_Change_gift_Btn", "م&ستند إستبدال الهدايا", "&Change Inv Gifts", [this] { Show_Change_gift_BtnClick(); }},
+       {"stock_issue_Btn", "&شاشة فك الحجز", "&Stock Issue Form", [this] { stock_issue_BtnClick(); }}},
+      [](int n) { return QRect(668 + (n % 2) * 162, 512 + (n / 2) * 30, 158, 26); });
   if (auto* panel = findChild<QWidget*>("SO_PANEL")) {
     auto* so = new O_UserBtn(panel);
     so->SetName("SO_BTN");
