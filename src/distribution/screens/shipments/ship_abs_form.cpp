@@ -59,7 +59,6 @@ Decimal text_dec(const std::string& text) {
   Decimal d;
   return Text2Dec(Trim_Text(text), d) == 0 ? d : Decimal();
 }
-Decimal query_dec(const O_Query& query, const char* column) { return text_dec(query.AsText(column)); }
 Decimal add(Decimal a, Decimal b) {
   Decimal out;
   return Dec_Add(a, b, out) == 0 ? out : a;
