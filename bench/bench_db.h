@@ -95,16 +95,21 @@ struct Bench_Session {
   O_DB_Info db;
 };
 
-// The benchmark session moved to the MariaDB server of `params`, through
-// `db` (which must outlive the session's use of it).
-inline void use_mariadb(Bench_Session& session, O_DB_Info& db, const Connect_Params& params) {
+// The connection record of the MariaDB server of `params`.
+inline T_DB_Data mariadb_record(const Connect_Params& params) {
   T_DB_Data record;
   record.Driver_Name = "MYSQL";
   record.Server_Name = params.host + ":" + std::to_string(params.port);
   record.Sql_DB_Name = params.database;
   record.User_Name = params.user;
   record.Password = params.password;
-  set_up_db(db, record);
+  return record;
+}
+
+// The benchmark session moved to the MariaDB server of `params`, through
+// `db` (which must outlive the session's use of it).
+inline void use_mariadb(Bench_Session& session, O_DB_Info& db, const Connect_Params& params) {
+  set_up_db(db, mariadb_record(params));
   session.services.db = &db;
   session.services.driver = "MYSQL";
 }

@@ -80,13 +80,7 @@ struct Titles_Session {
       record.Sql_DB_Name =
           (std::filesystem::temp_directory_path() / ("vdo_chique_titles_" + std::to_string(n) + ".db")).string();
     } else {
-      const std::string host = env("VDO_TEST_MYSQL_HOST");
-      const std::string port = env("VDO_TEST_MYSQL_PORT");
-      record.Driver_Name = "MYSQL";
-      record.Server_Name = port.empty() ? host : host + ":" + port;
-      record.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
-      record.User_Name = env("VDO_TEST_MYSQL_USER");
-      record.Password = env("VDO_TEST_MYSQL_PASSWORD");
+      record = mariadb_record(mariadb_params());
       services.driver = "MYSQL";
       // A company per size, its tables apart from the tests' and from the
       // other benchmarks' (two base-36 digits: 2 to 1291).

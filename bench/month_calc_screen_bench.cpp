@@ -95,12 +95,7 @@ struct Screen_Session {
       services.path = record.Sql_DB_Name + ".d/";
       std::filesystem::create_directories(services.path);
     } else {
-      const Connect_Params params = mariadb_params();
-      record.Driver_Name = "MYSQL";
-      record.Server_Name = params.host + ":" + std::to_string(params.port);
-      record.Sql_DB_Name = params.database;
-      record.User_Name = params.user;
-      record.Password = params.password;
+      record = mariadb_record(mariadb_params());
       services.driver = "MYSQL";
       // A company of its own per size and seed (two base-36 digits in the
       // table names: 2 to 1291), apart from the bonus bench's.

@@ -29,16 +29,8 @@ inline std::string env(const char* name) {
 // The test server's record from the VDO_TEST_MYSQL_* variables; the
 // session's driver set to it.
 inline T_DB_Data mariadb_record(Bench_Services& services) {
-  T_DB_Data record;
-  const std::string host = env("VDO_TEST_MYSQL_HOST");
-  const std::string port = env("VDO_TEST_MYSQL_PORT");
-  record.Driver_Name = "MYSQL";
-  record.Server_Name = port.empty() ? host : host + ":" + port;
-  record.Sql_DB_Name = env("VDO_TEST_MYSQL_DB");
-  record.User_Name = env("VDO_TEST_MYSQL_USER");
-  record.Password = env("VDO_TEST_MYSQL_PASSWORD");
   services.driver = "MYSQL";
-  return record;
+  return mariadb_record(mariadb_params());
 }
 
 // The session on the record: its services registered, it the default
