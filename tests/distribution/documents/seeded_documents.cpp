@@ -157,6 +157,35 @@ int insert(const std::string& session_id, const char* table, O_Flds& rec, std::s
 
 Decimal units(long long n) { return Decimal::From_Millionths(n * Decimal::kOne); }
 
+// A stock item with one measure (`measure` = `amount`) and its opening
+// receipt `vou` of `qty` into S1.
+int add_received_item(const std::string& session_id, const std::string& id, const char* measure, long long amount,
+                      const std::string& vou, long long qty, std::string& what) {
+  O_Flds item;
+  item.Add_Text_Fld("ITEM_ID", id);
+  item.Add_Text_Fld("ITEM_TYPE", "0");
+  item.Add_Num_Fld(measure, static_cast<long double>(amount));
+  item.Add_Text_Fld("ANAME", "a-" + id);
+  item.Add_Text_Fld("LNAME", "l-" + id);
+  if (const int rc = insert(session_id, "ST_ITEM_TBL", item, what, id); rc != 0) return rc;
+  O_Flds head;
+  head.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+  head.Add_Text_Fld("VOU_ID", vou);
+  head.Add_Text_Fld("STORE_ID", "S1");
+  head.Add_Date_Fld("VOU_DATE", "2024-03-01");
+  if (const int rc = insert(session_id, "ST_TRANS_HEADERS_TBL", head, what, vou); rc != 0) return rc;
+  O_Flds line;
+  line.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
+  line.Add_Text_Fld("VOU_ID", vou);
+  line.Add_Text_Fld("COUNTER", "0001");
+  line.Add_Text_Fld("ITEM_ID", id);
+  line.Add_Text_Fld("STORE_ID", "S1");
+  line.Add_Num_Fld("QTY", static_cast<long double>(qty));
+  line.Add_Num_Fld("VOU_SIGN", 1);
+  line.Add_Num_Fld("RATIO", 0);
+  return insert(session_id, "ST_TRANS_DETAILS_TBL", line, what, vou);
+}
+
 }  // namespace
 
 int Seed_Issue_Month(const std::string& session_id, std::uint32_t seed, const Stock_Size& size, Seeded_Stock& out,
@@ -167,31 +196,10 @@ int Seed_Issue_Month(const std::string& session_id, std::uint32_t seed, const St
   for (int i = 0; i < size.items; ++i) {
     const std::string id = "I" + std::to_string(i + 1), vou = "IN" + std::to_string(i + 1);
     items.push_back(id);
-    O_Flds item;
-    item.Add_Text_Fld("ITEM_ID", id);
-    item.Add_Text_Fld("ITEM_TYPE", "0");
-    item.Add_Num_Fld("ITEM_WEIGHT", 1 + pick(rng, 3));
-    item.Add_Text_Fld("ANAME", "a-" + id);
-    item.Add_Text_Fld("LNAME", "l-" + id);
-    if (const int rc = insert(session_id, "ST_ITEM_TBL", item, what, id); rc != 0) return rc;
-    // The opening receipt into S1.
+    const int weight = 1 + pick(rng, 3);
     on_hand[id] = 20 + pick(rng, 101);
-    O_Flds head;
-    head.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
-    head.Add_Text_Fld("VOU_ID", vou);
-    head.Add_Text_Fld("STORE_ID", "S1");
-    head.Add_Date_Fld("VOU_DATE", "2024-03-01");
-    if (const int rc = insert(session_id, "ST_TRANS_HEADERS_TBL", head, what, vou); rc != 0) return rc;
-    O_Flds line;
-    line.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
-    line.Add_Text_Fld("VOU_ID", vou);
-    line.Add_Text_Fld("COUNTER", "0001");
-    line.Add_Text_Fld("ITEM_ID", id);
-    line.Add_Text_Fld("STORE_ID", "S1");
-    line.Add_Num_Fld("QTY", static_cast<long double>(on_hand[id]));
-    line.Add_Num_Fld("VOU_SIGN", 1);
-    line.Add_Num_Fld("RATIO", 0);
-    if (const int rc = insert(session_id, "ST_TRANS_DETAILS_TBL", line, what, vou); rc != 0) return rc;
+    if (const int rc = add_received_item(session_id, id, "ITEM_WEIGHT", weight, vou, on_hand[id], what); rc != 0)
+      return rc;
   }
   for (int n = 0; n < size.invoices; ++n) {
     const std::string id = "INV" + std::to_string(n + 1);
@@ -328,32 +336,11 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
     const std::string id = i < size.items ? "C" + std::to_string(i + 1) : bag, vou = "CO" + std::to_string(i + 1);
     if (i < size.items) items.push_back(id);
     volume[id] = 1 + pick(rng, 4);
-    O_Flds item;
-    item.Add_Text_Fld("ITEM_ID", id);
-    item.Add_Text_Fld("ITEM_TYPE", "0");
-    item.Add_Num_Fld("VOLUM", static_cast<long double>(volume[id]));
-    item.Add_Text_Fld("ANAME", "a-" + id);
-    item.Add_Text_Fld("LNAME", "l-" + id);
-    if (const int rc = insert(session_id, "ST_ITEM_TBL", item, what, id); rc != 0) return rc;
     // Enough for every invoice the documents may sell: the store's refusal
     // is the multi-invoice issues' walk.
     on_hand[id] = 2000 + pick(rng, 100);
-    O_Flds head;
-    head.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
-    head.Add_Text_Fld("VOU_ID", vou);
-    head.Add_Text_Fld("STORE_ID", "S1");
-    head.Add_Date_Fld("VOU_DATE", "2024-03-01");
-    if (const int rc = insert(session_id, "ST_TRANS_HEADERS_TBL", head, what, vou); rc != 0) return rc;
-    O_Flds line;
-    line.Add_Text_Fld("TRANS_TYPE", "ST_RC_STI_I");
-    line.Add_Text_Fld("VOU_ID", vou);
-    line.Add_Text_Fld("COUNTER", "0001");
-    line.Add_Text_Fld("ITEM_ID", id);
-    line.Add_Text_Fld("STORE_ID", "S1");
-    line.Add_Num_Fld("QTY", static_cast<long double>(on_hand[id]));
-    line.Add_Num_Fld("VOU_SIGN", 1);
-    line.Add_Num_Fld("RATIO", 0);
-    if (const int rc = insert(session_id, "ST_TRANS_DETAILS_TBL", line, what, vou); rc != 0) return rc;
+    if (const int rc = add_received_item(session_id, id, "VOLUM", volume[id], vou, on_hand[id], what); rc != 0)
+      return rc;
   }
   std::vector<Counter_Invoice> invoices;
   int vouchers = 0, returns = 0;
