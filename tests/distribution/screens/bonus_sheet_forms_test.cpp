@@ -25,6 +25,7 @@
 #include "distribution/screens/bonus/bonus_sheet_forms.h"
 #include "distribution/screens/bonus/otp_form.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/network_screens_fixture.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
 #include "grids/columns/edit_columns.h"
@@ -40,6 +41,7 @@ namespace {
 
 using testing_distr::Engine;
 using testing_distr::Pay_Db_Test;
+using testing_network::Distr_Screens_Kit;
 
 // Writes the rows (a JSON list of lists, in a file) as the first sheet of the book,
 // .xls through xlwt, anything else through openpyxl.
@@ -68,18 +70,13 @@ struct Scripted_Files : O_File_Dialogs {
   std::string Open_File_Name(QWidget*, T_Language, const std::string&, const std::string&) override { return answer; }
 };
 
-class Bonus_Sheet_Forms_Test : public Pay_Db_Test {
+class Bonus_Sheet_Forms_Test : public Distr_Screens_Kit<Pay_Db_Test> {
  protected:
   void SetUp() override {
-    Pay_Db_Test::SetUp();
+    Distr_Screens_Kit<Pay_Db_Test>::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(folder_.ok());
     session_.path = folder_.path().string() + "/";
-    Register_Edit_Columns();
-    Register_Search_Forms();
-    Register_Distr_Screens();
-    std::string error;
-    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
     saved_today_ = Main_Data().Today_Date;
     Main_Data().Today_Date = "2024-03-20";
     ready_ = true;
@@ -87,7 +84,7 @@ class Bonus_Sheet_Forms_Test : public Pay_Db_Test {
   void TearDown() override {
     forms_.clear();
     if (ready_) Main_Data().Today_Date = saved_today_;
-    Pay_Db_Test::TearDown();
+    Distr_Screens_Kit<Pay_Db_Test>::TearDown();
   }
   std::string comp(int n) const { return (GetParam() == Engine::sqlite ? "W" : "Y") + std::to_string(n); }
 
@@ -102,25 +99,6 @@ class Bonus_Sheet_Forms_Test : public Pay_Db_Test {
     session_.error_no = 0;
   }
 
-  template <class F>
-  F& open(const char* cls, T_Language language = LATIN) {
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, kSession);
-    auto* form = dynamic_cast<F*>(made.get());
-    EXPECT_NE(form, nullptr) << cls;
-    made.release();
-    forms_.emplace_back(form);
-    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
-    form->SetOwner_Module_Id("SA");
-    form->Perm().Set_Full_Permission();
-    form->Start_Form(form);
-    form->Set_Lang(language);
-    return *form;
-  }
-  static O_Control* control(U_Abs_form& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   std::string book(const std::string& name, const std::string& rows_json) {
     const std::string path = folder_.path().string() + "/" + name;
     Write_File_Bytes(path + ".json", rows_json);
@@ -155,17 +133,10 @@ class Bonus_Sheet_Forms_Test : public Pay_Db_Test {
     }
     return out;
   }
-  std::string last_box() { return messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text; }
   bool told(int number) { return last_box().find(Get_Message_LText(number)) != std::string::npos; }
-  static void grab(QWidget& form, const std::string& name) {
-    QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
-    form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
-  }
 
   Temp_Dir folder_{"vdo_bonus_sheet"};
   Scripted_Files files_;
-  std::vector<std::unique_ptr<U_Abs_form>> forms_;
-  Message_Recorder messages_;
   std::string saved_today_;
   bool ready_ = false;
 };

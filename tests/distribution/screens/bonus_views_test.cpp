@@ -18,6 +18,7 @@
 #include "distribution/network/pay_rules.h"
 #include "distribution/screens/bonus/bonus_views.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/network_screens_fixture.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
 #include "grids/columns/edit_columns.h"
@@ -33,46 +34,23 @@ namespace {
 
 using testing_distr::Engine;
 using testing_distr::Pay_Db_Test;
+using testing_network::Distr_Screens_Kit;
 
-class Bonus_Views_Test : public Pay_Db_Test {
+class Bonus_Views_Test : public Distr_Screens_Kit<Pay_Db_Test> {
  protected:
   void SetUp() override {
-    Pay_Db_Test::SetUp();
+    Distr_Screens_Kit<Pay_Db_Test>::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(folder_.ok());
     session_.path = folder_.path().string() + "/";
-    Register_Edit_Columns();
-    Register_Search_Forms();
-    Register_Distr_Screens();
-    std::string error;
-    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
   }
   void TearDown() override {
     forms_.clear();
     Free_Session_Periods(kSession);
-    Pay_Db_Test::TearDown();
+    Distr_Screens_Kit<Pay_Db_Test>::TearDown();
   }
   std::string comp(int n) const { return (GetParam() == Engine::sqlite ? "W" : "Y") + std::to_string(n); }
 
-  template <class F>
-  F& open(const char* cls, T_Language language = LATIN) {
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, kSession);
-    auto* form = dynamic_cast<F*>(made.get());
-    EXPECT_NE(form, nullptr) << cls;
-    made.release();
-    forms_.emplace_back(form);
-    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
-    form->SetOwner_Module_Id("SA");
-    form->Perm().Set_Full_Permission();
-    form->Start_Form(form);
-    form->Set_Lang(language);
-    return *form;
-  }
-  static O_Control* control(U_Abs_form& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   static std::string text(U_Abs_form& form, const char* name) {
     O_Control* c = control(form, name);
     return c == nullptr ? "" : Trim_Text(c->GetAsText());
@@ -85,8 +63,6 @@ class Bonus_Views_Test : public Pay_Db_Test {
   }
 
   Temp_Dir folder_{"vdo_bonus_views"};
-  std::vector<std::unique_ptr<U_Abs_form>> forms_;
-  Message_Recorder messages_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Bonus_Views_Test, testing::Values(Engine::sqlite, Engine::mariadb),

@@ -29,6 +29,7 @@
 #include "distribution/network/new_distr_delete.h"
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/network_screens_fixture.h"
 #include "distribution/screens/distributors/distr_extra_forms.h"
 #include "distribution/screens/distributors/new_distr_del_form.h"
 #include "distribution/screens/distributors/tax_group_forms.h"
@@ -49,17 +50,13 @@ namespace {
 
 using testing_distr::Engine;
 using testing_distr::Pay_Db_Test;
+using testing_network::Distr_Screens_Kit;
 
-class Distr_Extra_Del_Forms_Test : public Pay_Db_Test {
+class Distr_Extra_Del_Forms_Test : public Distr_Screens_Kit<Pay_Db_Test> {
  protected:
   void SetUp() override {
-    Pay_Db_Test::SetUp();
+    Distr_Screens_Kit<Pay_Db_Test>::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    Register_Edit_Columns();
-    Register_Search_Forms();
-    Register_Distr_Screens();
-    std::string error;
-    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
     saved_centre_ = DS_Globals().Sales_Location_Id;
     DS_Globals().Sales_Location_Id = "1";
     Forget_Distr_Extra_Table(kSession);
@@ -71,7 +68,7 @@ class Distr_Extra_Del_Forms_Test : public Pay_Db_Test {
       DS_Globals().Sales_Location_Id = saved_centre_;
       Forget_Distr_Extra_Table(kSession);
     }
-    Pay_Db_Test::TearDown();
+    Distr_Screens_Kit<Pay_Db_Test>::TearDown();
   }
   std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 750 + n : 770 + n); }
 
@@ -100,31 +97,11 @@ class Distr_Extra_Del_Forms_Test : public Pay_Db_Test {
     session_.error_no = 0;
   }
 
-  template <class F>
-  F& open(const char* cls, T_Language language = LATIN) {
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, kSession);
-    auto* form = dynamic_cast<F*>(made.get());
-    EXPECT_NE(form, nullptr) << cls;
-    made.release();
-    forms_.emplace_back(form);
-    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
-    form->SetOwner_Module_Id("SA");
-    form->Perm().Set_Full_Permission();
-    form->Start_Form(form);
-    form->Set_Lang(language);
-    return *form;
-  }
-  static O_Control* control(U_Abs_form& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   static T_Logic type(U_Abs_form& form, const char* name, const std::string& value) {
     O_Control* c = control(form, name);
     c->SetAsText(value);
     return c->DoValidate();
   }
-  std::string last_box() { return messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text; }
   bool told(int number) {
     const std::string box = last_box();
     return box.find(Num2Text(number)) != std::string::npos && box.find(Get_Message_LText(number)) != std::string::npos;
@@ -135,13 +112,7 @@ class Distr_Extra_Del_Forms_Test : public Pay_Db_Test {
     return r.value(0).is_null ? "" : r.value(0).text;
   }
 
-  static void grab(QWidget& form, const std::string& name) {
-    QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
-    form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
-  }
 
-  std::vector<std::unique_ptr<U_Abs_form>> forms_;
-  Message_Recorder messages_;
   std::string saved_centre_;
   bool ready_ = false;
 };

@@ -29,6 +29,7 @@
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/network/sponsor_change.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/network_screens_fixture.h"
 #include "distribution/screens/distributors/distr_update_form.h"
 #include "distribution/screens/network/sponsor_request_form.h"
 #include "forms/definitions/form_classes.h"
@@ -45,19 +46,13 @@ namespace {
 
 using testing_distr::Engine;
 using testing_distr::Pay_Db_Test;
+using testing_network::Distr_Screens_Kit;
 
-class Distr_Update_Forms_Test : public Pay_Db_Test {
+class Distr_Update_Forms_Test : public Distr_Screens_Kit<Pay_Db_Test> {
  protected:
   void SetUp() override {
-    Pay_Db_Test::SetUp();
+    Distr_Screens_Kit<Pay_Db_Test>::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    Register_Edit_Columns();
-    Register_Search_Forms();
-    Register_Distr_Screens();
-    // The distribution module's messages and dictionaries, as the program
-    // registers them.
-    std::string error;
-    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
     saved_today_ = Main_Data().Today_Date;
     Main_Data().Today_Date = "2024-05-10";
     saved_prefix_ = DS_Globals().Branch_Prefix;
@@ -70,7 +65,7 @@ class Distr_Update_Forms_Test : public Pay_Db_Test {
       DS_Globals().Branch_Prefix = saved_prefix_;
       Free_Session_Periods(kSession);
     }
-    Pay_Db_Test::TearDown();
+    Distr_Screens_Kit<Pay_Db_Test>::TearDown();
   }
   std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 730 + n : 740 + n); }
 
@@ -116,31 +111,19 @@ class Distr_Update_Forms_Test : public Pay_Db_Test {
     form->Set_Lang(language);
     return *form;
   }
-  static O_Control* control(U_Abs_form& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   // Typed as a clerk does: the text, then the control's validation.
   static T_Logic type(U_Abs_form& form, const char* name, const std::string& value) {
     O_Control* c = control(form, name);
     c->SetAsText(value);
     return c->DoValidate();
   }
-  std::string last_box() { return messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text; }
   // Whether the last box told the numbered message.
   bool told(int number) {
     const std::string box = last_box();
     return box.find(Num2Text(number)) != std::string::npos && box.find(Get_Message_LText(number)) != std::string::npos;
   }
 
-  static void grab(QWidget& form, const std::string& name) {
-    QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
-    form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
-  }
 
-  std::vector<std::unique_ptr<U_Abs_form>> forms_;
-  Message_Recorder messages_;
   std::string saved_today_, saved_prefix_;
   bool ready_ = false;
 };

@@ -29,6 +29,7 @@
 #include "distribution/invoices/offer_schema.h"
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/network_screens_fixture.h"
 #include "distribution/screens/items/item_master_forms.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
@@ -48,6 +49,7 @@ namespace {
 
 using testing_distr::Engine;
 using testing_distr::Pay_Db_Test;
+using testing_network::Distr_Screens_Kit;
 
 constexpr const char* kWrite_Book = R"PY(
 import sys, json, xlwt, openpyxl
@@ -74,12 +76,12 @@ struct Chosen_File : O_File_Dialogs {
   std::string Open_File_Name(QWidget*, T_Language, const std::string&, const std::string&) override { return answer; }
 };
 
-class Item_Master_Forms_Test : public Pay_Db_Test {
+class Item_Master_Forms_Test : public Distr_Screens_Kit<Pay_Db_Test> {
  protected:
   void SetUp() override {
     // The item master's IS_FIXED column comes with the offer tables.
     Register_Offer_Item_Slice_Schema();
-    Pay_Db_Test::SetUp();
+    Distr_Screens_Kit<Pay_Db_Test>::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(folder_.ok());
     // The stock module's tables (ST_ALT_ITEM_TBL among them) and messages.
@@ -90,15 +92,10 @@ class Item_Master_Forms_Test : public Pay_Db_Test {
       return true;
     }();
     (void)modules;
-    Register_Edit_Columns();
-    Register_Search_Forms();
-    Register_Distr_Screens();
-    std::string error;
-    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
   }
   void TearDown() override {
     forms_.clear();
-    Pay_Db_Test::TearDown();
+    Distr_Screens_Kit<Pay_Db_Test>::TearDown();
   }
   std::string comp(int n) const { return (GetParam() == Engine::sqlite ? "IM" : "IN") + std::to_string(n); }
 
@@ -135,25 +132,6 @@ class Item_Master_Forms_Test : public Pay_Db_Test {
     ASSERT_EQ(Insert_Table_Rec(kSession, "SA", "ST_ITEM_TBL", rec), 0) << id;
   }
 
-  template <class F>
-  F& open(const char* cls, T_Language language = LATIN) {
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, kSession);
-    auto* form = dynamic_cast<F*>(made.get());
-    EXPECT_NE(form, nullptr) << cls;
-    made.release();
-    forms_.emplace_back(form);
-    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
-    form->SetOwner_Module_Id("SA");
-    form->Perm().Set_Full_Permission();
-    form->Start_Form(form);
-    form->Set_Lang(language);
-    return *form;
-  }
-  static O_Control* control(U_Abs_form& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   std::string book(const std::string& name, const std::string& rows_json) {
     const std::string path = folder_.path().string() + "/" + name;
     Write_File_Bytes(path + ".json", rows_json);
@@ -184,22 +162,15 @@ class Item_Master_Forms_Test : public Pay_Db_Test {
   int count_where(const std::string& table, const std::string& where) {
     return count_of("SELECT COUNT(*) FROM " + physical(table) + " WHERE " + where);
   }
-  std::string last_box() { return messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text; }
   bool any_box_has(const std::string& text) {
     for (const auto& box : messages_.boxes)
       if (box.text.find(text) != std::string::npos) return true;
     return false;
   }
   bool told(int number) { return any_box_has(Get_Message_LText(number)); }
-  static void grab(QWidget& form, const std::string& name) {
-    QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
-    form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
-  }
 
   Temp_Dir folder_{"vdo_item_master"};
   Chosen_File files_;
-  std::vector<std::unique_ptr<U_Abs_form>> forms_;
-  Message_Recorder messages_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Item_Master_Forms_Test, testing::Values(Engine::sqlite, Engine::mariadb),

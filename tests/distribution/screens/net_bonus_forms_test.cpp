@@ -23,6 +23,7 @@
 #include "distribution/network/pay_rules.h"
 #include "distribution/screens/bonus/net_bonus_forms.h"
 #include "distribution/screens/distr_screens.h"
+#include "distribution/screens/network_screens_fixture.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
 #include "grids/columns/column.h"
@@ -38,19 +39,15 @@ namespace {
 
 using testing_distr::Engine;
 using testing_distr::Pay_Db_Test;
+using testing_network::Distr_Screens_Kit;
 
-class Net_Bonus_Forms_Test : public Pay_Db_Test {
+class Net_Bonus_Forms_Test : public Distr_Screens_Kit<Pay_Db_Test> {
  protected:
   void SetUp() override {
-    Pay_Db_Test::SetUp();
+    Distr_Screens_Kit<Pay_Db_Test>::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(folder_.ok());
     session_.path = folder_.path().string() + "/";
-    Register_Edit_Columns();
-    Register_Search_Forms();
-    Register_Distr_Screens();
-    std::string error;
-    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
     saved_today_ = Main_Data().Today_Date;
     Main_Data().Today_Date = "2024-03-20";
     ready_ = true;
@@ -58,7 +55,7 @@ class Net_Bonus_Forms_Test : public Pay_Db_Test {
   void TearDown() override {
     forms_.clear();
     if (ready_) Main_Data().Today_Date = saved_today_;
-    Pay_Db_Test::TearDown();
+    Distr_Screens_Kit<Pay_Db_Test>::TearDown();
   }
   std::string comp(int n) const { return (GetParam() == Engine::sqlite ? "W" : "Y") + std::to_string(n); }
 
@@ -75,43 +72,10 @@ class Net_Bonus_Forms_Test : public Pay_Db_Test {
     session_.error_no = 0;
   }
 
-  template <class F>
-  F& open(const char* cls, T_Language language = LATIN) {
-    std::unique_ptr<U_Abs_form> made = Create_Registered_Form(cls, nullptr, kSession);
-    auto* form = dynamic_cast<F*>(made.get());
-    EXPECT_NE(form, nullptr) << cls;
-    made.release();
-    forms_.emplace_back(form);
-    EXPECT_EQ(form->Load_Status(), 0) << form->Load_Error();
-    form->SetOwner_Module_Id("SA");
-    form->Perm().Set_Full_Permission();
-    form->Start_Form(form);
-    form->Set_Lang(language);
-    return *form;
-  }
-  static O_Control* control(U_Abs_form& form, const char* name) {
-    auto* found = dynamic_cast<O_Control*>(form.Get_Control(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   static T_Logic set_date(U_Abs_form& form, const char* name, const std::string& date) {
     O_Control* c = control(form, name);
     c->SetAsDate(date);
     return c->DoValidate();
-  }
-  // Keys typed into a cell of the grid, then the cell's check.
-  static T_Logic type_cell(O_Grid& grid, const char* column_id, int row, const std::string& keys) {
-    grid.Go_To(column_id, row);
-    O_Column* column = grid.get_column_by_id(column_id);
-    column->Set_Col_Focused();
-    auto* edit = dynamic_cast<O_PreEDIT*>(column->Edit_Control());
-    EXPECT_NE(edit, nullptr) << column_id;
-    if (edit == nullptr) return kLogicFalse;
-    edit->EDIT()->selectAll();
-    QTest::keyClick(edit->EDIT(), Qt::Key_Delete);
-    QTest::keyClicks(edit->EDIT(), QString::fromStdString(keys));
-    column->Copy_Value_From_Control2Cell();
-    return grid.Valid_Cell(column_id, row);
   }
   // "distributor|month|type|status|amount|bonus|aname|lname|exp" of the rows.
   std::vector<std::string> rows() {
@@ -134,16 +98,9 @@ class Net_Bonus_Forms_Test : public Pay_Db_Test {
     }
     return out;
   }
-  std::string last_box() { return messages_.boxes.empty() ? "<none>" : messages_.boxes.back().text; }
   bool told(int number) { return last_box().find(Get_Message_LText(number)) != std::string::npos; }
-  static void grab(QWidget& form, const std::string& name) {
-    QDir().mkpath(VDO_DISTR_SCREENS_GRAB_DIR);
-    form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
-  }
 
   Temp_Dir folder_{"vdo_net_bonus"};
-  std::vector<std::unique_ptr<U_Abs_form>> forms_;
-  Message_Recorder messages_;
   std::string saved_today_;
   bool ready_ = false;
 };
