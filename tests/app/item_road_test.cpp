@@ -61,6 +61,7 @@
 #include "grids/search/search_grid.h"
 #include "kit/message_recorder.h"
 #include "kit/modal_driver.h"
+#include "kit/program_child.h"
 #include "kit/temp_dir.h"
 #include "menu_bar_keys.h"
 #include "program_hooks.h"
@@ -377,60 +378,19 @@ class Walk {
   std::string grabs_;
 };
 
+// The program's run in this (child) process with the walk on its main
+// window on a counter's display; the exit status of the child.
 int run_child(const std::string& folder, const std::function<bool(QWidget*, const std::string&)>& walk) {
-  // A counter's display (1366 x 768): the screens show at their own size,
-  // not scaled down to the offscreen platform's default 800 x 600.
-  const std::string screen = folder + ".screen.json";
-  std::ofstream(screen) << R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 1366, "height": 768, )"
-                        << R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-  qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString("offscreen:configfile=" + screen));
-  setenv("VDO_FIRST_ADMIN_PASSWORD", "Road-123", 1);
-  setenv("VDO_LOGIN_PASSWORD", "Road-123", 1);
-  O_Application application(g_argc, g_argv);
-  std::optional<Message_Recorder> messages;
-  std::vector<std::string> boxes;
-  bool walked = false;
-  T_Program_Hooks hooks = Direct_Sales_Hooks();
-  const auto module_prepare = hooks.prepare;
-  T_Main_Window_Factory made;
-  hooks.prepare = [&](O_Main& app) {
-    module_prepare(app);
-    messages.emplace();
-    made = Set_Main_Window_Factory({});
-    Set_Main_Window_Factory([&](O_Main& started) {
-      std::unique_ptr<QWidget> window = made(started);
-      if (window != nullptr)
-        QTimer::singleShot(0, window.get(), [&, shown = window.get(), session = started.session_id()] {
-          walked = walk(shown, session);
-          for (const Message_Recorder::Box& box : messages->boxes) boxes.push_back(box.text);
-          if (Close_All_Open_Forms() != 0) {
-            for (o_preForm* open : Open_Forms())
-              std::cerr << "road: open " << open->Form_Name() << (open->DataChanged() == kLogicTrue ? " changed" : "")
-                        << std::endl;
-            std::cerr << "road: a screen stayed open" << std::endl;
-            walked = false;
-          }
-          shown->close();
-        });
-      return window;
-    });
-  };
-  const auto module_end = hooks.module_end;
-  hooks.module_end = [&] {
-    module_end();
-    messages.reset();
-  };
-  const int status = Run_Program(kDS_Module_Id, {folder, "01", "001"}, hooks);
-  Set_Main_Window_Factory(made);
+  const testing_distr::Program_Run run = testing_distr::Run_Program_Walk(
+      {testing_distr::Counter_Display_Platform(folder), "Road-123", "road", g_argc, g_argv, nullptr, false}, folder,
+      walk);
   // The saves' confirmations are expected; any other box is a fault.
   bool quiet = true;
-  for (const std::string& box : boxes) {
-    std::cerr << "road: a box said " << Cp1256_To_Utf8(box) << std::endl;
+  for (const std::string& box : run.boxes) {
     const std::string text = Cp1256_To_Utf8(box);
     if (text.find("Data is saved") == std::string::npos && text.find("تم حفظ البيان") == std::string::npos) quiet = false;
   }
-  if (status != 0) std::cerr << "road: the program ended with " << status << std::endl;
-  return status == 0 && walked && quiet ? 0 : 1;
+  return run.status == 0 && run.walked && quiet ? 0 : 1;
 }
 
 struct Road {

@@ -42,6 +42,7 @@
 #include "forms/screens/de_form.h"
 #include "kit/message_recorder.h"
 #include "kit/modal_driver.h"
+#include "kit/program_child.h"
 #include "kit/temp_dir.h"
 #include "menu_bar_keys.h"
 #include "program_hooks.h"
@@ -173,48 +174,14 @@ class Walk {
 // The program's run in this (child) process with the walk on its main
 // window; the exit status of the child.
 int run_child(const std::string& folder, bool arabic, const std::string& name) {
-  setenv("VDO_FIRST_ADMIN_PASSWORD", "Road-123", 1);
-  setenv("VDO_LOGIN_PASSWORD", "Road-123", 1);
-  O_Application application(g_argc, g_argv);
   // A dialog run modally is rejected as it opens: none is expected.
   Modal_Driver modal;
-  std::optional<Message_Recorder> messages;
-  std::vector<std::string> boxes;
-  bool walked = false;
-  T_Program_Hooks hooks = Direct_Sales_Hooks();
-  const auto module_prepare = hooks.prepare;
-  T_Main_Window_Factory made;
-  hooks.prepare = [&](O_Main& app) {
-    module_prepare(app);
-    // Boxes are kept, never shown.
-    messages.emplace();
-    made = Set_Main_Window_Factory({});
-    Set_Main_Window_Factory([&](O_Main& started) {
-      std::unique_ptr<QWidget> window = made(started);
-      if (window != nullptr)
-        QTimer::singleShot(0, window.get(), [&, shown = window.get(), session = started.session_id()] {
-          walked = Walk(arabic, name).run(shown, session, folder + ".names");
-          for (const Message_Recorder::Box& box : messages->boxes) boxes.push_back(box.text);
-          if (Close_All_Open_Forms() != 0) {
-            std::cerr << "road: a screen stayed open" << std::endl;
-            walked = false;
-          }
-          shown->close();
-        });
-      return window;
-    });
-  };
-  const auto module_end = hooks.module_end;
-  hooks.module_end = [&] {
-    module_end();
-    messages.reset();
-  };
-  const int status = Run_Program(kDS_Module_Id, {folder, "01", "001"}, hooks);
-  Set_Main_Window_Factory(made);
-  for (const std::string& box : boxes) std::cerr << "road: a box said " << Cp1256_To_Utf8(box) << std::endl;
-  if (status != 0) std::cerr << "road: the program ended with " << status << std::endl;
+  const testing_distr::Program_Run run = testing_distr::Run_Program_Walk(
+      {"", "Road-123", "road", g_argc, g_argv, nullptr, false}, folder, [&](QWidget* shown, const std::string& session) {
+        return Walk(arabic, name).run(shown, session, folder + ".names");
+      });
   if (modal.runs != 0) std::cerr << "road: a dialog ran modally" << std::endl;
-  return status == 0 && walked && boxes.empty() && modal.runs == 0 ? 0 : 1;
+  return run.status == 0 && run.walked && run.boxes.empty() && modal.runs == 0 ? 0 : 1;
 }
 
 struct Road {

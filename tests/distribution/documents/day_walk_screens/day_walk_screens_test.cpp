@@ -88,7 +88,7 @@
 #include "kit/server_data_folder.h"
 #include "kit/temp_dir.h"
 #include "modules/detail_class.h"
-#include "distribution/screens/program_child.h"
+#include "kit/program_child.h"
 #include "program_hooks.h"
 #include "session/periods.h"
 #include "session/stored_params.h"
@@ -654,13 +654,8 @@ class Walk {
 // The program's run in this (child) process: the walk on its main window
 // once shown. The exit status of the child.
 int run_child(const std::string& folder, const std::function<bool(QWidget*, const std::string&)>& walk) {
-  // A counter's display (1366 x 768): the screens show at their own size,
-  // not scaled down to the offscreen platform's default 800 x 600.
-  const std::string screen = folder + ".screen.json";
-  std::ofstream(screen) << R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 1366, "height": 768, )"
-                        << R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
   return testing_distr::Run_Program_Child(
-      {"offscreen:configfile=" + screen, kPassword, "walk", g_argc, g_argv, &g_messages}, folder, walk);
+      {testing_distr::Counter_Display_Platform(folder), kPassword, "walk", g_argc, g_argv, &g_messages}, folder, walk);
 }
 
 struct Road {

@@ -73,7 +73,7 @@
 #include "data/test_engines.h"
 #include "kit/temp_dir.h"
 #include "modules/detail_class.h"
-#include "distribution/screens/program_child.h"
+#include "kit/program_child.h"
 #include "program_hooks.h"
 #include "session/basic_session.h"
 #include "session/periods.h"
