@@ -260,22 +260,7 @@ void TT_DS_Abs_Cash_Ship::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   set_ctrl_dec("PERSONAL_BP", Decimal());
   set_ctrl_dec("TOTAL_DISTR_BP", Decimal());
   if (ctrl_text("DISTR_ID").empty()) return;
-  O_Flds row;
-  OK = Execute_Error(Valid_Foreign_Id(id, kLogicTrue, &row));
-  if (OK != kLogicTrue) return;
-  const std::string date = Doc_Date();
-  if (date.size() < 7) return;
-  const std::string first = date.substr(0, 7) + "-01";
-  const std::string last = Adjust_Month_End(GREGORIAN, date.substr(0, 7) + "-31");
-  // Whole points: the month's BP truncated.
-  const int personal = Get_Distr_Net_BP(Getsession_id(), ctrl_text("DISTR_ID"), first, last, {});
-  set_ctrl_dec("PERSONAL_BP", text_dec(std::to_string(personal)));
-  T_Net_BP_BV net;
-  if (Calc_Net_BP_BV(Getsession_id(), Trim_Text(row.Name_AsText("ICODE")), first, last, {}, net) == 0) {
-    Decimal d;
-    Num2Dec(net.BP, d);
-    set_ctrl_dec("TOTAL_DISTR_BP", d);
-  }
+  Show_Distr_Month_BP(*this, id, OK);
 }
 
 void TT_DS_Abs_Cash_Ship::DS_CASH_ShipSearch_Query_Filter_Event(O_PreControl* Sender, O_Flds& Flds) {

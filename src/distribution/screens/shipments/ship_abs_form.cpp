@@ -447,24 +447,31 @@ void TT_DS_Abs_Shipment::DS_ShipmentSearch_Query_Filter_Event(O_PreControl* Send
   control->SetSQL_Where(where);
 }
 
-void TT_DS_Abs_Shipment::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
-  auto* id = dynamic_cast<O_CustomControl*>(Sender);
-  if (id == nullptr) return;
+void Show_Distr_Month_BP(O_DEForm& form, O_CustomControl* id, T_Logic& OK) {
+  const auto control = [&form](const char* name) { return dynamic_cast<O_Control*>(form.Get_Control(name)); };
   O_Flds row;
-  OK = Execute_Error(Valid_Foreign_Id(id, kLogicTrue, &row));
+  OK = form.Execute_Error(form.Valid_Foreign_Id(id, kLogicTrue, &row));
   if (OK != kLogicTrue) return;
-  const std::string date = Doc_Date();
+  O_Control* doc_date = control("DOC_DATE");
+  const std::string date = doc_date != nullptr ? Trim_Text(doc_date->GetAsDate()) : std::string();
   if (date.size() < 7) return;
   const std::string first = date.substr(0, 7) + "-01";
   const std::string last = Adjust_Month_End(GREGORIAN, date.substr(0, 7) + "-31");
-  const int personal = Get_Distr_Net_BP(Getsession_id(), ctrl_text("DISTR_ID"), first, last, {});
-  set_ctrl_dec("PERSONAL_BP", text_dec(std::to_string(personal)));
+  O_Control* distr = control("DISTR_ID");
+  // Whole points: the month's BP truncated.
+  const int personal = Get_Distr_Net_BP(form.Getsession_id(), distr != nullptr ? Trim_Text(distr->GetAsText()) : "",
+                                        first, last, {});
+  if (O_Control* c = control("PERSONAL_BP")) c->SetAsText(Dec2Text(text_dec(std::to_string(personal))));
   T_Net_BP_BV net;
-  if (Calc_Net_BP_BV(Getsession_id(), Trim_Text(row.Name_AsText("ICODE")), first, last, {}, net) == 0) {
+  if (Calc_Net_BP_BV(form.Getsession_id(), Trim_Text(row.Name_AsText("ICODE")), first, last, {}, net) == 0) {
     Decimal d;
     Num2Dec(net.BP, d);
-    set_ctrl_dec("TOTAL_DISTR_BP", d);
+    if (O_Control* c = control("TOTAL_DISTR_BP")) c->SetAsText(Dec2Text(d));
   }
+}
+
+void TT_DS_Abs_Shipment::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
+  if (auto* id = dynamic_cast<O_CustomControl*>(Sender)) Show_Distr_Month_BP(*this, id, OK);
 }
 
 void TT_DS_Abs_Shipment::DS_SHIPMENT_PLACEValidate(O_PreControl* Sender, T_Logic& OK) {

@@ -33,6 +33,7 @@
 namespace vdo {
 
 class O_Control;
+class O_CustomControl;
 class O_Flds;
 class O_Grid;
 class O_PreControl;
@@ -175,6 +176,12 @@ struct Ship_Button {
 // `place(n)`.
 void Place_Ship_Buttons(O_DEForm& form, const std::vector<Ship_Button>& buttons,
                         const std::function<QRect(int)>& place);
+
+// The distributor typed into `id` on a shipment screen checked against the
+// distributors (OK false when refused); when known, PERSONAL_BP and
+// TOTAL_DISTR_BP of `form` show the distributor's own and the network's
+// points of DOC_DATE's month.
+void Show_Distr_Month_BP(O_DEForm& form, O_CustomControl* id, T_Logic& OK);
 
 void Register_Ship_Abs_Form_Screen();
 
