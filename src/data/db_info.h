@@ -260,7 +260,8 @@ class O_DB_Info {
   // set, so that the connections ended after this one roll back.
   int end_Transaction();
   // Closes the held driver connection and connects it again, use count
-  // untouched: every object sharing it sees it reopened. -1055 when none is
+  // untouched: every object sharing it sees it reopened (an SQLite file's
+  // handle is renewed in place: data/db/connection.h `reconnect`). -1055 when none is
   // held; -1051 when reconnecting fails (logged).
   int refresh_DB();
 

@@ -140,8 +140,11 @@ int O_DB_Info::refresh_DB() {
     Log_DB_Error(Getsession_id(), "refresh Db : Driver =<" + connection_text(), "start trans. for non exist db ");
     return kErr_No_Connection;
   }
-  int rc = Close_Abs_DB();
-  if (!f_FDAC_DB->db->open()) {
+  // What a close ends ends here too (`Close_Abs_DB`); the engine connects
+  // again, or renews its connection in place where it has no server session.
+  f_FDAC_DB->trans_begun = false;
+  int rc = 0;
+  if (!f_FDAC_DB->db->reconnect()) {
     rc = kErr_Cannot_Open_Db;
     Log_DB_Error(Getsession_id(), "refresh Db error : Driver =<" + connection_text(),
                  f_FDAC_DB->db->last_error().message);

@@ -195,6 +195,22 @@ TEST_P(Transaction_Test, AStartedTransactionCommitsAndRollsBack) {
   }
 }
 
+// A refresh ends what a close ends (MariaDB connects again; SQLite renews
+// its handle in place): an open transaction is rolled back, and the
+// connection stays open and writes again, its kept statements included.
+TEST_P(Transaction_Test, ARefreshRollsBackAndTheConnectionWritesOn) {
+  auto a = make_info("S1", record_);
+  ASSERT_EQ(a->Start_Transaction(), 0);
+  insert(*a, 1);
+  EXPECT_EQ(a->refresh_DB(), 0);
+  EXPECT_FALSE(a->In_Transaction());
+  EXPECT_TRUE(a->Connected());
+  EXPECT_EQ(count_rows(*reader_, table_), 0);
+  EXPECT_EQ(a->Commit_DB(), -1052) << "nothing left to commit";
+  insert(*a, 1);
+  EXPECT_EQ(count_rows(*reader_, table_), 1);
+}
+
 // The engine ends a transaction by itself: MariaDB commits it at a schema
 // statement (as it rolls it back at a deadlock, or loses it with the
 // connection); on SQLite a COMMIT run on the driver connection stands in for

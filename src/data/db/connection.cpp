@@ -61,6 +61,14 @@ void Db_Connection::close() {
   if (is_open()) do_close();
 }
 
+bool Db_Connection::reconnect() {
+  error_ = {};
+  rows_affected_ = 0;
+  if (is_open() && do_renew()) return true;
+  close();
+  return open();
+}
+
 std::unique_ptr<Db_Cursor> Db_Connection::do_open_cursor(const Sql_Statement&, std::vector<Column_Info>&) {
   fail(Db_Error_Kind::other, 0, "the engine cannot read rows on demand");
   return nullptr;

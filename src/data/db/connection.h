@@ -90,6 +90,11 @@ class Db_Connection : public Db_Cursor_Owner {
   bool open();
   // Disconnects; an open transaction is rolled back. Always succeeds.
   void close();
+  // Disconnects and connects again. True when connected. An engine with no
+  // server session to renew (SQLite) keeps its handle and its prepared
+  // statements: what a reader sees is the same as after close() and open(),
+  // the open cursors closed and an open transaction rolled back.
+  bool reconnect();
   virtual bool is_open() const = 0;
 
   // A transaction never nests: begin() in a transaction fails (other), and so
@@ -140,6 +145,9 @@ class Db_Connection : public Db_Cursor_Owner {
   // each sets error_ through fail() when it fails, and returns false.
   virtual bool do_open() = 0;
   virtual void do_close() = 0;
+  // Renews an open connection in place (see reconnect()); false when the
+  // engine cannot, and reconnect() then closes and opens. By default false.
+  virtual bool do_renew() { return false; }
   virtual bool do_begin() = 0;
   virtual bool do_commit() = 0;
   virtual bool do_rollback() = 0;

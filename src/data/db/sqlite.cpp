@@ -180,6 +180,7 @@ class Sqlite_Connection final : public Db_Connection {
  protected:
   bool do_open() override;
   void do_close() override;
+  bool do_renew() override;
   bool do_begin() override { return exec("BEGIN IMMEDIATE"); }
   bool do_commit() override { return exec("COMMIT"); }
   bool do_rollback() override { return exec("ROLLBACK"); }
@@ -260,6 +261,16 @@ void Sqlite_Connection::do_close() {
   cache_.clear();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+}
+
+// A file has no server session to renew, and opening it again would parse
+// its schema and prepare every kept statement anew on each commit (about
+// half of a document's save). The handle stays; a reader sees what a fresh
+// open gives.
+bool Sqlite_Connection::do_renew() {
+  close_cursors();
+  if (sqlite3_get_autocommit(db_) == 0 && !exec("ROLLBACK")) return false;
+  return true;
 }
 
 bool Sqlite_Connection::exec(const char* sql) {
