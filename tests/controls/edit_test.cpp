@@ -213,6 +213,32 @@ TEST(Base_Edit, TheDefinitionsModeIsAppliedWhenLoaded) {
   }
 }
 
+// Tab passing through a shown-only edit leaves it in the shown colour; an
+// edited one takes the focus colour.
+TEST(Base_Edit, FocusPassingThroughAShownEditKeepsItsColour) {
+  O_Defaults& defaults = Get_Global_Defaults();
+  const T_Color disabled_before = defaults.Disable_Edit_Color();
+  defaults.SetDisable_Edit_Color(0x00C0C0C0);
+  const T_Color focus_before = static_cast<T_Color>(Main_Sys_Params().assign_asint("S_FOCUS_COLOR", 0));
+  Main_Sys_Params().add_param_int("S_FOCUS_COLOR", 0x00FFFFFF);
+  for (const T_Control_Mode mode : {CONTROL_IS_DISPLAYED, CONTROL_IS_EDITED}) {
+    SCOPED_TRACE(Ctrl_Mode2Text(mode));
+    Test_Screen screen;
+    auto* shown = screen.add(new O_Text_EDIT(&screen));
+    auto* next = screen.add(new O_Text_EDIT(&screen));
+    shown->setGeometry(5, 5, 200, 22);
+    next->setGeometry(5, 35, 200, 22);
+    shown->SetCtrl_Mode(mode);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    shown->EDIT()->setFocus();
+    next->EDIT()->setFocus();
+    EXPECT_EQ(shown->GetEdit_Color(), mode == CONTROL_IS_DISPLAYED ? 0x00C0C0C0 : 0x00FFFFFF);
+  }
+  Main_Sys_Params().add_param_int("S_FOCUS_COLOR", focus_before);
+  defaults.SetDisable_Edit_Color(disabled_before);
+}
+
 TEST(Base_Edit, KeysOpenTheSearchOnlyThroughAShownSideButton) {
   Message_Recorder messages;
   Fake_Search_Screens searches;

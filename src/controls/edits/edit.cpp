@@ -150,7 +150,12 @@ void O_CustomEDIT::keyPressEvent(QKeyEvent* event) {
 
 void O_CustomEDIT::Paint_Focus_Color() {
   const T_Color forced = f_owner->f_edit_color_forced;
-  SetColor(forced != kNoColor ? forced : Focus_Color());
+  if (forced != kNoColor) return SetColor(forced);
+  // A shown-only edit keeps the shown colour: in the focus colour it would
+  // look open to typing once Tab had passed through it.
+  if (isReadOnly() && f_owner->UseDefaults() && Mode_Displayed(f_owner->GetCtrl_Mode()))
+    return SetColor(Get_Global_Defaults().Disable_Edit_Color());
+  SetColor(Focus_Color());
 }
 
 void O_CustomEDIT::focusInEvent(QFocusEvent* event) {

@@ -27,7 +27,8 @@
 // to the screen.
 //
 // Focus colour: entering or leaving the inner edit paints it in the
-// S_FOCUS_COLOR system parameter, unless the control forces an edit colour.
+// S_FOCUS_COLOR system parameter, unless the control forces an edit colour;
+// a shown-only edit (with the defaults) keeps the shown colour.
 //
 // Right mouse on the side button or the control opens the properties
 // pop-up ("E_PROP", and "S_EDIT_PROP" for an administrator unless the

@@ -63,14 +63,15 @@ std::string digits_plus_one(std::string text) {
 }
 
 // FROM_DISTR_ID of the sales location of that id in the globals' cache;
-// false when the location is not there.
+// false when the location is not there or has no first id (the centre's
+// screen leaves it optional).
 bool location_first_id(const std::string& location_id, std::string& first_id) {
   const O_Data_Table* cache = DS_Globals().Sales_Locations_Cache.get();
   if (cache == nullptr) return false;
   for (int row = 0; row < cache->Rows_Count(); ++row)
     if (cache->Get_Cell_AsText("SL_LOC_ID", row) == location_id) {
       first_id = cache->Get_Cell_AsText("FROM_DISTR_ID", row);
-      return true;
+      return !Is_Empty_Text(first_id);
     }
   return false;
 }

@@ -216,6 +216,8 @@ TEST_P(Item_Query_Test, NextDistributorIdStaysWithinItsPrefixAndWidth) {
   cache->Add_Empty_Row();
   cache->Set_Cell_AsText("SL_LOC_ID", 0, "05");
   cache->Set_Cell_AsText("FROM_DISTR_ID", 0, "05000500");
+  cache->Add_Empty_Row();
+  cache->Set_Cell_AsText("SL_LOC_ID", 1, "07");  // a centre saved without a first id
   struct Row {
     const char* prefix;
     const char* next;
@@ -223,6 +225,7 @@ TEST_P(Item_Query_Test, NextDistributorIdStaysWithinItsPrefixAndWidth) {
       {"01", "01000100"},  // after the last of the prefix
       {"03", "03000001"},  // no distributor, no location
       {"05", "05000501"},  // the location's first id
+      {"07", "07000001"},  // the location has no first id: as with no location
       {"02", ""},          // 02999999 + 1 would belong to another centre
       {"0_", ""},          // "_" is no wild card: nothing matches, "0_000000" is no number
       {"0%", ""},
