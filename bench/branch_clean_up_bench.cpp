@@ -12,6 +12,10 @@
 // It measures:
 //   ours      `T_DS_Branch_Clean_Up::Run` to the year's end in windows of 60
 //             days, the other centres' invoices removed;
+//   writes    the floor: only the writes ours' run made, without any read
+//             or check: the rows it removed deleted by serial lists (500 a
+//             statement, as ours) and the lines it changed updated by their
+//             serial, on the engine's connection, in one transaction;
 //   per line  the same work line by line through the database layer, in one
 //             transaction: per window the other centres' lines and invoices
 //             read and deleted one by one, then for each of the centre's
@@ -19,10 +23,11 @@
 //             deleted or rewritten by its serial (when its values change,
 //             as ours), the emptied invoices and
 //             the folded returns deleted one by one;
-// both on the same generated data (written again before the second), and
-// compares what they leave (lines, Σ QTY, invoices). It prints each time
-// with its time per line, then the ratios: per line over ours, and ours'
-// time per line at the larger size over the smaller.
+// all on the same generated data (written again before each), and compares
+// what they leave (lines, Σ QTY, invoices). It prints each time with its
+// time per line, then the ratios: per line over ours, ours over the writes,
+// per line over the writes (the most any clean-up could gain on the line by
+// line run), and ours' time per line at the larger size over the smaller.
 //
 // Usage: branch_clean_up_bench [--lines 20000,200000] [--engine sqlite|mariadb|both] [--ours-only 1]
 // With CLEAN_UP_TRACE set, the time of each step of ours goes to the
@@ -32,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -227,6 +233,66 @@ void per_line_window(const std::string& from, const std::string& to) {
   for (const std::string& s : ret_heads) delete_serial("AR_INV_TBL", s);
 }
 
+// ---- The writes alone
+
+// Every table's rows by serial; for the lines, their written values.
+struct Row_Snapshot {
+  std::map<std::string, std::set<std::string>> serials;
+  std::map<std::string, std::string> line_values;
+};
+
+Row_Snapshot snapshot(Db_Connection& c) {
+  Row_Snapshot out;
+  for (const char* t : kTables) {
+    const bool lines = std::strcmp(t, "SA_INVOICES_ITEMS_TBL") == 0;
+    Db_Result r;
+    c.select(Sql_Statement(std::string("SELECT S_SERIAL") + (lines ? ", QTY, ST_QTY, NET_TOTAL" : "") + " FROM " +
+                           physical(t)),
+             r);
+    std::set<std::string>& serials = out.serials[t];
+    for (r.first(); !r.eof(); r.next()) {
+      serials.insert(r.value(0).text);
+      if (lines) out.line_values[r.value(0).text] = r.value(1).text + "|" + r.value(2).text + "|" + r.value(3).text;
+    }
+  }
+  return out;
+}
+
+// The rows `before` has and `after` lacks deleted, and the lines whose values
+// changed written with `after`'s values; the time of it.
+double writes_only(Db_Connection& c, const Row_Snapshot& before, const Row_Snapshot& after) {
+  constexpr std::size_t kBatch = 500;
+  return seconds([&] {
+    if (!c.begin()) std::exit(1);
+    for (const char* t : kTables) {
+      const std::set<std::string>& kept = after.serials.at(t);
+      std::vector<std::string> gone;
+      for (const std::string& s : before.serials.at(t))
+        if (!kept.contains(s)) gone.push_back(s);
+      for (std::size_t at = 0; at < gone.size(); at += kBatch) {
+        const std::size_t n = std::min(kBatch, gone.size() - at);
+        std::string sql = "DELETE FROM " + physical(t) + " WHERE S_SERIAL IN (";
+        for (std::size_t k = 0; k < n; ++k) sql += (k ? ",:S" : ":S") + std::to_string(k);
+        Sql_Statement del(sql + ")");
+        for (std::size_t k = 0; k < n; ++k) del.bind_text("S" + std::to_string(k), gone[at + k]);
+        if (!c.execute(del) || c.rows_affected() != static_cast<long long>(n)) std::exit(1);
+      }
+    }
+    Sql_Statement update("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") +
+                         " SET QTY = :Q, ST_QTY = :S, NET_TOTAL = :N WHERE S_SERIAL = :K");
+    for (const auto& [serial, values] : after.line_values) {
+      if (before.line_values.at(serial) == values) continue;
+      const std::size_t a = values.find('|'), b = values.find('|', a + 1);
+      update.bind_text("Q", values.substr(0, a));
+      update.bind_text("S", values.substr(a + 1, b - a - 1));
+      update.bind_text("N", values.substr(b + 1));
+      update.bind_text("K", serial);
+      if (!c.execute(update) || c.rows_affected() != 1) std::exit(1);
+    }
+    if (!c.commit()) std::exit(1);
+  });
+}
+
 // Windows as the clean-up finds them.
 double per_line(Db_Connection& c) {
   return seconds([&] {
@@ -256,6 +322,7 @@ Size_Result run_size(const std::string& engine, O_DB_Info& db, long lines) {
   };
   write();
   const std::string before = left(c);
+  const Row_Snapshot rows_before = snapshot(c);
   T_Clean_Up_Result result;
   const double ours = seconds([&] {
     T_DS_Branch_Clean_Up run(kSession, {"1", kTo_Date, kDays, true});
@@ -282,14 +349,21 @@ Size_Result run_size(const std::string& engine, O_DB_Info& db, long lines) {
                 after_ours.c_str());
     return {lines, ours};
   }
+  const Row_Snapshot rows_after = snapshot(c);
+  write();
+  const double floor = writes_only(c, rows_before, rows_after);
+  const std::string after_floor = left(c);
   write();
   const double rows = per_line(c);
   const std::string after_rows = left(c);
-  std::printf("%s %ld lines (%d windows; before: %s): ours %.3f s (%.2f us/line), per line %.3f s (%.2f us/line); "
-              "per line / ours %.1f; left (lines / qty / invoices) %s, %s\n",
-              engine.c_str(), lines, result.windows, before.c_str(), ours, ours * 1e6 / lines, rows,
-              rows * 1e6 / lines, rows / ours, after_ours.c_str(),
-              after_ours == after_rows ? "the same" : ("per line left " + after_rows).c_str());
+  std::printf("%s %ld lines (%d windows; before: %s): ours %.3f s (%.2f us/line), writes alone %.3f s, per line %.3f s "
+              "(%.2f us/line); per line / ours %.1f, ours / writes %.2f, per line / writes %.1f; "
+              "left (lines / qty / invoices) %s, %s\n",
+              engine.c_str(), lines, result.windows, before.c_str(), ours, ours * 1e6 / lines, floor, rows,
+              rows * 1e6 / lines, rows / ours, ours / floor, rows / floor, after_ours.c_str(),
+              after_ours == after_rows && after_ours == after_floor
+                  ? "the same"
+                  : ("per line left " + after_rows + ", writes left " + after_floor).c_str());
   std::fflush(stdout);
   return {lines, ours};
 }
