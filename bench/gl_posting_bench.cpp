@@ -20,8 +20,10 @@
 //             prepared statement per table of the bare engine API (sqlite3 /
 //             MariaDB C API) in one transaction;
 // and prints each with its time per document, then the ratios: per-row
-// over posting, posting over bare, and the posting's time per document at
-// the larger size over the smaller.
+// over posting, posting over bare, per-row over bare (a posting writes at
+// least the rows bare writes, so no posting gains more than that on the
+// per-row SQL), and the posting's time per document at the larger size
+// over the smaller.
 //
 // Usage: gl_posting_bench [--shipments 10000,100000] [--engine sqlite|mariadb|both]
 // With GL_POSTING_TRACE set, the posting's statements are counted by text
@@ -480,8 +482,9 @@ int main(int argc, char** argv) {
     if (engine == e || engine == "both") all.emplace_back(e, run_engine(e, sizes));
   for (const auto& [name, results] : all) {
     for (const Size_Result& r : results)
-      std::printf("ratios %s %ld shipments: per-row / posting %.2f (goal >= 20), posting / bare %.2f (goal <= 3)\n",
-                  name.c_str(), r.shipments, r.per_row / r.posting, r.posting / r.bare);
+      std::printf("ratios %s %ld shipments: per-row / posting %.2f (goal >= 20), posting / bare %.2f (goal <= 3), "
+                  "per-row / bare %.2f (the most any posting could gain on the per-row SQL)\n",
+                  name.c_str(), r.shipments, r.per_row / r.posting, r.posting / r.bare, r.per_row / r.bare);
     if (results.size() >= 2) {
       const Size_Result &a = results.front(), &b = results.back();
       std::printf("ratios %s growth %ld to %ld shipments: posting per document x%.2f (goal <= 1.5), per-row x%.2f, "

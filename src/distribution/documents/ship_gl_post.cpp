@@ -16,6 +16,7 @@
 #include "distribution/documents/gl_jvr.h"
 #include "distribution/documents/gl_params.h"
 #include "distribution/documents/ship_params.h"
+#include "distribution/network/batch_insert.h"
 #include "distribution/shipments/bound_lists.h"
 #include "modules/detail_class.h"
 #include "session/message_boxes.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr const char* kPosted_Mark = "X";
 constexpr const char* kPost_Tbl = "DS_SHIPMENT_POST_TBL";
+// Posting records written by one statement: a run writes one per document.
+constexpr int kRecords_Per_Statement = 200;
 
 std::string ar(const char* utf8) { return Utf8_To_Cp1256(utf8); }
 
@@ -113,31 +116,37 @@ int T_DS_Ship_Post_Run::Load_Kind(const T_Ship_Post_Kind& kind) {
   bind.Add_Text_Fld("FROM_DATE", from_);
   bind.Add_Text_Fld("TO_DATE", to_);
   bind.Add_Text_Fld("POSTED", kPosted_Mark);
+  // The documents' sums per header first, then the driver once per document
+  // (his row is unique by RECEIVER) rather than once per shipment row. The
+  // headers lead the join ("cross join" keeps that order on SQLite and is an
+  // inner join on both engines): each header of the range is checked once
+  // and its rows found by their key, where rows first would look the header
+  // up once per row and sort them for the grouping.
   TStringList sql = {
-      "select H.TRANS_TYPE, H.DS_SHIPMENT_TRANS, H.RECEIVER, max(H.TRANS_DATE) TRANS_DATE,",
-      "       sum(S.SHIPMENT_AMOUNT) AMOUNT, sum(D.GUID_WEIGHT) PAYMENT_AMOUNT,",
-      "       max(R.GL_AC_ID) GL_AC_ID, max(R.GL_ID_ID) GL_ID_ID,",
-      "       max(R.ANAME) RECIEVER_ANAME, max(R.LNAME) RECIEVER_LNAME,"};
+      "select G.TRANS_TYPE, G.DS_SHIPMENT_TRANS, G.RECEIVER, G.TRANS_DATE, G.AMOUNT, G.PAYMENT_AMOUNT,",
+      "       R.GL_AC_ID, R.GL_ID_ID, R.ANAME RECIEVER_ANAME, R.LNAME RECIEVER_LNAME,"};
   if (kind.payment) {
     // Each receipt once per document, whatever its rows.
     sql.push_back("       (select sum(A.NET_VAL) from &AR_INV_TBL A");
-    sql.push_back("         where A.FLAG_TYPE = :RECEIPT and A.DOC_ID = H.DS_SHIPMENT_TRANS) AR_AMOUNT");
+    sql.push_back("         where A.FLAG_TYPE = :RECEIPT and A.DOC_ID = G.DS_SHIPMENT_TRANS) AR_AMOUNT");
     bind.Add_Text_Fld("RECEIPT", "PR");
   } else {
     sql.push_back("       null AR_AMOUNT");
   }
   for (const char* line :
-       {"  from &DS_SHIPMENT_TRANS_TBL H",
-        " inner join &DS_SHIPMENT_TRANS_DETAIL_TBL D",
-        "    on D.TRANS_TYPE = H.TRANS_TYPE and D.DS_SHIPMENT_TRANS = H.DS_SHIPMENT_TRANS",
-        " inner join &DS_SHIPMENT_TBL S on S.DS_SHIPMENT = D.DS_SHIPMENT",
-        " inner join &DS_SHIPMENT_RECEIVER_TBL R on R.RECEIVER = H.RECEIVER",
-        " where H.TRANS_TYPE = :KIND and H.TRANS_DATE >= :FROM_DATE and H.TRANS_DATE <= :TO_DATE",
-        "   and (H.IS_TEMPLATE is null or H.IS_TEMPLATE <> :POSTED)",
-        "   and not exists (select P.DS_SHIPMENT_TRANS from &DS_SHIPMENT_POST_TBL P",
-        "                    where P.TRANS_TYPE = H.TRANS_TYPE and P.DS_SHIPMENT_TRANS = H.DS_SHIPMENT_TRANS)",
-        " group by H.TRANS_TYPE, H.DS_SHIPMENT_TRANS, H.RECEIVER",
-        " order by H.TRANS_TYPE, H.DS_SHIPMENT_TRANS, H.RECEIVER"})
+       {"  from (select H.TRANS_TYPE, H.DS_SHIPMENT_TRANS, max(H.RECEIVER) RECEIVER, max(H.TRANS_DATE) TRANS_DATE,",
+        "               sum(S.SHIPMENT_AMOUNT) AMOUNT, sum(D.GUID_WEIGHT) PAYMENT_AMOUNT",
+        "          from &DS_SHIPMENT_TRANS_TBL H",
+        "         cross join &DS_SHIPMENT_TRANS_DETAIL_TBL D",
+        "            on D.TRANS_TYPE = H.TRANS_TYPE and D.DS_SHIPMENT_TRANS = H.DS_SHIPMENT_TRANS",
+        "         inner join &DS_SHIPMENT_TBL S on S.DS_SHIPMENT = D.DS_SHIPMENT",
+        "         where H.TRANS_TYPE = :KIND and H.TRANS_DATE >= :FROM_DATE and H.TRANS_DATE <= :TO_DATE",
+        "           and (H.IS_TEMPLATE is null or H.IS_TEMPLATE <> :POSTED)",
+        "           and not exists (select P.DS_SHIPMENT_TRANS from &DS_SHIPMENT_POST_TBL P",
+        "                            where P.TRANS_TYPE = H.TRANS_TYPE and P.DS_SHIPMENT_TRANS = H.DS_SHIPMENT_TRANS)",
+        "         group by H.TRANS_TYPE, H.DS_SHIPMENT_TRANS) G",
+        " inner join &DS_SHIPMENT_RECEIVER_TBL R on R.RECEIVER = G.RECEIVER",
+        " order by G.TRANS_TYPE, G.DS_SHIPMENT_TRANS"})
     sql.push_back(line);
   f_data_table.Clear();
   if (const int rc = Load_Sql2Data_Table_Flds(session_, sql, &bind, f_data_table); rc != 0) return rc;
@@ -277,6 +286,7 @@ int T_DS_Ship_Post_Run::build_voucher(const T_Ship_Post_Kind& kind) {
 }
 
 int T_DS_Ship_Post_Run::write_records(const T_Ship_Post_Kind& kind) {
+  O_Batch_Insert records(session_, "SA", kPost_Tbl, kRecords_Per_Statement, true);
   for (int row = 0; row < f_data_table.Rows_Count(); ++row) {
     Decimal amount;
     if (const int rc = cell_amount(f_data_table, "GL_AMOUNT", row, decimals_, amount); rc != 0) return rc;
@@ -289,9 +299,10 @@ int T_DS_Ship_Post_Run::write_records(const T_Ship_Post_Kind& kind) {
     rec.Add_Text_Fld("GL_ID_ID", f_data_table.Get_Cell_AsText("JV_GL_ID_ID", row));
     rec.Add_Date_Fld("TRANS_DATE", to_);
     rec.Add_Num_Fld("GL_AMOUNT", Dec2Num(amount));
-    if (const int rc = Add_Table_Rec(session_, "SA", kPost_Tbl, rec); rc != 0) return rc;
-    ++Posted_Documents;
+    if (const int rc = records.Add(rec); rc != 0) return rc;
   }
+  if (const int rc = records.Flush(); rc != 0) return rc;
+  Posted_Documents += static_cast<int>(records.Written());
   return 0;
 }
 
