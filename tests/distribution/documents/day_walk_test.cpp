@@ -413,6 +413,15 @@ TEST_P(Stock_Walk_Test, SeededCounterReturns) {
   const std::string faults = faults_text(oracle().Stock_Faults());
   EXPECT_NE(faults.find("|" + received[0][0] + "|"), std::string::npos) << faults;
   EXPECT_NE(faults.find("less received back"), std::string::npos) << faults;
+  // And a packed line whose ST_QTY a compensation left above its issue.
+  const auto packed = result_rows(select("SELECT DOC_ID FROM " + physical("SA_INVOICES_ITEMS_TBL") +
+                                         " WHERE DOC_TYPE = 'CR' AND ST_QTY > 0"));
+  ASSERT_FALSE(packed.empty());
+  run_setup("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") + " SET ST_QTY = ST_QTY + 1 WHERE DOC_TYPE = 'CR' AND DOC_ID = '" +
+            packed[0][0] + "'");
+  const std::string above = faults_text(oracle().Stock_Faults());
+  EXPECT_NE(above.find("CR|" + packed[0][0] + "|"), std::string::npos) << above;
+  EXPECT_NE(above.find(": ST_QTY "), std::string::npos) << above;
 }
 
 // Goods moved between two branches' stores: seeded issues for the other

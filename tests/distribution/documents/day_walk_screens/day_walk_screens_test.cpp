@@ -76,6 +76,7 @@
 #include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
 #include "distribution/screens/documents/ship_post_forms.h"
+#include "distribution/screens/invoices/credit_inv_form.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "distribution/shipments/ship_trans.h"
 #include "distribution/documents/ledger_oracle.h"
@@ -240,11 +241,12 @@ class Walk {
     if (rc != 0) fail(std::string(table) + " row not stored: " + std::to_string(rc));
     return rc == 0;
   }
-  bool item(const char* id, const char* price, const char* aname) {
+  // `later`: an item the counter may invoice now and hand over later.
+  bool item(const char* id, const char* price, const char* aname, bool later = false) {
     return add("ST_ITEM_TBL", {{"ITEM_ID", id}, {"ITEM_TYPE", "0"}, {"ANAME", aname},
                                {"LNAME", std::string("Item ") + id}, {"ASHORT", aname}, {"LSHORT", id}, {"PRICE", price},
                                {"VOLUM", "1"}, {"WEIGHT", "1"}, {"MAX_DISC", "0"}, {"ITEM_WEIGHT", "1"}, {"UNITS", "1"},
-                               {"ITEM_ACTV", "0"}});
+                               {"ITEM_ACTV", "0"}, {"CAN_DLV", later ? "1" : "0"}});
   }
   bool distributor(const char* id, const char* sponsor, const char* order, const char* code, const char* aname,
                    const char* lname) {
@@ -292,6 +294,7 @@ class Walk {
     bool ok = add("SA_SALES_LOCATIONS_TBL", {{"SL_LOC_ID", "1"}, {"ANAME", "المركز"}, {"LNAME", "Centre"}}) &&
               add("ST_STORES_TBL", {{"STORE_ID", "0001"}, {"ANAME", "المخزن"}, {"LNAME", "Store"}}) &&
               item("X", "10", "صابون") && item("Y", "4.5", "شامبو") && item("Z", "7", "زيت") &&
+              item("W", "3", "شمع", true) &&
               distributor("120000", "", "1", "01", "الراعي", "Sponsor") &&
               distributor("120001", "120000", "1", "0101", "سامي", "Sami") &&
               distributor("120002", "120000", "2", "0102", "منى", "Mona") &&
@@ -309,6 +312,12 @@ class Walk {
                                          {"SL_LOC_ID", "1"}, {"STORE_ID", "0001"}, {"SHIPMENT_STATUS", "2"},
                                          {"PREPARE_STATUS", "0"}, {"VOID", "0"}, {"HELD", "0"},
                                          {"SHIPMENT_AMOUNT", amount}, {"PAID_AMOUNT", "0"}});
+    // A fourth, still being made up, takes the credit invoice entered on
+    // its own screen.
+    ok = ok && add("DS_SHIPMENT_TBL", {{"DS_SHIPMENT", "100000000004"}, {"DOC_DATE", today_}, {"DISTR_ID", "120002"},
+                                       {"SL_LOC_ID", "1"}, {"STORE_ID", "0001"}, {"SHIPMENT_STATUS", "0"},
+                                       {"PREPARE_STATUS", "0"}, {"VOID", "0"}, {"HELD", "0"},
+                                       {"SHIPMENT_AMOUNT", "0"}, {"PAID_AMOUNT", "0"}});
     ok = ok && credit_invoice("100000000011", "120002", "100000000001", {{"Y", "4"}, {"Z", "3"}}) &&
          credit_invoice("100000000012", "120003", "100000000002", {{"Y", "2"}}) &&
          credit_invoice("100000000013", "120003", "100000000002", {{"Z", "5"}}) &&
@@ -326,7 +335,7 @@ class Walk {
     voucher.set_prop_astext("Voucher_Id", "R0000001");
     voucher.set_prop_astext("Voucher_Date", today_);
     voucher.set_prop_astext("Store_Id", "0001");
-    for (const auto& [item_id, qty] : {std::pair{"X", "10"}, std::pair{"Y", "20"}, std::pair{"Z", "15"}}) {
+    for (const auto& [item_id, qty] : {std::pair{"X", "10"}, std::pair{"Y", "20"}, std::pair{"Z", "15"}, std::pair{"W", "2"}}) {
       O_Abs_Detail_Class& rows = voucher.Details();
       const int at = rows.Add_Empty_Row() - 1;
       rows.Get_Col("Item_Id")->Set_AsText(at, item_id);
@@ -516,6 +525,42 @@ class Walk {
     const std::string typed = newest_invoice("CA");
     if (typed == from_order) return fail("F2 saved no second cash invoice" + boxes_shown());
     put("cash.typed", typed);
+
+    // 120003 buys 5 of W, which may be handed over later: the store's 2
+    // go at the counter, 3 stay open on the invoice.
+    form->Do_Clear_Form(form);
+    if (!type_control(*form, "DISTR_ID", "120003")) return false;
+    if (!type_cell(grid, "ITEM_ID", 1, "W") || !type_cell(grid, "ST_QTY", 1, "5")) return false;
+    put("cash.open.lines", grid_lines(grid, "QTY") + " |" + grid_lines(grid, "ST_QTY"));
+    if (!press_button(*form, "Offer_BP_Btn")) return false;
+    grab(*form, "day_walk_cash_open");
+    save_with_f2(*form, "DOC_DATE");
+    const std::string open = newest_invoice("CA");
+    if (open == typed) return fail("F2 saved no cash invoice with an open line" + boxes_shown());
+    put("cash.open", open);
+    form->close();
+    return credit_on_screen(window);
+  }
+
+  // The day's credit invoice of 120002 entered on its own screen, in the
+  // shipment still being made up: 3 of X.
+  bool credit_on_screen(QWidget* window) {
+    if (!from_menu(window, "CRED_INV")) return false;
+    auto* form = wait_screen<TD_E_CR_INV>("D_E_CR_INV");
+    if (form == nullptr) return fail("the credit invoice did not show");
+    if (!activate(*form)) return false;
+    if (!type_control(*form, "DISTR_ID", "120002") || !type_control(*form, "DS_SHIPMENT", "100000000004"))
+      return false;
+    O_Grid& grid = *form->Voucher_Grid();
+    if (!type_cell(grid, "ITEM_ID", 1, "X") || !type_cell(grid, "ST_QTY", 1, "3")) return false;
+    put("credit.lines", grid_lines(grid, "QTY") + " |" + grid_lines(grid, "ST_QTY"));
+    if (!press_button(*form, "Offer_BP_Btn")) return false;
+    grab(*form, "day_walk_credit");
+    save_with_f2(*form, "DOC_DATE");
+    const std::string id = reader_->value("SELECT MAX(DOC_ID) FROM " + t("AR_INV_TBL") +
+                                          " WHERE FLAG_TYPE = 'CR' AND DS_SHIPMENT = '100000000004'");
+    if (id == "<none>" || id.empty()) return fail("F2 saved no credit invoice" + boxes_shown());
+    put("credit.screen", id);
     form->close();
     return true;
   }
