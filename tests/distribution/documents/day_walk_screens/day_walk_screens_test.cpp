@@ -2,17 +2,21 @@
 // process, offscreen: the distribution program on a fresh data folder (its
 // own file, or a database of its own on the MariaDB test server named by
 // the folder's connection file), logged in from its command line. A
-// fixture puts three items in store 0001 through a receipt voucher, the
-// distributors, an open shift, the small chart of accounts, voucher type
-// "01", the shipment link parameters, two drivers, the day's credit
-// invoices (the rows through the data layer's bound inserts) and their
-// three shipments ready for delivery. Then, chosen from the menu bar with
-// the keys:
+// fixture puts three items in store 0001 through a receipt voucher (and a
+// fourth, W, that may be handed over later, in none), the distributors, an
+// open shift, the small chart of accounts, voucher type "01", the shipment
+// link parameters, two drivers, the day's credit invoices (the rows
+// through the data layer's bound inserts) and their three shipments ready
+// for delivery (a fourth still being made up). Then, chosen from the menu
+// bar with the keys:
 //  1. "Sales Orders": 2 of X for D (120001), F2 — X available to another
 //     distributor drops by 2;
 //  2. "Cash Invoice": D's invoice made from the order by its number, F2;
 //     another distributor's cash invoice of 3 of Y — the order is closed,
 //     its reservation gone, the store falls by what the counter handed over;
+//     a third with 1 of Y handed over and 4 of W (none in store, which may
+//     be handed over later) left open; "Credit Invoice": 3 of X in the
+//     shipment still being made up, its own stock voucher taking them;
 //  3. "Sales Stock issue": two credit invoices issued whole, one F2 each;
 //     "Multi Issue Doc": a third distributor's two credit invoices filled
 //     and issued in one document;
@@ -20,11 +24,12 @@
 //     collected (`write_shipment_step`, no screen of these moves here);
 //  5. "Post Shipmemnts Dlv to GL": today for From and To, Process: -2002;
 //     Process again: nothing more written.
-// The order, issue and posting screens are grabbed at their steps. The
-// child writes the figures it read with the test's own SQL at each step;
-// the test then reads the end state with its own SQL and the ledger
-// oracle's invariants. In English and in Arabic on SQLite, in Arabic on
-// the MariaDB test server (a fresh server database is the slow part).
+// The order, invoice, issue and posting screens are grabbed at their
+// steps. The child writes the figures it read with the test's own SQL at
+// each step; the test then reads the end state with its own SQL and the
+// ledger oracle's invariants. In English and in Arabic on SQLite, in
+// Arabic on the MariaDB test server (a fresh server database is the slow
+// part).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -335,7 +340,7 @@ class Walk {
     voucher.set_prop_astext("Voucher_Id", "R0000001");
     voucher.set_prop_astext("Voucher_Date", today_);
     voucher.set_prop_astext("Store_Id", "0001");
-    for (const auto& [item_id, qty] : {std::pair{"X", "10"}, std::pair{"Y", "20"}, std::pair{"Z", "15"}, std::pair{"W", "2"}}) {
+    for (const auto& [item_id, qty] : {std::pair{"X", "10"}, std::pair{"Y", "20"}, std::pair{"Z", "15"}}) {
       O_Abs_Detail_Class& rows = voucher.Details();
       const int at = rows.Add_Empty_Row() - 1;
       rows.Get_Col("Item_Id")->Set_AsText(at, item_id);
@@ -526,11 +531,14 @@ class Walk {
     if (typed == from_order) return fail("F2 saved no second cash invoice" + boxes_shown());
     put("cash.typed", typed);
 
-    // 120003 buys 5 of W, which may be handed over later: the store's 2
-    // go at the counter, 3 stay open on the invoice.
+    // 120003 takes 1 of Y at the counter and buys 4 of W, which the store
+    // has none of yet: W is invoiced now and stays open, to be handed
+    // over later.
     form->Do_Clear_Form(form);
     if (!type_control(*form, "DISTR_ID", "120003")) return false;
-    if (!type_cell(grid, "ITEM_ID", 1, "W") || !type_cell(grid, "ST_QTY", 1, "5")) return false;
+    if (!type_cell(grid, "ITEM_ID", 1, "Y") || !type_cell(grid, "ST_QTY", 1, "1") ||
+        !type_cell(grid, "ITEM_ID", 2, "W") || !type_cell(grid, "ST_QTY", 2, "4"))
+      return false;
     put("cash.open.lines", grid_lines(grid, "QTY") + " |" + grid_lines(grid, "ST_QTY"));
     if (!press_button(*form, "Offer_BP_Btn")) return false;
     grab(*form, "day_walk_cash_open");
@@ -549,8 +557,12 @@ class Walk {
     auto* form = wait_screen<TD_E_CR_INV>("D_E_CR_INV");
     if (form == nullptr) return fail("the credit invoice did not show");
     if (!activate(*form)) return false;
-    if (!type_control(*form, "DISTR_ID", "120002") || !type_control(*form, "DS_SHIPMENT", "100000000004"))
-      return false;
+    if (!type_control(*form, "DISTR_ID", "120002")) return false;
+    // The shipment the invoice goes in (the shipment screen's "Invoice
+    // Form" hands it over when the invoice is opened from there).
+    auto* shipment = dynamic_cast<O_Control*>(form->Get_Control("DS_SHIPMENT"));
+    if (shipment == nullptr) return fail("no shipment on the credit invoice");
+    shipment->SetAsText("100000000004");
     O_Grid& grid = *form->Voucher_Grid();
     if (!type_cell(grid, "ITEM_ID", 1, "X") || !type_cell(grid, "ST_QTY", 1, "3")) return false;
     put("credit.lines", grid_lines(grid, "QTY") + " |" + grid_lines(grid, "ST_QTY"));
@@ -805,13 +817,26 @@ TEST_P(Day_Walk_Screens, FromTheOrderToTheLedger) {
   EXPECT_EQ(rows("SELECT DISTR_ID FROM " + t("AR_INV_TBL") + " WHERE FLAG_TYPE = 'CA' AND DOC_ID = :D", {{"D", cash}}),
             std::vector<std::string>{"120001"});
   EXPECT_EQ(faults_text(o.Reservation_Faults()), "");
+  // The cash invoice with W left open: invoiced 4, none handed over,
+  // nothing delivered; Y handed over at the counter. The credit invoice of
+  // its own screen: its 3 of X left with it (its own stock voucher).
+  EXPECT_EQ(out_["cash.open.lines"], " Y/1 W/4 | Y/1 W/0") << "QTY | ST_QTY as the grid showed them";
+  EXPECT_EQ(out_["credit.lines"], " X/3 | X/3");
+  std::vector<std::string> kept;
+  for (const auto& row : reader_->rows("SELECT DOC_TYPE, ITEM_ID, QTY, ST_QTY, DLV_QTY FROM " +
+                                           t("SA_INVOICES_ITEMS_TBL") +
+                                           " WHERE DOC_ID IN (:A, :B) ORDER BY DOC_TYPE, ITEM_ID",
+                                       {{"A", out_["cash.open"]}, {"B", out_["credit.screen"]}}))
+    kept.push_back(row.size() < 5 ? "?" : row[0] + "|" + row[1] + "|" + number(row[2]) + "|" + number(row[3]) + "|" +
+                                              number(row[4]));
+  EXPECT_EQ(kept, (std::vector<std::string>{"CA|W|4|0|0", "CA|Y|1|1|1", "CR|X|3|3|3"}));
 
   // 3. What the issue screens filled and issued.
   EXPECT_EQ(out_["issue.rows.100000000011"], " Y/4 Z/3");
   EXPECT_EQ(out_["issue.rows.100000000014"], " Z/1");
   EXPECT_EQ(out_["multi.rows"], " 100000000012/Y/2 100000000013/Z/5");
   // DLV_QTY of every line is what the vouchers issued (the oracle's own
-  // join) and here everything sold.
+  // join) and here everything sold but the open W.
   EXPECT_EQ(faults_text(o.Stock_Faults()), "");
   for (const std::string& line : rows("SELECT DOC_TYPE, DOC_ID, ITEM_ID, QTY, DLV_QTY FROM " +
                                       t("SA_INVOICES_ITEMS_TBL") + " ORDER BY DOC_TYPE, DOC_ID, ITEM_ID")) {
@@ -823,11 +848,12 @@ TEST_P(Day_Walk_Screens, FromTheOrderToTheLedger) {
       c.push_back(line.substr(at));
       return c;
     }();
-    EXPECT_EQ(number(cols[4]), number(cols[3])) << line;
+    EXPECT_EQ(number(cols[4]), cols[2] == "W" ? "0" : number(cols[3])) << line;
   }
   // The store: the opening quantities less everything issued, at the
-  // counter (X 2, Y 3) and from the issue screens (Y 4 + 2, Z 3 + 1 + 5).
-  EXPECT_EQ(o.On_Hand(), (std::map<std::string, std::string>{{"0001|X", "8"}, {"0001|Y", "11"}, {"0001|Z", "6"}}));
+  // counter (X 2, Y 3 + 1), with the credit invoice (X 3) and from the
+  // issue screens (Y 4 + 2, Z 3 + 1 + 5).
+  EXPECT_EQ(o.On_Hand(), (std::map<std::string, std::string>{{"0001|X", "5"}, {"0001|Y", "10"}, {"0001|Z", "6"}}));
 
   // 4 and 5. The posting: one voucher of each kind, balanced, each driver
   // line traced to its document, every document marked once; the second
