@@ -229,6 +229,9 @@ std::vector<std::string> Ledger_Oracle::Stock_Faults() const {
     // compensation takes it back off both.
     if (left[key] > out)
       faults.push_back(key + ": ST_QTY " + Dec2Text(left[key]) + " above issued " + Dec2Text(out));
+    // Goods cannot come back more often than they left.
+    if (net.Sign() < 0)
+      faults.push_back(key + ": issued " + Dec2Text(out) + " less received back " + Dec2Text(in) + " below 0");
     if (net > sold_net)
       faults.push_back(key + ": issued " + Dec2Text(out) + " less received back " + Dec2Text(in) + " above sold " +
                        Dec2Text(sums.first) + " less returned " + Dec2Text(of(returned, key)));
