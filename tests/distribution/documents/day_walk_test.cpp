@@ -38,6 +38,8 @@
 #include "kit/temp_dir.h"
 #include "data/statements.h"
 #include "distribution/core/ds_system.h"
+#include "distribution/documents/compensation.h"
+#include "distribution/documents/damage_vou.h"
 #include "distribution/documents/sales_order.h"
 #include "distribution/invoices/inv_save.h"
 #include "distribution/documents/branch_stock.h"
@@ -354,12 +356,18 @@ TEST_P(Stock_Walk_Test, SeededIssuesB) { seeded_issues(31337, {6, 3, 30, 3, 60})
 
 // The counter's cash and credit invoices with gift and bag lines, issued
 // one invoice at a time, returned with or without their goods coming back
-// by a returned-sales receipt, some issues and returns refused for asking
-// more than the line allows: after every document DLV_QTY of every
+// by a returned-sales receipt, packed credit invoices compensated (part
+// short, part damaged), some issues, returns and compensations refused for
+// asking more than the line allows: after every document DLV_QTY of every
 // invoice line is what was issued less what came back, never above what
-// was sold less returned, and the store holds what the generator's own
-// account says.
+// was sold less returned, ST_QTY never above what was issued, and the
+// store holds what the generator's own account says.
 TEST_P(Stock_Walk_Test, SeededCounterReturns) {
+  // Compensations book damage out on the stock module's damage voucher.
+  Register_Compensation_Schema();
+  Register_Stock_Classes();
+  Register_Damage_Classes();
+  testing_distr::Register_Stock_Module();
   for (auto [seed, size] : {std::pair<std::uint32_t, testing_ledger::Counter_Size>{179, {6, 4, 140}},
                             std::pair<std::uint32_t, testing_ledger::Counter_Size>{4242, {3, 2, 60}}}) {
     if (const char* replay = std::getenv("VDO_LEDGER_SEED")) seed = static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10));
@@ -382,11 +390,12 @@ TEST_P(Stock_Walk_Test, SeededCounterReturns) {
               0)
         << what;
     std::cout << "seed " << seed << ": " << counter.invoices << " invoices, " << counter.issues << " issues, "
-              << counter.returns << " returns, " << counter.receipts << " receipts, " << counter.refused
-              << " refused\n";
+              << counter.returns << " returns, " << counter.receipts << " receipts, " << counter.compensations
+              << " compensations (" << counter.damaged << " with damage), " << counter.refused << " refused\n";
     EXPECT_GE(counter.issues, 10);
     EXPECT_GE(counter.receipts, 3);
     EXPECT_GE(counter.refused, 1);
+    EXPECT_GE(counter.damaged, 1);
     std::map<std::string, std::string> expected;
     for (const auto& [item, qty] : counter.on_hand) expected["S1|" + item] = qty;
     EXPECT_EQ(o.On_Hand(), expected) << "the opening quantities less what was issued plus what came back";
@@ -404,6 +413,15 @@ TEST_P(Stock_Walk_Test, SeededCounterReturns) {
   const std::string faults = faults_text(oracle().Stock_Faults());
   EXPECT_NE(faults.find("|" + received[0][0] + "|"), std::string::npos) << faults;
   EXPECT_NE(faults.find("less received back"), std::string::npos) << faults;
+  // And a packed line whose ST_QTY a compensation left above its issue.
+  const auto packed = result_rows(select("SELECT DOC_ID FROM " + physical("SA_INVOICES_ITEMS_TBL") +
+                                         " WHERE DOC_TYPE = 'CR' AND ST_QTY > 0"));
+  ASSERT_FALSE(packed.empty());
+  run_setup("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") + " SET ST_QTY = ST_QTY + 1 WHERE DOC_TYPE = 'CR' AND DOC_ID = '" +
+            packed[0][0] + "'");
+  const std::string above = faults_text(oracle().Stock_Faults());
+  EXPECT_NE(above.find("CR|" + packed[0][0] + "|"), std::string::npos) << above;
+  EXPECT_NE(above.find(": ST_QTY "), std::string::npos) << above;
 }
 
 // Goods moved between two branches' stores: seeded issues for the other

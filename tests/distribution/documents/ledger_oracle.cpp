@@ -203,11 +203,14 @@ std::vector<std::string> Ledger_Oracle::Stock_Faults() const {
     add(returned[source_type(row[0]) + "|" + row[1] + "|" + row[2] + "|" + gift(row[3])], Oracle_Dec(row[4]), faults,
         row[1]);
   std::map<std::string, std::pair<Decimal, Decimal>> lines;  // sold, DLV_QTY
-  for (const auto& row : rows_("SELECT DOC_TYPE, DOC_ID, ITEM_ID, GIFT_TYPE, QTY, DLV_QTY FROM " +
+  std::map<std::string, Decimal> left;                        // ST_QTY
+  for (const auto& row : rows_("SELECT DOC_TYPE, DOC_ID, ITEM_ID, GIFT_TYPE, QTY, DLV_QTY, ST_QTY FROM " +
                                t("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_TYPE IN ('CA', 'CR')")) {
-    auto& [sold, dlv] = lines[row[0] + "|" + row[1] + "|" + row[2] + "|" + gift(row[3])];
+    const std::string key = row[0] + "|" + row[1] + "|" + row[2] + "|" + gift(row[3]);
+    auto& [sold, dlv] = lines[key];
     add(sold, Oracle_Dec(row[4]), faults, row[1]);
     add(dlv, Oracle_Dec(row[5]), faults, row[1]);
+    add(left[key], Oracle_Dec(row[6]), faults, row[1]);
   }
   const auto of = [](std::map<std::string, Decimal>& sums, const std::string& key) {
     return sums.count(key) != 0 ? sums[key] : Decimal();
@@ -222,6 +225,13 @@ std::vector<std::string> Ledger_Oracle::Stock_Faults() const {
     if (sums.second != net)
       faults.push_back(key + ": DLV_QTY " + Dec2Text(sums.second) + ", issued " + Dec2Text(out) + " less received back " +
                        Dec2Text(in));
+    // What left with the invoice came off its issue vouchers, and a
+    // compensation takes it back off both.
+    if (left[key] > out)
+      faults.push_back(key + ": ST_QTY " + Dec2Text(left[key]) + " above issued " + Dec2Text(out));
+    // Goods cannot come back more often than they left.
+    if (net.Sign() < 0)
+      faults.push_back(key + ": issued " + Dec2Text(out) + " less received back " + Dec2Text(in) + " below 0");
     if (net > sold_net)
       faults.push_back(key + ": issued " + Dec2Text(out) + " less received back " + Dec2Text(in) + " above sold " +
                        Dec2Text(sums.first) + " less returned " + Dec2Text(of(returned, key)));

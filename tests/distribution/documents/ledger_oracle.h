@@ -16,7 +16,9 @@
 //    collections); every document line is traced to a posting record;
 //  - stock: no store below 0; DLV_QTY of every invoice line is what the
 //    issue vouchers issued for it less what came back by the receipts of
-//    its returns, never above what was sold less returned.
+//    its returns, never below 0 and never above what was sold less
+//    returned; ST_QTY (what left with the invoice) never above what was
+//    issued.
 #pragma once
 
 #include <functional>
@@ -66,8 +68,10 @@ class Ledger_Oracle {
   // A store below 0; a cash or credit invoice line (by invoice, item and
   // gift type) whose DLV_QTY is not what the sales issue vouchers issued
   // for it less what the receipts of its live returns brought back, or
-  // whose issued less received back is above what was sold less what its
-  // live returns returned; an issue, receipt or return of no such line.
+  // whose issued less received back is below 0 or above what was sold
+  // less what its live returns returned, or whose ST_QTY is above what was
+  // issued; an
+  // issue, receipt or return of no such line.
   std::vector<std::string> Stock_Faults() const;
 
   // Reservations: per "store|item" Σ QTY of the reservation lines equals

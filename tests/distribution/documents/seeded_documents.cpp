@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/data_table.h"
 #include "core/decimal.h"
 #include "core/field_list.h"
 #include "core/number.h"
@@ -12,10 +13,12 @@
 #include "data/statements.h"
 #include "data/transactions.h"
 #include "distribution/documents/branch_stock.h"
+#include "distribution/documents/compensation.h"
 #include "distribution/documents/multi_issue.h"
 #include "distribution/documents/ret_receipt.h"
 #include "distribution/documents/sales_issue.h"
 #include "distribution/documents/sales_order.h"
+#include "distribution/core/inv_item_qtys.h"
 #include "distribution/invoices/inv_returns.h"
 #include "distribution/invoices/inv_save.h"
 #include "distribution/shipments/ship_trans.h"
@@ -306,18 +309,20 @@ int in_transaction(const std::string& session_id, const std::function<int()>& st
 namespace {
 
 // One line of a counter invoice as the generator counts it: sold, what
-// returns took back (all, and of that what came back to stock), issued.
+// returns took back (all, and of that what came back to stock), issued,
+// and ST_QTY (what left with the invoice, less what compensations took
+// back).
 struct Counter_Line {
   std::string item;
   int gift = 0;
-  long long sold = 0, ret = 0, ret_st = 0, issued = 0;
+  long long sold = 0, ret = 0, ret_st = 0, issued = 0, st = 0;
   long long open() const { return (sold - ret) - (issued - ret_st); }
   long long net_issued() const { return issued - ret_st; }
 };
 
 struct Counter_Invoice {
   std::string type, id, distr, date;
-  bool bagged = false;
+  bool bagged = false, shipped = false;
   std::vector<Counter_Line> lines;
 };
 
@@ -399,9 +404,80 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
         if (l.item == r.item_id && l.gift == r.gift_type) l.issued += whole(r.qty);
     }
   };
+  // A compensation of a packed credit invoice's item as its screen saves
+  // it: part short, part damaged (booked out on the damage voucher). One
+  // in five asks one unit more than the line's ST_QTY, which the screen
+  // refuses with 1029 before anything is written.
+  int compensations = 0;
+  const auto compensate = [&] {
+    std::vector<std::size_t> packed;
+    for (std::size_t i = 0; i < invoices.size(); ++i)
+      if (invoices[i].shipped) packed.push_back(i);
+    if (packed.empty()) return 0;
+    Counter_Invoice& inv = invoices[packed[pick(rng, static_cast<int>(packed.size()))]];
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < inv.lines.size(); ++i) {
+      const Counter_Line& l = inv.lines[i];
+      // An item on one line only: the routine spreads an item over its
+      // lines in an order the generator does not keep.
+      const auto same = std::count_if(inv.lines.begin(), inv.lines.end(),
+                                      [&](const Counter_Line& o) { return o.item == l.item; });
+      if (same == 1 && std::min(l.st, l.net_issued()) > 0) candidates.push_back(i);
+    }
+    if (candidates.empty()) return 0;
+    Counter_Line& l = inv.lines[candidates[pick(rng, static_cast<int>(candidates.size()))]];
+    const std::string number = "CMP" + std::to_string(++compensations);
+    if (pick(rng, 5) == 0) {
+      // The screen's check of the quantity against the line's ST_QTY.
+      T_Sa_Sales_Inv_Qty_Rec stored;
+      if (const int rc = Get_Item_Inv_Qtys(session_id, inv.type, inv.id, l.item, 100, stored); rc != 0) {
+        what = "quantities of " + inv.id + "/" + l.item;
+        return rc;
+      }
+      if (stored.St_Qty != units(l.st)) {
+        what = inv.id + "/" + l.item + " ST_QTY " + Dec2Text(stored.St_Qty) + ", expected " + std::to_string(l.st);
+        return -1;
+      }
+      if (units(l.st + 1) <= stored.St_Qty) {
+        what = "compensation " + number + " above ST_QTY of " + inv.id + " not refused";
+        return -1;
+      }
+      ++out.refused;
+      done();
+      return 0;
+    }
+    const long long q = 1 + pick(rng, static_cast<int>(std::min(l.st, l.net_issued())));
+    const long long damaged = pick(rng, static_cast<int>(q) + 1), short_qty = q - damaged;
+    O_Data_Table rows;
+    Init_Compensation_Rows(rows);
+    if (short_qty > 0)
+      Add_Compensation_Row(rows, kCompensate_Invoice_Doc, inv.id, "", l.item, units(short_qty), kCompensate_Shortage,
+                           number);
+    if (damaged > 0)
+      Add_Compensation_Row(rows, kCompensate_Invoice_Doc, inv.id, "", l.item, units(damaged), kCompensate_Damage,
+                           number);
+    std::string damage_vou;
+    if (const int rc = in_transaction(
+            session_id, [&] { return Compensate_Shipment_Items(session_id, "S1", rows, foSave, damage_vou); });
+        rc != 0) {
+      what = "compensation " + number + " of " + inv.id + "/" + l.item;
+      return rc;
+    }
+    if ((damaged > 0) == damage_vou.empty()) {
+      what = "compensation " + number + ": damage voucher '" + damage_vou + "' for " + std::to_string(damaged);
+      return -1;
+    }
+    l.issued -= q;
+    l.st -= q;
+    on_hand[l.item] += q - damaged;
+    ++out.compensations;
+    if (damaged > 0) ++out.damaged;
+    done();
+    return 0;
+  };
   for (int k = 0; k < size.documents; ++k) {
     const std::string date = day(1 + k * 27 / std::max(size.documents, 1));
-    const int kind = invoices.empty() ? 0 : pick(rng, 10);
+    const int kind = invoices.empty() ? 0 : pick(rng, 12);
     if (kind < 3) {
       // A new invoice.
       Counter_Invoice inv;
@@ -421,6 +497,11 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
         Add_Bag_Line(full, bag, bag_bp, inv.type, "0");
         if (full.back().item_id == bag) inv.lines.push_back({bag, kBag_Gift_Type, whole(full.back().qty)});
       }
+      // A credit invoice packed in full when saved: its lines' ST_QTY is
+      // what left with it, which a compensation can take back.
+      inv.shipped = inv.type == "CR" && pick(rng, 2) == 0;
+      if (inv.shipped)
+        for (Counter_Line& l : inv.lines) l.st = l.sold;
       // The invoice's rows in one transaction, as its screen saves them.
       if (const int rc = in_transaction(session_id,
                                         [&] {
@@ -439,7 +520,7 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
                                             line.Add_Text_Fld("DOC_ID", inv.id);
                                             line.Add_Text_Fld("ITEM_ID", l.item);
                                             line.Add_Num_Fld("QTY", static_cast<long double>(l.sold));
-                                            line.Add_Num_Fld("ST_QTY", 0);
+                                            line.Add_Num_Fld("ST_QTY", static_cast<long double>(l.st));
                                             line.Add_Num_Fld("PACK_UNITS", 1);
                                             line.Add_Text_Fld("GIFT_TYPE", std::to_string(l.gift));
                                             if (r == 0)
@@ -452,8 +533,8 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
         return rc;
       ++out.invoices;
       invoices.push_back(inv);
-      if (inv.bagged) {
-        // Handed over at the counter in full, with its bags.
+      if (inv.bagged || inv.shipped) {
+        // Handed over at the counter in full, with its bags, or packed.
         std::string short_item;
         if (const int rc = save_issue(invoices.back(), date, full, short_item); rc != 0) {
           what = "counter issue of " + inv.id + (short_item.empty() ? "" : " short of " + short_item);
@@ -463,6 +544,10 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
         ++out.issues;
       }
       done();
+      continue;
+    }
+    if (kind >= 10) {
+      if (const int rc = compensate(); rc != 0) return rc;
       continue;
     }
     Counter_Invoice& inv = invoices[pick(rng, static_cast<int>(invoices.size()))];

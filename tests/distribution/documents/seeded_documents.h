@@ -131,9 +131,14 @@ int Seed_Branch_Transfers(const std::string& session_id, std::uint32_t seed, con
 //    their returned-sales receipt ("SL_RC_SLI_I") following at once as the
 //    receipt screen saves it, or of goods never handed over (ST_QTY 0, no
 //    receipt);
-//  - now and then an issue or a return of one unit more than the
-//    invoice line allows, which must be refused (1001, 1219) and leave
-//    nothing.
+//  - compensations of a credit invoice packed in full when saved (its
+//    lines' ST_QTY what left with it), saved as the compensation screen
+//    saves them (`Compensate_Shipment_Items`): the item's issued quantity
+//    and ST_QTY lowered, part short (back in the store) and part damaged
+//    (booked out again on the damage voucher);
+//  - now and then an issue, a return or a compensation of one unit more
+//    than the invoice line allows, which must be refused (1001, 1219,
+//    1029) and leave nothing.
 // The generator keeps its own account of every invoice line and of the
 // store; the open quantities the routines read must match it. Any other
 // answer is a failure named in `what`. `after_each` runs after every
@@ -147,6 +152,7 @@ struct Counter_Size {
 struct Seeded_Counter {
   std::map<std::string, std::string> on_hand;  // item -> quantity in S1
   int invoices = 0, issues = 0, returns = 0, receipts = 0, refused = 0;
+  int compensations = 0, damaged = 0;  // damaged: compensations with a damage voucher
 };
 
 int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, const Counter_Size& size,

@@ -2,17 +2,21 @@
 // process, offscreen: the distribution program on a fresh data folder (its
 // own file, or a database of its own on the MariaDB test server named by
 // the folder's connection file), logged in from its command line. A
-// fixture puts three items in store 0001 through a receipt voucher, the
-// distributors, an open shift, the small chart of accounts, voucher type
-// "01", the shipment link parameters, two drivers, the day's credit
-// invoices (the rows through the data layer's bound inserts) and their
-// three shipments ready for delivery. Then, chosen from the menu bar with
-// the keys:
+// fixture puts three items in store 0001 through a receipt voucher (and a
+// fourth, W, that may be handed over later, in none), the distributors, an
+// open shift, the small chart of accounts, voucher type "01", the shipment
+// link parameters, two drivers, the day's credit invoices (the rows
+// through the data layer's bound inserts) and their three shipments ready
+// for delivery (a fourth still being made up). Then, chosen from the menu
+// bar with the keys:
 //  1. "Sales Orders": 2 of X for D (120001), F2 — X available to another
 //     distributor drops by 2;
 //  2. "Cash Invoice": D's invoice made from the order by its number, F2;
 //     another distributor's cash invoice of 3 of Y — the order is closed,
 //     its reservation gone, the store falls by what the counter handed over;
+//     a third with 1 of Y handed over and 4 of W (none in store, which may
+//     be handed over later) left open; "Credit Invoice": 3 of X in the
+//     shipment still being made up, its own stock voucher taking them;
 //  3. "Sales Stock issue": two credit invoices issued whole, one F2 each;
 //     "Multi Issue Doc": a third distributor's two credit invoices filled
 //     and issued in one document;
@@ -20,11 +24,12 @@
 //     collected (`write_shipment_step`, no screen of these moves here);
 //  5. "Post Shipmemnts Dlv to GL": today for From and To, Process: -2002;
 //     Process again: nothing more written.
-// The order, issue and posting screens are grabbed at their steps. The
-// child writes the figures it read with the test's own SQL at each step;
-// the test then reads the end state with its own SQL and the ledger
-// oracle's invariants. In English and in Arabic on SQLite, in Arabic on
-// the MariaDB test server (a fresh server database is the slow part).
+// The order, invoice, issue and posting screens are grabbed at their
+// steps. The child writes the figures it read with the test's own SQL at
+// each step; the test then reads the end state with its own SQL and the
+// ledger oracle's invariants. In English and in Arabic on SQLite, in
+// Arabic on the MariaDB test server (a fresh server database is the slow
+// part).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +81,7 @@
 #include "distribution/screens/documents/sales_issue_form.h"
 #include "distribution/screens/documents/sales_order_form.h"
 #include "distribution/screens/documents/ship_post_forms.h"
+#include "distribution/screens/invoices/credit_inv_form.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "distribution/shipments/ship_trans.h"
 #include "distribution/documents/ledger_oracle.h"
@@ -240,11 +246,12 @@ class Walk {
     if (rc != 0) fail(std::string(table) + " row not stored: " + std::to_string(rc));
     return rc == 0;
   }
-  bool item(const char* id, const char* price, const char* aname) {
+  // `later`: an item the counter may invoice now and hand over later.
+  bool item(const char* id, const char* price, const char* aname, bool later = false) {
     return add("ST_ITEM_TBL", {{"ITEM_ID", id}, {"ITEM_TYPE", "0"}, {"ANAME", aname},
                                {"LNAME", std::string("Item ") + id}, {"ASHORT", aname}, {"LSHORT", id}, {"PRICE", price},
                                {"VOLUM", "1"}, {"WEIGHT", "1"}, {"MAX_DISC", "0"}, {"ITEM_WEIGHT", "1"}, {"UNITS", "1"},
-                               {"ITEM_ACTV", "0"}});
+                               {"ITEM_ACTV", "0"}, {"CAN_DLV", later ? "1" : "0"}});
   }
   bool distributor(const char* id, const char* sponsor, const char* order, const char* code, const char* aname,
                    const char* lname) {
@@ -292,6 +299,7 @@ class Walk {
     bool ok = add("SA_SALES_LOCATIONS_TBL", {{"SL_LOC_ID", "1"}, {"ANAME", "المركز"}, {"LNAME", "Centre"}}) &&
               add("ST_STORES_TBL", {{"STORE_ID", "0001"}, {"ANAME", "المخزن"}, {"LNAME", "Store"}}) &&
               item("X", "10", "صابون") && item("Y", "4.5", "شامبو") && item("Z", "7", "زيت") &&
+              item("W", "3", "شمع", true) &&
               distributor("120000", "", "1", "01", "الراعي", "Sponsor") &&
               distributor("120001", "120000", "1", "0101", "سامي", "Sami") &&
               distributor("120002", "120000", "2", "0102", "منى", "Mona") &&
@@ -309,6 +317,12 @@ class Walk {
                                          {"SL_LOC_ID", "1"}, {"STORE_ID", "0001"}, {"SHIPMENT_STATUS", "2"},
                                          {"PREPARE_STATUS", "0"}, {"VOID", "0"}, {"HELD", "0"},
                                          {"SHIPMENT_AMOUNT", amount}, {"PAID_AMOUNT", "0"}});
+    // A fourth, still being made up, takes the credit invoice entered on
+    // its own screen.
+    ok = ok && add("DS_SHIPMENT_TBL", {{"DS_SHIPMENT", "100000000004"}, {"DOC_DATE", today_}, {"DISTR_ID", "120002"},
+                                       {"SL_LOC_ID", "1"}, {"STORE_ID", "0001"}, {"SHIPMENT_STATUS", "0"},
+                                       {"PREPARE_STATUS", "0"}, {"VOID", "0"}, {"HELD", "0"},
+                                       {"SHIPMENT_AMOUNT", "0"}, {"PAID_AMOUNT", "0"}});
     ok = ok && credit_invoice("100000000011", "120002", "100000000001", {{"Y", "4"}, {"Z", "3"}}) &&
          credit_invoice("100000000012", "120003", "100000000002", {{"Y", "2"}}) &&
          credit_invoice("100000000013", "120003", "100000000002", {{"Z", "5"}}) &&
@@ -516,6 +530,49 @@ class Walk {
     const std::string typed = newest_invoice("CA");
     if (typed == from_order) return fail("F2 saved no second cash invoice" + boxes_shown());
     put("cash.typed", typed);
+
+    // 120003 takes 1 of Y at the counter and buys 4 of W, which the store
+    // has none of yet: W is invoiced now and stays open, to be handed
+    // over later.
+    form->Do_Clear_Form(form);
+    if (!type_control(*form, "DISTR_ID", "120003")) return false;
+    if (!type_cell(grid, "ITEM_ID", 1, "Y") || !type_cell(grid, "ST_QTY", 1, "1") ||
+        !type_cell(grid, "ITEM_ID", 2, "W") || !type_cell(grid, "ST_QTY", 2, "4"))
+      return false;
+    put("cash.open.lines", grid_lines(grid, "QTY") + " |" + grid_lines(grid, "ST_QTY"));
+    if (!press_button(*form, "Offer_BP_Btn")) return false;
+    grab(*form, "day_walk_cash_open");
+    save_with_f2(*form, "DOC_DATE");
+    const std::string open = newest_invoice("CA");
+    if (open == typed) return fail("F2 saved no cash invoice with an open line" + boxes_shown());
+    put("cash.open", open);
+    form->close();
+    return credit_on_screen(window);
+  }
+
+  // The day's credit invoice of 120002 entered on its own screen, in the
+  // shipment still being made up: 3 of X.
+  bool credit_on_screen(QWidget* window) {
+    if (!from_menu(window, "CRED_INV")) return false;
+    auto* form = wait_screen<TD_E_CR_INV>("D_E_CR_INV");
+    if (form == nullptr) return fail("the credit invoice did not show");
+    if (!activate(*form)) return false;
+    if (!type_control(*form, "DISTR_ID", "120002")) return false;
+    // The shipment the invoice goes in (the shipment screen's "Invoice
+    // Form" hands it over when the invoice is opened from there).
+    auto* shipment = dynamic_cast<O_Control*>(form->Get_Control("DS_SHIPMENT"));
+    if (shipment == nullptr) return fail("no shipment on the credit invoice");
+    shipment->SetAsText("100000000004");
+    O_Grid& grid = *form->Voucher_Grid();
+    if (!type_cell(grid, "ITEM_ID", 1, "X") || !type_cell(grid, "ST_QTY", 1, "3")) return false;
+    put("credit.lines", grid_lines(grid, "QTY") + " |" + grid_lines(grid, "ST_QTY"));
+    if (!press_button(*form, "Offer_BP_Btn")) return false;
+    grab(*form, "day_walk_credit");
+    save_with_f2(*form, "DOC_DATE");
+    const std::string id = reader_->value("SELECT MAX(DOC_ID) FROM " + t("AR_INV_TBL") +
+                                          " WHERE FLAG_TYPE = 'CR' AND DS_SHIPMENT = '100000000004'");
+    if (id == "<none>" || id.empty()) return fail("F2 saved no credit invoice" + boxes_shown());
+    put("credit.screen", id);
     form->close();
     return true;
   }
@@ -760,13 +817,26 @@ TEST_P(Day_Walk_Screens, FromTheOrderToTheLedger) {
   EXPECT_EQ(rows("SELECT DISTR_ID FROM " + t("AR_INV_TBL") + " WHERE FLAG_TYPE = 'CA' AND DOC_ID = :D", {{"D", cash}}),
             std::vector<std::string>{"120001"});
   EXPECT_EQ(faults_text(o.Reservation_Faults()), "");
+  // The cash invoice with W left open: invoiced 4, none handed over,
+  // nothing delivered; Y handed over at the counter. The credit invoice of
+  // its own screen: its 3 of X left with it (its own stock voucher).
+  EXPECT_EQ(out_["cash.open.lines"], " Y/1 W/4 | Y/1 W/0") << "QTY | ST_QTY as the grid showed them";
+  EXPECT_EQ(out_["credit.lines"], " X/3 | X/3");
+  std::vector<std::string> kept;
+  for (const auto& row : reader_->rows("SELECT DOC_TYPE, ITEM_ID, QTY, ST_QTY, DLV_QTY FROM " +
+                                           t("SA_INVOICES_ITEMS_TBL") +
+                                           " WHERE DOC_ID IN (:A, :B) ORDER BY DOC_TYPE, ITEM_ID",
+                                       {{"A", out_["cash.open"]}, {"B", out_["credit.screen"]}}))
+    kept.push_back(row.size() < 5 ? "?" : row[0] + "|" + row[1] + "|" + number(row[2]) + "|" + number(row[3]) + "|" +
+                                              number(row[4]));
+  EXPECT_EQ(kept, (std::vector<std::string>{"CA|W|4|0|0", "CA|Y|1|1|1", "CR|X|3|3|3"}));
 
   // 3. What the issue screens filled and issued.
   EXPECT_EQ(out_["issue.rows.100000000011"], " Y/4 Z/3");
   EXPECT_EQ(out_["issue.rows.100000000014"], " Z/1");
   EXPECT_EQ(out_["multi.rows"], " 100000000012/Y/2 100000000013/Z/5");
   // DLV_QTY of every line is what the vouchers issued (the oracle's own
-  // join) and here everything sold.
+  // join) and here everything sold but the open W.
   EXPECT_EQ(faults_text(o.Stock_Faults()), "");
   for (const std::string& line : rows("SELECT DOC_TYPE, DOC_ID, ITEM_ID, QTY, DLV_QTY FROM " +
                                       t("SA_INVOICES_ITEMS_TBL") + " ORDER BY DOC_TYPE, DOC_ID, ITEM_ID")) {
@@ -778,11 +848,12 @@ TEST_P(Day_Walk_Screens, FromTheOrderToTheLedger) {
       c.push_back(line.substr(at));
       return c;
     }();
-    EXPECT_EQ(number(cols[4]), number(cols[3])) << line;
+    EXPECT_EQ(number(cols[4]), cols[2] == "W" ? "0" : number(cols[3])) << line;
   }
   // The store: the opening quantities less everything issued, at the
-  // counter (X 2, Y 3) and from the issue screens (Y 4 + 2, Z 3 + 1 + 5).
-  EXPECT_EQ(o.On_Hand(), (std::map<std::string, std::string>{{"0001|X", "8"}, {"0001|Y", "11"}, {"0001|Z", "6"}}));
+  // counter (X 2, Y 3 + 1), with the credit invoice (X 3) and from the
+  // issue screens (Y 4 + 2, Z 3 + 1 + 5).
+  EXPECT_EQ(o.On_Hand(), (std::map<std::string, std::string>{{"0001|X", "5"}, {"0001|Y", "10"}, {"0001|Z", "6"}}));
 
   // 4 and 5. The posting: one voucher of each kind, balanced, each driver
   // line traced to its document, every document marked once; the second
