@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/dialect.h"
+#include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "data/query.h"
@@ -108,19 +110,22 @@ void add_type(TStringList& lines, Qty_Bind& bind, const std::string& column, con
   }
 }
 
-// The sub-select of what the issue vouchers issued of the line SA_LINE.
-TStringList issued_of_line() {
+// The sub-select of what the issue vouchers issued of the line SA_LINE:
+// the invoice's vouchers first (by TRNSF_TYPE, ORG_VOU), then their lines,
+// never every issue line of the item ever written, once per invoice line.
+TStringList issued_of_line(const std::string& join) {
   return {"COALESCE((Select SUM(ST_IT.QTY)",
-          "  From &ST_Trans_Details_Tbl ST_IT, &ST_Trans_Headers_Tbl ST_HEAD",
+          "  From &ST_Trans_Headers_Tbl ST_HEAD " + join + " &ST_Trans_Details_Tbl ST_IT",
           "  Where ST_HEAD.VOU_ID = ST_IT.VOU_ID And ST_HEAD.TRANS_TYPE = ST_IT.TRANS_TYPE",
           "  And ST_HEAD.TRNSF_TYPE = SA_LINE.DOC_TYPE And ST_HEAD.ORG_VOU = SA_LINE.DOC_ID",
           "  And ST_HEAD.TRANS_TYPE = :ISSUE_TYPE And ST_IT.ITEM_ID = SA_LINE.ITEM_ID",
           "  And " + with_alias(kStock_Gift, "ST_IT") + " = " + with_alias(kLine_Gift, "SA_LINE") + "), 0)"};
 }
-// ... and what the receipts of its live returns brought back.
-TStringList returned_of_line() {
+// ... and what the receipts of its live returns brought back (the returns
+// first, then their receipts, then the receipts' lines).
+TStringList returned_of_line(const std::string& join) {
   return {"COALESCE((Select SUM(ST_IT.QTY)",
-          "  From &ST_Trans_Details_Tbl ST_IT, &ST_Trans_Headers_Tbl ST_HEAD, &AR_Inv_Tbl R_HEAD",
+          "  From &AR_Inv_Tbl R_HEAD " + join + " &ST_Trans_Headers_Tbl ST_HEAD " + join + " &ST_Trans_Details_Tbl ST_IT",
           "  Where ST_HEAD.VOU_ID = ST_IT.VOU_ID And ST_HEAD.TRANS_TYPE = ST_IT.TRANS_TYPE",
           "  And (R_HEAD.VOID < :VOID Or R_HEAD.VOID Is Null)",
           "  And R_HEAD.FLAG_TYPE = ST_HEAD.TRNSF_TYPE And R_HEAD.DOC_ID = ST_HEAD.ORG_VOU",
@@ -133,9 +138,10 @@ TStringList returned_of_line() {
 int update_dlv(const std::string& session_id, const std::string& inv_type, const std::string& id_condition,
                Qty_Bind bind) {
   TStringList lines = {"Update &SA_Invoices_Items_Tbl As SA_LINE", "Set DLV_QTY ="};
-  for (std::string& line : issued_of_line()) lines.push_back(std::move(line));
+  const std::string join = Ordered_Join(session_id);
+  for (std::string& line : issued_of_line(join)) lines.push_back(std::move(line));
   lines.push_back("-");
-  for (std::string& line : returned_of_line()) lines.push_back(std::move(line));
+  for (std::string& line : returned_of_line(join)) lines.push_back(std::move(line));
   for (const char* line :
        {"Where SA_LINE.DOC_TYPE = :INV_TYPE", "And Exists (Select SA_HEAD.DOC_ID From &AR_Inv_Tbl SA_HEAD",
         "  Where SA_HEAD.DOC_ID = SA_LINE.DOC_ID And SA_HEAD.FLAG_TYPE = SA_LINE.DOC_TYPE",
@@ -151,6 +157,11 @@ int update_dlv(const std::string& session_id, const std::string& inv_type, const
 }
 
 }  // namespace
+
+std::string Ordered_Join(const std::string& session_id) {
+  return Dialect_Of(Get_Session_Native_Driver(session_id)).backend == Db_Backend::mariadb ? "Straight_Join"
+                                                                                          : "Cross Join";
+}
 
 Decimal Get_Item_Issued_Qty(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,
                             const std::string& item_id, int gift_type) {

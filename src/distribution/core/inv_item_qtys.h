@@ -98,6 +98,12 @@ int Update_Invs_Dlv_Qty(const std::string& session_id, const std::string& inv_ty
 // Declares the columns the routines read and write and the indexes they
 // use: AR_INV_TBL (ORG_INV_ID), SA_INVOICES_ITEMS_TBL (DOC_TYPE, DOC_ID,
 // ITEM_ID) and (ITEM_ID, DOC_TYPE, DOC_ID).
+// The join word that keeps the table on its left in the outer loop of a
+// correlated sub-select ("Straight_Join" on MariaDB, "Cross Join" on
+// SQLite): the invoice's vouchers are found first and only their lines read,
+// whatever the planner guesses of an item's lines.
+std::string Ordered_Join(const std::string& session_id);
+
 void Register_Inv_Item_Qtys_Schema();
 
 }  // namespace vdo

@@ -102,7 +102,9 @@ void voucher_tables() {
   // sums: the balance is read from the index alone, its lines side by side,
   // never from the table's rows scattered over a year of vouchers.
   Add_Table_Schema_Index("ST_TRANS_DETAILS_TBL", {"ITEM_ID", "STORE_ID", "VOU_SIGN", "QTY"}, false);
-  Add_Table_Schema_Index("ST_TRANS_DETAILS_TBL", {"VOU_ID", "TRANS_TYPE"}, false);
+  // A voucher's lines, and one item's line of a voucher without reading the
+  // voucher's other lines (an invoice line's issued quantity).
+  Add_Table_Schema_Index("ST_TRANS_DETAILS_TBL", {"VOU_ID", "TRANS_TYPE", "ITEM_ID"}, false);
 }
 
 }  // namespace

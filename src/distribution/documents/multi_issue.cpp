@@ -189,16 +189,11 @@ int Check_Rest_Qty(const std::vector<Open_Issue_Line>& fresh, const std::vector<
 
 int Check_Issued_Qty(const std::string& session_id, const Multi_Issue_Doc& doc, const std::string& bag_item,
                      std::string& short_item) {
-  short_item.clear();
-  for (const std::string& inv : distinct(doc.invoices)) {
-    const std::vector<Issue_Row> rows = issue_rows(doc.rows, inv);
-    if (rows.empty()) continue;
-    if (const int rc = Check_Issued_Qty_After_Save(session_id, doc.store_id, doc.inv_type, inv, rows, bag_item,
-                                                   short_item);
-        rc != 0)
-      return rc;
-  }
-  return 0;
+  std::vector<Invoice_Issue_Rows> invoices;
+  for (const std::string& inv : distinct(doc.invoices))
+    if (std::vector<Issue_Row> rows = issue_rows(doc.rows, inv); !rows.empty())
+      invoices.push_back(Invoice_Issue_Rows{inv, std::move(rows)});
+  return Check_Issued_Qty_After_Save(session_id, doc.store_id, doc.inv_type, invoices, bag_item, short_item);
 }
 
 int Mark_Invoices_Owned(const std::string& session_id, const std::string& inv_type, const TStringList& invoices) {

@@ -307,30 +307,52 @@ int Check_Issued_Qty_After_Save(const std::string& session_id, const std::string
                                 const std::string& inv_type, const std::string& inv_id,
                                 const std::vector<Issue_Row>& rows, const std::string& bag_item,
                                 std::string& short_item) {
+  return Check_Issued_Qty_After_Save(session_id, store_id, inv_type, {Invoice_Issue_Rows{inv_id, rows}}, bag_item,
+                                     short_item);
+}
+
+int Check_Issued_Qty_After_Save(const std::string& session_id, const std::string& store_id,
+                                const std::string& inv_type, const std::vector<Invoice_Issue_Rows>& invoices,
+                                const std::string& bag_item, std::string& short_item) {
   short_item.clear();
   const std::string bag = Trim_Text(bag_item);
-  std::map<Line_Key, Line_Qtys> qtys;
-  if (const int rc = read_line_qtys(session_id, inv_type, inv_id, true, qtys); rc != 0) return rc;
-  TStringList items;
   // Issued (this voucher included) against sold less returned, the
-  // received-back quantity counted as in the open quantity.
-  for (const Issue_Row& row : rows) {
-    const std::string item = Trim_Text(row.item_id);
-    if (item.empty() || is_bag(bag, row)) continue;
-    items.push_back(item);
-    if (qtys[{item, row.gift_type}].open() < Decimal()) {
-      short_item = item;
-      return kStock_Not_Available;
+  // received-back quantity counted as in the open quantity, invoice by
+  // invoice up to the first one short.
+  std::vector<TStringList> items_of;
+  std::string open_short;
+  for (const Invoice_Issue_Rows& invoice : invoices) {
+    std::map<Line_Key, Line_Qtys> qtys;
+    if (const int rc = read_line_qtys(session_id, inv_type, invoice.inv_id, true, qtys); rc != 0) return rc;
+    TStringList items;
+    for (const Issue_Row& row : invoice.rows) {
+      const std::string item = Trim_Text(row.item_id);
+      if (item.empty() || is_bag(bag, row)) continue;
+      if (qtys[{item, row.gift_type}].open() < Decimal()) {
+        open_short = item;
+        break;
+      }
+      items.push_back(item);
     }
+    if (!open_short.empty()) break;
+    items_of.push_back(sorted_items(items));
   }
+  // The store balances of the items of the invoices checked, read once; an
+  // invoice before the one short names its item below 0 first.
+  TStringList all;
+  for (const TStringList& items : items_of) all.insert(all.end(), items.begin(), items.end());
   std::map<std::string, Decimal> balances;
-  const TStringList sorted = sorted_items(items);
-  if (const int rc = read_balances(session_id, store_id, sorted, balances); rc != 0) return rc;
-  for (const std::string& item : sorted)
-    if (balances[item] < Decimal()) {
-      short_item = item;
-      return kStock_Not_Available;
-    }
+  if (const int rc = read_balances(session_id, store_id, sorted_items(all), balances); rc != 0) return rc;
+  for (const TStringList& items : items_of)
+    for (const std::string& item : items)
+      if (balances[item] < Decimal()) {
+        short_item = item;
+        return kStock_Not_Available;
+      }
+  if (!open_short.empty()) {
+    short_item = open_short;
+    return kStock_Not_Available;
+  }
   return 0;
 }
 

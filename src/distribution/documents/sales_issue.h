@@ -130,6 +130,16 @@ int Check_Issued_Qty_After_Save(const std::string& session_id, const std::string
                                 const std::string& inv_type, const std::string& inv_id,
                                 const std::vector<Issue_Row>& rows, const std::string& bag_item,
                                 std::string& short_item);
+// The same over several invoices of one type, each with its rows, with the
+// result the checks one invoice after another give; the store balances are
+// read once, after every invoice's issued sums.
+struct Invoice_Issue_Rows {
+  std::string inv_id;
+  std::vector<Issue_Row> rows;
+};
+int Check_Issued_Qty_After_Save(const std::string& session_id, const std::string& store_id,
+                                const std::string& inv_type, const std::vector<Invoice_Issue_Rows>& invoices,
+                                const std::string& bag_item, std::string& short_item);
 // REC_OWNER := "O" on the invoice's AR_INV_TBL row: 0; kErr_No_Data (-1225)
 // when no row matched; else the statement's status.
 int Set_Inv_Owner(const std::string& session_id, const std::string& inv_type, const std::string& inv_id);

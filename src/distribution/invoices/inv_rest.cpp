@@ -10,6 +10,7 @@
 #include "data/query_tables.h"
 #include "data/record_reads.h"
 #include "data/statements.h"
+#include "distribution/core/inv_item_qtys.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/stock_qty.h"
 
@@ -42,13 +43,15 @@ int Load_Inv_Items_Not_Issued(const std::string& session_id, const std::string& 
                               const std::string& excluded_item, const std::string& from_date,
                               const std::string& to_date, O_Data_Table& table) {
   O_Flds bind;
+  // STOCK_QTY reads the invoice's vouchers first and their lines after them,
+  // never every line of the item.
   TStringList sql{
       "select A.FLAG_TYPE, A.DOC_DATE, A.DOC_ID, A.ORG_INV_ID, A.DS_SHIPMENT, B.ITEM_ID, B.GIFT_TYPE,",
       "       B.QTY, B.RET_QTY, B.ST_QTY, B.RET_ST_QTY, B.DLV_QTY, C.ANAME, C.LNAME, C.ITEM_WEIGHT,",
       "       C.VOLUM as ITEM_BP, S.SHIPMENT_STATUS,",
       "       (select coalesce(sum(D.QTY * D.VOU_SIGN), 0)",
       "          from &ST_TRANS_HEADERS_TBL H",
-      "          inner join &ST_TRANS_DETAILS_TBL D on D.TRANS_TYPE = H.TRANS_TYPE and D.VOU_ID = H.VOU_ID",
+      "          " + Ordered_Join(session_id) + " &ST_TRANS_DETAILS_TBL D on D.TRANS_TYPE = H.TRANS_TYPE and D.VOU_ID = H.VOU_ID",
       "         where H.ORG_VOU = A.DOC_ID and H.TRNSF_TYPE = A.FLAG_TYPE",
       "           and D.ITEM_ID = B.ITEM_ID and D.RATIO = B.GIFT_TYPE) as STOCK_QTY",
       "  from &AR_INV_TBL A",
