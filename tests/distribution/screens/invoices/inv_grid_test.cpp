@@ -156,7 +156,7 @@ TEST_P(Inv_Grid_Test, ItemEntry) {
 // its first cell, in the grid; Home goes to the row's first cell and stays
 // in the grid; Tab from Remarks enters the grid.
 TEST_P(Inv_Grid_Test, DownHomeAndTabKeepToTheGrid) {
-  make_grid_company(38);
+  make_grid_company(39);
   TD_E_ABS_INV& form = open_sale();
   form.show();
   QApplication::setActiveWindow(&form);
