@@ -221,8 +221,10 @@ TEST_F(Edit_Grid, LeavingTheGridByKeys) {
   EXPECT_TRUE(key(key::kTab, kShiftShift));
   EXPECT_EQ(grid->Hit_Top(), kLogicTrue);
   EXPECT_FALSE(screen.last_forward);
-  // Keys the grid does not take.
-  EXPECT_FALSE(key(key::kHome));
+  // Home goes to the row's first cell, as Ctrl+Home; keys the grid does
+  // not take.
+  EXPECT_EQ(grid->Key_To_Action(key::kHome, kShiftNone), kaHOME);
+  EXPECT_FALSE(key(key::kEnd));
   EXPECT_FALSE(key(key::kTab, kShiftShift | kShiftCtrl));
   EXPECT_EQ(grid->Key_To_Action(key::kY, kShiftCtrl), kaDeleteRow);
   EXPECT_EQ(grid->Key_To_Action(key::kEnter, kShiftAlt), kaExitPrev);

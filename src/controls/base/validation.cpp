@@ -105,6 +105,9 @@ void O_MedControl::Focus_Entry() {
     screen->Clear_Controled_Not_Entered();
     if (F_On_Enter) F_On_Enter(this);
     Clear2Empty_String();
+    // What the control shows on entry is not typed: a loaded record's text
+    // counts as typed only once the clerk changes it.
+    f_last_value = GetasValue()->AsText();
     return;
   }
   F_Enter_Flag = cmsFailEnter;

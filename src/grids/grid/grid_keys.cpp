@@ -43,6 +43,8 @@ T_Key_Action O_Custom_Grid::Key_To_Action(int key, T_Shift_State shift) {
       case key::kSpace: return Space_Marks_Row() ? kaMarkRow : kaOtherKey;
       case key::kPageUp: return kaPGUP;
       case key::kPageDown: return kaPGDN;
+      // The row's first cell, as Ctrl+Home: the key stays in the grid.
+      case key::kHome: return kaHOME;
       case key::kUp: return Combo_Dropped() ? kaComboUp : kaUP;
       case key::kDown: return Combo_Dropped() ? kaComboDown : kaDOWN;
       default: return kaOtherKey;
@@ -184,7 +186,10 @@ T_Logic O_Custom_Grid::Do_Key_Action(T_Key_Action action, bool skip) {
     bool follow = true;
     switch (action) {
       case kaDOWN:
-        if (FCurrent_Row == Row_Count() || FCurrent_Row == FOld_Row) next = kaNEXT;
+        // Onto an empty row the entry starts at its first cell: moving on
+        // along an empty row would leave the grid.
+        if (FCurrent_Row == Row_Count() || FCurrent_Row == FOld_Row)
+          next = FCurrent_Row != FOld_Row && Empty_Row(FCurrent_Row) == kLogicTrue ? kaHOME : kaNEXT;
         break;
       case kaPGUP:
       case kaPGDN:

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -491,6 +493,39 @@ TEST_P(Distr_Form_Test, AnExistingDistributorKeepsItsPlaceAndItsSons) {
   EXPECT_EQ(lone.Delete_Form_Data(), kLogicTrue) << all_boxes();
   EXPECT_EQ(place_of("120004"), "<none>");
   EXPECT_EQ(rows_of("DS_DISTR_EXTRA_TBL", "DISTR_ID = '120004'"), 0);
+}
+
+// A distributor opened by its number and passed with Tab is not a change:
+// closing asks nothing; a typed change still asks.
+TEST_P(Distr_Form_Test, AnOpenedDistributorIsNoChangeUntilTyped) {
+  make_company(comp(8));
+  TB_DS_DISTR& form = open();
+  form.show();
+  QApplication::setActiveWindow(&form);
+  auto* id = dynamic_cast<O_PreEDIT*>(control(form, "DISTR_ID"));
+  ASSERT_NE(id, nullptr);
+  id->EDIT()->setFocus();
+  QTest::keyClicks(id->EDIT(), "120002");
+  QTest::keyClick(id->EDIT(), Qt::Key_Tab);
+  ASSERT_EQ(form.RecExist(), kLogicTrue) << last_box();
+  EXPECT_EQ(form.DataChanged(), kLogicFalse);
+  messages_.clear();
+  bool can_close = true;
+  form.Form_Close_Query(&form, can_close);
+  EXPECT_TRUE(can_close);
+  EXPECT_TRUE(messages_.boxes.empty()) << all_boxes();
+
+  QWidget* typing = QApplication::focusWidget();
+  ASSERT_NE(typing, nullptr);
+  QTest::keyClicks(typing, "x");
+  QTest::keyClick(typing, Qt::Key_Tab);
+  messages_.clear();
+  messages_.answer(kLogicFalse);
+  can_close = true;
+  form.Form_Close_Query(&form, can_close);
+  EXPECT_FALSE(can_close);
+  EXPECT_FALSE(messages_.boxes.empty());
+  form.hide();
 }
 
 // Two stations register under one sponsor at the same moment: the second

@@ -47,7 +47,7 @@ void TD_E_CA_INV::Create(QWidget* owner) {
   view->SetName("View_bonus_Btn");
   view->SetBtn_Id("View_bonus_Btn");
   view->Caption().Assign(Utf8_To_Cp1256("عرض المكافأة"), "View Bonus");
-  view->setGeometry(648, 628, 150, 28);
+  view->setGeometry(648, 556, 150, 28);
   view->SetFlat(false);
   view->SetLanguage(GetLanguage());
   view->SetOnClick([this](QObject* sender) { View_bonus_BtnClick(sender); });

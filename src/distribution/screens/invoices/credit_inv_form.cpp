@@ -34,7 +34,7 @@ void TD_E_CR_INV::Create(QWidget* owner) {
   button->SetName("Shipment_form_Btn");
   button->SetBtn_Id("Shipment_form_Btn");
   button->Caption().Assign(Utf8_To_Cp1256("شاشة البوليصة"), "Shipment Form");
-  button->setGeometry(648, 628, 150, 28);
+  button->setGeometry(648, 556, 150, 28);
   button->SetFlat(false);
   button->SetLanguage(GetLanguage());
   button->SetOnClick([this](QObject* sender) { Shipment_form_BtnClick(sender); });

@@ -128,12 +128,12 @@ void TD_E_ABS_INV::Create(QWidget* owner) {
 void TD_E_ABS_INV::Make_Grid() {
   auto* pages = new O_Page_Form(this);
   pages->setObjectName("PAGES");
-  pages->setGeometry(12, 192, 956, 336);
+  pages->setGeometry(12, 192, 956, 264);
   auto* items_page = new QWidget(pages);
   pages->addTab(items_page, QString());
   // The page's size before the grid is placed on it: the grid lays its
   // columns out (from the right in Arabic) over the width it is given.
-  items_page->resize(952, 308);
+  items_page->resize(952, 236);
   pages->SetCaptions_A({Utf8_To_Cp1256("بيانات الأصناف")});
   pages->SetCaptions_L({"Items Data"});
 
@@ -253,9 +253,15 @@ void TD_E_ABS_INV::Make_Grid() {
   grid->SetAfter_Delete_Row([this](O_Custom_Grid* g) { Voucher_GridAfter_Delete_Row(g); });
   grid->SetAfter_Retrieve([this](O_Custom_Grid* g, T_Logic&) { Rows_Fill_Extra(g); });
   grid->SetOn_Insert_Row([this](int row, O_Custom_Grid* g, T_Logic& ok) { Voucher_Grid_Insert_Row(row, g, ok); });
-  Place_Editor_Grid(*this, grid, 4, 4, 944, 300);
+  Place_Editor_Grid(*this, grid, 4, 4, 944, 228);
   for (int i = 0; i < grid->columncount(); ++i) grid->get_column(i)->Load_From_Dict();
   pages->SetLanguage(GetLanguage());
+  // The lines follow the header in the tab order: Tab from Remarks enters
+  // the grid (equal orders keep the order they were registered in).
+  if (O_CustomControl* remarks = Get_Control("REMARKS")) {
+    Register_Control(grid, Tab_Order_Of(remarks));
+    Sort_Controls();
+  }
   f_grid = grid;
 }
 
@@ -281,7 +287,7 @@ void TD_E_ABS_INV::Make_Buttons() {
     button->SetName(b.id);
     button->SetBtn_Id(b.id);
     button->Caption().Assign(Utf8_To_Cp1256(b.atext), b.ltext);
-    button->setGeometry(left, 596, 150, 28);
+    button->setGeometry(left, 524, 150, 28);
     button->SetFlat(false);
     button->SetLanguage(GetLanguage());
     left += 158;

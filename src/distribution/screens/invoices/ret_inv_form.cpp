@@ -100,9 +100,9 @@ void TD_E_Abs_Ret_Inv::Create(QWidget* owner) {
     Voucher_GridBefore_Clear_Data(g, ok);
     ok = kLogicFalse;
   });
-  make_button(this, "FILL_BTN", "تحميل من الفاتورة", "Load Table From Inv.", 12, 660, GetLanguage())
+  make_button(this, "FILL_BTN", "تحميل من الفاتورة", "Load Table From Inv.", 12, 588, GetLanguage())
       ->SetOnClick([this](QObject* sender) { FILL_BTNClick(sender); });
-  make_button(this, "Ret_INV_Btn", "إرجاع كل الفاتورة", "Ret. All Inv", 170, 660, GetLanguage())
+  make_button(this, "Ret_INV_Btn", "إرجاع كل الفاتورة", "Ret. All Inv", 170, 588, GetLanguage())
       ->SetOnClick([this](QObject*) { Ret_INV_BtnClick(); });
   // The frame's offer buttons run the return's own steps here.
   for (QObject* child : findChildren<QObject*>()) {
@@ -1231,7 +1231,7 @@ void TD_E_RT_INV::Create(QWidget* owner) {
   TD_E_Abs_Ret_Inv::Create(owner);
   F_Org_Inv_Type = "CR";
   Set_Inv_Type("RD");
-  make_button(this, "Shipment_form_Btn", "شاشة البوليصة", "Shipment Form", 648, 660, GetLanguage())
+  make_button(this, "Shipment_form_Btn", "شاشة البوليصة", "Shipment Form", 648, 588, GetLanguage())
       ->SetOnClick([this](QObject* sender) { Shipment_form_BtnClick(sender); });
 }
 

@@ -537,6 +537,27 @@ TEST_P(Cash_Credit_Inv_Test, TheCreditInvoiceDateCheckReturnsAndDisplayOnly) {
 }
 
 // Both screens laid out in both languages.
+// The screen fits a counter's 1366x768 display under the program's title,
+// menu and tool bars, above its status bar and the task bar (about 150
+// pixels in all, its own frame included); every shown part stands clear of
+// the status text at its foot and of the others.
+void expect_fits_a_counters_display(U_Abs_form& form) {
+  EXPECT_LE(form.height(), 768 - 150);
+  ASSERT_NE(form.footer_panel(), nullptr);
+  const int foot = form.footer_panel()->y();
+  std::vector<QWidget*> shown;
+  for (QObject* child : form.children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr || widget->isWindow() || widget->isHidden() || widget == form.footer_panel()) continue;
+    if (widget->y() < 40) continue;  // the tool bar
+    EXPECT_LE(widget->y() + widget->height(), foot) << widget->objectName().toStdString();
+    for (QWidget* other : shown)
+      EXPECT_FALSE(widget->geometry().intersects(other->geometry()))
+          << widget->objectName().toStdString() << " / " << other->objectName().toStdString();
+    shown.push_back(widget);
+  }
+}
+
 TEST_P(Cash_Credit_Inv_Test, BothScreensGrabbed) {
   if (GetParam() != Engine::sqlite) GTEST_SKIP() << "the pictures once";
   make_bonus_company(51);
@@ -545,6 +566,7 @@ TEST_P(Cash_Credit_Inv_Test, BothScreensGrabbed) {
     const std::string suffix = language == ARABIC ? "ar" : "en";
     TD_E_CA_INV& cash_form = cash_invoice("10", language);
     cash_form.show();
+    expect_fits_a_counters_display(cash_form);
     grab(cash_form, "cash_invoice_" + suffix);
     EXPECT_EQ(num(cash_form, "BONUS_AMOUNT"), "50");
     cash_form.hide();

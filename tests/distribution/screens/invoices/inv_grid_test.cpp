@@ -8,6 +8,7 @@
 // save, and the grid grabbed in both languages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <algorithm>
@@ -149,6 +150,43 @@ TEST_P(Inv_Grid_Test, ItemEntry) {
     EXPECT_EQ(grid.Valid_Cell("ITEM_ID", row), kLogicTrue) << last_box();
     EXPECT_EQ(Trim_Text(grid.Get_astext("ORG_ITEM_BP", row)), "1");
   }
+}
+
+// Keys on the lines: Down from a line onto the empty row below starts at
+// its first cell, in the grid; Home goes to the row's first cell and stays
+// in the grid; Tab from Remarks enters the grid.
+TEST_P(Inv_Grid_Test, DownHomeAndTabKeepToTheGrid) {
+  make_grid_company(39);
+  TD_E_ABS_INV& form = open_sale();
+  form.show();
+  QApplication::setActiveWindow(&form);
+  O_Grid& grid = *form.Voucher_Grid();
+  const auto in_grid = [&grid] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == &grid || grid.isAncestorOf(focus));
+  };
+  ASSERT_EQ(type_cell(form, "ITEM_ID", 1, "A"), kLogicTrue) << last_box();
+  ASSERT_EQ(type_cell(form, "ST_QTY", 1, "2"), kLogicTrue) << last_box();
+  ASSERT_TRUE(in_grid());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_TRUE(in_grid());
+  EXPECT_EQ(grid.Current_Row(), 2);
+  EXPECT_EQ(grid.Current_Col(), grid.First_Tab_Col());
+
+  grid.Go_To("ST_QTY", 1);
+  grid.get_column_by_id("ST_QTY")->Set_Col_Focused();
+  ASSERT_NE(grid.Current_Col(), grid.First_Tab_Col());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+  EXPECT_TRUE(in_grid());
+  EXPECT_EQ(grid.Current_Row(), 1);
+  EXPECT_EQ(grid.Current_Col(), grid.First_Tab_Col());
+
+  auto* remarks = dynamic_cast<O_PreEDIT*>(control(form, "REMARKS"));
+  ASSERT_NE(remarks, nullptr);
+  remarks->EDIT()->setFocus();
+  QTest::keyClick(remarks->EDIT(), Qt::Key_Tab);
+  EXPECT_TRUE(in_grid());
+  form.hide();
 }
 
 TEST_P(Inv_Grid_Test, ChangingASoldItemTakesWhatItBrought) {
