@@ -80,6 +80,7 @@ struct Stock_Line {
 struct Inv_Line {
   std::string serial;
   Decimal qty, st_qty;
+  Decimal dlv_qty;  // issued less what returns' receipts brought back
   std::vector<Stock_Line> stock;
 };
 
@@ -90,7 +91,7 @@ int read_inv_lines(const std::string& session_id, const std::string& inv_id, con
   if (const int rc = Open_Bound_Lines(
           query, session_id,
           {"Select L.S_SERIAL As LINE_SERIAL, L.QTY As LINE_QTY, COALESCE(L.ST_QTY, 0) As LINE_ST_QTY,",
-           "       D.S_SERIAL As STOCK_SERIAL, COALESCE(D.QTY, 0) As STOCK_QTY",
+           "       COALESCE(L.DLV_QTY, 0) As LINE_DLV_QTY, D.S_SERIAL As STOCK_SERIAL, COALESCE(D.QTY, 0) As STOCK_QTY",
            "From &SA_Invoices_Items_Tbl L, &ST_Trans_Headers_Tbl H, &ST_Trans_Details_Tbl D",
            "Where L.DOC_TYPE = :INV_TYPE And L.DOC_ID = :INV_ID And L.ITEM_ID = :ITEM_ID",
            "And H.TRANS_TYPE = :ISSUE_TYPE And H.TRNSF_TYPE = L.DOC_TYPE And H.ORG_VOU = L.DOC_ID",
@@ -106,7 +107,8 @@ int read_inv_lines(const std::string& session_id, const std::string& inv_id, con
   for (; !query.Eof(); query.Next()) {
     const std::string serial = query.Stored_Text("LINE_SERIAL");
     if (lines.empty() || lines.back().serial != serial)
-      lines.push_back(Inv_Line{serial, dec_of(query, "LINE_QTY"), dec_of(query, "LINE_ST_QTY"), {}});
+      lines.push_back(Inv_Line{serial, dec_of(query, "LINE_QTY"), dec_of(query, "LINE_ST_QTY"),
+                               dec_of(query, "LINE_DLV_QTY"), {}});
     lines.back().stock.push_back(Stock_Line{query.Stored_Text("STOCK_SERIAL"), dec_of(query, "STOCK_QTY")});
   }
   return 0;
@@ -147,6 +149,12 @@ int Add_Compensation_Row(O_Data_Table& rows, const std::string& doc_type, const 
 int Compensate_Inv_Item(const std::string& session_id, const std::string& inv_id, const std::string& item_id,
                         Decimal qty, T_Form_Operation operation, TStringList& touched) {
   add_touched(touched, inv_id);
+  // Goods a return's receipt already brought back are no longer out: the
+  // line's DLV_QTY, made true first, bounds what a compensation takes back.
+  if (operation == foSave) {
+    if (const int rc = Update_Inv_Dlv_Qty(session_id, kCompensate_Invoice_Doc, Trim_Text(inv_id)); rc != 0)
+      return failed(session_id, rc);
+  }
   std::vector<Inv_Line> lines;
   if (const int rc = read_inv_lines(session_id, Trim_Text(inv_id), Trim_Text(item_id), lines); rc != 0) return rc;
   Decimal rest = qty;
@@ -155,8 +163,10 @@ int Compensate_Inv_Item(const std::string& session_id, const std::string& inv_id
     Decimal moved;
     if (operation == foSave) {
       for (const Stock_Line& stock : line.stock) {
-        if (rest.Sign() <= 0) break;
-        const Decimal take = std::min(rest, stock.qty);
+        Decimal out;
+        Dec_Sub(line.dlv_qty, moved, out);
+        if (rest.Sign() <= 0 || out.Sign() <= 0) break;
+        const Decimal take = std::min({rest, stock.qty, out});
         if (take.Sign() <= 0) continue;
         if (const int rc = move_qty(session_id, "ST_Trans_Details_Tbl", "QTY", stock.serial, negated(take)); rc != 0)
           return rc;

@@ -20,7 +20,10 @@
 //                  Save lowers the stock lines by the part of the
 //                  quantity each still holds, in that order, and each
 //                  invoice line's ST_QTY by the total taken from its stock
-//                  lines; what is left after the last line is dropped.
+//                  lines; a line gives no more than its DLV_QTY (issued
+//                  less what returns' receipts brought back, refreshed
+//                  first): goods that came back are not taken back twice.
+//                  What is left after the last line is dropped.
 //                  Undo raises each invoice line's ST_QTY up to its QTY and
 //                  its first stock line by the same amount, the rest
 //                  carried to the next line and then dropped. ST_QTY so

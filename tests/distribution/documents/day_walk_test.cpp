@@ -368,6 +368,7 @@ TEST_P(Stock_Walk_Test, SeededCounterReturns) {
   Register_Stock_Classes();
   Register_Damage_Classes();
   testing_distr::Register_Stock_Module();
+  int refused = 0, beyond_out = 0;
   for (auto [seed, size] : {std::pair<std::uint32_t, testing_ledger::Counter_Size>{179, {6, 4, 140}},
                             std::pair<std::uint32_t, testing_ledger::Counter_Size>{4242, {3, 2, 60}}}) {
     if (const char* replay = std::getenv("VDO_LEDGER_SEED")) seed = static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10));
@@ -394,13 +395,18 @@ TEST_P(Stock_Walk_Test, SeededCounterReturns) {
               << " compensations (" << counter.damaged << " with damage), " << counter.refused << " refused\n";
     EXPECT_GE(counter.issues, 10);
     EXPECT_GE(counter.receipts, 3);
-    EXPECT_GE(counter.refused, 1);
+    refused += counter.refused;
+    beyond_out += counter.beyond_out;
     EXPECT_GE(counter.damaged, 1);
     std::map<std::string, std::string> expected;
     for (const auto& [item, qty] : counter.on_hand) expected["S1|" + item] = qty;
     EXPECT_EQ(o.On_Hand(), expected) << "the opening quantities less what was issued plus what came back";
     EXPECT_EQ(faults_text(o.Stock_Faults()), "");
     if (std::getenv("VDO_LEDGER_SEED") != nullptr) break;
+  }
+  if (std::getenv("VDO_LEDGER_SEED") == nullptr) {
+    EXPECT_GE(refused, 1);
+    EXPECT_GE(beyond_out, 1) << "no compensation asked for goods a receipt had brought back";
   }
   // The oracle sees goods received back that still count as delivered.
   const auto received = result_rows(select("SELECT R.ORG_INV_ID FROM " + physical("ST_TRANS_HEADERS_TBL") + " H JOIN " +

@@ -446,8 +446,13 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
       done();
       return 0;
     }
-    const long long q = 1 + pick(rng, static_cast<int>(std::min(l.st, l.net_issued())));
-    const long long damaged = pick(rng, static_cast<int>(q) + 1), short_qty = q - damaged;
+    // Up to ST_QTY, as the screen allows; goods a return's receipt already
+    // brought back are not out any more, so the routine takes at most what
+    // is (issued less received back) and drops the rest. Such a short
+    // compensation has no damaged part.
+    const long long q = 1 + pick(rng, static_cast<int>(l.st));
+    const long long taken = std::min(q, l.net_issued());
+    const long long damaged = q > taken ? 0 : pick(rng, static_cast<int>(q) + 1), short_qty = q - damaged;
     O_Data_Table rows;
     Init_Compensation_Rows(rows);
     if (short_qty > 0)
@@ -467,11 +472,12 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
       what = "compensation " + number + ": damage voucher '" + damage_vou + "' for " + std::to_string(damaged);
       return -1;
     }
-    l.issued -= q;
-    l.st -= q;
-    on_hand[l.item] += q - damaged;
+    l.issued -= taken;
+    l.st -= taken;
+    on_hand[l.item] += taken - damaged;
     ++out.compensations;
     if (damaged > 0) ++out.damaged;
+    if (q > taken) ++out.beyond_out;
     done();
     return 0;
   };

@@ -153,6 +153,9 @@ struct Seeded_Counter {
   std::map<std::string, std::string> on_hand;  // item -> quantity in S1
   int invoices = 0, issues = 0, returns = 0, receipts = 0, refused = 0;
   int compensations = 0, damaged = 0;  // damaged: compensations with a damage voucher
+  // Compensations asking more than is still out (a receipt brought some back):
+  // the routine takes only what is out.
+  int beyond_out = 0;
 };
 
 int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, const Counter_Size& size,
