@@ -125,7 +125,11 @@ TITLES = {
     "groups": r"^(شاشة تعريف المجموعات|Groups DEFINE FORM|سرية النظام للمجموعات|Groups System Security)$",
     "group_perms": r"^(سماحيات المجموعات|Groups Permission|شاشة تعريف سماحيلت المستخدم|User Permission Form)$",
 }
-TIMEOUT = 60
+# The longest the walk waits for the program to answer a step. A wait ends as
+# soon as its condition holds; the bound only has to outlast a sanitized build
+# on a machine busy with the whole suite in parallel, where one step (a save,
+# a screen's close) took over a minute.
+TIMEOUT = 180
 # A question opens with the focus on Cancel: Tab goes to OK.
 YES = ("Tab", "Return")
 
