@@ -91,9 +91,13 @@ class X_Session:
 
     def start(self):
         read_end, write_end = os.pipe()
+        # Without key repeat ("-r"): xdotool presses and releases a key as two
+        # requests, and on a loaded machine the gap between them can outlast
+        # the repeat delay and one key arrives as several (a walk met a save
+        # refused on the screen its first save had cleared).
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (self.width, self.height),
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", "-r"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
         self.processes.append(server)
         os.close(write_end)
