@@ -57,6 +57,11 @@ using namespace vdo::bench;
 
 const char* const kTables[] = {"AR_INV_TBL",  "SA_INVOICES_ITEMS_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL",
                                "ST_ITEM_TBL", "ST_STORES_TBL",         "DS_SHIPMENT_TBL"};
+// The dictionary tables every database holds, made for the multi-invoice
+// case when missing (never dropped: other programs on the server may use
+// them): without them each voucher object that save makes would fail (and
+// log) its dictionary reads, which a branch never pays.
+const char* const kDict_Tables[] = {"S_DICT_TBL", "S_SYS_DICT_TBL"};
 const char* const kLine_Columns[] = {"S_SERIAL", "TRANS_TYPE", "VOU_ID", "COUNTER",  "ITEM_ID",  "STORE_ID",
                                      "QTY",      "VOU_SIGN",   "RATIO",  "PERIOD_NO", "VOU_DATE", "MODULE_ID"};
 constexpr int kLine_Values = sizeof kLine_Columns / sizeof kLine_Columns[0];
@@ -380,11 +385,16 @@ int run_multi(const std::string& engine, int rounds) {
   Db_Connection* connection = session.connection();
   if (connection == nullptr) return 1;
   std::vector<Table_Schema> wanted;
-  for (const Table_Schema& s : Table_Schemas())
+  for (const Table_Schema& s : Table_Schemas()) {
     for (const char* name : kTables)
       if (s.table == name) wanted.push_back(s);
+    for (const char* name : kDict_Tables)
+      if (s.table == name) wanted.push_back(s);
+  }
   for (const Physical_Table_Schema& t : Group_Table_Schemas(kSession, wanted)) {
-    connection->execute(Sql_Statement("DROP TABLE IF EXISTS " + t.name));
+    const bool dict = std::any_of(std::begin(kDict_Tables), std::end(kDict_Tables),
+                                  [&](const char* name) { return physical(name) == t.name; });
+    if (!dict) connection->execute(Sql_Statement("DROP TABLE IF EXISTS " + t.name));
     if (Apply_Table_Schema(*connection, t.name, t.columns, t.key, nullptr, t.unique_key, t.indexes) != 0) return 1;
   }
   session.db.Close_DB();

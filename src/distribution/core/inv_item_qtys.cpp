@@ -2,6 +2,7 @@
 // quantities (see inv_item_qtys.h).
 #include "distribution/core/inv_item_qtys.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "core/text.h"
 #include "data/query.h"
 #include "data/schema.h"
+#include "data/table_info.h"
+#include "data/table_names.h"
 #include "distribution/core/ds_widths.h"
 
 namespace vdo {
@@ -113,9 +116,9 @@ void add_type(TStringList& lines, Qty_Bind& bind, const std::string& column, con
 // The sub-select of what the issue vouchers issued of the line SA_LINE:
 // the invoice's vouchers first (by TRNSF_TYPE, ORG_VOU), then their lines,
 // never every issue line of the item ever written, once per invoice line.
-TStringList issued_of_line(const std::string& join) {
+TStringList issued_of_line(const std::string& join, const std::string& hint) {
   return {"COALESCE((Select SUM(ST_IT.QTY)",
-          "  From &ST_Trans_Headers_Tbl ST_HEAD " + join + " &ST_Trans_Details_Tbl ST_IT",
+          "  From &ST_Trans_Headers_Tbl ST_HEAD " + join + " &ST_Trans_Details_Tbl ST_IT " + hint,
           "  Where ST_HEAD.VOU_ID = ST_IT.VOU_ID And ST_HEAD.TRANS_TYPE = ST_IT.TRANS_TYPE",
           "  And ST_HEAD.TRNSF_TYPE = SA_LINE.DOC_TYPE And ST_HEAD.ORG_VOU = SA_LINE.DOC_ID",
           "  And ST_HEAD.TRANS_TYPE = :ISSUE_TYPE And ST_IT.ITEM_ID = SA_LINE.ITEM_ID",
@@ -123,9 +126,10 @@ TStringList issued_of_line(const std::string& join) {
 }
 // ... and what the receipts of its live returns brought back (the returns
 // first, then their receipts, then the receipts' lines).
-TStringList returned_of_line(const std::string& join) {
+TStringList returned_of_line(const std::string& join, const std::string& hint) {
   return {"COALESCE((Select SUM(ST_IT.QTY)",
-          "  From &AR_Inv_Tbl R_HEAD " + join + " &ST_Trans_Headers_Tbl ST_HEAD " + join + " &ST_Trans_Details_Tbl ST_IT",
+          "  From &AR_Inv_Tbl R_HEAD " + join + " &ST_Trans_Headers_Tbl ST_HEAD " + join +
+              " &ST_Trans_Details_Tbl ST_IT " + hint,
           "  Where ST_HEAD.VOU_ID = ST_IT.VOU_ID And ST_HEAD.TRANS_TYPE = ST_IT.TRANS_TYPE",
           "  And (R_HEAD.VOID < :VOID Or R_HEAD.VOID Is Null)",
           "  And R_HEAD.FLAG_TYPE = ST_HEAD.TRNSF_TYPE And R_HEAD.DOC_ID = ST_HEAD.ORG_VOU",
@@ -138,10 +142,10 @@ TStringList returned_of_line(const std::string& join) {
 int update_dlv(const std::string& session_id, const std::string& inv_type, const std::string& id_condition,
                Qty_Bind bind) {
   TStringList lines = {"Update &SA_Invoices_Items_Tbl As SA_LINE", "Set DLV_QTY ="};
-  const std::string join = Ordered_Join(session_id);
-  for (std::string& line : issued_of_line(join)) lines.push_back(std::move(line));
+  const std::string join = Ordered_Join(session_id), hint = Voucher_Item_Index_Hint(session_id);
+  for (std::string& line : issued_of_line(join, hint)) lines.push_back(std::move(line));
   lines.push_back("-");
-  for (std::string& line : returned_of_line(join)) lines.push_back(std::move(line));
+  for (std::string& line : returned_of_line(join, hint)) lines.push_back(std::move(line));
   for (const char* line :
        {"Where SA_LINE.DOC_TYPE = :INV_TYPE", "And Exists (Select SA_HEAD.DOC_ID From &AR_Inv_Tbl SA_HEAD",
         "  Where SA_HEAD.DOC_ID = SA_LINE.DOC_ID And SA_HEAD.FLAG_TYPE = SA_LINE.DOC_TYPE",
@@ -161,6 +165,17 @@ int update_dlv(const std::string& session_id, const std::string& inv_type, const
 std::string Ordered_Join(const std::string& session_id) {
   return Dialect_Of(Get_Session_Native_Driver(session_id)).backend == Db_Backend::mariadb ? "Straight_Join"
                                                                                           : "Cross Join";
+}
+
+std::string Voucher_Item_Index_Hint(const std::string& session_id) {
+  static const char* const kTable = "ST_TRANS_DETAILS_TBL";
+  const Schema_Index index{{"VOU_ID", "TRANS_TYPE", "ITEM_ID"}, false};
+  if (Dialect_Of(Get_Session_Native_Driver(session_id)).backend != Db_Backend::mariadb) return "";
+  const Table_Schema* schema = Find_Table_Schema(kTable);
+  if (schema == nullptr || std::find(schema->indexes.begin(), schema->indexes.end(), index) == schema->indexes.end())
+    return "";
+  const std::string physical = Build_Absolute_Table_Name(session_id, Get_Table_Info(session_id, kTable));
+  return physical.empty() ? "" : "Force Index (" + Schema_Index_Name(physical, index) + ")";
 }
 
 Decimal Get_Item_Issued_Qty(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,

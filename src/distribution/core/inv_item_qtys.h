@@ -95,15 +95,22 @@ int Update_Inv_Dlv_Qty(const std::string& session_id, const std::string& inv_typ
 // kDS_No_Invoices_To_Refresh for an empty list (nothing run).
 int Update_Invs_Dlv_Qty(const std::string& session_id, const std::string& inv_type, const TStringList& inv_ids);
 
-// Declares the columns the routines read and write and the indexes they
-// use: AR_INV_TBL (ORG_INV_ID), SA_INVOICES_ITEMS_TBL (DOC_TYPE, DOC_ID,
-// ITEM_ID) and (ITEM_ID, DOC_TYPE, DOC_ID).
 // The join word that keeps the table on its left in the outer loop of a
 // correlated sub-select ("Straight_Join" on MariaDB, "Cross Join" on
 // SQLite): the invoice's vouchers are found first and only their lines read,
 // whatever the planner guesses of an item's lines.
 std::string Ordered_Join(const std::string& session_id);
+// The hint that goes after the stock lines' alias on the right of
+// `Ordered_Join`: on MariaDB "Force Index" of the lines' (VOU_ID,
+// TRANS_TYPE, ITEM_ID) index, so that a voucher's line of an item is found
+// by all three, never through an item's every line (MariaDB's statistics of
+// a young table can rate the item indexes better); empty on SQLite, whose
+// planner takes that index already, and when the index is not declared.
+std::string Voucher_Item_Index_Hint(const std::string& session_id);
 
+// Declares the columns the routines read and write and the indexes they
+// use: AR_INV_TBL (ORG_INV_ID), SA_INVOICES_ITEMS_TBL (DOC_TYPE, DOC_ID,
+// ITEM_ID) and (ITEM_ID, DOC_TYPE, DOC_ID).
 void Register_Inv_Item_Qtys_Schema();
 
 }  // namespace vdo

@@ -2,8 +2,11 @@
 #include "distribution/documents/multi_issue.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "core/data_table.h"
@@ -31,12 +34,6 @@ namespace {
 std::function<void(const std::string&)>& seam() {
   static std::function<void(const std::string&)> hook;
   return hook;
-}
-
-Decimal cell_dec(const O_Data_Table& table, const char* column, int row) {
-  Decimal value;
-  const O_Data_Column* col = table.Column(column);
-  return col != nullptr && Num2Dec(col->Get_asNum(row), value) == 0 ? value : Decimal();
 }
 
 std::string cell_text(const O_Data_Table& table, const char* column, int row) {
@@ -107,20 +104,24 @@ int Load_Open_Items(const std::string& session_id, const std::string& lock_owner
                                              Trim_Text(bag_item), kLogicTrue, "", "", table);
       rc != 0)
     return rc;
+  // The columns found once, not once per cell.
+  const O_Data_Column* const text_cols[] = {table.Column("FLAG_TYPE"),   table.Column("DOC_ID"),
+                                            table.Column("DOC_DATE"),    table.Column("DS_SHIPMENT"),
+                                            table.Column("SHIPMENT_STATUS"), table.Column("ITEM_ID"),
+                                            table.Column("GIFT_TYPE"),   table.Column("ANAME"),
+                                            table.Column("LNAME")};
+  const O_Data_Column* const num_cols[] = {table.Column("REST_QTY"), table.Column("ITEM_WEIGHT"),
+                                           table.Column("ITEM_BP")};
+  lines.reserve(table.Rows_Count());
   for (int row = 0; row < table.Rows_Count(); ++row) {
     Open_Issue_Line line;
-    line.flag_type = cell_text(table, "FLAG_TYPE", row);
-    line.doc_id = cell_text(table, "DOC_ID", row);
-    line.doc_date = cell_text(table, "DOC_DATE", row);
-    line.ds_shipment = cell_text(table, "DS_SHIPMENT", row);
-    line.shipment_status = cell_text(table, "SHIPMENT_STATUS", row);
-    line.item_id = cell_text(table, "ITEM_ID", row);
-    line.gift_type = cell_text(table, "GIFT_TYPE", row);
-    line.aname = cell_text(table, "ANAME", row);
-    line.lname = cell_text(table, "LNAME", row);
-    line.rest = cell_dec(table, "REST_QTY", row);
-    line.item_weight = cell_dec(table, "ITEM_WEIGHT", row);
-    line.item_bp = cell_dec(table, "ITEM_BP", row);
+    std::string* const texts[] = {&line.flag_type, &line.doc_id, &line.doc_date, &line.ds_shipment,
+                                  &line.shipment_status, &line.item_id, &line.gift_type, &line.aname, &line.lname};
+    for (std::size_t c = 0; c < std::size(texts); ++c)
+      if (text_cols[c] != nullptr) *texts[c] = Trim_Text(text_cols[c]->Get_asText(row));
+    Decimal* const nums[] = {&line.rest, &line.item_weight, &line.item_bp};
+    for (std::size_t c = 0; c < std::size(nums); ++c)
+      if (num_cols[c] == nullptr || Num2Dec(num_cols[c]->Get_asNum(row), *nums[c]) != 0) *nums[c] = Decimal();
     lines.push_back(std::move(line));
   }
   return 0;
@@ -176,23 +177,28 @@ Decimal Multi_Bag_Qty(const std::vector<Multi_Issue_Row>& rows, const std::strin
 
 int Check_Rest_Qty(const std::vector<Open_Issue_Line>& fresh, const std::vector<Multi_Issue_Row>& rows,
                    const std::string& bag_item) {
+  // Invoice, item and gift type -> the first fresh line of them: one lookup
+  // per row, not a pass over every open line.
+  std::map<std::tuple<std::string, std::string, std::string>, const Open_Issue_Line*> lines;
+  for (const Open_Issue_Line& l : fresh) lines.emplace(std::make_tuple(l.doc_id, l.item_id, l.gift_type), &l);
   for (const Multi_Issue_Row& row : rows) {
     if (Trim_Text(row.item_id).empty() || is_bag(bag_item, row.item_id)) continue;
-    const auto line = std::find_if(fresh.begin(), fresh.end(), [&](const Open_Issue_Line& l) {
-      return l.doc_id == Trim_Text(row.inv_id) && l.item_id == Trim_Text(row.item_id) &&
-             l.gift_type == Trim_Text(row.gift_type);
-    });
-    if (line == fresh.end() || line->rest < row.qty) return kSA_Ret_Qty_Above_Sold;
+    const auto line = lines.find(std::make_tuple(Trim_Text(row.inv_id), Trim_Text(row.item_id), Trim_Text(row.gift_type)));
+    if (line == lines.end() || line->second->rest < row.qty) return kSA_Ret_Qty_Above_Sold;
   }
   return 0;
 }
 
 int Check_Issued_Qty(const std::string& session_id, const Multi_Issue_Doc& doc, const std::string& bag_item,
                      std::string& short_item) {
+  // The rows grouped by invoice in one pass, then taken in the invoices' order.
+  std::map<std::string, std::vector<Multi_Issue_Row>> by_invoice;
+  for (const Multi_Issue_Row& r : doc.rows) by_invoice[r.inv_id].push_back(r);
   std::vector<Invoice_Issue_Rows> invoices;
   for (const std::string& inv : distinct(doc.invoices))
-    if (std::vector<Issue_Row> rows = issue_rows(doc.rows, inv); !rows.empty())
-      invoices.push_back(Invoice_Issue_Rows{inv, std::move(rows)});
+    if (const auto found = by_invoice.find(inv); found != by_invoice.end())
+      if (std::vector<Issue_Row> rows = issue_rows(found->second, ""); !rows.empty())
+        invoices.push_back(Invoice_Issue_Rows{inv, std::move(rows)});
   return Check_Issued_Qty_After_Save(session_id, doc.store_id, doc.inv_type, invoices, bag_item, short_item);
 }
 
