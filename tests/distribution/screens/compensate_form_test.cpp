@@ -160,8 +160,8 @@ class Compensate_Form_Test : public Pay_Db_Test {
               " (S_SERIAL, FLAG_TYPE, DOC_ID, DOC_DATE, DISTR_ID, SL_LOC_ID, VOID, VOU_SIGN, DS_SHIPMENT) VALUES "
               "('H" + id + "', 'CR', '" + id + "', '2024-05-02', '120001', '1', '0', 1, '" + ship + "')");
     run_setup("INSERT INTO " + physical("SA_INVOICES_ITEMS_TBL") +
-              " (S_SERIAL, DOC_TYPE, DOC_ID, ITEM_ID, QTY, ST_QTY, PACK_UNITS, GIFT_TYPE) VALUES ('L" + id +
-              "', 'CR', '" + id + "', '" + item + "', " + qty + ", " + qty + ", 1, '0')");
+              " (S_SERIAL, DOC_TYPE, DOC_ID, ITEM_ID, QTY, ST_QTY, DLV_QTY, PACK_UNITS, GIFT_TYPE) VALUES ('L" +
+              id + "', 'CR', '" + id + "', '" + item + "', " + qty + ", " + qty + ", " + qty + ", 1, '0')");
   }
   void issue(const std::string& vou, const std::string& inv, const std::string& ship, const std::string& item,
              const std::string& qty) {
@@ -280,6 +280,35 @@ TEST_P(Compensate_Form_Test, TheRowsKindDecidesItsDocumentAndTheItemComesAfterIt
   EXPECT_TRUE(shown(kST_Item_Qty_Above_Invoice));
   grid.Set_astext("QTY", other, "5");
   EXPECT_EQ(grid.Valid_Cell("QTY", other), kLogicTrue);
+}
+
+// A return of C1 whose receipt brought 2 of A back: 3 are still out, so
+// the row takes at most 3 (4 refused with 1029) and the save takes back
+// all 3 it accepted.
+TEST_P(Compensate_Form_Test, AReceivedReturnBoundsTheQuantityToWhatIsStillOut) {
+  run_setup("INSERT INTO " + physical("AR_INV_TBL") +
+            " (S_SERIAL, FLAG_TYPE, DOC_ID, DOC_DATE, DISTR_ID, SL_LOC_ID, VOID, VOU_SIGN, ORG_INV_ID) VALUES "
+            "('HR1', 'RD', 'R1', '2024-05-03', '120001', '1', '0', -1, 'C1')");
+  run_setup("INSERT INTO " + physical("ST_TRANS_HEADERS_TBL") +
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, TRNSF_TYPE, ORG_VOU, STORE_ID) VALUES "
+            "('HVR1', 'SL_RC_SLI_I', 'VR1', 'RD', 'R1', '0001')");
+  run_setup("INSERT INTO " + physical("ST_TRANS_DETAILS_TBL") +
+            " (S_SERIAL, TRANS_TYPE, VOU_ID, COUNTER, ITEM_ID, STORE_ID, QTY, VOU_SIGN, RATIO) VALUES "
+            "('DVR1', 'SL_RC_SLI_I', 'VR1', '0001', 'A', '0001', 2, 1, 0)");
+  TT_DS_COMPENSATE& form = open();
+  O_Grid& grid = *form.Items_Grid();
+  const int row = add_row(form, "CR", "C1", "A", "", "0");
+  EXPECT_EQ(Text2Num(grid.Get_astext("ST_QTY", row)), 3) << "5 issued, 2 received back";
+  messages_.clear();
+  grid.Set_astext("QTY", row, "4");
+  EXPECT_EQ(grid.Valid_Cell("QTY", row), kLogicFalse);
+  EXPECT_TRUE(shown(kST_Item_Qty_Above_Invoice));
+  grid.Set_astext("QTY", row, "3");
+  EXPECT_EQ(grid.Valid_Cell("QTY", row), kLogicTrue);
+  ASSERT_EQ(form.do_Save_Form_Data(), 0) << (messages_.boxes.empty() ? "" : messages_.boxes.back().text);
+  EXPECT_EQ(qtys(), "2/2/4") << "all 3 taken back";
+  EXPECT_EQ(value_of("SELECT DLV_QTY FROM " + physical("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_ID = 'C1'"), "0")
+      << "nothing of C1 out any more";
 }
 
 // Saved in code, then printed per document, then deleted.

@@ -15,6 +15,7 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "data/query.h"
+#include "distribution/core/inv_item_qtys.h"
 #include "distribution/core/sa_params.h"
 #include "distribution/core/stock_qty.h"
 #include "distribution/documents/compensation.h"
@@ -344,10 +345,22 @@ void TT_DS_COMPENSATE::ITEM_ID_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
   OK = Execute_Error(Valid_Cell_Id(Col, Row_No, kLogicTrue, nullptr));
   if (OK != kLogicTrue) return;
   const bool invoice = cell("ITEM_DOC_TYPE", Row_No) == kCompensate_Invoice_Doc;
+  // An invoice line's goods still out are its issued quantity less what the
+  // receipts of its returns brought back (DLV_QTY, made true first): the
+  // compensation takes back no more than that.
+  if (invoice) {
+    if (const int rc = Update_Inv_Dlv_Qty(Getsession_id(), kCompensate_Invoice_Doc, cell("INV_ID", Row_No)); rc != 0) {
+      OK = Execute_Error(rc);
+      return;
+    }
+  }
   O_Query query;
   const int rc =
       invoice ? Open_Bound_Lines(query, Getsession_id(),
-                                 {"Select SUM(QTY) As INV_QTY, SUM(ST_QTY) As ST_QTY From &SA_Invoices_Items_Tbl",
+                                 {"Select SUM(QTY) As INV_QTY,",
+                                  "SUM(Case When COALESCE(DLV_QTY, 0) < COALESCE(ST_QTY, 0) Then COALESCE(DLV_QTY, 0)",
+                                  "  Else COALESCE(ST_QTY, 0) End) As ST_QTY",
+                                  "From &SA_Invoices_Items_Tbl",
                                   "Where DOC_TYPE = :DOC_TYPE And DOC_ID = :DOC_ID And ITEM_ID = :ITEM_ID"},
                                  {{"DOC_TYPE", kCompensate_Invoice_Doc},
                                   {"DOC_ID", cell("INV_ID", Row_No)},

@@ -10,9 +10,11 @@
 //     invoice number goes only into a "CR" row, a voucher number only into
 //     a "SL_IS_SLO_O" row, the item only after the document. With a header
 //     shipment, only that shipment's documents are offered and accepted.
-//   - A quantity above what was issued (plus the row's stored quantity) is
-//     refused with 1029; a stored document of another service centre with
-//     20020.
+//   - A quantity above what is still out (plus the row's stored quantity)
+//     is refused with 1029: of an invoice, the lesser of each line's issued
+//     quantity and its DLV_QTY (made true first: returns received are no
+//     longer out); of a voucher, its quantity. A stored document of another
+//     service centre is refused with 20020.
 //   - Before save: a new document is numbered first (its number goes on the
 //     damage voucher); a stored one has its stored rows undone; then the
 //     rows are applied, the damage voucher written (its number shown in

@@ -12,6 +12,7 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "distribution/shipments/ship_record.h"
+#include "forms/engine/save_refusal.h"
 #include "session/perms.h"
 #include "forms/definitions/screen_definition.h"
 #include "forms/screens/screen_class.h"
@@ -137,7 +138,11 @@ void TD_E_CR_INV::Calc_Due_Date() {
 void TD_E_CR_INV::O_DEFrmProp1After_Save(T_Logic& OK) {
   TD_E_ABS_INV::O_DEFrmProp1After_Save(OK);
   if (OK != kLogicTrue) return;
-  if (Update_Totals_Of_Shipment() != 0) OK = F_No_error_Flag = kLogicFalse;
+  // The shipment's totals failing showed their message.
+  if (Update_Totals_Of_Shipment() != 0) {
+    OK = F_No_error_Flag = kLogicFalse;
+    Save_Refusal_Shown(*this);
+  }
 }
 
 void TD_E_CR_INV::O_DEFrmProp1After_Delete(T_Logic& OK) {

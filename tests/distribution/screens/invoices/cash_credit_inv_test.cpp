@@ -374,6 +374,7 @@ TEST_P(Cash_Credit_Inv_Test, ARefusedCashInvoiceLeavesNoPaymentAndAFailedPayment
     messages_.boxes.clear();
     EXPECT_NE(form.do_Save_Form_Data(), 0);
     EXPECT_TRUE(shown(c.message)) << last_box();
+    EXPECT_EQ(messages_.boxes.size(), 1u) << "the refusal's own message, no rollback message after it: " << last_box();
     EXPECT_EQ(rows_of("AR_INV_TBL"), 0);
     EXPECT_EQ(rows_of("SA_INVOICES_ITEMS_TBL"), 0);
     EXPECT_EQ(rows_of("DS_PAY_FOR_DISTR_TBL"), 0);

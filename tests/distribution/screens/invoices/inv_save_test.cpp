@@ -165,7 +165,8 @@ TEST_P(Inv_Save_Test, TheStockVoucherFollowsTheIssuedLines) {
   EXPECT_EQ(Inv_Stock_Trans_Type("CR"), "SL_IS_SLO_O");
 }
 
-// Each refusal names its message and leaves no row.
+// Each refusal shows its own message, once (no rollback message after it),
+// and leaves no row.
 TEST_P(Inv_Save_Test, EachRefusalLeavesNoRow) {
   make_company(comp(22));
   struct Case {
@@ -227,6 +228,7 @@ TEST_P(Inv_Save_Test, EachRefusalLeavesNoRow) {
     messages_.boxes.clear();
     EXPECT_NE(form.do_Save_Form_Data(), 0);
     EXPECT_TRUE(shown(c.message)) << last_box();
+    EXPECT_EQ(messages_.boxes.size(), 1u) << "the refusal's own message, no rollback message after it: " << last_box();
     EXPECT_TRUE(std::any_of(messages_.boxes.begin(), messages_.boxes.end(),
                             [&](const auto& box) { return box.text.find(Utf8_To_Cp1256(c.text)) != std::string::npos; }))
         << last_box();
