@@ -21,7 +21,9 @@
 
 #include "controls/base/control.h"
 #include "controls/edits/edit.h"
+#include "controls/panels/buttons.h"
 #include "controls/panels/page_control.h"
+#include "controls/panels/panels.h"
 #include "core/codec.h"
 #include "core/globals.h"
 #include "core/status.h"
@@ -597,6 +599,13 @@ TEST_P(Distr_Form_Test, BothPagesInBothLanguages) {
     TB_DS_DISTR& form = open(language);
     type_new(form, "120001", language == ARABIC ? Utf8_To_Cp1256("نور عادل") : "Nour Adel");
     form.resize(860, 560);
+    // The pages end above the status text, and "Extra Data" is a framed
+    // button, not bare text.
+    ASSERT_NE(form.footer_panel(), nullptr);
+    EXPECT_LE(form.Pages()->geometry().bottom(), form.footer_panel()->y());
+    auto* extra = form.findChild<O_UserBtn*>("EXTRA_DATA_BTN");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_FALSE(extra->Flat());
     const std::string suffix = language == ARABIC ? "_ar" : "_en";
     form.Pages()->setCurrentIndex(0);
     grab(form, "b_ds_distr_basic" + suffix);

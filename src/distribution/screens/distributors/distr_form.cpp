@@ -11,6 +11,7 @@
 #include "controls/edits/combo_box.h"
 #include "controls/panels/buttons.h"
 #include "controls/panels/page_control.h"
+#include "controls/panels/panels.h"
 #include "core/codec.h"
 #include "core/field_list.h"
 #include "core/globals.h"
@@ -126,11 +127,13 @@ void TB_DS_DISTR::Create(QWidget* owner) {
     for (const Status_Name& s : kStatuses) status->Add_Item(s.letter, s.letter, Utf8_To_Cp1256(s.atext), s.ltext);
   if (O_Control* name = ctrl("LONG_NAME")) name->SetForce_Default(kLogicTrue);
 
-  // Two pages under the tool bar; the controls the definition placed move
-  // onto them keeping their positions.
+  // Two pages under the tool bar, ending above the status text at the
+  // screen's foot; the controls the definition placed move onto them
+  // keeping their positions.
   f_pages = new O_PageControl(this);
   f_pages->setObjectName("DISTR_PAGES");
-  f_pages->setGeometry(8, 52, width() - 16, height() - 60);
+  const int foot = footer_panel() != nullptr ? footer_panel()->y() : height();
+  f_pages->setGeometry(8, 52, width() - 16, foot - 52 - 4);
   auto* basic = new QWidget;
   auto* accounts = new QWidget;
   f_pages->addTab(basic, QString());
@@ -162,6 +165,7 @@ void TB_DS_DISTR::Create(QWidget* owner) {
   f_extra_btn->SetBtn_Id("EXTRA_DATA_BTN");
   f_extra_btn->Caption().Assign(Utf8_To_Cp1256("بيانات إضافية"), "Extra Data");
   f_extra_btn->setGeometry(12, 380, 160, 28);
+  f_extra_btn->SetFlat(false);
   f_extra_btn->SetOnClick([this](QObject* sender) { EXTRA_DATA_BTNClick(sender); });
 
   std::unique_ptr<U_Abs_form> extra = Create_Registered_Form("TDS_DISTR_EXTRA_Data", nullptr, session);

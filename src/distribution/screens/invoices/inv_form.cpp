@@ -90,6 +90,17 @@ constexpr const char* kButton_Names[] = {"Offer_BP_Btn",       "Offer_for_item_B
                                          "SHOW_PROGRAM_BTN",   "Change_Program_Btn",          "Remove_ACtivation_Items_Btn",
                                          "Change_OK_Btn",      "Change_Cancel_Btn"};
 
+// The items page under the header's five rows.
+constexpr int kPages_Top = 192, kPages_Height = 264;
+
+// Moves a part of the screen to `left` counted from the leading edge: on a
+// screen that reads right to left now, mirrored within its parent, as the
+// parts mirror themselves when the language changes later.
+void place_from_leading_edge(QWidget* part, int left, int top, bool right_to_left) {
+  QWidget* parent = part->parentWidget();
+  part->move(right_to_left && parent != nullptr ? parent->width() - left - part->width() : left, top);
+}
+
 bool real_date(const std::string& date) { return date.find_first_of("123456789") != std::string::npos; }
 
 }  // namespace
@@ -128,12 +139,12 @@ void TD_E_ABS_INV::Create(QWidget* owner) {
 void TD_E_ABS_INV::Make_Grid() {
   auto* pages = new O_Page_Form(this);
   pages->setObjectName("PAGES");
-  pages->setGeometry(12, 192, 956, 264);
+  pages->setGeometry(12, kPages_Top, 956, kPages_Height);
   auto* items_page = new QWidget(pages);
   pages->addTab(items_page, QString());
   // The page's size before the grid is placed on it: the grid lays its
   // columns out (from the right in Arabic) over the width it is given.
-  items_page->resize(952, 236);
+  items_page->resize(952, kPages_Height - 28);
   pages->SetCaptions_A({Utf8_To_Cp1256("بيانات الأصناف")});
   pages->SetCaptions_L({"Items Data"});
 
@@ -253,7 +264,7 @@ void TD_E_ABS_INV::Make_Grid() {
   grid->SetAfter_Delete_Row([this](O_Custom_Grid* g) { Voucher_GridAfter_Delete_Row(g); });
   grid->SetAfter_Retrieve([this](O_Custom_Grid* g, T_Logic&) { Rows_Fill_Extra(g); });
   grid->SetOn_Insert_Row([this](int row, O_Custom_Grid* g, T_Logic& ok) { Voucher_Grid_Insert_Row(row, g, ok); });
-  Place_Editor_Grid(*this, grid, 4, 4, 944, 228);
+  Place_Editor_Grid(*this, grid, 4, 4, 944, kPages_Height - 36);
   for (int i = 0; i < grid->columncount(); ++i) grid->get_column(i)->Load_From_Dict();
   pages->SetLanguage(GetLanguage());
   // The lines follow the header in the tab order: Tab from Remarks enters
@@ -293,6 +304,29 @@ void TD_E_ABS_INV::Make_Buttons() {
     left += 158;
     if (left > 900) left = 12;
   }
+}
+
+void TD_E_ABS_INV::Place_Header_Extras() {
+  // Three to a row from the left, 28 apart as the header's rows, in the
+  // order a clerk reads them: the shipment's place and company (credit
+  // invoices), then the sales order and the user who made it.
+  constexpr int kFirst_Top = 188, kRow = 28;
+  int placed = 0;
+  for (const char* name : {"DS_SHIPMENT_PLACE", "DS_SHIPMENT_COMP", "SO_ID", "ORDER_ADD_USER_CTRL"}) {
+    auto* widget = dynamic_cast<QWidget*>(Get_Control(name));
+    if (widget == nullptr || widget->isHidden()) continue;
+    widget->resize(300, 24);
+    place_from_leading_edge(widget, 12 + (placed % 3) * 318, kFirst_Top + (placed / 3) * kRow, right2left());
+    ++placed;
+  }
+  const int rows = (placed + 2) / 3;
+  auto* pages = findChild<O_Page_Form*>("PAGES");
+  if (rows == 0 || pages == nullptr) return;
+  // From the sizes Make_Grid gives, so a second start places the same.
+  const int taken = rows * kRow;
+  pages->setGeometry(12, kPages_Top + taken, 956, kPages_Height - taken);
+  if (QWidget* page = pages->widget(0)) page->resize(952, kPages_Height - 28 - taken);
+  if (f_grid != nullptr) f_grid->resize(944, kPages_Height - 36 - taken);
 }
 
 const O_Form_Handlers& TD_E_ABS_INV::Form_Handlers() const {
@@ -586,13 +620,14 @@ void TD_E_ABS_INV::O_DEFrmProp1StartForm(QObject*) {
   }
   // A credit invoice travels in a shipment: it is not saved without one.
   if (O_Control* shipment = ctrl("DS_SHIPMENT")) shipment->SetSave_Empty(!credit);
-  // The buttons left shown close up, in their order.
+  // The buttons left shown close up, in their order from the leading edge.
   int left = 12;
   for (const char* name : kButton_Names)
     if (QWidget* button = findChild<QWidget*>(name); button != nullptr && !button->isHidden()) {
-      button->move(left, button->y());
+      place_from_leading_edge(button, left, button->y(), right2left());
       left += button->width() + 8;
     }
+  Place_Header_Extras();
   // The numbering dictionary of the type, now that the session has it.
   Set_Inv_Type(f_inv_type);
   f_lines->Set_Rules(Current_Rules());

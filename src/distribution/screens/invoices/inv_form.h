@@ -550,6 +550,9 @@ class TD_E_ABS_INV : public O_DEForm {
   void Bind_Grid_Handlers(O_Grid* grid);
   void Make_Buttons();
   void Bind_Offer_Buttons();
+  // The header's optional fields shown on the screen take rows under the
+  // remarks; the items page gives those rows up.
+  void Place_Header_Extras();
   std::unique_ptr<Invoice_Lines> f_lines;
   std::string f_inv_type = "CA";
   bool f_lines_stale = true;

@@ -142,7 +142,8 @@ class Cash_Credit_Inv_Test : public Inv_Form_Test {
   // screens make it: created hidden, then session, parameters and start.
   template <class Screen>
   Screen& open_screen(const std::string& screen_id, T_Language language = LATIN, const std::string& ship = "",
-                      const std::vector<std::pair<const char*, const char*>>& extra_params = {}) {
+                      const std::vector<std::pair<const char*, const char*>>& extra_params = {},
+                      bool started_in_arabic = false) {
     std::unique_ptr<U_Abs_form> made = Create_Registered_Form("T" + screen_id, nullptr, kSession);
     auto* form = dynamic_cast<Screen*>(made.get());
     EXPECT_NE(form, nullptr) << (log_.entries.empty() ? "" : log_.entries.back());
@@ -163,6 +164,8 @@ class Cash_Credit_Inv_Test : public Inv_Form_Test {
     if (!ship.empty()) form->set_extra_value("DS_SHIPMENT", ship);
     form->SetOwner_Module_Id("SA");
     form->Perm().Set_Full_Permission();
+    // The program opens its screens in the user's language, Arabic first.
+    if (started_in_arabic) form->Set_Lang(ARABIC);
     form->Start_Form(form);
     form->Set_Lang(language);
     return *form;
@@ -575,8 +578,48 @@ TEST_P(Cash_Credit_Inv_Test, BothScreensGrabbed) {
     credit_form.show();
     EXPECT_EQ(type(credit_form, "DISTR_ID", "120001"), kLogicTrue) << last_box();
     EXPECT_EQ(enter(credit_form, 1, "A", "2"), kLogicTrue) << last_box();
+    expect_fits_a_counters_display(credit_form);
     grab(credit_form, "credit_invoice_" + suffix);
     credit_form.hide();
+  }
+}
+
+// Shown in the invoice, the sales order's number and its user take a header
+// row of their own on both screens, next to the credit's shipment fields;
+// the screens are started in Arabic, as the program opens them, and what
+// is placed at the start reads from the leading edge in either language.
+TEST_P(Cash_Credit_Inv_Test, TheSalesOrderFieldsStandClearOfTheHeader) {
+  if (GetParam() != Engine::sqlite) GTEST_SKIP() << "the layout once";
+  make_bonus_company(55);
+  const std::vector<std::pair<const char*, const char*>> order = {{"DS_SHOW_ORDER_IN_INVOICE", "1"}};
+  for (T_Language language : {LATIN, ARABIC}) {
+    const std::string suffix = language == ARABIC ? "ar" : "en";
+    U_Abs_form* forms[] = {&open_screen<TD_E_CA_INV>("D_E_CA_INV", language, "", order, true),
+                           &open_screen<TD_E_CR_INV>("D_E_CR_INV", language, "", order, true)};
+    for (U_Abs_form* form : forms) {
+      form->show();
+      // From the leading edge: x from the left in English, from the right
+      // in Arabic.
+      const auto leading = [&](const char* name) {
+        auto* widget = dynamic_cast<QWidget*>(form->Get_Control(name));
+        if (widget == nullptr) widget = form->findChild<QWidget*>(name);
+        if (widget == nullptr || widget->parentWidget() == nullptr) return -1;
+        return language == ARABIC ? widget->parentWidget()->width() - widget->x() - widget->width() : widget->x();
+      };
+      EXPECT_EQ(leading("Offer_BP_Btn"), 12);
+      EXPECT_EQ(leading("Remove_Program_Items_Btn"), 12 + 158);
+      const bool credit_screen = form == forms[1];
+      EXPECT_EQ(leading(credit_screen ? "DS_SHIPMENT_PLACE" : "SO_ID"), 12);
+      EXPECT_EQ(leading(credit_screen ? "SO_ID" : "ORDER_ADD_USER_CTRL"), credit_screen ? 12 + 2 * 318 : 12 + 318);
+      for (const char* name : {"SO_ID", "ORDER_ADD_USER_CTRL"}) {
+        auto* widget = dynamic_cast<QWidget*>(form->Get_Control(name));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_FALSE(widget->isHidden()) << name;
+      }
+      expect_fits_a_counters_display(*form);
+      grab(*form, (form == forms[0] ? "cash_invoice_order_" : "credit_invoice_order_") + suffix);
+      form->hide();
+    }
   }
 }
 
