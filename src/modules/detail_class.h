@@ -21,8 +21,9 @@
 //   - a save renumbers the counter column ("0001", ...), then writes each
 //     row in order: a row marked deleted is deleted by its key (a row that
 //     was never written deletes nothing), a row with a key is updated by it,
-//     a new row is inserted and takes the key it was given. The first
-//     failure stops the save and is returned;
+//     a new row is inserted and takes the key it was given (many new rows
+//     go many to an insert statement). The first failure stops the save
+//     and is returned;
 //   - a delete of the whole detail removes every row of the master's key.
 // Statuses: 0; -1054 (kErr_Rollback) for a handler's veto; -1031
 // (kErr_Cannot_Open) for a detail without table; -1176
@@ -232,6 +233,12 @@ class O_Abs_Detail_Class : public O_Abs_Class {
   }
   // (column name, copy of value) of the named master properties.
   void add_master_props(const TStringList& names, O_Flds& Flds) const;
+  // A save of many new rows writes them many to a statement (O_Insert_Rows):
+  // the same rows, columns and keys, in row order with the deletes and
+  // updates between them; a failed statement fails the save.
+  static constexpr int kInsert_Batch_Rows = 50;
+  bool insert_in_batches() const;
+  int save_rows_batched(const O_Flds& common);
 };
 
 }  // namespace vdo

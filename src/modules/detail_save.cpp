@@ -2,10 +2,13 @@
 // writing each row as an update by its key or an insert that gives it one,
 // deleting the rows marked for deletion and every row of the master.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/date_text.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/insert_rows.h"
 #include "data/statements.h"
 #include "data/table_info.h"
 #include "modules/detail_class.h"
@@ -100,10 +103,54 @@ int O_Abs_Detail_Class::Save2Disk() {
   O_Flds common;
   Common_Saved_Flds(common);
   int rc = 0;
-  for (int row = 0; row < Rows_Count() && rc == 0; ++row) rc = Save_One_Detail(row, common);
+  if (insert_in_batches())
+    rc = save_rows_batched(common);
+  else
+    for (int row = 0; row < Rows_Count() && rc == 0; ++row) rc = Save_One_Detail(row, common);
   if (rc == 0 && Do_After_Save() == kLogicFalse) rc = kErr_Rollback;
   Saved_Flds.clear_data();
   if (rc != 0) Restore_Save_State(*before);
+  return rc;
+}
+
+bool O_Abs_Detail_Class::insert_in_batches() const {
+  // A handler that sees each row as it is written keeps the row-by-row save.
+  if (Table_Info() == nullptr || On_Save_Row) return false;
+  int new_rows = 0;
+  for (int row = 0; row < Rows_Count(); ++row) {
+    const O_Row_Info* info = Get_Row_Info(row);
+    if (info->Deleted() != kLogicTrue && info->Row_Key().empty()) ++new_rows;
+  }
+  return new_rows >= kInsert_Batch_Rows;
+}
+
+int O_Abs_Detail_Class::save_rows_batched(const O_Flds& common) {
+  O_Insert_Rows inserts(session_id(), Owner_Module_Id(), Table_Info()->Name(), kInsert_Batch_Rows);
+  // Rows queued for an insert and the keys they will have once it ran.
+  std::vector<std::pair<int, std::string>> waiting;
+  const auto written = [&]() {
+    for (const auto& [row, key] : waiting) Get_Row_Info(row)->SetRow_Key(key);
+    waiting.clear();
+  };
+  int rc = 0;
+  for (int row = 0; row < Rows_Count() && rc == 0; ++row) {
+    const O_Row_Info* info = Get_Row_Info(row);
+    if (info->Deleted() == kLogicTrue || !info->Row_Key().empty()) {
+      // Deletes and updates run in row order, after the inserts before them.
+      rc = inserts.Flush();
+      if (rc == 0) written();
+      if (rc == 0) rc = Save_One_Detail(row, common);
+      continue;
+    }
+    std::unique_ptr<O_Flds> flds = Get_Saved_Row(row);
+    flds->Add_Flds(common);
+    if (flds->Fld_Is_Exist("ADD_DATE") == nullptr) flds->Add_Date_Fld("ADD_DATE", Today_Gregorian_Text());
+    waiting.emplace_back(row, std::string());
+    rc = inserts.Add(std::move(flds), &waiting.back().second);
+    if (rc == 0 && inserts.Waiting() == 0) written();
+  }
+  if (rc == 0) rc = inserts.Flush();
+  if (rc == 0) written();
   return rc;
 }
 

@@ -19,6 +19,12 @@
 namespace vdo {
 namespace {
 
+// "0001" ... as the counter column holds them.
+std::string Format_Counter(int n) {
+  std::string text = std::to_string(n);
+  return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
+}
+
 using test_engines::Engine;
 using testing_modules::Add_Line;
 using testing_modules::New_Test_Doc;
@@ -130,6 +136,63 @@ TEST_P(Detail_Save_Test, ARefusedStatementStopsTheSaveAndRollsItBack) {
     EXPECT_EQ(doc_->saved_rows, c.written) << "rows after the failure are not written";
     EXPECT_EQ(stored(), std::vector<std::string>{"0001:OLD:9"});
   }
+}
+
+TEST_P(Detail_Save_Test, ManyNewRowsAreWrittenInBatchesAmongDeletesAndUpdates) {
+  // Without a row handler a save of many new rows writes them many to an
+  // insert: the rows, keys and order must be those of a row-by-row save, and
+  // a refused statement anywhere (a full batch, a row of a batch's tail, one
+  // after rows were written) must roll the whole save back and leave the new
+  // rows without keys, so that saving again writes each of them once.
+  O_Abs_Detail_Class& lines = doc_->Lines();
+  lines.On_Save_Row = nullptr;
+  Add_Line(lines, "OLD1", 1);
+  Add_Line(lines, "OLD2", 2);
+  ASSERT_EQ(save_in_transaction(), 0);
+  lines.Mark_Delete(0);
+  lines.Get_Col("Qty")->Set_AsNum(1, 7);
+  // 60 new rows before OLD2 and 60 after it: two full batches, two tails.
+  for (int i = 0; i < 60; ++i) {
+    O_Flds fresh;
+    fresh.Add_Text_Fld("ITEM_ID", "N" + std::to_string(i));
+    fresh.Add_Num_Fld("QTY", i);
+    lines.Insert_Detail_Values(1 + i, fresh);
+  }
+  for (int i = 60; i < 120; ++i) Add_Line(lines, "N" + std::to_string(i), i);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 60; ++i) expected.push_back(Format_Counter(i + 2) + ":N" + std::to_string(i) + ":" + std::to_string(i));
+  expected.push_back("0062:OLD2:7");
+  for (int i = 60; i < 120; ++i) expected.push_back(Format_Counter(i + 3) + ":N" + std::to_string(i) + ":" + std::to_string(i));
+
+  // The statements of the save: 1 the delete, 2 the first batch, 3-12 its
+  // tail row by row, 13 the update, 14 the second batch, 15-24 its tail.
+  for (const int nth : {2, 8, 14, 24}) {
+    SCOPED_TRACE("statement " + std::to_string(nth) + " refused");
+    ASSERT_EQ(Start_Session_Trans(id_), 0);
+    int rc = 0;
+    {
+      Db_Fault_Plan plan(Db_Fault_Point::prepare, nth);
+      rc = lines.Save2Disk();
+      EXPECT_TRUE(plan.hit());
+    }
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(End_Session_Trans(id_), 0);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"0001:OLD1:1", "0002:OLD2:2"}));
+    for (int row = 0; row < lines.Rows_Count(); ++row)
+      if (row != 0 && row != 61) EXPECT_TRUE(lines.Get_Row_Info(row)->Row_Key().empty()) << row;
+  }
+
+  ASSERT_EQ(Start_Session_Trans(id_), 0);
+  {
+    Db_Statement_Trace trace;
+    ASSERT_EQ(lines.Save2Disk(), 0);
+    EXPECT_EQ(trace.statements().size(), 24U) << "two batches of 50 rows, not a statement per row";
+  }
+  ASSERT_EQ(End_Session_Trans(id_), 0);
+  EXPECT_EQ(stored(), expected);
+  std::vector<std::string> keys;
+  for (int row = 1; row < lines.Rows_Count(); ++row) keys.push_back(lines.Get_Row_Info(row)->Row_Key());
+  EXPECT_EQ(stored_serials(), keys);
 }
 
 TEST_P(Detail_Save_Test, AVetoAnswersRollbackAfterTheCounterIsRenumbered) {
