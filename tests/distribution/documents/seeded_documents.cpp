@@ -494,8 +494,10 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
   // what a cash invoice handed over given back (its receipt follows in the
   // same save) for another item handed over at once, on a new cash
   // invoice of at least the BP given back. One in six asks one unit more
-  // than the invoice still holds (-1176), one in six takes too few BP
-  // (20030): refused before anything is written. Exchanges draw from a
+  // than the invoice still holds, one in two of the lines not all handed
+  // over hands back one unit more than is still out (both -1176), one in
+  // six takes too few BP (20030):
+  // refused before anything is written. Exchanges draw from a
   // stream of their own and their new invoices are kept apart (later
   // exchanges may take them back), so the other documents of a seed stay
   // the documents drawn without them.
@@ -519,17 +521,23 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
     for (const std::string& item : items)
       if (item != old.item) others.push_back(item);
     const std::string item = others[pick(xrng, static_cast<int>(others.size()))];
-    int mode = pick(xrng, 6);  // 0: above what is left, 1: too few BP
-    const long long q = mode == 0 ? old.sold - old.ret + 1 : 1 + pick(xrng, static_cast<int>(old.net_issued()));
+    // 0: more than is left, 1: too few BP, 2: more handed back than is
+    // still out (only where part of what is left was never handed over).
+    int mode = pick(xrng, 6);
+    if (mode == 2) mode = 3;
+    if (old.sold - old.ret > old.net_issued() && pick(xrng, 2) == 0) mode = 2;
+    const long long q = mode == 0   ? old.sold - old.ret + 1
+                        : mode == 2 ? old.net_issued() + 1
+                                    : 1 + pick(xrng, static_cast<int>(old.net_issued()));
     // The fewest units of the new item that carry the BP given back.
     const long long need = (q * unit_bp(old.item) + unit_bp(item) - 1) / unit_bp(item);
-    if (mode == 1 && need <= 1) mode = 2;
+    if (mode == 1 && need <= 1) mode = 3;
     const long long n = mode == 1 ? need - 1 : need + pick(xrng, 3);
     const auto line_of = [&](const std::string& id, long long qty) {
       Change_Inv_Line l;
       l.item_id = id;
       l.marked = true;
-      l.qty = l.st_qty = units(qty);
+      l.qty = l.st_qty = units(qty);  // handed back (or over) in full
       l.price = l.net_value = unit_price(id);
       if (Dec_Mul(l.price, l.qty, Decimal::kScale, l.net_total) != 0) l.net_total = Decimal();
       l.item_bp = units(unit_bp(id));
@@ -562,7 +570,7 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
         if (r == 0) r = Refresh_Change_Inv(session_id, docs);
         return r;
       });
-    const int expected = mode == 0 ? kErr_Rec_Changed : mode == 1 ? kDS_Negative_Total : 0;
+    const int expected = mode == 0 || mode == 2 ? kErr_Rec_Changed : mode == 1 ? kDS_Negative_Total : 0;
     if (rc != expected) {
       what = number + " (" + std::to_string(q) + " back) answered " + std::to_string(rc) + ", " +
              std::to_string(expected) + " expected";
@@ -585,13 +593,13 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
     if (rc != 0) {
       // Refused: no document number came back, and -1176 names the item.
       if (!(docs.ret_inv_id + docs.ret_st_doc_id + docs.new_inv_id + docs.new_st_doc_id).empty() ||
-          (mode == 0) == item_text.empty()) {
+          (mode != 1) == item_text.empty()) {
         what = number + " refused with " + std::to_string(rc) + " but wrote '" + docs.ret_inv_id + "' '" +
                docs.new_inv_id + "', text '" + item_text + "'";
         return -1;
       }
       ++out.refused;
-      if (mode == 0) ++out.over_exchanged;
+      if (mode != 1) ++out.over_exchanged;
       done();
       return 0;
     }

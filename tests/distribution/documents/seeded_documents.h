@@ -169,7 +169,9 @@ struct Seeded_Counter {
   int invoices = 0, issues = 0, returns = 0, receipts = 0, refused = 0;
   int compensations = 0, damaged = 0;  // damaged: compensations with a damage voucher
   int exchanges = 0;
-  int over_exchanged = 0;  // exchanges refused for giving back more than is left
+  // Exchanges refused for giving back more than is left, or handing back
+  // more than is still out.
+  int over_exchanged = 0;
   // Compensations asking more than is still out (a receipt brought some back):
   // the routine takes only what is out.
   int beyond_out = 0;
