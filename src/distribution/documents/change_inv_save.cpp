@@ -175,10 +175,19 @@ int Check_Return_Qty(const std::string& session_id, const Change_Inv_Docs& docs,
                                           row.gift_type, rec);
         rc != 0)
       return rc;
-    if (row.qty <= rec.Net_Inv_Qty) continue;
-    item_text = Utf8_To_Cp1256("الصنف ") + row.item_id + Utf8_To_Cp1256("- كمية المرتجع ") + Dec2Text(row.qty) +
-                Utf8_To_Cp1256(" ,لكن صافة كمية الفاتورة ") + Dec2Text(rec.Net_Inv_Qty);
-    return kErr_Rec_Changed;
+    if (row.qty > rec.Net_Inv_Qty) {
+      item_text = Utf8_To_Cp1256("الصنف ") + row.item_id + Utf8_To_Cp1256("- كمية المرتجع ") + Dec2Text(row.qty) +
+                  Utf8_To_Cp1256(" ,لكن صافة كمية الفاتورة ") + Dec2Text(rec.Net_Inv_Qty);
+      return kErr_Rec_Changed;
+    }
+    // Goods handed back must still be out (issued less what came back):
+    // the receipt would otherwise take into the store goods that never
+    // left it.
+    if (row.st_qty > rec.Net_St_Qty) {
+      item_text = Utf8_To_Cp1256("الصنف ") + row.item_id + Utf8_To_Cp1256("- كمية المرتجع للمخزن ") +
+                  Dec2Text(row.st_qty) + Utf8_To_Cp1256(" ,لكن صافي الكمية المسلمة ") + Dec2Text(rec.Net_St_Qty);
+      return kErr_Rec_Changed;
+    }
   }
   return 0;
 }

@@ -68,10 +68,11 @@ int Check_Change_BP(const Change_Totals& returned, const Change_Totals& added);
 
 // Each returned row with an item and no item-set row (REL_ID empty), in
 // order, against the original invoice's net quantity of its item and gift
-// type (sold less already returned, `Calc_Inv_Item_Qtys`). The first row
-// above it: -1176 (kErr_Rec_Changed) with `item_text` the first-language
-// text naming item, returned and net quantity. 0 (text empty), or the
-// read's status.
+// type (sold less already returned, `Calc_Inv_Item_Qtys`), and its ST_QTY
+// against what is still out (issued less the returns' ST_QTY). The first
+// row above either: -1176 (kErr_Rec_Changed) with `item_text` the
+// first-language text naming item, returned and net quantity. 0 (text
+// empty), or the read's status.
 int Check_Return_Qty(const std::string& session_id, const Change_Inv_Docs& docs, std::string& item_text);
 
 // Writes 1 and 2; 3 and 4; each fills its numbers into `docs`.

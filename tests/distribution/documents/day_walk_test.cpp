@@ -1,7 +1,9 @@
 // A day at the counter, on both engines, every figure read back with the
 // test's own SQL (ledger_oracle.h):
 //  - the counter: cash invoices saved with their own stock vouchers lower
-//    the store by exactly what they sold;
+//    the store by exactly what they sold; seeded cash and credit invoices
+//    issued, returned, compensated and exchanged, the invoice lines and
+//    the store after every document;
 //  - the orders: D's order of 2 of X holds them back from another
 //    distributor until the invoice made from it closes it; seeded orders
 //    reserving, refused for short stock, invoiced and closed, the
@@ -354,82 +356,6 @@ INSTANTIATE_TEST_SUITE_P(Engines, Stock_Walk_Test, testing::Values(Engine::sqlit
 TEST_P(Stock_Walk_Test, SeededIssuesA) { seeded_issues(5, {20, 8, 150, 5, 200}); }
 TEST_P(Stock_Walk_Test, SeededIssuesB) { seeded_issues(31337, {6, 3, 30, 3, 60}); }
 
-// The counter's cash and credit invoices with gift and bag lines, issued
-// one invoice at a time, returned with or without their goods coming back
-// by a returned-sales receipt, packed credit invoices compensated (part
-// short, part damaged), some issues, returns and compensations refused for
-// asking more than the line allows: after every document DLV_QTY of every
-// invoice line is what was issued less what came back, never above what
-// was sold less returned, ST_QTY never above what was issued, and the
-// store holds what the generator's own account says.
-TEST_P(Stock_Walk_Test, SeededCounterReturns) {
-  // Compensations book damage out on the stock module's damage voucher.
-  Register_Compensation_Schema();
-  Register_Stock_Classes();
-  Register_Damage_Classes();
-  testing_distr::Register_Stock_Module();
-  int refused = 0, beyond_out = 0;
-  for (auto [seed, size] : {std::pair<std::uint32_t, testing_ledger::Counter_Size>{179, {6, 4, 140}},
-                            std::pair<std::uint32_t, testing_ledger::Counter_Size>{4242, {3, 2, 60}}}) {
-    if (const char* replay = std::getenv("VDO_LEDGER_SEED")) seed = static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10));
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (VDO_LEDGER_SEED=" + std::to_string(seed) + " replays it)");
-    // Each seed its own items, invoices and vouchers.
-    for (const char* table : {"ST_ITEM_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL", "AR_INV_TBL",
-                              "SA_INVOICES_ITEMS_TBL"})
-      run_setup("DELETE FROM " + physical(table));
-    const Ledger_Oracle o = oracle();
-    testing_ledger::Seeded_Counter counter;
-    std::string what;
-    int checked = 0;
-    ASSERT_EQ(testing_ledger::Seed_Counter_Returns(kSession, seed, size, counter, what,
-                                                   [&] {
-                                                     ++checked;
-                                                     const std::string faults = faults_text(o.Stock_Faults());
-                                                     if (!faults.empty())
-                                                       ADD_FAILURE() << "document " << checked << ":\n" << faults;
-                                                   }),
-              0)
-        << what;
-    std::cout << "seed " << seed << ": " << counter.invoices << " invoices, " << counter.issues << " issues, "
-              << counter.returns << " returns, " << counter.receipts << " receipts, " << counter.compensations
-              << " compensations (" << counter.damaged << " with damage), " << counter.refused << " refused\n";
-    EXPECT_GE(counter.issues, 10);
-    EXPECT_GE(counter.receipts, 3);
-    refused += counter.refused;
-    beyond_out += counter.beyond_out;
-    EXPECT_GE(counter.damaged, 1);
-    std::map<std::string, std::string> expected;
-    for (const auto& [item, qty] : counter.on_hand) expected["S1|" + item] = qty;
-    EXPECT_EQ(o.On_Hand(), expected) << "the opening quantities less what was issued plus what came back";
-    EXPECT_EQ(faults_text(o.Stock_Faults()), "");
-    if (std::getenv("VDO_LEDGER_SEED") != nullptr) break;
-  }
-  if (std::getenv("VDO_LEDGER_SEED") == nullptr) {
-    EXPECT_GE(refused, 1);
-    EXPECT_GE(beyond_out, 1) << "no compensation asked for goods a receipt had brought back";
-  }
-  // The oracle sees goods received back that still count as delivered.
-  const auto received = result_rows(select("SELECT R.ORG_INV_ID FROM " + physical("ST_TRANS_HEADERS_TBL") + " H JOIN " +
-                                           physical("AR_INV_TBL") +
-                                           " R ON R.FLAG_TYPE = H.TRNSF_TYPE AND R.DOC_ID = H.ORG_VOU"
-                                           " WHERE H.TRANS_TYPE = 'SL_RC_SLI_I'"));
-  ASSERT_FALSE(received.empty());
-  run_setup("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") + " SET DLV_QTY = DLV_QTY + 1 WHERE DOC_ID = '" +
-            received[0][0] + "'");
-  const std::string faults = faults_text(oracle().Stock_Faults());
-  EXPECT_NE(faults.find("|" + received[0][0] + "|"), std::string::npos) << faults;
-  EXPECT_NE(faults.find("less received back"), std::string::npos) << faults;
-  // And a packed line whose ST_QTY a compensation left above its issue.
-  const auto packed = result_rows(select("SELECT DOC_ID FROM " + physical("SA_INVOICES_ITEMS_TBL") +
-                                         " WHERE DOC_TYPE = 'CR' AND ST_QTY > 0"));
-  ASSERT_FALSE(packed.empty());
-  run_setup("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") + " SET ST_QTY = ST_QTY + 1 WHERE DOC_TYPE = 'CR' AND DOC_ID = '" +
-            packed[0][0] + "'");
-  const std::string above = faults_text(oracle().Stock_Faults());
-  EXPECT_NE(above.find("CR|" + packed[0][0] + "|"), std::string::npos) << above;
-  EXPECT_NE(above.find(": ST_QTY "), std::string::npos) << above;
-}
-
 // Goods moved between two branches' stores: seeded issues for the other
 // branch, some refused for stock, their receipts booked at once or later;
 // after every document no store is below 0, each store holds what the
@@ -606,6 +532,98 @@ TEST_P(Counter_Walk_Test, TheStoreFallsByWhatTheCounterHandedOver) {
     for (const std::string& no : numbers) ours = ours || fault.find("|" + no + "|") != std::string::npos;
     EXPECT_FALSE(ours) << fault;
   }
+}
+
+// The counter's cash and credit invoices with gift and bag lines, issued
+// one invoice at a time, returned with or without their goods coming back
+// by a returned-sales receipt, packed credit invoices compensated (part
+// short, part damaged), handed-over goods exchanged for other items on new
+// invoices, some issues, returns, compensations and exchanges refused for
+// asking more than the line allows (or, exchanging, too few BP): after
+// every document DLV_QTY of every invoice line is what was issued less
+// what came back, never above what was sold less returned, RET_QTY and
+// RET_ST_QTY what its returns took back, ST_QTY never above what was
+// issued, and the store holds what the generator's own account says.
+TEST_P(Counter_Walk_Test, SeededCounterReturns) {
+  // Compensations book damage out on the stock module's damage voucher.
+  Register_Compensation_Schema();
+  Register_Stock_Classes();
+  Register_Damage_Classes();
+  testing_distr::Register_Stock_Module();
+  int refused = 0, beyond_out = 0, over_exchanged = 0;
+  for (auto [seed, size] : {std::pair<std::uint32_t, testing_ledger::Counter_Size>{179, {6, 4, 140}},
+                            std::pair<std::uint32_t, testing_ledger::Counter_Size>{4242, {3, 2, 60}}}) {
+    if (const char* replay = std::getenv("VDO_LEDGER_SEED")) seed = static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (VDO_LEDGER_SEED=" + std::to_string(seed) + " replays it)");
+    // Each seed its own items, invoices and vouchers.
+    for (const char* table : {"ST_ITEM_TBL", "ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL", "AR_INV_TBL",
+                              "SA_INVOICES_ITEMS_TBL"})
+      run_setup("DELETE FROM " + physical(table));
+    const Ledger_Oracle o = oracle();
+    size.params = params_.get();
+    testing_ledger::Seeded_Counter counter;
+    std::string what;
+    int checked = 0;
+    ASSERT_EQ(testing_ledger::Seed_Counter_Returns(kSession, seed, size, counter, what,
+                                                   [&] {
+                                                     ++checked;
+                                                     const std::string faults = faults_text(o.Stock_Faults());
+                                                     if (!faults.empty())
+                                                       ADD_FAILURE() << "document " << checked << ":\n" << faults;
+                                                   }),
+              0)
+        << what;
+    std::cout << "seed " << seed << ": " << counter.invoices << " invoices, " << counter.issues << " issues, "
+              << counter.returns << " returns, " << counter.receipts << " receipts, " << counter.compensations
+              << " compensations (" << counter.damaged << " with damage), " << counter.exchanges
+              << " exchanges, " << counter.refused << " refused\n";
+    EXPECT_GE(counter.issues, 10);
+    EXPECT_GE(counter.receipts, 3);
+    refused += counter.refused;
+    beyond_out += counter.beyond_out;
+    over_exchanged += counter.over_exchanged;
+    EXPECT_GE(counter.damaged, 1);
+    EXPECT_GE(counter.exchanges, 1);
+    std::map<std::string, std::string> expected;
+    for (const auto& [item, qty] : counter.on_hand) expected["S1|" + item] = qty;
+    EXPECT_EQ(o.On_Hand(), expected) << "the opening quantities less what was issued plus what came back";
+    EXPECT_EQ(faults_text(o.Stock_Faults()), "");
+    if (std::getenv("VDO_LEDGER_SEED") != nullptr) break;
+  }
+  if (std::getenv("VDO_LEDGER_SEED") == nullptr) {
+    EXPECT_GE(refused, 1);
+    EXPECT_GE(beyond_out, 1) << "no compensation asked for goods a receipt had brought back";
+    EXPECT_GE(over_exchanged, 1) << "no exchange gave back more than the invoice had left";
+  }
+  // The oracle sees goods received back that still count as delivered.
+  const auto received = result_rows(select("SELECT R.ORG_INV_ID FROM " + physical("ST_TRANS_HEADERS_TBL") + " H JOIN " +
+                                           physical("AR_INV_TBL") +
+                                           " R ON R.FLAG_TYPE = H.TRNSF_TYPE AND R.DOC_ID = H.ORG_VOU"
+                                           " WHERE H.TRANS_TYPE = 'SL_RC_SLI_I'"));
+  ASSERT_FALSE(received.empty());
+  run_setup("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") + " SET DLV_QTY = DLV_QTY + 1 WHERE DOC_ID = '" +
+            received[0][0] + "'");
+  const std::string faults = faults_text(oracle().Stock_Faults());
+  EXPECT_NE(faults.find("|" + received[0][0] + "|"), std::string::npos) << faults;
+  EXPECT_NE(faults.find("less received back"), std::string::npos) << faults;
+  // An exchanged line whose RET_QTY does not count its exchange's return.
+  const auto exchanged = result_rows(select("SELECT ORG_INV_ID FROM " + physical("AR_INV_TBL") +
+                                            " WHERE FLAG_TYPE = 'RC' AND HOLD_PAY = '1'"));
+  ASSERT_FALSE(exchanged.empty());
+  run_setup("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") + " SET RET_QTY = RET_QTY - 1 WHERE DOC_TYPE = 'CA' AND DOC_ID = '" +
+            exchanged[0][0] + "' AND RET_QTY > 0");
+  const std::string uncounted = faults_text(oracle().Stock_Faults());
+  EXPECT_NE(uncounted.find("CA|" + exchanged[0][0] + "|"), std::string::npos) << uncounted;
+  EXPECT_NE(uncounted.find(": RET_QTY "), std::string::npos) << uncounted;
+  // And a packed line whose ST_QTY a compensation left above its issue.
+  const auto packed = result_rows(select("SELECT DOC_ID FROM " + physical("SA_INVOICES_ITEMS_TBL") +
+                                         " WHERE DOC_TYPE = 'CR' AND ST_QTY > 0"));
+  ASSERT_FALSE(packed.empty());
+  run_setup("UPDATE " + physical("SA_INVOICES_ITEMS_TBL") + " SET ST_QTY = ST_QTY + 1 WHERE DOC_TYPE = 'CR' AND DOC_ID = '" +
+            packed[0][0] + "'");
+  const std::string above = faults_text(oracle().Stock_Faults());
+  EXPECT_NE(above.find("CR|" + packed[0][0] + "|"), std::string::npos) << above;
+  EXPECT_NE(above.find(": ST_QTY "), std::string::npos) << above;
 }
 
 }  // namespace

@@ -184,6 +184,9 @@ std::vector<std::string> Ledger_Oracle::Stock_Faults() const {
   const auto source_type = [](const std::string& ret) { return ret == "RC" ? std::string("CA") : std::string("CR"); };
   const std::string live = " AND (R.VOID IS NULL OR R.VOID <> '1')";
   std::map<std::string, Decimal> issued, back, returned;
+  // What the live returns took back of a line, by its prize row too (a
+  // line's RET_QTY counts the returns of its own prize row): QTY, ST_QTY.
+  std::map<std::string, std::pair<Decimal, Decimal>> taken_back;
   for (const auto& row : rows_("SELECT H.TRNSF_TYPE, H.ORG_VOU, D.ITEM_ID, D.RATIO, D.QTY FROM " +
                                t("ST_TRANS_HEADERS_TBL") + " H JOIN " + t("ST_TRANS_DETAILS_TBL") +
                                " D ON D.TRANS_TYPE = H.TRANS_TYPE AND D.VOU_ID = H.VOU_ID"
@@ -196,17 +199,30 @@ std::vector<std::string> Ledger_Oracle::Stock_Faults() const {
                                " WHERE H.TRANS_TYPE = 'SL_RC_SLI_I' AND R.FLAG_TYPE IN ('RC', 'RD')" + live))
     add(back[source_type(row[0]) + "|" + row[1] + "|" + row[2] + "|" + gift(row[3])], Oracle_Dec(row[4]), faults,
         row[1]);
-  for (const auto& row : rows_("SELECT R.FLAG_TYPE, R.ORG_INV_ID, L.ITEM_ID, L.GIFT_TYPE, L.QTY FROM " +
+  for (const auto& row : rows_("SELECT R.FLAG_TYPE, R.ORG_INV_ID, L.ITEM_ID, L.GIFT_TYPE, L.QTY, L.ST_QTY,"
+                               " L.DS_PRIZE_ROW_ID FROM " +
                                t("AR_INV_TBL") + " R JOIN " + t("SA_INVOICES_ITEMS_TBL") +
                                " L ON L.DOC_TYPE = R.FLAG_TYPE AND L.DOC_ID = R.DOC_ID"
-                               " WHERE R.FLAG_TYPE IN ('RC', 'RD')" + live))
-    add(returned[source_type(row[0]) + "|" + row[1] + "|" + row[2] + "|" + gift(row[3])], Oracle_Dec(row[4]), faults,
-        row[1]);
+                               " WHERE R.FLAG_TYPE IN ('RC', 'RD')" + live)) {
+    const std::string key = source_type(row[0]) + "|" + row[1] + "|" + row[2] + "|" + gift(row[3]);
+    add(returned[key], Oracle_Dec(row[4]), faults, row[1]);
+    auto& [qty, st_qty] = taken_back[key + "|" + row[6]];
+    add(qty, Oracle_Dec(row[4]), faults, row[1]);
+    add(st_qty, Oracle_Dec(row[5]), faults, row[1]);
+  }
   std::map<std::string, std::pair<Decimal, Decimal>> lines;  // sold, DLV_QTY
   std::map<std::string, Decimal> left;                        // ST_QTY
-  for (const auto& row : rows_("SELECT DOC_TYPE, DOC_ID, ITEM_ID, GIFT_TYPE, QTY, DLV_QTY, ST_QTY FROM " +
+  for (const auto& row : rows_("SELECT DOC_TYPE, DOC_ID, ITEM_ID, GIFT_TYPE, QTY, DLV_QTY, ST_QTY, RET_QTY, RET_ST_QTY,"
+                               " DS_PRIZE_ROW_ID FROM " +
                                t("SA_INVOICES_ITEMS_TBL") + " WHERE DOC_TYPE IN ('CA', 'CR')")) {
     const std::string key = row[0] + "|" + row[1] + "|" + row[2] + "|" + gift(row[3]);
+    // RET_QTY and RET_ST_QTY: what its live returns took back, and of that
+    // what was handed over.
+    const auto found = taken_back.find(key + "|" + row[9]);
+    const std::pair<Decimal, Decimal> back_of = found != taken_back.end() ? found->second : std::pair<Decimal, Decimal>{};
+    if (Oracle_Dec(row[7]) != back_of.first || Oracle_Dec(row[8]) != back_of.second)
+      faults.push_back(key + ": RET_QTY " + Dec2Text(Oracle_Dec(row[7])) + " RET_ST_QTY " + Dec2Text(Oracle_Dec(row[8])) +
+                       ", returned " + Dec2Text(back_of.first) + " of which handed over " + Dec2Text(back_of.second));
     auto& [sold, dlv] = lines[key];
     add(sold, Oracle_Dec(row[4]), faults, row[1]);
     add(dlv, Oracle_Dec(row[5]), faults, row[1]);

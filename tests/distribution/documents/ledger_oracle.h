@@ -18,7 +18,8 @@
 //    issue vouchers issued for it less what came back by the receipts of
 //    its returns, never below 0 and never above what was sold less
 //    returned; ST_QTY (what left with the invoice) never above what was
-//    issued.
+//    issued; RET_QTY and RET_ST_QTY what its live returns returned, and
+//    of that what had been handed over.
 #pragma once
 
 #include <functional>
@@ -70,8 +71,9 @@ class Ledger_Oracle {
   // for it less what the receipts of its live returns brought back, or
   // whose issued less received back is below 0 or above what was sold
   // less what its live returns returned, or whose ST_QTY is above what was
-  // issued; an
-  // issue, receipt or return of no such line.
+  // issued, or whose RET_QTY or RET_ST_QTY is not the QTY or ST_QTY its
+  // live returns' lines (of its prize row) took back; an issue, receipt or
+  // return of no such line.
   std::vector<std::string> Stock_Faults() const;
 
   // Reservations: per "store|item" Σ QTY of the reservation lines equals

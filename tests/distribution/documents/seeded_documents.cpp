@@ -10,15 +10,19 @@
 #include "core/field_list.h"
 #include "core/number.h"
 #include "core/session_info.h"
+#include "core/status.h"
 #include "data/statements.h"
 #include "data/transactions.h"
 #include "distribution/documents/branch_stock.h"
+#include "distribution/documents/change_inv.h"
+#include "distribution/documents/change_inv_save.h"
 #include "distribution/documents/compensation.h"
 #include "distribution/documents/multi_issue.h"
 #include "distribution/documents/ret_receipt.h"
 #include "distribution/documents/sales_issue.h"
 #include "distribution/documents/sales_order.h"
 #include "distribution/core/inv_item_qtys.h"
+#include "distribution/core/sales_types.h"
 #include "distribution/invoices/inv_returns.h"
 #include "distribution/invoices/inv_save.h"
 #include "distribution/shipments/ship_trans.h"
@@ -347,6 +351,11 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
     if (const int rc = add_received_item(session_id, id, "VOLUM", volume[id], vou, on_hand[id], what); rc != 0)
       return rc;
   }
+  // A sold line's unit price and BP, as its invoice screen would have
+  // filled them: what an exchange gives back and weighs against the new
+  // items.
+  const auto unit_price = [&](const std::string& item) { return Decimal::From_Millionths(volume[item] * 12'500'000); };
+  const auto unit_bp = [&](const std::string& item) { return 5 * volume[item]; };
   std::vector<Counter_Invoice> invoices;
   int vouchers = 0, returns = 0;
   const auto done = [&] {
@@ -481,8 +490,144 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
     done();
     return 0;
   };
+  // An exchange at the counter, as the exchange screen saves it: part of
+  // what a cash invoice handed over given back (its receipt follows in the
+  // same save) for another item handed over at once, on a new cash
+  // invoice of at least the BP given back. One in six asks one unit more
+  // than the invoice still holds, one in two of the lines not all handed
+  // over hands back one unit more than is still out (both -1176), one in
+  // six takes too few BP (20030):
+  // refused before anything is written. Exchanges draw from a
+  // stream of their own and their new invoices are kept apart (later
+  // exchanges may take them back), so the other documents of a seed stay
+  // the documents drawn without them.
+  std::mt19937 xrng(seed ^ 0x5eedu);
+  std::vector<Counter_Invoice> swapped;
+  const auto exchange = [&](const std::string& date) {
+    // The sold lines of cash invoices with goods handed over.
+    std::vector<std::pair<Counter_Invoice*, std::size_t>> candidates;
+    for (auto* list : {&invoices, &swapped})
+      for (Counter_Invoice& inv : *list)
+        for (std::size_t i = 0; i < inv.lines.size(); ++i) {
+          const Counter_Line& l = inv.lines[i];
+          if (inv.type == "CA" && l.item != bag && l.gift == 0 && l.net_issued() > 0) candidates.push_back({&inv, i});
+        }
+    if (candidates.empty() || size.items < 2) return 0;
+    const auto [found, li] = candidates[pick(xrng, static_cast<int>(candidates.size()))];
+    Counter_Invoice& org = *found;
+    const Counter_Line old = org.lines[li];
+    const std::string org_id = org.id, distr = org.distr, org_date = org.date;
+    std::vector<std::string> others;
+    for (const std::string& item : items)
+      if (item != old.item) others.push_back(item);
+    const std::string item = others[pick(xrng, static_cast<int>(others.size()))];
+    // 0: more than is left, 1: too few BP, 2: more handed back than is
+    // still out (only where part of what is left was never handed over).
+    int mode = pick(xrng, 6);
+    if (mode == 2) mode = 3;
+    if (old.sold - old.ret > old.net_issued() && pick(xrng, 2) == 0) mode = 2;
+    const long long q = mode == 0   ? old.sold - old.ret + 1
+                        : mode == 2 ? old.net_issued() + 1
+                                    : 1 + pick(xrng, static_cast<int>(old.net_issued()));
+    // The fewest units of the new item that carry the BP given back.
+    const long long need = (q * unit_bp(old.item) + unit_bp(item) - 1) / unit_bp(item);
+    if (mode == 1 && need <= 1) mode = 3;
+    const long long n = mode == 1 ? need - 1 : need + pick(xrng, 3);
+    const auto line_of = [&](const std::string& id, long long qty) {
+      Change_Inv_Line l;
+      l.item_id = id;
+      l.marked = true;
+      l.qty = l.st_qty = units(qty);  // handed back (or over) in full
+      l.price = l.net_value = unit_price(id);
+      if (Dec_Mul(l.price, l.qty, Decimal::kScale, l.net_total) != 0) l.net_total = Decimal();
+      l.item_bp = units(unit_bp(id));
+      return l;
+    };
+    Change_Inv_Docs docs;
+    docs.params = size.params;
+    docs.org_type = "CA";
+    docs.org_inv_id = org_id;
+    docs.org_ve_date = org_date;
+    docs.doc_date = date;
+    docs.distr_id = distr;
+    docs.store_id = "S1";
+    docs.loc_id = "L1";
+    std::vector<Change_Stock_Row> ret_stock, new_stock;
+    Returned_Rows({line_of(old.item, q)}, "", docs.returned, ret_stock);
+    New_Rows({line_of(item, n)}, docs.added, new_stock);
+    const std::string number = "exchange " + std::to_string(out.exchanges + out.refused + 1) + " of " + org_id + "/" +
+                               old.item + " for " + std::to_string(n) + " " + item;
+    Change_Totals given, taken;
+    int rc = Calc_Change_Totals(docs.returned, given);
+    if (rc == 0) rc = Calc_Change_Totals(docs.added, taken);
+    // The screen weighs the sides before its save starts.
+    if (rc == 0) rc = Check_Change_BP(given, taken);
+    std::string item_text;
+    if (rc == 0)
+      rc = in_transaction(session_id, [&] {
+        int r = Check_Return_Qty(session_id, docs, item_text);
+        if (r == 0) r = Save_Change_Docs(session_id, docs);
+        if (r == 0) r = Refresh_Change_Inv(session_id, docs);
+        return r;
+      });
+    const int expected = mode == 0 || mode == 2 ? kErr_Rec_Changed : mode == 1 ? kDS_Negative_Total : 0;
+    if (rc != expected) {
+      what = number + " (" + std::to_string(q) + " back) answered " + std::to_string(rc) + ", " +
+             std::to_string(expected) + " expected";
+      return rc != 0 ? rc : -1;
+    }
+    // What the original still holds of the item: less what was given back,
+    // or as it was when refused.
+    T_Sa_Sales_Qty_Rec held;
+    Init_Item_Qty_Rec(held);
+    if (const int r = Calc_Inv_Item_Qtys(session_id, "CA", org_id, old.item, "", 0, held); r != 0) {
+      what = "quantities of " + org_id + "/" + old.item + " after " + number;
+      return r;
+    }
+    if (held.Net_Inv_Qty != units(old.sold - old.ret - (rc == 0 ? q : 0))) {
+      what = number + " (" + std::to_string(q) + " back, answered " + std::to_string(rc) + "): " + org_id +
+             " holds " + Dec2Text(held.Net_Inv_Qty) + " of " + std::to_string(old.sold) + " sold, " +
+             std::to_string(old.ret) + " returned before";
+      return -1;
+    }
+    if (rc != 0) {
+      // Refused: no document number came back, and -1176 names the item.
+      if (!(docs.ret_inv_id + docs.ret_st_doc_id + docs.new_inv_id + docs.new_st_doc_id).empty() ||
+          (mode != 1) == item_text.empty()) {
+        what = number + " refused with " + std::to_string(rc) + " but wrote '" + docs.ret_inv_id + "' '" +
+               docs.new_inv_id + "', text '" + item_text + "'";
+        return -1;
+      }
+      ++out.refused;
+      if (mode != 1) ++out.over_exchanged;
+      done();
+      return 0;
+    }
+    if (docs.ret_inv_id.empty() || docs.ret_st_doc_id.empty() || docs.new_inv_id.empty() || docs.new_st_doc_id.empty()) {
+      what = number + " wrote '" + docs.ret_inv_id + "' '" + docs.ret_st_doc_id + "' '" + docs.new_inv_id + "' '" +
+             docs.new_st_doc_id + "'";
+      return -1;
+    }
+    Counter_Line& back = org.lines[li];
+    back.ret += q;
+    back.ret_st += q;
+    on_hand[old.item] += q;
+    on_hand[item] -= n;
+    Counter_Invoice added;
+    added.type = "CA";
+    added.id = docs.new_inv_id;
+    added.distr = distr;
+    added.date = date;
+    added.lines.push_back({item, 0, n, 0, 0, n, n});
+    swapped.push_back(added);
+    ++out.exchanges;
+    done();
+    return 0;
+  };
   for (int k = 0; k < size.documents; ++k) {
     const std::string date = day(1 + k * 27 / std::max(size.documents, 1));
+    if (size.params != nullptr && pick(xrng, 6) == 0)
+      if (const int rc = exchange(date); rc != 0) return rc;
     const int kind = invoices.empty() ? 0 : pick(rng, 12);
     if (kind < 3) {
       // A new invoice.
@@ -529,6 +674,16 @@ int Seed_Counter_Returns(const std::string& session_id, std::uint32_t seed, cons
                                             line.Add_Num_Fld("ST_QTY", static_cast<long double>(l.st));
                                             line.Add_Num_Fld("PACK_UNITS", 1);
                                             line.Add_Text_Fld("GIFT_TYPE", std::to_string(l.gift));
+                                            if (l.gift == 0 && l.item != bag) {
+                                              const Decimal price = unit_price(l.item);
+                                              Decimal total;
+                                              if (Dec_Mul(price, units(l.sold), Decimal::kScale, total) != 0)
+                                                return kErr_Invalid_Data;
+                                              line.Add_Text_Fld("PRICE", Dec2Text(price));
+                                              line.Add_Text_Fld("NET_VALUE", Dec2Text(price));
+                                              line.Add_Text_Fld("NET_TOTAL", Dec2Text(total));
+                                              line.Add_Num_Fld("ITEM_BP", static_cast<long double>(unit_bp(l.item)));
+                                            }
                                             if (r == 0)
                                               r = insert(session_id, "SA_INVOICES_ITEMS_TBL", line, what,
                                                          inv.id + "/" + l.item);

@@ -18,6 +18,10 @@
 #include <string>
 #include <utility>
 
+namespace vdo {
+class TC_SA_Params;
+}
+
 namespace vdo::testing_ledger {
 
 struct Seed_Size {
@@ -136,9 +140,16 @@ int Seed_Branch_Transfers(const std::string& session_id, std::uint32_t seed, con
 //    saves them (`Compensate_Shipment_Items`): the item's issued quantity
 //    and ST_QTY lowered, part short (back in the store) and part damaged
 //    (booked out again on the damage voucher);
-//  - now and then an issue, a return or a compensation of one unit more
-//    than the invoice line allows, which must be refused (1001, 1219,
-//    1029) and leave nothing.
+//  - with the invoices' parameters given, exchanges of goods a cash
+//    invoice handed over for another item, saved as the exchange screen
+//    saves them (`Check_Change_BP`, `Check_Return_Qty`,
+//    `Save_Change_Docs`, `Refresh_Change_Inv` in one session
+//    transaction): the return with its receipt, the new invoice handed
+//    over in full with its issue (later exchanges may take it back);
+//  - now and then an issue, a return, a compensation or an exchange of one
+//    unit more than the invoice line allows, or an exchange whose new
+//    items carry fewer BP than the returned ones, which must be refused
+//    (1001, 1219, 1029, -1176, 20030) and leave nothing.
 // The generator keeps its own account of every invoice line and of the
 // store; the open quantities the routines read must match it. Any other
 // answer is a failure named in `what`. `after_each` runs after every
@@ -147,12 +158,20 @@ struct Counter_Size {
   int items = 6;
   int distributors = 4;
   int documents = 200;
+  // The invoice class's parameters (its numbering and tax): with them the
+  // walk also exchanges; without them it writes no invoice through the
+  // class.
+  const TC_SA_Params* params = nullptr;
 };
 
 struct Seeded_Counter {
   std::map<std::string, std::string> on_hand;  // item -> quantity in S1
   int invoices = 0, issues = 0, returns = 0, receipts = 0, refused = 0;
   int compensations = 0, damaged = 0;  // damaged: compensations with a damage voucher
+  int exchanges = 0;
+  // Exchanges refused for giving back more than is left, or handing back
+  // more than is still out.
+  int over_exchanged = 0;
   // Compensations asking more than is still out (a receipt brought some back):
   // the routine takes only what is out.
   int beyond_out = 0;
