@@ -555,6 +555,10 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   // The whole save in one session transaction; 0 on success, else the
   // failure, whose message has been shown once.
   int do_Save_Form_Data();
+  // A before- or after-save handler that refused the running save and told
+  // the user why (or the user chose to stop it): the save shows no second,
+  // generic message for the veto (kErr_Rollback). Lasts until the save ends.
+  void Save_Refusal_Shown() { f_failure_shown = true; }
   int Save_Data();
   int Do_Before_Save();
   int Before_Save_process();
@@ -658,7 +662,8 @@ class O_Form : public O_MedForm, public O_Entry_Services, public O_Bar_Form_Acti
   T_Logic f_clear_after_process = kLogicFalse;
   int f_last_action_error = 0;
   T_Form_state f_trans_log_prevent_state;
-  // The running save's failure was told already (the list of empty fields).
+  // The running save's failure was told already: the list of empty fields,
+  // or a handler's own refusal (`Save_Refusal_Shown`).
   bool f_failure_shown = false;
   TStringList F_Forms_List;
   mutable std::string f_read_dict_id;

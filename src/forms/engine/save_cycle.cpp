@@ -15,12 +15,11 @@
 //     ends in a rollback; a commit that fails is a failure like any other.
 // The result is the outcome: 0 only when the transaction committed. The
 // failure's message is shown once: by `do_Save_Form_Data`, or by the
-// handler that vetoed the save and said so (`Save_Refusal_Shown`); a
+// handler that vetoed the save and said so (`O_Form::Save_Refusal_Shown`); a
 // failed save keeps the screen's contents and its changed flag, and its
 // grid rows are again as stored or unstored as they were before it, so
 // that the next save writes them anew.
 #include <exception>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,6 @@
 #include "forms/base/form_prop.h"
 #include "forms/base/form_state_scope.h"
 #include "forms/engine/data_form.h"
-#include "forms/engine/save_refusal.h"
 #include "forms/engine/timers_pause.h"
 #include "grids/columns/column.h"
 #include "grids/grid/custom_grid.h"
@@ -50,12 +48,6 @@
 namespace vdo {
 
 namespace {
-
-// The screens whose running save a handler refused and explained.
-std::set<const O_Form*>& refusals_shown() {
-  static std::set<const O_Form*> forms;
-  return forms;
-}
 
 // The edit colour of an empty required control.
 constexpr T_Color kEmpty_Required_Color = 3779316;
@@ -137,8 +129,6 @@ void Restore_Rows_Written(O_Form& form, const std::vector<Row_Written>& before) 
 
 }  // namespace
 
-void Save_Refusal_Shown(const O_Form& form) { refusals_shown().insert(&form); }
-
 void O_Form::Take_Cycle_Events(const O_IFFrmProp& prop) {
   F_Default_Events = prop.F_Default_Events;
   before_db_trans = prop.F_before_db_trans;
@@ -180,7 +170,6 @@ int O_Form::do_Save_Form_Data() {
   }
   F_Op_Error = 0;
   f_failure_shown = false;
-  refusals_shown().erase(this);
   const Form_State_Scope saving(*this, foSave);
   if (Valid_current_Control() == kLogicFalse) return kSave_Invalid_Control;
   const std::string session = Getsession_id();
@@ -208,9 +197,7 @@ int O_Form::do_Save_Form_Data() {
   }
   // The list of empty fields, or the handler that vetoed, already told the
   // user why.
-  const bool refusal_shown = refusals_shown().erase(this) > 0;
-  if (r != 0 && !(r == kErr_Important_Empty && f_failure_shown) && !(r == kErr_Rollback && refusal_shown))
-    Execute_Error(r);
+  if (r != 0 && !(f_failure_shown && (r == kErr_Important_Empty || r == kErr_Rollback))) Execute_Error(r);
   if (f_save_astext == kLogicTrue) Save_Form_As_Text();
   if (r != 0) {
     Restore_Rows_Written(*this, rows_before);

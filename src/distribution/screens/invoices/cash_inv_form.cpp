@@ -21,7 +21,6 @@
 #include "distribution/screens/payment/pay_late_form.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/definitions/screen_definition.h"
-#include "forms/engine/save_refusal.h"
 #include "forms/screens/screen_class.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
@@ -145,7 +144,7 @@ void TD_E_CA_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
     Execute_Error(rc);
     if (Get_Session_Error_No(Getsession_id()) == 0) Set_Session_Error_No(Getsession_id(), rc);
     OK = F_No_error_Flag = kLogicFalse;
-    Save_Refusal_Shown(*this);
+    Save_Refusal_Shown();
   }
 }
 
@@ -175,7 +174,7 @@ void TD_E_CA_INV::O_DEFrmProp1After_Save(T_Logic& OK) {
     Execute_Error(rc);
     Set_Session_Error_No(Getsession_id(), rc);
     OK = F_No_error_Flag = kLogicFalse;
-    Save_Refusal_Shown(*this);
+    Save_Refusal_Shown();
   }
 }
 

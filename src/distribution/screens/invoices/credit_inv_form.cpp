@@ -12,7 +12,6 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "distribution/shipments/ship_record.h"
-#include "forms/engine/save_refusal.h"
 #include "session/perms.h"
 #include "forms/definitions/screen_definition.h"
 #include "forms/screens/screen_class.h"
@@ -141,7 +140,7 @@ void TD_E_CR_INV::O_DEFrmProp1After_Save(T_Logic& OK) {
   // The shipment's totals failing showed their message.
   if (Update_Totals_Of_Shipment() != 0) {
     OK = F_No_error_Flag = kLogicFalse;
-    Save_Refusal_Shown(*this);
+    Save_Refusal_Shown();
   }
 }
 

@@ -39,7 +39,6 @@
 #include "distribution/network/distr_extra.h"
 #include "distribution/screens/invoices/inv_form.h"
 #include "distribution/screens/linked_screens.h"
-#include "forms/engine/save_refusal.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
 #include "session/files.h"
@@ -221,13 +220,13 @@ void TD_E_ABS_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
     OK = Execute_Error(number);
     if (OK == kLogicTrue) OK = kLogicFalse;
     F_No_error_Flag = OK;
-    Save_Refusal_Shown(*this);
+    Save_Refusal_Shown();
   };
   if (Is_credit_Invoice(Inv_Type()) == kLogicTrue && Trim_Text(ctrl_text("DS_SHIPMENT")).empty())
     return refuse(kDS_No_Shipment_No);
   if (!Confirm_Without_Order()) {
     OK = F_No_error_Flag = kLogicFalse;
-    Save_Refusal_Shown(*this);
+    Save_Refusal_Shown();
     return;
   }
   f_new_distr_inv_is_updated = false;
@@ -248,7 +247,7 @@ void TD_E_ABS_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
     Show_Error_No_Text(GetLanguage(), rc, Utf8_To_Cp1256(" - السطر رقم : ") + counter, " - line no : " + counter,
                        kLogicFalse);
     OK = F_No_error_Flag = kLogicFalse;
-    Save_Refusal_Shown(*this);
+    Save_Refusal_Shown();
     return;
   }
   if (const int rc = Check_Prize_Qtys(); rc != 0) return refuse(rc);
@@ -261,7 +260,7 @@ void TD_E_ABS_INV::O_DEFrmProp1Before_Save(T_Logic& OK) {
     if (rc == 0) rc = Calc_Line_Figures(in, Current_Rules(), f_lines->Bp_Basis(), figures);
     if (rc != 0) {
       OK = F_No_error_Flag = Refuse_Row(rc, row);
-      Save_Refusal_Shown(*this);
+      Save_Refusal_Shown();
       return;
     }
   }
@@ -461,7 +460,7 @@ void TD_E_ABS_INV::O_DEFrmProp1After_Save(T_Logic& OK) {
     if (rc != kStock_Not_Available || in_hidden_state()) Execute_Error(rc);
     OK = kLogicFalse;
     Set_Session_Error_No(Getsession_id(), rc);
-    Save_Refusal_Shown(*this);
+    Save_Refusal_Shown();
   }
   F_No_error_Flag = OK;
   f_saving_new = is_new;

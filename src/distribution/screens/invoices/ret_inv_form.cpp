@@ -36,7 +36,6 @@
 #include "forms/definitions/screen_definition.h"
 #include "forms/editors/editor_kit.h"
 #include "forms/engine/rec_in_use.h"
-#include "forms/engine/save_refusal.h"
 #include "forms/screens/screen_class.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
@@ -762,7 +761,7 @@ void TD_E_Abs_Ret_Inv::O_DEFrmProp1Before_Save(T_Logic& OK) {
   OK = kLogicTrue;
   const auto refuse = [&](int number) {
     OK = F_No_error_Flag = Refuse(number);
-    Save_Refusal_Shown(*this);
+    Save_Refusal_Shown();
   };
   if (RecExist() != kLogicTrue) {
     // 1.
@@ -858,7 +857,7 @@ void TD_E_Abs_Ret_Inv::O_DEFrmProp1After_Save(T_Logic& OK) {
       Execute_Error(rc);
     OK = F_No_error_Flag = kLogicFalse;
     Set_Session_Error_No(Getsession_id(), rc);
-    Save_Refusal_Shown(*this);
+    Save_Refusal_Shown();
   }
 }
 
