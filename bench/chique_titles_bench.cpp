@@ -16,14 +16,22 @@
 // then the baseline, whose rows are held against those the run wrote.
 //
 // Output: one line per engine and size, then one summary line per engine:
-//   run engine=E n=N total_s= read_s= windows_s= save_s= us_per_distr= bytes_per_distr= sql_s= rows=
+//   run engine=E n=N total_s= read_s= windows_s= save_s= us_per_distr= bytes_per_distr= sql_windows= sql_s=
+//       sql_est_s= rows=
 //   summary engine=E linearity=X sql_ratio=X bytes_per_distr=N agree=yes|no
 // linearity: the largest over the smallest whole-run time per distributor;
-// sql_ratio: the smallest over the sizes of the baseline's time over the
-// run's reading and windows (the baseline writes nothing); bytes_per_distr:
-// the largest (peak - resident before the run) / n. Details go to stderr.
+// sql_ratio: the smallest over the sizes of the baseline's time (for all 13
+// windows) over the run's reading and windows (the baseline writes
+// nothing); bytes_per_distr: the largest (peak - resident before the run)
+// / n. Details go to stderr.
 //
-// Usage: chique_titles_bench [--sizes 50000,200000,500000] [--engine sqlite|mariadb|both]
+// --sql-windows K runs the baseline over the first K windows only (its
+// queries take minutes at the larger sizes): sql_s is their time, sql_est_s
+// that time times 13 / K (every window reads a twelve-month slice of the
+// same rows), and the rows compared are those dated by these windows, which
+// the merge decides from them alone.
+//
+// Usage: chique_titles_bench [--sizes 50000,200000,500000] [--engine sqlite|mariadb|both] [--sql-windows 1..13]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +66,8 @@ using namespace vdo::bench;
 
 constexpr int kTitles = 10;
 constexpr int kMonths = 24;
+constexpr int kWindows = kMonths - 11;
+int g_sql_windows = kWindows;  // windows the baseline runs
 
 std::string env(const char* name) {
   const char* v = std::getenv(name);
@@ -270,7 +280,7 @@ std::set<std::string> plain_rows(Db_Connection& db) {
       "((A.GRP_COUNT >= :MIN_COUNT + 0 AND A.GRP_BP + A.PERSONAL_BP >= :MIN_BP + 0) OR A.GRP_BP + A.PERSONAL_BP >= "
       ":MIN_ALONE + 0)";
   std::set<std::string> given, rows;
-  for (int w = 0; w + 12 <= kMonths; ++w) {
+  for (int w = 0; w < g_sql_windows; ++w) {
     for (const Title_Def& t : title_defs()) {
       Sql_Statement statement(
           "SELECT A.DISTR_ID, COUNT(*), MIN(A.PERIOD_NO) FROM " + physical("DS_MONTH_CALC_DISTR_TBL") + " A, " +
@@ -310,7 +320,8 @@ std::set<std::string> run_rows(Db_Connection& db) {
   std::set<std::string> rows;
   Db_Result r;
   if (!db.select(Sql_Statement("SELECT DISTR_ID, DS_CHIQUE_TITLE, FROM_DATE, YEAR_TIMES, MONTH_1 FROM " +
-                               physical("DS_DISTR_CHIQUE_TITLE_TBL") + " WHERE FROM_DATE >= '2023-01'"),
+                               physical("DS_DISTR_CHIQUE_TITLE_TBL") + " WHERE FROM_DATE >= '2023-01' AND FROM_DATE <= '" +
+                               month_of(g_sql_windows) + "'"),
                  r))
     return rows;
   for (r.first(); !r.eof(); r.next())
@@ -352,9 +363,9 @@ int measure(const std::string& engine, int n) {
                engine.c_str(), n, run.Distr_Count(), run.Month_Count(), ours.size(), plain.size());
   std::printf(
       "run engine=%s n=%d total_s=%.3f read_s=%.3f windows_s=%.3f save_s=%.3f us_per_distr=%.2f bytes_per_distr=%ld "
-      "sql_s=%.3f rows=%zu\n",
+      "sql_windows=%d sql_s=%.3f sql_est_s=%.3f rows=%zu\n",
       engine.c_str(), n, total, run.read_seconds, run.window_seconds, run.save_seconds, total * 1e6 / n,
-      (peak - before) / n, sql, ours.size());
+      (peak - before) / n, g_sql_windows, sql, sql * kWindows / g_sql_windows, ours.size());
   return agree ? 0 : 3;
 }
 
@@ -420,8 +431,15 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--engine") {
       engines = next();
+    } else if (arg == "--sql-windows") {
+      g_sql_windows = std::atoi(next().c_str());
+      if (g_sql_windows < 1 || g_sql_windows > kWindows) {
+        std::fprintf(stderr, "--sql-windows: 1 to %d\n", kWindows);
+        return 2;
+      }
     } else {
-      std::fprintf(stderr, "usage: %s [--sizes a,b,c] [--engine sqlite|mariadb|both]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--sizes a,b,c] [--engine sqlite|mariadb|both] [--sql-windows 1..%d]\n",
+                   argv[0], kWindows);
       return 2;
     }
   }
@@ -447,7 +465,7 @@ int main(int argc, char** argv) {
         continue;
       }
       out.clear();
-      const int status = run_child("--measure " + engine + " " + std::to_string(n), out);
+      const int status = run_child("--sql-windows " + std::to_string(g_sql_windows) + " --measure " + engine + " " + std::to_string(n), out);
       if (status != 0 && status != 3) {
         std::fprintf(stderr, "%s n=%d: the measured run failed\n", engine.c_str(), n);
         ++failures;
@@ -461,7 +479,7 @@ int main(int argc, char** argv) {
       fastest = fastest == 0 ? per : std::min(fastest, per);
       slowest = std::max(slowest, per);
       const double ours = field(out, "read_s") + field(out, "windows_s");
-      const double ratio = ours > 0 ? field(out, "sql_s") / ours : 0;
+      const double ratio = ours > 0 ? field(out, "sql_est_s") / ours : 0;
       sql_ratio = sql_ratio == 0 ? ratio : std::min(sql_ratio, ratio);
       bytes = std::max(bytes, static_cast<long>(field(out, "bytes_per_distr")));
     }

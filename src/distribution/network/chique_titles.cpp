@@ -125,7 +125,8 @@ int O_Chique_Title_Run::Set_Range(const std::string& from_date, const std::strin
   f_end_month = f_end.substr(0, 7);
   f_from_period = periods->Period_Num(f_start);
   f_to_period = periods->Period_Num(f_end);
-  if (f_from_period < 1 || f_to_period < f_from_period) return kErr_Date_Out_Of_Periods;
+  if (f_from_period < 1 || f_to_period < f_from_period || f_to_period > static_cast<int>(kPeriod_Mask))
+    return kErr_Date_Out_Of_Periods;
 
   f_period_months.clear();
   for (int p = f_from_period; p <= f_to_period; ++p) f_period_months.push_back(periods->Start_Date_Of_Period(p).substr(0, 7));
@@ -193,10 +194,27 @@ int O_Chique_Title_Run::Load_Chique_Titles() {
   return 0;
 }
 
+long long O_Chique_Title_Run::kind_of(const T_Title_Month& month) {
+  const std::size_t n = f_titles.size();
+  f_rules.resize(n);
+  for (std::size_t t = 0; t < n; ++t) f_rules[t] = static_cast<char>(Month_Counts_For(f_titles[t], month));
+  const auto found = f_kinds.find(f_rules);
+  if (found != f_kinds.end()) return found->second;
+  if (f_kinds.size() >= kMax_Kinds) return -1;
+  const auto kind = static_cast<std::uint32_t>(f_kinds.size());
+  f_kinds.emplace(f_rules, kind);
+  f_kind_rules.insert(f_kind_rules.end(), f_rules.begin(), f_rules.end());
+  return kind;
+}
+
 int O_Chique_Title_Run::Load_Title_Candidate_Months() {
   f_text.clear();
   f_distrs.clear();
   f_months.clear();
+  f_month_count = 0;
+  f_kinds.clear();
+  f_kind_rules.clear();
+  bool too_many_kinds = false;
   const O_Stream_Column id("DISTR_ID"), count("GRP_COUNT"), bp("GRP_BP"), personal("PERSONAL_BP"),
       period("PERIOD_NO"), sponsor("SPONSOR_ID");
   std::string last;
@@ -232,10 +250,17 @@ int O_Chique_Title_Run::Load_Title_Candidate_Months() {
         m.GRP_COUNT = dec_of(row.Stored_View(count));
         if (Dec_Add(dec_of(row.Stored_View(bp)), dec_of(row.Stored_View(personal)), m.TOTAL) != 0) m.TOTAL = Decimal();
         m.PERIOD = Text2Int(Trim_Text(row.Stored_View(period)));
-        f_months.push_back(m);
+        const long long kind = kind_of(m);
+        if (kind < 0) too_many_kinds = true;
+        // The select bounds the periods to the range's, which Set_Range
+        // keeps within kPeriod_Mask.
+        f_months.push_back({static_cast<std::uint32_t>(kind) << kPeriod_Bits |
+                            (static_cast<std::uint32_t>(m.PERIOD) & kPeriod_Mask)});
         ++f_distrs.back().month_count;
       });
   if (rc != 0) return rc;
+  f_month_count = f_months.size();
+  if (too_many_kinds) return kErr_Invalid_Data;
   f_by_id.resize(f_distrs.size());
   for (std::size_t i = 0; i < f_by_id.size(); ++i) f_by_id[i] = static_cast<std::uint32_t>(i);
   const auto view = [&](std::uint32_t d) {
@@ -283,9 +308,9 @@ void O_Chique_Title_Run::Calc_Window_Titles(std::uint32_t distr, int window, std
   const Window& w = f_windows[window];
   const Distr& d = f_distrs[distr];
   const auto begin = f_months.begin() + d.first_month, end = begin + d.month_count;
-  auto first = std::lower_bound(begin, end, w.from_period,
-                                [](const T_Title_Month& m, int p) { return m.PERIOD < p; });
-  if (first == end || first->PERIOD > w.to_period) return;
+  auto first =
+      std::lower_bound(begin, end, w.from_period, [](const Month& m, int p) { return m.period() < p; });
+  if (first == end || first->period() > w.to_period) return;
   const std::size_t n = f_titles.size();
   const std::size_t at = out.size();
   // One candidate per title, appended at the end and dropped unless matched.
@@ -297,13 +322,14 @@ void O_Chique_Title_Run::Calc_Window_Titles(std::uint32_t distr, int window, std
     out[at + t].title = static_cast<std::uint16_t>(t);
     out[at + t].window = static_cast<std::uint16_t>(window);
   }
-  for (auto m = first; m != end && m->PERIOD <= w.to_period; ++m) {
+  for (auto m = first; m != end && m->period() <= w.to_period; ++m) {
+    const std::uint8_t* rules = f_kind_rules.data() + static_cast<std::size_t>(m->kind()) * n;
     for (std::size_t t = n; t-- > 0;) {
       const T_Chique_Title& title = f_titles[t];
-      const int rule = Month_Counts_For(title, *m);
+      const int rule = rules[t];
       if (rule == 0) continue;
       T_Distr_Title_Row& c = out[at + t];
-      if (c.YEAR_TIMES < 6) c.months[c.YEAR_TIMES] = static_cast<std::uint16_t>(m->PERIOD);
+      if (c.YEAR_TIMES < 6) c.months[c.YEAR_TIMES] = static_cast<std::uint16_t>(m->period());
       ++c.YEAR_TIMES;
       if (f_suggest && rule == 1) matched[t] = c.YEAR_TIMES >= title.FROM_TIMES && c.YEAR_TIMES <= title.TO_TIMES;
       else matched[t] = c.YEAR_TIMES >= title.YEAR_TIMES;
@@ -382,6 +408,10 @@ int O_Chique_Title_Run::Run() {
     progress.Show_Process_Caption(cp1256("دمج البيانات لـ ") + window.from_date, "Merge data for " + window.from_date);
     Merge_Window_Titles(window_rows);
   }
+  // What the saving does not need is let go first.
+  std::vector<Month>().swap(f_months);
+  std::vector<std::uint32_t>().swap(f_by_id);
+  std::vector<std::uint64_t>().swap(f_awarded);
   lap(window_seconds);
   if (rc == 0) rc = Save_Distr_Titles();
   lap(save_seconds);

@@ -38,7 +38,11 @@
 // How the run holds its data: the candidate months of the whole range are
 // read once, ordered by distributor and period, into compact arrays (the
 // ids in one text arena); every window then slides over each distributor's
-// months in memory. No query runs per window.
+// months in memory. No query runs per window. A month is kept as its
+// period and the index of its kind: which rule counts it for each title,
+// the same for every month of equal figures, so a month takes four bytes
+// and a window tests a title by a table look-up. The months are let go
+// before the saving.
 //
 // Refusals, before anything is deleted: a from or to date that is no date,
 // a from month after the to month, or a range of fewer than twelve months:
@@ -53,7 +57,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/decimal.h"
@@ -141,9 +147,9 @@ class O_Chique_Title_Run {
 
   // ---- What the run found
   const std::vector<T_Chique_Title>& Titles() const { return f_titles; }
-  const std::vector<T_Distr_Title_Row>& Output() const { return f_output; }
+  const std::deque<T_Distr_Title_Row>& Output() const { return f_output; }
   std::size_t Distr_Count() const { return f_distrs.size(); }
-  std::size_t Month_Count() const { return f_months.size(); }
+  std::size_t Month_Count() const { return f_month_count; }
   // Seconds spent reading (titles, held titles, months), computing the
   // windows and saving (deleting included).
   double read_seconds = 0, window_seconds = 0, save_seconds = 0;
@@ -157,6 +163,15 @@ class O_Chique_Title_Run {
     std::uint32_t month_count = 0;
     std::uint16_t held_rank = 0;   // titles (in text order) held
   };
+  // One candidate month: its period and the index of its kind.
+  struct Month {
+    std::uint32_t bits = 0;
+    int period() const { return static_cast<int>(bits & kPeriod_Mask); }
+    std::uint32_t kind() const { return bits >> kPeriod_Bits; }
+  };
+  static constexpr int kPeriod_Bits = 12;  // period numbers are of three digits
+  static constexpr std::uint32_t kPeriod_Mask = (1u << kPeriod_Bits) - 1;
+  static constexpr std::uint32_t kMax_Kinds = 1u << (32 - kPeriod_Bits);
   struct Window {
     std::string from_month, to_month;  // "YYYY-MM"
     std::string from_date, to_date;    // first and last day
@@ -188,10 +203,19 @@ class O_Chique_Title_Run {
   std::string f_text;                        // ids and sponsors
   std::vector<Distr> f_distrs;
   std::vector<std::uint32_t> f_by_id;        // distributor indexes by id
-  std::vector<T_Title_Month> f_months;
+  // The index of the month's kind, a new kind's rules added; -1 past
+  // kMax_Kinds.
+  long long kind_of(const T_Title_Month& month);
+
+  std::vector<Month> f_months;
+  std::size_t f_month_count = 0;             // months read (kept after they are let go)
+  // Per kind, the rule (Month_Counts_For) of each title, titles in load order.
+  std::vector<std::uint8_t> f_kind_rules;
+  std::unordered_map<std::string, std::uint32_t> f_kinds;  // the rules as bytes -> kind
+  std::string f_rules;                       // the rules of the month being read
   std::vector<std::uint64_t> f_awarded;      // per distributor, a bit per title given
   std::size_t f_words = 1;                   // words of f_awarded per distributor
-  std::vector<T_Distr_Title_Row> f_output;
+  std::deque<T_Distr_Title_Row> f_output;    // no copy of all rows when it grows
   std::vector<char> f_matched;               // per title, while a window is counted
 };
 
