@@ -2,6 +2,9 @@
 #include "distribution/network/icode_rebuild.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "core/field_list.h"
@@ -47,8 +50,13 @@ struct C_Distr_Tree::Impl {
   std::vector<int> listed;           // positions for the error list, in List order
   std::vector<bool> changed;
   // Each node's centre characters and their son-order key, worked out once.
-  std::vector<std::string> center_part;
-  std::vector<int> center_key;
+  // (`ICode_Center_Part` gives two characters always.)
+  std::vector<std::array<char, 2>> center_part;
+  std::vector<std::uint16_t> center_key;
+  std::string_view center_of(int position) const {
+    const std::array<char, 2>& part = center_part[static_cast<std::size_t>(position)];
+    return std::string_view(part.data(), part.size());
+  }
   std::vector<T_Son_Order> son_orders;  // one sponsor's sons at a time
   int start = -1;  // the start distributor's row
   O_Progress_Gate build_gate{O_Progress_Gate::kNetwork_Rows};
@@ -163,8 +171,9 @@ int C_Distr_Tree::Load() {
     node->Sponsor_Id = row.sponsor;
     node->Service_Center = std::move(row.center);
     node->ICode = std::move(row.icode);
-    d.center_part.push_back(ICode_Center_Part(node->Service_Center));
-    d.center_key.push_back(Son_Center_Key_Of_Part(d.center_part.back()));
+    const std::string part = ICode_Center_Part(node->Service_Center);
+    d.center_part.push_back({part[0], part[1]});
+    d.center_key.push_back(static_cast<std::uint16_t>(Son_Center_Key_Of_Part(part)));
     node->Level = row.level;
     node->Order = row.order;
     d.node_of_row[static_cast<std::size_t>(r)] = static_cast<int>(List.size());
@@ -225,7 +234,7 @@ int C_Distr_Tree::Build_ICode() {
   for (std::size_t i = 0; i < tops.size(); ++i) {
     const int p = d.tops[i];
     C_Distr_Node& node = *List[static_cast<std::size_t>(p)];
-    std::string code = Make_ICode_With_Center("", tops[i].order, d.center_part[static_cast<std::size_t>(p)]);
+    std::string code = Make_ICode_With_Center("", tops[i].order, d.center_of(p));
     if (const int refused = Check_New_ICode(tops[i].order, code); refused != 0) {
       Result.distr_id = node.Distr_Id;
       return refused;
@@ -270,7 +279,7 @@ int C_Distr_Tree::Build_ICode_Node(int position) {
     const int p = d.sons[static_cast<std::size_t>(s)];
     C_Distr_Node& son = *List[static_cast<std::size_t>(p)];
     const int order = sons[static_cast<std::size_t>(s - first)].order;
-    std::string code = Make_ICode_With_Center(sponsor.ICode, order, d.center_part[static_cast<std::size_t>(p)]);
+    std::string code = Make_ICode_With_Center(sponsor.ICode, order, d.center_of(p));
     if (const int refused = Check_New_ICode(order, code); refused != 0) {
       Result.distr_id = sponsor.Distr_Id;
       return refused;
