@@ -10,7 +10,9 @@
 
 namespace vdo {
 
-int Son_Center_Key(const std::string& service_center) { return Son_Center_Key_Of_Part(ICode_Center_Part(service_center)); }
+int Son_Center_Key(const std::string& service_center) {
+  return Son_Center_Key_Of_Part(ICode_Center_Part(service_center));
+}
 
 int Son_Center_Key_Of_Part(std::string_view center_part) {
   int key = 0;
@@ -43,7 +45,8 @@ void Assign_Son_Orders(std::span<T_Son_Order> sons) {
   for (std::size_t k = 0; k < n; ++k) {
     T_Son_Order& son = sons[by_key[k]];
     const bool in_range = son.stored >= 1 && son.stored <= kMax_ICode_Order;
-    const bool first_of_kind = k == 0 || sons[by_key[k - 1]].stored != son.stored || sons[by_key[k - 1]].center != son.center;
+    const bool first_of_kind =
+        k == 0 || sons[by_key[k - 1]].stored != son.stored || sons[by_key[k - 1]].center != son.center;
     if (in_range && first_of_kind) {
       son.order = son.stored;
       if (static_cast<std::size_t>(son.stored) <= n + 1) held[static_cast<std::size_t>(son.stored)] = 1;
