@@ -44,8 +44,24 @@ std::string ICode_Center_Part(const std::string& service_center) {
 }
 
 std::string Make_ICode(const std::string& sponsor_code, int order, const std::string& service_center) {
-  const unsigned long long whole_order = order < 0 ? -static_cast<long long>(order) : order;
-  return sponsor_code + ICode_Center_Part(service_center) + pad_left(Base36_Text(whole_order), 3);
+  return Make_ICode_With_Center(sponsor_code, order, ICode_Center_Part(service_center));
+}
+
+std::string Make_ICode_With_Center(const std::string& sponsor_code, int order, std::string_view center_part) {
+  unsigned long long whole_order = order < 0 ? -static_cast<long long>(order) : order;
+  // The order's base-36 digits, last first, at least three.
+  char digits[16];
+  int count = 0;
+  do {
+    digits[count++] = kDigits[whole_order % 36];
+    whole_order /= 36;
+  } while (whole_order > 0);
+  while (count < 3) digits[count++] = '0';
+  std::string code;
+  code.reserve(sponsor_code.size() + center_part.size() + static_cast<std::size_t>(count));
+  code.append(sponsor_code).append(center_part);
+  while (count > 0) code.push_back(digits[--count]);
+  return code;
 }
 
 int ICode_Prefix_Length(int level) { return kICode_Block_Width * level; }

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vdo {
@@ -56,6 +57,9 @@ std::string Base36_Text(unsigned long long n);
 // the block alone for an empty sponsor code. A negative order is written as
 // its absolute value.
 std::string Make_ICode(const std::string& sponsor_code, int order, const std::string& service_center);
+// The same with the centre's two characters (`ICode_Center_Part`) given:
+// a run building many codes works them out once per distributor.
+std::string Make_ICode_With_Center(const std::string& sponsor_code, int order, std::string_view center_part);
 
 // The two characters a service centre gives a block.
 std::string ICode_Center_Part(const std::string& service_center);

@@ -2,6 +2,7 @@
 #include "distribution/network/icode_correct.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "core/codec.h"
@@ -27,15 +28,26 @@ namespace {
 constexpr int kSorted_Insert_Limit = 32;
 constexpr int kTemp_Rows_Per_Insert = 200;
 
-std::string padded_number(long long n, std::size_t width) {
-  std::string text = std::to_string(n);
-  if (n >= 0 && text.size() < width) text.insert(0, width - text.size(), '0');
-  return text;
+// Appends the number, a non-negative one padded with "0" to `width` digits.
+void append_padded(std::string& out, long long n, std::size_t width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  const std::size_t size = static_cast<std::size_t>(end - digits);
+  if (n >= 0 && size < width) out.append(width - size, '0');
+  out.append(digits, size);
 }
 
 std::string icode_key(const C_Node& node) { return node.ICode; }
+// Made once per distributor of the network: one string, no pieces.
 std::string level_order_key(const C_Node& node) {
-  return padded_number(node.Level, 6) + "-" + node.Distr_Id + "-" + padded_number(node.Order, 6);
+  std::string key;
+  key.reserve(node.Distr_Id.size() + 14);
+  append_padded(key, node.Level, 6);
+  key.push_back('-');
+  key.append(node.Distr_Id);
+  key.push_back('-');
+  append_padded(key, node.Order, 6);
+  return key;
 }
 
 void show_caption(const char* arabic_utf8, const char* english) {
@@ -115,7 +127,10 @@ void C_Node::add_son(C_Node* son) {
 }
 
 std::string C_Node::list_order_text() const {
-  return ICode_Center_Part(Service_Center) + "-" + padded_number(Order, 6);
+  std::string text = ICode_Center_Part(Service_Center);
+  text.push_back('-');
+  append_padded(text, Order, 6);
+  return text;
 }
 
 void C_Node::adjust_sons_order() {

@@ -2,6 +2,9 @@
 #include "distribution/network/icode_rebuild.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "core/field_list.h"
@@ -46,6 +49,15 @@ struct C_Distr_Tree::Impl {
   std::vector<int> tops;             // positions of the tops to number (not a kept start)
   std::vector<int> listed;           // positions for the error list, in List order
   std::vector<bool> changed;
+  // Each node's centre characters and their son-order key, worked out once.
+  // (`ICode_Center_Part` gives two characters always.)
+  std::vector<std::array<char, 2>> center_part;
+  std::vector<std::uint16_t> center_key;
+  std::string_view center_of(int position) const {
+    const std::array<char, 2>& part = center_part[static_cast<std::size_t>(position)];
+    return std::string_view(part.data(), part.size());
+  }
+  std::vector<T_Son_Order> son_orders;  // one sponsor's sons at a time
   int start = -1;  // the start distributor's row
   O_Progress_Gate build_gate{O_Progress_Gate::kNetwork_Rows};
 };
@@ -127,8 +139,12 @@ int C_Distr_Tree::Load() {
   // The work: everyone, or the start's down-line by the links.
   std::vector<int> work;
   if (whole) {
+    // Everyone but the repeats of an id.
+    std::vector<bool> repeated(static_cast<std::size_t>(n), false);
+    for (const int r : d.index.Duplicates()) repeated[static_cast<std::size_t>(r)] = true;
+    work.reserve(static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r)
-      if (d.index.Find(d.rows[static_cast<std::size_t>(r)].id) == r) work.push_back(r);
+      if (!repeated[static_cast<std::size_t>(r)]) work.push_back(r);
   } else {
     std::vector<bool> seen(static_cast<std::size_t>(n), false);
     work.push_back(d.start);
@@ -142,13 +158,22 @@ int C_Distr_Tree::Load() {
     std::sort(work.begin(), work.end());
   }
   d.node_of_row.assign(static_cast<std::size_t>(n), -1);
+  List.reserve(work.size());
+  d.row_of_node.reserve(work.size());
+  d.center_part.reserve(work.size());
+  d.center_key.reserve(work.size());
   for (const int r : work) {
-    const Impl::Row& row = d.rows[static_cast<std::size_t>(r)];
+    // The row's centre and code move to the node; the rest of the row stays
+    // for the index and the error list.
+    Impl::Row& row = d.rows[static_cast<std::size_t>(r)];
     auto node = std::make_unique<C_Distr_Node>();
     node->Distr_Id = row.id;
     node->Sponsor_Id = row.sponsor;
-    node->Service_Center = row.center;
-    node->ICode = row.icode;
+    node->Service_Center = std::move(row.center);
+    node->ICode = std::move(row.icode);
+    const std::string part = ICode_Center_Part(node->Service_Center);
+    d.center_part.push_back({part[0], part[1]});
+    d.center_key.push_back(static_cast<std::uint16_t>(Son_Center_Key_Of_Part(part)));
     node->Level = row.level;
     node->Order = row.order;
     d.node_of_row[static_cast<std::size_t>(r)] = static_cast<int>(List.size());
@@ -203,19 +228,19 @@ int C_Distr_Tree::Build_ICode() {
   tops.reserve(d.tops.size());
   for (const int p : d.tops) {
     const C_Distr_Node& node = *List[static_cast<std::size_t>(p)];
-    tops.push_back({node.Distr_Id, node.Order, Son_Center_Key(node.Service_Center)});
+    tops.push_back({node.Distr_Id, node.Order, d.center_key[static_cast<std::size_t>(p)]});
   }
   Assign_Son_Orders(tops);
   for (std::size_t i = 0; i < tops.size(); ++i) {
     const int p = d.tops[i];
     C_Distr_Node& node = *List[static_cast<std::size_t>(p)];
-    const std::string code = Make_ICode("", tops[i].order, node.Service_Center);
+    std::string code = Make_ICode_With_Center("", tops[i].order, d.center_of(p));
     if (const int refused = Check_New_ICode(tops[i].order, code); refused != 0) {
       Result.distr_id = node.Distr_Id;
       return refused;
     }
     d.changed[static_cast<std::size_t>(p)] = code != node.ICode || node.Level != 1 || node.Order != tops[i].order;
-    node.ICode = code;
+    node.ICode = std::move(code);
     node.Level = 1;
     node.Order = tops[i].order;
     node.valid = true;
@@ -242,25 +267,26 @@ int C_Distr_Tree::Build_ICode_Node(int position) {
   const int first = d.son_start[static_cast<std::size_t>(position)];
   const int last = d.son_start[static_cast<std::size_t>(position) + 1];
   if (first == last) return 0;
-  std::vector<T_Son_Order> sons;
-  sons.reserve(static_cast<std::size_t>(last - first));
+  std::vector<T_Son_Order>& sons = d.son_orders;
+  sons.clear();
   for (int s = first; s < last; ++s) {
-    const C_Distr_Node& son = *List[static_cast<std::size_t>(d.sons[static_cast<std::size_t>(s)])];
-    sons.push_back({son.Distr_Id, son.Order, Son_Center_Key(son.Service_Center)});
+    const int p = d.sons[static_cast<std::size_t>(s)];
+    const C_Distr_Node& son = *List[static_cast<std::size_t>(p)];
+    sons.push_back({son.Distr_Id, son.Order, d.center_key[static_cast<std::size_t>(p)]});
   }
   Assign_Son_Orders(sons);
   for (int s = first; s < last; ++s) {
     const int p = d.sons[static_cast<std::size_t>(s)];
     C_Distr_Node& son = *List[static_cast<std::size_t>(p)];
     const int order = sons[static_cast<std::size_t>(s - first)].order;
-    const std::string code = Make_ICode(sponsor.ICode, order, son.Service_Center);
+    std::string code = Make_ICode_With_Center(sponsor.ICode, order, d.center_of(p));
     if (const int refused = Check_New_ICode(order, code); refused != 0) {
       Result.distr_id = sponsor.Distr_Id;
       return refused;
     }
     const int level = sponsor.Level + 1;
     d.changed[static_cast<std::size_t>(p)] = code != son.ICode || level != son.Level || order != son.Order;
-    son.ICode = code;
+    son.ICode = std::move(code);
     son.Level = level;
     son.Order = order;
     son.valid = true;

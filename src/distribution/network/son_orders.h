@@ -30,6 +30,8 @@ struct T_Son_Order {
 // The two code characters `ICode_Center_Part` writes for the service centre,
 // as one number 0..1295 ("00" 0, "ZZ" 1295).
 int Son_Center_Key(const std::string& service_center);
+// The same number from the two characters themselves.
+int Son_Center_Key_Of_Part(std::string_view center_part);
 
 // Sets `order` of every son by the rule above.
 void Assign_Son_Orders(std::span<T_Son_Order> sons);

@@ -1,6 +1,6 @@
 // Internal codes: blocks of service centre and order, cutting a code at a
 // level, the lowest free order, and the refusal of codes that cannot be
-// stored.
+// stored; the sons' orders.
 #include "distribution/network/icode.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "distribution/core/ds_schema.h"
+#include "distribution/network/son_orders.h"
 
 namespace vdo {
 namespace {
@@ -33,9 +34,12 @@ TEST(ICode, Blocks) {
       {" 007 ", 3, "07003"},   // blanks and leading zeros ignored
       {"-12.9", 1, "0C001"},   // absolute value, whole part
       {"5", 46656, "051000"},  // an order beyond three digits is written whole
+      {"5", -7, "05007"},      // a negative order as its absolute value
+      {"5", 0, "05000"},
   };
   for (const Case& c : cases) EXPECT_EQ(Make_ICode("", c.order, c.centre), c.block) << c.centre << "/" << c.order;
   EXPECT_EQ(Make_ICode("01001", 2, "3"), "0100103002");
+  EXPECT_EQ(Make_ICode_With_Center("01001", 2, ICode_Center_Part("3")), "0100103002");
 }
 
 TEST(ICode, PrefixOfALevel) {
@@ -71,6 +75,25 @@ TEST(ICode, NewCodesThatCannotBeStoredAreRefused) {
   EXPECT_EQ(Check_New_ICode(kMax_ICode_Order + 1, "011000"), kErr_ICode_Order_Too_Large);
   EXPECT_EQ(Check_New_ICode(1, deepest), 0) << "200 levels fit the column";
   EXPECT_EQ(Check_New_ICode(1, Make_ICode(deepest, 1, "1")), kErr_ICode_Too_Long);
+}
+
+TEST(SonOrders, FirstOfEachOrderAndCentreKeepsItTheRestTakeTheLowestFree) {
+  // Called more than once: the work lists kept between calls start clean.
+  for (int round = 0; round < 2; ++round) {
+    std::vector<T_Son_Order> sons = {
+        {"B3", 2, 1},                     // repeats B1's order and centre: renumbered
+        {"B1", 2, 1},                     // keeps 2
+        {"B2", 2, 5},                     // same order, another centre: keeps 2
+        {"B4", 0, 1},                     // out of range: renumbered first (stored 0)
+        {"B0", 7, 1},                     // keeps 7
+        {"B5", kMax_ICode_Order + 1, 1},  // out of range: renumbered last
+    };
+    Assign_Son_Orders(sons);
+    const int expected[] = {3, 2, 2, 1, 7, 4};
+    for (std::size_t i = 0; i < sons.size(); ++i) EXPECT_EQ(sons[i].order, expected[i]) << sons[i].id;
+  }
+  std::vector<T_Son_Order> none;
+  Assign_Son_Orders(none);
 }
 
 }  // namespace
