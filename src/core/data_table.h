@@ -191,8 +191,8 @@ class O_Data_Row {
   void remove_cell(int index);
   // The cell's text without raising: an index outside 0 to count - 1 reads
   // as the empty text.
-  // Inline: every cell read of the table comes through here.
-  std::string_view cell(int index) const {
+  // Inline (forced): every cell read of the table comes through here.
+  [[gnu::always_inline]] std::string_view cell(int index) const {
     const int n = count();
     if (index < 0 || index >= n) return {};
     const std::size_t i = static_cast<std::size_t>(index);

@@ -131,6 +131,20 @@ void O_Data_Table::SetCurrent_Row(int v) {
   if (d.valid_row(v)) d.current_row = v;
 }
 
+int data_table_impl::col_index_by_map(std::string_view col_id) const {
+  if (!col_map_valid) rebuild_col_map();
+  const int hint = col_hint;
+  if (static_cast<std::size_t>(hint) < col_entries.size() && col_entries[hint].id_answers &&
+      same_id(col_entries[hint].id, col_id)) {
+    col_hint = hint + 1;
+    return hint;
+  }
+  auto it = col_map.find(col_id);
+  if (it == col_map.end()) return -1;
+  col_hint = it->second + 1;
+  return it->second;
+}
+
 void data_table_impl::rebuild_col_map() const {
   col_map.clear();
   for (int i = 0; i < columns.count(); ++i) {
@@ -138,11 +152,13 @@ void data_table_impl::rebuild_col_map() const {
     col_map.try_emplace(Upper_Text(c->Id()), i);
     col_map.try_emplace(Upper_Text(c->Fld_Name()), i);
   }
-  id_answers.assign(static_cast<std::size_t>(columns.count()), 0);
+  col_entries.clear();
+  col_entries.reserve(static_cast<std::size_t>(columns.count()));
   for (int i = 0; i < columns.count(); ++i) {
-    const std::string& id = columns.Get_Item(i)->Id();
+    const O_Data_Column* c = columns.Get_Item(i);
+    const std::string& id = c->Id();
     const auto it = col_map.find(id);
-    id_answers[i] = id == Upper_Text(id) && it != col_map.end() && it->second == i;
+    col_entries.push_back({id, c->Data_Type(), id == Upper_Text(id) && it != col_map.end() && it->second == i});
   }
   col_hint = 0;
   col_map_valid = true;
@@ -191,7 +207,7 @@ O_Data_Column* O_Data_Table::Add_Column(std::string_view Col_Id, T_Data_Type Col
   // The map stays valid: earlier columns keep their keys.
   const bool id_answers = d.col_map.try_emplace(added->F_Id, index).second;
   d.col_map.try_emplace(added->F_Fld_Name, index);
-  if (d.col_map_valid) d.id_answers.push_back(id_answers ? 1 : 0);
+  if (d.col_map_valid) d.col_entries.push_back({added->F_Id, Col_Data_Type, id_answers});
   d.empty_row_valid = false;
   return added;
 }
@@ -475,11 +491,16 @@ void O_Data_Table::Set_Value_aslogic(int Row_No, int Col_No, T_Logic V) {
 // ---------------------------------------------------------------------------
 // Cells by column id
 
+// The column's type comes from the lookup's entry, and a text kept as it is
+// is copied once, straight from the cell.
 std::string O_Data_Table::Get_Cell_AsText(std::string_view Col_Id, int Row_No) const {
   const data_table_impl& d = data_table_impl::of(*this);
   const int c = d.col_index(Col_Id);
   if (c < 0 || !d.valid_row(Row_No)) return {};
-  return cell_text(d.raw_cell(Row_No, c), d.col_type(c));
+  const T_Data_Type t = d.col_entries[static_cast<std::size_t>(c)].type;
+  const std::string_view cell = d.raw_cell(Row_No, c);
+  if (t == IS_TEXT || t == IS_NUMBER || t == IS_MEMO || t == IS_DATE) return std::string(cell);
+  return cell_text(cell, t);
 }
 
 long double O_Data_Table::Get_Cell_AsNum(std::string_view Col_Id, int Row_No) const {

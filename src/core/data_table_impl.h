@@ -10,6 +10,7 @@
 // pattern), and the next lookup rebuilds it.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,9 +49,16 @@ struct data_table_impl : data_table_store {
   // Column lookup: upper-cased id or field name -> lowest column index.
   mutable std::unordered_map<std::string, int, col_key_hash, col_key_equal> col_map;
   mutable bool col_map_valid = false;
-  // Per column: its id is upper-cased and the lookup answers it with this
-  // column, so a text equal to the id upper-cased finds this column.
-  mutable std::vector<char> id_answers;
+  // Per column, kept with the lookup: its id (a view of the column's own
+  // text), its type, and whether the id is upper-cased and the lookup
+  // answers it with this column, so a text equal to the id upper-cased
+  // finds this column. A read by id goes no further than this entry.
+  struct col_entry {
+    std::string_view id;
+    T_Data_Type type;
+    bool id_answers;
+  };
+  mutable std::vector<col_entry> col_entries;
   // The column after the one the last lookup found: rows are mostly
   // written and read column after column, so it is tried before the map.
   mutable int col_hint = 0;
@@ -72,7 +80,7 @@ struct data_table_impl : data_table_store {
   }
 
   // The cell's stored text; r must be a valid row.
-  std::string_view raw_cell(int r, int c) const { return rows.rows()[r].cell(c); }
+  [[gnu::always_inline]] std::string_view raw_cell(int r, int c) const { return rows.rows()[r].cell(c); }
   // Stores the text unchanged; r and c must be valid.
   void write_cell(int r, int c, std::string_view text) { rows.rows()[r].Set_Value(c, text); }
   // Writes the text through the column type's conversion (`cell_from_text`);
@@ -83,18 +91,19 @@ struct data_table_impl : data_table_store {
 
   // The index of the column answering to the text (see `Get_Col_Index`);
   // -1 when none.
-  int col_index(std::string_view col_id) const {
-    if (!col_map_valid) rebuild_col_map();
-    const int hint = col_hint;
-    if (hint < col_count() && id_answers[hint] != 0 && same_id(columns.Get_Item(hint)->Id(), col_id)) {
-      col_hint = hint + 1;
-      return hint;
+  // The hint's test is inline (forced: the compiler leaves it out of line in
+  // the larger sources); the map's search (`col_index_by_map`) is not.
+  [[gnu::always_inline]] int col_index(std::string_view col_id) const {
+    const std::size_t hint = static_cast<std::size_t>(col_hint);
+    if (col_map_valid && hint < col_entries.size() && col_entries[hint].id_answers &&
+        col_entries[hint].id.size() == col_id.size() &&
+        std::memcmp(col_entries[hint].id.data(), col_id.data(), col_id.size()) == 0) {
+      col_hint = static_cast<int>(hint) + 1;
+      return static_cast<int>(hint);
     }
-    auto it = col_map.find(col_id);
-    if (it == col_map.end()) return -1;
-    col_hint = it->second + 1;
-    return it->second;
+    return col_index_by_map(col_id);
   }
+  int col_index_by_map(std::string_view col_id) const;
   void rebuild_col_map() const;
   // Whether the text upper-cased is the id, which is upper-cased: a text
   // spelled as the id is compared in one piece.

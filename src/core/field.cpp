@@ -54,15 +54,22 @@ T_Logic logic_of(bool b) { return b ? kLogicTrue : kLogicFalse; }
 // ---------------------------------------------------------------------------
 // Lookup keys
 
-std::uint64_t name_key_hash(std::string_view text) {
+namespace {
+
+// The hash of `name_key_hash`, and in the same pass whether upper-casing
+// changes the text (it has a small letter).
+inline std::uint64_t hash_upper(std::string_view text, bool& has_small) {
   // Word at a time: names are hashed on every field made and every lookup.
   std::uint64_t h = kHashSeed ^ text.size();
+  std::uint64_t changed = 0;
   const char* p = text.data();
   std::size_t left = text.size();
   for (; left >= 8; p += 8, left -= 8) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
-    h = mix_word(h, upper_word(w));
+    const std::uint64_t u = upper_word(w);
+    changed |= u ^ w;
+    h = mix_word(h, u);
   }
   if (left > 0) {
     // The last bytes as the low end of a word, read in one load when the
@@ -74,9 +81,19 @@ std::uint64_t name_key_hash(std::string_view text) {
     } else {
       for (std::size_t i = left; i-- > 0;) w = (w << 8) | static_cast<unsigned char>(p[i]);
     }
-    h = mix_word(h, upper_word(w));
+    const std::uint64_t u = upper_word(w);
+    changed |= u ^ w;
+    h = mix_word(h, u);
   }
+  has_small = changed != 0;
   return h;
+}
+
+}  // namespace
+
+std::uint64_t name_key_hash(std::string_view text) {
+  bool has_small = false;
+  return hash_upper(text, has_small);
 }
 
 bool name_key_equal(std::string_view upper, std::string_view text) {
@@ -102,6 +119,13 @@ O_Fld::O_Fld(const std::string& fName, T_Data_Type FType)
   SetName(fName);
 }
 
+// The text value made with its text: what SetAsText leaves in a new text
+// value, nobody listening to it yet.
+O_Fld::O_Fld(const std::string& fName, const std::string& text)
+    : f_Fld_Name(fName), FBuffer(std::unique_ptr<O_Value>(new O_Value(IS_TEXT, text))) {
+  set_name_keys();
+}
+
 O_Fld::~O_Fld() = default;
 
 std::unique_ptr<O_Fld> O_Fld::Create(const std::string& fName, T_Data_Type FType) {
@@ -109,10 +133,7 @@ std::unique_ptr<O_Fld> O_Fld::Create(const std::string& fName, T_Data_Type FType
 }
 
 std::unique_ptr<O_Fld> O_Fld::Create_Text(const std::string& fName, const std::string& Val) {
-  auto fld = std::make_unique<O_Fld>(fName, IS_TEXT);
-  // What SetAsText leaves in a new text value (nobody listens to it yet).
-  fld->FBuffer->SetText(Val);
-  return fld;
+  return std::unique_ptr<O_Fld>(new O_Fld(fName, Val));
 }
 
 std::unique_ptr<O_Fld> O_Fld::Create_Num(const std::string& fName, long double Val) {
@@ -140,20 +161,18 @@ std::unique_ptr<O_Disp_Fld> O_Disp_Fld::Create(const std::string& Name, T_Data_T
 
 void O_Fld::SetName(const std::string& name) {
   f_Fld_Name = name;
+  set_name_keys();
+}
+
+void O_Fld::set_name_keys() {
+  const std::string& name = f_Fld_Name;
   // Most names are written in capitals already: the upper-cased copy is made
-  // only for a name that has a small letter.
-  f_has_upper_copy = false;
-  std::size_t i = 0;
-  for (; i + 8 <= name.size() && !f_has_upper_copy; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, name.data() + i, 8);
-    f_has_upper_copy = upper_word(w) != w;
-  }
-  for (; i < name.size() && !f_has_upper_copy; ++i)
-    f_has_upper_copy = upper_byte(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(name[i]);
+  // only for a name that has a small letter, found by the hash's own pass.
+  f_upper_hash = hash_upper(name, f_has_upper_copy);
   if (f_has_upper_copy) {
     f_upper_name.resize(name.size());
-    for (i = 0; i + 8 <= name.size(); i += 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
       std::uint64_t w;
       std::memcpy(&w, name.data() + i, 8);
       w = upper_word(w);
@@ -168,7 +187,6 @@ void O_Fld::SetName(const std::string& name) {
   std::string_view trimmed = trim_name_view(upper);
   f_trim_begin = static_cast<std::uint32_t>(trimmed.data() - upper.data());
   f_trim_length = static_cast<std::uint32_t>(trimmed.size());
-  f_upper_hash = name_key_hash(upper);
   f_trimmed_hash = trimmed.size() == upper.size() ? f_upper_hash : name_key_hash(trimmed);
 }
 

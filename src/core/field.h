@@ -153,6 +153,11 @@ class O_Fld {
   std::uint64_t trimmed_upper_name_hash() const { return f_trimmed_hash; }
 
  private:
+  // A text field holding the text.
+  O_Fld(const std::string& fName, const std::string& text);
+  // The lookup keys of `f_Fld_Name`.
+  void set_name_keys();
+
   std::string f_Fld_Name;
   int FSize = 0;
   int FDec = 0;

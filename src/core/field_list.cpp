@@ -87,7 +87,10 @@ int O_Flds::indexed_position(std::uint64_t hash, std::string_view key) const {
 int O_Flds::index_by_trimmed_name(std::string_view name) const {
   std::string_view key = trim_name_view(name);
   if (key.empty()) return -1;
-  const std::uint64_t hash = name_key_hash(key);
+  return index_by_trimmed_key(name_key_hash(key), key);
+}
+
+int O_Flds::index_by_trimmed_key(std::uint64_t hash, std::string_view key) const {
   if (const int at = indexed_position(hash, key); at != kNot_Indexed) return at;
   const int n = count();
   for (int i = 0; i < n; ++i) {
@@ -135,6 +138,13 @@ O_Fld* O_Flds::append(std::unique_ptr<O_Fld> fld) {
   return added;
 }
 
+O_Fld* O_Flds::add_unless_named(std::unique_ptr<O_Fld> fld) {
+  const std::string_view key = fld->trimmed_upper_name();
+  if (!key.empty())
+    if (const int at = index_by_trimmed_key(fld->trimmed_upper_name_hash(), key); at >= 0) return get_obj(at);
+  return append(std::move(fld));
+}
+
 O_Fld* O_Flds::Add(std::unique_ptr<O_Fld>&& Fld) {
   if (Fld) {
     if (O_Fld* existing = Fld_Is_Exist(Fld->Name())) return existing;
@@ -163,8 +173,7 @@ O_Fld* O_Flds::Add_Fld_forced(const std::string& fld_Name, const O_Value* Val) {
 }
 
 O_Fld* O_Flds::Add_Text_Fld(const std::string& fld_Name, const std::string& Val) {
-  if (O_Fld* existing = Fld_Is_Exist(fld_Name)) return existing;
-  return append(O_Fld::Create_Text(fld_Name, Val));
+  return add_unless_named(O_Fld::Create_Text(fld_Name, Val));
 }
 
 O_Fld* O_Flds::Add_Text_Fld_op(const std::string& fld_Name, const std::string& Val, T_Update_State op) {
@@ -174,8 +183,7 @@ O_Fld* O_Flds::Add_Text_Fld_op(const std::string& fld_Name, const std::string& V
 }
 
 O_Fld* O_Flds::Add_Num_Fld(const std::string& fld_Name, long double Val) {
-  if (O_Fld* existing = Fld_Is_Exist(fld_Name)) return existing;
-  return append(O_Fld::Create_Num(fld_Name, Val));
+  return add_unless_named(O_Fld::Create_Num(fld_Name, Val));
 }
 
 O_Fld* O_Flds::Add_Num_Fld_Op(const std::string& fld_Name, long double Val, T_Update_State Op) {
@@ -185,13 +193,11 @@ O_Fld* O_Flds::Add_Num_Fld_Op(const std::string& fld_Name, long double Val, T_Up
 }
 
 O_Fld* O_Flds::Add_Logic_Fld(const std::string& fld_Name, T_Logic Val) {
-  if (O_Fld* existing = Fld_Is_Exist(fld_Name)) return existing;
-  return append(O_Fld::Create_Logic(fld_Name, Val));
+  return add_unless_named(O_Fld::Create_Logic(fld_Name, Val));
 }
 
 O_Fld* O_Flds::Add_Date_Fld(const std::string& fld_Name, const std::string& Val) {
-  if (O_Fld* existing = Fld_Is_Exist(fld_Name)) return existing;
-  return append(O_Fld::Create_Date(fld_Name, Val));
+  return add_unless_named(O_Fld::Create_Date(fld_Name, Val));
 }
 
 O_Fld* O_Flds::Add_table_Fld(const std::string& fld_Name, const std::string& Val) {

@@ -242,11 +242,17 @@ class O_Flds : public O_List<O_Fld> {
  private:
   // Rule T / rule U indexes.
   int index_by_trimmed_name(std::string_view name) const;
+  // Rule T for a key already trimmed and upper-cased, with its hash.
+  int index_by_trimmed_key(std::uint64_t hash, std::string_view key) const;
   int index_by_upper_name(std::string_view name) const;
   // The S_PARAM fallback text of a missing field.
   std::string s_param_text(std::string_view fld_Name) const;
   // Appends the field and returns it.
   O_Fld* append(std::unique_ptr<O_Fld> fld);
+  // The field already named as the new one (rule T), the new one dropped;
+  // else the new one appended. The lookup takes the keys the new field
+  // made of its name, so the name is hashed once.
+  O_Fld* add_unless_named(std::unique_ptr<O_Fld> fld);
   // A long list's index of trimmed names, brought up to date first: the
   // position of the first field of the name, -1 when no field has its
   // hash, kNot_Indexed when the list is short or the hash is shared with

@@ -539,17 +539,42 @@ void Add_Std_Flds(const std::string& session_id, const std::string& module_id, O
   const Audit_Clock_Texts& clock = audit_clock_texts(Clock_Now());
   const std::string& today = clock.date;
   const std::string user = Get_Session_User_Id(session_id);
-  fields.Add_Text_Fld("MODULE_ID", module_id.empty() ? Main_Module_Id() : module_id);
-  fields.Add_Text_Fld("COMP_ID", Get_Session_Comp_Id(session_id));
-  fields.Add_Text_Fld("LAST_DATE", today);
-  fields.Add_Text_Fld("USER_ID", user);
-  fields.Add_Text_Fld("LAST_USER", user);
-  fields.Add_Logic_Fld("SENT", kLogicFalse);
-  fields.Add_Text_Fld("ADD_TIME", clock.time);
-  fields.Add_Text_Fld("ADD_DATE", today);
-  if (GetAdd_Site_Field(session_id) == kLogicTrue)
-    fields.Add_Text_Fld("SITE_ID", Get_Session_Site_Id_Prefix(session_id));
-  if (Main_Data().is_multi_account) fields.Add_Text_Fld("S_ACC_ID", Get_Default_Account_Id(session_id));
+  // Each audit field is added unless the list has a field of its name (as
+  // Add_Text_Fld would): one pass over the list marks the names it has, in
+  // place of a lookup per audit field.
+  struct audit_fld {
+    std::string_view name;
+    std::string text;
+    bool logic = false;
+    bool present = false;
+  };
+  audit_fld audit[] = {
+      {"MODULE_ID", module_id.empty() ? Main_Module_Id() : module_id},
+      {"COMP_ID", Get_Session_Comp_Id(session_id)},
+      {"LAST_DATE", today},
+      {"USER_ID", user},
+      {"LAST_USER", user},
+      {"SENT", std::string(), true},
+      {"ADD_TIME", clock.time},
+      {"ADD_DATE", today},
+      {"SITE_ID", std::string()},
+      {"S_ACC_ID", std::string()},
+  };
+  std::size_t used = 8;
+  if (GetAdd_Site_Field(session_id) == kLogicTrue) audit[used++] = {"SITE_ID", Get_Session_Site_Id_Prefix(session_id)};
+  if (Main_Data().is_multi_account) audit[used++] = {"S_ACC_ID", Get_Default_Account_Id(session_id)};
+  for (int i = 0; i < fields.count(); ++i) {
+    const O_Fld* fld = fields.Get(i);
+    if (fld == nullptr) continue;
+    const std::string_view name = fld->trimmed_upper_name();
+    for (std::size_t k = 0; k < used; ++k)
+      if (audit[k].name == name) audit[k].present = true;
+  }
+  for (std::size_t k = 0; k < used; ++k) {
+    if (audit[k].present) continue;
+    const std::string name(audit[k].name);
+    fields.Add_Force(audit[k].logic ? O_Fld::Create_Logic(name, kLogicFalse) : O_Fld::Create_Text(name, audit[k].text));
+  }
 }
 
 void Get_Site_Filter_Lines(const std::string& session_id, const std::string& alias, Sql_Lines& filter) {

@@ -50,6 +50,8 @@ O_Value::O_Value(T_Data_Type DType) : F_Data_Type(DType) {
   if (DType == IS_IMAGE) f_stream = std::make_unique<T_Stream>();
 }
 
+O_Value::O_Value(T_Data_Type DType, const std::string& text) : F_Data_Type(DType), F_Text(text) {}
+
 O_Value::~O_Value() = default;
 
 std::unique_ptr<O_Value> O_Value::Create(T_Data_Type DType) { return std::make_unique<O_Value>(DType); }

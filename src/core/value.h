@@ -158,6 +158,11 @@ class O_Value : public O_Persistent {
   void add2memo_lines(const TStringList& v);
 
  private:
+  friend class O_Fld;
+  // A value of a type kept as raw text (not an image) holding the text, no
+  // change announced.
+  O_Value(T_Data_Type DType, const std::string& text);
+
   T_Data_Type F_Data_Type;
   std::string F_Text;
   std::unique_ptr<T_Stream> f_stream;  // owned, image values only

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/codec.h"
 #include "core/db_data.h"
@@ -313,11 +314,11 @@ int O_DB_Info::Open_DB() {
 int O_DB_Info::Connect_DB() {
   if (Trim_Text(Driver_Name()).empty()) return kErr_No_Connection;
   const std::string session_id = Getsession_id();
-  const Connect_Params params = connect_params();
+  Connect_Params params = connect_params();
   // A record changed since the last open reaches its own database.
   if (f_FDAC_DB && !same_params(params, f_held_params) && !same_key(*f_FDAC_DB, session_id, params)) Close_DB();
   if (!f_FDAC_DB) f_FDAC_DB = find_pooled_connection(session_id, params);
-  f_held_params = params;
+  f_held_params = std::move(params);
 
   T_Pooled_Connection& pooled = *f_FDAC_DB;
   if (pooled.db->is_open()) {

@@ -141,10 +141,12 @@ std::string Table_Owner_Name(const std::string& session_id, const O_Table_Info* 
   return Owner_Qualified_Name(session_id, Get_Table_Info_DB_Info(session_id, info), info->Name());
 }
 
+// The table's connection is looked up once for the owner and the database
+// name (Table_Owner_Name would look it up again).
 std::string Table_Full_Name(const std::string& session_id, const O_Table_Info* info) {
-  std::string name = Table_Owner_Name(session_id, info);
-  if (info == nullptr) return name;
+  if (info == nullptr) return "";
   O_DB_Info* db = Get_Table_Info_DB_Info(session_id, info);
+  std::string name = Owner_Qualified_Name(session_id, db, info->Name());
   if (db != nullptr && Dialect_Named(db->Driver_Name()).database_qualified && !db->DB_Owner().empty())
     name = db->SQL_DB_Name() + "." + name;
   return name;

@@ -184,6 +184,41 @@ TEST(DataTable, LookupByIdOrFieldNameIgnoringCase) {
   EXPECT_EQ(t.Get_Column_Item(0)->col_index(), 0);
 }
 
+// A read by id takes the column's type and id from the lookup's kept
+// entries: they must follow a retyped, renamed or removed column, also when
+// the read comes column after column (the next column tried first).
+TEST(DataTable, ReadByIdFollowsColumnChanges) {
+  O_Data_Table t;
+  t.Add_text_Column("A");
+  t.Add_text_Column("B");
+  t.Add_text_Column("C");
+  t.Add_Empty_Row();
+  t.Set_Cell_AsText("A", 0, "x");
+  t.Set_Cell_AsText("B", 0, "1");
+  t.Set_Cell_AsText("C", 0, "c");
+  EXPECT_EQ(t.Get_Cell_AsText("A", 0), "x");
+  EXPECT_EQ(t.Get_Cell_AsText("B", 0), "1");
+  t.Get_Column_Item(1)->SetData_Type(IS_DATE);  // kept as it is
+  t.Get_Column_Item(2)->SetData_Type(IS_IMAGE);  // no text
+  EXPECT_EQ(t.Get_Cell_AsText("A", 0), "x");
+  EXPECT_EQ(t.Get_Cell_AsText("B", 0), "1");
+  EXPECT_EQ(t.Get_Cell_AsText("C", 0), "");
+  t.Get_Column_Item(2)->SetData_Type(IS_TEXT);
+  EXPECT_EQ(t.Get_Cell_AsText("A", 0), "x");
+  EXPECT_EQ(t.rename_column_by_index(1, "Z"), 0);
+  EXPECT_EQ(t.Get_Cell_AsText("B", 0), "");  // the old id answers no more
+  EXPECT_EQ(t.Get_Cell_AsText("A", 0), "x");
+  EXPECT_EQ(t.Get_Cell_AsText("Z", 0), "1");
+  EXPECT_EQ(t.Get_Cell_AsText("C", 0), "c");
+  t.Delete_Column_by_index(0);
+  EXPECT_EQ(t.Get_Cell_AsText("Z", 0), "1");
+  EXPECT_EQ(t.Get_Cell_AsText("C", 0), "c");
+  EXPECT_EQ(t.Get_Cell_AsText("A", 0), "");
+  t.Add_num_Column("A");  // appended while the lookup is kept
+  EXPECT_EQ(t.Get_Cell_AsText("C", 0), "c");
+  EXPECT_EQ(t.Get_Cell_AsText("A", 0), "0");
+}
+
 TEST(DataTable, RenameColumn) {
   O_Data_Table t;
   t.Add_num_Column("qty");

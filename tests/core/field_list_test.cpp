@@ -110,6 +110,25 @@ TEST(FieldListTest, AddNeverOverwrites) {
   EXPECT_EQ(flds.Add_empty_Fld("E", IS_DATE)->AsText(), "");
 }
 
+// The adders look the new field's own name keys up: in a short list (a
+// scan) and in a long one (the index), a name differing in case or blanks
+// finds the field there, a blank name never does.
+TEST(FieldListTest, AddersFindTheNameInShortAndLongLists) {
+  for (const int size : {2, 200}) {
+    O_Flds flds;
+    for (int i = 0; i < size; ++i) flds.Add_Text_Fld("F" + std::to_string(i), "v");
+    O_Fld* first = flds.Add_Text_Fld("code_x", "1");
+    EXPECT_EQ(flds.Add_Text_Fld(" CODE_X\t", "2"), first) << size;
+    EXPECT_EQ(flds.Add_Num_Fld("Code_X", 3), first) << size;
+    EXPECT_EQ(flds.Add_Logic_Fld("CODE_x ", '1'), first) << size;
+    EXPECT_EQ(flds.Add_Date_Fld("\r\ncode_x", "2025-01-01"), first) << size;
+    EXPECT_EQ(first->AsText(), "1");
+    O_Fld* blank = flds.Add_Text_Fld(" ", "a");
+    EXPECT_NE(flds.Add_Text_Fld(" ", "b"), blank) << size;
+    EXPECT_EQ(flds.count(), size + 3) << size;
+  }
+}
+
 TEST(FieldListTest, ForcedAndPutWriteThroughTheExistingType) {
   O_Flds flds;
   flds.Add_Num_Fld("PRICE", 1);

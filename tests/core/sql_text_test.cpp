@@ -529,6 +529,21 @@ TEST(SqlText, AuditColumnsKeepTheCallersValues) {
   EXPECT_EQ(full.count(), 10);
 }
 
+// A caller's field answers to an audit name as the field list's lookup
+// would: case and surrounding blanks aside; a longer name does not.
+TEST(SqlText, AuditColumnsFoundByTheListsNameRule) {
+  Session_Scope scope;
+  const Pinned_Clock clock(T_Clock_Time{2024, 3, 15, 9, 5, 7, 0});
+  O_Flds rec;
+  rec.Add_Text_Fld(" last_user\t", "ME");
+  rec.Add_Text_Fld("USER_ID_2", "X");
+  Add_Std_Flds("S1", "PY", rec);
+  EXPECT_EQ(Get_Flds_Names_Text(&rec),
+            " LAST_USER\t,USER_ID_2,MODULE_ID,COMP_ID,LAST_DATE,USER_ID,SENT,ADD_TIME,ADD_DATE");
+  EXPECT_EQ(rec.get_text("LAST_USER"), "ME");
+  EXPECT_EQ(rec.get_text("USER_ID"), "ALI");
+}
+
 TEST(SqlText, SiteFilterLines) {
   Session_Scope scope;
   Sql_Lines filter;
