@@ -66,17 +66,7 @@ O_Insert_Rows::O_Insert_Rows(std::string session_id, std::string module_id, std:
 
 int O_Insert_Rows::Add(std::unique_ptr<O_Flds> rec, std::string* row_id) {
   if (const int error_no = Get_Session_Error_No(f_session_id); error_no != 0) return error_no;
-  {
-    // The audit columns and the row id come from one reading of the clock,
-    // as `Add_Table_Rec` gives them.
-    const Clock_Reading_Hold clock;
-    Add_Std_Flds(f_session_id, f_module_id, *rec);
-    if (O_Fld* serial = rec->Fld_Is_Exist("S_SERIAL")) {
-      if (Is_Empty_Text(serial->AsText())) serial->SetAsText(New_Unique_Id());
-    } else {
-      rec->Insert_text_Fld(0, "S_SERIAL", Get_Session_Unique_Id(f_session_id));
-    }
-  }
+  Give_Std_Flds_And_Row_Id(f_session_id, f_module_id, *rec);
   if (row_id != nullptr) *row_id = rec->AsText("S_SERIAL");
   std::string shape = "M";
   Append_Shape_Part(shape, f_driver);

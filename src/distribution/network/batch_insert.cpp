@@ -34,16 +34,7 @@ int O_Batch_Insert::Add(O_Flds& rec) {
     if (rc == 0) ++f_written;
     return rc;
   }
-  {
-    // The audit columns and the row id come from one reading of the clock.
-    const Clock_Reading_Hold clock;
-    Add_Std_Flds(f_session_id, f_module_id, rec);
-    if (O_Fld* serial = rec.Fld_Is_Exist("S_SERIAL")) {
-      if (Is_Empty_Text(serial->AsText())) serial->SetAsText(New_Unique_Id());
-    } else {
-      rec.Insert_text_Fld(0, "S_SERIAL", Get_Session_Unique_Id(f_session_id));
-    }
-  }
+  Give_Std_Flds_And_Row_Id(f_session_id, f_module_id, rec);
   if (f_names.empty()) {
     // The statement's lines, names and shape are the same for every batch
     // of the shape: made once, from the first record.
