@@ -26,24 +26,14 @@ struct Rows_Write final : Table_Write {
   }
   Sql_Lines statement() override {
     const Sql_Lines one = Flds2Insert_Lines(f_driver, *f_rows.front());
-    std::size_t values_at = 0;
-    while (values_at < one.lines.size() && one.lines[values_at] != " Values ") ++values_at;
     Sql_Lines stmt;
-    stmt.lines.push_back("Insert into &" + f_table);
-    stmt.lines.insert(stmt.lines.end(), one.lines.begin(),
-                      one.lines.begin() + static_cast<std::ptrdiff_t>(std::min(values_at + 1, one.lines.size())));
+    stmt.lines = Insert_Rows_Lines(f_table, one.lines, static_cast<int>(f_rows.size()));
     for (std::size_t r = 0; r < f_rows.size(); ++r) {
-      const std::string prefix = "R" + std::to_string(r) + "_";
-      if (r > 0) stmt.lines.push_back(",");
-      for (std::size_t i = values_at + 1; i < one.lines.size(); ++i) {
-        const std::string& line = one.lines[i];
-        stmt.lines.push_back(line.size() > 1 && line[0] == ':' ? ":" + prefix + line.substr(1) : line);
-      }
       // The values by position, named as the first row's lines name them.
       Sql_Params row;
       Flds2Insert_Values(f_driver, *f_rows[r], row);
       for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i < one.params.size()) row[i].name = prefix + one.params[i].name;
+        if (i < one.params.size()) row[i].name = Insert_Row_Param_Name(static_cast<int>(r), one.params[i].name);
         stmt.params.push_back(std::move(row[i]));
       }
     }
@@ -56,6 +46,25 @@ struct Rows_Write final : Table_Write {
 
 }  // namespace
 
+TStringList Insert_Rows_Lines(const std::string& table, const TStringList& one_row, int rows) {
+  std::size_t values_at = 0;
+  while (values_at < one_row.size() && one_row[values_at] != " Values ") ++values_at;
+  TStringList lines;
+  lines.push_back("Insert into &" + table);
+  lines.insert(lines.end(), one_row.begin(),
+               one_row.begin() + static_cast<std::ptrdiff_t>(std::min(values_at + 1, one_row.size())));
+  for (int r = 0; r < rows; ++r) {
+    if (r > 0) lines.push_back(",");
+    for (std::size_t i = values_at + 1; i < one_row.size(); ++i) {
+      const std::string& line = one_row[i];
+      lines.push_back(line.size() > 1 && line[0] == ':' ? ":" + Insert_Row_Param_Name(r, line.substr(1)) : line);
+    }
+  }
+  return lines;
+}
+
+std::string Insert_Row_Param_Name(int row, const std::string& name) { return "R" + std::to_string(row) + "_" + name; }
+
 O_Insert_Rows::O_Insert_Rows(std::string session_id, std::string module_id, std::string table,
                              int rows_per_statement)
     : f_session_id(std::move(session_id)),
@@ -66,17 +75,7 @@ O_Insert_Rows::O_Insert_Rows(std::string session_id, std::string module_id, std:
 
 int O_Insert_Rows::Add(std::unique_ptr<O_Flds> rec, std::string* row_id) {
   if (const int error_no = Get_Session_Error_No(f_session_id); error_no != 0) return error_no;
-  {
-    // The audit columns and the row id come from one reading of the clock,
-    // as `Add_Table_Rec` gives them.
-    const Clock_Reading_Hold clock;
-    Add_Std_Flds(f_session_id, f_module_id, *rec);
-    if (O_Fld* serial = rec->Fld_Is_Exist("S_SERIAL")) {
-      if (Is_Empty_Text(serial->AsText())) serial->SetAsText(New_Unique_Id());
-    } else {
-      rec->Insert_text_Fld(0, "S_SERIAL", Get_Session_Unique_Id(f_session_id));
-    }
-  }
+  Give_Std_Flds_And_Row_Id(f_session_id, f_module_id, *rec);
   if (row_id != nullptr) *row_id = rec->AsText("S_SERIAL");
   std::string shape = "M";
   Append_Shape_Part(shape, f_driver);

@@ -26,6 +26,15 @@
 
 namespace vdo {
 
+// The text of one insert of many rows, as both batched writers run it:
+// "Insert into &" + table, the column lines of one row's insert lines
+// (`Flds2Insert_Lines`) through " Values ", then its value lines once per
+// row, the rows apart by ",", each row's parameters named
+// `Insert_Row_Param_Name`.
+TStringList Insert_Rows_Lines(const std::string& table, const TStringList& one_row, int rows);
+// A row's name for a parameter of one row's insert: the row (from 0) first.
+std::string Insert_Row_Param_Name(int row, const std::string& name);
+
 class O_Insert_Rows {
  public:
   O_Insert_Rows(std::string session_id, std::string module_id, std::string table, int rows_per_statement = 50);

@@ -330,16 +330,18 @@ int Insert_Table_Rec_Serial(const std::string& session_id, const std::string& ta
   return Insert_Table_Flds_Params(session_id, table, rec, params);
 }
 
+void Give_Std_Flds_And_Row_Id(const std::string& session_id, const std::string& module_id, O_Flds& rec) {
+  // The audit columns and the row id come from one reading of the clock.
+  const Clock_Reading_Hold clock;
+  Add_Std_Flds(session_id, module_id, rec);
+  give_row_id(session_id, rec);
+}
+
 int Add_Table_Rec(const std::string& session_id, const std::string& module_id, const std::string& table,
                   O_Flds& rec) {
   if (Is_Empty_Text(table)) return kErr_No_Table;
   if (const int error_no = Get_Session_Error_No(session_id); error_no != 0) return error_no;
-  {
-    // The audit columns and the row id come from one reading of the clock.
-    const Clock_Reading_Hold clock;
-    Add_Std_Flds(session_id, module_id, rec);
-    give_row_id(session_id, rec);
-  }
+  Give_Std_Flds_And_Row_Id(session_id, module_id, rec);
   return Insert_Table_Flds_Params(session_id, table, rec, nullptr);
 }
 

@@ -111,7 +111,11 @@ int Insert_Table_Flds_Params(const std::string& session_id, const std::string& t
 //   - a given S_SERIAL stays.
 int Insert_Table_Rec_Serial(const std::string& session_id, const std::string& table, O_Flds& rec,
                             const O_Query_Params* params);
-// `Add_Std_Flds` with the module, then `Insert_Table_Rec_Serial`. Two names.
+// `Add_Std_Flds` with the module and the row id rule above, from one reading
+// of the clock: what `Add_Table_Rec` gives a record before writing it (the
+// batched writers give it too, so their rows are the same).
+void Give_Std_Flds_And_Row_Id(const std::string& session_id, const std::string& module_id, O_Flds& rec);
+// `Give_Std_Flds_And_Row_Id`, then `Insert_Table_Flds_Params`. Two names.
 int Add_Table_Rec(const std::string& session_id, const std::string& module_id, const std::string& table,
                   O_Flds& rec);
 int Insert_Table_Rec(const std::string& session_id, const std::string& module_id,

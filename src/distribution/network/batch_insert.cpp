@@ -9,6 +9,7 @@
 #include "core/sql_text.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/insert_rows.h"
 #include "data/prepared_writes.h"
 #include "data/statements.h"
 
@@ -34,26 +35,12 @@ int O_Batch_Insert::Add(O_Flds& rec) {
     if (rc == 0) ++f_written;
     return rc;
   }
-  {
-    // The audit columns and the row id come from one reading of the clock.
-    const Clock_Reading_Hold clock;
-    Add_Std_Flds(f_session_id, f_module_id, rec);
-    if (O_Fld* serial = rec.Fld_Is_Exist("S_SERIAL")) {
-      if (Is_Empty_Text(serial->AsText())) serial->SetAsText(New_Unique_Id());
-    } else {
-      rec.Insert_text_Fld(0, "S_SERIAL", Get_Session_Unique_Id(f_session_id));
-    }
-  }
+  Give_Std_Flds_And_Row_Id(f_session_id, f_module_id, rec);
   if (f_names.empty()) {
     // The statement's lines, names and shape are the same for every batch
     // of the shape: made once, from the first record.
-    const Sql_Lines one = Flds2Insert_Lines(f_driver, rec);
-    std::size_t values = 0;
-    while (values < one.lines.size() && one.lines[values] != " Values ") ++values;
-    f_head.assign(one.lines.begin(), one.lines.begin() + static_cast<std::ptrdiff_t>(values));
-    f_head.insert(f_head.begin(), "Insert into &" + f_table);
-    f_head.push_back(" Values ");
-    f_row_lines.assign(one.lines.begin() + static_cast<std::ptrdiff_t>(values) + 1, one.lines.end());
+    Sql_Lines one = Flds2Insert_Lines(f_driver, rec);
+    f_row_lines = std::move(one.lines);
     for (const Sql_Param& p : one.params) f_names.push_back(p.name);
     f_shape = "B";
     Append_Shape_Part(f_shape, f_driver);
@@ -72,28 +59,21 @@ namespace {
 // prepared once and later batches of the same size bind their values by
 // position, without making or reading its lines again.
 struct Batch_Write final : Table_Write {
-  Batch_Write(const TStringList& head, const TStringList& row_lines, const std::vector<std::string>& names,
+  Batch_Write(const std::string& table, const TStringList& row_lines, const std::vector<std::string>& names,
               Sql_Params& params, int rows)
-      : f_head(head), f_row_lines(row_lines), f_names(names), f_params(params), f_rows(rows) {}
+      : f_table(table), f_row_lines(row_lines), f_names(names), f_params(params), f_rows(rows) {}
   void values(Sql_Params& out) override {
     for (Sql_Param& p : f_params) out.push_back(std::move(p));
   }
-  // Each row's parameters get names of their own: the row number first.
   Sql_Lines statement() override {
     Sql_Lines stmt;
-    stmt.lines = f_head;
-    for (int r = 0; r < f_rows; ++r) {
-      const std::string prefix = "R" + std::to_string(r) + "_";
-      if (r > 0) stmt.lines.push_back(",");
-      for (const std::string& line : f_row_lines)
-        stmt.lines.push_back(line.size() > 1 && line[0] == ':' ? ":" + prefix + line.substr(1) : line);
-    }
+    stmt.lines = Insert_Rows_Lines(f_table, f_row_lines, f_rows);
     stmt.params = std::move(f_params);
     for (std::size_t i = 0; i < stmt.params.size(); ++i)
-      stmt.params[i].name = "R" + std::to_string(i / f_names.size()) + "_" + f_names[i % f_names.size()];
+      stmt.params[i].name = Insert_Row_Param_Name(static_cast<int>(i / f_names.size()), f_names[i % f_names.size()]);
     return stmt;
   }
-  const TStringList& f_head;
+  const std::string& f_table;
   const TStringList& f_row_lines;
   const std::vector<std::string>& f_names;
   Sql_Params& f_params;
@@ -110,7 +90,7 @@ int O_Batch_Insert::Flush() {
     f_params.clear();
     return error_no;
   }
-  Batch_Write write(f_head, f_row_lines, f_names, f_params, rows);
+  Batch_Write write(f_table, f_row_lines, f_names, f_params, rows);
   std::string shape = f_shape;
   Append_Shape_Part(shape, std::to_string(rows));
   const int rc = run_table_write(f_session_id, f_table, shape, write, nullptr);

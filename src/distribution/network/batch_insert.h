@@ -51,8 +51,7 @@ class O_Batch_Insert {
   int f_per = 50;
   int f_rows = 0;
   long long f_written = 0;
-  TStringList f_head;                // up to " Values "
-  TStringList f_row_lines;           // one row's values, as the builders write them
+  TStringList f_row_lines;           // one row's insert lines, as the builders write them
   std::vector<std::string> f_names;  // one row's parameter names, in order
   std::string f_shape;               // what decides the statement's text, but the rows' count
   Sql_Params f_params;               // the waiting rows' values, row after row
