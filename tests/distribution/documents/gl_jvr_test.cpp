@@ -297,6 +297,30 @@ TEST_P(GL_JVR_Test, KeptLinesAreStoredAsRowsOfCellsAre) {
     EXPECT_EQ(stored(c.type, kept->get_prop_astext("TRANS_NO")), expected) << c.name;
   }
 
+  // A line the database refuses (in the second statement of 50): the save
+  // fails with nothing of it written, the number given back, the lines kept.
+  const std::string trigger = "T" + prefix_.substr(1) + "_LINE";
+  if (GetParam() == Engine::sqlite)
+    run("CREATE TRIGGER " + trigger + " BEFORE INSERT ON " + physical("TRANSACTION_TBL") +
+        " WHEN NEW.COUNTER = '0070' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  else
+    run("CREATE TRIGGER " + trigger + " BEFORE INSERT ON " + physical("TRANSACTION_TBL") +
+        " FOR EACH ROW BEGIN IF NEW.COUNTER = '0070' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; "
+        "END IF; END");
+  Get_GL_Params(kSession)->Set_Param_Text("GL_ANALYSIS_FOR_INCOME", "0");
+  auto refused = voucher(many, "01", true);
+  const int headers = rows_of("JVR_HEADER_TBL"), lines = rows_of("TRANSACTION_TBL");
+  const std::string unnumbered = refused->get_prop_astext("TRANS_NO");
+  EXPECT_NE(save(*refused), 0);
+  EXPECT_NE(refused->Last_Error, 0);
+  EXPECT_EQ(rows_of("JVR_HEADER_TBL"), headers);
+  EXPECT_EQ(rows_of("TRANSACTION_TBL"), lines);
+  EXPECT_EQ(refused->get_prop_astext("TRANS_NO"), unnumbered);
+  EXPECT_EQ(refused->Kept_Lines_Count(), static_cast<int>(many.size()));
+  run("DROP TRIGGER " + trigger);
+  ASSERT_EQ(save(*refused), 0);
+  EXPECT_EQ(lines_of(refused->get_prop_astext("TRANS_NO"), "DEBIT").size(), many.size());
+
   // Merging takes kept lines into rows of cells first.
   auto merged = voucher({{"1101", "10"}, {"1101", "5"}, {"1102", "0", "15"}}, "01", true);
   ASSERT_EQ(merged->OPTIMIZE(), 0);
