@@ -2,12 +2,14 @@
 // rules, posting and registration. Merging lines is in gl_jvr_merge.cpp.
 #include "distribution/documents/gl_jvr.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "core/codec.h"
+#include "core/date_text.h"
 #include "core/err_log.h"
 #include "core/globals.h"
 #include "core/grid_cell.h"
@@ -16,6 +18,7 @@
 #include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/insert_rows.h"
 #include "data/query.h"
 #include "data/record_reads.h"
 #include "data/session_trans.h"
@@ -40,6 +43,8 @@ constexpr const char* kJVR_Preview_Header_Tbl = "JVR_HEADER_PREVIEW_TBL";
 constexpr const char* kJVR_Preview_Lines_Tbl = "TRANSACTION_PREVIEW_TBL";
 // The largest difference the first line takes: 0.02.
 constexpr Decimal kJVR_Absorbed = Decimal::From_Millionths(20'000);
+// Kept lines written per statement.
+constexpr int kJVR_Lines_Per_Statement = 50;
 // Accounts bound per read of the income-analysis rule.
 constexpr std::size_t kJVR_Accounts_Per_Read = 500;
 
@@ -93,6 +98,7 @@ void TC_GL_JVR::After_Create_Class() {
   f_cols.doc_date = rows.Get_Col("DOC_DATE");
   f_cols.org_type = rows.Get_Col("ORG_DOC_TYPE");
   f_cols.org_no = rows.Get_Col("ORG_DOC_NO");
+  f_cols.doc_type = rows.Get_Col("DOC_TYPE");
   f_cols.adescr = rows.Get_Col("ADESCR");
   f_cols.ldescr = rows.Get_Col("LDESCR");
   for (int i = 0; i < rows.Prop_Count(); ++i)
@@ -109,23 +115,53 @@ void TC_GL_JVR::SetPreview(T_Logic value) {
 
 O_Abs_Detail_Class& TC_GL_JVR::Lines() const { return *Detail_List.at(0); }
 
-bool TC_GL_JVR::live(int row) const { return Lines().Get_Row_Info(row)->Deleted() != kLogicTrue; }
+bool TC_GL_JVR::live(int row) const {
+  return !f_records.empty() || Lines().Get_Row_Info(row)->Deleted() != kLogicTrue;
+}
+
+int TC_GL_JVR::line_count() const {
+  return f_records.empty() ? Lines().Rows_Count() : static_cast<int>(f_records.size());
+}
+
+bool TC_GL_JVR::has_line_value(const O_Detail_Property* col) const {
+  return col != nullptr && (f_records.empty() || f_record_at.count(col) > 0);
+}
+
+O_Value& TC_GL_JVR::line_value(const O_Detail_Property* col, int line) const {
+  if (f_records.empty()) return *col->Get_Value(line);
+  return *f_records[static_cast<std::size_t>(line)]->Get(f_record_at.at(col))->Value();
+}
 
 // ---------------------------------------------------------------------------
 // Lines
 
 int TC_GL_JVR::Add_Trans_Line(const T_GL_JVR_Detail& JV_Detail) {
-  O_Abs_Detail_Class& rows = Lines();
-  const int row = rows.Add_Empty_Row() - 1;
-  const auto put = [row](O_Detail_Property* col, const std::string& text) {
-    if (col != nullptr) col->Set_AsText(row, text);
+  records_to_rows();
+  const int row = Lines().Add_Empty_Row() - 1;
+  fill_line(row, JV_Detail);
+  return row;
+}
+
+int TC_GL_JVR::Add_Trans_Record(const T_GL_JVR_Detail& JV_Detail) {
+  if (!records_allowed()) return Add_Trans_Line(JV_Detail);
+  auto rec = std::make_unique<O_Flds>();
+  rec->Add_Flds(*f_record_shape);
+  f_records.push_back(std::move(rec));
+  const int line = static_cast<int>(f_records.size()) - 1;
+  fill_line(line, JV_Detail);
+  return line;
+}
+
+void TC_GL_JVR::fill_line(int row, const T_GL_JVR_Detail& JV_Detail) {
+  const auto put = [this, row](O_Detail_Property* col, const std::string& text) {
+    if (col != nullptr) line_value(col, row).SetAsText(text);
   };
   put(f_cols.ac, JV_Detail.GL_Ac);
   put(f_cols.id, JV_Detail.GL_Id);
   put(f_cols.cc, JV_Detail.CC_id);
   put(f_cols.prj, JV_Detail.PRJ_id);
   put(f_cols.curr, JV_Detail.Curr_ID);
-  if (f_cols.rate != nullptr) f_cols.rate->Set_AsNum(row, JV_Detail.Curr_Rate);
+  if (f_cols.rate != nullptr) line_value(f_cols.rate, row).SetAsNum(JV_Detail.Curr_Rate);
   put(f_cols.debit, Dec2Text(JV_Detail.Debit));
   put(f_cols.credit, Dec2Text(JV_Detail.Credit));
   put(f_cols.cur_debit, Dec2Text(JV_Detail.Curr_Debit));
@@ -136,22 +172,89 @@ int TC_GL_JVR::Add_Trans_Line(const T_GL_JVR_Detail& JV_Detail) {
   if (!JV_Detail.Doc_Date.empty()) put(f_cols.doc_date, JV_Detail.Doc_Date);
   put(f_cols.org_type, JV_Detail.Org_Doc_Type);
   put(f_cols.org_no, JV_Detail.Org_Doc_No);
-  return row;
+  if (!JV_Detail.Doc_Type.empty()) put(f_cols.doc_type, JV_Detail.Doc_Type);
+}
+
+bool TC_GL_JVR::records_allowed() {
+  O_Abs_Detail_Class& rows = Lines();
+  if (f_record_state == 0) {
+    f_record_state = -1;
+    if (rows.Table_Info() == nullptr) return false;
+    // The fields a row's save takes (`Get_Saved_Row`): each saved column's
+    // first field of its name, holding what an empty row's cell holds.
+    auto shape = std::make_unique<O_Flds>();
+    std::unordered_map<const O_Detail_Property*, int> at;
+    for (int i = 0; i < rows.Prop_Count(); ++i) {
+      const O_Detail_Property* col = rows.Col(i);
+      // The dictionary transactions are written from rows of cells.
+      if (col->Dictionary != nullptr && col->Dictionary->Save_Dict_Trans == kLogicTrue) return false;
+      if (col->Fld_Name().empty() || col->Saved != kLogicTrue || shape->Fld_Is_Exist(col->Fld_Name()) != nullptr)
+        continue;
+      at.emplace(col, shape->count());
+      shape->Add_Fld(col->Fld_Name(), &col->Value());
+    }
+    // Every column the rules of the lines read or write is a field; the
+    // account group (AC_GRP, not stored) is left out of kept lines.
+    const O_Detail_Property* counter = rows.Detail_Attr != nullptr ? rows.Detail_Attr->Counter_Col : nullptr;
+    for (const O_Detail_Property* col : std::initializer_list<const O_Detail_Property*>{f_cols.ac, f_cols.id, f_cols.cc, f_cols.prj, f_cols.curr, f_cols.debit, f_cols.credit, f_cols.cur_debit,
+          f_cols.cur_credit, f_cols.rate, f_cols.doc_no, f_cols.doc_date, f_cols.org_type, f_cols.org_no,
+          f_cols.adescr, f_cols.ldescr, f_cols.doc_type, counter})
+      if (col != nullptr && at.count(col) == 0) return false;
+    f_record_shape = std::move(shape);
+    f_record_at = std::move(at);
+    f_record_state = 1;
+  }
+  return f_record_state == 1 && rows.Rows_Count() == 0 && !rows.On_Save_Row;
+}
+
+void TC_GL_JVR::records_to_rows() {
+  if (f_records.empty()) return;
+  std::vector<std::unique_ptr<O_Flds>> records = std::move(f_records);
+  f_records.clear();
+  O_Abs_Detail_Class& rows = Lines();
+  for (const std::unique_ptr<O_Flds>& rec : records) {
+    const int row = rows.Add_Empty_Row() - 1;
+    for (const auto& [col, at] : f_record_at) col->Get_Value(row)->Assign(rec->Get(at)->Value());
+  }
+}
+
+int TC_GL_JVR::write_records() {
+  O_Abs_Detail_Class& rows = Lines();
+  // What every row of the detail's save gets: the keys, the header's extra
+  // properties and the detail's saved fields.
+  O_Flds common;
+  rows.Common_Saved_Flds(common);
+  O_Detail_Property* counter = rows.Detail_Attr != nullptr ? rows.Detail_Attr->Counter_Col : nullptr;
+  if (counter != nullptr && rows.Get_Col(counter->Name()) != counter) counter = nullptr;
+  const int count = static_cast<int>(f_records.size());
+  const int width = std::max<int>(4, static_cast<int>(std::to_string(count).size()));
+  const std::string today = Today_Gregorian_Text();
+  O_Insert_Rows inserts(session_id(), rows.Owner_Module_Id(), rows.Table_Info()->Name(), kJVR_Lines_Per_Statement);
+  for (int line = 0; line < count; ++line) {
+    if (counter != nullptr) line_value(counter, line).SetAsText(Pad_Left(std::to_string(line + 1), '0', width));
+    // A copy is written: a failed save keeps the lines as they were.
+    auto row = std::make_unique<O_Flds>();
+    row->Add_Flds(*f_records[static_cast<std::size_t>(line)]);
+    row->Add_Flds(common);
+    if (row->Fld_Is_Exist("ADD_DATE") == nullptr) row->Add_Date_Fld("ADD_DATE", today);
+    if (const int rc = inserts.Add(std::move(row)); rc != 0) return rc;
+  }
+  return inserts.Flush();
 }
 
 int TC_GL_JVR::Get_Data_Row_No(int Current_Row_No, const std::string& Gl_Ac, const std::string& Id,
                                const std::string& CC, const std::string& Prj) const {
-  const O_Abs_Detail_Class& rows = Lines();
-  for (int row = 0; row < rows.Rows_Count(); ++row) {
+  for (int row = 0; row < line_count(); ++row) {
     if (row == Current_Row_No || !live(row)) continue;
-    if (f_cols.ac->Get_AsText(row) == Gl_Ac && f_cols.id->Get_AsText(row) == Id &&
-        f_cols.cc->Get_AsText(row) == CC && f_cols.prj->Get_AsText(row) == Prj)
+    if (line_value(f_cols.ac, row).AsText() == Gl_Ac && line_value(f_cols.id, row).AsText() == Id &&
+        line_value(f_cols.cc, row).AsText() == CC && line_value(f_cols.prj, row).AsText() == Prj)
       return row;
   }
   return -1;
 }
 
 void TC_GL_JVR::Add_Dict_Distr_Flds(const O_Flds& Flds, int Row_No) {
+  records_to_rows();
   O_Abs_Detail_Class& rows = Lines();
   rows.Copy_Distr_Values(Row_No, Flds, rows);
 }
@@ -162,7 +265,7 @@ int TC_GL_JVR::Cell_Dec(const O_Detail_Property* col, int row, Decimal& out) con
     return 0;
   }
   // A number cell holds its written number text: read as it stands.
-  return Text2Dec(col->Get_Value(row)->Text(), out);
+  return Text2Dec(line_value(col, row).Text(), out);
 }
 
 // ---------------------------------------------------------------------------
@@ -170,8 +273,7 @@ int TC_GL_JVR::Cell_Dec(const O_Detail_Property* col, int row, Decimal& out) con
 
 int TC_GL_JVR::Line_Totals(Decimal& debit, Decimal& credit) const {
   Dec_Sum debits, credits;
-  const O_Abs_Detail_Class& rows = Lines();
-  for (int row = 0; row < rows.Rows_Count(); ++row) {
+  for (int row = 0; row < line_count(); ++row) {
     if (!live(row)) continue;
     Decimal d, c;
     if (Cell_Dec(f_cols.debit, row, d) != 0 || Cell_Dec(f_cols.credit, row, c) != 0) return kErr_Invalid_Data;
@@ -185,18 +287,17 @@ int TC_GL_JVR::Line_Totals(Decimal& debit, Decimal& credit) const {
 }
 
 int TC_GL_JVR::round_and_total(int decimals, Decimal& debit, Decimal& credit, int& first) {
-  O_Abs_Detail_Class& rows = Lines();
   Dec_Sum debits, credits;
   first = -1;
   // Amounts in the ledger's minor units before anything is summed.
-  for (int row = 0; row < rows.Rows_Count(); ++row) {
+  for (int row = 0; row < line_count(); ++row) {
     if (!live(row)) continue;
     if (first < 0) first = row;
     for (O_Detail_Property* col : {f_cols.debit, f_cols.credit}) {
       Decimal amount;
       if (Cell_Dec(col, row, amount) != 0) return kErr_Invalid_Data;
       const Decimal rounded = Dec_Round(amount, decimals);
-      if (rounded != amount) col->Set_AsText(row, Dec2Text(rounded));
+      if (rounded != amount) line_value(col, row).SetAsText(Dec2Text(rounded));
       (col == f_cols.debit ? debits : credits).Add(rounded);
     }
   }
@@ -226,20 +327,20 @@ int TC_GL_JVR::adjust_and_total(Decimal& debit, Decimal& credit) {
   if (d.Sign() > 0) {
     if (Dec_Sub(d, diff, moved) != 0) return kErr_Invalid_Data;
     if (moved.Sign() >= 0) {
-      f_cols.debit->Set_AsText(first, Dec2Text(moved));
+      line_value(f_cols.debit, first).SetAsText(Dec2Text(moved));
     } else {
-      f_cols.debit->Set_AsText(first, "0");
+      line_value(f_cols.debit, first).SetAsText("0");
       if (Dec_Sub(c, moved, c) != 0) return kErr_Invalid_Data;
-      f_cols.credit->Set_AsText(first, Dec2Text(c));
+      line_value(f_cols.credit, first).SetAsText(Dec2Text(c));
     }
   } else if (c.Sign() > 0) {
     if (Dec_Add(c, diff, moved) != 0) return kErr_Invalid_Data;
     if (moved.Sign() >= 0) {
-      f_cols.credit->Set_AsText(first, Dec2Text(moved));
+      line_value(f_cols.credit, first).SetAsText(Dec2Text(moved));
     } else {
-      f_cols.credit->Set_AsText(first, "0");
+      line_value(f_cols.credit, first).SetAsText("0");
       if (Dec_Sub(d, moved, d) != 0) return kErr_Invalid_Data;
-      f_cols.debit->Set_AsText(first, Dec2Text(d));
+      line_value(f_cols.debit, first).SetAsText(Dec2Text(d));
     }
   }
   return Line_Totals(debit, credit);
@@ -264,14 +365,13 @@ void TC_GL_JVR::fill_period() {
 int TC_GL_JVR::Apply_Income_Analysis() {
   const TC_GL_Params* params = Get_GL_Params(session_id());
   if (params == nullptr || params->Param_Text("GL_ANALYSIS_FOR_INCOME") == "0") return 0;
-  O_Abs_Detail_Class& rows = Lines();
   // The lines' accounts, each once, in line order.
   std::vector<std::string> accounts;
   std::unordered_map<std::string, int> groups;
-  for (int row = 0; row < rows.Rows_Count(); ++row) {
-    if (f_cols.grp != nullptr) f_cols.grp->Set_AsText(row, "0");
+  for (int row = 0; row < line_count(); ++row) {
+    if (has_line_value(f_cols.grp)) line_value(f_cols.grp, row).SetAsText("0");
     if (!live(row)) continue;
-    std::string account = f_cols.ac->Get_AsText(row);
+    std::string account = line_value(f_cols.ac, row).AsText();
     if (groups.emplace(account, 0).second) accounts.push_back(std::move(account));
   }
   for (std::size_t at = 0; at < accounts.size(); at += kJVR_Accounts_Per_Read) {
@@ -295,13 +395,13 @@ int TC_GL_JVR::Apply_Income_Analysis() {
     }
     read.Close();
   }
-  for (int row = 0; row < rows.Rows_Count(); ++row) {
+  for (int row = 0; row < line_count(); ++row) {
     if (!live(row)) continue;
-    const int group = groups[f_cols.ac->Get_AsText(row)];
-    if (f_cols.grp != nullptr) f_cols.grp->Set_AsInt(row, group);
+    const int group = groups[line_value(f_cols.ac, row).AsText()];
+    if (has_line_value(f_cols.grp)) line_value(f_cols.grp, row).SetAsInt(group);
     if (group == 2 || group == 3) continue;
-    f_cols.cc->Set_AsText(row, "");
-    f_cols.prj->Set_AsText(row, "");
+    line_value(f_cols.cc, row).SetAsText("");
+    line_value(f_cols.prj, row).SetAsText("");
   }
   return 0;
 }
@@ -320,27 +420,25 @@ int TC_GL_JVR::Apply_Type_Rules() {
   const std::string cc = Trim_Text(type->get_prop_astext("CC_ID"));
   const std::string prj = Trim_Text(type->get_prop_astext("PRJ_ID"));
   const bool currency_allowed = type->get_prop_astext("CURR_JVR") == "1";
-  O_Abs_Detail_Class& rows = Lines();
-  for (int row = 0; row < rows.Rows_Count(); ++row) {
+  for (int row = 0; row < line_count(); ++row) {
     if (!live(row)) continue;
-    if (!cc.empty()) f_cols.cc->Set_AsText(row, cc);
-    if (!prj.empty()) f_cols.prj->Set_AsText(row, prj);
-    if (Not_Null_Value(f_cols.curr->Get_AsText(row))) {
+    if (!cc.empty()) line_value(f_cols.cc, row).SetAsText(cc);
+    if (!prj.empty()) line_value(f_cols.prj, row).SetAsText(prj);
+    if (Not_Null_Value(line_value(f_cols.curr, row).AsText())) {
       if (currency_allowed) continue;
       if (F_Preview != kLogicTrue) return kErr_Rollback;
       mark_descriptions("%يومية لا تقبل عملات%", "%JV Not For Cuur%");
       return 0;
     }
-    f_cols.cur_credit->Set_AsText(row, "0");
-    f_cols.cur_debit->Set_AsText(row, "0");
-    f_cols.rate->Set_AsText(row, "1");
+    line_value(f_cols.cur_credit, row).SetAsText("0");
+    line_value(f_cols.cur_debit, row).SetAsText("0");
+    line_value(f_cols.rate, row).SetAsText("1");
   }
   return 0;
 }
 
 void TC_GL_JVR::Order_Debit_First() {
-  O_Abs_Detail_Class& rows = Lines();
-  const int count = rows.Rows_Count();
+  const int count = line_count();
   // The exchanges run on the row numbers; the lines move once at the end.
   std::vector<int> order(static_cast<std::size_t>(count));
   std::vector<char> is_live(order.size()), has_debit(order.size()), has_credit(order.size());
@@ -374,8 +472,15 @@ void TC_GL_JVR::Order_Debit_First() {
 }
 
 void TC_GL_JVR::reorder_rows(const std::vector<int>& order) {
-  O_Abs_Detail_Class& rows = Lines();
   const int count = static_cast<int>(order.size());
+  if (!f_records.empty()) {
+    std::vector<std::unique_ptr<O_Flds>> moved(order.size());
+    for (int row = 0; row < count; ++row)
+      moved[static_cast<std::size_t>(row)] = std::move(f_records[static_cast<std::size_t>(order[static_cast<std::size_t>(row)])]);
+    f_records = std::move(moved);
+    return;
+  }
+  O_Abs_Detail_Class& rows = Lines();
   for (int c = 0; c < rows.Prop_Count(); ++c) {
     O_Cells_Data& cells = rows.Col(c)->Values();
     std::vector<std::unique_ptr<O_Cell_Data>> taken(order.size());
@@ -438,6 +543,31 @@ void TC_GL_JVR::JVR_VoucherBefore_Save(T_Logic& OK) {
 }
 
 int TC_GL_JVR::Save2Disk() {
+  if (!f_records.empty() && !records_allowed()) records_to_rows();
+  if (!f_records.empty()) {
+    // The kept lines are written where the lines' rows would be: by the
+    // detail's save (of no rows), in the master's frame after the header
+    // and before the dictionary transactions; the detail's own after-save
+    // handler runs after them.
+    O_Abs_Detail_Class& rows = Lines();
+    t_logic_event after = rows.After_Save;
+    int written = 0;
+    rows.After_Save = [&](T_Logic& OK) {
+      written = write_records();
+      if (written != 0)
+        OK = kLogicFalse;
+      else if (after)
+        after(OK);
+    };
+    int rc = TVoucher_Class::Save2Disk();
+    rows.After_Save = std::move(after);
+    if (written != 0) {
+      rc = Last_Error = written;
+      Set_Session_Error_No(session_id(), written);
+    }
+    if (rc == 0) f_records.clear();
+    return rc;
+  }
   const int rc = TVoucher_Class::Save2Disk();
   if (rc != 0) return rc;
   // Rows the save deleted leave the object.

@@ -53,6 +53,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/decimal.h"
@@ -65,9 +66,11 @@ namespace vdo {
 class O_Abs_Detail_Class;
 class O_Detail_Property;
 
-// One line handed to `Add_Trans_Line`. ID and Trans_Type are not stored.
+// One line handed to `Add_Trans_Line`. ID and Trans_Type are not stored;
+// Doc_Type goes to DOC_TYPE when not empty.
 struct T_GL_JVR_Detail {
   std::string ID, GL_Ac, GL_Id, CC_id, PRJ_id, Trans_Type, Doc_No, Org_Doc_Type, Org_Doc_No, Doc_Date, Curr_ID;
+  std::string Doc_Type;
   Decimal Debit, Credit, Curr_Debit, Curr_Credit;
   long double Curr_Rate = 0;
   std::string ADescr, LDescr;
@@ -98,6 +101,19 @@ class TC_GL_JVR : public TVoucher_Class {
   O_Abs_Detail_Class& Lines() const;
   // Appends a line filled from the record; its index (from 0).
   int Add_Trans_Line(const T_GL_JVR_Detail& JV_Detail);
+  // Appends a line kept as the field list its save writes (the lines
+  // table's saved columns, filled as `Add_Trans_Line` fills a row) instead
+  // of a row of cells: what a voucher of thousands of lines (a posting) is
+  // built with. The save runs the same rules and checks on these lines and
+  // writes them after the header, many to a statement, in the save's
+  // frame; once saved they leave the object, a failed save keeps them as
+  // they were. Where that cannot be done (rows of cells already, a column
+  // whose dictionary keeps dictionary transactions, a row handler, merging,
+  // analysis values) the kept lines become rows of cells first. Its index
+  // (from 0).
+  int Add_Trans_Record(const T_GL_JVR_Detail& JV_Detail);
+  // Lines kept as field lists, not yet saved.
+  int Kept_Lines_Count() const { return static_cast<int>(f_records.size()); }
   // The first live line other than Current_Row_No with these four texts;
   // -1 when none.
   int Get_Data_Row_No(int Current_Row_No, const std::string& Gl_Ac, const std::string& Id, const std::string& CC,
@@ -180,10 +196,28 @@ class TC_GL_JVR : public TVoucher_Class {
     O_Detail_Property *debit = nullptr, *credit = nullptr, *cur_debit = nullptr, *cur_credit = nullptr;
     O_Detail_Property *rate = nullptr, *grp = nullptr;
     O_Detail_Property *doc_no = nullptr, *doc_date = nullptr, *org_type = nullptr, *org_no = nullptr;
+    O_Detail_Property* doc_type = nullptr;
     O_Detail_Property *adescr = nullptr, *ldescr = nullptr;
     std::vector<O_Detail_Property*> analysis;  // the "DA_" columns
   };
   bool live(int row) const;
+  // The lines: the kept field lists while there are any, else the rows.
+  int line_count() const;
+  // The value of the column at the line: the kept line's field or the
+  // row's cell.
+  O_Value& line_value(const O_Detail_Property* col, int line) const;
+  // The column has a value at every line (a kept line holds saved columns
+  // only).
+  bool has_line_value(const O_Detail_Property* col) const;
+  void fill_line(int line, const T_GL_JVR_Detail& JV_Detail);
+  // True when lines may be kept as field lists now (see
+  // `Add_Trans_Record`); the lines' record shape is made on first use.
+  bool records_allowed();
+  // The kept lines become rows of cells, in order.
+  void records_to_rows();
+  // Writes the kept lines under the saved header: counters, the fields
+  // every row of the detail gets, ADD_DATE. 0 or the status.
+  int write_records();
   // The cell's amount (0 without the column); 0 or kErr_Invalid_Data.
   int Cell_Dec(const O_Detail_Property* col, int row, Decimal& out) const;
   std::string merge_key(int row) const;
@@ -208,6 +242,12 @@ class TC_GL_JVR : public TVoucher_Class {
 
   T_Logic F_Preview = kLogicFalse;
   Line_Cols f_cols;
+  // Lines kept as field lists; the empty line's fields, and each column's
+  // field in them; whether lines may be kept (0 not yet known, 1, -1).
+  std::vector<std::unique_ptr<O_Flds>> f_records;
+  std::unique_ptr<O_Flds> f_record_shape;
+  std::unordered_map<const O_Detail_Property*, int> f_record_at;
+  int f_record_state = 0;
 };
 
 // Adds the analysis columns the two lines tables lack; schema statements,

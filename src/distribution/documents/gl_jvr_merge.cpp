@@ -68,6 +68,7 @@ int TC_GL_JVR::merge_into(int target, int row) {
 
 int TC_GL_JVR::Optimize_Mode(T_JVR_Merge mode) {
   Last_Error = 0;
+  records_to_rows();
   if (const int rc = Apply_Income_Analysis(); rc != 0) return Last_Error = rc;
   O_Abs_Detail_Class& rows = Lines();
   const int count = rows.Rows_Count();
@@ -96,6 +97,7 @@ int TC_GL_JVR::Optimize_Mode(T_JVR_Merge mode) {
 }
 
 int TC_GL_JVR::Optimize_Line(int Line_No) {
+  records_to_rows();
   O_Abs_Detail_Class& rows = Lines();
   if (Line_No < 0 || Line_No >= rows.Rows_Count() || !live(Line_No)) return 0;
   const std::string key = merge_key(Line_No);

@@ -225,7 +225,6 @@ int T_DS_Ship_Post_Run::build_voucher(const T_Ship_Post_Kind& kind) {
   jv->Get_Prop("TRANS_DATE")->SetAsDate(to_);
   jv->set_prop_astext("AName", aname);
   jv->set_prop_astext("LNAME", lname);
-  O_Detail_Property* doc_type = jv->Lines().Get_Col("DOC_TYPE");
 
   Dec_Sum total, excess;
   for (int row = 0; row < f_data_table.Rows_Count(); ++row) {
@@ -240,8 +239,8 @@ int T_DS_Ship_Post_Run::build_voucher(const T_Ship_Post_Kind& kind) {
     line.ADescr = f_data_table.Get_Cell_AsText("RECIEVER_ANAME", row) + ar(" قيد مستند - ") + kind_a + " - " + doc;
     line.LDescr = f_data_table.Get_Cell_AsText("RECIEVER_LNAME", row) + " JV For Doc - " + kind.lname + " - " + doc;
     line.Doc_No = doc;
-    const int at = jv->Add_Trans_Line(line);
-    if (doc_type != nullptr) doc_type->Set_AsText(at, kind.kind);
+    line.Doc_Type = kind.kind;
+    jv->Add_Trans_Record(line);
     f_data_table.Set_Cell_AsText("GL_AMOUNT", row, Dec2Text(amount));
     f_data_table.Set_Cell_AsText("JV_GL_AC_ID", row, line.GL_Ac);
     f_data_table.Set_Cell_AsText("JV_GL_ID_ID", row, line.GL_Id);
@@ -261,7 +260,7 @@ int T_DS_Ship_Post_Run::build_voucher(const T_Ship_Post_Kind& kind) {
   (kind.driver_debit ? balance.Credit : balance.Debit) = total.Total();
   balance.ADescr = aname;
   balance.LDescr = lname;
-  jv->Add_Trans_Line(balance);
+  jv->Add_Trans_Record(balance);
 
   if (kind.payment && excess.Total() > Decimal() && Not_Null_Value(f_diff_gl_data.GL_Ac) &&
       Not_Null_Value(f_revenue_gl_data.GL_Ac)) {
@@ -271,12 +270,12 @@ int T_DS_Ship_Post_Run::build_voucher(const T_Ship_Post_Kind& kind) {
     extra.GL_Ac = f_diff_gl_data.GL_Ac;
     extra.GL_Id = f_diff_gl_data.GL_Id;
     extra.Debit = excess.Total();
-    jv->Add_Trans_Line(extra);
+    jv->Add_Trans_Record(extra);
     extra.GL_Ac = f_revenue_gl_data.GL_Ac;
     extra.GL_Id.clear();
     extra.Debit = Decimal();
     extra.Credit = excess.Total();
-    jv->Add_Trans_Line(extra);
+    jv->Add_Trans_Record(extra);
   }
 
   if (const int rc = jv->Save2Disk(); rc != 0) return rc;

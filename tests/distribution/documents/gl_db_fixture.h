@@ -171,8 +171,10 @@ class GL_Db_Test : public testing_distr::Distr_Trans_Db_Test {
     return rc;
   }
 
-  // A new voucher of the type dated 2024-03-15 with the lines.
-  std::unique_ptr<TC_GL_JVR> voucher(const std::vector<Line>& lines, const std::string& type = "01") {
+  // A new voucher of the type dated 2024-03-15 with the lines (kept as
+  // field lists with `kept`).
+  std::unique_ptr<TC_GL_JVR> voucher(const std::vector<Line>& lines, const std::string& type = "01",
+                                     bool kept = false) {
     std::string error;
     std::unique_ptr<TC_GL_JVR> v = Create_GL_JVR(kSession, "SA", error);
     EXPECT_NE(v, nullptr) << error;
@@ -181,10 +183,10 @@ class GL_Db_Test : public testing_distr::Distr_Trans_Db_Test {
     v->Get_Prop("TRANS_DATE")->SetAsDate("2024-03-15");
     v->set_prop_astext("AName", "JV");
     v->set_prop_astext("LNAME", "JV");
-    for (const Line& l : lines) add(*v, l);
+    for (const Line& l : lines) add(*v, l, kept);
     return v;
   }
-  static int add(TC_GL_JVR& v, const Line& l) {
+  static int add(TC_GL_JVR& v, const Line& l, bool kept = false) {
     T_GL_JVR_Detail d;
     d.GL_Ac = l.ac;
     d.CC_id = l.cc;
@@ -194,7 +196,10 @@ class GL_Db_Test : public testing_distr::Distr_Trans_Db_Test {
     d.Credit = dec(l.credit);
     d.Curr_Rate = 1;
     d.ADescr = "line";
-    return v.Add_Trans_Line(d);
+    d.LDescr = "line " + l.ac;
+    d.Doc_No = l.ac + "/" + l.debit;
+    d.Doc_Type = "DS";
+    return kept ? v.Add_Trans_Record(d) : v.Add_Trans_Line(d);
   }
   // Saves the voucher in a transaction of its own; the save's status.
   int save(TC_GL_JVR& v) {

@@ -234,6 +234,101 @@ TEST_P(GL_JVR_Test, IncomeAnalysisKeepsCostCentresOfIncomeAccountsOnly) {
   }
 }
 
+// Lines kept as field lists (a posting's) are stored as the same lines
+// built as rows of cells: every column but the row id, the number and the
+// clock's, under the same rules and refusals; a refused save keeps them.
+TEST_P(GL_JVR_Test, KeptLinesAreStoredAsRowsOfCellsAre) {
+  ASSERT_EQ(save_type({"04", "Projects", "Projects", "", "", "C9", "P9"}), 0);
+  std::vector<Line> many;  // credits first, past one statement of 50 rows
+  for (int i = 0; i < 60; ++i) many.push_back(Line{"2101", "0", "1.25", "C1"});
+  for (int i = 0; i < 60; ++i) many.push_back(Line{i % 2 == 0 ? "1101" : "1102", "1.25"});
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    std::string type;
+    const char* analysis;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"a cent absorbed", {{"1101", "100.00"}, {"1102", "0", "99.99"}}, "01", "0", 0},
+      {"three cents refused", {{"1101", "100.00"}, {"1102", "0", "99.97"}}, "01", "0", kErr_Rollback},
+      {"debit lines first in batches", many, "01", "0", 0},
+      {"the type's cost centre and project", {{"1101", "10", "0", "", "P1"}, {"1102", "0", "10"}}, "04", "0", 0},
+      {"a currency the type refuses", {{"2101", "10", "0", "", "", "USD"}, {"1102", "0", "10"}}, "01", "0",
+       kErr_Rollback},
+      {"income analysis", {{"2101", "10", "0", "C1"}, {"1101", "0", "10.004", "C3", "P3"}}, "01", "1", 0},
+  };
+  const auto stored = [&](const std::string& type, const std::string& no) {
+    Db_Result r = select("SELECT * FROM " + physical("TRANSACTION_TBL") + " WHERE JVR_TYPE = '" + type +
+                         "' AND TRANS_NO = '" + no + "' ORDER BY COUNTER");
+    std::vector<std::string> out;
+    for (r.first(); !r.eof(); r.next()) {
+      std::string text;
+      for (std::size_t c = 0; c < r.columns().size(); ++c) {
+        const std::string& name = r.columns()[c].name;
+        if (name == "S_SERIAL" || name == "TRANS_NO" || name == "ADD_TIME" || name == "LAST_DATE" ||
+            name == "ADD_DATE")
+          continue;
+        const auto& v = r.value(static_cast<int>(c));
+        text += name + "=" + (v.is_null ? "<null>" : v.text) + " ";
+      }
+      out.push_back(text);
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    Get_GL_Params(kSession)->Set_Param_Text("GL_ANALYSIS_FOR_INCOME", c.analysis);
+    auto cells = voucher(c.lines, c.type);
+    auto kept = voucher(c.lines, c.type, true);
+    ASSERT_EQ(kept->Kept_Lines_Count(), static_cast<int>(c.lines.size())) << c.name;
+    EXPECT_EQ(kept->Lines().Rows_Count(), 0) << c.name;
+    const int lines = rows_of("TRANSACTION_TBL");
+    EXPECT_EQ(save(*cells), c.status) << c.name;
+    EXPECT_EQ(save(*kept), c.status) << c.name;
+    EXPECT_EQ(kept->Last_Error, cells->Last_Error) << c.name;
+    if (c.status != 0) {
+      EXPECT_EQ(rows_of("TRANSACTION_TBL"), lines) << c.name;
+      EXPECT_EQ(kept->Kept_Lines_Count(), static_cast<int>(c.lines.size())) << c.name;
+      continue;
+    }
+    EXPECT_EQ(kept->Kept_Lines_Count(), 0) << c.name;
+    const std::vector<std::string> expected = stored(c.type, cells->get_prop_astext("TRANS_NO"));
+    ASSERT_EQ(expected.size(), c.lines.size()) << c.name;
+    EXPECT_EQ(stored(c.type, kept->get_prop_astext("TRANS_NO")), expected) << c.name;
+  }
+
+  // A line the database refuses (in the second statement of 50): the save
+  // fails with nothing of it written, the number given back, the lines kept.
+  const std::string trigger = "T" + prefix_.substr(1) + "_LINE";
+  if (GetParam() == Engine::sqlite)
+    run("CREATE TRIGGER " + trigger + " BEFORE INSERT ON " + physical("TRANSACTION_TBL") +
+        " WHEN NEW.COUNTER = '0070' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  else
+    run("CREATE TRIGGER " + trigger + " BEFORE INSERT ON " + physical("TRANSACTION_TBL") +
+        " FOR EACH ROW BEGIN IF NEW.COUNTER = '0070' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; "
+        "END IF; END");
+  Get_GL_Params(kSession)->Set_Param_Text("GL_ANALYSIS_FOR_INCOME", "0");
+  auto refused = voucher(many, "01", true);
+  const int headers = rows_of("JVR_HEADER_TBL"), lines = rows_of("TRANSACTION_TBL");
+  const std::string unnumbered = refused->get_prop_astext("TRANS_NO");
+  EXPECT_NE(save(*refused), 0);
+  EXPECT_NE(refused->Last_Error, 0);
+  EXPECT_EQ(rows_of("JVR_HEADER_TBL"), headers);
+  EXPECT_EQ(rows_of("TRANSACTION_TBL"), lines);
+  EXPECT_EQ(refused->get_prop_astext("TRANS_NO"), unnumbered);
+  EXPECT_EQ(refused->Kept_Lines_Count(), static_cast<int>(many.size()));
+  run("DROP TRIGGER " + trigger);
+  ASSERT_EQ(save(*refused), 0);
+  EXPECT_EQ(lines_of(refused->get_prop_astext("TRANS_NO"), "DEBIT").size(), many.size());
+
+  // Merging takes kept lines into rows of cells first.
+  auto merged = voucher({{"1101", "10"}, {"1101", "5"}, {"1102", "0", "15"}}, "01", true);
+  ASSERT_EQ(merged->OPTIMIZE(), 0);
+  EXPECT_EQ(merged->Kept_Lines_Count(), 0);
+  ASSERT_EQ(save(*merged), 0);
+  EXPECT_EQ(lines_of(merged->get_prop_astext("TRANS_NO"), "GL_AC_ID"), (std::vector<std::string>{"1101", "1102"}));
+}
+
 TEST_P(GL_JVR_Test, PostMarksHeaderAndLinesOrChangesNothing) {
   auto v = voucher({{"1101", "10"}, {"1102", "0", "10"}});
   ASSERT_EQ(save(*v), 0);
