@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -341,63 +342,72 @@ int read_qualified(const std::string& session_id, const Period_Days& days, const
 
 // Without a condition of the caller, the period's days come from two plain
 // reads instead of joins: the distributors (id and YEAR_STATUS) once per
-// range, kept in id order, and per period its live invoices in date order,
-// each found among the distributors by binary search. Neither read probes
+// range, and per period its live invoices in date order, each finding its
+// distributor through a hash of the ids. Neither read probes
 // the other table row by row, so the work per invoice stays the same
 // however large the tables grow. Ids compare as bytes, as both engines'
 // collations do, so an invoice meets the distributor the join would give.
 
-// The distributors, in byte order of their ids.
+// The distributors as read, with an open-addressing table from id to
+// position: a lookup costs a hash and about two memory reads, however many
+// distributors there are.
 struct Distr_List {
   std::vector<std::string> ids;
   std::vector<std::string> year_status;  // "" for a null status
-  // The position of the id; -1 when there is none.
+  std::vector<int> slots;                // positions; -1 for a free slot
+  std::size_t mask = 0;
+
+  void index() {
+    std::size_t size = 16;
+    while (size < 2 * ids.size()) size *= 2;
+    slots.assign(size, -1);
+    mask = size - 1;
+    for (std::size_t pos = 0; pos < ids.size(); ++pos) {
+      std::size_t at = std::hash<std::string_view>{}(ids[pos]) & mask;
+      while (slots[at] >= 0) at = (at + 1) & mask;
+      slots[at] = static_cast<int>(pos);
+    }
+  }
+  // The position of the id; -1 when there is none. Ids compare as bytes.
   int position(std::string_view id) const {
-    const auto found = std::lower_bound(ids.begin(), ids.end(), id,
-                                        [](const std::string& a, std::string_view b) { return a < b; });
-    return found == ids.end() || *found != id ? -1 : static_cast<int>(found - ids.begin());
+    if (slots.empty()) return -1;
+    for (std::size_t at = std::hash<std::string_view>{}(id) & mask;; at = (at + 1) & mask) {
+      const int pos = slots[at];
+      if (pos < 0 || ids[pos] == id) return pos;
+    }
   }
 };
 
 class Distr_Sink : public Db_Row_Sink {
  public:
+  explicit Distr_Sink(Distr_List& out) : out_(out) {}
   void start(std::vector<Column_Info> columns) override {
-    ids_.clear();
-    status_.clear();
+    out_.ids.clear();
+    out_.year_status.clear();
     ok_ = columns.size() == 2;
   }
   void row(Row& values) override {
     if (!ok_) return;
-    ids_.push_back(std::move(values[0].text));
-    status_.push_back(values[1].is_null ? std::string() : std::move(values[1].text));
+    out_.ids.push_back(std::move(values[0].text));
+    out_.year_status.push_back(values[1].is_null ? std::string() : std::move(values[1].text));
   }
-  int finish(Distr_List& out) {
+  int finish() {
     if (!ok_) return kErr_Sql_Exec;
-    std::vector<int> order(ids_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return ids_[a] < ids_[b]; });
-    out.ids.clear();
-    out.year_status.clear();
-    out.ids.reserve(order.size());
-    out.year_status.reserve(order.size());
-    for (const int i : order) {
-      out.ids.push_back(std::move(ids_[i]));
-      out.year_status.push_back(std::move(status_[i]));
-    }
+    out_.index();
     return 0;
   }
 
  private:
-  std::vector<std::string> ids_, status_;
+  Distr_List& out_;
   bool ok_ = false;
 };
 
 int read_distrs(const std::string& session_id, Distr_List& out) {
   O_Query query;
   prepare(query, {"Select A.DISTR_ID,A.YEAR_STATUS", "From &DS_DISTR_TBL A"}, {});
-  Distr_Sink sink;
+  Distr_Sink sink(out);
   if (const int rc = query.Open_Query_Rows(session_id, sink); rc != 0) return rc;
-  return sink.finish(out);
+  return sink.finish();
 }
 
 // The period's live invoices of the four types, in date order: the sales
