@@ -387,7 +387,7 @@ class Distr_Sink : public Db_Row_Sink {
     ok_ = columns.size() == 2;
   }
   void row(Row& values) override {
-    if (!ok_) return;
+    if (!ok_ || values[0].is_null) return;  // a null id joins nothing
     out_.ids.push_back(std::move(values[0].text));
     out_.year_status.push_back(values[1].is_null ? std::string() : std::move(values[1].text));
   }
@@ -441,7 +441,7 @@ class Period_Invoice_Sink : public Db_Row_Sink {
       day_ = day;
     }
     if (day_ < 0) return;  // a stored date outside the days read: not counted
-    const int distr = distrs_.position(values[kDistr].text);
+    const int distr = values[kDistr].is_null ? -1 : distrs_.position(values[kDistr].text);
     if (distr < 0) return;  // no such distributor: the join leaves it out
     Decimal bp, sign;
     if (!dec(values[kBP], bp) || !dec(values[kSign], sign)) return;
