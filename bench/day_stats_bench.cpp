@@ -40,8 +40,9 @@
 // the later it falls in its period: take a K that is no multiple of a
 // month's length nor near one (7 or 13), so that the sample holds early and
 // late days of the periods alike.
-// With --keep the MariaDB tables stay for the next run (which then measures
-// at once when the counts match); the SQLite file always goes.
+// With --keep the tables stay for the next run (which then measures at once
+// when the counts match): the MariaDB tables, and the SQLite file
+// ($TMPDIR/vdo_day_stats_bench.db; a size per TMPDIR keeps each size's).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -346,6 +347,7 @@ int run_engine(const std::string& engine, const std::vector<long>& sizes, int st
     std::fprintf(stderr, "%s: no connection\n", engine.c_str());
     return 1;
   }
+  if (keep) session.file.clear();  // the file stays for the next run
   O_DB_Info& db = session.db;
   std::vector<Table_Schema> wanted;
   for (const Table_Schema& s : Table_Schemas())

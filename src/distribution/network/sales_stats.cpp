@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -337,11 +338,228 @@ int read_qualified(const std::string& session_id, const Period_Days& days, const
   return sink.finish(out);
 }
 
+// ---- The days of one period in one pass over its invoices
+
+// Without a condition of the caller, the period's days come from two plain
+// reads instead of joins: the distributors (id and YEAR_STATUS) once per
+// range, and per period its live invoices in date order, each finding its
+// distributor through a hash of the ids. Neither read probes
+// the other table row by row, so the work per invoice stays the same
+// however large the tables grow. Ids compare as bytes, as both engines'
+// collations do, so an invoice meets the distributor the join would give.
+
+// The distributors as read, with an open-addressing table from id to
+// position: a lookup costs a hash and about two memory reads, however many
+// distributors there are.
+struct Distr_List {
+  std::vector<std::string> ids;
+  std::vector<std::string> year_status;  // "" for a null status
+  std::vector<int> slots;                // positions; -1 for a free slot
+  std::size_t mask = 0;
+
+  void index() {
+    std::size_t size = 16;
+    while (size < 2 * ids.size()) size *= 2;
+    slots.assign(size, -1);
+    mask = size - 1;
+    for (std::size_t pos = 0; pos < ids.size(); ++pos) {
+      std::size_t at = std::hash<std::string_view>{}(ids[pos]) & mask;
+      while (slots[at] >= 0) at = (at + 1) & mask;
+      slots[at] = static_cast<int>(pos);
+    }
+  }
+  // The position of the id; -1 when there is none. Ids compare as bytes.
+  int position(std::string_view id) const {
+    if (slots.empty()) return -1;
+    for (std::size_t at = std::hash<std::string_view>{}(id) & mask;; at = (at + 1) & mask) {
+      const int pos = slots[at];
+      if (pos < 0 || ids[pos] == id) return pos;
+    }
+  }
+};
+
+class Distr_Sink : public Db_Row_Sink {
+ public:
+  explicit Distr_Sink(Distr_List& out) : out_(out) {}
+  void start(std::vector<Column_Info> columns) override {
+    out_.ids.clear();
+    out_.year_status.clear();
+    ok_ = columns.size() == 2;
+  }
+  void row(Row& values) override {
+    if (!ok_ || values[0].is_null) return;  // a null id joins nothing
+    out_.ids.push_back(std::move(values[0].text));
+    out_.year_status.push_back(values[1].is_null ? std::string() : std::move(values[1].text));
+  }
+  int finish() {
+    if (!ok_) return kErr_Sql_Exec;
+    out_.index();
+    return 0;
+  }
+
+ private:
+  Distr_List& out_;
+  bool ok_ = false;
+};
+
+int read_distrs(const std::string& session_id, Distr_List& out) {
+  O_Query query;
+  prepare(query, {"Select A.DISTR_ID,A.YEAR_STATUS", "From &DS_DISTR_TBL A"}, {});
+  Distr_Sink sink(out);
+  if (const int rc = query.Open_Query_Rows(session_id, sink); rc != 0) return rc;
+  return sink.finish();
+}
+
+// The period's live invoices of the four types, in date order: the sales
+// of the asked days by day and type, and each distributor's running net BP
+// from the period's first day, weighed against the minimum at the end of
+// each day he has invoices.
+class Period_Invoice_Sink : public Db_Row_Sink {
+ public:
+  Period_Invoice_Sink(const Period_Days& days, const Distr_List& distrs, Decimal min_bp,
+                      std::vector<T_Day_Sales_Rec>& recs)
+      : days_(days), distrs_(distrs), min_bp_(min_bp), prev_period_(std::to_string(days.period - 1)), recs_(recs) {}
+
+  void start(std::vector<Column_Info> columns) override {
+    status_ = columns.size() == kColumns ? 0 : kErr_Sql_Exec;
+    for (T_Day_Sales_Rec& rec : recs_) Init_Day_Sales_Rec(rec);
+    for (auto& d : diff_) d.assign(days_.days.size() + 1, 0);
+    running_.assign(distrs_.ids.size(), Decimal());
+    qualified_.assign(distrs_.ids.size(), 0);
+    touched_on_.assign(distrs_.ids.size(), -1);
+    touched_.clear();
+    date_.clear();
+    day_ = -1;
+  }
+
+  void row(Row& values) override {
+    if (status_ != 0) return;
+    if (const std::string& date = values[kDate].text; date != date_) {
+      const int day = days_.at(day_text(date));
+      if (day != day_) close_day();
+      date_ = date;
+      day_ = day;
+    }
+    if (day_ < 0) return;  // a stored date outside the days read: not counted
+    const int distr = values[kDistr].is_null ? -1 : distrs_.position(values[kDistr].text);
+    if (distr < 0) return;  // no such distributor: the join leaves it out
+    Decimal bp, sign;
+    if (!dec(values[kBP], bp) || !dec(values[kSign], sign)) return;
+    // Net BP as the statement's Sum(TOTAL_BP*VOU_SIGN): a null in either
+    // adds nothing, but the day is still one of his.
+    if (!values[kBP].is_null && !values[kSign].is_null) {
+      Decimal net;
+      if (!ok(Dec_Mul(bp, sign, Decimal::kScale, net)) || !ok(Dec_Add(running_[distr], net, running_[distr])))
+        return;
+    }
+    if (touched_on_[distr] != day_) {
+      touched_on_[distr] = day_;
+      touched_.push_back(distr);
+    }
+    if (day_ < days_.first_asked) return;
+    T_Day_Sales_Block* block = block_of(recs_[day_ - days_.first_asked], values[kType].text);
+    if (block == nullptr) return;
+    Decimal total, non_stock, bv;
+    if (!dec(values[kTotal], total) || !dec(values[kNon_Stock], non_stock) || !dec(values[kBV], bv)) return;
+    if (!ok(Dec_Add(block->Total_Sales, total, block->Total_Sales)) ||
+        !ok(Dec_Add(block->Non_Stock_Sales, non_stock, block->Non_Stock_Sales)) ||
+        !ok(Dec_Add(block->BP, bp, block->BP)) || !ok(Dec_Add(block->BV, bv, block->BV)))
+      return;
+    if (!values[kDoc_Id].is_null) ++block->Inv_Count;
+  }
+
+  // The counts once the last row is in; 0 or the first failure.
+  int finish() {
+    close_day();
+    if (status_ != 0) return status_;
+    const int first = days_.first_asked;
+    std::array<int, kQual_Kinds> count{};
+    for (int day = 0; day < static_cast<int>(days_.days.size()); ++day) {
+      std::array<int, kQual_Kinds> before = count;
+      for (int kind = 0; kind < kQual_Kinds; ++kind) count[kind] += diff_[kind][day];
+      if (day < first) continue;
+      // On the period's first day, the plain number.
+      T_Day_Sales_Rec& rec = recs_[day - first];
+      rec.New_Recruit_Count = count[kQual_Recruit] - (day == 0 ? 0 : before[kQual_Recruit]);
+      rec.New_Active_Count = count[kQual_New_Active] - (day == 0 ? 0 : before[kQual_New_Active]);
+      rec.Active_Count = count[kQual_Active] - (day == 0 ? 0 : before[kQual_Active]);
+      for (T_Day_Sales_Block* block : {&rec.CA, &rec.RC, &rec.CR, &rec.RD})
+        if (!ok(Dec_Sub(block->Total_Sales, block->Non_Stock_Sales, block->Stock_Sales))) return status_;
+    }
+    return 0;
+  }
+
+ private:
+  enum { kDate, kType, kDistr, kDoc_Id, kTotal, kNon_Stock, kBP, kBV, kSign, kColumns };
+
+  bool ok(int rc) {
+    if (rc != 0 && status_ == 0) status_ = rc;
+    return rc == 0;
+  }
+  // A summed column's value; null is 0.
+  bool dec(const Column_Value& v, Decimal& out) {
+    out = Decimal();
+    return v.is_null || ok(Text2Dec(v.text, out));
+  }
+  // At the end of a day, the distributors whose running sum crossed the
+  // minimum either way change the counts from that day on.
+  void close_day() {
+    for (const int distr : touched_) {
+      const bool qualified = running_[distr] >= min_bp_;
+      if (qualified == (qualified_[distr] != 0)) continue;
+      qualified_[distr] = qualified ? 1 : 0;
+      const char letter = Year_Status_Letter(prev_period_, distrs_.year_status[distr]);
+      for (int kind = 0; kind < kQual_Kinds; ++kind)
+        if (passes(static_cast<Qual_Kind>(kind), letter)) diff_[kind][day_] += qualified ? 1 : -1;
+    }
+    touched_.clear();
+  }
+
+  const Period_Days& days_;
+  const Distr_List& distrs_;
+  Decimal min_bp_;
+  std::string prev_period_;
+  std::vector<T_Day_Sales_Rec>& recs_;
+  std::array<std::vector<int>, kQual_Kinds> diff_;
+  std::vector<Decimal> running_;
+  std::vector<char> qualified_;
+  std::vector<int> touched_on_;  // the day a distributor last had an invoice
+  std::vector<int> touched_;     // the distributors with invoices on the current day
+  std::string date_;
+  int day_ = -1;
+  int status_ = 0;
+};
+
+int read_period_invoices(const std::string& session_id, const Period_Days& days, const Distr_List& distrs,
+                         std::vector<T_Day_Sales_Rec>& recs) {
+  Decimal min_bp;
+  if (const int rc = min_recruit_bp(min_bp); rc != 0) return rc;
+  TStringList lines = {"Select A.DOC_DATE,A.FLAG_TYPE,A.DISTR_ID,A.DOC_ID,A.INV_NET_AFTER_TAX,",
+                       "       A.NON_STOCK_TOTAL,A.TOTAL_BP,A.TOTAL_BV,A.VOU_SIGN",
+                       "From &AR_INV_TBL A",
+                       "Where A.DOC_DATE >= :DSS_FROM",
+                       "  And A.DOC_DATE <= :DSS_TO",
+                       "  AND (A.VOID < \"1\" or A.VOID is NULL)",
+                       "  And A.FLAG_TYPE in (\"CA\",\"RC\",\"CR\",\"RD\")",
+                       "Order By A.DOC_DATE"};
+  Sql_Params params;
+  add_text_param(params, "DSS_FROM", days.days.front());
+  add_text_param(params, "DSS_TO", days.days.back());
+  O_Query query;
+  prepare(query, std::move(lines), std::move(params));
+  Period_Invoice_Sink sink(days, distrs, min_bp, recs);
+  if (const int rc = query.Open_Query_Rows(session_id, sink); rc != 0) return rc;
+  return sink.finish();
+}
+
 // ---- The days of one period computed together
 
 // The records of days `first_asked`..last of the period.
+// Without a condition (`distrs` given), the sales and the qualification
+// come from one pass over the period's invoices; with one, from the joined
+// statements the condition is written for.
 int compute_period(const std::string& session_id, const Period_Days& days, const Sql_Lines& condition,
-                   std::vector<T_Day_Sales_Rec>& recs) {
+                   const Distr_List* distrs, std::vector<T_Day_Sales_Rec>& recs) {
   const int first = days.first_asked;
   recs.assign(days.days.size() - static_cast<std::size_t>(first), T_Day_Sales_Rec{});
   for (T_Day_Sales_Rec& rec : recs) Init_Day_Sales_Rec(rec);
@@ -351,6 +569,12 @@ int compute_period(const std::string& session_id, const Period_Days& days, const
     const int at = days.at(day);
     return at < first ? nullptr : &recs[at - first];
   };
+  if (distrs != nullptr) {
+    if (const int rc = read_period_invoices(session_id, days, *distrs, recs); rc != 0) return rc;
+    return read_joins(session_id, from, to, condition, true, [&](const std::string& day, int count) {
+      if (T_Day_Sales_Rec* rec = rec_of(day)) rec->New_Start_Count += count;
+    });
+  }
   if (const int rc = read_sales(session_id, from, to, condition, true,
                                 [&](const std::string& day, const std::string& type, const T_Day_Sales_Block& b) {
                                   if (T_Day_Sales_Rec* rec = rec_of(day))
@@ -578,13 +802,20 @@ int Calc_Days_Stats(const std::string& session_id, const std::string& from_date,
   if (!Sql_Parens_Balanced(Join_List_Text(condition.lines, "\n"))) return kErr_Sql_Exec;
   if (const int rc = Load_Session_Branch_Data(session_id); rc != 0) return rc;
 
+  Distr_List distrs;
+  const bool one_pass = Trim_Text(Join_List_Text(condition.lines, "\n")).empty();
+  if (one_pass)
+    if (const int rc = read_distrs(session_id, distrs); rc != 0) {
+      if (failed_day != nullptr) *failed_day = from_date;
+      return rc;
+    }
   std::string from = from_date;
   for (int period = first_period; period <= last_period; ++period) {
     const std::string end = std::min(to_date, periods->End_Date_Of_Period(period));
     const Period_Days days = period_days(*periods, period, from, end);
     if (days.days.empty() || days.days.back() != end) return kErr_Date_Out_Of_Periods;
     std::vector<T_Day_Sales_Rec> recs;
-    if (const int rc = compute_period(session_id, days, condition, recs); rc != 0) {
+    if (const int rc = compute_period(session_id, days, condition, one_pass ? &distrs : nullptr, recs); rc != 0) {
       if (failed_day != nullptr) *failed_day = from;
       return rc;
     }

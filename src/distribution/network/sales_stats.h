@@ -24,11 +24,16 @@
 // month rows (DS_MONTH_CALC_DISTR_TBL), its other figures are the sums of
 // its days.
 //
-// The day statistics of consecutive days are computed in one pass: per
-// "SA" period the range touches, one grouped read of the sales by day and
-// type, one of the joins by day, and one of each distributor's net BP by
-// day from the period's first day, whose running sums give every day's
-// counts. A range of days costs a few reads per period, not per day.
+// The day statistics of consecutive days are computed in one pass. Without
+// a condition of the caller: one read of the distributors (id and
+// YEAR_STATUS) for the range, then per "SA" period the range touches one
+// read of its live invoices in date order, which gives the sales by day and
+// type and each distributor's running net BP from the period's first day,
+// and one of the joins by day; neither read probes the other table row by
+// row. With a condition, whose text may name either table: per period one
+// grouped read of the sales joined to the distributors, one of the joins by
+// day, and one of each distributor's net BP by day. A range of days costs a
+// few reads per period, not per day.
 //
 // Conditions of the caller are neutral SQL with their values beside them
 // (`Sql_Lines`), added between parentheses to each statement as it stands

@@ -400,6 +400,10 @@ TEST_P(Sales_Stats_Test, ARangeGivesWhatItsSingleDaysGive) {
       add_inv(id, type, date, 10 * (k + 1), k, 15 + 10 * d % 40, 5 * k, k == 5 && d % 3 == 0 ? "1" : "0");
     }
   }
+  // Invoices of ids with no distributor (one differing only in case) count
+  // nowhere.
+  add_inv("X9", "CA", "2024-02-12", 500, 0, 500, 500);
+  add_inv("r1", "CA", "2024-03-02", 500, 0, 500, 500);
   ASSERT_EQ(Calc_Days_Stats(kSession, "2024-02-10", "2024-03-20", Sql_Lines{}, kStats_Replace), 0);
   ASSERT_EQ(day_rows(), 40);
   std::vector<std::string> range;
@@ -421,6 +425,19 @@ TEST_P(Sales_Stats_Test, ARangeGivesWhatItsSingleDaysGive) {
     day = date.Add_Days(1);
   }
   EXPECT_GT(nonzero_counts, 10) << "the fixture exercises the counts";
+
+  // A condition takes the joined statements: a neutral one gives the same
+  // rows as the pass over the invoices.
+  run_setup("DELETE FROM " + physical("DS_DAILY_SUMMARY_TBL"));
+  ASSERT_EQ(Calc_Days_Stats(kSession, "2024-02-10", "2024-03-20",
+                            Sql_Lines{{"A.DISTR_ID <> :D"}, {{"D", "none", IS_TEXT, false}}}, kStats_Replace),
+            0);
+  day = "2024-02-10";
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(day_row(day), range[i]) << day;
+    date.Set_Date_Buffer(day);
+    day = date.Add_Days(1);
+  }
 }
 
 }  // namespace
