@@ -88,6 +88,9 @@ int O_Multi_Row_Update::Add(const O_Flds& keys, O_Flds& set) {
   add_audit(f_session_id, set);
   Flds2Update_Set_Values(f_driver, set, values);
   if (values.size() != f_key_columns.size() + f_set_columns.size()) return kErr_Sql_Exec;
+  // A statement binds no more values than the engine takes.
+  if (f_rows > 0 && f_params.size() + values.size() > static_cast<std::size_t>(Dialect_Of(f_driver).max_bound_values))
+    if (const int rc = Flush(); rc != 0) return rc;
 
   // One row of the joined values: its parameters named by the row number.
   const std::string prefix = ":R" + std::to_string(f_rows) + "_";
