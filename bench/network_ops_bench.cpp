@@ -257,6 +257,15 @@ bool choose_move(Op_Session& session, bool big, std::string& distr, std::string&
   return !distr.empty() && !sponsor.empty() && !root_code.empty();
 }
 
+// Both sides are timed up to and with their commit (ours at the end of its
+// transaction, the baseline's statements in autocommit or its own COMMIT):
+// a side that leaves a transaction open would leave its commit untimed.
+bool committed(Db_Connection& db, const std::string& engine, int n, const char* side) {
+  if (!db.in_transaction()) return true;
+  std::fprintf(stderr, "%s n=%d: %s left its transaction open\n", engine.c_str(), n, side);
+  return false;
+}
+
 // One measured operation; prints its line. 0 when it agrees, 3 when not, 1
 // when something failed.
 int measure(const std::string& engine, int n, unsigned long seed, const std::string& op) {
@@ -277,6 +286,7 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
     session.use_work();
     const long before = resident_bytes();
     m.total = seconds([&] { rc = timed_rebuild(m, &calc); });
+    if (!committed(db, engine, n, "the rebuild")) return 1;
     m.bytes = (peak_bytes() - before) / n;
     if (rc != 0) {
       std::fprintf(stderr, "%s n=%d: the rebuild failed: %d\n", engine.c_str(), n, rc);
@@ -286,6 +296,7 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
     if (!session.refill(cold ? session.generated : session.sound) || (cold && !session.blank_work())) return 1;
     bool ok = false;
     m.sql = seconds([&] { ok = network_ops::Recursive_Rebuild(db, session.dialect, work, "NOB_" + session.work, &closure, &error); });
+    if (!committed(db, engine, n, "the baseline")) return 1;
     if (!ok) {
       std::fprintf(stderr, "%s n=%d: the recursive rebuild failed: %s\n", engine.c_str(), n, error.c_str());
       return 1;
@@ -313,6 +324,7 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
         return status;
       });
     });
+    if (!committed(db, engine, n, "the correction")) return 1;
     m.bytes = (peak_bytes() - before) / n;
     if (rc != 0) {
       std::fprintf(stderr, "%s n=%d: the correction failed: %d %s\n", engine.c_str(), n, rc, run.distr_id.c_str());
@@ -330,6 +342,7 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
     if (!session.refill(session.sound) || !network_ops::Damage_Network(db, work, seed, nullptr, &error)) return 1;
     bool ok = false;
     m.sql = seconds([&] { ok = network_ops::Recursive_Correct(db, session.dialect, work, "NOC_" + session.work, &error); });
+    if (!committed(db, engine, n, "the baseline")) return 1;
     if (!ok) {
       std::fprintf(stderr, "%s n=%d: the recursive correction failed: %s\n", engine.c_str(), n, error.c_str());
       return 1;
@@ -347,6 +360,7 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
     T_Network_Run run;
     const long before = resident_bytes();
     m.total = seconds([&] { rc = Move_Distr_SubTree(kSession, distr, sponsor, &run); });
+    if (!committed(db, engine, n, "the move")) return 1;
     m.bytes = (peak_bytes() - before) / n;
     if (rc != 0) {
       std::fprintf(stderr, "%s n=%d: the move failed: %d %s\n", engine.c_str(), n, rc, run.distr_id.c_str());
@@ -361,6 +375,7 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
     bool ok = false;
     m.sql = seconds(
         [&] { ok = network_ops::Recursive_Move(db, session.dialect, work, "NOM_" + session.work, distr, sponsor, &error); });
+    if (!committed(db, engine, n, "the baseline")) return 1;
     if (!ok) {
       std::fprintf(stderr, "%s n=%d: the recursive move failed: %s\n", engine.c_str(), n, error.c_str());
       return 1;

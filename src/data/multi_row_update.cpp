@@ -1,4 +1,4 @@
-// Rows of one table updated by key, many to a statement on a server.
+// Rows of one table updated by key, many to a statement.
 #include "data/multi_row_update.h"
 
 #include <utility>
@@ -43,8 +43,9 @@ O_Multi_Row_Update::O_Multi_Row_Update(std::string session_id, std::string table
       f_table(Trim_Text(table)),
       f_driver(Norm_Driver_Text(Get_Session_Native_Driver(f_session_id))),
       f_per(rows_per_statement < 1 ? 1 : rows_per_statement) {
-  // An engine in the process spends no round trip on a statement.
-  if (Dialect_Of(f_driver).rows_one_by_one || f_per == 1) f_alone = true;
+  if (f_per == 1) f_alone = true;
+  // SQLite joins a VALUES list (no limit of compound terms) in UPDATE ... FROM.
+  f_values_form = Dialect_Of(f_driver).product == Db_Product::sqlite;
 }
 
 bool O_Multi_Row_Update::take_shape(const O_Flds& keys, O_Flds& set) {
@@ -87,17 +88,22 @@ int O_Multi_Row_Update::Add(const O_Flds& keys, O_Flds& set) {
   add_audit(f_session_id, set);
   Flds2Update_Set_Values(f_driver, set, values);
   if (values.size() != f_key_columns.size() + f_set_columns.size()) return kErr_Sql_Exec;
+  // A statement binds no more values than the engine takes.
+  if (f_rows > 0 && f_params.size() + values.size() > static_cast<std::size_t>(Dialect_Of(f_driver).max_bound_values))
+    if (const int rc = Flush(); rc != 0) return rc;
 
   // One row of the joined values: its parameters named by the row number.
   const std::string prefix = ":R" + std::to_string(f_rows) + "_";
-  std::string line = f_rows == 0 ? " Select " : " Union All Select ";
+  std::string line = f_values_form ? (f_rows == 0 ? " (" : " , (") : (f_rows == 0 ? " Select " : " Union All Select ");
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::string name = (i < f_key_columns.size() ? "K" : "V") +
                              std::to_string(i < f_key_columns.size() ? i : i - f_key_columns.size());
-    line += (i == 0 ? "" : ", ") + prefix + name + " As " + name;
+    line += (i == 0 ? "" : ", ") + prefix + name;
+    if (!f_values_form) line += " As " + name;
     values[i].name = prefix.substr(1) + name;
     f_params.push_back(std::move(values[i]));
   }
+  if (f_values_form) line += ")";
   f_lines.push_back(std::move(line));
   f_keys.insert(std::move(key));
   return ++f_rows >= f_per ? Flush() : 0;
@@ -107,16 +113,31 @@ int O_Multi_Row_Update::Flush() {
   if (f_rows == 0) return 0;
   O_Query query;
   TStringList& sql = query.SQL();
-  sql.push_back("Update &" + f_table + " T Join (");
-  for (std::string& line : f_lines) sql.push_back(std::move(line));
-  std::string on = " ) V On ";
-  for (std::size_t i = 0; i < f_key_columns.size(); ++i)
-    on += (i == 0 ? "" : " And ") + f_key_columns[i] + " = V.K" + std::to_string(i);
-  sql.push_back(on);
-  std::string set = " Set ";
-  for (std::size_t i = 0; i < f_set_columns.size(); ++i)
-    set += (i == 0 ? "T." : ", T.") + f_set_columns[i] + " = V.V" + std::to_string(i);
-  sql.push_back(set);
+  if (f_values_form) {
+    // The VALUES columns are column1, column2, ...: the keys, then the set fields.
+    const std::size_t keys = f_key_columns.size();
+    std::string set = "Update &" + f_table + " As T Set ";
+    for (std::size_t i = 0; i < f_set_columns.size(); ++i)
+      set += (i == 0 ? "" : ", ") + f_set_columns[i] + " = V.column" + std::to_string(keys + i + 1);
+    sql.push_back(set);
+    sql.push_back(" From ( Values");
+    for (std::string& line : f_lines) sql.push_back(std::move(line));
+    std::string where = " ) As V Where ";
+    for (std::size_t i = 0; i < keys; ++i)
+      where += (i == 0 ? "" : " And ") + f_key_columns[i] + " = V.column" + std::to_string(i + 1);
+    sql.push_back(where);
+  } else {
+    sql.push_back("Update &" + f_table + " T Join (");
+    for (std::string& line : f_lines) sql.push_back(std::move(line));
+    std::string on = " ) V On ";
+    for (std::size_t i = 0; i < f_key_columns.size(); ++i)
+      on += (i == 0 ? "" : " And ") + f_key_columns[i] + " = V.K" + std::to_string(i);
+    sql.push_back(on);
+    std::string set = " Set ";
+    for (std::size_t i = 0; i < f_set_columns.size(); ++i)
+      set += (i == 0 ? "T." : ", T.") + f_set_columns[i] + " = V.V" + std::to_string(i);
+    sql.push_back(set);
+  }
   query.Params().Set_All(std::move(f_params));
   const int rows = f_rows;
   f_lines.clear();

@@ -1,20 +1,21 @@
-// Rows of one table updated by key, many to a statement on a database
-// server: a saving that updates hundreds of thousands of rows one statement
-// each spends its time on the round trips.
+// Rows of one table updated by key, many to a statement: a saving that
+// updates hundreds of thousands of rows one statement each spends its time
+// on the round trips (a server) or the per-statement work (SQLite).
 //
 // Each row gets what `Update_Table_Flds_Std` writes for its key and fields:
 // the fields' values, with the audit columns LAST_DATE, LAST_USER and SENT
 // added to the fields. Every row of one writer names the same key fields
 // and the same set fields in the same order.
 //
-// On a server the rows wait and run `rows_per_statement` at a time as one
-// UPDATE of the table joined to the rows' values (every value bound); a key
-// met again while its earlier row waits runs the waiting rows first, so the
-// later row wins as it would one statement at a time. A set field that
-// does not simply replace its column (a number added in place, a
-// deliberate parameter) cannot travel in the joined rows: such a writer
-// runs every row alone. On an engine in the process (SQLite) each row runs
-// alone through the builders' kept statement, which is cheaper there.
+// The rows wait and run `rows_per_statement` at a time as one UPDATE of
+// the table joined to the rows' values (every value bound): on MariaDB
+// UPDATE ... JOIN a union of selects, on SQLite UPDATE ... FROM a VALUES
+// list (one statement for hundreds of rows costs SQLite less than a
+// statement per row through the builders). A key met again while its
+// earlier row waits runs the waiting rows first, so the later row wins as
+// it would one statement at a time. A set field that does not simply
+// replace its column (a number added in place, a deliberate parameter)
+// cannot travel in the joined rows: such a writer runs every row alone.
 //
 // The rows run in the caller's transaction; while the session's error
 // number is set nothing more is written.
@@ -59,7 +60,8 @@ class O_Multi_Row_Update {
   std::string f_driver;
   int f_per = 100;
   bool f_shaped = false;
-  bool f_alone = false;  // every row runs alone
+  bool f_alone = false;        // every row runs alone
+  bool f_values_form = false;  // UPDATE ... FROM a VALUES list (SQLite), else UPDATE ... JOIN
   std::vector<std::string> f_key_columns;  // "T.`COL`"
   std::vector<std::string> f_set_columns;  // "`COL`"
   TStringList f_lines;                     // the joined rows so far

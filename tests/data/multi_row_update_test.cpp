@@ -77,6 +77,34 @@ TEST_P(Multi_Row_Update_Test, KeyedRowsGetTheirValuesAndAuditColumnsAndTheLaterR
   EXPECT_EQ(column_of(table, "LAST_DATE", "A"), "2024-03-15");
 }
 
+TEST_P(Multi_Row_Update_Test, TwoKeyColumnsOneANumberPickTheirRowsOnly) {
+  const O_Table_Info* table =
+      make_table("MK", {Text_Col("CODE", 20), Text_Col("NAME", 60), Num_Col("QTY"), Text_Col("NOTE", 60)}, {"CODE"});
+  put_row(table, "A", "x", 1);
+  put_row(table, "B", "x", 2);
+  put_row(table, "C", "y", 1);
+  // Each key column must meet its own value: (x, 2) is B alone, (y, 2) no row.
+  O_Multi_Row_Update writer(kSession, table->Name(), 10);
+  const struct {
+    const char* name;
+    long double qty;
+    const char* note;
+  } written[] = {{"x", 2, "second of x"}, {"y", 2, "nobody"}, {"y", 1, "first of y"}};
+  for (const auto& w : written) {
+    O_Flds keys, set;
+    keys.Add_Text_Fld("NAME", w.name);
+    keys.Add_Num_Fld("QTY", w.qty);
+    set.Add_Text_Fld("NOTE", w.note);
+    ASSERT_EQ(writer.Add(keys, set), 0) << w.note;
+  }
+  ASSERT_EQ(writer.Flush(), 0);
+  EXPECT_EQ(column_of(table, "NOTE", "A"), "<null>");
+  EXPECT_EQ(column_of(table, "NOTE", "B"), "second of x");
+  EXPECT_EQ(column_of(table, "NOTE", "C"), "first of y");
+  EXPECT_EQ(column_of(table, "LAST_USER", "A"), "OLD");
+  EXPECT_EQ(column_of(table, "LAST_USER", "B"), "U7");
+}
+
 TEST_P(Multi_Row_Update_Test, ANumberAddedInPlaceAddsToEachRow) {
   const O_Table_Info* table = items();
   put_row(table, "A", "a", 1);

@@ -78,10 +78,13 @@ void C_node_list::add(std::unique_ptr<C_Node> node) {
 }
 
 void C_node_list::sort_list() {
-  std::stable_sort(f_items.begin(), f_items.end(), [](const T_Entry& a, const T_Entry& b) {
+  const auto before = [](const T_Entry& a, const T_Entry& b) {
     if (a.key != b.key) return a.key < b.key;
     return a.node->Distr_Id < b.node->Distr_Id;
-  });
+  };
+  // The network is read in id order: its list is most often sorted already.
+  if (!std::is_sorted(f_items.begin(), f_items.end(), before))
+    std::stable_sort(f_items.begin(), f_items.end(), before);
   f_unsorted = false;
 }
 
@@ -250,10 +253,21 @@ void Build_Correction_Tree(const std::string& session_id, C_node_list& list, T_N
 void Mark_Duplicate_ICodes(C_node_list& list) {
   T_ICode_Correct_Counters& counters = ICode_Correct_Counters();
   show_caption("مراجعة تكرار الرقم الداخلي", "Check diplicate icode");
-  list.sort_list_by_icode();
-  for (int i = 1; i < list.count(); ++i)
-    if (list.get_key(i) == list.get_key(i - 1)) {
-      list.get_item(i)->wrong_duplicate_icode = true;
+  // Positions sorted by (code, id, position): no copy of a code, and the
+  // list keeps its order.
+  const int n = list.count();
+  std::vector<int> by_code(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) by_code[static_cast<std::size_t>(i)] = i;
+  std::sort(by_code.begin(), by_code.end(), [&list](int a, int b) {
+    const C_Node& x = *list.get_item(a);
+    const C_Node& y = *list.get_item(b);
+    if (const int c = x.ICode.compare(y.ICode); c != 0) return c < 0;
+    if (const int c = x.Distr_Id.compare(y.Distr_Id); c != 0) return c < 0;
+    return a < b;
+  });
+  for (std::size_t i = 1; i < by_code.size(); ++i)
+    if (list.get_item(by_code[i])->ICode == list.get_item(by_code[i - 1])->ICode) {
+      list.get_item(by_code[i])->wrong_duplicate_icode = true;
       ++counters.wrong_duplicate;
     }
 }

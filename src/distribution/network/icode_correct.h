@@ -15,7 +15,8 @@
 //                           order lies outside 1..kMax_ICode_Order, marked
 //                           `wrong_order`;
 //   Mark_Duplicate_ICodes   of each group of equal stored codes, all but the
-//                           first by id marked `wrong_duplicate_icode`;
+//                           first by id marked `wrong_duplicate_icode` (the
+//                           list's order kept);
 //   Correct_All_ICodes      the tops numbered as the sons of one invisible
 //                           sponsor, then every node below its sponsor (an
 //                           explicit stack): its sons' orders by the one rule
