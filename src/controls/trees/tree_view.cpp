@@ -218,9 +218,11 @@ void O_CustomTree::Rows_Resized() {
 // exactly, so joined scripts, narrower or wider than their letters, still
 // fit.
 int O_CustomTree::Widest_Display_Width() {
+  // The shown language looked up once for the walk, not for every row.
+  const bool second = Shows_Second_Language();
   O_TreeNode* widest_node = Root();
   int widest_level = 0;
-  int widest = Row_Width(Root(), 0, true);
+  int widest = Row_Width(Root(), 0, second, true);
   // The shown nodes (the root's children and the children of every shown
   // expanded node) with their levels, walked once: no row search each.
   std::vector<std::pair<O_TreeNode*, int>> shown;
@@ -228,7 +230,7 @@ int O_CustomTree::Widest_Display_Width() {
   while (!shown.empty()) {
     const auto [node, level] = shown.back();
     shown.pop_back();
-    if (const int width = Row_Width(node, level, true); width > widest) {
+    if (const int width = Row_Width(node, level, second, true); width > widest) {
       widest = width;
       widest_node = node;
       widest_level = level;
@@ -236,7 +238,7 @@ int O_CustomTree::Widest_Display_Width() {
     if (node->Expanded())
       for (int i = 0; i < node->Count(); ++i) shown.emplace_back(node->sons().get_item(i), level + 1);
   }
-  return std::max(widest, Row_Width(widest_node, widest_level, false));
+  return std::max(widest, Row_Width(widest_node, widest_level, second, false));
 }
 
 void O_CustomTree::Update_Extent_Below(O_TreeNode* node) {
@@ -252,6 +254,7 @@ void O_CustomTree::Update_Extent_Below(O_TreeNode* node) {
     if (up == nullptr || !up->IsVisible()) return;
     ++level;
   }
+  const bool second = Shows_Second_Language();
   O_TreeNode* widest_node = nullptr;
   int widest_level = 0;
   int widest = 0;
@@ -260,7 +263,7 @@ void O_CustomTree::Update_Extent_Below(O_TreeNode* node) {
   while (!shown.empty()) {
     const auto [son, son_level] = shown.back();
     shown.pop_back();
-    if (const int width = Row_Width(son, son_level, true); width > widest) {
+    if (const int width = Row_Width(son, son_level, second, true); width > widest) {
       widest = width;
       widest_node = son;
       widest_level = son_level;
@@ -269,7 +272,7 @@ void O_CustomTree::Update_Extent_Below(O_TreeNode* node) {
       for (int i = 0; i < son->Count(); ++i) shown.emplace_back(son->sons().get_item(i), son_level + 1);
   }
   if (widest_node == nullptr) return;
-  const int width = std::max(widest, Row_Width(widest_node, widest_level, false));
+  const int width = std::max(widest, Row_Width(widest_node, widest_level, second, false));
   if (width <= F_ColWidth) return;
   FSettingWidth = true;
   F_ColWidth = width;
@@ -308,15 +311,17 @@ void O_CustomTree::resizeEvent(QResizeEvent* event) {
 
 int O_CustomTree::GetNodeDisplayWidth(O_TreeNode* node) { return Node_Display_Width(node, node->Level()); }
 
-int O_CustomTree::Node_Text_Width(O_TreeNode* node, bool estimate) {
+bool O_CustomTree::Shows_Second_Language() const { return Language() == Get_Second_Language(); }
+
+int O_CustomTree::Node_Text_Width(O_TreeNode* node, bool second, bool estimate) {
   // Only the shown language's texts are measured, and again only when they,
   // the language or the font changed.
   if (f_font_key == 0 || !(f_measured_font == F_Font)) {
     f_measured_font = F_Font;
     f_font_key = std::hash<std::string>{}(From_QString(F_Font.toString())) | 1;
-    f_advances.clear();
+    f_advances.fill(-1);
   }
-  const TStringList& texts = node->Texts();
+  const TStringList& texts = second ? node->LTexts() : node->ATexts();
   std::size_t key = f_font_key ^ static_cast<std::size_t>(Language());
   for (const std::string& text : texts) key = key * 1099511628211ULL ^ std::hash<std::string>{}(text);
   key = key * 1099511628211ULL ^ texts.size();
@@ -325,11 +330,13 @@ int O_CustomTree::Node_Text_Width(O_TreeNode* node, bool estimate) {
   const QFontMetrics metrics(F_Font);
   text_width = 0;
   if (estimate) {
+    // The texts are cp1256, one byte a character: each byte's advance is
+    // measured once per font, and a row is summed without converting it.
     for (const std::string& text : texts) {
-      for (const QChar c : To_QString(text)) {
-        auto [at, added] = f_advances.try_emplace(c.unicode(), 0);
-        if (added) at->second = metrics.horizontalAdvance(c);
-        text_width += at->second;
+      for (const char c : text) {
+        int& advance = f_advances[static_cast<unsigned char>(c)];
+        if (advance < 0) advance = metrics.horizontalAdvance(To_QString(std::string(1, c)));
+        text_width += advance;
       }
       text_width += 3;
     }
@@ -340,13 +347,15 @@ int O_CustomTree::Node_Text_Width(O_TreeNode* node, bool estimate) {
   return text_width;
 }
 
-int O_CustomTree::Row_Width(O_TreeNode* node, int level, bool estimate) {
+int O_CustomTree::Row_Width(O_TreeNode* node, int level, bool second, bool estimate) {
   const int h2 = f_row_height / 2;
   const int W = g_picture_width;
-  return std::max(0, (level - 1) * (h2 + W / 2 + 2) + 2 * h2 + W + Node_Text_Width(node, estimate));
+  return std::max(0, (level - 1) * (h2 + W / 2 + 2) + 2 * h2 + W + Node_Text_Width(node, second, estimate));
 }
 
-int O_CustomTree::Node_Display_Width(O_TreeNode* node, int level) { return Row_Width(node, level, false); }
+int O_CustomTree::Node_Display_Width(O_TreeNode* node, int level) {
+  return Row_Width(node, level, Shows_Second_Language(), false);
+}
 
 O_TreeNode* O_CustomTree::GetItem(int /*x*/, int y) {
   if (!Has_Nodes()) return nullptr;

@@ -23,6 +23,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QImage>
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -150,9 +151,12 @@ class O_CustomTree : public QAbstractScrollArea, public O_Tree_Model {
   // The width of a node's texts: exact (shaped, kept on the node) or, for
   // the extent, the sum of its characters' advances when it was never
   // measured (each character measured once per font).
-  int Node_Text_Width(O_TreeNode* node, bool estimate);
+  // `second`: the tree shows the second language's texts (looked up once
+  // for a walk over many rows).
+  int Node_Text_Width(O_TreeNode* node, bool second, bool estimate);
   // A row's width at `level`: its indentation, picture and texts.
-  int Row_Width(O_TreeNode* node, int level, bool estimate);
+  int Row_Width(O_TreeNode* node, int level, bool second, bool estimate);
+  bool Shows_Second_Language() const;
 
   bool FDottedLine = false;
   bool FIgnoreScrollResize = false;
@@ -175,7 +179,8 @@ class O_CustomTree : public QAbstractScrollArea, public O_Tree_Model {
   // The font the nodes' cached text widths were measured with, and its key.
   QFont f_measured_font;
   std::size_t f_font_key = 0;
-  std::unordered_map<char16_t, int> f_advances;
+  // Each cp1256 byte's advance in the measured font; -1 not measured yet.
+  std::array<int, 256> f_advances{};
   std::unique_ptr<O_PopupMenu> FPopupMenu;
   O_Popup_Menu_View* f_popup_view = nullptr;
 };

@@ -87,6 +87,25 @@ TEST_P(Distr_Tree_Test, RootSonsInOrderAndEachSonReadWhenOpened) {
   EXPECT_TRUE(messages_.boxes.empty()) << last_box();
 }
 
+TEST_P(Distr_Tree_Test, BrothersStandByLevelThenOrderThenId) {
+  make_sponsor_tree(comp(26));
+  // Orders compared as numbers (10 after 3), equal places by id whatever
+  // the rows' written order, an empty order first, a deeper son last.
+  add_distr("400010", "400001", "1", 2, 10, "0100101010");
+  add_distr("400013", "400001", "1", 2, 3, "0100101013");
+  add_distr("400012", "400001", "1", 2, 2, "0100101012");
+  add_distr("400011", "400001", "1", 2, 3, "0100101011");
+  add_distr("400014", "400001", "1", 2, 4, "0100101014");
+  add_distr("400015", "400001", "1", 3, 0, "0100101015");
+  run_setup("UPDATE " + physical("DS_DISTR_TBL") + " SET DISTR_ORDER = NULL WHERE DISTR_ID = '400014'");
+  auto& form = open_tree("400001");
+  ASSERT_EQ(form.Load_Distr_Tree(), 0) << last_box();
+  EXPECT_EQ(son_ids(top(form, 0)), (std::vector<std::string>{"400014", "400002", "400003", "400012", "400004",
+                                                              "400011", "400013", "400010", "400015"}));
+  const std::string text = son(top(form, 0), "400014")->GetLText(0);
+  EXPECT_NE(text.find(" - Level :<2> - Order :<0> - ICode :<0100101014>"), std::string::npos) << text;
+}
+
 TEST_P(Distr_Tree_Test, AGeneratedNetworkIsReadALevelAtATime) {
   make_pay_company(comp(25));
   bonus_network::T_Made made;

@@ -3,7 +3,7 @@
 // the distributor's id, name, level, order and code as stored, under its
 // sponsor. "Load" shows the chosen distributor with his direct sons; a son
 // with sons of his own carries an expand mark, and opening it reads his
-// sons then, once (distribution/network/sponsor_tree.h), so a national
+// sons then, once (one read with their expand marks), so a national
 // network costs what is shown. A distributor met again on his own path (a
 // sponsor cycle) is shown once, without an expand mark, and written to the
 // error log. "Show Details" opens the current node's distributor on the
