@@ -13,9 +13,9 @@
 //
 // For the 366 days of 2024 it measures, each writing the same rows of
 // DS_DAILY_SUMMARY_TBL (switch "1"):
-//   ours      Calc_Days_Stats of the year: per month one read of the sales
-//             by day, one of the joins by day, one of the net BP by
-//             distributor and day; best of two runs;
+//   ours      Calc_Days_Stats of the year: one read of the distributors,
+//             then per month one read of its invoices in date order and one
+//             of the joins by day; best of two runs;
 //   per day   the obvious statements per day through the same query layer:
 //             the grouped sales, the joined count, and per letter (N, I, *)
 //             the qualified count at the day and at the day before (net BP

@@ -33,8 +33,9 @@ struct T_Tree_Distr {
 int Read_Tree_Distr(const std::string& session_id, const std::string& distr_id, T_Tree_Distr& distr,
                     long long* rows_read = nullptr);
 
-// The sponsor's direct sons in their shown order, each with `has_sons`. 0 or
-// the first failed read's status (`sons` then empty).
+// The sponsor's direct sons in their shown order, each with `has_sons` (the
+// service centre, not shown, is left empty). 0 or the read's status (`sons`
+// then empty).
 int Read_Tree_Sons(const std::string& session_id, const std::string& sponsor_id, std::vector<T_Tree_Distr>& sons,
                    long long* rows_read = nullptr);
 

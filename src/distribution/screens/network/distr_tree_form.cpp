@@ -1,21 +1,15 @@
 // The sponsor-tree view (see distr_tree_form.h).
 #include "distribution/screens/network/distr_tree_form.h"
 
-#include <algorithm>
-#include <array>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "controls/base/control.h"
 #include "controls/panels/buttons.h"
 #include "controls/trees/id_tree_control.h"
 #include "core/codec.h"
-#include "core/number.h"
 #include "core/status.h"
 #include "core/text.h"
-#include "data/db/result.h"
-#include "data/query.h"
 #include "distribution/core/distr_records.h"
 #include "distribution/network/network_run.h"
 #include "distribution/network/sponsor_tree.h"
@@ -45,113 +39,6 @@ std::unique_ptr<O_IDTreeNode> tree_node(O_CustomIDTree* tree, const T_Tree_Distr
   node->LTexts().push_back(Tree_Node_LText(distr));
   node->SetDetailed(expandable ? kLogicFalse : kLogicTrue);
   return node;
-}
-
-// A sponsor's direct sons as the engine hands them out: the shown columns
-// only (the sponsor is the opened node), found by position once, their texts
-// moved out of the row rather than copied into a kept result.
-class Tree_Sons_Sink : public Db_Row_Sink {
- public:
-  // Where a son stands among his brothers: stored level, then order (an
-  // empty one first, as the engines order nulls), then id.
-  struct Place {
-    bool level_set = false;
-    long double level = 0;
-    bool order_set = false;
-    long double order = 0;
-  };
-
-  Tree_Sons_Sink(const std::string& sponsor_id, std::vector<T_Tree_Distr>& sons)
-      : f_sponsor_id(sponsor_id), f_sons(sons) {}
-
-  void start(std::vector<Column_Info> columns) override {
-    // A run that starts over forgets the rows it had.
-    f_sons.clear();
-    f_places.clear();
-    f_at.fill(-1);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      for (std::size_t c = 0; c < kColumns.size(); ++c)
-        if (Same_Upper_Text(columns[i].name, kColumns[c])) f_at[c] = static_cast<int>(i);
-    f_complete = true;
-    for (const int at : f_at) f_complete = f_complete && at >= 0;
-  }
-
-  void row(Row& values) override {
-    if (!f_complete) return;
-    const Column_Value& level = values[f_at[2]];
-    const Column_Value& order = values[f_at[3]];
-    Place& place = f_places.emplace_back();
-    place.level_set = !level.is_null;
-    place.level = Text2Num(level.text);
-    place.order_set = !order.is_null;
-    place.order = Text2Num(order.text);
-    T_Tree_Distr& son = f_sons.emplace_back();
-    son.id = Trim_Text(values[f_at[0]].text);
-    son.sponsor_id = f_sponsor_id;
-    son.icode = Trim_Text(values[f_at[1]].text);
-    son.level = static_cast<long long>(place.level);
-    son.order = static_cast<long long>(place.order);
-    son.aname = std::move(values[f_at[4]].text);
-    son.lname = std::move(values[f_at[5]].text);
-    son.has_sons = Text2Num(values[f_at[6]].text) != 0;
-  }
-
-  // Every column the rows need was in the result.
-  bool complete() const { return f_complete; }
-  const std::vector<Place>& places() const { return f_places; }
-
- private:
-  static constexpr std::array<const char*, 7> kColumns = {"DISTR_ID",    "ICODE", "DISTR_LEVEL", "DISTR_ORDER",
-                                                          "ANAME",       "LNAME", "HAS_SONS"};
-  const std::string& f_sponsor_id;
-  std::vector<T_Tree_Distr>& f_sons;
-  std::vector<Place> f_places;
-  std::array<int, 7> f_at{};
-  bool f_complete = false;
-};
-
-// Puts the sons in their shown order: stored level, order, then id (the
-// columns' byte order, as both engines compare them).
-void order_sons(std::vector<T_Tree_Distr>& sons, const std::vector<Tree_Sons_Sink::Place>& places) {
-  std::vector<std::size_t> at(sons.size());
-  for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
-  std::sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) {
-    const Tree_Sons_Sink::Place& x = places[a];
-    const Tree_Sons_Sink::Place& y = places[b];
-    if (x.level_set != y.level_set) return !x.level_set;
-    if (x.level != y.level) return x.level < y.level;
-    if (x.order_set != y.order_set) return !x.order_set;
-    if (x.order != y.order) return x.order < y.order;
-    return sons[a].id < sons[b].id;
-  });
-  std::vector<T_Tree_Distr> ordered;
-  ordered.reserve(sons.size());
-  for (const std::size_t i : at) ordered.push_back(std::move(sons[i]));
-  sons = std::move(ordered);
-}
-
-// The sponsor's direct sons in their shown order, each marked when he
-// sponsors anyone (one probe of the SPONSOR_ID index per son, in the same
-// read). They are put in order here rather than by the engine, whose sort
-// of every shown column costs more than the read itself for a sponsor with
-// thousands of sons. 0 or the read's status (`sons` then empty).
-int read_sons(const std::string& session_id, const std::string& sponsor_id, std::vector<T_Tree_Distr>& sons) {
-  sons.clear();
-  O_Query query;
-  query.SQL() = {"Select A.DISTR_ID, A.ICODE, A.DISTR_LEVEL, A.DISTR_ORDER, A.ANAME, A.LNAME,",
-                 " Case When Exists (Select 1 From &DS_DISTR_TBL B Where B.SPONSOR_ID = A.DISTR_ID) Then 1 Else 0"
-                 " End HAS_SONS",
-                 "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID"};
-  query.Params().Set_Text("SPONSOR_ID", sponsor_id);
-  Tree_Sons_Sink sink(sponsor_id, sons);
-  int rc = query.Open_Query_Rows(session_id, sink);
-  if (rc == 0 && !sink.complete()) rc = kErr_Sql_Exec;
-  if (rc != 0) {
-    sons.clear();
-    return rc;
-  }
-  order_sons(sons, sink.places());
-  return 0;
 }
 
 // The ids on the node's path, itself to the top.
@@ -250,11 +137,10 @@ int TDS_Distr_Tree::Load_Distr_Tree() {
 
 void TDS_Distr_Tree::add_sons(O_TreeNode* parent, const std::string& sponsor_id, bool root_rule) {
   std::vector<T_Tree_Distr> sons;
-  if (const int rc = read_sons(Getsession_id(), sponsor_id, sons); rc != 0) {
+  if (const int rc = Read_Tree_Sons(Getsession_id(), sponsor_id, sons, &f_rows_read); rc != 0) {
     Execute_Error(rc);
     return;
   }
-  f_rows_read += static_cast<long long>(sons.size());
   O_CustomIDTree* tree = f_tree->Tree();
   const long long root_level = F_Distr_Node ? F_Distr_Node->Level : 0;
   // One batch: the tree numbers and repaints once, at the end.
