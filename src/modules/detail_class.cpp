@@ -280,11 +280,15 @@ int O_Abs_Detail_Class::Get_Columns_Index(const std::string& Columns, const std:
   return Value_Index(*flds);
 }
 
-void O_Abs_Detail_Class::Fill_Counter_Col(O_Detail_Property& C) {
+std::string O_Abs_Detail_Class::Counter_Text(int Row, int Rows_Count) {
   // At least four digits, and as many as the last row needs, so that the
   // counters sort as texts in row order past 9999 rows too.
-  const int width = std::max<int>(4, static_cast<int>(std::to_string(C.Cells_Count()).size()));
-  for (int row = 0; row < C.Cells_Count(); ++row) C.Set_AsText(row, Pad_Left(std::to_string(row + 1), '0', width));
+  const int width = std::max<int>(4, static_cast<int>(std::to_string(Rows_Count).size()));
+  return Pad_Left(std::to_string(Row + 1), '0', width);
+}
+
+void O_Abs_Detail_Class::Fill_Counter_Col(O_Detail_Property& C) {
+  for (int row = 0; row < C.Cells_Count(); ++row) C.Set_AsText(row, Counter_Text(row, C.Cells_Count()));
 }
 
 void O_Abs_Detail_Class::Append_Detail(const O_Abs_Detail_Class& D) {

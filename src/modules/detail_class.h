@@ -142,9 +142,11 @@ class O_Abs_Detail_Class : public O_Abs_Class {
   // `Value_Index` of the ";"-separated names and values; 0 when they give
   // no field.
   int Get_Columns_Index(const std::string& Columns, const std::string& Col_Values) const;
-  // Row i of the column := i + 1 as four digits ("0001", ...), or as many
-  // as the row count has when that is more.
+  // Row i of the column := `Counter_Text(i, rows)`.
   void Fill_Counter_Col(O_Detail_Property& C);
+  // Row i's counter among Rows_Count rows: i + 1 as four digits ("0001",
+  // ...), or as many as the row count has when that is more.
+  static std::string Counter_Text(int Row, int Rows_Count);
   // Appends D's non-empty rows, filling this detail's empty last row first;
   // columns are matched by name, distribution values copied.
   void Append_Detail(const O_Abs_Detail_Class& D);

@@ -116,6 +116,9 @@ TEST(Sql_Statement, CopiesKeepValuesOfTheirOwnAndBindByPosition) {
   ASSERT_EQ(original.param_names().size(), 40u);
   EXPECT_EQ(original.placeholder_count(), 80);
   for (int i = 0; i < 40; ++i) EXPECT_TRUE(original.bind_text("P" + std::to_string(i), std::to_string(i)));
+  EXPECT_FALSE(original.bind_text("P40", "x")) << "past the names of a long text";
+  EXPECT_FALSE(original.has_param("P")) << "a prefix of names is no name";
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(original.value_at(2 * i + 1).bytes, std::to_string(i)) << i;
 
   Sql_Statement copy = original;
   EXPECT_EQ(copy.first_unbound(), "");

@@ -47,7 +47,7 @@ O_TreeNode::~O_TreeNode() = default;
 
 void O_TreeNode::SetExpanded(bool value) { FTree->Set_Expanded(this, value); }
 
-TStringList& O_TreeNode::Texts() { return FTree->Language() == Get_Second_Language() ? FLTexts : FATexts; }
+TStringList& O_TreeNode::Texts() { return FTree->Shows_Second_Language() ? FLTexts : FATexts; }
 
 int O_TreeNode::Index() { return FTree->Index_Of(this); }
 
@@ -75,7 +75,7 @@ std::string O_TreeNode::GetText(int i) { return checked_at(Texts(), i, index_err
 void O_TreeNode::SetAText(int i, const std::string& text) {
   if (i < 0 || i >= static_cast<int>(FATexts.size())) return;
   FATexts[i] = text;
-  if (FParent != nullptr && FTree->Language() != Get_Second_Language()) {
+  if (FParent != nullptr && !FTree->Shows_Second_Language()) {
     if (FParent->FState) FTree->Repaint_Node(this);
     Change_Notify();
   }
@@ -91,7 +91,7 @@ void O_TreeNode::SetLText(int i, const std::string& text) {
 }
 
 void O_TreeNode::SetText(int i, const std::string& text) {
-  if (FTree->Language() == Get_Second_Language())
+  if (FTree->Shows_Second_Language())
     SetLText(i, text);
   else
     SetAText(i, text);
@@ -149,6 +149,8 @@ void O_TreeNode::Change_Notify() {
 // O_Tree_Model: numbering
 
 O_Tree_Model::O_Tree_Model() : f_session_id(Default_Session_Id()) { Reset(); }
+
+bool O_Tree_Model::Shows_Second_Language() const { return FLang == Get_Second_Language(); }
 
 O_Tree_Model::~O_Tree_Model() = default;
 

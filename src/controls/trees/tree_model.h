@@ -231,6 +231,8 @@ class O_Tree_Model {
   const std::string& session_id() const { return f_session_id; }
   void Set_session_id(const std::string& id) { f_session_id = id; }
   T_Language Language() const { return FLang; }
+  // The nodes' second-language texts are the ones shown.
+  bool Shows_Second_Language() const;
   int Direction() const { return F_Direction; }
   const std::string& Dictionary_Id() const { return F_Dict_Id; }
   virtual void SetDictionary_Id(const std::string& id) { F_Dict_Id = id; }

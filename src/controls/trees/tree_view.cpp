@@ -311,8 +311,6 @@ void O_CustomTree::resizeEvent(QResizeEvent* event) {
 
 int O_CustomTree::GetNodeDisplayWidth(O_TreeNode* node) { return Node_Display_Width(node, node->Level()); }
 
-bool O_CustomTree::Shows_Second_Language() const { return Language() == Get_Second_Language(); }
-
 int O_CustomTree::Node_Text_Width(O_TreeNode* node, bool second, bool estimate) {
   // Only the shown language's texts are measured, and again only when they,
   // the language or the font changed.

@@ -156,7 +156,6 @@ class O_CustomTree : public QAbstractScrollArea, public O_Tree_Model {
   int Node_Text_Width(O_TreeNode* node, bool second, bool estimate);
   // A row's width at `level`: its indentation, picture and texts.
   int Row_Width(O_TreeNode* node, int level, bool second, bool estimate);
-  bool Shows_Second_Language() const;
 
   bool FDottedLine = false;
   bool FIgnoreScrollResize = false;

@@ -90,6 +90,7 @@ class Sql_Statement {
     std::string sql;
     Parsed_Sql parsed;
     std::vector<std::uint64_t> keys;  // per name: its case-blind hash
+    std::vector<int> name_table;           // the names' hash table (many names only)
   };
   static const std::shared_ptr<const Parse>& empty_parse();
   // The parse of the text (a moved-from statement has the empty one).

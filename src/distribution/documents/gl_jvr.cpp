@@ -227,11 +227,10 @@ int TC_GL_JVR::write_records() {
   O_Detail_Property* counter = rows.Detail_Attr != nullptr ? rows.Detail_Attr->Counter_Col : nullptr;
   if (counter != nullptr && rows.Get_Col(counter->Name()) != counter) counter = nullptr;
   const int count = static_cast<int>(f_records.size());
-  const int width = std::max<int>(4, static_cast<int>(std::to_string(count).size()));
   const std::string today = Today_Gregorian_Text();
   O_Insert_Rows inserts(session_id(), rows.Owner_Module_Id(), rows.Table_Info()->Name(), kJVR_Lines_Per_Statement);
   for (int line = 0; line < count; ++line) {
-    if (counter != nullptr) line_value(counter, line).SetAsText(Pad_Left(std::to_string(line + 1), '0', width));
+    if (counter != nullptr) line_value(counter, line).SetAsText(O_Abs_Detail_Class::Counter_Text(line, count));
     // A copy is written: a failed save keeps the lines as they were.
     auto row = std::make_unique<O_Flds>();
     row->Add_Flds(*f_records[static_cast<std::size_t>(line)]);
