@@ -224,6 +224,8 @@ void Build_Correction_Tree(const std::string& session_id, C_node_list& list, T_N
     cut[static_cast<std::size_t>(cycle.members.front())] = true;
   }
 
+  // Each son list sized once for the sons the links give it.
+  for (int r = 0; r < n; ++r) list.get_item(r)->Sons.reserve(static_cast<int>(index.Sons(r).size()));
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   for (int r = 0; r < n; ++r) {
     C_Node* node = list.get_item(r);

@@ -61,6 +61,8 @@ class C_node_list {
   ~C_node_list();
 
   int count() const { return static_cast<int>(f_items.size()); }
+  // Makes room for `count` entries in all.
+  void reserve(int count) { f_items.reserve(static_cast<std::size_t>(count)); }
   // The main list: takes the node, keyed by its id.
   void add(std::unique_ptr<C_Node> node);
   // Sorts by the keys the entries hold.
