@@ -6,7 +6,8 @@
 //   Load_Correction_List    every distributor, a `C_Node` each, stored
 //                           values kept as old_*;
 //   Build_Correction_Tree   the list sorted by id, each node linked under
-//                           its sponsor (binary search); sponsor cycles cut
+//                           its sponsor (the id table of the sponsor
+//                           index, sponsor_index.h); sponsor cycles cut
 //                           at their first member by id, orphans and cut
 //                           members left as tops, both listed in the error
 //                           log as the rebuild lists them (icode_rebuild.h);
