@@ -191,6 +191,67 @@ TEST_P(Db_Test, BoundValuesReadBackWithTheirColumnDescriptions) {
   EXPECT_EQ(r.value("N").text, "1");
 }
 
+// A sink that reads rows where the engine holds them: each value as text,
+// null flag and whole number, in column order, with "|" between columns.
+class Fields_Sink : public Db_Row_Sink {
+ public:
+  void start(std::vector<Column_Info> columns) override { count_ = static_cast<int>(columns.size()); }
+  void row(Row&) override { ADD_FAILURE() << "the engine handed a whole row to a sink that reads fields"; }
+  bool reads_fields() const override { return true; }
+  void fields(Db_Row_Fields& row) override {
+    std::string texts, wholes;
+    // Every text read first, then read again: each stays valid until the
+    // next row, and a column read twice reads the same.
+    std::vector<std::string_view> views;
+    for (int c = 0; c < count_; ++c) views.push_back(row.text(c));
+    for (int c = 0; c < count_; ++c) {
+      EXPECT_EQ(views[static_cast<std::size_t>(c)], row.text(c)) << "column " << c;
+      texts += (c ? "|" : "") + (row.is_null(c) ? std::string("<null>") : std::string(views[static_cast<std::size_t>(c)]));
+      long long whole = 0;
+      wholes += (c ? "|" : "") + (row.whole(c, whole) ? std::to_string(whole) : std::string("-"));
+    }
+    EXPECT_TRUE(row.is_null(count_)) << "a column the row does not have";
+    EXPECT_EQ(row.text(-1), "");
+    texts_.push_back(texts);
+    wholes_.push_back(wholes);
+  }
+  std::vector<std::string> texts_, wholes_;
+
+ private:
+  int count_ = 0;
+};
+
+TEST_P(Db_Test, RowsReadWhereTheEngineHoldsThemGiveTheSameTexts) {
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b);
+  const std::string t = create("FIELDS", "(ID INTEGER, V VARCHAR(300), N DOUBLE, I INTEGER, M TEXT, B BLOB)");
+  // Text, number, integer (null when empty); the whole numbers read: the
+  // integer columns', and numbers without fraction up to 2^53.
+  struct Case { std::string v, n, i; const char* wholes; };
+  const std::vector<Case> cases = {
+      {"D0001", "3", "-42", "0|-|3|-42|-|-"},
+      {"\xC7\xE1\xD3\xE1\xC7\xE3 O'Neil", "2.5", "0", "1|-|-|0|-|-"},
+      {every_byte, "-1000000", "", "2|-|-1000000|-|-|-"},
+      {"", "10000000000000000", "2147483647", "3|-|-|2147483647|-|-"},
+      {"x ", "0.1", "", "4|-|-|-|-|-"},
+  };
+  Sql_Statement insert("INSERT INTO " + t + " (ID, V, N, I, M, B) VALUES (:ID, :V, :N, :I, :V, :B)");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    insert.bind_text("ID", std::to_string(i));
+    insert.bind_text("V", cases[i].v);
+    if (cases[i].n.empty()) insert.bind_null("N"); else insert.bind_text("N", cases[i].n);
+    if (cases[i].i.empty()) insert.bind_null("I"); else insert.bind_text("I", cases[i].i);
+    insert.bind_blob("B", cases[i].v);
+    ASSERT_TRUE(db_->execute(insert)) << db_->last_error().message;
+  }
+  const std::string select = "SELECT ID, V, N, I, M, B FROM " + t + " ORDER BY ID";
+  Fields_Sink sink;
+  ASSERT_TRUE(db_->select_rows(Sql_Statement(select), sink)) << db_->last_error().message;
+  EXPECT_EQ(sink.texts_, rows_of(select));
+  ASSERT_EQ(sink.wholes_.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(sink.wholes_[i], cases[i].wholes) << i;
+}
+
 TEST_P(Db_Test, RowsAffectedCountsMatchedRowsOnly) {
   const std::string t = create("RA", "(K INTEGER, V VARCHAR(10))");
   run("INSERT INTO " + t + " VALUES (1, 'a')");

@@ -41,7 +41,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -535,6 +537,8 @@ class Row_Reader {
     const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
     columns.clear();
     for (unsigned c = 0; c < count; ++c) columns.push_back(describe(fields[c]));
+    integer_.resize(count);
+    for (unsigned c = 0; c < count; ++c) integer_[c] = columns[c].kind == Column_Kind::integer;
     how_.resize(count);
     binds_.resize(count);
     lengths_.resize(count);
@@ -571,40 +575,73 @@ class Row_Reader {
     return count == 0 || mysql_stmt_bind_result(st, binds_.data()) == 0;
   }
 
+  // Fetches the next row into the buffers: 1; 0 at the end; -1 when the
+  // fetch failed (the statement's error).
+  int fetch(MYSQL_STMT* st) {
+    const int rc = mysql_stmt_fetch(st);
+    if (rc == MYSQL_NO_DATA) return 0;
+    return rc != 0 && rc != MYSQL_DATA_TRUNCATED ? -1 : 1;
+  }
+
   // The next row into `row`, written over the values it held: 1; 0 at the
   // end; -1 when the fetch failed (the statement's error).
   int read(MYSQL_STMT* st, Db_Row_Sink::Row& row) {
-    const int rc = mysql_stmt_fetch(st);
-    if (rc == MYSQL_NO_DATA) return 0;
-    if (rc != 0 && rc != MYSQL_DATA_TRUNCATED) return -1;
+    if (const int got = fetch(st); got <= 0) return got;
     const std::size_t count = how_.size();
     row.resize(count);
     for (std::size_t c = 0; c < count; ++c) {
       Column_Value& v = row[c];
       v.is_null = nulls_[c] != 0;
-      v.text.clear();
-      if (v.is_null) continue;
-      if (how_[c] == Fetch::number) {
-        v.text = Num2Text(numbers_[c]);
-      } else if (how_[c] == Fetch::short_text) {
-        v.text.assign(short_texts_[c].data(), std::min(lengths_[c], kShortTextSize));
-      } else if (lengths_[c] > 0) {
-        v.text.resize(lengths_[c]);
-        unsigned long got = 0;
-        MYSQL_BIND b{};
-        b.buffer_type = MYSQL_TYPE_STRING;
-        b.buffer = v.text.data();
-        b.buffer_length = lengths_[c];
-        b.length = &got;
-        if (mysql_stmt_fetch_column(st, &b, static_cast<unsigned>(c), 0) != 0) return -1;
-        v.text.resize(std::min(got, lengths_[c]));
-      }
+      if (!value_text(st, c, v.text)) return -1;
     }
     return 1;
   }
 
+  // The fetched row's column `c` as a text into `out` (cleared first);
+  // false when fetching a long text failed.
+  bool value_text(MYSQL_STMT* st, std::size_t c, std::string& out) {
+    out.clear();
+    if (nulls_[c] != 0) return true;
+    if (how_[c] == Fetch::number) {
+      out = Num2Text(numbers_[c]);
+    } else if (how_[c] == Fetch::short_text) {
+      out.assign(short_texts_[c].data(), std::min(lengths_[c], kShortTextSize));
+    } else if (lengths_[c] > 0) {
+      out.resize(lengths_[c]);
+      unsigned long got = 0;
+      MYSQL_BIND b{};
+      b.buffer_type = MYSQL_TYPE_STRING;
+      b.buffer = out.data();
+      b.buffer_length = lengths_[c];
+      b.length = &got;
+      if (mysql_stmt_fetch_column(st, &b, static_cast<unsigned>(c), 0) != 0) return false;
+      out.resize(std::min(got, lengths_[c]));
+    }
+    return true;
+  }
+
+  std::size_t count() const { return how_.size(); }
+  bool is_null(std::size_t c) const { return nulls_[c] != 0; }
+  // Whether the fetched column is a number without fraction within
+  // +-2^53, with it in `value`.
+  bool whole(std::size_t c, long long& value) const {
+    if (nulls_[c] != 0) return false;
+    if (integer_[c] && how_[c] == Fetch::short_text) {
+      const char* text = short_texts_[c].data();
+      const char* end = text + std::min(lengths_[c], kShortTextSize);
+      const auto [at, error] = std::from_chars(text, end, value);
+      return error == std::errc() && at == end && at != text;
+    }
+    if (how_[c] != Fetch::number) return false;
+    const double x = numbers_[c];
+    if (!(std::fabs(x) <= 9007199254740992.0) || x != std::trunc(x)) return false;
+    value = static_cast<long long>(x);
+    return true;
+  }
+
  private:
   std::vector<Fetch> how_;
+  std::vector<bool> integer_;  // an integer column, fetched as its text
   std::vector<MYSQL_BIND> binds_;
   std::vector<unsigned long> lengths_;
   std::vector<my_bool> nulls_, errors_;
@@ -613,11 +650,49 @@ class Row_Reader {
   char scratch_ = 0;
 };
 
+// The fetched row read in place (data/db/result.h): a column's text made
+// in its own buffer, which keeps its room from row to row. A long text
+// that cannot be fetched reads as empty and fails the read (`failed`).
+class Mariadb_Fields final : public Db_Row_Fields {
+ public:
+  Mariadb_Fields(MYSQL_STMT* st, Row_Reader& reader) : st_(st), reader_(reader), texts_(reader.count()) {}
+  bool is_null(int c) override { return !has(c) || reader_.is_null(static_cast<std::size_t>(c)); }
+  std::string_view text(int c) override {
+    if (!has(c)) return {};
+    std::string& out = texts_[static_cast<std::size_t>(c)];
+    if (!reader_.value_text(st_, static_cast<std::size_t>(c), out)) {
+      failed_ = true;
+      out.clear();
+    }
+    return out;
+  }
+  bool whole(int c, long long& value) override { return has(c) && reader_.whole(static_cast<std::size_t>(c), value); }
+  bool failed() const { return failed_; }
+
+ private:
+  bool has(int c) const { return c >= 0 && static_cast<std::size_t>(c) < texts_.size(); }
+  MYSQL_STMT* st_;
+  Row_Reader& reader_;
+  std::vector<std::string> texts_;
+  bool failed_ = false;
+};
+
 bool Mariadb_Connection::read_rows(MYSQL_STMT* st, MYSQL_RES* meta, Db_Row_Sink& sink) {
   Row_Reader reader;
   std::vector<Column_Info> columns;
   if (!reader.bind(st, meta, columns)) return fail_stmt(st);
   sink.start(std::move(columns));
+  if (sink.reads_fields()) {
+    Mariadb_Fields fields(st, reader);
+    for (;;) {
+      const int got = reader.fetch(st);
+      if (got == 0) break;
+      if (got < 0) return fail_stmt(st);
+      sink.fields(fields);
+      if (fields.failed()) return fail_stmt(st);
+    }
+    return true;
+  }
   Db_Row_Sink::Row row;
   for (;;) {
     const int got = reader.read(st, row);

@@ -25,6 +25,18 @@ const Column_Value& null_value() {
 
 }  // namespace
 
+bool Db_Value_Fields::is_null(int column) {
+  return column < 0 || static_cast<std::size_t>(column) >= f_values.size() ||
+         f_values[static_cast<std::size_t>(column)].is_null;
+}
+
+std::string_view Db_Value_Fields::text(int column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= f_values.size()) return {};
+  return f_values[static_cast<std::size_t>(column)].text;
+}
+
+bool Db_Value_Fields::whole(int /*column*/, long long& /*value*/) { return false; }
+
 Db_Result::Db_Result() = default;
 Db_Result::~Db_Result() = default;
 Db_Result::Db_Result(Db_Result&&) = default;

@@ -31,6 +31,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/column.h"
@@ -41,6 +42,42 @@ namespace vdo {
 struct Db_Bookmark {
   std::uint64_t load_id = 0;  // 0: no row
   int row = -1;
+};
+
+// The current row of a select where the engine holds it, read by column
+// position (from 0): a sink that copies each value into buffers of its own
+// reads it here once, instead of the engine writing the row's texts first
+// and the sink copying them again. What it reads stays valid until the
+// next row.
+class Db_Row_Fields {
+ public:
+  // Whether the column is null in this row; a column the row does not have
+  // reads as null.
+  virtual bool is_null(int column) = 0;
+  // The column's text, as the row's value would hold it (column.h); empty
+  // when null.
+  virtual std::string_view text(int column) = 0;
+  // Whether the engine holds a whole number there, with it in `value`: an
+  // integer, or a floating value without fraction within +-2^53. False for
+  // a null, a text or a fraction: the caller then reads the text.
+  virtual bool whole(int column, long long& value) = 0;
+
+ protected:
+  ~Db_Row_Fields() = default;
+};
+
+// The fields of a row of values: what a sink that reads fields makes of a
+// row an engine handed it whole.
+class Db_Value_Fields final : public Db_Row_Fields {
+ public:
+  explicit Db_Value_Fields(const std::vector<Column_Value>& values) : f_values(values) {}
+  bool is_null(int column) override;
+  std::string_view text(int column) override;
+  // Always false: a text does not say how the engine held its value.
+  bool whole(int column, long long& value) override;
+
+ private:
+  const std::vector<Column_Value>& f_values;
 };
 
 // Receives the rows of a select one at a time, as the engine steps through
@@ -57,6 +94,12 @@ class Db_Row_Sink {
   // One row, one value per column. The values belong to the engine, which
   // writes the next row over them; the sink may take them (move them out).
   virtual void row(Row& values) = 0;
+  // A sink that answers true takes its rows where the engine holds them:
+  // each engine then calls `fields` for every row instead of `row`.
+  virtual bool reads_fields() const { return false; }
+  virtual void fields(Db_Row_Fields& row) {
+    (void)row;
+  }
 };
 
 // Where a lazy result reads its rows: an open statement of a connection.

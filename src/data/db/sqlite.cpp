@@ -25,6 +25,8 @@
 // prepares a kept statement again before it runs.
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,32 +114,71 @@ bool is_ascii(const std::string& text) {
 
 std::string utf8_text(const char* text) { return text ? Utf8_To_Cp1256(text) : std::string(); }
 
+// The text of column `c` of the statement's current row, stored as
+// `type`, into `out` (cleared first, its room kept): an integer's digits
+// written here rather than by the engine's own conversion.
+void value_text(sqlite3_stmt* st, int c, int type, std::string& out) {
+  out.clear();
+  if (type == SQLITE_INTEGER) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(st, c)).ptr;
+    out.assign(digits, static_cast<std::size_t>(end - digits));
+  } else if (type == SQLITE_FLOAT) {
+    out = Num2Text(sqlite3_column_double(st, c));
+  } else if (type == SQLITE_BLOB) {
+    const void* bytes = sqlite3_column_blob(st, c);
+    const int size = sqlite3_column_bytes(st, c);
+    if (bytes) out.assign(static_cast<const char*>(bytes), size);
+  } else if (type == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    const int size = sqlite3_column_bytes(st, c);
+    if (text) Utf8_To_Cp1256_Into(std::string_view(text, size), out);
+  }
+}
+
 // The values of the statement's current row into `row` (`count` columns),
 // written over the values it held, so that texts keep their room.
 void read_row(sqlite3_stmt* st, int count, Db_Row_Sink::Row& row) {
   row.resize(count);
   for (int c = 0; c < count; ++c) {
     const int type = sqlite3_column_type(st, c);
-    Column_Value& v = row[c];
-    v.is_null = type == SQLITE_NULL;
-    v.text.clear();
-    if (type == SQLITE_FLOAT) {
-      v.text = Num2Text(sqlite3_column_double(st, c));
-    } else if (type == SQLITE_BLOB) {
-      const void* bytes = sqlite3_column_blob(st, c);
-      const int size = sqlite3_column_bytes(st, c);
-      if (bytes) v.text.assign(static_cast<const char*>(bytes), size);
-    } else if (type != SQLITE_NULL) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-      const int size = sqlite3_column_bytes(st, c);
-      if (!text) continue;
-      if (type == SQLITE_TEXT)
-        Utf8_To_Cp1256_Into(std::string_view(text, size), v.text);
-      else
-        v.text.assign(text, size);
-    }
+    row[c].is_null = type == SQLITE_NULL;
+    value_text(st, c, type, row[c].text);
   }
 }
+
+// The statement's current row read in place (data/db/result.h): a text
+// converted into the column's own buffer, which keeps its room from row
+// to row.
+class Sqlite_Fields final : public Db_Row_Fields {
+ public:
+  Sqlite_Fields(sqlite3_stmt* st, int count) : st_(st), texts_(static_cast<std::size_t>(count)) {}
+  bool is_null(int c) override { return !has(c) || sqlite3_column_type(st_, c) == SQLITE_NULL; }
+  std::string_view text(int c) override {
+    if (!has(c)) return {};
+    std::string& out = texts_[static_cast<std::size_t>(c)];
+    value_text(st_, c, sqlite3_column_type(st_, c), out);
+    return out;
+  }
+  bool whole(int c, long long& value) override {
+    if (!has(c)) return false;
+    const int type = sqlite3_column_type(st_, c);
+    if (type == SQLITE_INTEGER) {
+      value = sqlite3_column_int64(st_, c);
+      return true;
+    }
+    if (type != SQLITE_FLOAT) return false;
+    const double x = sqlite3_column_double(st_, c);
+    if (!(std::fabs(x) <= 9007199254740992.0) || x != std::trunc(x)) return false;
+    value = static_cast<long long>(x);
+    return true;
+  }
+
+ private:
+  bool has(int c) const { return c >= 0 && static_cast<std::size_t>(c) < texts_.size(); }
+  sqlite3_stmt* st_;
+  std::vector<std::string> texts_;
+};
 
 // The busy handler: waits up to kBusyTimeoutMs in all (a test may shorten
 // it, data/db/faults.h) for a lock another connection holds, in sleeps of
@@ -419,6 +460,7 @@ bool Sqlite_Connection::run_prepared(sqlite3_stmt* st, const Sql_Statement& stat
 
   const sqlite3_int64 changes_before = sqlite3_total_changes64(db_);
   Db_Row_Sink::Row row;
+  std::unique_ptr<Sqlite_Fields> fields;
   std::vector<int> first_types;
   bool started = false;
   int count = 0;
@@ -433,6 +475,11 @@ bool Sqlite_Connection::run_prepared(sqlite3_stmt* st, const Sql_Statement& stat
       for (int c = 0; c < count; ++c) first_types.push_back(sqlite3_column_type(st, c));
       sink->start(describe(st, first_types));
       started = true;
+      if (sink->reads_fields()) fields = std::make_unique<Sqlite_Fields>(st, count);
+    }
+    if (fields) {
+      sink->fields(*fields);
+      continue;
     }
     read_row(st, count, row);
     sink->row(row);

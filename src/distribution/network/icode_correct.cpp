@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <utility>
 
 #include "core/codec.h"
@@ -13,12 +14,13 @@
 #include "core/text.h"
 #include "data/query.h"
 #include "data/statements.h"
+#include "distribution/core/id_slots.h"
 #include "distribution/network/batch_insert.h"
 #include "distribution/network/icode.h"
 #include "distribution/network/network_progress.h"
-#include "distribution/network/row_stream.h"
 #include "distribution/network/son_orders.h"
 #include "distribution/network/sponsor_index.h"
+#include "distribution/network/tree_rows.h"
 
 namespace vdo {
 namespace {
@@ -140,21 +142,28 @@ void C_Node::adjust_sons_order() {
   max_sons_order = 0;
   const int count = Sons.count();
   if (count == 0) return;
-  std::vector<T_Son_Order> orders;
-  orders.reserve(static_cast<std::size_t>(count));
+  // Called for every sponsor of the network: the work list is kept
+  // between calls.
+  thread_local std::vector<T_Son_Order> orders;
+  orders.clear();
   for (int i = 0; i < count; ++i) {
     const C_Node& son = *Sons.get_item(i);
     orders.push_back({son.Distr_Id, son.old_Order, Son_Center_Key(son.Service_Center)});
   }
   Assign_Son_Orders(orders);
+  bool renumbered = false;
   for (int i = 0; i < count; ++i) {
     C_Node& son = *Sons.get_item(i);
+    renumbered = renumbered || son.Order != orders[static_cast<std::size_t>(i)].order;
     son.Order = orders[static_cast<std::size_t>(i)].order;
     if (son.wrong_order) sons_order_list.push_back(son.Order);
     max_sons_order = std::max(max_sons_order, son.Order);
   }
-  for (C_node_list::T_Entry& entry : Sons.f_items) entry.key = entry.node->list_order_text();
-  Sons.sort_list();
+  // The keys hold the orders: unchanged orders leave them, and their sort.
+  if (renumbered) {
+    for (C_node_list::T_Entry& entry : Sons.f_items) entry.key = entry.node->list_order_text();
+    Sons.sort_list();
+  }
   sons_order_list.clear();
 }
 
@@ -173,20 +182,15 @@ int Load_Correction_List(const std::string& session_id, C_node_list& list, T_Net
   // Read in id order: every later phase sorts the list by id (ties by id
   // too), so no other order matters, and a server sorting the whole table
   // by its wide code column spilled to disk (ten seconds for 200,000).
-  O_Query query;
-  query.SQL() = {"select A.DISTR_ID,A.SPONSOR_ID", " ,A.DISTR_ORDER", " ,A.DISTR_LEVEL", " ,A.ICODE",
-                 " ,A.SERVICE_CENTER", " from &DS_DISTR_TBL A", "order by A.DISTR_ID"};
-  const O_Stream_Column id("DISTR_ID"), sponsor("SPONSOR_ID"), order("DISTR_ORDER"), level("DISTR_LEVEL"),
-      icode("ICODE"), center("SERVICE_CENTER");
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
-  const int rc = Stream_Query_Rows(query, session_id, [&](const O_Stream_Row& row) {
+  const int rc = Read_Tree_Rows(session_id, {}, {}, [&](const T_Tree_Row& row) {
     auto node = std::make_unique<C_Node>();
-    node->Distr_Id = row.Stored_Text(id);
-    node->Sponsor_Id = Trim_Text(row.Stored_View(sponsor));
-    node->Order = node->old_Order = row.AsInt(order);
-    node->Level = node->old_Level = row.AsInt(level);
-    node->ICode = node->old_ICode = row.Stored_Text(icode);
-    node->Service_Center = row.Stored_Text(center);
+    node->Distr_Id = row.id;
+    node->Sponsor_Id = Trim_View(row.sponsor);
+    node->Order = node->old_Order = row.order;
+    node->Level = node->old_Level = row.level;
+    node->ICode = node->old_ICode = row.icode;
+    node->Service_Center = row.center;
     list.add(std::move(node));
     count_running(gate);
   });
@@ -220,12 +224,15 @@ void Build_Correction_Tree(const std::string& session_id, C_node_list& list, T_N
     cut[static_cast<std::size_t>(cycle.members.front())] = true;
   }
 
+  // Each son list sized once for the sons the links give it.
+  for (int r = 0; r < n; ++r) list.get_item(r)->Sons.reserve(static_cast<int>(index.Sons(r).size()));
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   for (int r = 0; r < n; ++r) {
     C_Node* node = list.get_item(r);
+    // The index finds the first of an id, as a search of the list by id does.
     if (!cut[static_cast<std::size_t>(r)] && !Is_Null_Value(node->Sponsor_Id))
-      if (C_Node* sponsor = list.get_distr_node(node->Sponsor_Id); sponsor != nullptr && sponsor != node)
-        sponsor->add_son(node);
+      if (const int s = index.Find(node->Sponsor_Id); s != O_Sponsor_Index::kNone && s != r)
+        list.get_item(s)->add_son(node);
     count_running(gate);
   }
   // Long son lists sorted once; then the brothers that repeat an earlier
@@ -253,21 +260,27 @@ void Build_Correction_Tree(const std::string& session_id, C_node_list& list, T_N
 void Mark_Duplicate_ICodes(C_node_list& list) {
   T_ICode_Correct_Counters& counters = ICode_Correct_Counters();
   show_caption("مراجعة تكرار الرقم الداخلي", "Check diplicate icode");
-  // Positions sorted by (code, id, position): no copy of a code, and the
-  // list keeps its order.
+  // The codes in a table of positions (no copy of a code, the list's order
+  // kept): the first position of each code stands for its group, which
+  // keeps its first holder by (id, position).
   const int n = list.count();
-  std::vector<int> by_code(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) by_code[static_cast<std::size_t>(i)] = i;
-  std::sort(by_code.begin(), by_code.end(), [&list](int a, int b) {
-    const C_Node& x = *list.get_item(a);
-    const C_Node& y = *list.get_item(b);
-    if (const int c = x.ICode.compare(y.ICode); c != 0) return c < 0;
-    if (const int c = x.Distr_Id.compare(y.Distr_Id); c != 0) return c < 0;
-    return a < b;
-  });
-  for (std::size_t i = 1; i < by_code.size(); ++i)
-    if (list.get_item(by_code[i])->ICode == list.get_item(by_code[i - 1])->ICode) {
-      list.get_item(by_code[i])->wrong_duplicate_icode = true;
+  const auto code_of = [&list](int i) { return std::string_view(list.get_item(i)->ICode); };
+  const auto before = [&list](int a, int b) {
+    const int c = list.get_item(a)->Distr_Id.compare(list.get_item(b)->Distr_Id);
+    return c != 0 ? c < 0 : a < b;
+  };
+  O_Id_Slots codes;
+  codes.Reset(static_cast<std::size_t>(n));
+  std::vector<int> holder(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    holder[static_cast<std::size_t>(i)] = i;
+    if (codes.Insert(i, code_of)) continue;
+    int& first = holder[static_cast<std::size_t>(codes.Find(code_of(i), code_of))];
+    if (before(i, first)) first = i;
+  }
+  for (int i = 0; i < n; ++i)
+    if (holder[static_cast<std::size_t>(codes.Find(code_of(i), code_of))] != i) {
+      list.get_item(i)->wrong_duplicate_icode = true;
       ++counters.wrong_duplicate;
     }
 }
@@ -284,13 +297,13 @@ int correct_one(C_Node& node, T_Network_Run* run) {
       node.wrong_icode = true;
       ++counters.wrong_father_icode;
     }
-    const std::string code = Make_ICode(sponsor->ICode, node.Order, node.Service_Center);
+    std::string code = Make_ICode(sponsor->ICode, node.Order, node.Service_Center);
     if (const int refused = Check_New_ICode(node.Order, code); refused != 0) {
       if (run != nullptr) run->distr_id = sponsor->Distr_Id;
       return refused;
     }
     node.Level = sponsor->Level + 1;
-    node.ICode = code;
+    node.ICode = std::move(code);
   }
   bool needs = node.wrong_icode || node.wrong_duplicate_icode;
   if (node.order_changed()) ++counters.wrong_order;

@@ -6,7 +6,8 @@
 //   Load_Correction_List    every distributor, a `C_Node` each, stored
 //                           values kept as old_*;
 //   Build_Correction_Tree   the list sorted by id, each node linked under
-//                           its sponsor (binary search); sponsor cycles cut
+//                           its sponsor (the id table of the sponsor
+//                           index, sponsor_index.h); sponsor cycles cut
 //                           at their first member by id, orphans and cut
 //                           members left as tops, both listed in the error
 //                           log as the rebuild lists them (icode_rebuild.h);
@@ -61,6 +62,8 @@ class C_node_list {
   ~C_node_list();
 
   int count() const { return static_cast<int>(f_items.size()); }
+  // Makes room for `count` entries in all.
+  void reserve(int count) { f_items.reserve(static_cast<std::size_t>(count)); }
   // The main list: takes the node, keyed by its id.
   void add(std::unique_ptr<C_Node> node);
   // Sorts by the keys the entries hold.

@@ -18,9 +18,9 @@
 #include "distribution/network/network_progress.h"
 #include "distribution/network/network_queries.h"
 #include "distribution/network/network_run.h"
-#include "distribution/network/row_stream.h"
 #include "distribution/network/son_orders.h"
 #include "distribution/network/sponsor_index.h"
+#include "distribution/network/tree_rows.h"
 #include "session/message_boxes.h"
 
 namespace vdo {
@@ -36,11 +36,24 @@ const char kSave_Title[] = "Build Distr ICode -----  Phase 3 .. Saving ICode ";
 // sponsor index over them, and for each node of `List` its row, its stored
 // place and its sons.
 struct C_Distr_Tree::Impl {
+  // A loaded row: its texts one after the other in `texts` (id, sponsor
+  // trimmed, centre, code), so that a row costs no allocation of its own.
   struct Row {
-    std::string id, sponsor, center, icode;
+    std::size_t at = 0;
+    std::uint32_t id_size = 0, sponsor_size = 0, center_size = 0, icode_size = 0;
     int level = 0, order = 0;
   };
   std::vector<Row> rows;  // every distributor, in id order
+  std::string texts;
+  std::string_view id(const Row& row) const { return {texts.data() + row.at, row.id_size}; }
+  std::string_view sponsor(const Row& row) const { return {texts.data() + row.at + row.id_size, row.sponsor_size}; }
+  std::string_view center(const Row& row) const {
+    return {texts.data() + row.at + row.id_size + row.sponsor_size, row.center_size};
+  }
+  std::string_view icode(const Row& row) const {
+    return {texts.data() + row.at + row.id_size + row.sponsor_size + row.center_size, row.icode_size};
+  }
+  const Row& row(int r) const { return rows[static_cast<std::size_t>(r)]; }
   std::vector<bool> cut;  // rows whose sponsor link is cut (a cycle's first member)
   O_Sponsor_Index index;
   std::vector<int> node_of_row;  // position in List; -1 outside the work
@@ -85,16 +98,19 @@ int C_Distr_Tree::Load() {
   O_Network_Progress& progress = Network_Progress();
   progress.Show_Process_Caption(kLoad_Title, kLoad_Title);
   Impl& d = *f;
-  O_Query query;
-  query.SQL() = {"Select A.DISTR_ID, A.SPONSOR_ID, A.DISTR_LEVEL, A.DISTR_ORDER, A.ICODE, A.SERVICE_CENTER",
-                 "From &DS_DISTR_TBL A", "Order By A.DISTR_ID"};
-  const O_Stream_Column id("DISTR_ID"), sponsor("SPONSOR_ID"), level("DISTR_LEVEL"), order("DISTR_ORDER"),
-      icode("ICODE"), center("SERVICE_CENTER");
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   Counter = 0;
-  const int rc = Stream_Query_Rows(query, session_id, [&](const O_Stream_Row& row) {
-    d.rows.push_back({row.Stored_Text(id), Trim_Text(row.Stored_View(sponsor)), row.Stored_Text(center),
-                      row.Stored_Text(icode), row.AsInt(level), row.AsInt(order)});
+  const int rc = Read_Tree_Rows(session_id, {}, {}, [&](const T_Tree_Row& row) {
+    Impl::Row& kept = d.rows.emplace_back();
+    const std::string_view sponsor = Trim_View(row.sponsor);
+    kept.at = d.texts.size();
+    kept.id_size = static_cast<std::uint32_t>(row.id.size());
+    kept.sponsor_size = static_cast<std::uint32_t>(sponsor.size());
+    kept.center_size = static_cast<std::uint32_t>(row.center.size());
+    kept.icode_size = static_cast<std::uint32_t>(row.icode.size());
+    kept.level = row.level;
+    kept.order = row.order;
+    d.texts.append(row.id).append(sponsor).append(row.center).append(row.icode);
     if (gate.Due()) progress.Show_Process_Caption2(std::to_string(Counter + 1), std::to_string(Counter + 1));
     ++Counter;
   });
@@ -102,9 +118,9 @@ int C_Distr_Tree::Load() {
 
   const int n = static_cast<int>(d.rows.size());
   d.cut.assign(static_cast<std::size_t>(n), false);
-  const auto id_of = [&d](int r) { return std::string_view(d.rows[static_cast<std::size_t>(r)].id); };
+  const auto id_of = [&d](int r) { return d.id(d.row(r)); };
   const auto sponsor_of = [&d](int r) {
-    return d.cut[static_cast<std::size_t>(r)] ? std::string_view() : std::string_view(d.rows[static_cast<std::size_t>(r)].sponsor);
+    return d.cut[static_cast<std::size_t>(r)] ? std::string_view() : d.sponsor(d.row(r));
   };
   d.index.Build(n, id_of, sponsor_of, false);
   const bool whole = Is_Null_Value(distr_id);
@@ -123,7 +139,7 @@ int C_Distr_Tree::Load() {
     std::vector<std::string> ids;
     for (const int m : cycle.members) {
       listed[static_cast<std::size_t>(m)] = true;
-      ids.push_back(d.rows[static_cast<std::size_t>(m)].id);
+      ids.emplace_back(d.id(d.row(m)));
     }
     for (const int b : cycle.below) listed[static_cast<std::size_t>(b)] = true;
     // A whole rebuild cuts the cycle at its first member in id order; a
@@ -163,14 +179,14 @@ int C_Distr_Tree::Load() {
   d.center_part.reserve(work.size());
   d.center_key.reserve(work.size());
   for (const int r : work) {
-    // The row's centre and code move to the node; the rest of the row stays
-    // for the index and the error list.
-    Impl::Row& row = d.rows[static_cast<std::size_t>(r)];
+    // The node takes copies of the row's texts; the row stays for the
+    // index and the error list.
+    const Impl::Row& row = d.row(r);
     auto node = std::make_unique<C_Distr_Node>();
-    node->Distr_Id = row.id;
-    node->Sponsor_Id = row.sponsor;
-    node->Service_Center = std::move(row.center);
-    node->ICode = std::move(row.icode);
+    node->Distr_Id = d.id(row);
+    node->Sponsor_Id = d.sponsor(row);
+    node->Service_Center = d.center(row);
+    node->ICode = d.icode(row);
     const std::string part = ICode_Center_Part(node->Service_Center);
     d.center_part.push_back({part[0], part[1]});
     d.center_key.push_back(static_cast<std::uint16_t>(Son_Center_Key_Of_Part(part)));
@@ -180,7 +196,7 @@ int C_Distr_Tree::Load() {
     d.row_of_node.push_back(r);
     if (listed[static_cast<std::size_t>(r)]) {
       d.listed.push_back(static_cast<int>(List.size()));
-      Result.unreachable.push_back(row.id);
+      Result.unreachable.push_back(node->Distr_Id);
     }
     List.push_back(std::move(node));
   }
@@ -214,7 +230,7 @@ void C_Distr_Tree::Adjust_List() {
     if (d.index.Sponsor(r) != O_Sponsor_Index::kNone) continue;
     d.tops.push_back(p);
     Root_list.push_back(List[static_cast<std::size_t>(p)].get());
-    if (!Is_Null_Value(d.rows[static_cast<std::size_t>(r)].sponsor)) missed_List.push_back(List[static_cast<std::size_t>(p)].get());
+    if (!Is_Null_Value(d.sponsor(d.row(r)))) missed_List.push_back(List[static_cast<std::size_t>(p)].get());
   }
 }
 
@@ -339,8 +355,8 @@ void C_Distr_Tree::Write_Error_List() {
   std::vector<T_Unreachable_Line> lines;
   lines.reserve(d.listed.size());
   for (const int p : d.listed) {
-    const Impl::Row& row = d.rows[static_cast<std::size_t>(d.row_of_node[static_cast<std::size_t>(p)])];
-    lines.push_back({p, row.id, row.level, row.sponsor});
+    const Impl::Row& row = d.row(d.row_of_node[static_cast<std::size_t>(p)]);
+    lines.push_back({p, std::string(d.id(row)), row.level, std::string(d.sponsor(row))});
   }
   Write_Unreachable_List(session_id, lines);
 }

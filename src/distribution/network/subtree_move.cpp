@@ -16,8 +16,8 @@
 #include "data/query.h"
 #include "distribution/network/icode.h"
 #include "distribution/network/network_progress.h"
-#include "distribution/network/row_stream.h"
 #include "distribution/network/son_orders.h"
+#include "distribution/network/tree_rows.h"
 
 namespace vdo {
 namespace {
@@ -182,30 +182,43 @@ class Subtree_Move {
     O_Network_Progress& progress = Network_Progress();
     progress.Show_Process_Caption("Save Distr Data -----  Phase 3 .. Saving ICode ",
                                   "Save Distr Data -----  Phase 3 .. Saving ICode ");
-    O_Multi_Row_Update writer(session_id, "DS_DISTR_TBL", kRows_Per_Update);
+    // The moved distributor's row with its new sponsor; the rows below keep
+    // theirs and are written without it (an unchanged indexed column
+    // written still costs the engine its index entry).
+    O_Multi_Row_Update moved(session_id, "DS_DISTR_TBL", 1);
+    O_Multi_Row_Update below(session_id, "DS_DISTR_TBL", kRows_Per_Update);
+    // In id order: the engine then finds the rows in the order of its key,
+    // page after page, instead of all over the table.
+    std::vector<std::size_t> by_id(nodes.size());
+    for (std::size_t i = 0; i < by_id.size(); ++i) by_id[i] = i;
+    if (by_id.size() > 1)
+      std::sort(by_id.begin() + 1, by_id.end(), [this](std::size_t a, std::size_t b) { return nodes[a].id < nodes[b].id; });
     std::string first_waiting;
     int rc = 0;
-    for (std::size_t i = 0; i < nodes.size() && rc == 0; ++i) {
+    for (std::size_t k = 0; k < by_id.size() && rc == 0; ++k) {
+      const std::size_t i = by_id[k];
       const Sub_Node& node = nodes[i];
       const bool changed = node.code != node.icode || node.new_level != node.level ||
                            node.new_order != node.order || (i == 0 && node.new_sponsor != node.sponsor);
       if (!changed) continue;
+      O_Multi_Row_Update& writer = i == 0 ? moved : below;
       O_Flds keys;
       keys.Add_Text_Fld("DISTR_ID", node.id);
       O_Flds set;
-      set.Add_Text_Fld("SPONSOR_ID", node.new_sponsor);
+      if (i == 0) set.Add_Text_Fld("SPONSOR_ID", node.new_sponsor);
       set.Add_Text_Fld("ICODE", node.code);
       set.Add_Num_Fld("DISTR_LEVEL", node.new_level);
       set.Add_Num_Fld("DISTR_ORDER", node.new_order);
       if (writer.Waiting() == 0) first_waiting = node.id;
       rc = writer.Add(keys, set);
     }
-    if (rc == 0) rc = writer.Flush();
+    if (rc == 0) rc = moved.Flush();
+    if (rc == 0) rc = below.Flush();
     if (rc != 0) {
       Result.distr_id = first_waiting;
       return rc;
     }
-    Result.written = writer.Written();
+    Result.written = moved.Written() + below.Written();
     return 0;
   }
 
@@ -223,20 +236,14 @@ class Subtree_Move {
   // The distributor rows the condition selects, in id order.
   int read_rows(const TStringList& where, const std::vector<std::pair<std::string, std::string>>& bind,
                 const std::function<void(Sub_Node&&)>& take) {
-    O_Query query;
-    query.SQL() = {"Select A.DISTR_ID, A.SPONSOR_ID, A.ICODE, A.DISTR_LEVEL, A.DISTR_ORDER, A.SERVICE_CENTER",
-                   "From &DS_DISTR_TBL A"};
-    for (const std::string& line : where) query.SQL().push_back(line);
-    query.SQL().push_back("Order By A.DISTR_ID");
-    for (const auto& [name, value] : bind) query.Params().Set_Text(name, value);
-    return Stream_Query_Rows(query, session_id, [&](const O_Stream_Row& row) {
+    return Read_Tree_Rows(session_id, where, bind, [&](const T_Tree_Row& row) {
       Sub_Node node;
-      node.id = row.Stored_Text("DISTR_ID");
-      node.sponsor = row.Stored_Text("SPONSOR_ID");
-      node.icode = row.Stored_Text("ICODE");
-      node.level = row.AsInt("DISTR_LEVEL");
-      node.order = row.AsInt("DISTR_ORDER");
-      node.center = row.Stored_Text("SERVICE_CENTER");
+      node.id = row.id;
+      node.sponsor = row.sponsor;
+      node.icode = row.icode;
+      node.level = row.level;
+      node.order = row.order;
+      node.center = row.center;
       take(std::move(node));
     });
   }
