@@ -230,6 +230,7 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
   int rc = 0;
   double pay = 0, codes = 0;
   T_Late_Pay_Phases phases;
+  long pay_peak = 0;
   const long before = resident_bytes();
   if (who == "ours") {
     T_Late_Pay_Request request;
@@ -256,6 +257,7 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
       if (rc == 0) rc = ended;
     });
     vouchers = result.Rows_Count();
+    pay_peak = peak_bytes();
     if (rc == 0)
       codes = seconds([&] {
         rc = Start_Session_Trans(kSession);
@@ -292,9 +294,11 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
     for (std::string line; std::getline(log, line);) ++log_lines;
     std::fprintf(stderr,
                  "  %s n=%d: the automatic payment's phases: reading %.3f s, deciding %.3f, numbering %.3f, writing "
-                 "%.3f (checks under the locks and inserts), logging %.3f, the rest (commit) %.3f; %ld log lines\n",
+                 "%.3f (checks under the locks and inserts), logging %.3f, the rest (commit) %.3f; %ld log lines; "
+                 "%ld bytes per distributor after the payment\n",
                  engine.c_str(), n, phases.read_s, phases.decide_s, phases.number_s, phases.write_s, phases.log_s,
-                 pay - phases.read_s - phases.decide_s - phases.number_s - phases.write_s - phases.log_s, log_lines);
+                 pay - phases.read_s - phases.decide_s - phases.number_s - phases.write_s - phases.log_s, log_lines,
+                 (pay_peak - before) / n);
   }
   return 0;
 }

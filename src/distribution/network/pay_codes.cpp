@@ -10,10 +10,12 @@
 #include "core/field_list.h"
 #include "core/globals.h"
 #include "core/session_info.h"
+#include "core/sql_text.h"
 #include "core/status.h"
 #include "core/text.h"
 #include "data/dict.h"
 #include "data/dict_load.h"
+#include "data/prepared_writes.h"
 #include "data/query.h"
 #include "data/statements.h"
 #include "distribution/network/network_progress.h"
@@ -62,6 +64,71 @@ struct Code_Row {
 // older SQLite binds).
 constexpr std::size_t kCodes_Per_Statement = 150;
 
+// The statement numbering rows [from, to) of the month: the rows' keys,
+// codes and new S_SERIALs joined to the table. Its text is the same for
+// every statement of as many rows, so it is prepared once and kept
+// (data/prepared_writes.h); later statements bind their values by position.
+struct Codes_Write final : Table_Write {
+  Codes_Write(const std::string& session_id, const std::string& month, const std::vector<Code_Row>& rows,
+              std::size_t from, std::size_t to, const std::vector<std::string>& codes, const std::string& today,
+              const std::string& user)
+      : f_session_id(session_id), f_from(from), f_to(to) {
+    // The values in the order the lines name them.
+    const auto add = [&](std::string name, const std::string& value) {
+      Sql_Param& p = f_values.emplace_back();
+      p.name = std::move(name);
+      p.value = value;
+    };
+    f_values.reserve((to - from) * 5 + 4);
+    for (std::size_t i = from; i < to; ++i) {
+      const std::string p = "R" + std::to_string(i - from) + "_";
+      add(p + "D", rows[i].distr_id);
+      add(p + "T", rows[i].bonus_type);
+      add(p + "S", rows[i].serial);
+      add(p + "C", codes[i - from]);
+      add(p + "N", New_Unique_Id());
+    }
+    add("PERIOD_DATE", month);
+    add("LAST_DATE", today);
+    add("LAST_USER", user);
+    add("SENT", "0");
+  }
+  void values(Sql_Params& out) override {
+    for (Sql_Param& p : f_values) out.push_back(std::move(p));
+  }
+  Sql_Lines statement() override {
+    Sql_Lines stmt;
+    TStringList values;
+    for (std::size_t i = f_from; i < f_to; ++i) {
+      const std::string p = "R" + std::to_string(i - f_from) + "_";
+      values.push_back(std::string(i == f_from ? " Select " : " Union All Select ") + ":" + p + "D As D, :" + p +
+                       "T As T, :" + p + "S As S, :" + p + "C As C, :" + p + "N As N");
+    }
+    const std::string on =
+        "T.DISTR_ID = V.D And T.PERIOD_DATE = :PERIOD_DATE And T.BONUS_TYPE = V.T And T.S_SERIAL = V.S";
+    TStringList& sql = stmt.lines;
+    if (Dialect_Of(Norm_Driver_Text(Get_Session_Native_Driver(f_session_id))).rows_one_by_one) {
+      // SQLite: an update from the joined rows.
+      sql = {"Update &DS_MONTH_DISTR_NET_BONUS_TBL As T",
+             " Set LNAME = V.C, S_SERIAL = V.N, LAST_DATE = :LAST_DATE, LAST_USER = :LAST_USER, SENT = :SENT",
+             " From ("};
+      sql.insert(sql.end(), values.begin(), values.end());
+      sql.push_back(" ) V Where " + on);
+    } else {
+      sql = {"Update &DS_MONTH_DISTR_NET_BONUS_TBL T Join ("};
+      sql.insert(sql.end(), values.begin(), values.end());
+      sql.push_back(" ) V On " + on);
+      sql.push_back(" Set T.LNAME = V.C, T.S_SERIAL = V.N, T.LAST_DATE = :LAST_DATE, T.LAST_USER = :LAST_USER,"
+                    " T.SENT = :SENT");
+    }
+    stmt.params = std::move(f_values);
+    return stmt;
+  }
+  const std::string& f_session_id;
+  std::size_t f_from, f_to;
+  Sql_Params f_values;
+};
+
 // Writes the rows [from, to) of the month, each its own code and a new
 // S_SERIAL with the audit columns an update through the builders writes,
 // by one statement joining the table to the rows' keys and codes. 0; the
@@ -70,41 +137,13 @@ constexpr std::size_t kCodes_Per_Statement = 150;
 int write_codes(const std::string& session_id, const std::string& month, const std::vector<Code_Row>& rows,
                 std::size_t from, std::size_t to, const std::vector<std::string>& codes, const std::string& today,
                 const std::string& user) {
-  O_Query query;
-  TStringList values;
-  for (std::size_t i = from; i < to; ++i) {
-    const std::string p = "R" + std::to_string(i - from) + "_";
-    values.push_back(std::string(i == from ? " Select " : " Union All Select ") + ":" + p + "D As D, :" + p +
-                     "T As T, :" + p + "S As S, :" + p + "C As C, :" + p + "N As N");
-    query.Params().Set_Text(p + "D", rows[i].distr_id);
-    query.Params().Set_Text(p + "T", rows[i].bonus_type);
-    query.Params().Set_Text(p + "S", rows[i].serial);
-    query.Params().Set_Text(p + "C", codes[i - from]);
-    query.Params().Set_Text(p + "N", New_Unique_Id());
-  }
-  query.Params().Set_Text("PERIOD_DATE", month);
-  query.Params().Set_Text("LAST_DATE", today);
-  query.Params().Set_Text("LAST_USER", user);
-  query.Params().Set_Text("SENT", "0");
-  const std::string on =
-      "T.DISTR_ID = V.D And T.PERIOD_DATE = :PERIOD_DATE And T.BONUS_TYPE = V.T And T.S_SERIAL = V.S";
-  TStringList& sql = query.SQL();
-  if (Dialect_Of(Norm_Driver_Text(Get_Session_Native_Driver(session_id))).rows_one_by_one) {
-    // SQLite: an update from the joined rows.
-    sql = {"Update &DS_MONTH_DISTR_NET_BONUS_TBL As T",
-           " Set LNAME = V.C, S_SERIAL = V.N, LAST_DATE = :LAST_DATE, LAST_USER = :LAST_USER, SENT = :SENT",
-           " From ("};
-    sql.insert(sql.end(), values.begin(), values.end());
-    sql.push_back(" ) V Where " + on);
-  } else {
-    sql = {"Update &DS_MONTH_DISTR_NET_BONUS_TBL T Join ("};
-    sql.insert(sql.end(), values.begin(), values.end());
-    sql.push_back(" ) V On " + on);
-    sql.push_back(" Set T.LNAME = V.C, T.S_SERIAL = V.N, T.LAST_DATE = :LAST_DATE, T.LAST_USER = :LAST_USER,"
-                  " T.SENT = :SENT");
-  }
-  if (const int rc = query.Exec_Query(session_id); rc != 0) return rc;
-  if (query.Rows_Affected() == static_cast<long long>(to - from)) return 0;
+  Codes_Write write(session_id, month, rows, from, to, codes, today, user);
+  std::string shape = "C";
+  Append_Shape_Part(shape, Norm_Driver_Text(Get_Session_Native_Driver(session_id)));
+  Append_Shape_Part(shape, std::to_string(to - from));
+  long long affected = 0;
+  if (const int rc = run_table_write(session_id, kNet_Table, shape, write, &affected); rc != 0) return rc;
+  if (affected == static_cast<long long>(to - from)) return 0;
   Set_Session_Error_No(session_id, kErr_No_Data);
   return kErr_No_Data;
 }

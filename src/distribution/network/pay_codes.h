@@ -12,7 +12,8 @@
 // width of the DS_OTP dictionary's code format (6 without the entry). Each
 // row is written by the key it was read with (DISTR_ID, PERIOD_DATE,
 // BONUS_TYPE and its S_SERIAL), getting its own code and a new S_SERIAL,
-// 150 rows to a statement that joins the table to their keys and codes, in
+// 150 rows to a statement that joins the table to their keys and codes
+// (prepared once and kept for the next statement of as many rows), in
 // the caller's transaction; numbering again gives the same codes.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "core/data_table.h"
@@ -264,20 +265,52 @@ int read_late_rows(const std::string& session_id, const std::vector<std::string>
   return bad_amount;
 }
 
+// `Check_Late_Bonus_Window` for the rows of one run (one rule set, type and
+// reference date), each month's dates worked out once: a row inside its
+// expiry is open, a row past it is open when its month's late window holds
+// the reference date, and a month that is no date opens nothing.
+class Late_Windows {
+ public:
+  Late_Windows(const T_Pay_Rules& rules, const std::string& type, const std::string& ref_date)
+      : f_rules(rules), f_type(type), f_ref_date(ref_date) {}
+  int check(const std::string& month, const std::string& exp_date) {
+    auto at = f_months.find(month);
+    if (at == f_months.end()) {
+      Month m;
+      m.valid = Check_Pay_Date(month) == 0 ? 0 : kErr_Invalid_Date;
+      // An empty expiry lies before every reference date: the late rule alone.
+      m.late = Check_Late_Bonus_Window(f_rules, f_type, f_ref_date, month, "");
+      at = f_months.emplace(month, m).first;
+    }
+    if (at->second.valid != 0) return at->second.valid;
+    return f_ref_date <= exp_date ? 0 : at->second.late;
+  }
+
+ private:
+  struct Month {
+    int valid = 0, late = 0;
+  };
+  const T_Pay_Rules& f_rules;
+  const std::string& f_type;
+  const std::string& f_ref_date;
+  std::map<std::string, Month> f_months;
+};
+
 // The months a distributor's late table offers for payment now, as
 // `Late_Voucher_Months_Of` takes them from the table `Build_Late_Bonus_Table`
 // builds, with the months paying 0 dropped: the rows inside their window,
 // neither held nor paid already, each paying its whole amount; none when
 // the payable total lies under the cash minimum. 0, or kErr_Invalid_Data
 // for a sum out of range (no months then).
-int late_months_of(const T_Pay_Rules& rules, const std::string& type, const std::string& ref_date,
-                   t_ds_from_what mode, const Late_Rows& rows, const std::string& remarks,
-                   const std::string& lremarks, std::vector<T_Late_Voucher_Month>& months) {
+int late_months_of(const T_Pay_Rules& rules, Late_Windows& windows, const std::string& type,
+                   const std::string& ref_date, t_ds_from_what mode, const Late_Rows& rows,
+                   const std::string& remarks, const std::string& lremarks,
+                   std::vector<T_Late_Voucher_Month>& months) {
   months.clear();
   Dec_Sum this_month, late;
   bool any = false;
   for (const T_Late_Net_Row& r : rows.net) {
-    if (Check_Late_Bonus_Window(rules, type, ref_date, r.month, r.exp_date) != 0) continue;
+    if (windows.check(r.month, r.exp_date) != 0) continue;
     any = true;
     if (r.status == "1") continue;  // held: pays 0
     bool paid_before = false;
@@ -317,27 +350,36 @@ void after_late_batch_commit(const std::string& session_id, std::string logged, 
       // The next 500 vouchers: their blocks appended, their rows read back.
       std::vector<T_Late_Voucher> chunk;
       for (; at < logged.size() && chunk.size() < kLate_Read_Chunk;) {
-        const std::size_t end = logged.find(kRecord, at);
-        const std::string record = logged.substr(at, end - at);
-        at = end == std::string::npos ? logged.size() : end + 1;
-        const std::vector<std::string> parts = Split_Delimited(record, kUnit);
-        if (parts.size() < 2) continue;
+        std::size_t end = logged.find(kRecord, at);
+        if (end == std::string::npos) end = logged.size();
+        const std::string_view record(logged.data() + at, end - at);
+        at = end + 1;
         T_Late_Voucher& v = chunk.emplace_back();
-        v.voucher = parts[0];
-        v.distr_id = parts[1];
-        for (std::size_t i = 2; i + 1 < parts.size(); i += 2) {
-          T_Late_Voucher_Month& m = v.months.emplace_back();
-          m.period_date = parts[i];
-          Text2Dec(parts[i + 1], m.paid_amount);
+        std::size_t part = 0;
+        for (std::size_t from = 0; from <= record.size(); ++part) {
+          std::size_t to = record.find(kUnit, from);
+          if (to == std::string_view::npos) to = record.size();
+          const std::string_view text = record.substr(from, to - from);
+          from = to + 1;
+          if (part == 0) v.voucher = text;
+          else if (part == 1) v.distr_id = text;
+          else if (part % 2 == 0) v.months.emplace_back().period_date = text;
+          else Text2Dec(std::string(text), v.months.back().paid_amount);
         }
+        if (part < 2) chunk.pop_back();
       }
-      TStringList blocks;
+      // The chunk's blocks in one write: their lines joined by the line end
+      // the file's writer puts after each line, and after the last.
+      std::string blocks;
       std::vector<std::string> numbers;
       for (const T_Late_Voucher& v : chunk) {
-        for (std::string& line : Late_Voucher_Log_Block(v, today, time)) blocks.push_back(std::move(line));
+        for (const std::string& line : Late_Voucher_Log_Block(v, today, time)) {
+          if (!blocks.empty()) blocks += "\r\n";
+          blocks += line;
+        }
         numbers.push_back(v.voucher);
       }
-      append_late_file(session_id, kPay_Late_Log, blocks);
+      if (!blocks.empty()) Append_Line_To_File(Get_Session_Path(session_id) + kPay_Late_Log, blocks);
       std::map<std::pair<std::string, std::string>, Dec_Sum> stored;
       std::vector<std::pair<std::string, std::string>> bind;
       const std::string list = bind_ids(numbers, 0, numbers.size(), bind);
@@ -437,6 +479,7 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
   places.clear();
   places.shrink_to_fit();
   const std::string start = Late_Bonus_Start_Date(rules, request.ref_date);
+  Late_Windows windows(rules, type, request.ref_date);
 
   const bool own = Session_In_Transaction(session_id) == 0;
   if (own && Start_Session_Trans(session_id) != 0) return Get_Session_Error_No(session_id);
@@ -463,7 +506,7 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
           const auto n = read.find(id);
           if (n == read.end()) continue;
           T_Late_Voucher v;
-          if (late_months_of(rules, type, request.ref_date, request.mode, n->second, request.remarks,
+          if (late_months_of(rules, windows, type, request.ref_date, request.mode, n->second, request.remarks,
                              request.lremarks, v.months) != 0 ||
               v.months.empty())
             continue;
