@@ -1,6 +1,7 @@
 // Rows of one table inserted many to a statement.
 #include "distribution/network/batch_insert.h"
 
+#include <bit>
 #include <iterator>
 #include <utility>
 
@@ -98,10 +99,7 @@ int O_Batch_Insert::Flush() {
   std::size_t at = 0;
   int rc = 0;
   while (rc == 0 && left > 0) {
-    int rows = f_per;
-    if (left < f_per)
-      for (rows = 1; rows * 2 <= left; rows *= 2) {
-      }
+    const int rows = left < f_per ? static_cast<int>(std::bit_floor(static_cast<unsigned>(left))) : f_per;
     Sql_Params part(std::make_move_iterator(f_params.begin() + static_cast<std::ptrdiff_t>(at)),
                     std::make_move_iterator(f_params.begin() + static_cast<std::ptrdiff_t>(at + rows * per_row)));
     at += rows * per_row;
