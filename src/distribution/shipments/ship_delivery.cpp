@@ -2,6 +2,7 @@
 #include "distribution/shipments/ship_delivery.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "core/text.h"
@@ -87,14 +88,14 @@ int Update_Shipments_Delivery(const std::string& session_id, bool delivered, con
   }
   if (!delivered) return 0;
   // A kept row was read as "3" and is "2" now, after the undo above.
+  std::unordered_set<std::string> kept;
+  for (const std::string& s : stored) kept.insert(Trim_Text(s));
   std::vector<Ship_Move_Item> now;
   for (const Ship_Move_Item& item : listed) {
     Ship_Move_Item moved = item;
     moved.shipment = Trim_Text(item.shipment);
     if (moved.shipment.empty()) continue;
-    if (std::find_if(stored.begin(), stored.end(), [&](const std::string& s) { return Trim_Text(s) == moved.shipment; }) !=
-        stored.end())
-      moved.seen.clear();
+    if (kept.count(moved.shipment) != 0) moved.seen.clear();
     now.push_back(std::move(moved));
   }
   if (now.empty()) return 0;

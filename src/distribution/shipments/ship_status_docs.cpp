@@ -3,6 +3,7 @@
 #include "distribution/shipments/ship_status_docs.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "core/session_info.h"
@@ -24,10 +25,6 @@ int read_step_codes(const std::string& session_id, const TStringList& lines, con
   return 0;
 }
 
-bool step_stored_holds(const TStringList& list, const std::string& code) {
-  return std::find_if(list.begin(), list.end(), [&](const std::string& s) { return Trim_Text(s) == code; }) !=
-         list.end();
-}
 
 }  // namespace
 
@@ -68,13 +65,15 @@ int move_document(const std::string& session_id, const Ship_Move_Request& apply,
     if (const int rc = move_shipments(session_id, undo, before, refused); rc != 0) return rc;
   }
   if (!saved) return 0;
+  std::unordered_set<std::string> kept;
+  for (const std::string& code : stored) kept.insert(Trim_Text(code));
   std::vector<Ship_Move_Item> now;
   for (const Ship_Move_Item& item : listed) {
     Ship_Move_Item moved = item;
     moved.shipment = Trim_Text(item.shipment);
     if (moved.shipment.empty()) continue;
     // A kept row was read at the step's status and is at the undo's now.
-    if (step_stored_holds(stored, moved.shipment)) moved.seen.clear();
+    if (kept.count(moved.shipment) != 0) moved.seen.clear();
     now.push_back(std::move(moved));
   }
   if (now.empty()) return 0;

@@ -10,7 +10,11 @@
 #include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/db/connection.h"
+#include "data/db_info.h"
 #include "data/query.h"
+#include "data/table_info.h"
+#include "data/table_names.h"
 #include "data/transactions.h"
 #include "distribution/shipments/bound_lists.h"
 #include "session/messages.h"
@@ -296,21 +300,89 @@ int first_refusal(const std::string& session_id, const Ship_Move& move, const Sh
   return 0;
 }
 
-// One chunk: read and judge, then the one update, its rows counted.
+// How many places the chunk's lists take in the statement: a power of two
+// (at least 8, at most `limit`), the last shipment repeated in the places
+// past the chunk. Chunks of one size class share one statement text, which
+// the engines then prepare once, not once per length of a document.
+std::size_t padded_size(std::size_t n, std::size_t limit) {
+  std::size_t size = 8;
+  while (size < n) size *= 2;
+  return std::max(n, std::min(size, limit));
+}
+
+// The condition that each shipment still has the status its caller read
+// (`Ship_Move_Item::seen`), its values in `bind`; "" when no item says.
+// One status for the whole chunk is one comparison, else a Case over the
+// (padded) list; a shipment without a status read compares with itself.
+std::string seen_condition(const std::vector<const Ship_Move_Item*>& chunk, std::size_t places, Bound_Values& bind) {
+  bool any = false, one = true;
+  for (const Ship_Move_Item* item : chunk) {
+    any = any || !item->seen.empty();
+    one = one && item->seen == chunk.front()->seen;
+  }
+  if (!any) return "";
+  const std::string status = "Coalesce(SHIPMENT_STATUS, '')";
+  if (one) {
+    bind.emplace_back("SEEN", chunk.front()->seen);
+    return " And " + status + " = :SEEN";
+  }
+  std::string text = " And " + status + " = Case DS_SHIPMENT";
+  for (std::size_t i = 0; i < places; ++i) {
+    const Ship_Move_Item& item = *chunk[std::min(i, chunk.size() - 1)];
+    const std::string n = std::to_string(i + 1);
+    text += " When :SEEN_K" + n + " Then " + (item.seen.empty() ? status : ":SEEN_V" + n);
+    bind.emplace_back("SEEN_K" + n, item.shipment);
+    if (!item.seen.empty()) bind.emplace_back("SEEN_V" + n, item.seen);
+  }
+  return text + " Else " + status + " End";
+}
+
+// Whether the session's transaction keeps every other writer out of the
+// shipments (SQLite): then a chunk's update may count its rows in a
+// subquery of its own. On a server that count would read the rows under
+// shared locks, and two stations moving one shipment would deadlock.
+bool writes_alone(const std::string& session_id) {
+  const O_Table_Info* info = Find_Table_Info_By_Name("DS_SHIPMENT_TBL");
+  O_DB_Info* db = info != nullptr ? Get_Table_Info_DB_Info(session_id, info) : nullptr;
+  Db_Connection* connection = db != nullptr ? db->connection() : nullptr;
+  return connection != nullptr && connection->transaction_holds_write_lock();
+}
+
+// One chunk, its rows counted. Writing alone: one update, which moves
+// either every shipment of the chunk or none (its last condition counts the
+// chunk's rows that qualify), and only when it moved none are the rows
+// read, to name the first refused shipment from rows it left as they were.
+// Otherwise the rows are read and judged first, then updated.
 int move_chunk(const std::string& session_id, const Ship_Move& move, const Ship_Move_Request& request,
-               const std::vector<const Ship_Move_Item*>& chunk, Ship_Refusal& refusal) {
-  if (const int rc = first_refusal(session_id, move, request, chunk, refusal); rc != 0) return rc;
+               const std::vector<const Ship_Move_Item*>& chunk, std::size_t places, bool alone,
+               Ship_Refusal& refusal) {
+  if (!alone)
+    if (const int rc = first_refusal(session_id, move, request, chunk, refusal); rc != 0) return rc;
+  std::vector<const Ship_Move_Item*> padded = chunk;
+  padded.resize(places, chunk.back());
   TStringList keys;
-  for (const Ship_Move_Item* item : chunk) keys.push_back(item->shipment);
+  for (const Ship_Move_Item* item : padded) keys.push_back(item->shipment);
   Bound_Values bind;
-  const std::string set = move_writes(session_id, move, request, chunk, bind);
-  const std::string where = In_List_Condition("DS_SHIPMENT", "SHIP", keys, bind) + move_conditions(move, request, bind);
+  const std::string set = move_writes(session_id, move, request, padded, bind);
+  const std::string where = In_List_Condition("DS_SHIPMENT", "SHIP", keys, bind) +
+                            move_conditions(move, request, bind) + seen_condition(chunk, places, bind);
+  TStringList lines = {"Update &DS_SHIPMENT_TBL Set " + set, "Where " + where};
+  if (alone) {
+    // The count goes in as text: "+ 0" makes it a number on both engines.
+    lines.push_back("And (Select Count(*) From &DS_SHIPMENT_TBL Where " + where + ") = :CHUNK_ROWS + 0");
+    bind.emplace_back("CHUNK_ROWS", std::to_string(chunk.size()));
+  }
   O_Query query;
-  if (const int rc = Exec_Bound_Lines(query, session_id, {"Update &DS_SHIPMENT_TBL Set " + set, "Where " + where}, bind);
-      rc != 0)
-    return rc;
-  if (query.Rows_Affected() == static_cast<long long>(chunk.size())) return 0;
-  // Another station moved one of them between the read and the update.
+  if (const int rc = Exec_Bound_Lines(query, session_id, std::move(lines), bind); rc != 0) return rc;
+  const long long moved = query.Rows_Affected();
+  if (moved == static_cast<long long>(chunk.size())) return 0;
+  if (moved == 0 && alone) {
+    if (const int rc = first_refusal(session_id, move, request, chunk, refusal); rc != 0) return rc;
+    // Every row qualifies now: another station changed one meanwhile.
+    refusal = {kErr_Rec_Changed, chunk.front()->shipment, std::string()};
+    return kErr_Rec_Changed;
+  }
+  // Another station moved one of them while the update ran.
   refusal = {kErr_Rec_Changed, chunk.front()->shipment, std::string()};
   std::unordered_map<std::string, Ship_Row> rows;
   if (read_rows(session_id, chunk, rows) == 0)
@@ -337,14 +409,19 @@ int run_move(const std::string& session_id, const Ship_Move_Request& request, co
       refusal = {kErr_Duplicated_Data, item.shipment, std::string()};
       return kErr_Duplicated_Data;
     }
-  // The list goes in once (and three times more in the packing Cases), with
-  // the status list, the flags and the written columns beside it.
+  // The list goes in twice (the update's rows and their count), four times
+  // more in the packing Cases and four in a Case of read statuses, with the
+  // status list, the flags and the written columns beside it.
   const std::size_t per_statement = std::min<std::size_t>(
-      kIn_List_Size, Values_Per_Statement(session_id, move.packing ? 5 : 1, 24));
+      kIn_List_Size, Values_Per_Statement(session_id, 2 + (move.packing ? 4 : 0) + 4, 24));
+  const bool alone = writes_alone(session_id);
   for (std::size_t at = 0; at < items.size(); at += per_statement) {
     std::vector<const Ship_Move_Item*> chunk;
     for (std::size_t i = at; i < std::min(items.size(), at + per_statement); ++i) chunk.push_back(&items[i]);
-    if (const int rc = move_chunk(session_id, move, request, chunk, refusal); rc != 0) return rc;
+    if (const int rc = move_chunk(session_id, move, request, chunk, padded_size(chunk.size(), per_statement), alone,
+                                   refusal);
+        rc != 0)
+      return rc;
   }
   return 0;
 }

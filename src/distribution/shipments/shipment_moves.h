@@ -46,11 +46,15 @@
 //
 // A move is one UPDATE per chunk of the list: "... Set <writes> Where
 // DS_SHIPMENT In (the chunk, bound) And SHIPMENT_STATUS In (accepted) And
-// <conditions>", its affected rows checked against the chunk. Before each
-// chunk its rows are read once, so a refusal names the first refused
-// shipment and writes nothing; when the update still matches fewer rows
-// (another station moved one between the read and the write) the move is
-// refused with -1176. Refusals, in this order:
+// <conditions> And <the status each caller read>", its affected rows
+// checked against the chunk. Where the session's transaction keeps every
+// other writer out (SQLite) the update moves every shipment of the chunk
+// or none (its last condition counts the chunk's rows meeting the others),
+// and only when it moved none are the chunk's rows read; elsewhere they
+// are read before it. Either way a refusal names the first refused
+// shipment from its stored row and writes nothing; when the rows show no
+// refusal, or the update moved fewer rows (another station moved one
+// meanwhile), the move is refused with -1176. Refusals, in this order:
 //   a shipment that does not exist      -1225
 //   void (where the step needs live)    20045 "shipmet is void"
 //   held (where the step needs live)    -1109

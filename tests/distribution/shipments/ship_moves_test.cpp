@@ -325,6 +325,60 @@ TEST_P(Ship_Moves_Test, ALongListWithOneBadShipmentInTheMiddleWritesNothing) {
   EXPECT_EQ(value_of("SELECT MAX(COUNTER) FROM " + physical("DS_SHIPMENT_TRANS_DETAIL_TBL")), "0999");
 }
 
+// The statuses the caller read travel with the list: a shipment read in
+// another status than it has now refuses the document by -1176 naming it,
+// whether the list was read in one status, in several or only in part,
+// and nothing is written; read right, the whole list is delivered.
+TEST_P(Ship_Moves_Test, AShipmentReadInAnotherStatusRefusesTheDocument) {
+  struct Seen_Case {
+    const char* name;
+    std::vector<std::string> seen;  // per shipment of S0..S(n-1), "" when not read
+    int stale;                      // the shipment whose stored status differs from its read one; -1 none
+  };
+  auto seen_all = [](std::size_t n, const char* status) { return std::vector<std::string>(n, status); };
+  std::vector<std::string> mixed(21, "2");
+  for (std::size_t i = 0; i < mixed.size(); i += 3) mixed[i] = "6";
+  std::vector<std::string> partial(21, "");
+  for (std::size_t i = 0; i < partial.size(); i += 2) partial[i] = i % 3 == 0 ? "6" : "2";
+  std::vector<std::string> mixed_stale = mixed;
+  mixed_stale[13] = "6";
+  const Seen_Case cases[] = {
+      {"one status", seen_all(21, "2"), -1},
+      {"one status, one stale", seen_all(21, "2"), 9},
+      {"statuses apart", mixed, -1},
+      {"statuses apart, one stale", mixed_stale, 13},
+      {"some not read", partial, -1},
+  };
+  int round = 0;
+  for (const Seen_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The stored statuses: as read ("6" or "2" where not read); the stale
+    // shipment has the other one.
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < c.seen.size(); ++i) {
+      ids.push_back("Q" + std::to_string(round) + "_" + std::to_string(i));
+      std::string stored = !c.seen[i].empty() ? c.seen[i] : i % 3 == 0 ? "6" : "2";
+      if (static_cast<int>(i) == c.stale) stored = stored == "2" ? "6" : "2";
+      ship(ids.back(), stored);
+    }
+    ++round;
+    const std::string before = snapshot(ids);
+    Ship_Step_Doc doc = doc_of(Ship_Step::deliver, ids, "R1");
+    for (std::size_t i = 0; i < ids.size(); ++i) doc.items[i].seen = c.seen[i];
+    Ship_Refusal refusal;
+    const int rc = write_shipment_step(kSession, doc, &refusal);
+    if (c.stale < 0) {
+      ASSERT_EQ(rc, 0) << Ship_Refusal_Text(refusal);
+      for (const std::string& id : ids) EXPECT_EQ(status(id), "3") << id;
+      continue;
+    }
+    EXPECT_EQ(rc, kErr_Rec_Changed);
+    EXPECT_EQ(refusal.status, kErr_Rec_Changed);
+    EXPECT_EQ(refusal.shipment, ids[static_cast<std::size_t>(c.stale)]);
+    EXPECT_EQ(snapshot(ids), before);
+  }
+}
+
 // A failure at any statement of a save (the shipments' read and update,
 // the numbering, the header, each row, the log row) or at its commit
 // leaves nothing of it; a statement whose failure the framework goes past
