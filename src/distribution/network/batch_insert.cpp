@@ -1,8 +1,6 @@
 // Rows of one table inserted many to a statement.
 #include "distribution/network/batch_insert.h"
 
-#include <bit>
-#include <iterator>
 #include <utility>
 
 #include "core/dialect.h"
@@ -86,31 +84,18 @@ struct Batch_Write final : Table_Write {
 
 int O_Batch_Insert::Flush() {
   if (f_rows == 0) return 0;
-  int left = f_rows;
+  const int rows = f_rows;
   f_rows = 0;
   if (const int error_no = Get_Session_Error_No(f_session_id); error_no != 0) {
     f_params.clear();
     return error_no;
   }
-  // A full batch is one statement. A shorter one (the tail of a run) goes
-  // as statements of 64, 32, ..., 1 rows: a few kept statements per shape,
-  // instead of one prepared afresh for every tail's size.
-  const std::size_t per_row = f_names.size();
-  std::size_t at = 0;
-  int rc = 0;
-  while (rc == 0 && left > 0) {
-    const int rows = left < f_per ? static_cast<int>(std::bit_floor(static_cast<unsigned>(left))) : f_per;
-    Sql_Params part(std::make_move_iterator(f_params.begin() + static_cast<std::ptrdiff_t>(at)),
-                    std::make_move_iterator(f_params.begin() + static_cast<std::ptrdiff_t>(at + rows * per_row)));
-    at += rows * per_row;
-    Batch_Write write(f_table, f_row_lines, f_names, part, rows);
-    std::string shape = f_shape;
-    Append_Shape_Part(shape, std::to_string(rows));
-    rc = run_table_write(f_session_id, f_table, shape, write, nullptr);
-    if (rc == 0) f_written += rows;
-    left -= rows;
-  }
+  Batch_Write write(f_table, f_row_lines, f_names, f_params, rows);
+  std::string shape = f_shape;
+  Append_Shape_Part(shape, std::to_string(rows));
+  const int rc = run_table_write(f_session_id, f_table, shape, write, nullptr);
   f_params.clear();
+  if (rc == 0) f_written += rows;
   return rc;
 }
 

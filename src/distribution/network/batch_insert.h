@@ -8,9 +8,7 @@
 // table in its neutral form and binds every value, so the query object
 // resolves, rewrites and binds it as it does any insert; the statement of a
 // batch size is prepared once and kept (data/prepared_writes.h), later
-// batches of that size binding their values by position; a batch cut short
-// by a flush runs as statements of 64, 32, ..., 1 rows, so that only a few
-// sizes are prepared and kept per shape. It runs in the
+// batches of that size binding their values by position. It runs in the
 // caller's transaction. While the session's error number is set nothing
 // more is written, as with the builders. On SQLite, in the process, each
 // row goes alone through the builders' kept insert, unless the writer is
