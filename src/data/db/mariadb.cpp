@@ -128,20 +128,28 @@ bool is_blob_type(enum_field_types type) {
 }
 
 // How a column's values are fetched: a DOUBLE as a double that Num2Text
-// writes; texts and blobs of any length by their reported length; every
-// other type (numbers, dates, times) as the client library's text of it, in
-// a buffer that holds any such text.
-enum class Fetch { number, long_text, short_text };
+// writes; every other type as text into a buffer bound to the column. The
+// client library's text of a number, date or time always fits
+// kShortTextSize; a text, decimal or blob gets a buffer of its column's
+// width up to kTextBufferMax, and a value longer than that is fetched again
+// at its reported length (so most rows come whole in one fetch, and no
+// value is ever cut).
+enum class Fetch { number, text };
 constexpr unsigned long kShortTextSize = 128;
+constexpr unsigned long kTextBufferMin = 16;
+constexpr unsigned long kTextBufferMax = 256;
 
-Fetch fetch_of(enum_field_types type) {
-  if (type == MYSQL_TYPE_DOUBLE) return Fetch::number;
-  if (is_blob_type(type) || type == MYSQL_TYPE_STRING || type == MYSQL_TYPE_VAR_STRING ||
-      type == MYSQL_TYPE_VARCHAR || type == MYSQL_TYPE_NEWDECIMAL || type == MYSQL_TYPE_DECIMAL ||
-      type == MYSQL_TYPE_BIT || type == MYSQL_TYPE_GEOMETRY || type == MYSQL_TYPE_JSON ||
-      type == MYSQL_TYPE_ENUM || type == MYSQL_TYPE_SET)
-    return Fetch::long_text;
-  return Fetch::short_text;
+Fetch fetch_of(enum_field_types type) { return type == MYSQL_TYPE_DOUBLE ? Fetch::number : Fetch::text; }
+
+// The buffer a text column's values are fetched into.
+unsigned long text_buffer_size(const MYSQL_FIELD& field) {
+  const enum_field_types type = field.type;
+  const bool may_be_long = is_blob_type(type) || type == MYSQL_TYPE_STRING || type == MYSQL_TYPE_VAR_STRING ||
+                           type == MYSQL_TYPE_VARCHAR || type == MYSQL_TYPE_NEWDECIMAL ||
+                           type == MYSQL_TYPE_DECIMAL || type == MYSQL_TYPE_BIT || type == MYSQL_TYPE_GEOMETRY ||
+                           type == MYSQL_TYPE_JSON || type == MYSQL_TYPE_ENUM || type == MYSQL_TYPE_SET;
+  if (!may_be_long) return kShortTextSize;
+  return std::clamp<unsigned long>(field.length, kTextBufferMin, kTextBufferMax);
 }
 
 constexpr unsigned kBinaryCharset = 63;
@@ -545,28 +553,22 @@ class Row_Reader {
     nulls_.resize(count);
     errors_.resize(count);
     numbers_.resize(count);
-    short_texts_.resize(count);
+    texts_.resize(count);
+    sizes_.assign(count, 0);
     for (unsigned c = 0; c < count; ++c) {
       how_[c] = fetch_of(fields[c].type);
       MYSQL_BIND& b = binds_[c];
       b = MYSQL_BIND{};
-      switch (how_[c]) {
-        case Fetch::number:
-          b.buffer_type = MYSQL_TYPE_DOUBLE;
-          b.buffer = &numbers_[c];
-          b.buffer_length = sizeof(double);
-          break;
-        case Fetch::short_text:
-          short_texts_[c].resize(kShortTextSize);
-          b.buffer_type = MYSQL_TYPE_STRING;
-          b.buffer = short_texts_[c].data();
-          b.buffer_length = kShortTextSize;
-          break;
-        case Fetch::long_text:
-          b.buffer_type = MYSQL_TYPE_STRING;
-          b.buffer = &scratch_;
-          b.buffer_length = 0;
-          break;
+      if (how_[c] == Fetch::number) {
+        b.buffer_type = MYSQL_TYPE_DOUBLE;
+        b.buffer = &numbers_[c];
+        b.buffer_length = sizeof(double);
+      } else {
+        sizes_[c] = text_buffer_size(fields[c]);
+        texts_[c].resize(sizes_[c]);
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = texts_[c].data();
+        b.buffer_length = sizes_[c];
       }
       b.length = &lengths_[c];
       b.is_null = &nulls_[c];
@@ -604,9 +606,10 @@ class Row_Reader {
     if (nulls_[c] != 0) return true;
     if (how_[c] == Fetch::number) {
       out = Num2Text(numbers_[c]);
-    } else if (how_[c] == Fetch::short_text) {
-      out.assign(short_texts_[c].data(), std::min(lengths_[c], kShortTextSize));
-    } else if (lengths_[c] > 0) {
+    } else if (lengths_[c] <= sizes_[c]) {
+      out.assign(texts_[c].data(), lengths_[c]);
+    } else {
+      // Longer than its buffer: fetched again whole.
       out.resize(lengths_[c]);
       unsigned long got = 0;
       MYSQL_BIND b{};
@@ -626,9 +629,9 @@ class Row_Reader {
   // +-2^53, with it in `value`.
   bool whole(std::size_t c, long long& value) const {
     if (nulls_[c] != 0) return false;
-    if (integer_[c] && how_[c] == Fetch::short_text) {
-      const char* text = short_texts_[c].data();
-      const char* end = text + std::min(lengths_[c], kShortTextSize);
+    if (integer_[c] && how_[c] == Fetch::text) {
+      const char* text = texts_[c].data();
+      const char* end = text + std::min(lengths_[c], sizes_[c]);
       const auto [at, error] = std::from_chars(text, end, value);
       return error == std::errc() && at == end && at != text;
     }
@@ -646,8 +649,8 @@ class Row_Reader {
   std::vector<unsigned long> lengths_;
   std::vector<my_bool> nulls_, errors_;
   std::vector<double> numbers_;
-  std::vector<std::string> short_texts_;
-  char scratch_ = 0;
+  std::vector<std::string> texts_;     // a text column's bound buffer
+  std::vector<unsigned long> sizes_;   // its size
 };
 
 // The fetched row read in place (data/db/result.h): a column's text made
