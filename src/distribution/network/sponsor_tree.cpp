@@ -38,8 +38,8 @@ void count(long long* rows_read, long long n) {
 }
 
 // A sponsor's direct sons as the engine hands them out: the shown columns
-// only (the sponsor is the opened node), found by position once, their texts
-// moved out of the row rather than copied into a kept result.
+// only (the sponsor is the opened node), found by position once and read
+// where the engine holds them, not copied into a kept result.
 class Tree_Sons_Sink : public Db_Row_Sink {
  public:
   // Where a son stands among his brothers: stored level, then order (an
@@ -66,24 +66,27 @@ class Tree_Sons_Sink : public Db_Row_Sink {
     for (const int at : f_at) f_complete = f_complete && at >= 0;
   }
 
-  void row(Row& values) override {
+  bool reads_fields() const override { return true; }
+  void fields(Db_Row_Fields& row) override {
     if (!f_complete) return;
-    const Column_Value& level = values[f_at[2]];
-    const Column_Value& order = values[f_at[3]];
     Place& place = f_places.emplace_back();
-    place.level_set = !level.is_null;
-    place.level = Text2Num(level.text);
-    place.order_set = !order.is_null;
-    place.order = Text2Num(order.text);
+    place.level_set = !row.is_null(f_at[2]);
+    place.level = number(row, f_at[2]);
+    place.order_set = !row.is_null(f_at[3]);
+    place.order = number(row, f_at[3]);
     T_Tree_Distr& son = f_sons.emplace_back();
-    son.id = Trim_Text(values[f_at[0]].text);
+    son.id = Trim_Text(row.text(f_at[0]));
     son.sponsor_id = f_sponsor_id;
-    son.icode = Trim_Text(values[f_at[1]].text);
+    son.icode = Trim_Text(row.text(f_at[1]));
     son.level = static_cast<long long>(place.level);
     son.order = static_cast<long long>(place.order);
-    son.aname = std::move(values[f_at[4]].text);
-    son.lname = std::move(values[f_at[5]].text);
-    son.has_sons = Text2Num(values[f_at[6]].text) != 0;
+    son.aname = row.text(f_at[4]);
+    son.lname = row.text(f_at[5]);
+    son.has_sons = number(row, f_at[6]) != 0;
+  }
+  void row(Row& values) override {
+    Db_Value_Fields held(values);
+    fields(held);
   }
 
   // Every column the rows need was in the result.
@@ -91,6 +94,13 @@ class Tree_Sons_Sink : public Db_Row_Sink {
   const std::vector<Place>& places() const { return f_places; }
 
  private:
+  // A number column's value: the engine's whole number where it holds one,
+  // else its text read as a number (an empty one as 0).
+  static long double number(Db_Row_Fields& row, int column) {
+    if (long long whole = 0; row.whole(column, whole)) return static_cast<long double>(whole);
+    return Text2Num(row.text(column));
+  }
+
   static constexpr std::array<const char*, 7> kColumns = {"DISTR_ID",    "ICODE", "DISTR_LEVEL", "DISTR_ORDER",
                                                           "ANAME",       "LNAME", "HAS_SONS"};
   const std::string& f_sponsor_id;
