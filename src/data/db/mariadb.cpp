@@ -24,8 +24,9 @@
 // text (kStatement_Cache_Size at most) and executed again with new values,
 // which saves the server a parse and the connection a round trip; the server
 // prepares a kept statement again by itself when a table it names changed.
-// Selects are prepared for each run: a kept select would keep the column
-// names it was prepared with. The cache is emptied when the connection
+// Selects are prepared for each run (a kept select would keep the column
+// names it was prepared with), the prepare sent with the run in one round
+// trip (`mariadb_stmt_execute_direct`). The cache is emptied when the connection
 // closes and when any other statement (a schema change) runs; a kept
 // statement that fails is dropped, unless the server refused only its
 // values as a duplicate key.
@@ -255,8 +256,12 @@ class Mariadb_Connection final : public Db_Connection {
   Stmt_Ptr prepare(const Sql_Statement& statement, const std::string& sql);
   // Prepares (or takes the kept statement) and runs it once.
   bool run_once(const Sql_Statement& statement, Db_Row_Sink* sink);
-  // Binds the values and executes the prepared statement.
-  bool bind_and_execute(MYSQL_STMT* st, const Sql_Statement& statement);
+  // Binds the values and executes the prepared statement; given `direct`,
+  // the statement is not prepared yet and `direct` is prepared and executed
+  // in one round trip.
+  bool bind_and_execute(MYSQL_STMT* st, const Sql_Statement& statement, const std::string* direct = nullptr);
+  // A select that is not kept, prepared and run in one round trip.
+  bool run_direct(const Sql_Statement& statement, Db_Row_Sink* sink);
   // Prepares the select, opens its cursor and binds its row buffers.
   std::unique_ptr<Db_Cursor> open_cursor_once(const Sql_Statement& statement, std::vector<Column_Info>& columns);
   // Prepares the select's text `sql`, opens it as a read-only cursor and
@@ -265,6 +270,9 @@ class Mariadb_Connection final : public Db_Connection {
                       std::unique_ptr<MYSQL_RES, Res_Closer>& meta);
   // Binds the values and runs the prepared statement (see do_run).
   bool run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Row_Sink* sink);
+  // The executed statement's outcome: its rows to `sink`, or its count of
+  // affected rows.
+  bool read_outcome(MYSQL_STMT* st, Db_Row_Sink* sink);
 
   // A call's outcome, after which a connection the server closed is closed
   // on this side too (is_open() then says false, and the next open
@@ -460,6 +468,7 @@ bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Row_Sink* sin
 
 bool Mariadb_Connection::run_once(const Sql_Statement& statement, Db_Row_Sink* sink) {
   const std::string& text = statement.engine_text();
+  if (is_select(text)) return run_direct(statement, sink);
   if (!is_cacheable(text)) {
     const Stmt_Ptr st = prepare(statement);
     const bool ok = st && run_prepared(st.get(), statement, sink);
@@ -482,8 +491,14 @@ bool Mariadb_Connection::run_once(const Sql_Statement& statement, Db_Row_Sink* s
   return ok;
 }
 
-bool Mariadb_Connection::bind_and_execute(MYSQL_STMT* st, const Sql_Statement& statement) {
+bool Mariadb_Connection::bind_and_execute(MYSQL_STMT* st, const Sql_Statement& statement,
+                                          const std::string* direct) {
   const int count = statement.placeholder_count();
+  if (direct != nullptr && count > 0) {
+    // Values bound before the prepare: the count must be told first.
+    unsigned int told = static_cast<unsigned int>(count);
+    if (mysql_stmt_attr_set(st, STMT_ATTR_PREBIND_PARAMS, &told) != 0) return fail_stmt(st);
+  }
   std::vector<MYSQL_BIND> params(count);
   std::vector<unsigned long> lengths(count);
   for (int i = 0; i < count; ++i) {
@@ -500,7 +515,17 @@ bool Mariadb_Connection::bind_and_execute(MYSQL_STMT* st, const Sql_Statement& s
     b.length = &lengths[i];
   }
   if (count > 0 && mysql_stmt_bind_param(st, params.data()) != 0) return fail_stmt(st);
+  if (direct != nullptr) return mariadb_stmt_execute_direct(st, direct->data(), direct->size()) == 0 || fail_stmt(st);
   return mysql_stmt_execute(st) == 0 || fail_stmt(st);
+}
+
+bool Mariadb_Connection::run_direct(const Sql_Statement& statement, Db_Row_Sink* sink) {
+  const Stmt_Ptr st(mysql_stmt_init(db_));
+  if (!st) return fail_engine();
+  if (!bind_and_execute(st.get(), statement, &statement.engine_text())) return false;
+  if (mysql_stmt_param_count(st.get()) != static_cast<unsigned long>(statement.placeholder_count()))
+    return fail(Db_Error_Kind::other, 0, "the statement holds parameters not written as :NAME");
+  return read_outcome(st.get(), sink);
 }
 
 bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Row_Sink* sink) {
@@ -508,6 +533,12 @@ bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& state
   if (sink && !returns_rows)
     return fail(Db_Error_Kind::other, 0, "the statement returns no rows; it was not run");
   if (!bind_and_execute(st, statement)) return false;
+  return read_outcome(st, sink);
+}
+
+bool Mariadb_Connection::read_outcome(MYSQL_STMT* st, Db_Row_Sink* sink) {
+  const bool returns_rows = mysql_stmt_field_count(st) > 0;
+  if (sink && !returns_rows) return fail(Db_Error_Kind::other, 0, "the statement returns no rows");
   // The columns are described after the run: when another connection
   // changed the table since the prepare, the server sends the new ones.
   const std::unique_ptr<MYSQL_RES, Res_Closer> meta(returns_rows ? mysql_stmt_result_metadata(st) : nullptr);
