@@ -226,6 +226,9 @@ int T_DS_Ship_Post_Run::build_voucher(const T_Ship_Post_Kind& kind) {
   jv->set_prop_astext("AName", aname);
   jv->set_prop_astext("LNAME", lname);
 
+  // The texts every driver line's descriptions share, converted once.
+  const std::string doc_a = ar(" قيد مستند - ") + kind_a + " - ";
+  const std::string doc_l = std::string(" JV For Doc - ") + kind.lname + " - ";
   Dec_Sum total, excess;
   for (int row = 0; row < f_data_table.Rows_Count(); ++row) {
     Decimal amount, receipts;
@@ -236,8 +239,8 @@ int T_DS_Ship_Post_Run::build_voucher(const T_Ship_Post_Kind& kind) {
     line.GL_Ac = Trim_Text(f_data_table.Get_Cell_AsText("GL_AC_ID", row));
     line.GL_Id = Trim_Text(f_data_table.Get_Cell_AsText("GL_ID_ID", row));
     (kind.driver_debit ? line.Debit : line.Credit) = amount;
-    line.ADescr = f_data_table.Get_Cell_AsText("RECIEVER_ANAME", row) + ar(" قيد مستند - ") + kind_a + " - " + doc;
-    line.LDescr = f_data_table.Get_Cell_AsText("RECIEVER_LNAME", row) + " JV For Doc - " + kind.lname + " - " + doc;
+    line.ADescr = f_data_table.Get_Cell_AsText("RECIEVER_ANAME", row) + doc_a + doc;
+    line.LDescr = f_data_table.Get_Cell_AsText("RECIEVER_LNAME", row) + doc_l + doc;
     line.Doc_No = doc;
     line.Doc_Type = kind.kind;
     jv->Add_Trans_Record(line);
