@@ -1,6 +1,6 @@
-// New rows of one table written many to a statement: a save of a document
-// with thousands of lines (the voucher of a month's posting) spends most of
-// its write on finding, binding and running one kept insert per line.
+// New rows of one table written many to a statement: a save of a detail of
+// thousands of new rows spends most of its write on finding, binding and
+// running one kept insert per row.
 //
 // Each record is given the audit columns and row id `Add_Table_Rec` gives
 // it, at `Add`, so its S_SERIAL is known before it is written. Records wait

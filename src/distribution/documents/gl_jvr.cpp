@@ -18,7 +18,6 @@
 #include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
-#include "data/insert_rows.h"
 #include "data/query.h"
 #include "data/record_reads.h"
 #include "data/session_trans.h"
@@ -26,6 +25,7 @@
 #include "distribution/documents/gl_jvr_type.h"
 #include "distribution/documents/gl_params.h"
 #include "distribution/documents/ship_params.h"
+#include "distribution/network/batch_insert.h"
 #include "modules/detail_class.h"
 #include "modules/module_config.h"
 #include "session/periods.h"
@@ -220,23 +220,31 @@ void TC_GL_JVR::records_to_rows() {
 
 int TC_GL_JVR::write_records() {
   O_Abs_Detail_Class& rows = Lines();
-  // What every row of the detail's save gets: the keys, the header's extra
-  // properties and the detail's saved fields.
-  O_Flds common;
-  rows.Common_Saved_Flds(common);
   O_Detail_Property* counter = rows.Detail_Attr != nullptr ? rows.Detail_Attr->Counter_Col : nullptr;
   if (counter != nullptr && rows.Get_Col(counter->Name()) != counter) counter = nullptr;
   const int count = static_cast<int>(f_records.size());
-  const std::string today = Today_Gregorian_Text();
-  O_Insert_Rows inserts(session_id(), rows.Owner_Module_Id(), rows.Table_Info()->Name(), kJVR_Lines_Per_Statement);
+  const int own = f_record_shape->count();
+  // One row of fields, filled for each line in turn and its values queued:
+  // the line's own fields (the kept shape's, at the same positions), then
+  // what every row of the detail's save gets (the keys, the header's extra
+  // properties, the detail's saved fields) unless the line has a field of
+  // that name, ADD_DATE, and a row id of its own. The kept lines are only
+  // read: a failed save keeps them as they were.
+  O_Flds row;
+  row.Add_Flds(*f_record_shape);
+  rows.Common_Saved_Flds(row);
+  if (row.Fld_Is_Exist("ADD_DATE") == nullptr) row.Add_Date_Fld("ADD_DATE", Today_Gregorian_Text());
+  const bool own_serial = f_record_shape->Fld_Is_Exist("S_SERIAL") != nullptr;
+  O_Fld* serial = row.Fld_Is_Exist("S_SERIAL");
+  if (serial == nullptr) serial = row.Add_Text_Fld("S_SERIAL", "");
+  O_Batch_Insert inserts(session_id(), rows.Owner_Module_Id(), rows.Table_Info()->Name(), kJVR_Lines_Per_Statement,
+                         true);
   for (int line = 0; line < count; ++line) {
     if (counter != nullptr) line_value(counter, line).SetAsText(O_Abs_Detail_Class::Counter_Text(line, count));
-    // A copy is written: a failed save keeps the lines as they were.
-    auto row = std::make_unique<O_Flds>();
-    row->Add_Flds(*f_records[static_cast<std::size_t>(line)]);
-    row->Add_Flds(common);
-    if (row->Fld_Is_Exist("ADD_DATE") == nullptr) row->Add_Date_Fld("ADD_DATE", today);
-    if (const int rc = inserts.Add(std::move(row)); rc != 0) return rc;
+    const O_Flds& kept = *f_records[static_cast<std::size_t>(line)];
+    for (int i = 0; i < own; ++i) row.Get(i)->Value()->Assign(kept.Get(i)->Value());
+    if (!own_serial || Is_Empty_Text(serial->AsText())) serial->SetAsText(Get_Session_Unique_Id(session_id()));
+    if (const int rc = inserts.Add(row); rc != 0) return rc;
   }
   return inserts.Flush();
 }

@@ -226,6 +226,9 @@ int T_DS_Ship_Post_Run::build_voucher(const T_Ship_Post_Kind& kind) {
   jv->set_prop_astext("AName", aname);
   jv->set_prop_astext("LNAME", lname);
 
+  // The texts every driver line's descriptions share, converted once.
+  const std::string doc_a = ar(" قيد مستند - ") + kind_a + " - ";
+  const std::string doc_l = std::string(" JV For Doc - ") + kind.lname + " - ";
   Dec_Sum total, excess;
   for (int row = 0; row < f_data_table.Rows_Count(); ++row) {
     Decimal amount, receipts;
@@ -236,8 +239,8 @@ int T_DS_Ship_Post_Run::build_voucher(const T_Ship_Post_Kind& kind) {
     line.GL_Ac = Trim_Text(f_data_table.Get_Cell_AsText("GL_AC_ID", row));
     line.GL_Id = Trim_Text(f_data_table.Get_Cell_AsText("GL_ID_ID", row));
     (kind.driver_debit ? line.Debit : line.Credit) = amount;
-    line.ADescr = f_data_table.Get_Cell_AsText("RECIEVER_ANAME", row) + ar(" قيد مستند - ") + kind_a + " - " + doc;
-    line.LDescr = f_data_table.Get_Cell_AsText("RECIEVER_LNAME", row) + " JV For Doc - " + kind.lname + " - " + doc;
+    line.ADescr = f_data_table.Get_Cell_AsText("RECIEVER_ANAME", row) + doc_a + doc;
+    line.LDescr = f_data_table.Get_Cell_AsText("RECIEVER_LNAME", row) + doc_l + doc;
     line.Doc_No = doc;
     line.Doc_Type = kind.kind;
     jv->Add_Trans_Record(line);
@@ -286,18 +289,24 @@ int T_DS_Ship_Post_Run::build_voucher(const T_Ship_Post_Kind& kind) {
 
 int T_DS_Ship_Post_Run::write_records(const T_Ship_Post_Kind& kind) {
   O_Batch_Insert records(session_, "SA", kPost_Tbl, kRecords_Per_Statement, true);
+  // One record, filled for each document in turn and its values queued,
+  // with a row id of its own; the amount is the text of the driver's line.
+  O_Flds rec;
+  O_Fld* serial = rec.Add_Text_Fld("S_SERIAL", "");
+  rec.Add_Text_Fld("TRANS_TYPE", kind.kind);
+  O_Fld* doc = rec.Add_Text_Fld("DS_SHIPMENT_TRANS", "");
+  rec.Add_Text_Fld("JVR_TYPE", f_jvr_type);
+  rec.Add_Text_Fld("TRANS_NO", f_jv_no);
+  O_Fld* account = rec.Add_Text_Fld("GL_AC_ID", "");
+  O_Fld* number = rec.Add_Text_Fld("GL_ID_ID", "");
+  rec.Add_Date_Fld("TRANS_DATE", to_);
+  O_Fld* amount = rec.Add_Num_Fld("GL_AMOUNT", 0);
   for (int row = 0; row < f_data_table.Rows_Count(); ++row) {
-    Decimal amount;
-    if (const int rc = cell_amount(f_data_table, "GL_AMOUNT", row, decimals_, amount); rc != 0) return rc;
-    O_Flds rec;
-    rec.Add_Text_Fld("TRANS_TYPE", kind.kind);
-    rec.Add_Text_Fld("DS_SHIPMENT_TRANS", f_data_table.Get_Cell_AsText("DS_SHIPMENT_TRANS", row));
-    rec.Add_Text_Fld("JVR_TYPE", f_jvr_type);
-    rec.Add_Text_Fld("TRANS_NO", f_jv_no);
-    rec.Add_Text_Fld("GL_AC_ID", f_data_table.Get_Cell_AsText("JV_GL_AC_ID", row));
-    rec.Add_Text_Fld("GL_ID_ID", f_data_table.Get_Cell_AsText("JV_GL_ID_ID", row));
-    rec.Add_Date_Fld("TRANS_DATE", to_);
-    rec.Add_Num_Fld("GL_AMOUNT", Dec2Num(amount));
+    serial->SetAsText(Get_Session_Unique_Id(session_));
+    doc->SetAsText(f_data_table.Get_Cell_AsText("DS_SHIPMENT_TRANS", row));
+    account->SetAsText(f_data_table.Get_Cell_AsText("JV_GL_AC_ID", row));
+    number->SetAsText(f_data_table.Get_Cell_AsText("JV_GL_ID_ID", row));
+    amount->SetAsText(f_data_table.Get_Cell_AsText("GL_AMOUNT", row));
     if (const int rc = records.Add(rec); rc != 0) return rc;
   }
   if (const int rc = records.Flush(); rc != 0) return rc;
