@@ -120,14 +120,22 @@ int check_input(const std::vector<O_Flds*>& recs, std::vector<Pay_Row>& rows, T_
   return 0;
 }
 
-// Step 2: locks the keys' net-bonus rows in key order. 0 or the status.
-int lock_keys(const std::string& session_id, const std::vector<Pay_Key>& keys) {
+// The connection of the net-bonus table, or null.
+Db_Connection* net_connection(const std::string& session_id) {
   const O_Table_Info* info = Find_Table_Info_By_Name(kNet_Table);
-  if (info == nullptr) return kErr_No_Table;
-  O_DB_Info* db = Get_Table_Info_DB_Info(session_id, info);
-  Db_Connection* connection = db != nullptr ? db->connection() : nullptr;
+  O_DB_Info* db = info != nullptr ? Get_Table_Info_DB_Info(session_id, info) : nullptr;
+  return db != nullptr ? db->connection() : nullptr;
+}
+
+// Step 2: locks the keys' net-bonus rows in key order. 0 or the status;
+// `held` tells whether the transaction holds the write lock instead.
+int lock_keys(const std::string& session_id, const std::vector<Pay_Key>& keys, bool& held) {
+  held = false;
+  if (Find_Table_Info_By_Name(kNet_Table) == nullptr) return kErr_No_Table;
+  Db_Connection* connection = net_connection(session_id);
   if (connection == nullptr) return kErr_No_Connection;
-  if (connection->transaction_holds_write_lock()) return 0;
+  held = connection->in_transaction() && connection->transaction_holds_write_lock();
+  if (held) return 0;
   for (std::size_t from = 0; from < keys.size(); from += kKeys_Per_Lock) {
     const std::size_t to = std::min(keys.size(), from + kKeys_Per_Lock);
     O_Query query;
@@ -311,6 +319,25 @@ int insert_rows(const std::string& session_id, const std::vector<Pay_Row>& rows,
   return 0;
 }
 
+// The record's field names in upper case, in order.
+std::vector<std::string> field_names(const O_Flds& rec) {
+  std::vector<std::string> names;
+  for (int i = 0; i < rec.count(); ++i)
+    if (const O_Fld* f = rec.Get(i); f != nullptr) names.push_back(f->upper_name());
+  return names;
+}
+// Whether the record's fields are named as `names`, in order.
+bool same_field_names(const O_Flds& rec, const std::vector<std::string>& names) {
+  std::size_t at = 0;
+  for (int i = 0; i < rec.count(); ++i) {
+    const O_Fld* f = rec.Get(i);
+    if (f == nullptr) continue;
+    if (at == names.size() || f->upper_name() != names[at]) return false;
+    ++at;
+  }
+  return at == names.size();
+}
+
 // Step 4 for a batch: the rows of the vouchers that passed, many to a
 // statement (a writer per set of fields). When the database refuses a
 // second payment, what the batch wrote is taken back and its vouchers are
@@ -321,20 +348,20 @@ void insert_batch(const std::string& session_id, const std::vector<std::size_t>&
   std::vector<O_Flds*> added;  // in the order written
   long long written = 0;       // of `added`, the rows the finished writers wrote
   std::unique_ptr<O_Batch_Insert> writer;
-  std::string shape;
+  std::vector<std::string> shape;  // the writer's rows' fields, before their audit fields
   int rc = 0;
   {
     Duplicate_Key_Expected duplicate;
     for (std::size_t v : passed) {
       for (const Pay_Row& row : rows[v]) {
-        const std::string fields = Get_Flds_Names_Text(row.rec);
-        if (!writer || fields != shape) {
+        if (!writer || !same_field_names(*row.rec, shape)) {
           if (writer) {
             if ((rc = writer->Flush()) != 0) break;
             written += writer->Written();
           }
           writer = std::make_unique<O_Batch_Insert>(session_id, kDS_Module_Id, kPay_Table, 100, true);
-          shape = fields;
+          writer->Short_Batches_Row_By_Row();
+          shape = field_names(*row.rec);
         }
         added.push_back(row.rec);
         if ((rc = writer->Add(*row.rec)) != 0) break;
@@ -361,8 +388,13 @@ void insert_batch(const std::string& session_id, const std::vector<std::size_t>&
 
 }  // namespace
 
+bool Pay_Write_Lock_Held(const std::string& session_id) {
+  const Db_Connection* connection = net_connection(session_id);
+  return connection != nullptr && connection->in_transaction() && connection->transaction_holds_write_lock();
+}
+
 int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vector<O_Flds*>>& vouchers,
-                       std::vector<T_Pay_Refusal>& outcomes) {
+                       std::vector<T_Pay_Refusal>& outcomes, const std::vector<T_Pay_Key_Read>* read) {
   outcomes.assign(vouchers.size(), T_Pay_Refusal{});
   std::vector<std::vector<Pay_Row>> rows(vouchers.size());
   std::vector<Pay_Key> keys;
@@ -375,7 +407,8 @@ int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vec
 
   const bool own = Session_In_Transaction(session_id) == 0;
   int rc = own ? Start_Session_Trans(session_id) : 0;
-  if (rc == 0 && !keys.empty()) rc = lock_keys(session_id, keys);
+  bool held = false;
+  if (rc == 0 && !keys.empty()) rc = lock_keys(session_id, keys, held);
   if (rc != 0) {
     for (std::size_t v = 0; v < vouchers.size(); ++v)
       if (outcomes[v].status == 0 && !rows[v].empty())
@@ -384,7 +417,19 @@ int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vec
   } else if (!keys.empty()) {
     reached("locked");
     std::map<Pay_Key, Key_Sums> sums;
-    read_key_sums(session_id, keys, sums);
+    std::vector<Pay_Key> unread = keys;
+    if (held && read != nullptr) {
+      // Keys the caller read under the same write lock: taken as read.
+      for (const T_Pay_Key_Read& r : *read) {
+        Pay_Key key{r.distr_id, r.period_date, r.bonus_type};
+        if (!std::binary_search(keys.begin(), keys.end(), key)) continue;
+        Key_Sums& k = sums[std::move(key)];
+        k.net = r.net;
+        k.paid = r.paid;
+      }
+      std::erase_if(unread, [&](const Pay_Key& key) { return sums.count(key) != 0; });
+    }
+    read_key_sums(session_id, unread, sums);
     std::map<Pay_Key, Paid_By> paid_in_batch;
     const auto paid_now = [&](std::size_t v) {
       for (const Pay_Row& row : rows[v])
