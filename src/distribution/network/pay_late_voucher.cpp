@@ -556,9 +556,11 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
       for (; next < list.size() && chunk.size() < kLate_Read_Chunk; ++next)
         if (paid_here[next]) chunk.push_back(Trim_Text(list[next]));
       if (chunk.empty()) break;
+      // The chunk's months locked first, so that what is read of them
+      // holds until the commit and the writer need not read it again.
+      timed(phases.write_s, [&] { rc = Lock_Pay_Distrs(session_id, chunk, type, start); });
+      if (rc != 0) break;
       std::unordered_map<std::string, Late_Rows> read;
-      // Whether the rows are read under the transaction's write lock.
-      const bool read_under_lock = Pay_Write_Lock_Held(session_id);
       timed(phases.read_s, [&] { rc = read_late_rows(session_id, chunk, type, start, read); });
       if (rc != 0) break;
 
@@ -606,19 +608,16 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
         }
         std::vector<std::vector<std::unique_ptr<O_Flds>>> owned;
         std::vector<std::vector<O_Flds*>> batch;
-        // Read in this transaction under its write lock, the keys need no
-        // second reading.
         std::vector<T_Pay_Key_Read> key_reads;
-        const bool reads_hold = Pay_Write_Lock_Held(session_id) && read_under_lock;
         for (T_Late_Voucher* v : checked) {
           owned.push_back(Late_Voucher_Rows(*v));
           std::vector<O_Flds*> rows;
           for (const auto& r : owned.back()) rows.push_back(r.get());
           batch.push_back(std::move(rows));
-          if (reads_hold) add_key_reads(*v, read.at(v->distr_id), key_reads);
+          add_key_reads(*v, read.at(v->distr_id), key_reads);
         }
         if (!batch.empty()) {
-          Write_Pay_Vouchers(session_id, batch, outcomes, reads_hold ? &key_reads : nullptr);
+          Write_Pay_Vouchers(session_id, batch, outcomes, &key_reads);
           wrote = true;
           if (Get_Session_Error_No(session_id) != 0) rc = Get_Session_Error_No(session_id);
         }

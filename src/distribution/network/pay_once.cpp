@@ -127,15 +127,12 @@ Db_Connection* net_connection(const std::string& session_id) {
   return db != nullptr ? db->connection() : nullptr;
 }
 
-// Step 2: locks the keys' net-bonus rows in key order. 0 or the status;
-// `held` tells whether the transaction holds the write lock instead.
-int lock_keys(const std::string& session_id, const std::vector<Pay_Key>& keys, bool& held) {
-  held = false;
+// Step 2: locks the keys' net-bonus rows in key order. 0 or the status.
+int lock_keys(const std::string& session_id, const std::vector<Pay_Key>& keys) {
   if (Find_Table_Info_By_Name(kNet_Table) == nullptr) return kErr_No_Table;
   Db_Connection* connection = net_connection(session_id);
   if (connection == nullptr) return kErr_No_Connection;
-  held = connection->in_transaction() && connection->transaction_holds_write_lock();
-  if (held) return 0;
+  if (connection->transaction_holds_write_lock()) return 0;
   for (std::size_t from = 0; from < keys.size(); from += kKeys_Per_Lock) {
     const std::size_t to = std::min(keys.size(), from + kKeys_Per_Lock);
     O_Query query;
@@ -388,9 +385,26 @@ void insert_batch(const std::string& session_id, const std::vector<std::size_t>&
 
 }  // namespace
 
-bool Pay_Write_Lock_Held(const std::string& session_id) {
+int Lock_Pay_Distrs(const std::string& session_id, const std::vector<std::string>& distr_ids,
+                    const std::string& bonus_type, const std::string& from_date) {
+  if (distr_ids.empty()) return 0;
+  if (Find_Table_Info_By_Name(kNet_Table) == nullptr) return kErr_No_Table;
   const Db_Connection* connection = net_connection(session_id);
-  return connection != nullptr && connection->in_transaction() && connection->transaction_holds_write_lock();
+  if (connection == nullptr) return kErr_No_Connection;
+  if (connection->in_transaction() && connection->transaction_holds_write_lock()) return 0;
+  for (std::size_t from = 0; from < distr_ids.size(); from += kDistrs_Per_Read) {
+    const std::size_t to = std::min(distr_ids.size(), from + kDistrs_Per_Read);
+    O_Query query;
+    std::vector<std::pair<std::string, std::string>> bind;
+    const std::string list = bind_distrs(distr_ids, from, to, bind);
+    query.SQL() = {"Update &DS_MONTH_DISTR_NET_BONUS_TBL Set TRANS_STATUS = TRANS_STATUS",
+                   " Where BONUS_TYPE = :BONUS_TYPE And PERIOD_DATE >= :FROM_DATE", " And DISTR_ID in (" + list + ")"};
+    query.Params().Set_Text("BONUS_TYPE", bonus_type);
+    query.Params().Set_Text("FROM_DATE", from_date);
+    for (const auto& [name, value] : bind) query.Params().Set_Text(name, value);
+    if (int rc = query.Exec_Query(session_id); rc != 0) return rc;
+  }
+  return 0;
 }
 
 int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vector<O_Flds*>>& vouchers,
@@ -407,8 +421,21 @@ int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vec
 
   const bool own = Session_In_Transaction(session_id) == 0;
   int rc = own ? Start_Session_Trans(session_id) : 0;
-  bool held = false;
-  if (rc == 0 && !keys.empty()) rc = lock_keys(session_id, keys, held);
+  // The keys the caller read under its own locks are taken as read; the
+  // others are locked and read here.
+  std::map<Pay_Key, Key_Sums> sums;
+  if (read != nullptr)
+    for (const T_Pay_Key_Read& r : *read) {
+      Pay_Key key{r.distr_id, r.period_date, r.bonus_type};
+      if (!std::binary_search(keys.begin(), keys.end(), key)) continue;
+      Key_Sums& k = sums[std::move(key)];
+      k.net = r.net;
+      k.paid = r.paid;
+    }
+  std::vector<Pay_Key> to_lock;
+  for (const Pay_Key& key : keys)
+    if (sums.count(key) == 0) to_lock.push_back(key);
+  if (rc == 0 && !to_lock.empty()) rc = lock_keys(session_id, to_lock);
   if (rc != 0) {
     for (std::size_t v = 0; v < vouchers.size(); ++v)
       if (outcomes[v].status == 0 && !rows[v].empty())
@@ -416,20 +443,7 @@ int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vec
                "");
   } else if (!keys.empty()) {
     reached("locked");
-    std::map<Pay_Key, Key_Sums> sums;
-    std::vector<Pay_Key> unread = keys;
-    if (held && read != nullptr) {
-      // Keys the caller read under the same write lock: taken as read.
-      for (const T_Pay_Key_Read& r : *read) {
-        Pay_Key key{r.distr_id, r.period_date, r.bonus_type};
-        if (!std::binary_search(keys.begin(), keys.end(), key)) continue;
-        Key_Sums& k = sums[std::move(key)];
-        k.net = r.net;
-        k.paid = r.paid;
-      }
-      std::erase_if(unread, [&](const Pay_Key& key) { return sums.count(key) != 0; });
-    }
-    read_key_sums(session_id, unread, sums);
+    read_key_sums(session_id, to_lock, sums);
     std::map<Pay_Key, Paid_By> paid_in_batch;
     const auto paid_now = [&](std::size_t v) {
       for (const Pay_Row& row : rows[v])
