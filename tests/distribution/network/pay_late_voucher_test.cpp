@@ -407,5 +407,48 @@ TEST_P(Pay_Late_Voucher_Test, AMonthTheWinnerRollsBackIsPaidByTheOther) {
   EXPECT_EQ(payments(), (std::vector<std::string>{"D1|2024-05-01|1|K1|25"}));
 }
 
+
+// A cashier saving a month the automatic payment has read but not yet
+// written waits for it, and is then told the month is paid: the payment's
+// reading stays true until it writes, on both engines.
+TEST_P(Pay_Late_Voucher_Test, AMonthTheAutomaticPaymentHasReadWaitsForItsWrite) {
+  make_pay_company("948");
+  ASSERT_EQ(Ensure_Pay_Once_Key(kSession), 0);
+  add_net("D1", "2024-05-01", "1", 25, "0", "2024-06-10");
+  testing_distr::Signal read_done, second_waits;
+  const T_Late_Voucher cashier_voucher = voucher_of("D1", "K1");
+  const Station automatic = start_station(1, [&](std::ostream& out) {
+    // Between the payment's reading and its insert.
+    Set_Pay_Once_Seam([&](const std::string& step) {
+      if (step != "locked") return;
+      read_done.send();
+      second_waits.receive();
+    });
+    T_Late_Pay_Request request;
+    request.distr_ids = {"D1"};
+    request.ref_date = request.doc_date = "2024-05-25";
+    O_Data_Table result;
+    out << Pay_Late_Bonuses(rules(), kSession, request,
+                            [](int, std::vector<std::string>& numbers) {
+                              numbers = {"A1"};
+                              return 0;
+                            },
+                            result)
+        << " " << result.Rows_Count() << "\n";
+  });
+  read_done.close_writer();
+  ASSERT_TRUE(read_done.receive());
+  const Station cashier = start_station(2, [&](std::ostream& out) {
+    Db_Lock_Wait_Watch watch([&] { second_waits.send(); });
+    if (mariadb()) second_waits.send();
+    T_Late_Voucher v = cashier_voucher;
+    out << Write_Late_Voucher(kSession, v) << "\n";
+  });
+  second_waits.close_writer();
+  EXPECT_EQ(finish_station(automatic), "0 1\n");
+  EXPECT_EQ(finish_station(cashier), std::to_string(kDS_Bonus_Is_Paid) + "\n");
+  EXPECT_EQ(payments(), (std::vector<std::string>{"D1|2024-05-01|1|A1|25"}));
+}
+
 }  // namespace
 }  // namespace vdo
