@@ -28,6 +28,10 @@ O_Batch_Insert::O_Batch_Insert(std::string session_id, std::string module_id, st
   if (Dialect_Of(f_driver).rows_one_by_one && !batch_in_process) f_per = 1;
 }
 
+void O_Batch_Insert::Short_Batches_Row_By_Row() {
+  f_short_by_row = f_per > 1 && Dialect_Of(f_driver).rows_one_by_one;
+}
+
 int O_Batch_Insert::Add(O_Flds& rec) {
   if (const int error_no = Get_Session_Error_No(f_session_id); error_no != 0) return error_no;
   if (f_per == 1) {
@@ -90,12 +94,30 @@ int O_Batch_Insert::Flush() {
     f_params.clear();
     return error_no;
   }
-  Batch_Write write(f_table, f_row_lines, f_names, f_params, rows);
+  // A full batch, or any batch unless asked otherwise: one statement.
+  if (rows == f_per || !f_short_by_row) {
+    Batch_Write write(f_table, f_row_lines, f_names, f_params, rows);
+    std::string shape = f_shape;
+    Append_Shape_Part(shape, std::to_string(rows));
+    const int rc = run_table_write(f_session_id, f_table, shape, write, nullptr);
+    f_params.clear();
+    if (rc == 0) f_written += rows;
+    return rc;
+  }
+  // A short batch row by row, each row a statement of its own.
   std::string shape = f_shape;
-  Append_Shape_Part(shape, std::to_string(rows));
-  const int rc = run_table_write(f_session_id, f_table, shape, write, nullptr);
+  Append_Shape_Part(shape, "1");
+  const std::size_t per_row = f_names.size();
+  Sql_Params one;
+  int rc = 0;
+  for (int row = 0; rc == 0 && row < rows; ++row) {
+    one.clear();
+    for (std::size_t i = 0; i < per_row; ++i) one.push_back(std::move(f_params[static_cast<std::size_t>(row) * per_row + i]));
+    Batch_Write write(f_table, f_row_lines, f_names, one, 1);
+    rc = run_table_write(f_session_id, f_table, shape, write, nullptr);
+    if (rc == 0) ++f_written;
+  }
   f_params.clear();
-  if (rc == 0) f_written += rows;
   return rc;
 }
 

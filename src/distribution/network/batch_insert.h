@@ -15,6 +15,12 @@
 // made to batch there too: a writer of a narrow table whose rows come one
 // after another (the tax by group's detail and temp rows) spends less that
 // way, the kept statement being found once per batch instead of per row.
+// A batching writer on such an engine may ask for its short batches (the
+// rows a flush finds waiting before the batch is full) to run row by row
+// through the kept one-row statement of the same shape: a writer of many
+// batches of varying ends then keeps two statements instead of one per
+// size, each holding its compiled program and parameter buffers (a run of
+// thousands of payment rows would keep a hundred).
 #pragma once
 
 #include <string>
@@ -39,6 +45,9 @@ class O_Batch_Insert {
   int Add(O_Flds& rec);
   // Runs what is waiting. 0 or the statement's status.
   int Flush();
+  // Short batches row by row on an engine in the process (see above);
+  // nothing changes on a server, where a row costs a round trip.
+  void Short_Batches_Row_By_Row();
   // Rows written so far; rows waiting for the next statement.
   long long Written() const { return f_written; }
   int Waiting() const { return f_rows; }
@@ -49,6 +58,7 @@ class O_Batch_Insert {
   std::string f_table;
   std::string f_driver;
   int f_per = 50;
+  bool f_short_by_row = false;
   int f_rows = 0;
   long long f_written = 0;
   TStringList f_row_lines;           // one row's insert lines, as the builders write them

@@ -225,44 +225,103 @@ namespace {
 
 // What the automatic payment reads of a distributor's rows: his
 // net-bonus rows in month order and the months paid already.
+// A distributor's net-bonus row as the payment reads it.
+struct Late_Net {
+  std::string month, exp_date;  // the month's first day; EXP_DATE
+  Decimal trans;
+  bool payable = false;         // TRANS_STATUS "0"
+  bool held = false;            // TRANS_STATUS "1"
+  bool at_key = false;          // PERIOD_DATE stored as the month's first day
+  std::string reason;           // ANAME, of a held row
+};
+// A payment row of the distributor.
+struct Late_Paid {
+  std::string month, stored;  // the month's first day; PERIOD_DATE as stored
+  std::string voucher, sl_loc_id, doc_date;
+  Decimal amount;
+};
 struct Late_Rows {
-  std::vector<T_Late_Net_Row> net;
-  std::vector<std::string> paid_months;
+  std::vector<Late_Net> net;
+  std::vector<Late_Paid> paid;
 };
 
-// The rows of the distributors (one statement per table), by distributor;
-// only the columns the decision reads.
+// The rows of the distributors (one statement per table), by distributor:
+// every net-bonus row of the type from the start (held ones too, which the
+// decision passes over unless shown, so that a key's reading is whole) and
+// the payments of the same months, only the columns read.
 int read_late_rows(const std::string& session_id, const std::vector<std::string>& ids, const std::string& type,
-                   const std::string& start, t_ds_from_what mode, std::unordered_map<std::string, Late_Rows>& rows) {
+                   const std::string& start, std::unordered_map<std::string, Late_Rows>& rows) {
   int bad_amount = 0;
   std::vector<std::pair<std::string, std::string>> bind = {{"BONUS_TYPE", type}, {"START_DATE", start}};
   const std::string list = bind_ids(ids, 0, ids.size(), bind);
-  TStringList lines = {"select A.DISTR_ID, A.PERIOD_DATE, A.EXP_DATE, A.TRANS_STATUS, A.TRANS_AMOUNT",
-                       "from &DS_MONTH_DISTR_NET_BONUS_TBL A", "where A.BONUS_TYPE = :BONUS_TYPE",
-                       "and A.PERIOD_DATE >= :START_DATE", "and A.DISTR_ID in (" + list + ")"};
-  if (mode != fw_for_show) lines.push_back("and A.TRANS_STATUS = \"0\"");
-  lines.push_back("order by A.DISTR_ID, A.PERIOD_DATE, A.S_SERIAL");
-  int rc = Pay_Each_Row(session_id, lines, bind, [&](const O_Stream_Row& q) {
-    T_Late_Net_Row r;
-    r.distr_id = Trim_Text(q.Stored_Text("DISTR_ID"));
-    r.month = Month_First_Date(q.AsDate("PERIOD_DATE"));
-    r.exp_date = q.AsDate("EXP_DATE");
-    r.status = Trim_Text(q.Stored_Text("TRANS_STATUS"));
-    if (Num2Dec(q.AsNum("TRANS_AMOUNT"), r.trans) != 0) bad_amount = kErr_Invalid_Data;
-    Late_Rows& of = rows[r.distr_id];
-    of.net.push_back(std::move(r));
-  });
+  int rc = Pay_Each_Row(
+      session_id,
+      {"select A.DISTR_ID, A.PERIOD_DATE, A.EXP_DATE, A.TRANS_STATUS, A.TRANS_AMOUNT, A.ANAME",
+       "from &DS_MONTH_DISTR_NET_BONUS_TBL A", "where A.BONUS_TYPE = :BONUS_TYPE", "and A.PERIOD_DATE >= :START_DATE",
+       "and A.DISTR_ID in (" + list + ")", "order by A.DISTR_ID, A.PERIOD_DATE, A.S_SERIAL"},
+      bind, [&](const O_Stream_Row& q) {
+        Late_Net r;
+        r.month = Month_First_Date(q.AsDate("PERIOD_DATE"));
+        r.at_key = Trim_Text(q.Stored_Text("PERIOD_DATE")) == r.month;
+        r.exp_date = q.AsDate("EXP_DATE");
+        const std::string status = Trim_Text(q.Stored_Text("TRANS_STATUS"));
+        r.payable = status == "0";
+        r.held = status == "1";
+        if (r.held) r.reason = Trim_Text(q.Stored_Text("ANAME"));
+        if (Num2Dec(q.AsNum("TRANS_AMOUNT"), r.trans) != 0) bad_amount = kErr_Invalid_Data;
+        rows[Trim_Text(q.Stored_Text("DISTR_ID"))].net.push_back(std::move(r));
+      });
   if (rc != 0 && rc != kErr_No_Data) return rc;
   rc = Pay_Each_Row(session_id,
-                    {"select A.DISTR_ID, A.PERIOD_DATE from &DS_PAY_FOR_DISTR_TBL A",
-                     "where A.BONUS_TYPE = :BONUS_TYPE", "and A.PERIOD_DATE >= :START_DATE",
-                     "and A.DISTR_ID in (" + list + ")"},
+                    {"select A.DISTR_ID, A.PERIOD_DATE, A.PAID_AMOUNT, A.DS_PAY_FOR_DISTR, A.SL_LOC_ID, A.DOC_DATE",
+                     "from &DS_PAY_FOR_DISTR_TBL A", "where A.BONUS_TYPE = :BONUS_TYPE",
+                     "and A.PERIOD_DATE >= :START_DATE", "and A.DISTR_ID in (" + list + ")"},
                     bind, [&](const O_Stream_Row& q) {
                       const auto it = rows.find(Trim_Text(q.Stored_Text("DISTR_ID")));
-                      if (it != rows.end()) it->second.paid_months.push_back(Month_First_Date(q.AsDate("PERIOD_DATE")));
+                      if (it == rows.end()) return;
+                      Late_Paid& p = it->second.paid.emplace_back();
+                      p.month = Month_First_Date(q.AsDate("PERIOD_DATE"));
+                      p.stored = Trim_Text(q.Stored_Text("PERIOD_DATE"));
+                      p.voucher = q.Stored_Text("DS_PAY_FOR_DISTR");
+                      p.sl_loc_id = q.Stored_Text("SL_LOC_ID");
+                      p.doc_date = q.AsDate("DOC_DATE");
+                      if (Num2Dec(q.AsNum("PAID_AMOUNT"), p.amount) != 0) bad_amount = kErr_Invalid_Data;
                     });
   if (rc != 0 && rc != kErr_No_Data) return rc;
   return bad_amount;
+}
+
+// What the payment writer would read again of the voucher's keys, from
+// the rows read: the net-bonus rows stored at each month and the payments
+// stored at it, summed as it sums them.
+void add_key_reads(const T_Late_Voucher& v, const Late_Rows& rows, std::vector<T_Pay_Key_Read>& reads) {
+  for (const T_Late_Voucher_Month& m : v.months) {
+    T_Pay_Key_Read& k = reads.emplace_back();
+    k.distr_id = v.distr_id;
+    k.period_date = m.period_date;
+    k.bonus_type = v.bonus_type;
+    Dec_Sum trans, paid;
+    for (const Late_Net& r : rows.net) {
+      if (!r.at_key || r.month != m.period_date) continue;
+      ++k.net.rows;
+      trans.Add(r.trans);
+      if (r.held && k.net.held_rows++ == 0) k.net.held_reason = r.reason;
+    }
+    for (const Late_Paid& p : rows.paid) {
+      if (p.stored != m.period_date) continue;
+      ++k.paid.rows;
+      paid.Add(p.amount);
+      k.paid.voucher = std::max(k.paid.voucher, p.voucher);
+      k.paid.sl_loc_id = std::max(k.paid.sl_loc_id, p.sl_loc_id);
+      k.paid.doc_date = std::max(k.paid.doc_date, p.doc_date);
+    }
+    if (trans.Status() != 0 || paid.Status() != 0) {
+      reads.pop_back();  // left to the writer's own reading
+      continue;
+    }
+    k.net.trans_amount = trans.Total();
+    k.paid.paid_amount = paid.Total();
+  }
 }
 
 // `Check_Late_Bonus_Window` for the rows of one run (one rule set, type and
@@ -309,12 +368,13 @@ int late_months_of(const T_Pay_Rules& rules, Late_Windows& windows, const std::s
   months.clear();
   Dec_Sum this_month, late;
   bool any = false;
-  for (const T_Late_Net_Row& r : rows.net) {
+  for (const Late_Net& r : rows.net) {
+    if (mode != fw_for_show && !r.payable) continue;  // only shown
     if (windows.check(r.month, r.exp_date) != 0) continue;
     any = true;
-    if (r.status == "1") continue;  // held: pays 0
+    if (r.held) continue;  // held: pays 0
     bool paid_before = false;
-    for (const std::string& month : rows.paid_months) paid_before = paid_before || month == r.month;
+    for (const Late_Paid& p : rows.paid) paid_before = paid_before || p.month == r.month;
     if (paid_before) continue;  // paid: pays 0
     (ref_date <= r.exp_date ? this_month : late).Add(r.trans);
     if (r.trans == Decimal{}) continue;
@@ -496,8 +556,12 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
       for (; next < list.size() && chunk.size() < kLate_Read_Chunk; ++next)
         if (paid_here[next]) chunk.push_back(Trim_Text(list[next]));
       if (chunk.empty()) break;
+      // The chunk's months locked first, so that what is read of them
+      // holds until the commit and the writer need not read it again.
+      timed(phases.write_s, [&] { rc = Lock_Pay_Distrs(session_id, chunk, type, start); });
+      if (rc != 0) break;
       std::unordered_map<std::string, Late_Rows> read;
-      timed(phases.read_s, [&] { rc = read_late_rows(session_id, chunk, type, start, request.mode, read); });
+      timed(phases.read_s, [&] { rc = read_late_rows(session_id, chunk, type, start, read); });
       if (rc != 0) break;
 
       std::vector<T_Late_Voucher> vouchers;
@@ -544,14 +608,16 @@ int Pay_Late_Bonuses(const T_Pay_Rules& rules, const std::string& session_id, co
         }
         std::vector<std::vector<std::unique_ptr<O_Flds>>> owned;
         std::vector<std::vector<O_Flds*>> batch;
+        std::vector<T_Pay_Key_Read> key_reads;
         for (T_Late_Voucher* v : checked) {
           owned.push_back(Late_Voucher_Rows(*v));
           std::vector<O_Flds*> rows;
           for (const auto& r : owned.back()) rows.push_back(r.get());
           batch.push_back(std::move(rows));
+          add_key_reads(*v, read.at(v->distr_id), key_reads);
         }
         if (!batch.empty()) {
-          Write_Pay_Vouchers(session_id, batch, outcomes);
+          Write_Pay_Vouchers(session_id, batch, outcomes, &key_reads);
           wrote = true;
           if (Get_Session_Error_No(session_id) != 0) rc = Get_Session_Error_No(session_id);
         }

@@ -120,12 +120,17 @@ int check_input(const std::vector<O_Flds*>& recs, std::vector<Pay_Row>& rows, T_
   return 0;
 }
 
+// The connection of the net-bonus table, or null.
+Db_Connection* net_connection(const std::string& session_id) {
+  const O_Table_Info* info = Find_Table_Info_By_Name(kNet_Table);
+  O_DB_Info* db = info != nullptr ? Get_Table_Info_DB_Info(session_id, info) : nullptr;
+  return db != nullptr ? db->connection() : nullptr;
+}
+
 // Step 2: locks the keys' net-bonus rows in key order. 0 or the status.
 int lock_keys(const std::string& session_id, const std::vector<Pay_Key>& keys) {
-  const O_Table_Info* info = Find_Table_Info_By_Name(kNet_Table);
-  if (info == nullptr) return kErr_No_Table;
-  O_DB_Info* db = Get_Table_Info_DB_Info(session_id, info);
-  Db_Connection* connection = db != nullptr ? db->connection() : nullptr;
+  if (Find_Table_Info_By_Name(kNet_Table) == nullptr) return kErr_No_Table;
+  Db_Connection* connection = net_connection(session_id);
   if (connection == nullptr) return kErr_No_Connection;
   if (connection->transaction_holds_write_lock()) return 0;
   for (std::size_t from = 0; from < keys.size(); from += kKeys_Per_Lock) {
@@ -311,6 +316,25 @@ int insert_rows(const std::string& session_id, const std::vector<Pay_Row>& rows,
   return 0;
 }
 
+// The record's field names in upper case, in order.
+std::vector<std::string> field_names(const O_Flds& rec) {
+  std::vector<std::string> names;
+  for (int i = 0; i < rec.count(); ++i)
+    if (const O_Fld* f = rec.Get(i); f != nullptr) names.push_back(f->upper_name());
+  return names;
+}
+// Whether the record's fields are named as `names`, in order.
+bool same_field_names(const O_Flds& rec, const std::vector<std::string>& names) {
+  std::size_t at = 0;
+  for (int i = 0; i < rec.count(); ++i) {
+    const O_Fld* f = rec.Get(i);
+    if (f == nullptr) continue;
+    if (at == names.size() || f->upper_name() != names[at]) return false;
+    ++at;
+  }
+  return at == names.size();
+}
+
 // Step 4 for a batch: the rows of the vouchers that passed, many to a
 // statement (a writer per set of fields). When the database refuses a
 // second payment, what the batch wrote is taken back and its vouchers are
@@ -321,20 +345,20 @@ void insert_batch(const std::string& session_id, const std::vector<std::size_t>&
   std::vector<O_Flds*> added;  // in the order written
   long long written = 0;       // of `added`, the rows the finished writers wrote
   std::unique_ptr<O_Batch_Insert> writer;
-  std::string shape;
+  std::vector<std::string> shape;  // the writer's rows' fields, before their audit fields
   int rc = 0;
   {
     Duplicate_Key_Expected duplicate;
     for (std::size_t v : passed) {
       for (const Pay_Row& row : rows[v]) {
-        const std::string fields = Get_Flds_Names_Text(row.rec);
-        if (!writer || fields != shape) {
+        if (!writer || !same_field_names(*row.rec, shape)) {
           if (writer) {
             if ((rc = writer->Flush()) != 0) break;
             written += writer->Written();
           }
           writer = std::make_unique<O_Batch_Insert>(session_id, kDS_Module_Id, kPay_Table, 100, true);
-          shape = fields;
+          writer->Short_Batches_Row_By_Row();
+          shape = field_names(*row.rec);
         }
         added.push_back(row.rec);
         if ((rc = writer->Add(*row.rec)) != 0) break;
@@ -361,8 +385,30 @@ void insert_batch(const std::string& session_id, const std::vector<std::size_t>&
 
 }  // namespace
 
+int Lock_Pay_Distrs(const std::string& session_id, const std::vector<std::string>& distr_ids,
+                    const std::string& bonus_type, const std::string& from_date) {
+  if (distr_ids.empty()) return 0;
+  if (Find_Table_Info_By_Name(kNet_Table) == nullptr) return kErr_No_Table;
+  const Db_Connection* connection = net_connection(session_id);
+  if (connection == nullptr) return kErr_No_Connection;
+  if (connection->in_transaction() && connection->transaction_holds_write_lock()) return 0;
+  for (std::size_t from = 0; from < distr_ids.size(); from += kDistrs_Per_Read) {
+    const std::size_t to = std::min(distr_ids.size(), from + kDistrs_Per_Read);
+    O_Query query;
+    std::vector<std::pair<std::string, std::string>> bind;
+    const std::string list = bind_distrs(distr_ids, from, to, bind);
+    query.SQL() = {"Update &DS_MONTH_DISTR_NET_BONUS_TBL Set TRANS_STATUS = TRANS_STATUS",
+                   " Where BONUS_TYPE = :BONUS_TYPE And PERIOD_DATE >= :FROM_DATE", " And DISTR_ID in (" + list + ")"};
+    query.Params().Set_Text("BONUS_TYPE", bonus_type);
+    query.Params().Set_Text("FROM_DATE", from_date);
+    for (const auto& [name, value] : bind) query.Params().Set_Text(name, value);
+    if (int rc = query.Exec_Query(session_id); rc != 0) return rc;
+  }
+  return 0;
+}
+
 int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vector<O_Flds*>>& vouchers,
-                       std::vector<T_Pay_Refusal>& outcomes) {
+                       std::vector<T_Pay_Refusal>& outcomes, const std::vector<T_Pay_Key_Read>* read) {
   outcomes.assign(vouchers.size(), T_Pay_Refusal{});
   std::vector<std::vector<Pay_Row>> rows(vouchers.size());
   std::vector<Pay_Key> keys;
@@ -375,7 +421,21 @@ int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vec
 
   const bool own = Session_In_Transaction(session_id) == 0;
   int rc = own ? Start_Session_Trans(session_id) : 0;
-  if (rc == 0 && !keys.empty()) rc = lock_keys(session_id, keys);
+  // The keys the caller read under its own locks are taken as read; the
+  // others are locked and read here.
+  std::map<Pay_Key, Key_Sums> sums;
+  if (read != nullptr)
+    for (const T_Pay_Key_Read& r : *read) {
+      Pay_Key key{r.distr_id, r.period_date, r.bonus_type};
+      if (!std::binary_search(keys.begin(), keys.end(), key)) continue;
+      Key_Sums& k = sums[std::move(key)];
+      k.net = r.net;
+      k.paid = r.paid;
+    }
+  std::vector<Pay_Key> to_lock;
+  for (const Pay_Key& key : keys)
+    if (sums.count(key) == 0) to_lock.push_back(key);
+  if (rc == 0 && !to_lock.empty()) rc = lock_keys(session_id, to_lock);
   if (rc != 0) {
     for (std::size_t v = 0; v < vouchers.size(); ++v)
       if (outcomes[v].status == 0 && !rows[v].empty())
@@ -383,8 +443,7 @@ int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vec
                "");
   } else if (!keys.empty()) {
     reached("locked");
-    std::map<Pay_Key, Key_Sums> sums;
-    read_key_sums(session_id, keys, sums);
+    read_key_sums(session_id, to_lock, sums);
     std::map<Pay_Key, Paid_By> paid_in_batch;
     const auto paid_now = [&](std::size_t v) {
       for (const Pay_Row& row : rows[v])

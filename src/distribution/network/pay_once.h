@@ -17,7 +17,9 @@
 //      station paying or holding the same month waits for this transaction
 //      to end; where the transaction holds the database's write lock
 //      already (SQLite) nothing needs locking;
-//   3. under the locks each voucher's rows are read again: a key without
+//   3. under the locks each voucher's rows are read again (the keys the
+//      caller read under locks of its own and hands over are taken as
+//      read): a key without
 //      net-bonus rows is refused with kDS_No_Month_Bonus, a held row with
 //      kDS_Bonus_Is_Held and its reason, a stored payment (or one made by
 //      an earlier voucher of the batch) with kDS_Bonus_Is_Paid naming the
@@ -39,6 +41,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "distribution/network/pay_reads.h"
 
 namespace vdo {
 
@@ -63,12 +67,37 @@ struct T_Pay_Refusal {
 int Write_Pay_Voucher(const std::string& session_id, const std::vector<O_Flds*>& rows,
                       T_Pay_Refusal* refusal = nullptr);
 
+// Locks, inside the session's transaction, the net-bonus rows of the
+// distributors of the bonus type from the date on (one write per 500
+// distributors that touches them), as step 2 locks a voucher's keys, so
+// that what the transaction reads of those distributors' months next stays
+// true until it ends: another station paying or holding one of them waits.
+// Nothing to lock where the transaction holds the write lock (SQLite). 0,
+// or the write's status (the session's transaction is then failed).
+int Lock_Pay_Distrs(const std::string& session_id, const std::vector<std::string>& distr_ids,
+                    const std::string& bonus_type, const std::string& from_date);
+
+// What a payer read of one payment key, in the session transaction that
+// writes it, after `Lock_Pay_Distrs` locked the key's distributor, type
+// and months: the key's net-bonus rows (rows, TRANS_AMOUNT of all of
+// them, the held ones and the first one's ANAME; the rows whose stored
+// PERIOD_DATE is the key's month) and its payments (rows, PAID_AMOUNT, the
+// greatest DS_PAY_FOR_DISTR, SL_LOC_ID and DOC_DATE), as step 3 reads them.
+struct T_Pay_Key_Read {
+  std::string distr_id, period_date, bonus_type;
+  T_Net_Bonus_Sums net;
+  T_Paid_Bonus_Sums paid;
+};
+
 // Writes a batch of vouchers under one set of locks; each voucher stands or
 // is refused on its own, its outcome in `outcomes` (one per voucher, in
-// order). 0 when every voucher was written, else the first refusal's
-// status; a failed lock refuses every voucher with its status.
+// order). `read`, when given, holds keys read as `T_Pay_Key_Read` says:
+// they are neither locked nor read again (other keys are). 0 when every
+// voucher was written, else
+// the first refusal's status; a failed lock refuses every voucher with its
+// status.
 int Write_Pay_Vouchers(const std::string& session_id, const std::vector<std::vector<O_Flds*>>& vouchers,
-                       std::vector<T_Pay_Refusal>& outcomes);
+                       std::vector<T_Pay_Refusal>& outcomes, const std::vector<T_Pay_Key_Read>* read = nullptr);
 
 // The test seam, called with "locked" once the keys are locked (before
 // anything is read again) and with "checked" when a voucher passed its

@@ -42,6 +42,33 @@ class Pay_Late_Voucher_Test : public Pay_Db_Test {
     Pay_Db_Test::TearDown();
   }
 
+  // D1 paid by the automatic payment as voucher A1, in the station's
+  // session: "status result-rows" written out.
+  static void pay_d1_as_a1(std::ostream& out) {
+    T_Late_Pay_Request request;
+    request.distr_ids = {"D1"};
+    request.ref_date = request.doc_date = "2024-05-25";
+    O_Data_Table result;
+    out << Pay_Late_Bonuses(rules(), kSession, request,
+                            [](int, std::vector<std::string>& numbers) {
+                              numbers = {"A1"};
+                              return 0;
+                            },
+                            result)
+        << " " << result.Rows_Count() << "\n";
+  }
+  // A cashier's station saving the voucher: `waits` is sent once it waits
+  // for the other station's lock (at once on a server, where the wait
+  // cannot be seen); its status written out.
+  Station start_cashier(const T_Late_Voucher& voucher, const testing_distr::Signal& waits) {
+    return start_station(2, [&](std::ostream& out) {
+      Db_Lock_Wait_Watch watch([&] { waits.send(); });
+      if (mariadb()) waits.send();
+      T_Late_Voucher v = voucher;
+      out << Write_Late_Voucher(kSession, v) << "\n";
+    });
+  }
+
   // S 2, N 3, D 20 at the reference date 2024-05-25: March (expired 04-10)
   // is in its window, April (expired 05-10) is not, May is current.
   static T_Pay_Rules rules() {
@@ -373,17 +400,7 @@ TEST_P(Pay_Late_Voucher_Test, AMonthTheWinnerRollsBackIsPaidByTheOther) {
   const T_Late_Voucher cashier_voucher = voucher_of("D1", "K1");
   const Station automatic = start_station(1, [&](std::ostream& out) {
     Start_Session_Trans(kSession);
-    T_Late_Pay_Request request;
-    request.distr_ids = {"D1"};
-    request.ref_date = request.doc_date = "2024-05-25";
-    O_Data_Table result;
-    out << Pay_Late_Bonuses(rules(), kSession, request,
-                            [](int, std::vector<std::string>& numbers) {
-                              numbers = {"A1"};
-                              return 0;
-                            },
-                            result)
-        << " " << result.Rows_Count() << "\n";
+    pay_d1_as_a1(out);
     first_paid.send();
     roll_back.receive();
     // The document failed. The station's connection belongs to a session
@@ -393,18 +410,40 @@ TEST_P(Pay_Late_Voucher_Test, AMonthTheWinnerRollsBackIsPaidByTheOther) {
   });
   first_paid.close_writer();
   ASSERT_TRUE(first_paid.receive());
-  const Station cashier = start_station(2, [&](std::ostream& out) {
-    Db_Lock_Wait_Watch watch([&] { second_waits.send(); });
-    if (mariadb()) second_waits.send();
-    T_Late_Voucher v = cashier_voucher;
-    out << Write_Late_Voucher(kSession, v) << "\n";
-  });
+  const Station cashier = start_cashier(cashier_voucher, second_waits);
   second_waits.close_writer();
   ASSERT_TRUE(second_waits.receive());
   roll_back.send();
   EXPECT_EQ(finish_station(automatic), "0 1\n");
   EXPECT_EQ(finish_station(cashier), "0\n");
   EXPECT_EQ(payments(), (std::vector<std::string>{"D1|2024-05-01|1|K1|25"}));
+}
+
+// A cashier saving a month the automatic payment has read but not yet
+// written waits for it, and is then told the month is paid: the payment's
+// reading stays true until it writes, on both engines.
+TEST_P(Pay_Late_Voucher_Test, AMonthTheAutomaticPaymentHasReadWaitsForItsWrite) {
+  make_pay_company("948");
+  ASSERT_EQ(Ensure_Pay_Once_Key(kSession), 0);
+  add_net("D1", "2024-05-01", "1", 25, "0", "2024-06-10");
+  testing_distr::Signal read_done, second_waits;
+  const T_Late_Voucher cashier_voucher = voucher_of("D1", "K1");
+  const Station automatic = start_station(1, [&](std::ostream& out) {
+    // Between the payment's reading and its insert.
+    Set_Pay_Once_Seam([&](const std::string& step) {
+      if (step != "locked") return;
+      read_done.send();
+      second_waits.receive();
+    });
+    pay_d1_as_a1(out);
+  });
+  read_done.close_writer();
+  ASSERT_TRUE(read_done.receive());
+  const Station cashier = start_cashier(cashier_voucher, second_waits);
+  second_waits.close_writer();
+  EXPECT_EQ(finish_station(automatic), "0 1\n");
+  EXPECT_EQ(finish_station(cashier), std::to_string(kDS_Bonus_Is_Paid) + "\n");
+  EXPECT_EQ(payments(), (std::vector<std::string>{"D1|2024-05-01|1|A1|25"}));
 }
 
 }  // namespace

@@ -187,6 +187,44 @@ TEST_P(Pay_Once_Test, TheDatabaseRefusesASecondPaymentByItself) {
                                              "('RAW', 'D01', '2024-04-01', '1')")));
 }
 
+// The same in a batch: the row the database refuses comes after rows of
+// the same statement run (row by row on SQLite, one statement on a
+// server); what the batch wrote is taken back and the vouchers written one
+// by one, the late one refused alone.
+TEST_P(Pay_Once_Test, TheDatabaseRefusesASecondPaymentInsideABatch) {
+  make_pay_company("942");
+  ASSERT_EQ(ensure_key(), 0);
+  add_net("D01", "2024-03-01", "1", 10);
+  add_net("D01", "2024-04-01", "1", 20);
+  add_net("D02", "2024-03-01", "1", 30);
+  add_net("D03", "2024-03-01", "1", 40);
+  bool slipped = false;
+  Set_Pay_Once_Seam([&](const std::string& step) {
+    if (step == "checked" && !slipped) {
+      slipped = true;
+      add_paid("X9", "D02", "2024-03-01", "1", 30, "C5", "2024-04-03");
+    }
+  });
+  auto march = pay_row("V1", "D01", "2024-03-01", "1", "10");
+  auto april = pay_row("V1", "D01", "2024-04-01", "1", "20");
+  auto second = pay_row("V2", "D02", "2024-03-01", "1", "30");
+  auto third = pay_row("V3", "D03", "2024-03-01", "1", "40");
+  std::vector<T_Pay_Refusal> outcomes;
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  EXPECT_EQ(Write_Pay_Vouchers(kSession, {{march.get(), april.get()}, {second.get()}, {third.get()}}, outcomes),
+            kDS_Bonus_Is_Paid);
+  EXPECT_EQ(session_.error_no, 0);
+  ASSERT_EQ(End_Session_Trans(kSession), 0);
+  Set_Pay_Once_Seam(nullptr);
+  ASSERT_EQ(outcomes.size(), 3u);
+  EXPECT_EQ(outcomes[0].status, 0);
+  EXPECT_EQ(outcomes[1].lmessage,
+            "Bonus is paid - distributor D02, month 2024-03-01, type 1: voucher X9 of 2024-04-03, service centre C5");
+  EXPECT_EQ(outcomes[2].status, 0);
+  EXPECT_EQ(payments(), (std::vector<std::string>{"D01|2024-03-01|1|V1|10", "D01|2024-04-01|1|V1|20",
+                                                  "D02|2024-03-01|1|X9|30", "D03|2024-03-01|1|V3|40"}));
+}
+
 TEST_P(Pay_Once_Test, ADatabaseThatPaidTwiceStillStarts) {
   make_pay_company("942");
   add_net("D01", "2024-03-01", "1", 10);
