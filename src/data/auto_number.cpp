@@ -64,6 +64,113 @@ bool is_dated(T_Auto_Number_Type type) { return type == atYearly || type == atPe
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Turns
+
+namespace {
+
+// The lock name of a table: its database and physical names; a name longer
+// than the server takes (64 characters) as a hash of it.
+std::string turn_name(const std::string& database, const std::string& table) {
+  std::string name = "vdo.number." + database + "." + table;
+  if (name.size() <= 64) return name;
+  std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return "vdo.number." + std::string(hex);
+}
+
+// The turn waiting for its table's numbering; null when none waits.
+Auto_Number_Turn* g_waiting_turn = nullptr;
+
+// The connection and lock name of the table's turn; null on an engine
+// without turns (SQLite) or a closed connection.
+Db_Connection* turn_connection(const std::string& session_id, const O_Table_Info* table, std::string& name) {
+  if (table == nullptr) return nullptr;
+  O_DB_Info* db = Get_Table_Info_DB_Info(session_id, table);
+  if (db == nullptr || Dialect_Of(db->Driver_Name()).backend != Db_Backend::mariadb) return nullptr;
+  Db_Connection* connection = db->connection();
+  if (connection == nullptr || !connection->is_open()) return nullptr;
+  name = turn_name(connection->params().database, Build_Absolute_Table_Name(session_id, table));
+  return connection;
+}
+
+}  // namespace
+
+// What the numbering does with the waiting turn.
+struct Auto_Number_Turn_Access {
+  // The waiting turn when it is the turn of `table`, with its connection
+  // and lock name (no longer waiting then: the caller asks for its lock in
+  // the numbering's statement and gives the answer to `answered`); null
+  // otherwise. A waiting turn of another table is taken here first, on its
+  // own.
+  static Auto_Number_Turn* claim(const std::string& session_id, const O_Table_Info* table, Db_Connection*& db,
+                                 std::string& name) {
+    Auto_Number_Turn* turn = g_waiting_turn;
+    if (turn == nullptr || turn->f_waiting_db == nullptr) return nullptr;
+    db = turn->f_waiting_db;
+    name = turn->f_waiting_name;
+    turn->f_waiting_db = nullptr;
+    std::string own;
+    if (turn_connection(session_id, table, own) == db && own == name) return turn;
+    turn->take(db, name);
+    return nullptr;
+  }
+  // The lock's answer in the numbering's statement: held on "1"; a failed
+  // statement may have taken it, so it is given back as if held.
+  static void answered(Auto_Number_Turn& turn, Db_Connection* connection, const std::string& name, bool ran,
+                       const std::string& answer) {
+    if (ran && answer != "1") return;
+    turn.f_db = connection;
+    turn.f_name = name;
+  }
+};
+
+Auto_Number_Turn::Auto_Number_Turn(const std::string& session_id, const O_Table_Info* table, Taken when) {
+  std::string name;
+  Db_Connection* connection = turn_connection(session_id, table, name);
+  if (connection == nullptr) return;
+  if (when == Taken::now) {
+    take(connection, name);
+    return;
+  }
+  f_waiting_db = connection;
+  f_waiting_name = name;
+  f_hidden = g_waiting_turn;
+  g_waiting_turn = this;
+}
+
+void Auto_Number_Turn::take(Db_Connection* connection, const std::string& name) {
+  Sql_Statement lock("SELECT GET_LOCK(:NAME, :WAIT)");
+  lock.bind_text("NAME", name);
+  lock.bind_text("WAIT", std::to_string(kAuto_Number_Turn_Wait));
+  Db_Result result;
+  if (!connection->select(lock, result) || result.is_empty() || result.value(0).text != "1") return;
+  f_db = connection;
+  f_name = name;
+}
+
+Auto_Number_Turn::~Auto_Number_Turn() {
+  // Out of the waiting chain, wherever it stands in it.
+  for (Auto_Number_Turn** at = &g_waiting_turn; *at != nullptr; at = &(*at)->f_hidden)
+    if (*at == this) {
+      *at = f_hidden;
+      break;
+    }
+  if (f_db == nullptr || !f_db->is_open()) return;
+  Sql_Statement release("SELECT RELEASE_LOCK(:NAME)");
+  release.bind_text("NAME", f_name);
+  Db_Result ignored;
+  f_db->select(release, ignored);
+}
+
+// ---------------------------------------------------------------------------
+// Numbering
+
 std::string Auto_Number_Prefix(const std::string& session_id, const std::string& module_id, O_Dict* entry,
                                const std::string& date, const std::string& lead_prefix) {
   if (entry == nullptr) return lead_prefix;
@@ -124,9 +231,30 @@ int Get_Next_Auto_Number(const std::string& session_id, const std::string& modul
     }
   }
 
+  // A turn waiting for this numbering asks for its lock in the same
+  // statement: the subquery reads the lock's answer, so the server reads
+  // the highest code only once the lock is answered.
+  Db_Connection* turn_db = nullptr;
+  std::string turn_lock;
+  Auto_Number_Turn* const turn = Auto_Number_Turn_Access::claim(session_id, info, turn_db, turn_lock);
+  if (turn != nullptr) {
+    const bool filtered = stmt.lines.size() > 2;
+    TStringList lines = {"Select T.TURN, (Select MAX(" + column + ")"};
+    lines.insert(lines.end(), stmt.lines.begin() + 1, stmt.lines.end());
+    lines.push_back(std::string(filtered ? "And " : "Where ") + "Coalesce(T.TURN, 1) In (0, 1)");
+    lines.push_back(") As " + column);
+    lines.push_back("From (Select GET_LOCK(:TURN_NAME, :TURN_WAIT) As TURN) T");
+    stmt.lines = std::move(lines);
+    stmt.params.push_back({"TURN_NAME", turn_lock});
+    stmt.params.push_back({"TURN_WAIT", std::to_string(kAuto_Number_Turn_Wait)});
+  }
   O_Query query;
-  if (int rc = run_statement(session_id, std::move(stmt), nullptr, false, &query); rc != 0) return rc;
-  std::string value = query.Active() && !query.Eof() ? query.AsText(column) : "";
+  const int ran = run_statement(session_id, std::move(stmt), nullptr, false, &query);
+  const bool answered = ran == 0 && query.Active() && !query.Eof();
+  if (turn != nullptr)
+    Auto_Number_Turn_Access::answered(*turn, turn_db, turn_lock, ran == 0, answered ? query.AsText("TURN") : "");
+  if (ran != 0) return ran;
+  std::string value = answered ? query.AsText(column) : "";
 
   bool increment = true;
   if (value.empty()) {
@@ -156,52 +284,6 @@ std::string Next_Auto_Number_After(const O_Dict* entry, const std::string& prefi
 int Get_Dict_Next_Auto_Number(const std::string& session_id, const std::string& module_id, O_Dict* entry,
                               const std::string& date, std::string& code) {
   return Get_Next_Auto_Number(session_id, module_id, entry, date, Get_Dict_System_Prefix(entry), code);
-}
-
-// ---------------------------------------------------------------------------
-// Turns
-
-namespace {
-
-// The lock name of a table: its database and physical names; a name longer
-// than the server takes (64 characters) as a hash of it.
-std::string turn_name(const std::string& database, const std::string& table) {
-  std::string name = "vdo.number." + database + "." + table;
-  if (name.size() <= 64) return name;
-  std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
-  for (const char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return "vdo.number." + std::string(hex);
-}
-
-}  // namespace
-
-Auto_Number_Turn::Auto_Number_Turn(const std::string& session_id, const O_Table_Info* table) {
-  if (table == nullptr) return;
-  O_DB_Info* db = Get_Table_Info_DB_Info(session_id, table);
-  if (db == nullptr || Dialect_Of(db->Driver_Name()).backend != Db_Backend::mariadb) return;
-  Db_Connection* connection = db->connection();
-  if (connection == nullptr || !connection->is_open()) return;
-  const std::string name = turn_name(connection->params().database, Build_Absolute_Table_Name(session_id, table));
-  Sql_Statement lock("SELECT GET_LOCK(:NAME, :WAIT)");
-  lock.bind_text("NAME", name);
-  lock.bind_text("WAIT", std::to_string(kAuto_Number_Turn_Wait));
-  Db_Result result;
-  if (!connection->select(lock, result) || result.is_empty() || result.value(0).text != "1") return;
-  f_db = connection;
-  f_name = name;
-}
-
-Auto_Number_Turn::~Auto_Number_Turn() {
-  if (f_db == nullptr || !f_db->is_open()) return;
-  Sql_Statement release("SELECT RELEASE_LOCK(:NAME)");
-  release.bind_text("NAME", f_name);
-  Db_Result ignored;
-  f_db->select(release, ignored);
 }
 
 }  // namespace vdo

@@ -39,21 +39,39 @@ class O_Table_Info;
 // is then refused and numbered again. The server gives the lock back when
 // the object goes, or when the connection closes. Nothing on SQLite: a
 // session's write transaction keeps every other writer out already.
+//
+// A turn is taken when it is made (`Taken::now`), or with the table's next
+// numbering (`Taken::with_numbering`): `Get_Next_Auto_Number` then asks
+// for the lock in the statement that reads the highest code, which reads
+// the code only once the lock is answered (one round trip fewer), and a
+// save that numbers nothing takes no lock at all. One turn waits at a time
+// (the latest made; it puts back the one it hid when it goes); a numbering
+// of another table takes the waiting turn first, on its own.
 class Auto_Number_Turn {
  public:
-  Auto_Number_Turn(const std::string& session_id, const O_Table_Info* table);
+  enum class Taken { now, with_numbering };
+  Auto_Number_Turn(const std::string& session_id, const O_Table_Info* table, Taken when = Taken::now);
   ~Auto_Number_Turn();
   Auto_Number_Turn(const Auto_Number_Turn&) = delete;
   Auto_Number_Turn& operator=(const Auto_Number_Turn&) = delete;
 
-  // Whether the turn is held (false on SQLite, where none is needed).
+  // Whether the turn is held (false on SQLite, where none is needed, and
+  // while it waits for its numbering).
   bool held() const { return f_db != nullptr; }
   // The server's name of the lock; "" when none is held.
   const std::string& name() const { return f_name; }
 
  private:
+  friend struct Auto_Number_Turn_Access;
+  // Asks the server for the lock on `connection`; held when it answers 1.
+  void take(Db_Connection* connection, const std::string& name);
+
   Db_Connection* f_db = nullptr;  // the connection holding the lock
   std::string f_name;
+  // While waiting for the numbering: the connection and the lock's name.
+  Db_Connection* f_waiting_db = nullptr;
+  std::string f_waiting_name;
+  Auto_Number_Turn* f_hidden = nullptr;  // the turn that waited before this one
 };
 inline constexpr int kAuto_Number_Turn_Wait = 10;
 

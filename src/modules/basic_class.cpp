@@ -278,10 +278,11 @@ int O_Abs_Basic_Class::Save2Disk() {
 int O_Abs_Basic_Class::save_record() {
   const bool numbered = Rec_Exist == kLogicFalse && ID_Prop != nullptr && ID_Prop->Empty_Data() == kLogicTrue;
   // Stations numbering this table take turns from the numbering to the
-  // insert, so that they are not given one code.
+  // insert, so that they are not given one code; the turn is asked for in
+  // the numbering's own statement.
   std::unique_ptr<Auto_Number_Turn> turn;
   if (numbered && ID_Prop->Dictionary != nullptr && ID_Prop->Dictionary->Auto_Number() == kLogicTrue)
-    turn = std::make_unique<Auto_Number_Turn>(session_id(), Table_Info());
+    turn = std::make_unique<Auto_Number_Turn>(session_id(), Table_Info(), Auto_Number_Turn::Taken::with_numbering);
   int result = Fill_Auto_Number_Props();
   if (result != 0) return result;
   const bool got_code = numbered && ID_Prop->Empty_Data() == kLogicFalse;

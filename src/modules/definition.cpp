@@ -3,6 +3,8 @@
 #include "modules/definition.h"
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -240,11 +242,39 @@ void Read_Components(Def_Object& parent, std::string_view key, O_Component_Owner
   }
 }
 
+namespace {
+
+// The parsed tree of a definition text. A business object is made from its
+// definition for every document it saves, and the text of a definition
+// rarely changes: the tree of the last text read under each file name is
+// kept and used again while the same text is read, so that only the first
+// reading parses it. Null for a malformed text (never kept).
+std::shared_ptr<const nlohmann::json> parsed_definition(std::string_view file, std::string_view json_text) {
+  struct Parsed {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> tree;
+  };
+  static std::mutex guard;
+  static std::map<std::string, Parsed, std::less<>> kept;
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    if (const auto found = kept.find(file); found != kept.end() && found->second.text == json_text)
+      return found->second.tree;
+  }
+  auto tree = std::make_shared<const nlohmann::json>(nlohmann::json::parse(json_text, nullptr, false));
+  if (tree->is_discarded()) return nullptr;
+  const std::lock_guard<std::mutex> lock(guard);
+  kept[std::string(file)] = Parsed{std::string(json_text), tree};
+  return tree;
+}
+
+}  // namespace
+
 int Read_Definition(std::string_view file, std::string_view json_text, const std::function<void(Def_Object&)>& read,
                     std::string& error) {
   const auto file_name = std::make_shared<const std::string>(file);
-  const nlohmann::json doc = nlohmann::json::parse(json_text, nullptr, false);
-  if (doc.is_discarded()) {
+  const std::shared_ptr<const nlohmann::json> tree = parsed_definition(file, json_text);
+  if (!tree) {
     // Parsed again with exceptions only to word where the text breaks.
     try {
       [[maybe_unused]] const nlohmann::json again = nlohmann::json::parse(json_text);
@@ -254,6 +284,7 @@ int Read_Definition(std::string_view file, std::string_view json_text, const std
     }
     return kDefinition_Load_Error;
   }
+  const nlohmann::json& doc = *tree;
   try {
     Def_Object top(doc, "", file_name);
     read(top);

@@ -238,6 +238,42 @@ TEST_P(Auto_Number_Db_Test, ATurnKeepsOtherStationsOutOfTheNumberingUntilItEnds)
   EXPECT_TRUE(setup_->select(release, result));
 }
 
+// A turn taken with the numbering holds no lock until the table is
+// numbered; the numbering then takes it in its own statement, gives the
+// code above the highest stored and keeps other stations out until the
+// turn ends. A turn whose save numbers nothing never locks.
+TEST_P(Auto_Number_Db_Test, ATurnTakenWithTheNumberingLocksWhenTheTableIsNumbered) {
+  const bool server = GetParam() == Engine::mariadb;
+  insert("01", "INV0000041");
+  auto lock_free = [&](const std::string& name) {
+    Sql_Statement other("SELECT GET_LOCK(:N, 0)");
+    other.bind_text("N", name);
+    Db_Result result;
+    EXPECT_TRUE(setup_->select(other, result)) << setup_->last_error().message;
+    const bool free = !result.is_empty() && result.value(0).text == "1";
+    Sql_Statement release("SELECT RELEASE_LOCK(:N)");
+    release.bind_text("N", name);
+    if (free) EXPECT_TRUE(setup_->select(release, result));
+    return free;
+  };
+  std::string name;
+  {
+    Auto_Number_Turn unused(kSession, table_, Auto_Number_Turn::Taken::with_numbering);
+    EXPECT_FALSE(unused.held());
+  }
+  {
+    Auto_Number_Turn turn(kSession, table_, Auto_Number_Turn::Taken::with_numbering);
+    EXPECT_FALSE(turn.held()) << "nothing numbered yet";
+    EXPECT_EQ(next(), "INV0000042");
+    EXPECT_EQ(turn.held(), server);
+    if (!server) return;
+    name = turn.name();
+    EXPECT_FALSE(lock_free(name)) << "another station waits for its turn";
+    EXPECT_EQ(next(), "INV0000042") << "numbered again under the turn it holds";
+  }
+  EXPECT_TRUE(lock_free(name)) << "the turn ended";
+}
+
 TEST_P(Auto_Number_Db_Test, NextNumberAboveTheHighestStored) {
   entry_.Start_Number = "500";
   EXPECT_EQ(next(), "INV0000500");

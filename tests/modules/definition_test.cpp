@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/codec.h"
+#include "modules/definition.h"
 #include "modules/dict_items.h"
 #include "modules/dll_module.h"
 
@@ -104,6 +105,23 @@ TEST_F(Definition_Test, LoadErrorsNameFileAndKey) {
     EXPECT_EQ(create("bad.json", row.text, error), nullptr) << row.name;
     EXPECT_EQ(error, row.error) << row.name;
     EXPECT_EQ(DLL_Module_List().count(), before) << row.name << ": a failed load lists nothing";
+  }
+}
+
+// A definition read again under one file name is read from the text given
+// each time: another text, the first one again, a malformed one and a good
+// one after it each load as themselves, though parsed trees are kept.
+TEST_F(Definition_Test, EachReadLoadsTheTextItIsGiven) {
+  const std::vector<std::pair<std::string, std::string>> reads = {
+      {R"({"Module_Id": "AA"})", "AA"}, {R"({"Module_Id": "BB"})", "BB"}, {R"({"Module_Id": "AA"})", "AA"},
+      {R"({"Module_Id": "AA",)", ""},   {R"({"Module_Id": "CC"})", "CC"},
+  };
+  for (const auto& [text, module] : reads) {
+    std::string error, read;
+    const int rc =
+        Read_Definition("again.json", text, [&](Def_Object& top) { top.text("Module_Id", read); }, error);
+    EXPECT_EQ(rc != 0, module.empty()) << text << ": " << error;
+    EXPECT_EQ(read, module) << text;
   }
 }
 

@@ -2,7 +2,6 @@
 #include "distribution/shipments/ship_delivery.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "core/text.h"
@@ -88,16 +87,7 @@ int Update_Shipments_Delivery(const std::string& session_id, bool delivered, con
   }
   if (!delivered) return 0;
   // A kept row was read as "3" and is "2" now, after the undo above.
-  std::unordered_set<std::string> kept;
-  for (const std::string& s : stored) kept.insert(Trim_Text(s));
-  std::vector<Ship_Move_Item> now;
-  for (const Ship_Move_Item& item : listed) {
-    Ship_Move_Item moved = item;
-    moved.shipment = Trim_Text(item.shipment);
-    if (moved.shipment.empty()) continue;
-    if (kept.count(moved.shipment) != 0) moved.seen.clear();
-    now.push_back(std::move(moved));
-  }
+  const std::vector<Ship_Move_Item> now = Resaved_Ship_Items(stored, listed);
   if (now.empty()) return 0;
   Ship_Move_Request apply;
   apply.step = Ship_Step::deliver;

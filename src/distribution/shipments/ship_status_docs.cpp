@@ -3,7 +3,6 @@
 #include "distribution/shipments/ship_status_docs.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 #include "core/session_info.h"
@@ -24,7 +23,6 @@ int read_step_codes(const std::string& session_id, const TStringList& lines, con
   for (; !query.Eof(); query.Next()) codes.push_back(query.Stored_Text("DS_SHIPMENT"));
   return 0;
 }
-
 
 }  // namespace
 
@@ -65,17 +63,8 @@ int move_document(const std::string& session_id, const Ship_Move_Request& apply,
     if (const int rc = move_shipments(session_id, undo, before, refused); rc != 0) return rc;
   }
   if (!saved) return 0;
-  std::unordered_set<std::string> kept;
-  for (const std::string& code : stored) kept.insert(Trim_Text(code));
-  std::vector<Ship_Move_Item> now;
-  for (const Ship_Move_Item& item : listed) {
-    Ship_Move_Item moved = item;
-    moved.shipment = Trim_Text(item.shipment);
-    if (moved.shipment.empty()) continue;
-    // A kept row was read at the step's status and is at the undo's now.
-    if (kept.count(moved.shipment) != 0) moved.seen.clear();
-    now.push_back(std::move(moved));
-  }
+  // A kept row was read at the step's status and is at the undo's now.
+  const std::vector<Ship_Move_Item> now = Resaved_Ship_Items(stored, listed);
   if (now.empty()) return 0;
   Ship_Move_Request step = apply;
   step.undo = false;

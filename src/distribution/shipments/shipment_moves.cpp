@@ -475,6 +475,21 @@ int move_shipments(const std::string& session_id, const Ship_Move_Request& reque
   return rc != 0 ? rc : ended;
 }
 
+std::vector<Ship_Move_Item> Resaved_Ship_Items(const std::vector<std::string>& stored,
+                                               const std::vector<Ship_Move_Item>& listed) {
+  std::unordered_set<std::string> kept;
+  for (const std::string& code : stored) kept.insert(Trim_Text(code));
+  std::vector<Ship_Move_Item> now;
+  for (const Ship_Move_Item& item : listed) {
+    Ship_Move_Item moved = item;
+    moved.shipment = Trim_Text(item.shipment);
+    if (moved.shipment.empty()) continue;
+    if (kept.count(moved.shipment) != 0) moved.seen.clear();
+    now.push_back(std::move(moved));
+  }
+  return now;
+}
+
 int Set_Shipment_Paid(const std::string& session_id, const std::string& shipment, const std::string& paid) {
   Ship_Move_Request request;
   request.step = Ship_Step::collect;

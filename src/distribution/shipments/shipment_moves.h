@@ -184,6 +184,13 @@ int Shipment_Status_Message(const std::string& status);
 int move_shipments(const std::string& session_id, const Ship_Move_Request& request,
                    const std::vector<Ship_Move_Item>& items, Ship_Refusal* refused = nullptr);
 
+// The listed shipments of a re-saved document, trimmed, the empty ones left
+// out: a shipment the stored document held (`stored`, trimmed too) loses
+// its read status (`Ship_Move_Item::seen`), since the undo of the stored
+// document moved it back before the step moves it again.
+std::vector<Ship_Move_Item> Resaved_Ship_Items(const std::vector<std::string>& stored,
+                                               const std::vector<Ship_Move_Item>& listed);
+
 // Pays ("1": the collection step, "3" -> "4", PAID_AMOUNT := SHIPMENT_AMOUNT
 // in the statement) or unpays (any other: its undo, "4" -> "3", PAID_AMOUNT
 // 0) one shipment, whatever its receiver. Refused like every move.
