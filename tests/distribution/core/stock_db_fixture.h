@@ -45,9 +45,10 @@ class Stock_Db_Test : public Distr_Db_Test {
     for (const Physical_Table_Schema& t : distr_tables())
       for (const char* name : {"ST_TRANS_HEADERS_TBL", "ST_TRANS_DETAILS_TBL", "ST_STORES_TBL", "ST_ITEM_TBL",
                                "ST_ITEM_SET_TBL", "DS_PACKAGE_UNIT_TBL", "DS_PACKAGE_UNIT_ITEMS_TBL"})
-        if (t.name == physical(name))
+        if (t.name == physical(name)) {
           ASSERT_EQ(Apply_Table_Schema(*setup_, t.name, t.columns, t.key, nullptr, t.unique_key, t.indexes), 0)
               << name << ": " << setup_->last_error().message;
+        }
     Get_Session_Periods(kSession, "SA")->SetYear_Start("2024-01-01");
   }
 
