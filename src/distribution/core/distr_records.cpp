@@ -138,11 +138,7 @@ void C_Distr_Buffer::fill_flds(O_Flds& f) const {
 // sanitizer each buffer is its own allocation, so that its checks see them.
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kBlocks = false;
-#else
-constexpr bool kBlocks = true;
-#endif
+constexpr bool kBlocks = kPresent_Blocks_Mapped;
 
 // A block (present_blocks.h) holds about 2 MB of buffers: one mapping of
 // its own per two thousand buffers, returned to the system when freed. Its

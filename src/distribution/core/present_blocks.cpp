@@ -9,18 +9,12 @@
 namespace vdo {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapped = false;
-#else
-constexpr bool kMapped = true;
-#endif
-
 constexpr std::size_t kAhead_Bytes = std::size_t{256} << 10;
 
 }  // namespace
 
 void* Map_Present_Block() {
-  if (!kMapped) return ::operator new(kPresent_Block_Bytes);
+  if (!kPresent_Blocks_Mapped) return ::operator new(kPresent_Block_Bytes);
   void* block = mmap(nullptr, kPresent_Block_Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (block == MAP_FAILED) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
@@ -30,7 +24,7 @@ void* Map_Present_Block() {
 }
 
 void Unmap_Present_Block(void* block) {
-  if (!kMapped) {
+  if (!kPresent_Blocks_Mapped) {
     ::operator delete(block);
     return;
   }
@@ -39,7 +33,7 @@ void Unmap_Present_Block(void* block) {
 
 void Make_Present(void* block, std::size_t& present, std::size_t end) {
 #ifdef MADV_POPULATE_WRITE
-  if (kMapped) {
+  if (kPresent_Blocks_Mapped) {
     while (present < end && present < kPresent_Block_Bytes) {
       const std::size_t bytes = std::min(kAhead_Bytes, kPresent_Block_Bytes - present);
       madvise(static_cast<char*>(block) + present, bytes, MADV_POPULATE_WRITE);

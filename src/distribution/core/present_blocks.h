@@ -17,6 +17,14 @@ namespace vdo {
 
 inline constexpr std::size_t kPresent_Block_Bytes = std::size_t{2} << 20;
 
+// Whether blocks are mappings of their own (not under the address
+// sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPresent_Blocks_Mapped = false;
+#else
+inline constexpr bool kPresent_Blocks_Mapped = true;
+#endif
+
 // A new block of kPresent_Block_Bytes, no page of it present yet; throws
 // std::bad_alloc when the system refuses it.
 void* Map_Present_Block();
