@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "distribution/core/present_blocks.h"
+
 namespace vdo {
 
 // ---------------------------------------------------------------------------
@@ -136,53 +138,23 @@ void C_Distr_Buffer::fill_flds(O_Flds& f) const {
 // sanitizer each buffer is its own allocation, so that its checks see them.
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kBlocks = false;
-#else
-constexpr bool kBlocks = true;
-#endif
+constexpr bool kBlocks = kPresent_Blocks_Mapped;
 
-// A block holds about 2 MB of buffers: one mapping of its own per two
-// thousand buffers, returned to the system when freed. It asks to be
-// backed by one large page where the system offers them (a network's
-// buffers are read in no order: fewer, larger pages are faster to make
-// present and to reach). Its pages are made present 256 KB at a time, ahead
-// of the buffers placed there, in one call rather than by a fault at the
-// first write of each page, which costs several times more (a run fills
-// every page it takes); with a large page the first call makes the whole
-// block present, and `Return_Unused_Room` gives back the part of the last
-// block no buffer uses.
+// A block (present_blocks.h) holds about 2 MB of buffers: one mapping of
+// its own per two thousand buffers, returned to the system when freed. Its
+// pages are made present ahead of the buffers placed there; with a large
+// page the first call makes the whole block present, and
+// `Return_Unused_Room` gives back the part of the last block no buffer
+// uses (a network's buffers are read in no order: fewer, larger pages are
+// faster to make present and to reach).
 struct Buffer_Blocks {
-  static constexpr std::size_t kBlock_Bytes = std::size_t{2} << 20;
+  static constexpr std::size_t kBlock_Bytes = kPresent_Block_Bytes;
   static constexpr std::size_t kPer_Block = kBlock_Bytes / sizeof(C_Distr_Buffer);
-  static constexpr std::size_t kAhead_Bytes = std::size_t{256} << 10;
   std::vector<void*> blocks;
   void* free_list = nullptr;  // each free place holds the next
   std::size_t next_in_block = kPer_Block;
   std::size_t present = 0;  // bytes of the last block made present
   std::size_t alive = 0;
-
-  static void* map_block() {
-    void* block = mmap(nullptr, kBlock_Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(block, kBlock_Bytes, MADV_HUGEPAGE);
-#endif
-    return block;
-  }
-  // The pages up to `end` of the last block present; where the call is
-  // refused, they fault in as they are written.
-  void make_present(std::size_t end) {
-#ifdef MADV_POPULATE_WRITE
-    while (present < end && present < kBlock_Bytes) {
-      const std::size_t bytes = std::min(kAhead_Bytes, kBlock_Bytes - present);
-      madvise(static_cast<char*>(blocks.back()) + present, bytes, MADV_POPULATE_WRITE);
-      present += bytes;
-    }
-#else
-    present = end;
-#endif
-  }
 
   void* take() {
     ++alive;
@@ -192,11 +164,11 @@ struct Buffer_Blocks {
       return place;
     }
     if (next_in_block == kPer_Block) {
-      blocks.push_back(map_block());
+      blocks.push_back(Map_Present_Block());
       next_in_block = 0;
       present = 0;
     }
-    make_present(sizeof(C_Distr_Buffer) * (next_in_block + 1));
+    Make_Present(blocks.back(), present, sizeof(C_Distr_Buffer) * (next_in_block + 1));
     return static_cast<char*>(blocks.back()) + sizeof(C_Distr_Buffer) * next_in_block++;
   }
   // The pages of the last block past its last buffer back to the system;
@@ -218,7 +190,7 @@ struct Buffer_Blocks {
     std::memcpy(place, &free_list, sizeof free_list);
     free_list = place;
     if (--alive != 0) return;
-    for (void* block : blocks) munmap(block, kBlock_Bytes);
+    for (void* block : blocks) Unmap_Present_Block(block);
     blocks.clear();
     free_list = nullptr;
     next_in_block = kPer_Block;

@@ -43,11 +43,28 @@ std::string ICode_Center_Part(const std::string& service_center) {
   return pad_left(centre, 2);
 }
 
+std::array<char, 2> O_Center_Parts::Of(std::string_view service_center) {
+  for (const auto& [text, part] : f_known)
+    if (text == service_center) return part;
+  const std::string written = ICode_Center_Part(std::string(service_center));
+  const std::array<char, 2> part{written[0], written[1]};
+  if (f_known.size() < 64) f_known.emplace_back(service_center, part);
+  return part;
+}
+
 std::string Make_ICode(const std::string& sponsor_code, int order, const std::string& service_center) {
   return Make_ICode_With_Center(sponsor_code, order, ICode_Center_Part(service_center));
 }
 
 std::string Make_ICode_With_Center(const std::string& sponsor_code, int order, std::string_view center_part) {
+  std::string code;
+  code.reserve(sponsor_code.size() + center_part.size() + 3);
+  code.append(sponsor_code);
+  Append_ICode_Block(code, order, center_part);
+  return code;
+}
+
+void Append_ICode_Block(std::string& code, int order, std::string_view center_part) {
   unsigned long long whole_order = order < 0 ? -static_cast<long long>(order) : order;
   // The order's base-36 digits, last first, at least three.
   char digits[16];
@@ -57,11 +74,8 @@ std::string Make_ICode_With_Center(const std::string& sponsor_code, int order, s
     whole_order /= 36;
   } while (whole_order > 0);
   while (count < 3) digits[count++] = '0';
-  std::string code;
-  code.reserve(sponsor_code.size() + center_part.size() + static_cast<std::size_t>(count));
-  code.append(sponsor_code).append(center_part);
+  code.append(center_part);
   while (count > 0) code.push_back(digits[--count]);
-  return code;
 }
 
 int ICode_Prefix_Length(int level) { return kICode_Block_Width * level; }
@@ -74,7 +88,7 @@ std::string ICode_Of_Level(const std::string& code, int level) {
 
 int ICode_Level(const std::string& code) { return static_cast<int>(code.size()) / kICode_Block_Width; }
 
-int Check_New_ICode(int order, const std::string& code) {
+int Check_New_ICode(int order, std::string_view code) {
   if (order > kMax_ICode_Order) return kErr_ICode_Order_Too_Large;
   if (code.size() > static_cast<std::size_t>(kICode_Width)) return kErr_ICode_Too_Long;
   return 0;

@@ -22,8 +22,10 @@
 // Pure functions, no state.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vdo {
@@ -60,9 +62,23 @@ std::string Make_ICode(const std::string& sponsor_code, int order, const std::st
 // The same with the centre's two characters (`ICode_Center_Part`) given:
 // a run building many codes works them out once per distributor.
 std::string Make_ICode_With_Center(const std::string& sponsor_code, int order, std::string_view center_part);
+// Appends the block of the order and the centre's two characters to the
+// code: a run building many codes writes them into one store.
+void Append_ICode_Block(std::string& code, int order, std::string_view center_part);
 
 // The two characters a service centre gives a block.
 std::string ICode_Center_Part(const std::string& service_center);
+
+// `ICode_Center_Part` for the distributors of a whole network, each centre
+// text worked out once: a network has few centres (past a few dozen texts,
+// each is worked out every time).
+class O_Center_Parts {
+ public:
+  std::array<char, 2> Of(std::string_view service_center);
+
+ private:
+  std::vector<std::pair<std::string, std::array<char, 2>>> f_known;
+};
 
 // 5 x level: the length of a level's prefix.
 int ICode_Prefix_Length(int level);
@@ -77,7 +93,7 @@ int ICode_Level(const std::string& code);
 // Whether a son's new code may be stored: kErr_ICode_Order_Too_Large for an
 // order above kMax_ICode_Order, kErr_ICode_Too_Long for a code longer than
 // the ICODE column, else 0.
-int Check_New_ICode(int order, const std::string& code);
+int Check_New_ICode(int order, std::string_view code);
 
 // The lowest free order among sons holding the given orders, read in
 // ascending order: a counter from 1 goes up by one for each order equal to

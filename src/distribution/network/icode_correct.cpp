@@ -132,7 +132,9 @@ void C_Node::add_son(C_Node* son) {
 }
 
 std::string C_Node::list_order_text() const {
-  std::string text = ICode_Center_Part(Service_Center);
+  std::string text;
+  text.reserve(9);
+  text.append(center_part());
   text.push_back('-');
   append_padded(text, Order, 6);
   return text;
@@ -148,7 +150,7 @@ void C_Node::adjust_sons_order() {
   orders.clear();
   for (int i = 0; i < count; ++i) {
     const C_Node& son = *Sons.get_item(i);
-    orders.push_back({son.Distr_Id, son.old_Order, Son_Center_Key(son.Service_Center)});
+    orders.push_back({son.Distr_Id, son.old_Order, Son_Center_Key_Of_Part(son.center_part())});
   }
   Assign_Son_Orders(orders);
   bool renumbered = false;
@@ -183,6 +185,7 @@ int Load_Correction_List(const std::string& session_id, C_node_list& list, T_Net
   // too), so no other order matters, and a server sorting the whole table
   // by its wide code column spilled to disk (ten seconds for 200,000).
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
+  O_Center_Parts centers;
   const int rc = Read_Tree_Rows(session_id, {}, {}, [&](const T_Tree_Row& row) {
     auto node = std::make_unique<C_Node>();
     node->Distr_Id = row.id;
@@ -191,6 +194,7 @@ int Load_Correction_List(const std::string& session_id, C_node_list& list, T_Net
     node->Level = node->old_Level = row.level;
     node->ICode = node->old_ICode = row.icode;
     node->Service_Center = row.center;
+    node->Center_Part = centers.Of(row.center);
     list.add(std::move(node));
     count_running(gate);
   });
@@ -297,7 +301,7 @@ int correct_one(C_Node& node, T_Network_Run* run) {
       node.wrong_icode = true;
       ++counters.wrong_father_icode;
     }
-    std::string code = Make_ICode(sponsor->ICode, node.Order, node.Service_Center);
+    std::string code = Make_ICode_With_Center(sponsor->ICode, node.Order, node.center_part());
     if (const int refused = Check_New_ICode(node.Order, code); refused != 0) {
       if (run != nullptr) run->distr_id = sponsor->Distr_Id;
       return refused;
@@ -347,11 +351,12 @@ int Correct_All_ICodes(C_node_list& list, T_Network_Run* run) {
     if (list.get_item(i)->Sponsor == nullptr) tops.push_back(list.get_item(i));
   std::vector<T_Son_Order> orders;
   orders.reserve(tops.size());
-  for (const C_Node* top : tops) orders.push_back({top->Distr_Id, top->old_Order, Son_Center_Key(top->Service_Center)});
+  for (const C_Node* top : tops)
+    orders.push_back({top->Distr_Id, top->old_Order, Son_Center_Key_Of_Part(top->center_part())});
   Assign_Son_Orders(orders);
   for (std::size_t i = 0; i < tops.size(); ++i) {
     C_Node& top = *tops[i];
-    const std::string code = Make_ICode("", orders[i].order, top.Service_Center);
+    const std::string code = Make_ICode_With_Center("", orders[i].order, top.center_part());
     if (const int refused = Check_New_ICode(orders[i].order, code); refused != 0) {
       if (run != nullptr) run->distr_id = top.Distr_Id;
       return refused;

@@ -40,8 +40,10 @@
 // cleared when a run loads; the correction screen shows them.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "distribution/network/network_run.h"
@@ -109,6 +111,10 @@ class C_Node {
   std::string old_ICode;
   int old_Level = -1, old_Order = -1;
   std::string Service_Center;
+  // The centre's two code characters (`ICode_Center_Part`), set with the
+  // centre when the node is loaded.
+  std::array<char, 2> Center_Part{'0', '0'};
+  std::string_view center_part() const { return {Center_Part.data(), Center_Part.size()}; }
   C_node_list Sons;            // sorted by `list_order_text`
   C_Node* Sponsor = nullptr;   // none for a top
   bool wrong_icode = false;    // the stored code does not begin with the sponsor's code

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -13,7 +17,7 @@
 #include "core/text.h"
 #include "data/multi_row_update.h"
 #include "data/query.h"
-#include "distribution/core/distr_records.h"
+#include "distribution/core/present_blocks.h"
 #include "distribution/network/icode.h"
 #include "distribution/network/network_progress.h"
 #include "distribution/network/network_queries.h"
@@ -33,45 +37,58 @@ const char kSave_Title[] = "Build Distr ICode -----  Phase 3 .. Saving ICode ";
 }  // namespace
 
 // What the phases share beyond the Part's fields: every loaded row, the
-// sponsor index over them, and for each node of `List` its row, its stored
-// place and its sons.
+// sponsor index over them, and the sons of each node of `List`.
+//
+// The load keeps what it reads in as little fresh memory as it can, made
+// present ahead (present_blocks.h): a network's rows are hundreds of
+// thousands, and memory first written costs more than reading them.
 struct C_Distr_Tree::Impl {
-  // A loaded row: its texts one after the other in `texts` (id, sponsor
-  // trimmed, centre, code), so that a row costs no allocation of its own.
+  // A loaded row. Its texts (id, sponsor trimmed, stored code) lie one after
+  // the other in the arena.
   struct Row {
-    std::size_t at = 0;
-    std::uint32_t id_size = 0, sponsor_size = 0, center_size = 0, icode_size = 0;
-    int level = 0, order = 0;
+    const char* at = nullptr;
+    std::uint32_t id_size = 0, sponsor_size = 0, icode_size = 0;
+    std::array<char, 2> center{'0', '0'};  // the centre's two code characters
+    std::uint16_t center_key = 0;          // their son-order key
+    int level = 0, order = 0;              // as stored
   };
-  std::vector<Row> rows;  // every distributor, in id order
-  std::string texts;
-  std::string_view id(const Row& row) const { return {texts.data() + row.at, row.id_size}; }
-  std::string_view sponsor(const Row& row) const { return {texts.data() + row.at + row.id_size, row.sponsor_size}; }
-  std::string_view center(const Row& row) const {
-    return {texts.data() + row.at + row.id_size + row.sponsor_size, row.center_size};
+  // Every distributor, in id order, in chunks of the arena: growing copies
+  // nothing.
+  static constexpr int kChunk_Bits = 14;
+  static constexpr int kChunk_Mask = (1 << kChunk_Bits) - 1;
+  O_Present_Arena arena;  // the rows and their texts
+  std::vector<Row*> row_chunks;
+  int row_count = 0;
+  Row& add_row() {
+    if ((row_count & kChunk_Mask) == 0)
+      row_chunks.push_back(static_cast<Row*>(arena.Take(sizeof(Row) << kChunk_Bits, alignof(Row))));
+    Row* row = new (row_chunks.back() + (row_count & kChunk_Mask)) Row;
+    ++row_count;
+    return *row;
   }
-  std::string_view icode(const Row& row) const {
-    return {texts.data() + row.at + row.id_size + row.sponsor_size + row.center_size, row.icode_size};
+  const Row& row(int r) const {
+    return row_chunks[static_cast<std::size_t>(r >> kChunk_Bits)][static_cast<std::size_t>(r & kChunk_Mask)];
   }
-  const Row& row(int r) const { return rows[static_cast<std::size_t>(r)]; }
+  std::string_view id(const Row& row) const { return {row.at, row.id_size}; }
+  std::string_view sponsor(const Row& row) const { return {row.at + row.id_size, row.sponsor_size}; }
+  std::string_view icode(const Row& row) const { return {row.at + row.id_size + row.sponsor_size, row.icode_size}; }
+  std::string_view center(const Row& row) const { return {row.center.data(), row.center.size()}; }
+
+  O_Center_Parts centers;
+
   std::vector<bool> cut;  // rows whose sponsor link is cut (a cycle's first member)
   O_Sponsor_Index index;
-  std::vector<int> node_of_row;  // position in List; -1 outside the work
-  std::vector<int> row_of_node;
+  std::vector<int> node_of_row;      // position in List; -1 outside the work
   std::vector<int> son_start, sons;  // sons of node p: sons[son_start[p] .. son_start[p + 1])
   std::vector<int> tops;             // positions of the tops to number (not a kept start)
   std::vector<int> listed;           // positions for the error list, in List order
-  std::vector<bool> changed;
-  // Each node's centre characters and their son-order key, worked out once.
-  // (`ICode_Center_Part` gives two characters always.)
-  std::vector<std::array<char, 2>> center_part;
-  std::vector<std::uint16_t> center_key;
-  std::string_view center_of(int position) const {
-    const std::array<char, 2>& part = center_part[static_cast<std::size_t>(position)];
-    return std::string_view(part.data(), part.size());
-  }
   std::vector<T_Son_Order> son_orders;  // one sponsor's sons at a time
   int start = -1;  // the start distributor's row
+  // While building: the code of the node at `path_of`, whose first
+  // characters are its sponsors' codes.
+  std::string path;
+  int path_of = -1;
+  std::vector<int> chain;  // a node's sponsors up to its top, while its code is written
   O_Progress_Gate build_gate{O_Progress_Gate::kNetwork_Rows};
 };
 
@@ -101,22 +118,26 @@ int C_Distr_Tree::Load() {
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   Counter = 0;
   const int rc = Read_Tree_Rows(session_id, {}, {}, [&](const T_Tree_Row& row) {
-    Impl::Row& kept = d.rows.emplace_back();
+    Impl::Row& kept = d.add_row();
     const std::string_view sponsor = Trim_View(row.sponsor);
-    kept.at = d.texts.size();
+    char* at = static_cast<char*>(d.arena.Take(row.id.size() + sponsor.size() + row.icode.size(), 1));
+    kept.at = at;
     kept.id_size = static_cast<std::uint32_t>(row.id.size());
     kept.sponsor_size = static_cast<std::uint32_t>(sponsor.size());
-    kept.center_size = static_cast<std::uint32_t>(row.center.size());
     kept.icode_size = static_cast<std::uint32_t>(row.icode.size());
+    at = std::copy(row.id.begin(), row.id.end(), at);
+    at = std::copy(sponsor.begin(), sponsor.end(), at);
+    std::copy(row.icode.begin(), row.icode.end(), at);
+    kept.center = d.centers.Of(row.center);
+    kept.center_key = static_cast<std::uint16_t>(Son_Center_Key_Of_Part(d.center(kept)));
     kept.level = row.level;
     kept.order = row.order;
-    d.texts.append(row.id).append(sponsor).append(row.center).append(row.icode);
     if (gate.Due()) progress.Show_Process_Caption2(std::to_string(Counter + 1), std::to_string(Counter + 1));
     ++Counter;
   });
   if (rc != 0) return rc;
 
-  const int n = static_cast<int>(d.rows.size());
+  const int n = d.row_count;
   d.cut.assign(static_cast<std::size_t>(n), false);
   const auto id_of = [&d](int r) { return d.id(d.row(r)); };
   const auto sponsor_of = [&d](int r) {
@@ -152,55 +173,39 @@ int C_Distr_Tree::Load() {
   }
   if (whole && !d.index.Cycles().empty()) d.index.Build(n, id_of, sponsor_of, false);
 
-  // The work: everyone, or the start's down-line by the links.
-  std::vector<int> work;
+  // The work: everyone but the repeats of an id, or the start's down-line
+  // by the links; in id order.
+  d.node_of_row.assign(static_cast<std::size_t>(n), -1);
   if (whole) {
-    // Everyone but the repeats of an id.
-    std::vector<bool> repeated(static_cast<std::size_t>(n), false);
-    for (const int r : d.index.Duplicates()) repeated[static_cast<std::size_t>(r)] = true;
-    work.reserve(static_cast<std::size_t>(n));
+    List.reserve(static_cast<std::size_t>(n) - d.index.Duplicates().size());
+    for (const int r : d.index.Duplicates()) d.node_of_row[static_cast<std::size_t>(r)] = -2;
     for (int r = 0; r < n; ++r)
-      if (!repeated[static_cast<std::size_t>(r)]) work.push_back(r);
+      if (d.node_of_row[static_cast<std::size_t>(r)] == -1) List.emplace_back().row = r;
   } else {
-    std::vector<bool> seen(static_cast<std::size_t>(n), false);
-    work.push_back(d.start);
-    seen[static_cast<std::size_t>(d.start)] = true;
+    std::vector<int> work = {d.start};
+    d.node_of_row[static_cast<std::size_t>(d.start)] = 0;
     for (std::size_t i = 0; i < work.size(); ++i)
       for (const int son : d.index.Sons(work[i]))
-        if (!seen[static_cast<std::size_t>(son)]) {
-          seen[static_cast<std::size_t>(son)] = true;
+        if (d.node_of_row[static_cast<std::size_t>(son)] == -1) {
+          d.node_of_row[static_cast<std::size_t>(son)] = 0;
           work.push_back(son);
         }
     std::sort(work.begin(), work.end());
+    List.reserve(work.size());
+    for (const int r : work) List.emplace_back().row = r;
   }
-  d.node_of_row.assign(static_cast<std::size_t>(n), -1);
-  List.reserve(work.size());
-  d.row_of_node.reserve(work.size());
-  d.center_part.reserve(work.size());
-  d.center_key.reserve(work.size());
-  for (const int r : work) {
-    // The node takes copies of the row's texts; the row stays for the
-    // index and the error list.
-    const Impl::Row& row = d.row(r);
-    auto node = std::make_unique<C_Distr_Node>();
-    node->Distr_Id = d.id(row);
-    node->Sponsor_Id = d.sponsor(row);
-    node->Service_Center = d.center(row);
-    node->ICode = d.icode(row);
-    const std::string part = ICode_Center_Part(node->Service_Center);
-    d.center_part.push_back({part[0], part[1]});
-    d.center_key.push_back(static_cast<std::uint16_t>(Son_Center_Key_Of_Part(part)));
-    node->Level = row.level;
-    node->Order = row.order;
-    d.node_of_row[static_cast<std::size_t>(r)] = static_cast<int>(List.size());
-    d.row_of_node.push_back(r);
-    if (listed[static_cast<std::size_t>(r)]) {
-      d.listed.push_back(static_cast<int>(List.size()));
-      Result.unreachable.push_back(node->Distr_Id);
+  std::fill(d.node_of_row.begin(), d.node_of_row.end(), -1);
+  for (std::size_t p = 0; p < List.size(); ++p) {
+    T_Distr_Tree_Node& node = List[p];
+    const Impl::Row& row = d.row(node.row);
+    node.Level = row.level;
+    node.Order = row.order;
+    d.node_of_row[static_cast<std::size_t>(node.row)] = static_cast<int>(p);
+    if (listed[static_cast<std::size_t>(node.row)]) {
+      d.listed.push_back(static_cast<int>(p));
+      Result.unreachable.emplace_back(d.id(row));
     }
-    List.push_back(std::move(node));
   }
-  d.changed.assign(List.size(), false);
   Result.loaded = static_cast<long long>(List.size());
   return 0;
 }
@@ -209,28 +214,29 @@ void C_Distr_Tree::Adjust_List() {
   Impl& d = *f;
   const int count = static_cast<int>(List.size());
   d.son_start.assign(static_cast<std::size_t>(count) + 1, 0);
+  d.sons.reserve(static_cast<std::size_t>(count));
   for (int p = 0; p < count; ++p) {
-    const int r = d.row_of_node[static_cast<std::size_t>(p)];
-    for (const int son : d.index.Sons(r))
+    for (const int son : d.index.Sons(List[static_cast<std::size_t>(p)].row))
       if (son != d.start && d.node_of_row[static_cast<std::size_t>(son)] >= 0) {
         d.sons.push_back(d.node_of_row[static_cast<std::size_t>(son)]);
-        List[static_cast<std::size_t>(d.sons.back())]->Sponsor = List[static_cast<std::size_t>(p)].get();
+        List[static_cast<std::size_t>(d.sons.back())].Sponsor = p;
       }
     d.son_start[static_cast<std::size_t>(p) + 1] = static_cast<int>(d.sons.size());
   }
   if (d.start >= 0) {
-    C_Distr_Node* start = List[static_cast<std::size_t>(d.node_of_row[static_cast<std::size_t>(d.start)])].get();
-    start->valid = true;
-    Root_list.push_back(start);
+    // The start keeps its stored code, level and order.
+    const int p = d.node_of_row[static_cast<std::size_t>(d.start)];
+    List[static_cast<std::size_t>(p)].valid = true;
+    Root_list.push_back(p);
     return;
   }
   // The tops: roots, orphans and cut members, in id order.
   for (int p = 0; p < count; ++p) {
-    const int r = d.row_of_node[static_cast<std::size_t>(p)];
+    const int r = List[static_cast<std::size_t>(p)].row;
     if (d.index.Sponsor(r) != O_Sponsor_Index::kNone) continue;
     d.tops.push_back(p);
-    Root_list.push_back(List[static_cast<std::size_t>(p)].get());
-    if (!Is_Null_Value(d.sponsor(d.row(r)))) missed_List.push_back(List[static_cast<std::size_t>(p)].get());
+    Root_list.push_back(p);
+    if (!Is_Null_Value(d.sponsor(d.row(r)))) missed_List.push_back(p);
   }
 }
 
@@ -243,102 +249,122 @@ int C_Distr_Tree::Build_ICode() {
   std::vector<T_Son_Order> tops;
   tops.reserve(d.tops.size());
   for (const int p : d.tops) {
-    const C_Distr_Node& node = *List[static_cast<std::size_t>(p)];
-    tops.push_back({node.Distr_Id, node.Order, d.center_key[static_cast<std::size_t>(p)]});
+    const T_Distr_Tree_Node& node = List[static_cast<std::size_t>(p)];
+    tops.push_back({d.id(d.row(node.row)), node.Order, d.row(node.row).center_key});
   }
   Assign_Son_Orders(tops);
+  std::string& code = d.path;
   for (std::size_t i = 0; i < tops.size(); ++i) {
-    const int p = d.tops[i];
-    C_Distr_Node& node = *List[static_cast<std::size_t>(p)];
-    std::string code = Make_ICode_With_Center("", tops[i].order, d.center_of(p));
-    if (const int refused = Check_New_ICode(tops[i].order, code); refused != 0) {
-      Result.distr_id = node.Distr_Id;
+    T_Distr_Tree_Node& node = List[static_cast<std::size_t>(d.tops[i])];
+    const Impl::Row& row = d.row(node.row);
+    const int order = tops[i].order;
+    code.clear();
+    Append_ICode_Block(code, order, d.center(row));
+    if (const int refused = Check_New_ICode(order, code); refused != 0) {
+      Result.distr_id = std::string(d.id(row));
       return refused;
     }
-    d.changed[static_cast<std::size_t>(p)] = code != node.ICode || node.Level != 1 || node.Order != tops[i].order;
-    node.ICode = std::move(code);
+    node.changed = code != d.icode(row) || node.Level != 1 || node.Order != order;
     node.Level = 1;
-    node.Order = tops[i].order;
+    node.Order = order;
     node.valid = true;
   }
-  // Sponsors before sons, without recursion.
-  std::vector<int> stack;
+  // Sponsors before sons, without recursion; each entry with the length of
+  // its sponsor's code, which stays at the start of the path meanwhile.
+  std::vector<std::pair<int, std::size_t>> stack;
   if (d.start >= 0)
-    stack.push_back(d.node_of_row[static_cast<std::size_t>(d.start)]);
+    stack.emplace_back(d.node_of_row[static_cast<std::size_t>(d.start)], 0);
   else
-    stack.assign(d.tops.rbegin(), d.tops.rend());
+    for (auto top = d.tops.rbegin(); top != d.tops.rend(); ++top) stack.emplace_back(*top, 0);
   while (!stack.empty()) {
-    const int p = stack.back();
+    const auto [p, prefix] = stack.back();
     stack.pop_back();
+    const T_Distr_Tree_Node& node = List[static_cast<std::size_t>(p)];
+    const Impl::Row& row = d.row(node.row);
+    if (node.row == d.start) {
+      code.assign(d.icode(row));
+    } else {
+      code.resize(prefix);
+      Append_ICode_Block(code, node.Order, d.center(row));
+    }
+    d.path_of = p;
     if (const int refused = Build_ICode_Node(p); refused != 0) return refused;
     for (int s = d.son_start[static_cast<std::size_t>(p) + 1] - 1; s >= d.son_start[static_cast<std::size_t>(p)]; --s)
-      stack.push_back(d.sons[static_cast<std::size_t>(s)]);
+      stack.emplace_back(d.sons[static_cast<std::size_t>(s)], code.size());
   }
   return 0;
 }
 
 int C_Distr_Tree::Build_ICode_Node(int position) {
   Impl& d = *f;
-  const C_Distr_Node& sponsor = *List[static_cast<std::size_t>(position)];
   const int first = d.son_start[static_cast<std::size_t>(position)];
   const int last = d.son_start[static_cast<std::size_t>(position) + 1];
   if (first == last) return 0;
   std::vector<T_Son_Order>& sons = d.son_orders;
   sons.clear();
   for (int s = first; s < last; ++s) {
-    const int p = d.sons[static_cast<std::size_t>(s)];
-    const C_Distr_Node& son = *List[static_cast<std::size_t>(p)];
-    sons.push_back({son.Distr_Id, son.Order, d.center_key[static_cast<std::size_t>(p)]});
+    const T_Distr_Tree_Node& son = List[static_cast<std::size_t>(d.sons[static_cast<std::size_t>(s)])];
+    sons.push_back({d.id(d.row(son.row)), son.Order, d.row(son.row).center_key});
   }
   Assign_Son_Orders(sons);
+  std::string& code = d.path;
+  if (d.path_of != position) {
+    code = ICode(position);
+    d.path_of = position;
+  }
+  const std::size_t prefix = code.size();
+  const T_Distr_Tree_Node& sponsor = List[static_cast<std::size_t>(position)];
   for (int s = first; s < last; ++s) {
-    const int p = d.sons[static_cast<std::size_t>(s)];
-    C_Distr_Node& son = *List[static_cast<std::size_t>(p)];
+    T_Distr_Tree_Node& son = List[static_cast<std::size_t>(d.sons[static_cast<std::size_t>(s)])];
+    const Impl::Row& row = d.row(son.row);
     const int order = sons[static_cast<std::size_t>(s - first)].order;
-    std::string code = Make_ICode_With_Center(sponsor.ICode, order, d.center_of(p));
+    code.resize(prefix);
+    Append_ICode_Block(code, order, d.center(row));
     if (const int refused = Check_New_ICode(order, code); refused != 0) {
-      Result.distr_id = sponsor.Distr_Id;
+      code.resize(prefix);
+      Result.distr_id = std::string(d.id(d.row(sponsor.row)));
       return refused;
     }
     const int level = sponsor.Level + 1;
-    d.changed[static_cast<std::size_t>(p)] = code != son.ICode || level != son.Level || order != son.Order;
-    son.ICode = std::move(code);
+    son.changed = code != d.icode(row) || level != son.Level || order != son.Order;
     son.Level = level;
     son.Order = order;
     son.valid = true;
     ++Counter;
   }
+  code.resize(prefix);
   if (d.build_gate.Due())
     Network_Progress().Show_Process_Caption2(std::to_string(Counter) + "/" + std::to_string(Max_Count()),
-                                   std::to_string(Counter) + "/" + std::to_string(Max_Count()));
+                                             std::to_string(Counter) + "/" + std::to_string(Max_Count()));
   return 0;
 }
 
 int C_Distr_Tree::Save_ICode() {
   O_Network_Progress& progress = Network_Progress();
   progress.Show_Process_Caption(kSave_Title, kSave_Title);
-  Impl& d = *f;
+  const Impl& d = *f;
   Counter = 0;
   O_Multi_Row_Update writer(session_id, "DS_DISTR_TBL", kRows_Per_Update);
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   std::string first_waiting;
   int rc = 0;
   for (std::size_t p = 0; p < List.size() && rc == 0; ++p) {
-    const C_Distr_Node& node = *List[p];
+    const T_Distr_Tree_Node& node = List[p];
+    const std::string_view id = d.id(d.row(node.row));
     ++Counter;
     if (gate.Due()) {
       const std::string caption =
-          "Distr :" + node.Distr_Id + "  " + std::to_string(Counter) + "/" + std::to_string(Max_Count());
+          "Distr :" + std::string(id) + "  " + std::to_string(Counter) + "/" + std::to_string(Max_Count());
       progress.Show_Process_Caption2(caption, caption);
     }
-    if (!node.valid || !d.changed[p]) continue;
+    if (!node.valid || !node.changed) continue;
     O_Flds keys;
-    keys.Add_Text_Fld("DISTR_ID", node.Distr_Id);
+    keys.Add_Text_Fld("DISTR_ID", std::string(id));
     O_Flds set;
-    set.Add_Text_Fld("ICODE", node.ICode);
+    set.Add_Text_Fld("ICODE", ICode(static_cast<int>(p)));
     set.Add_Num_Fld("DISTR_ORDER", node.Order);
     set.Add_Num_Fld("DISTR_LEVEL", node.Level);
-    if (writer.Waiting() == 0) first_waiting = node.Distr_Id;
+    if (writer.Waiting() == 0) first_waiting = id;
     rc = writer.Add(keys, set);
   }
   if (rc == 0) rc = writer.Flush();
@@ -355,17 +381,36 @@ void C_Distr_Tree::Write_Error_List() {
   std::vector<T_Unreachable_Line> lines;
   lines.reserve(d.listed.size());
   for (const int p : d.listed) {
-    const Impl::Row& row = d.row(d.row_of_node[static_cast<std::size_t>(p)]);
+    const Impl::Row& row = d.row(List[static_cast<std::size_t>(p)].row);
     lines.push_back({p, std::string(d.id(row)), row.level, std::string(d.sponsor(row))});
   }
   Write_Unreachable_List(session_id, lines);
 }
 
-C_Distr_Node* C_Distr_Tree::Get_list_Node(const std::string& id) const {
+int C_Distr_Tree::Get_list_Node(const std::string& id) const {
   const int r = f->index.Count() > 0 ? f->index.Find(id) : O_Sponsor_Index::kNone;
-  if (r == O_Sponsor_Index::kNone) return nullptr;
-  const int p = f->node_of_row[static_cast<std::size_t>(r)];
-  return p < 0 ? nullptr : List[static_cast<std::size_t>(p)].get();
+  return r == O_Sponsor_Index::kNone ? -1 : f->node_of_row[static_cast<std::size_t>(r)];
+}
+
+std::string_view C_Distr_Tree::Distr_Id(int position) const {
+  return f->id(f->row(List[static_cast<std::size_t>(position)].row));
+}
+
+std::string C_Distr_Tree::ICode(int position) const {
+  Impl& d = *f;
+  if (!List[static_cast<std::size_t>(position)].valid) return {};
+  // The sponsors up to the top or the kept start, then their blocks down.
+  d.chain.clear();
+  for (int p = position; p >= 0; p = List[static_cast<std::size_t>(p)].Sponsor) d.chain.push_back(p);
+  std::string code;
+  for (auto p = d.chain.rbegin(); p != d.chain.rend(); ++p) {
+    const T_Distr_Tree_Node& node = List[static_cast<std::size_t>(*p)];
+    if (node.row == d.start)
+      code.assign(d.icode(d.row(node.row)));
+    else
+      Append_ICode_Block(code, node.Order, d.center(d.row(node.row)));
+  }
+  return code;
 }
 
 // ---------------------------------------------------------------------------

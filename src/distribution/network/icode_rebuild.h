@@ -43,6 +43,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/enums.h"
@@ -50,7 +51,19 @@
 
 namespace vdo {
 
-class C_Distr_Node;
+// One distributor of the work: a few numbers, no allocation of its own.
+// Its loaded texts (id, sponsor id, stored code) stay in the tree's text
+// store; its code is its sponsor's code followed by its own block (its
+// order and centre), so the tree keeps no code but the kept start's; links
+// are positions in `List`.
+struct T_Distr_Tree_Node {
+  int row = -1;      // its loaded row
+  int Sponsor = -1;  // the sponsor's position in `List`; -1 for a top
+  int Level = 1;     // the stored level until built
+  int Order = 0;     // the stored order until built
+  bool valid = false;    // its code is built, or kept as stored (a partial rebuild's start)
+  bool changed = false;  // the built code, level or order differs from the stored one
+};
 
 class C_Distr_Tree {
  public:
@@ -65,9 +78,9 @@ class C_Distr_Tree {
   std::string distr_id;
   // The start distributor's level; not needed to find the down-line.
   int distr_level = 0;
-  std::vector<C_Distr_Node*> Root_list;  // the tops (see above)
-  std::vector<std::unique_ptr<C_Distr_Node>> List;  // the work, in id order; owns the nodes
-  std::vector<C_Distr_Node*> missed_List;  // orphans and cut cycle members
+  std::vector<int> Root_list;  // the tops (see above), positions in `List`
+  std::vector<T_Distr_Tree_Node> List;  // the work, in id order
+  std::vector<int> missed_List;  // orphans and cut cycle members, positions in `List`
   long long Counter = 0;
 
   // 0; kErr_Code_Not_In_Master when the start distributor has no row or no
@@ -85,8 +98,11 @@ class C_Distr_Tree {
   int Save_ICode();
   void Write_Error_List();
 
-  // The node of the id among the work; null.
-  C_Distr_Node* Get_list_Node(const std::string& id) const;
+  // The position in `List` of the id among the work; -1.
+  int Get_list_Node(const std::string& id) const;
+  // The node's id, and its code: built, or the kept start's; empty before.
+  std::string_view Distr_Id(int position) const;
+  std::string ICode(int position) const;
   long long Max_Count() const { return static_cast<long long>(List.size()); }
 
   T_Network_Run Result;

@@ -12,19 +12,13 @@
 namespace vdo {
 namespace {
 
-// The column's number as the query's AsInt reads a number column: a whole
-// number as itself (clamped to an int), a text of up to 15 digits too,
-// anything else through its one text form; 0 when null.
+// The column's number as the query's AsInt reads a number column (`Num2Int`
+// of the number its text reads as); a whole number the engine holds is
+// taken without its text; 0 when null.
 int whole_of(Db_Row_Fields& fields, int column) {
   if (column < 0 || fields.is_null(column)) return 0;
   if (long long whole = 0; fields.whole(column, whole)) return Num2Int(static_cast<long double>(whole));
-  const std::string_view t = fields.text(column);
-  const std::size_t from = !t.empty() && t[0] == '-' ? 1 : 0;
-  long long whole = 0;
-  std::size_t i = from;
-  for (; i < t.size() && i - from < 16 && t[i] >= '0' && t[i] <= '9'; ++i) whole = whole * 10 + (t[i] - '0');
-  if (i == t.size() && i > from && i - from <= 15) return Num2Int(from == 1 ? -static_cast<long double>(whole) : whole);
-  return Num2Int(Text2Num(Num2Text(Text2Num(t))));
+  return Num2Int(Text2Num(fields.text(column)));
 }
 
 // Hands each row over with its columns found by position once per result,
