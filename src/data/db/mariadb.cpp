@@ -262,6 +262,9 @@ class Mariadb_Connection final : public Db_Connection {
   bool bind_and_execute(MYSQL_STMT* st, const Sql_Statement& statement, const std::string* direct = nullptr);
   // A select that is not kept, prepared and run in one round trip.
   bool run_direct(const Sql_Statement& statement, Db_Row_Sink* sink);
+  // False, with the error recorded, when the prepared statement holds other
+  // parameters than the statement's :NAME placeholders.
+  bool params_match(MYSQL_STMT* st, const Sql_Statement& statement);
   // Prepares the select, opens its cursor and binds its row buffers.
   std::unique_ptr<Db_Cursor> open_cursor_once(const Sql_Statement& statement, std::vector<Column_Info>& columns);
   // Prepares the select's text `sql`, opens it as a read-only cursor and
@@ -443,11 +446,13 @@ Stmt_Ptr Mariadb_Connection::prepare(const Sql_Statement& statement, const std::
     fail_stmt(st.get());
     return nullptr;
   }
-  if (mysql_stmt_param_count(st.get()) != static_cast<unsigned long>(statement.placeholder_count())) {
-    fail(Db_Error_Kind::other, 0, "the statement holds parameters not written as :NAME");
-    return nullptr;
-  }
+  if (!params_match(st.get(), statement)) return nullptr;
   return st;
+}
+
+bool Mariadb_Connection::params_match(MYSQL_STMT* st, const Sql_Statement& statement) {
+  return mysql_stmt_param_count(st) == static_cast<unsigned long>(statement.placeholder_count()) ||
+         fail(Db_Error_Kind::other, 0, "the statement holds parameters not written as :NAME");
 }
 
 bool Mariadb_Connection::do_run(const Sql_Statement& statement, Db_Row_Sink* sink) {
@@ -472,9 +477,9 @@ bool Mariadb_Connection::run_once(const Sql_Statement& statement, Db_Row_Sink* s
   if (!is_cacheable(text)) {
     const Stmt_Ptr st = prepare(statement);
     const bool ok = st && run_prepared(st.get(), statement, sink);
-    // Anything but a select may have changed the schema the kept
-    // statements were prepared on.
-    if (!is_select(text)) cache_.clear();
+    // Not a select (those went above): it may have changed the schema the
+    // kept statements were prepared on.
+    cache_.clear();
     return ok;
   }
   Stmt_Ptr* kept = cache_.find(text);
@@ -523,9 +528,7 @@ bool Mariadb_Connection::run_direct(const Sql_Statement& statement, Db_Row_Sink*
   const Stmt_Ptr st(mysql_stmt_init(db_));
   if (!st) return fail_engine();
   if (!bind_and_execute(st.get(), statement, &statement.engine_text())) return false;
-  if (mysql_stmt_param_count(st.get()) != static_cast<unsigned long>(statement.placeholder_count()))
-    return fail(Db_Error_Kind::other, 0, "the statement holds parameters not written as :NAME");
-  return read_outcome(st.get(), sink);
+  return params_match(st.get(), statement) && read_outcome(st.get(), sink);
 }
 
 bool Mariadb_Connection::run_prepared(MYSQL_STMT* st, const Sql_Statement& statement, Db_Row_Sink* sink) {

@@ -170,12 +170,16 @@ TEST_P(Compensation_Test, SaveLowersIssuedQuantitiesAndDeletePutsThemBack) {
     ASSERT_EQ(run(one_row(comp, c.kind, c.doc, c.item, c.qty), foSave, damage), 0);
     const bool touched = std::string(c.doc) != "0";  // a skipped row refreshes nothing
     EXPECT_EQ(snapshot(c.item), c.after_save);
-    if (touched) EXPECT_EQ(dlv_mismatches(c.item), "");
+    if (touched) {
+      EXPECT_EQ(dlv_mismatches(c.item), "");
+    }
     EXPECT_EQ(damage, "") << "no damage row, no voucher";
     ASSERT_EQ(run(comp, foDelete, damage), 0);
     EXPECT_EQ(snapshot(c.item), c.after_delete);
     EXPECT_EQ(store(c.item), before) << "the undo gives back what the save took";
-    if (touched) EXPECT_EQ(dlv_mismatches(c.item), "");
+    if (touched) {
+      EXPECT_EQ(dlv_mismatches(c.item), "");
+    }
   }
   EXPECT_EQ(store("I4"), "-5");
 }

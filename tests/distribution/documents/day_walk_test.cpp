@@ -286,9 +286,11 @@ TEST_P(Day_Walk_Test, TwoStationsPostOverlappingRangesOfASeededMonth) {
                                                           ranges[i][1]}));
   }
   std::vector<int> answers;
+  std::string outputs;
   for (Station_Process& station : stations) {
     std::string output;
     EXPECT_EQ(station.finish(output), 0) << output;
+    outputs += output;
     std::istringstream words(output);
     std::string word;
     int rc = 0;
@@ -298,7 +300,7 @@ TEST_P(Day_Walk_Test, TwoStationsPostOverlappingRangesOfASeededMonth) {
   std::sort(answers.begin(), answers.end());
   // Both loaded the documents of the 10th to the 20th: the second claim
   // finds them taken.
-  EXPECT_EQ(answers, (std::vector<int>{kErr_Rec_Changed, 0}));
+  EXPECT_EQ(answers, (std::vector<int>{kErr_Rec_Changed, 0})) << outputs;
   const Ledger_Oracle o = oracle();
   EXPECT_EQ(faults_text(o.Faults()), "");
   ASSERT_EQ(post("2024-03-01", "2024-03-31"), 0);

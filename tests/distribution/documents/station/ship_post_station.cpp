@@ -15,7 +15,9 @@
 //   BARRIER   a folder both stations share: "loaded_N" says station N loaded
 //   FROM, TO  the range
 // Prints "rc STATUS posted N" and exits 0; 2 when the station could not
-// start.
+// start. A station refused otherwise than by a claim already taken prints
+// its error log after that line, so that a failing test shows the
+// server's reason.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include <thread>
 
 #include "core/globals.h"
+#include "core/status.h"
 #include "data/db_info.h"
 #include "data/table_info.h"
 #include "distribution/core/ds_schema.h"
@@ -101,6 +104,10 @@ int main(int argc, char** argv) {
   Barrier_Run run(argv[6], station, other);
   const int rc = run.Run(session_id, argv[7], argv[8], false, LATIN);
   std::cout << "rc " << rc << " posted " << run.Posted_Documents << std::endl;
+  if (rc != 0 && rc != kErr_Rec_Changed)
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      if (entry.is_regular_file() && entry.path().filename().string().ends_with(".Log"))
+        std::cout << entry.path().filename().string() << ":\n" << std::ifstream(entry.path()).rdbuf() << std::endl;
   Free_DS_Ship_Params();
   Stop_Session_Subsystem();
   return 0;
