@@ -25,6 +25,7 @@
 #include "core/status.h"
 #include "data/db/faults.h"
 #include "distribution/core/ds_globals.h"
+#include "distribution/core/ds_system.h"
 #include "distribution/network/pay_db_fixture.h"
 #include "distribution/screens/distr_screens.h"
 #include "forms/definitions/definition_check.h"
@@ -53,6 +54,13 @@ class Pay_Voucher_Form_Test : public Pay_Db_Test {
     Register_Edit_Columns();
     Register_Search_Forms();
     Register_Distr_Screens();
+    // The distribution module, as the program registers it at start (a
+    // screen of an earlier test in the process may have registered it
+    // already): its dictionary pads a voucher code to ten characters, so
+    // the tests type codes of ten and find them stored as typed, and a
+    // save tells the number it saved with.
+    std::string error;
+    ASSERT_EQ(Register_DS_SYSTEM(false, error), 0) << error;
     saved_today_ = Main_Data().Today_Date;
     Main_Data().Today_Date = "2024-05-01";
     saved_switch_ = DS_Globals().Tax_Return_Switch;
@@ -73,6 +81,10 @@ class Pay_Voucher_Form_Test : public Pay_Db_Test {
   // A company with its centre, distributors D01..D06 and their March rows.
   void make_company(const std::string& company) {
     make_pay_company(company);
+    const Table_Schema* in_use = Find_Table_Schema("S_CONCURENCY_TBL");
+    ASSERT_NE(in_use, nullptr);
+    ASSERT_EQ(Apply_Table_Schema(*setup_, physical("S_CONCURENCY_TBL"), Table_Schema_Columns(*in_use), in_use->key), 0);
+    db_->force_Read_Db_Tables();
     // The parameters once the tables exist: the parameter object's first
     // load reads the database's table list.
     for (const auto& [name, value] : {std::pair<const char*, const char*>{"DEF_SL_LOC", "C1"},
@@ -277,13 +289,16 @@ TEST_P(Pay_Voucher_Form_Test, ASaveWritesItsRowsAndTheLogAfterTheCommit) {
   ASSERT_EQ(enter(form, 2, "D06"), kLogicTrue) << last_box();
   grid.Set_atext("REMARKS", 2, "cash");
   grid.Set_astext("ID_CARD", 2, "29001011234567");
-  control(form, "DS_PAY_FOR_DISTR")->SetAsText("V1");
+  control(form, "DS_PAY_FOR_DISTR")->SetAsText("VOUCHER001");
   messages_.clear();
   ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
-  EXPECT_TRUE(messages_.boxes.empty()) << "three decimals pass the check after the commit: " << last_box();
+  // Three decimals pass the check after the commit: the one box tells the
+  // saved number.
+  ASSERT_EQ(messages_.boxes.size(), 1u) << last_box();
+  EXPECT_EQ(messages_.boxes[0].text, "Saved With No :VOUCHER001");
   Db_Result r = select("SELECT DISTR_ID, PAID_AMOUNT, SL_LOC_ID, PERIOD_DATE, BONUS_TYPE, DETAILED, DOC_DATE, COUNTER, "
                        "ANAME, ID_CARD, MONTH_BONUS, PREV_PAID FROM " +
-                       physical("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_PAY_FOR_DISTR = 'V1' ORDER BY DISTR_ID");
+                       physical("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_PAY_FOR_DISTR = 'VOUCHER001' ORDER BY DISTR_ID");
   std::vector<std::string> rows;
   for (r.first(); !r.eof(); r.next()) {
     std::string row;
@@ -301,7 +316,7 @@ TEST_P(Pay_Voucher_Form_Test, ASaveWritesItsRowsAndTheLogAfterTheCommit) {
   EXPECT_EQ(rows, (std::vector<std::string>{"D01|120.125|C1|2024-03-01|1|N|2024-05-01|1|||120.125|0",
                                             "D06|75.5|C1|2024-03-01|1|N|2024-05-01|2|cash|29001011234567|75.5|0"}));
   EXPECT_EQ(file_text("PAY2DISTR.log"),
-            "Pay to distr Doc id :V1  - date 2024-05-01  - time 10:00:00\r\n"
+            "Pay to distr Doc id :VOUCHER001  - date 2024-05-01  - time 10:00:00\r\n"
             "    Distr id = D01  [120.125]\r\n    Distr id = D06  [75.5]\r\n" +
                 std::string(100, '-') + "\r\n");
   EXPECT_EQ(file_text("Pay2distr_err.err"), "");
@@ -313,16 +328,18 @@ TEST_P(Pay_Voucher_Form_Test, ASaveWritesItsRowsAndTheLogAfterTheCommit) {
   add_distr("D08", "", "C1", 1, 1, "D08");
   add_net("D08", "2024-03-01", "1", 100, "0", "2024-05-31");
   ASSERT_EQ(enter(second, 1, "D08"), kLogicTrue) << last_box();
-  control(second, "DS_PAY_FOR_DISTR")->SetAsText("V2");
+  control(second, "DS_PAY_FOR_DISTR")->SetAsText("VOUCHER002");
   TT_DS_PAY_FOR_DISTR::Set_After_Commit_Seam([this] {
     ASSERT_TRUE(setup_->execute(Sql_Statement("DELETE FROM " + physical("DS_PAY_FOR_DISTR_TBL") +
-                                              " WHERE DS_PAY_FOR_DISTR = 'V2'")));
+                                              " WHERE DS_PAY_FOR_DISTR = 'VOUCHER002'")));
   });
   messages_.clear();
   EXPECT_EQ(second.do_Save_Form_Data(), 0);
-  ASSERT_EQ(messages_.boxes.size(), 1u);
+  ASSERT_EQ(messages_.boxes.size(), 2u) << last_box();
   EXPECT_EQ(messages_.boxes[0].text, "Error in saving doc");
-  EXPECT_EQ(file_text("Pay2distr_err.err"), "Error in Pay late for distr V2 - date 2024-05-01  - time 10:00:00\r\n");
+  EXPECT_EQ(messages_.boxes[1].text, "Saved With No :VOUCHER002");
+  EXPECT_EQ(file_text("Pay2distr_err.err"),
+            "Error in Pay late for distr VOUCHER002 - date 2024-05-01  - time 10:00:00\r\n");
 }
 
 TEST_P(Pay_Voucher_Form_Test, ARefusedSaveStoresNothingWritesNoBlockAndKeepsTheGrid) {
@@ -330,7 +347,7 @@ TEST_P(Pay_Voucher_Form_Test, ARefusedSaveStoresNothingWritesNoBlockAndKeepsTheG
   TT_DS_PAY_FOR_DISTR& form = open(LATIN);
   choose_month(form, "2024-03-01");
   // An empty grid.
-  control(form, "DS_PAY_FOR_DISTR")->SetAsText("V1");
+  control(form, "DS_PAY_FOR_DISTR")->SetAsText("VOUCHER001");
   messages_.clear();
   EXPECT_EQ(form.do_Save_Form_Data(), kErr_Data_Empty);
   EXPECT_NE(last_box().find("1235"), std::string::npos) << last_box();
@@ -365,25 +382,28 @@ TEST_P(Pay_Voucher_Form_Test, TwoScreensPayingOneMonthGiveOnePayment) {
     ASSERT_EQ(enter(*form, 1, "D06"), kLogicTrue) << last_box();
     EXPECT_EQ(form->Distr_Grid()->Get_astext("PAID_AMOUNT", 1), "75.5") << "both show the month unpaid";
   }
-  control(first, "DS_PAY_FOR_DISTR")->SetAsText("V1");
-  control(second, "DS_PAY_FOR_DISTR")->SetAsText("V2");
+  control(first, "DS_PAY_FOR_DISTR")->SetAsText("VOUCHER001");
+  control(second, "DS_PAY_FOR_DISTR")->SetAsText("VOUCHER002");
   messages_.clear();
   ASSERT_EQ(first.do_Save_Form_Data(), 0) << last_box();
+  messages_.clear();
   EXPECT_EQ(second.do_Save_Form_Data(), kDS_Bonus_Is_Paid);
   ASSERT_EQ(messages_.boxes.size(), 1u);
   EXPECT_NE(last_box().find("20046"), std::string::npos) << last_box();
-  EXPECT_NE(last_box().find("voucher V1 of 2024-05-01, service centre C1"), std::string::npos) << last_box();
-  EXPECT_EQ(payments("DISTR_ID = 'D06'"), std::vector<std::string>{"D06|2024-03-01|1|V1|75.5"});
+  EXPECT_NE(last_box().find("voucher VOUCHER001 of 2024-05-01, service centre C1"), std::string::npos) << last_box();
+  EXPECT_EQ(payments("DISTR_ID = 'D06'"), std::vector<std::string>{"D06|2024-03-01|1|VOUCHER001|75.5"});
   EXPECT_EQ(second.Distr_Grid()->Get_astext("DISTR_ID", 1), "D06") << "the refused screen keeps its grid";
-  EXPECT_EQ(control(second, "DS_PAY_FOR_DISTR")->GetAsText(), "V2");
+  // The code numbers automatically: a refused new voucher gives its number back.
+  EXPECT_EQ(control(second, "DS_PAY_FOR_DISTR")->Empty_Data(), kLogicTrue)
+      << control(second, "DS_PAY_FOR_DISTR")->GetAsText();
 }
 
 TEST_P(Pay_Voucher_Form_Test, AVoucherIsDeletedInItsMonthOnly) {
   make_company(comp(6));
-  add_paid("OLD", "D01", "2024-03-01", "1", 120.125L, "C1", "2024-04-30");
-  add_paid("NEW", "D06", "2024-03-01", "1", 75.5L, "C1", "2024-05-01");
+  add_paid("VOUCHEROLD", "D01", "2024-03-01", "1", 120.125L, "C1", "2024-04-30");
+  add_paid("VOUCHERNEW", "D06", "2024-03-01", "1", 75.5L, "C1", "2024-05-01");
   TT_DS_PAY_FOR_DISTR& form = open(LATIN);
-  for (const auto& [voucher, allowed] : {std::pair<const char*, bool>{"OLD", false}, {"NEW", true}}) {
+  for (const auto& [voucher, allowed] : {std::pair<const char*, bool>{"VOUCHEROLD", false}, {"VOUCHERNEW", true}}) {
     SCOPED_TRACE(voucher);
     form.Clear_Form();
     messages_.clear();
@@ -399,7 +419,7 @@ TEST_P(Pay_Voucher_Form_Test, AVoucherIsDeletedInItsMonthOnly) {
   }
   messages_.answer(kLogicTrue);
   ASSERT_EQ(form.Delete_Form_Data(), kLogicTrue) << last_box();
-  EXPECT_EQ(payments(), (std::vector<std::string>{"D01|2024-03-01|1|OLD|120.125", "D05|2024-03-01|1|P1|90"}));
+  EXPECT_EQ(payments(), (std::vector<std::string>{"D01|2024-03-01|1|VOUCHEROLD|120.125", "D05|2024-03-01|1|P1|90"}));
   // The month is payable again.
   TT_DS_PAY_FOR_DISTR& again = open(LATIN);
   choose_month(again, "2024-03-01");
@@ -426,7 +446,7 @@ TEST_P(Pay_Voucher_Form_Test, AWrongPaymentCodeTurnsItsRowRedAndRefusesTheSave) 
   form.DS_OTP_Valid(nullptr, 2, ok);
   EXPECT_EQ(ok, kLogicFalse);
   EXPECT_EQ(row_color(form, 2), TT_DS_PAY_FOR_DISTR::kBad_Code_Color);
-  control(form, "DS_PAY_FOR_DISTR")->SetAsText("V1");
+  control(form, "DS_PAY_FOR_DISTR")->SetAsText("VOUCHER001");
   messages_.clear();
   EXPECT_EQ(form.do_Save_Form_Data(), kDS_Invalid_OTP);
   EXPECT_NE(last_box().find("20083"), std::string::npos) << last_box();
@@ -434,13 +454,14 @@ TEST_P(Pay_Voucher_Form_Test, AWrongPaymentCodeTurnsItsRowRedAndRefusesTheSave) 
   grid.Set_astext("DS_OTP", 2, "001234");
   messages_.clear();
   ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
-  Db_Result r = select("SELECT LNAME FROM " + physical("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_PAY_FOR_DISTR = 'V1'");
+  Db_Result r =
+      select("SELECT LNAME FROM " + physical("DS_PAY_FOR_DISTR_TBL") + " WHERE DS_PAY_FOR_DISTR = 'VOUCHER001'");
   for (r.first(); !r.eof(); r.next()) EXPECT_EQ(r.value(0).text, "001234");
 }
 
 TEST_P(Pay_Voucher_Form_Test, BadInputGetsItsNumberAndChangesNothing) {
   make_company(comp(10));
-  add_paid("C2V", "D06", "2024-03-01", "1", 75.5L, "C2", "2024-05-01");
+  add_paid("VOUCHERC2V", "D06", "2024-03-01", "1", 75.5L, "C2", "2024-05-01");
   TT_DS_PAY_FOR_DISTR& form = open(LATIN);
   // A month that is no date.
   messages_.clear();
@@ -460,10 +481,10 @@ TEST_P(Pay_Voucher_Form_Test, BadInputGetsItsNumberAndChangesNothing) {
   form.Distr_Grid()->Delete_grid_data();
   messages_.clear();
   O_Control* key = control(form, "DS_PAY_FOR_DISTR");
-  key->SetAsText("C2V");
+  key->SetAsText("VOUCHERC2V");
   EXPECT_EQ(key->DoValidate(), kLogicFalse);
   EXPECT_NE(last_box().find("20020"), std::string::npos) << last_box();
-  EXPECT_EQ(payments(), (std::vector<std::string>{"D05|2024-03-01|1|P1|90", "D06|2024-03-01|1|C2V|75.5"}));
+  EXPECT_EQ(payments(), (std::vector<std::string>{"D05|2024-03-01|1|P1|90", "D06|2024-03-01|1|VOUCHERC2V|75.5"}));
 }
 
 TEST_P(Pay_Voucher_Form_Test, WithTaxReturnsAMerchantGetsHisReturnedTax) {
@@ -494,14 +515,14 @@ TEST_P(Pay_Voucher_Form_Test, WithTaxReturnsAMerchantGetsHisReturnedTax) {
   EXPECT_EQ(grid.Get_astext("PAID_AMOUNT", 1), "120.125");
   EXPECT_EQ(grid.Get_astext("TOTAL_AMOUNT", 1), "125.125");
   EXPECT_EQ(grid.Get_astext("TAX_RET_AMOUNT", 2), "0");
-  control(form, "DS_PAY_FOR_DISTR")->SetAsText("V1");
+  control(form, "DS_PAY_FOR_DISTR")->SetAsText("VOUCHER001");
   // The shown first item is the value until another is chosen.
   EXPECT_EQ(control(form, "PAY_TYPE")->GetAsText(), "CASH");
   control(form, "PAY_TYPE")->SetAsText("BANK");
   messages_.clear();
   ASSERT_EQ(form.do_Save_Form_Data(), 0) << last_box();
   Db_Result r = select("SELECT DISTR_ID, TAX_RET_AMOUNT, PAY_TYPE FROM " + physical("DS_PAY_FOR_DISTR_TBL") +
-                       " WHERE DS_PAY_FOR_DISTR = 'V1' ORDER BY DISTR_ID");
+                       " WHERE DS_PAY_FOR_DISTR = 'VOUCHER001' ORDER BY DISTR_ID");
   std::vector<std::string> rows;
   for (r.first(); !r.eof(); r.next()) {
     Decimal d;
