@@ -40,17 +40,6 @@ void append_padded(std::string& out, long long n, std::size_t width) {
 }
 
 std::string icode_key(const C_Node& node) { return node.ICode; }
-// Made once per distributor of the network: one string, no pieces.
-std::string level_order_key(const C_Node& node) {
-  std::string key;
-  key.reserve(node.Distr_Id.size() + 14);
-  append_padded(key, node.Level, 6);
-  key.push_back('-');
-  key.append(node.Distr_Id);
-  key.push_back('-');
-  append_padded(key, node.Order, 6);
-  return key;
-}
 
 void show_caption(const char* arabic_utf8, const char* english) {
   Network_Progress().Show_Process_Caption(Utf8_To_Cp1256(arabic_utf8), english);
@@ -96,7 +85,6 @@ void C_node_list::rekey_and_sort(std::string (*key_of)(const C_Node&)) {
 }
 
 void C_node_list::sort_list_by_icode() { rekey_and_sort(icode_key); }
-void C_node_list::sort_list_by_level_order() { rekey_and_sort(level_order_key); }
 
 C_Node* C_node_list::get_distr_node(const std::string& distr_id) const {
   const auto it = std::lower_bound(f_items.begin(), f_items.end(), distr_id,
@@ -193,7 +181,6 @@ int Load_Correction_List(const std::string& session_id, C_node_list& list, T_Net
     node->Order = node->old_Order = row.order;
     node->Level = node->old_Level = row.level;
     node->ICode = node->old_ICode = row.icode;
-    node->Service_Center = row.center;
     node->Center_Part = centers.Of(row.center);
     list.add(std::move(node));
     count_running(gate);
@@ -341,7 +328,6 @@ int Correct_Node(C_Node* node, T_Network_Run* run) {
 }
 
 int Correct_All_ICodes(C_node_list& list, T_Network_Run* run) {
-  list.sort_list_by_level_order();
   ICode_Correct_Counters().running = 0;
   show_caption("تصحيح الرقم الداخلي", "Correcting ICode  ");
   // The tops: roots, orphans and cut cycle members, numbered as the sons of
@@ -366,8 +352,10 @@ int Correct_All_ICodes(C_node_list& list, T_Network_Run* run) {
     top.Level = 1;
     top.ICode = code;
   }
-  // In level order, each node not yet reached: from its highest ancestor
-  // not yet corrected (a top, the links being a forest once cycles are cut).
+  // In the list's (id) order, each node not yet reached: from its highest
+  // ancestor not yet corrected (a top, the links being a forest once cycles
+  // are cut). Every node's result depends on its sponsor's alone, so the
+  // order of the starts changes nothing; the list keeps its sort by id.
   for (int i = 0; i < list.count(); ++i) {
     C_Node* node = list.get_item(i);
     if (node->is_processed) continue;

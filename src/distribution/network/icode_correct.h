@@ -70,10 +70,8 @@ class C_node_list {
   void add(std::unique_ptr<C_Node> node);
   // Sorts by the keys the entries hold.
   void sort_list();
-  // Re-keys every entry by its node's current code, or by its level
-  // (6 digits), id and order (6 digits), and sorts.
+  // Re-keys every entry by its node's current code and sorts.
   void sort_list_by_icode();
-  void sort_list_by_level_order();
   C_Node* get_item(int index) const { return f_items[static_cast<std::size_t>(index)].node; }
   const std::string& get_key(int index) const { return f_items[static_cast<std::size_t>(index)].key; }
   // Whether entries were appended past their sorted place since the last sort.
@@ -110,9 +108,8 @@ class C_Node {
   int max_sons_order = 0;  // the highest order among the sons after adjusting
   std::string old_ICode;
   int old_Level = -1, old_Order = -1;
-  std::string Service_Center;
-  // The centre's two code characters (`ICode_Center_Part`), set with the
-  // centre when the node is loaded.
+  // The service centre's two code characters (`ICode_Center_Part`), set
+  // when the node is loaded.
   std::array<char, 2> Center_Part{'0', '0'};
   std::string_view center_part() const { return {Center_Part.data(), Center_Part.size()}; }
   C_node_list Sons;            // sorted by `list_order_text`
