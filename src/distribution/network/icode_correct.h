@@ -100,7 +100,9 @@ class C_Node {
   C_Node& operator=(const C_Node&) = delete;
 
   std::string Distr_Id, Sponsor_Id;
-  std::string ICode;
+  // The corrected code where it differs from the stored `old_ICode`,
+  // else empty (a network mostly sound keeps one code text per node).
+  std::string New_ICode;
   int Level = -1, Order = -1;
   // The orders handed to the sons marked `wrong_order`, alive only while
   // `adjust_sons_order` runs.
@@ -122,7 +124,9 @@ class C_Node {
   // Links the son under this node at its sorted place (appended, to be
   // sorted once, in a son list past a few dozen).
   void add_son(C_Node* son);
-  bool icode_changed() const { return ICode != old_ICode; }
+  // The code after the correction (the stored one where it stopped).
+  const std::string& icode() const { return New_ICode.empty() ? old_ICode : New_ICode; }
+  bool icode_changed() const { return !New_ICode.empty(); }
   bool order_changed() const { return Order != old_Order; }
   bool level_changed() const { return Level != old_Level; }
   // Gives the sons their orders (son_orders.h): valid ones kept, the
