@@ -313,12 +313,19 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
     session.use_work();
     C_node_list list(true);
     T_Network_Run run;
-    double analyse = 0, save = 0;
+    double analyse = 0, load = 0, link = 0, duplicates = 0, codes = 0, save = 0;
     const long before = resident_bytes();
     m.total = seconds([&] {
       rc = Run_In_Network_Trans(kSession, [&] {
         int status = 0;
-        analyse = seconds([&] { status = Analyse_ICode_Corrections(kSession, list, &run); });
+        // The analysis's phases, as Analyse_ICode_Corrections runs them.
+        analyse = seconds([&] {
+          load = seconds([&] { status = Load_Correction_List(kSession, list, &run); });
+          if (status != 0) return;
+          link = seconds([&] { Build_Correction_Tree(kSession, list, &run); });
+          duplicates = seconds([&] { Mark_Duplicate_ICodes(list); });
+          codes = seconds([&] { status = Correct_All_ICodes(list, &run); });
+        });
         if (status != 0) return status;
         save = seconds([&] { status = Save_ICode_Corrections(kSession, list, &run); });
         return status;
@@ -335,9 +342,10 @@ int measure(const std::string& engine, int n, unsigned long seed, const std::str
     // Mended: the links' levels everywhere they reach, the cycle's subtree
     // unreached, and nothing left for a rebuild to change.
     m.agree = links_agree(session, seed, &unreached) && unreached == damage.cut_off && written_by_a_rebuild() == 0;
-    char text[200];
-    std::snprintf(text, sizeof text, " analyse_s=%.3f save_s=%.3f damaged=%ld cut_off=%ld", analyse, save,
-                  damage.swapped + damage.levels + damage.copied_codes + 2, damage.cut_off);
+    char text[300];
+    std::snprintf(text, sizeof text,
+                  " analyse_s=%.3f (load_s=%.3f link_s=%.3f dup_s=%.3f codes_s=%.3f) save_s=%.3f damaged=%ld cut_off=%ld",
+                  analyse, load, link, duplicates, codes, save, damage.swapped + damage.levels + damage.copied_codes + 2, damage.cut_off);
     m.phases = text;
     if (!session.refill(session.sound) || !network_ops::Damage_Network(db, work, seed, nullptr, &error)) return 1;
     bool ok = false;

@@ -39,18 +39,7 @@ void append_padded(std::string& out, long long n, std::size_t width) {
   out.append(digits, size);
 }
 
-std::string icode_key(const C_Node& node) { return node.ICode; }
-// Made once per distributor of the network: one string, no pieces.
-std::string level_order_key(const C_Node& node) {
-  std::string key;
-  key.reserve(node.Distr_Id.size() + 14);
-  append_padded(key, node.Level, 6);
-  key.push_back('-');
-  key.append(node.Distr_Id);
-  key.push_back('-');
-  append_padded(key, node.Order, 6);
-  return key;
-}
+std::string icode_key(const C_Node& node) { return node.icode(); }
 
 void show_caption(const char* arabic_utf8, const char* english) {
   Network_Progress().Show_Process_Caption(Utf8_To_Cp1256(arabic_utf8), english);
@@ -96,7 +85,6 @@ void C_node_list::rekey_and_sort(std::string (*key_of)(const C_Node&)) {
 }
 
 void C_node_list::sort_list_by_icode() { rekey_and_sort(icode_key); }
-void C_node_list::sort_list_by_level_order() { rekey_and_sort(level_order_key); }
 
 C_Node* C_node_list::get_distr_node(const std::string& distr_id) const {
   const auto it = std::lower_bound(f_items.begin(), f_items.end(), distr_id,
@@ -192,8 +180,7 @@ int Load_Correction_List(const std::string& session_id, C_node_list& list, T_Net
     node->Sponsor_Id = Trim_View(row.sponsor);
     node->Order = node->old_Order = row.order;
     node->Level = node->old_Level = row.level;
-    node->ICode = node->old_ICode = row.icode;
-    node->Service_Center = row.center;
+    node->old_ICode = row.icode;
     node->Center_Part = centers.Of(row.center);
     list.add(std::move(node));
     count_running(gate);
@@ -216,6 +203,8 @@ void Build_Correction_Tree(const std::string& session_id, C_node_list& list, T_N
       n, [&list](int r) { return std::string_view(list.get_item(r)->Distr_Id); },
       [&list](int r) { return std::string_view(list.get_item(r)->Sponsor_Id); }, false);
   std::vector<bool> cut(static_cast<std::size_t>(n), false), listed(static_cast<std::size_t>(n), false);
+  std::vector<bool> duplicate(static_cast<std::size_t>(n), false);
+  for (const int r : index.Duplicates()) duplicate[static_cast<std::size_t>(r)] = true;
   for (const int r : index.Orphans()) listed[static_cast<std::size_t>(r)] = true;
   for (const O_Sponsor_Index::T_Cycle& cycle : index.Cycles()) {
     std::vector<std::string> ids;
@@ -233,10 +222,16 @@ void Build_Correction_Tree(const std::string& session_id, C_node_list& list, T_N
   O_Progress_Gate gate(O_Progress_Gate::kNetwork_Rows);
   for (int r = 0; r < n; ++r) {
     C_Node* node = list.get_item(r);
-    // The index finds the first of an id, as a search of the list by id does.
-    if (!cut[static_cast<std::size_t>(r)] && !Is_Null_Value(node->Sponsor_Id))
-      if (const int s = index.Find(node->Sponsor_Id); s != O_Sponsor_Index::kNone && s != r)
-        list.get_item(s)->add_son(node);
+    // The first distributor of the sponsor id, as a search of the list by id
+    // finds it: the index's link, read again only for a repeated id (which
+    // the index leaves out of its tree).
+    if (cut[static_cast<std::size_t>(r)] || Is_Null_Value(node->Sponsor_Id)) {
+      count_running(gate);
+      continue;
+    }
+    int s = index.Sponsor(r);
+    if (s == O_Sponsor_Index::kNone && duplicate[static_cast<std::size_t>(r)]) s = index.Find(node->Sponsor_Id);
+    if (s != O_Sponsor_Index::kNone && s != r) list.get_item(s)->add_son(node);
     count_running(gate);
   }
   // Long son lists sorted once; then the brothers that repeat an earlier
@@ -268,7 +263,7 @@ void Mark_Duplicate_ICodes(C_node_list& list) {
   // kept): the first position of each code stands for its group, which
   // keeps its first holder by (id, position).
   const int n = list.count();
-  const auto code_of = [&list](int i) { return std::string_view(list.get_item(i)->ICode); };
+  const auto code_of = [&list](int i) { return std::string_view(list.get_item(i)->old_ICode); };
   const auto before = [&list](int a, int b) {
     const int c = list.get_item(a)->Distr_Id.compare(list.get_item(b)->Distr_Id);
     return c != 0 ? c < 0 : a < b;
@@ -291,23 +286,38 @@ void Mark_Duplicate_ICodes(C_node_list& list) {
 
 namespace {
 
+// The code of the block over `base`, in a text kept between calls (one
+// per distributor of the network would otherwise be made).
+const std::string& made_code(std::string_view base, int order, std::string_view center_part) {
+  thread_local std::string code;
+  code.assign(base);
+  Append_ICode_Block(code, order, center_part);
+  return code;
+}
+
+// The node's new code, held apart only when it differs from the stored one.
+void set_code(C_Node& node, const std::string& code) {
+  if (code == node.old_ICode) node.New_ICode.clear();
+  else node.New_ICode = code;
+}
+
 // One node's own correction, its sponsor corrected already (a top has its
 // place from `Correct_All_ICodes`), and its sons' orders.
 int correct_one(C_Node& node, T_Network_Run* run) {
   T_ICode_Correct_Counters& counters = ICode_Correct_Counters();
   node.adjust_sons_order();
   if (const C_Node* sponsor = node.Sponsor; sponsor != nullptr) {
-    if (!node.wrong_duplicate_icode && !node.old_ICode.starts_with(sponsor->ICode)) {
+    if (!node.wrong_duplicate_icode && !node.old_ICode.starts_with(sponsor->icode())) {
       node.wrong_icode = true;
       ++counters.wrong_father_icode;
     }
-    std::string code = Make_ICode_With_Center(sponsor->ICode, node.Order, node.center_part());
+    const std::string& code = made_code(sponsor->icode(), node.Order, node.center_part());
     if (const int refused = Check_New_ICode(node.Order, code); refused != 0) {
       if (run != nullptr) run->distr_id = sponsor->Distr_Id;
       return refused;
     }
     node.Level = sponsor->Level + 1;
-    node.ICode = std::move(code);
+    set_code(node, code);
   }
   bool needs = node.wrong_icode || node.wrong_duplicate_icode;
   if (node.order_changed()) ++counters.wrong_order;
@@ -341,7 +351,6 @@ int Correct_Node(C_Node* node, T_Network_Run* run) {
 }
 
 int Correct_All_ICodes(C_node_list& list, T_Network_Run* run) {
-  list.sort_list_by_level_order();
   ICode_Correct_Counters().running = 0;
   show_caption("تصحيح الرقم الداخلي", "Correcting ICode  ");
   // The tops: roots, orphans and cut cycle members, numbered as the sons of
@@ -356,7 +365,7 @@ int Correct_All_ICodes(C_node_list& list, T_Network_Run* run) {
   Assign_Son_Orders(orders);
   for (std::size_t i = 0; i < tops.size(); ++i) {
     C_Node& top = *tops[i];
-    const std::string code = Make_ICode_With_Center("", orders[i].order, top.center_part());
+    const std::string& code = made_code("", orders[i].order, top.center_part());
     if (const int refused = Check_New_ICode(orders[i].order, code); refused != 0) {
       if (run != nullptr) run->distr_id = top.Distr_Id;
       return refused;
@@ -364,10 +373,12 @@ int Correct_All_ICodes(C_node_list& list, T_Network_Run* run) {
     top.wrong_order = orders[i].order != top.old_Order;
     top.Order = orders[i].order;
     top.Level = 1;
-    top.ICode = code;
+    set_code(top, code);
   }
-  // In level order, each node not yet reached: from its highest ancestor
-  // not yet corrected (a top, the links being a forest once cycles are cut).
+  // In the list's (id) order, each node not yet reached: from its highest
+  // ancestor not yet corrected (a top, the links being a forest once cycles
+  // are cut). Every node's result depends on its sponsor's alone, so the
+  // order of the starts changes nothing; the list keeps its sort by id.
   for (int i = 0; i < list.count(); ++i) {
     C_Node* node = list.get_item(i);
     if (node->is_processed) continue;
@@ -404,7 +415,7 @@ int Save_Corrections_To_Temp(const std::string& session_id, C_node_list& list) {
       ++counters.saved;
       O_Flds rec;
       rec.Add_Text_Fld("DISTR_ID", node.Distr_Id);
-      rec.Add_Text_Fld("ICODE", node.ICode);
+      rec.Add_Text_Fld("ICODE", node.icode());
       rec.Add_Num_Fld("DISTR_LEVEL", node.Level);
       rec.Add_Num_Fld("DISTR_ORDER", node.Order);
       rc = rows.Add(rec);

@@ -70,10 +70,8 @@ class C_node_list {
   void add(std::unique_ptr<C_Node> node);
   // Sorts by the keys the entries hold.
   void sort_list();
-  // Re-keys every entry by its node's current code, or by its level
-  // (6 digits), id and order (6 digits), and sorts.
+  // Re-keys every entry by its node's current code and sorts.
   void sort_list_by_icode();
-  void sort_list_by_level_order();
   C_Node* get_item(int index) const { return f_items[static_cast<std::size_t>(index)].node; }
   const std::string& get_key(int index) const { return f_items[static_cast<std::size_t>(index)].key; }
   // Whether entries were appended past their sorted place since the last sort.
@@ -102,7 +100,9 @@ class C_Node {
   C_Node& operator=(const C_Node&) = delete;
 
   std::string Distr_Id, Sponsor_Id;
-  std::string ICode;
+  // The corrected code where it differs from the stored `old_ICode`,
+  // else empty (a network mostly sound keeps one code text per node).
+  std::string New_ICode;
   int Level = -1, Order = -1;
   // The orders handed to the sons marked `wrong_order`, alive only while
   // `adjust_sons_order` runs.
@@ -110,9 +110,8 @@ class C_Node {
   int max_sons_order = 0;  // the highest order among the sons after adjusting
   std::string old_ICode;
   int old_Level = -1, old_Order = -1;
-  std::string Service_Center;
-  // The centre's two code characters (`ICode_Center_Part`), set with the
-  // centre when the node is loaded.
+  // The service centre's two code characters (`ICode_Center_Part`), set
+  // when the node is loaded.
   std::array<char, 2> Center_Part{'0', '0'};
   std::string_view center_part() const { return {Center_Part.data(), Center_Part.size()}; }
   C_node_list Sons;            // sorted by `list_order_text`
@@ -125,7 +124,9 @@ class C_Node {
   // Links the son under this node at its sorted place (appended, to be
   // sorted once, in a son list past a few dozen).
   void add_son(C_Node* son);
-  bool icode_changed() const { return ICode != old_ICode; }
+  // The code after the correction (the stored one where it stopped).
+  const std::string& icode() const { return New_ICode.empty() ? old_ICode : New_ICode; }
+  bool icode_changed() const { return !New_ICode.empty(); }
   bool order_changed() const { return Order != old_Order; }
   bool level_changed() const { return Level != old_Level; }
   // Gives the sons their orders (son_orders.h): valid ones kept, the

@@ -2,6 +2,8 @@
 #include "distribution/network/subtree_move.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -182,43 +184,61 @@ class Subtree_Move {
     O_Network_Progress& progress = Network_Progress();
     progress.Show_Process_Caption("Save Distr Data -----  Phase 3 .. Saving ICode ",
                                   "Save Distr Data -----  Phase 3 .. Saving ICode ");
-    // The moved distributor's row with its new sponsor; the rows below keep
-    // theirs and are written without it (an unchanged indexed column
-    // written still costs the engine its index entry).
+    // The moved distributor's row with its new sponsor and every tree
+    // column; below it, of code, level and order only those that changed,
+    // one writer per set of columns (an unchanged indexed column written
+    // still costs the engine its index entry: a move keeps most orders).
+    constexpr int kCode = 1, kLevel = 2, kOrder = 4, kShapes = 8;
     O_Multi_Row_Update moved(session_id, "DS_DISTR_TBL", 1);
-    O_Multi_Row_Update below(session_id, "DS_DISTR_TBL", kRows_Per_Update);
+    std::array<std::unique_ptr<O_Multi_Row_Update>, kShapes> below;
+    std::array<std::string, kShapes + 1> first_waiting;  // the last for the moved row
     // In id order: the engine then finds the rows in the order of its key,
     // page after page, instead of all over the table.
     std::vector<std::size_t> by_id(nodes.size());
     for (std::size_t i = 0; i < by_id.size(); ++i) by_id[i] = i;
     if (by_id.size() > 1)
       std::sort(by_id.begin() + 1, by_id.end(), [this](std::size_t a, std::size_t b) { return nodes[a].id < nodes[b].id; });
-    std::string first_waiting;
     int rc = 0;
+    int failed = kShapes;
     for (std::size_t k = 0; k < by_id.size() && rc == 0; ++k) {
       const std::size_t i = by_id[k];
       const Sub_Node& node = nodes[i];
-      const bool changed = node.code != node.icode || node.new_level != node.level ||
-                           node.new_order != node.order || (i == 0 && node.new_sponsor != node.sponsor);
-      if (!changed) continue;
-      O_Multi_Row_Update& writer = i == 0 ? moved : below;
+      int shape = (node.code != node.icode ? kCode : 0) | (node.new_level != node.level ? kLevel : 0) |
+                  (node.new_order != node.order ? kOrder : 0);
+      if (i == 0) {
+        if (shape == 0 && node.new_sponsor == node.sponsor) continue;
+        shape = kShapes;
+      } else if (shape == 0) {
+        continue;
+      }
       O_Flds keys;
       keys.Add_Text_Fld("DISTR_ID", node.id);
       O_Flds set;
       if (i == 0) set.Add_Text_Fld("SPONSOR_ID", node.new_sponsor);
-      set.Add_Text_Fld("ICODE", node.code);
-      set.Add_Num_Fld("DISTR_LEVEL", node.new_level);
-      set.Add_Num_Fld("DISTR_ORDER", node.new_order);
-      if (writer.Waiting() == 0) first_waiting = node.id;
+      if (shape == kShapes || (shape & kCode) != 0) set.Add_Text_Fld("ICODE", node.code);
+      if (shape == kShapes || (shape & kLevel) != 0) set.Add_Num_Fld("DISTR_LEVEL", node.new_level);
+      if (shape == kShapes || (shape & kOrder) != 0) set.Add_Num_Fld("DISTR_ORDER", node.new_order);
+      std::unique_ptr<O_Multi_Row_Update>& slot = below[static_cast<std::size_t>(shape % kShapes)];
+      if (shape != kShapes && !slot) slot = std::make_unique<O_Multi_Row_Update>(session_id, "DS_DISTR_TBL", kRows_Per_Update);
+      O_Multi_Row_Update& writer = shape == kShapes ? moved : *slot;
+      if (writer.Waiting() == 0) first_waiting[static_cast<std::size_t>(shape)] = node.id;
       rc = writer.Add(keys, set);
+      failed = shape;
     }
     if (rc == 0) rc = moved.Flush();
-    if (rc == 0) rc = below.Flush();
+    failed = rc != 0 ? failed : kShapes;
+    for (int shape = 0; shape < kShapes && rc == 0; ++shape)
+      if (below[static_cast<std::size_t>(shape)]) {
+        rc = below[static_cast<std::size_t>(shape)]->Flush();
+        failed = shape;
+      }
     if (rc != 0) {
-      Result.distr_id = first_waiting;
+      Result.distr_id = first_waiting[static_cast<std::size_t>(failed)];
       return rc;
     }
-    Result.written = moved.Written() + below.Written();
+    Result.written = moved.Written();
+    for (const auto& writer : below)
+      if (writer) Result.written += writer->Written();
     return 0;
   }
 

@@ -100,6 +100,40 @@ TEST_P(Subtree_Move_Test, MovesRewriteTheSubtreeAndNothingElse) {
   }
 }
 
+// Rows below the moved distributor that change different columns (M1 and
+// M2 code and level, M3 its order too: it repeats M1's centre and order)
+// each get exactly their new values.
+TEST_P(Subtree_Move_Test, RowsChangingDifferentColumnsEachGetTheirOwn) {
+  ASSERT_TRUE(make_network("N5A"));
+  ASSERT_NO_FATAL_FAILURE(write_network({
+      {"R", "", "1", 1, 1, "01001"},
+      {"P", "R", "1", 2, 1, "0100101001"},
+      {"M", "P", "1", 3, 1, "010010100101001"},
+      {"M1", "M", "1", 4, 1, "01001010010100101001"},
+      {"M2", "M", "2", 4, 3, "01001010010100102003"},
+      {"M3", "M", "1", 4, 1, "01001010010100101001"},
+      {"L", "R", "1", 2, 4, "0100101004"},
+  }));
+  const auto before = snapshot();
+  T_Network_Run run;
+  ASSERT_EQ(Move_Distr_SubTree(kSession, "M", "R", &run), 0) << run.distr_id;
+  EXPECT_EQ(run.written, 4);
+  const std::map<std::string, Place> expected = {
+      {"M", {"R", "0100101005", 2, 5}},
+      {"M1", {"M", "010010100501001", 3, 1}},
+      {"M2", {"M", "010010100502003", 3, 3}},
+      {"M3", {"M", "010010100501002", 3, 2}},
+  };
+  const auto after = snapshot();
+  const auto got = places();
+  for (const auto& [id, row] : after) {
+    if (const auto it = expected.find(id); it != expected.end())
+      EXPECT_EQ(got.at(id), it->second) << id;
+    else
+      EXPECT_EQ(row, before.at(id)) << id << " is left as it was";
+  }
+}
+
 TEST_P(Subtree_Move_Test, RefusedMovesChangeNothing) {
   ASSERT_TRUE(make_network("N58"));
   ASSERT_NO_FATAL_FAILURE(write_base());
