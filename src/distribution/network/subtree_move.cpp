@@ -188,10 +188,10 @@ class Subtree_Move {
     // column; below it, of code, level and order only those that changed,
     // one writer per set of columns (an unchanged indexed column written
     // still costs the engine its index entry: a move keeps most orders).
-    constexpr int kCode = 1, kLevel = 2, kOrder = 4, kShapes = 8;
-    O_Multi_Row_Update moved(session_id, "DS_DISTR_TBL", 1);
-    std::array<std::unique_ptr<O_Multi_Row_Update>, kShapes> below;
-    std::array<std::string, kShapes + 1> first_waiting;  // the last for the moved row
+    constexpr int kCode = 1, kLevel = 2, kOrder = 4, kMoved = 8;
+    // By shape: the set of columns written; kMoved is the moved row's.
+    std::array<std::unique_ptr<O_Multi_Row_Update>, kMoved + 1> writers;
+    std::array<std::string, kMoved + 1> first_waiting;
     // In id order: the engine then finds the rows in the order of its key,
     // page after page, instead of all over the table.
     std::vector<std::size_t> by_id(nodes.size());
@@ -199,7 +199,7 @@ class Subtree_Move {
     if (by_id.size() > 1)
       std::sort(by_id.begin() + 1, by_id.end(), [this](std::size_t a, std::size_t b) { return nodes[a].id < nodes[b].id; });
     int rc = 0;
-    int failed = kShapes;
+    int failed = kMoved;
     for (std::size_t k = 0; k < by_id.size() && rc == 0; ++k) {
       const std::size_t i = by_id[k];
       const Sub_Node& node = nodes[i];
@@ -207,37 +207,36 @@ class Subtree_Move {
                   (node.new_order != node.order ? kOrder : 0);
       if (i == 0) {
         if (shape == 0 && node.new_sponsor == node.sponsor) continue;
-        shape = kShapes;
+        shape = kMoved;
       } else if (shape == 0) {
         continue;
       }
       O_Flds keys;
       keys.Add_Text_Fld("DISTR_ID", node.id);
       O_Flds set;
-      if (i == 0) set.Add_Text_Fld("SPONSOR_ID", node.new_sponsor);
-      if (shape == kShapes || (shape & kCode) != 0) set.Add_Text_Fld("ICODE", node.code);
-      if (shape == kShapes || (shape & kLevel) != 0) set.Add_Num_Fld("DISTR_LEVEL", node.new_level);
-      if (shape == kShapes || (shape & kOrder) != 0) set.Add_Num_Fld("DISTR_ORDER", node.new_order);
-      std::unique_ptr<O_Multi_Row_Update>& slot = below[static_cast<std::size_t>(shape % kShapes)];
-      if (shape != kShapes && !slot) slot = std::make_unique<O_Multi_Row_Update>(session_id, "DS_DISTR_TBL", kRows_Per_Update);
-      O_Multi_Row_Update& writer = shape == kShapes ? moved : *slot;
-      if (writer.Waiting() == 0) first_waiting[static_cast<std::size_t>(shape)] = node.id;
-      rc = writer.Add(keys, set);
+      if (shape == kMoved) set.Add_Text_Fld("SPONSOR_ID", node.new_sponsor);
+      if (shape == kMoved || (shape & kCode) != 0) set.Add_Text_Fld("ICODE", node.code);
+      if (shape == kMoved || (shape & kLevel) != 0) set.Add_Num_Fld("DISTR_LEVEL", node.new_level);
+      if (shape == kMoved || (shape & kOrder) != 0) set.Add_Num_Fld("DISTR_ORDER", node.new_order);
+      std::unique_ptr<O_Multi_Row_Update>& writer = writers[static_cast<std::size_t>(shape)];
+      if (!writer)
+        writer = std::make_unique<O_Multi_Row_Update>(session_id, "DS_DISTR_TBL", shape == kMoved ? 1 : kRows_Per_Update);
+      if (writer->Waiting() == 0) first_waiting[static_cast<std::size_t>(shape)] = node.id;
+      rc = writer->Add(keys, set);
       failed = shape;
     }
-    if (rc == 0) rc = moved.Flush();
-    failed = rc != 0 ? failed : kShapes;
-    for (int shape = 0; shape < kShapes && rc == 0; ++shape)
-      if (below[static_cast<std::size_t>(shape)]) {
-        rc = below[static_cast<std::size_t>(shape)]->Flush();
+    // The moved row first, then the rows below.
+    for (int shape = kMoved; shape > 0 && rc == 0; --shape)
+      if (writers[static_cast<std::size_t>(shape)]) {
+        rc = writers[static_cast<std::size_t>(shape)]->Flush();
         failed = shape;
       }
     if (rc != 0) {
       Result.distr_id = first_waiting[static_cast<std::size_t>(failed)];
       return rc;
     }
-    Result.written = moved.Written();
-    for (const auto& writer : below)
+    Result.written = 0;
+    for (const auto& writer : writers)
       if (writer) Result.written += writer->Written();
     return 0;
   }

@@ -224,7 +224,9 @@ TEST_P(Net_Bonus_Upkeep_Test, Sheet_Changes_Table_Of_Cases) {
     EXPECT_EQ(rc, c.status);
     EXPECT_EQ(rows("PERIOD_DATE < '2024-04-01'"), c.status == 0 ? c.expected : start);
     EXPECT_EQ(rows("PERIOD_DATE >= '2024-04-01'"), (std::vector<std::string>{"D1|2024-04-01|1|0|400|400|||"}));
-    if (c.status != 0) EXPECT_GE(failed, c.status == kErr_Invalid_Data ? -1 : 1);
+    if (c.status != 0) {
+      EXPECT_GE(failed, c.status == kErr_Invalid_Data ? -1 : 1);
+    }
   }
 }
 

@@ -137,7 +137,9 @@ TEST_P(Rebuild_Oracle_Test, CodesFollowTheLinksThroughRebuildsAndMoves) {
     ++moves;
     EXPECT_EQ(after.at(distr).sponsor, sponsor);
     for (const auto& [other, place] : after)
-      if (subtree.count(other) == 0) EXPECT_EQ(place, before.at(other)) << other << " outside the move of " << distr;
+      if (subtree.count(other) == 0) {
+        EXPECT_EQ(place, before.at(other)) << other << " outside the move of " << distr;
+      }
     before = after;
   }
   T_Network_Run after_moves;
