@@ -11,8 +11,8 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "data/db/result.h"
-#include "data/query.h"
 #include "data/index_hint.h"
+#include "data/query.h"
 
 namespace vdo {
 
