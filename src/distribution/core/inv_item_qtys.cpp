@@ -11,6 +11,7 @@
 #include "core/session_info.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/index_hint.h"
 #include "data/query.h"
 #include "data/schema.h"
 #include "data/table_info.h"
@@ -168,14 +169,7 @@ std::string Ordered_Join(const std::string& session_id) {
 }
 
 std::string Voucher_Item_Index_Hint(const std::string& session_id) {
-  static const char* const kTable = "ST_TRANS_DETAILS_TBL";
-  const Schema_Index index{{"VOU_ID", "TRANS_TYPE", "ITEM_ID"}, false};
-  if (Dialect_Of(Get_Session_Native_Driver(session_id)).backend != Db_Backend::mariadb) return "";
-  const Table_Schema* schema = Find_Table_Schema(kTable);
-  if (schema == nullptr || std::find(schema->indexes.begin(), schema->indexes.end(), index) == schema->indexes.end())
-    return "";
-  const std::string physical = Build_Absolute_Table_Name(session_id, Get_Table_Info(session_id, kTable));
-  return physical.empty() ? "" : "Force Index (" + Schema_Index_Name(physical, index) + ")";
+  return Force_Index_Hint(session_id, "ST_TRANS_DETAILS_TBL", Schema_Index{{"VOU_ID", "TRANS_TYPE", "ITEM_ID"}, false});
 }
 
 Decimal Get_Item_Issued_Qty(const std::string& session_id, const std::string& inv_type, const std::string& inv_id,

@@ -11,6 +11,7 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "data/db/result.h"
+#include "data/index_hint.h"
 #include "data/query.h"
 
 namespace vdo {
@@ -124,10 +125,20 @@ void order_sons(std::vector<T_Tree_Distr>& sons, const std::vector<Tree_Sons_Sin
     if (x.order != y.order) return x.order < y.order;
     return sons[a].id < sons[b].id;
   });
-  std::vector<T_Tree_Distr> ordered;
-  ordered.reserve(sons.size());
-  for (const std::size_t i : at) ordered.push_back(std::move(sons[i]));
-  sons = std::move(ordered);
+  // Each son moved once, along the permutation's cycles, in place: no
+  // second list of thousands of sons to allocate and free.
+  for (std::size_t start = 0; start < at.size(); ++start) {
+    if (at[start] == start) continue;
+    T_Tree_Distr held = std::move(sons[start]);
+    std::size_t to = start;
+    for (std::size_t from = at[to]; from != start; from = at[to]) {
+      sons[to] = std::move(sons[from]);
+      at[to] = to;
+      to = from;
+    }
+    sons[to] = std::move(held);
+    at[to] = to;
+  }
 }
 
 }  // namespace
@@ -156,7 +167,11 @@ int Read_Tree_Sons(const std::string& session_id, const std::string& sponsor_id,
   query.SQL() = {"Select A.DISTR_ID, A.ICODE, A.DISTR_LEVEL, A.DISTR_ORDER, A.ANAME, A.LNAME,",
                  " Case When Exists (Select 1 From &DS_DISTR_TBL B Where B.SPONSOR_ID = A.DISTR_ID) Then 1 Else 0"
                  " End HAS_SONS",
-                 "From &DS_DISTR_TBL A", "Where A.SPONSOR_ID = :SPONSOR_ID"};
+                 // A sponsor with a tenth of the network's sons is still
+                 // read through the index: MariaDB's estimate would scan
+                 // every row.
+                 "From &DS_DISTR_TBL A " + Force_Index_Hint(session_id, "DS_DISTR_TBL", {{"SPONSOR_ID"}, false}),
+                 "Where A.SPONSOR_ID = :SPONSOR_ID"};
   query.Params().Set_Text("SPONSOR_ID", sponsor_id);
   Tree_Sons_Sink sink(sponsor_id, sons);
   int rc = query.Open_Query_Rows(session_id, sink);

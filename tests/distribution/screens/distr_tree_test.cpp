@@ -13,6 +13,7 @@
 #include "controls/trees/id_tree_control.h"
 #include "core/codec.h"
 #include "core/status.h"
+#include "data/index_hint.h"
 #include "distribution/network/bonus_network.h"
 #include "distribution/network/sponsor_change.h"
 #include "distribution/screens/network/distr_tree_form.h"
@@ -104,6 +105,20 @@ TEST_P(Distr_Tree_Test, BrothersStandByLevelThenOrderThenId) {
                                                               "400011", "400013", "400010", "400015"}));
   const std::string text = son(top(form, 0), "400014")->GetLText(0);
   EXPECT_NE(text.find(" - Level :<2> - Order :<0> - ICode :<0100101014>"), std::string::npos) << text;
+
+  // MariaDB rates a whole scan better than the index for a sponsor with a
+  // tenth of the network's sons: the sons' read names the index, which must
+  // be the one the server has.
+  const Schema_Index by_sponsor{{"SPONSOR_ID"}, false};
+  const std::string hint = Force_Index_Hint(kSession, "DS_DISTR_TBL", by_sponsor);
+  if (GetParam() == Engine::sqlite) {
+    EXPECT_EQ(hint, "");
+    return;
+  }
+  EXPECT_EQ(hint, "Force Index (" + Schema_Index_Name(physical("DS_DISTR_TBL"), by_sponsor) + ")");
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical("DS_DISTR_TBL") + " A " + hint +
+                     " WHERE A.SPONSOR_ID = '400001'"),
+            9);
 }
 
 TEST_P(Distr_Tree_Test, AGeneratedNetworkIsReadALevelAtATime) {
