@@ -1,6 +1,7 @@
 // Rows of one table inserted many to a statement.
 #include "distribution/network/batch_insert.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "core/dialect.h"
@@ -39,6 +40,25 @@ int O_Batch_Insert::Add(O_Flds& rec) {
     if (rc == 0) ++f_written;
     return rc;
   }
+  if (f_audit_per_batch && !f_audit.empty()) {
+    // A later record of the batch: its row id and own values, then the
+    // audit values the batch's first record was given.
+    rec.Insert_text_Fld(0, "S_SERIAL", Get_Session_Unique_Id(f_session_id));
+    f_values.clear();
+    Flds2Insert_Values(f_driver, rec, f_values);
+    if (f_values.size() + f_audit.size() != f_names.size()) return kErr_Sql_Exec;  // not the batch's shape
+    for (Sql_Param& p : f_values) f_params.push_back(std::move(p));
+    f_params.insert(f_params.end(), f_audit.begin(), f_audit.end());
+    return ++f_rows >= f_per ? Flush() : 0;
+  }
+  // The record's own values, counted when its audit values are to be kept.
+  std::size_t own = 0;
+  const bool keep_audit = f_audit_per_batch && rec.Fld_Is_Exist("S_SERIAL") == nullptr;
+  if (keep_audit) {
+    f_values.clear();
+    Flds2Insert_Values(f_driver, rec, f_values);
+    own = f_values.size();
+  }
   Give_Std_Flds_And_Row_Id(f_session_id, f_module_id, rec);
   if (f_names.empty()) {
     // The statement's lines, names and shape are the same for every batch
@@ -53,6 +73,9 @@ int O_Batch_Insert::Add(O_Flds& rec) {
   f_values.clear();
   Flds2Insert_Values(f_driver, rec, f_values);
   if (f_values.size() != f_names.size()) return kErr_Sql_Exec;  // not the batch's shape
+  // The row id comes first and the audit values after the record's own.
+  if (keep_audit && own + 1 < f_values.size())
+    f_audit.assign(f_values.begin() + static_cast<std::ptrdiff_t>(own + 1), f_values.end());
   for (Sql_Param& p : f_values) f_params.push_back(std::move(p));
   return ++f_rows >= f_per ? Flush() : 0;
 }
@@ -90,6 +113,7 @@ int O_Batch_Insert::Flush() {
   if (f_rows == 0) return 0;
   const int rows = f_rows;
   f_rows = 0;
+  f_audit.clear();  // the next batch's first record makes its own
   if (const int error_no = Get_Session_Error_No(f_session_id); error_no != 0) {
     f_params.clear();
     return error_no;

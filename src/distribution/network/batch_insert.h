@@ -21,6 +21,11 @@
 // batches of varying ends then keeps two statements instead of one per
 // size, each holding its compiled program and parameter buffers (a run of
 // thousands of payment rows would keep a hundred).
+// A writer of many rows may also ask for the audit columns to be made once
+// per batch: the first record of each batch gets them as above, and the
+// batch's later records get only their row id, the statement binding the
+// first record's audit values for every row of the batch (one reading of
+// the clock per batch instead of ten fields built and freed per row).
 #pragma once
 
 #include <string>
@@ -48,6 +53,9 @@ class O_Batch_Insert {
   // Short batches row by row on an engine in the process (see above);
   // nothing changes on a server, where a row costs a round trip.
   void Short_Batches_Row_By_Row();
+  // The audit columns made once per batch (see above); the records after a
+  // batch's first then hold their row id (S_SERIAL) but no audit fields.
+  void Audit_Columns_Per_Batch() { f_audit_per_batch = true; }
   // Rows written so far; rows waiting for the next statement.
   long long Written() const { return f_written; }
   int Waiting() const { return f_rows; }
@@ -59,6 +67,7 @@ class O_Batch_Insert {
   std::string f_driver;
   int f_per = 50;
   bool f_short_by_row = false;
+  bool f_audit_per_batch = false;
   int f_rows = 0;
   long long f_written = 0;
   TStringList f_row_lines;           // one row's insert lines, as the builders write them
@@ -66,6 +75,7 @@ class O_Batch_Insert {
   std::string f_shape;               // what decides the statement's text, but the rows' count
   Sql_Params f_params;               // the waiting rows' values, row after row
   Sql_Params f_values;               // one row's values
+  Sql_Params f_audit;                // the batch's audit values, once made (per-batch audit only)
 };
 
 }  // namespace vdo

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/data_table.h"
+#include "core/field_list.h"
 #include "core/status.h"
 #include "data/db/faults.h"
 #include "data/schema.h"
@@ -156,6 +159,47 @@ TEST_P(Pay_Once_Test, ABatchOfVouchersAndHostileValues) {
   ASSERT_EQ(table.Rows_Count(), 1) << "March's expiry is empty and it has no window";
   EXPECT_EQ(table.Get_Cell_AsText("PERIOD_DATE", 0), "2024-04-01");
   EXPECT_EQ(table.Get_Cell_AsText("PREV_PAID", 0), "60");
+}
+
+// A batch's rows after its first carry the audit columns the first was
+// given and each its own row id; the records keep their row ids, by which
+// a refused batch is taken back.
+TEST_P(Pay_Once_Test, EveryRowOfABatchGetsTheAuditColumnsAndItsOwnRowId) {
+  make_pay_company("944");
+  std::vector<std::unique_ptr<O_Flds>> recs;
+  std::vector<std::vector<O_Flds*>> vouchers;
+  for (int i = 1; i <= 5; ++i) {
+    const std::string distr = "D0" + std::to_string(i);
+    add_net(distr, "2024-03-01", "1", 10 + i);
+    recs.push_back(pay_row("V" + std::to_string(i), distr, "2024-03-01", "1", std::to_string(10 + i)));
+    vouchers.push_back({recs.back().get()});
+  }
+  std::vector<T_Pay_Refusal> outcomes;
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  ASSERT_EQ(Write_Pay_Vouchers(kSession, vouchers, outcomes), 0);
+  ASSERT_EQ(End_Session_Trans(kSession), 0);
+  std::set<std::string> serials;
+  for (const auto& rec : recs) {
+    const O_Fld* serial = rec->Fld_Is_Exist("S_SERIAL");
+    ASSERT_NE(serial, nullptr);
+    serials.insert(serial->AsText());
+  }
+  Db_Result r = select("SELECT S_SERIAL, COMP_ID, MODULE_ID, USER_ID, LAST_USER, ADD_DATE, LAST_DATE FROM " +
+                       physical("DS_PAY_FOR_DISTR_TBL") + " ORDER BY DISTR_ID");
+  std::set<std::string> stored;
+  std::string first_audit;
+  for (r.first(); !r.eof(); r.next()) {
+    stored.insert(r.value(0).text);
+    std::string audit;
+    for (int c = 1; c <= 6; ++c) {
+      EXPECT_FALSE(r.value(c).text.empty()) << "column " << c;
+      audit += r.value(c).text + "|";
+    }
+    if (first_audit.empty()) first_audit = audit;
+    EXPECT_EQ(audit, first_audit);
+  }
+  EXPECT_EQ(stored.size(), 5u) << "a row id each";
+  EXPECT_EQ(stored, serials) << "the records hold the stored row ids";
 }
 
 TEST_P(Pay_Once_Test, TheDatabaseRefusesASecondPaymentByItself) {
