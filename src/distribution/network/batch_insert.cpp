@@ -1,7 +1,9 @@
 // Rows of one table inserted many to a statement.
 #include "distribution/network/batch_insert.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "core/dialect.h"
@@ -27,10 +29,6 @@ O_Batch_Insert::O_Batch_Insert(std::string session_id, std::string module_id, st
   // builders' kept insert of one row is the cheapest, unless the caller
   // asks for batches.
   if (Dialect_Of(f_driver).rows_one_by_one && !batch_in_process) f_per = 1;
-}
-
-void O_Batch_Insert::Short_Batches_Row_By_Row() {
-  f_short_by_row = f_per > 1 && Dialect_Of(f_driver).rows_one_by_one;
 }
 
 int O_Batch_Insert::Add(O_Flds& rec) {
@@ -119,7 +117,7 @@ int O_Batch_Insert::Flush() {
     return error_no;
   }
   // A full batch, or any batch unless asked otherwise: one statement.
-  if (rows == f_per || !f_short_by_row) {
+  if (rows == f_per || !f_short_split) {
     Batch_Write write(f_table, f_row_lines, f_names, f_params, rows);
     std::string shape = f_shape;
     Append_Shape_Part(shape, std::to_string(rows));
@@ -128,18 +126,25 @@ int O_Batch_Insert::Flush() {
     if (rc == 0) f_written += rows;
     return rc;
   }
-  // A short batch row by row, each row a statement of its own.
-  std::string shape = f_shape;
-  Append_Shape_Part(shape, "1");
+  // A short batch in pieces: a row each in the process, else the largest
+  // power of two that fits, so that few sizes of statement are kept.
+  const bool by_row = Dialect_Of(f_driver).rows_one_by_one;
   const std::size_t per_row = f_names.size();
-  Sql_Params one;
+  Sql_Params piece_params;
   int rc = 0;
-  for (int row = 0; rc == 0 && row < rows; ++row) {
-    one.clear();
-    for (std::size_t i = 0; i < per_row; ++i) one.push_back(std::move(f_params[static_cast<std::size_t>(row) * per_row + i]));
-    Batch_Write write(f_table, f_row_lines, f_names, one, 1);
+  for (int at = 0; rc == 0 && at < rows;) {
+    int piece = 1;
+    while (!by_row && piece * 2 <= rows - at) piece *= 2;
+    piece_params.clear();
+    const auto from = f_params.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(at) * per_row);
+    std::move(from, from + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(piece) * per_row),
+              std::back_inserter(piece_params));
+    std::string shape = f_shape;
+    Append_Shape_Part(shape, std::to_string(piece));
+    Batch_Write write(f_table, f_row_lines, f_names, piece_params, piece);
     rc = run_table_write(f_session_id, f_table, shape, write, nullptr);
-    if (rc == 0) ++f_written;
+    if (rc == 0) f_written += piece;
+    at += piece;
   }
   f_params.clear();
   return rc;

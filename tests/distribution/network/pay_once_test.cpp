@@ -269,6 +269,42 @@ TEST_P(Pay_Once_Test, TheDatabaseRefusesASecondPaymentInsideABatch) {
                                                   "D02|2024-03-01|1|X9|30", "D03|2024-03-01|1|V3|40"}));
 }
 
+// A short batch of seven rows runs in pieces (4, 2 and 1 rows on a server,
+// a row each on SQLite); the database refusing the last row takes back the
+// rows of every earlier piece before the vouchers are written one by one.
+TEST_P(Pay_Once_Test, ARefusalInTheLastPieceOfAShortBatch) {
+  make_pay_company("945");
+  ASSERT_EQ(ensure_key(), 0);
+  std::vector<std::unique_ptr<O_Flds>> recs;
+  std::vector<std::vector<O_Flds*>> vouchers;
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 7; ++i) {
+    const std::string distr = "D0" + std::to_string(i);
+    add_net(distr, "2024-03-01", "1", 10 + i);
+    recs.push_back(pay_row("V" + std::to_string(i), distr, "2024-03-01", "1", std::to_string(10 + i)));
+    vouchers.push_back({recs.back().get()});
+    expected.push_back(distr + "|2024-03-01|1|" + (i == 7 ? "X9" : "V" + std::to_string(i)) + "|" +
+                       std::to_string(10 + i));
+  }
+  bool slipped = false;
+  Set_Pay_Once_Seam([&](const std::string& step) {
+    if (step == "checked" && !slipped) {
+      slipped = true;
+      add_paid("X9", "D07", "2024-03-01", "1", 17, "C5", "2024-04-03");
+    }
+  });
+  std::vector<T_Pay_Refusal> outcomes;
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  EXPECT_EQ(Write_Pay_Vouchers(kSession, vouchers, outcomes), kDS_Bonus_Is_Paid);
+  EXPECT_EQ(session_.error_no, 0);
+  ASSERT_EQ(End_Session_Trans(kSession), 0);
+  Set_Pay_Once_Seam(nullptr);
+  ASSERT_EQ(outcomes.size(), 7u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(outcomes[static_cast<std::size_t>(i)].status, 0) << i;
+  EXPECT_EQ(outcomes[6].status, kDS_Bonus_Is_Paid);
+  EXPECT_EQ(payments(), expected);
+}
+
 TEST_P(Pay_Once_Test, ADatabaseThatPaidTwiceStillStarts) {
   make_pay_company("942");
   add_net("D01", "2024-03-01", "1", 10);
