@@ -357,7 +357,8 @@ void insert_batch(const std::string& session_id, const std::vector<std::size_t>&
             written += writer->Written();
           }
           writer = std::make_unique<O_Batch_Insert>(session_id, kDS_Module_Id, kPay_Table, 100, true);
-          writer->Short_Batches_Row_By_Row();
+          writer->Short_Batches_In_Few_Shapes();
+          writer->Audit_Columns_Per_Batch();
           shape = field_names(*row.rec);
         }
         added.push_back(row.rec);

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/data_table.h"
+#include "core/field_list.h"
 #include "core/status.h"
 #include "data/db/faults.h"
 #include "data/schema.h"
@@ -158,6 +161,47 @@ TEST_P(Pay_Once_Test, ABatchOfVouchersAndHostileValues) {
   EXPECT_EQ(table.Get_Cell_AsText("PREV_PAID", 0), "60");
 }
 
+// A batch's rows after its first carry the audit columns the first was
+// given and each its own row id; the records keep their row ids, by which
+// a refused batch is taken back.
+TEST_P(Pay_Once_Test, EveryRowOfABatchGetsTheAuditColumnsAndItsOwnRowId) {
+  make_pay_company("944");
+  std::vector<std::unique_ptr<O_Flds>> recs;
+  std::vector<std::vector<O_Flds*>> vouchers;
+  for (int i = 1; i <= 5; ++i) {
+    const std::string distr = "D0" + std::to_string(i);
+    add_net(distr, "2024-03-01", "1", 10 + i);
+    recs.push_back(pay_row("V" + std::to_string(i), distr, "2024-03-01", "1", std::to_string(10 + i)));
+    vouchers.push_back({recs.back().get()});
+  }
+  std::vector<T_Pay_Refusal> outcomes;
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  ASSERT_EQ(Write_Pay_Vouchers(kSession, vouchers, outcomes), 0);
+  ASSERT_EQ(End_Session_Trans(kSession), 0);
+  std::set<std::string> serials;
+  for (const auto& rec : recs) {
+    const O_Fld* serial = rec->Fld_Is_Exist("S_SERIAL");
+    ASSERT_NE(serial, nullptr);
+    serials.insert(serial->AsText());
+  }
+  Db_Result r = select("SELECT S_SERIAL, COMP_ID, MODULE_ID, USER_ID, LAST_USER, ADD_DATE, LAST_DATE FROM " +
+                       physical("DS_PAY_FOR_DISTR_TBL") + " ORDER BY DISTR_ID");
+  std::set<std::string> stored;
+  std::string first_audit;
+  for (r.first(); !r.eof(); r.next()) {
+    stored.insert(r.value(0).text);
+    std::string audit;
+    for (int c = 1; c <= 6; ++c) {
+      EXPECT_FALSE(r.value(c).text.empty()) << "column " << c;
+      audit += r.value(c).text + "|";
+    }
+    if (first_audit.empty()) first_audit = audit;
+    EXPECT_EQ(audit, first_audit);
+  }
+  EXPECT_EQ(stored.size(), 5u) << "a row id each";
+  EXPECT_EQ(stored, serials) << "the records hold the stored row ids";
+}
+
 TEST_P(Pay_Once_Test, TheDatabaseRefusesASecondPaymentByItself) {
   make_pay_company("941");
   ASSERT_EQ(ensure_key(), 0);
@@ -223,6 +267,42 @@ TEST_P(Pay_Once_Test, TheDatabaseRefusesASecondPaymentInsideABatch) {
   EXPECT_EQ(outcomes[2].status, 0);
   EXPECT_EQ(payments(), (std::vector<std::string>{"D01|2024-03-01|1|V1|10", "D01|2024-04-01|1|V1|20",
                                                   "D02|2024-03-01|1|X9|30", "D03|2024-03-01|1|V3|40"}));
+}
+
+// A short batch of seven rows runs in pieces (4, 2 and 1 rows on a server,
+// a row each on SQLite); the database refusing the last row takes back the
+// rows of every earlier piece before the vouchers are written one by one.
+TEST_P(Pay_Once_Test, ARefusalInTheLastPieceOfAShortBatch) {
+  make_pay_company("945");
+  ASSERT_EQ(ensure_key(), 0);
+  std::vector<std::unique_ptr<O_Flds>> recs;
+  std::vector<std::vector<O_Flds*>> vouchers;
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 7; ++i) {
+    const std::string distr = "D0" + std::to_string(i);
+    add_net(distr, "2024-03-01", "1", 10 + i);
+    recs.push_back(pay_row("V" + std::to_string(i), distr, "2024-03-01", "1", std::to_string(10 + i)));
+    vouchers.push_back({recs.back().get()});
+    expected.push_back(distr + "|2024-03-01|1|" + (i == 7 ? "X9" : "V" + std::to_string(i)) + "|" +
+                       std::to_string(10 + i));
+  }
+  bool slipped = false;
+  Set_Pay_Once_Seam([&](const std::string& step) {
+    if (step == "checked" && !slipped) {
+      slipped = true;
+      add_paid("X9", "D07", "2024-03-01", "1", 17, "C5", "2024-04-03");
+    }
+  });
+  std::vector<T_Pay_Refusal> outcomes;
+  ASSERT_EQ(Start_Session_Trans(kSession), 0);
+  EXPECT_EQ(Write_Pay_Vouchers(kSession, vouchers, outcomes), kDS_Bonus_Is_Paid);
+  EXPECT_EQ(session_.error_no, 0);
+  ASSERT_EQ(End_Session_Trans(kSession), 0);
+  Set_Pay_Once_Seam(nullptr);
+  ASSERT_EQ(outcomes.size(), 7u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(outcomes[static_cast<std::size_t>(i)].status, 0) << i;
+  EXPECT_EQ(outcomes[6].status, kDS_Bonus_Is_Paid);
+  EXPECT_EQ(payments(), expected);
 }
 
 TEST_P(Pay_Once_Test, ADatabaseThatPaidTwiceStillStarts) {
