@@ -2,8 +2,6 @@
 // statements that create and upgrade tables.
 #include "data/schema.h"
 
-#include "data/index_hint.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -12,7 +10,6 @@
 #include <memory>
 
 #include "core/dialect.h"
-#include "core/session_info.h"
 #include "core/obj_list.h"
 #include "core/text.h"
 #include "data/db/connection.h"
@@ -417,15 +414,6 @@ std::string Schema_Index_Name(const std::string& physical_name, const Schema_Ind
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(hash));
   return head + "_" + hex;
-}
-
-std::string Force_Index_Hint(const std::string& session_id, const std::string& table, const Schema_Index& index) {
-  if (Dialect_Of(Get_Session_Native_Driver(session_id)).backend != Db_Backend::mariadb) return "";
-  const Table_Schema* schema = Find_Table_Schema(table);
-  if (schema == nullptr || std::find(schema->indexes.begin(), schema->indexes.end(), index) == schema->indexes.end())
-    return "";
-  const std::string physical = Build_Absolute_Table_Name(session_id, Get_Table_Info(session_id, table));
-  return physical.empty() ? "" : "Force Index (" + Schema_Index_Name(physical, index) + ")";
 }
 
 std::string Schema_Column_Type(const Schema_Column& column, const std::string& driver) {
