@@ -281,20 +281,23 @@ bool Sqlite_Connection::do_open() {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_handler(db_, &busy_wait, nullptr);
-  // The first statement reads the file: a file that is no database fails here.
-  if (!exec("PRAGMA journal_mode=WAL")) {
+  // A setting refused closes the connection.
+  const auto set = [&](const char* pragma) {
+    if (exec(pragma)) return true;
     const Db_Error error = last_error();
     do_close();
     return fail(Db_Error_Kind::connection, error.native_code, error.message + ": " + file);
-  }
+  };
+  // The first setting reads the file: a file that is no database fails here.
+  if (!set("PRAGMA journal_mode=WAL")) return false;
+  // A page cache of 16 MiB in place of SQLite's 2 MiB: a network's or a
+  // month's rows written in key order other than the table's touch pages
+  // all over the file, and with the small cache each is read again from
+  // the operating system. The pages are taken only as the file is read.
+  if (!set("PRAGMA cache_size = -16384")) return false;
   // LIKE compares letters with their case, as the MariaDB columns' byte-exact
   // collation does, so a pattern selects the same rows on both engines.
-  if (!exec("PRAGMA case_sensitive_like = ON")) {
-    const Db_Error error = last_error();
-    do_close();
-    return fail(Db_Error_Kind::connection, error.native_code, error.message + ": " + file);
-  }
-  return true;
+  return set("PRAGMA case_sensitive_like = ON");
 }
 
 void Sqlite_Connection::do_close() {

@@ -213,7 +213,7 @@ class Distr_Form_Test : public Pay_Db_Test {
   }
   // A new distributor typed under the sponsor with the name.
   void type_new(TB_DS_DISTR& form, const std::string& sponsor, const std::string& name, const std::string& id = "") {
-    if (!id.empty()) EXPECT_EQ(type(form, "DISTR_ID", id), kLogicTrue) << last_box();
+    if (!id.empty()) { EXPECT_EQ(type(form, "DISTR_ID", id), kLogicTrue) << last_box(); }
     EXPECT_EQ(type(form, "SPONSOR_ID", sponsor), kLogicTrue);
     EXPECT_EQ(type(form, "LONG_NAME", name), kLogicTrue);
   }

@@ -178,7 +178,7 @@ TEST_P(Distr_Tree_Test, UnknownEmptyOrHostileIdsShowNothing) {
     messages_.clear();
     EXPECT_EQ(form.Load_Distr_Tree(), c.told) << c.id;
     EXPECT_EQ(form.Tree()->Tree()->Root()->Count(), 0) << c.id;
-    if (c.told != 0) EXPECT_TRUE(told(c.told)) << c.id << ": " << last_box();
+    if (c.told != 0) { EXPECT_TRUE(told(c.told)) << c.id << ": " << last_box(); }
     EXPECT_EQ(form.Rows_Read(), 0) << c.id;
   }
 }

@@ -213,7 +213,7 @@ TEST_P(Distr_Update_Forms_Test, MobileNumbers) {
   for (const auto& c : cases) {
     messages_.clear();
     EXPECT_EQ(type(form, "TELEPHONE", c.phone), c.ok ? kLogicTrue : kLogicFalse) << c.phone;
-    if (!c.ok) EXPECT_TRUE(told(kErr_Invalid_Mobile_No)) << c.phone << ": " << last_box();
+    if (!c.ok) { EXPECT_TRUE(told(kErr_Invalid_Mobile_No)) << c.phone << ": " << last_box(); }
   }
 }
 
@@ -236,7 +236,7 @@ TEST_P(Distr_Update_Forms_Test, SponsorRequestRefusesTheDownlineAndHimself) {
   for (const auto& c : cases) {
     messages_.clear();
     EXPECT_EQ(type(form, "NEW_SPONSOR_ID", c.sponsor), c.ok ? kLogicTrue : kLogicFalse) << c.sponsor;
-    if (!c.ok) EXPECT_TRUE(told(kDS_Sponsor_In_Same_Tree)) << c.sponsor << ": " << last_box();
+    if (!c.ok) { EXPECT_TRUE(told(kDS_Sponsor_In_Same_Tree)) << c.sponsor << ": " << last_box(); }
   }
   // A sponsor typed before the distributor is tested when he comes.
   auto& late = open<TT_DS_CHANGE_SPONSOR_REQUEST>("TT_DS_CHANGE_SPONSOR_REQUEST");

@@ -91,9 +91,9 @@ struct Ship {
   std::string void_flag = "0";
   std::string held = "0";
   std::string date = "2024-03-15";
-  std::string receiver;
-  std::string address_notes;
-  std::string area_notes;
+  std::string receiver{};
+  std::string address_notes{};
+  std::string area_notes{};
 };
 
 class Dlv_Form_Test : public testing_ship_screens::Ship_Screens_Fixture {

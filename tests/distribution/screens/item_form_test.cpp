@@ -317,7 +317,7 @@ TEST_P(Item_Form_Test, PrizeTypesOpenRequireAndClearTheirFields) {
                         c.kept.end();
       EXPECT_EQ(control(form, name)->Empty_Data() != kLogicTrue, kept) << name;
     }
-    if (c.type == 0) EXPECT_EQ(radio(form, "PRIZE_TYPE2")->GetRadioChecked(), 0);
+    if (c.type == 0) { EXPECT_EQ(radio(form, "PRIZE_TYPE2")->GetRadioChecked(), 0); }
   }
 }
 

@@ -288,7 +288,7 @@ TEST_P(Gift_Exchange_Test, AlternativeOfTheSameGroupOnly) {
     messages_.boxes.clear();
     EXPECT_EQ(choose_alt(form, "GX", c.alt), c.accepted ? kLogicTrue : kLogicFalse) << c.alt;
     EXPECT_EQ(shown(kErr_No_Data), !c.accepted) << c.alt << ": " << last_box();
-    if (c.accepted) EXPECT_EQ(Num2Text(grid.Get_asnum("GIFT_ALT_ST_QTY", 1)), c.stock) << c.alt;
+    if (c.accepted) { EXPECT_EQ(Num2Text(grid.Get_asnum("GIFT_ALT_ST_QTY", 1)), c.stock) << c.alt; }
   }
   EXPECT_EQ(Check_Gift_Alt_Item(kSession, "GX", "GRP2", "OT"), 0) << "OT is GRP2's";
 }
@@ -479,8 +479,8 @@ TEST_P(Gift_Exchange_Test, NumberAndSearchKeptToGiftExchanges) {
     TT_DS_CHANGE_INV_GIFT& form = gift();
     messages_.boxes.clear();
     EXPECT_EQ(put(form, "DS_CHANGE_INV", c.no), c.ok) << c.no << ": " << last_box();
-    if (c.message != 0) EXPECT_TRUE(shown(c.message)) << last_box();
-    if (c.ok == kLogicTrue) EXPECT_EQ(form.RecExist(), kLogicTrue);
+    if (c.message != 0) { EXPECT_TRUE(shown(c.message)) << last_box(); }
+    if (c.ok == kLogicTrue) { EXPECT_EQ(form.RecExist(), kLogicTrue); }
   }
 
   TT_DS_CHANGE_INV_GIFT& form = gift();

@@ -278,7 +278,7 @@ TEST_P(Program_Dialogs_Test, Times_Checked_Against_Availability_And_BP) {
         messages_.boxes.clear();
         O_Grid* grid = std::string(step.grid) == "DATA_GRID" ? dialog->Data_Grid() : dialog->Offer_Grid();
         EXPECT_EQ(type_in(*grid, step.column, step.row, step.keys), step.accepted) << step.keys << " " << last_box();
-        if (step.refusal != 0) EXPECT_TRUE(shown(step.refusal)) << last_box();
+        if (step.refusal != 0) { EXPECT_TRUE(shown(step.refusal)) << last_box(); }
       }
       EXPECT_EQ(text(*dialog, c.rest), c.rest_value);
       if (c.process) dialog->Do_Process(dialog);
@@ -331,8 +331,9 @@ TEST_P(Program_Dialogs_Test, Pre_Set_Rows_And_Grabs) {
   candidate(candidates, "TYPE_2", "W1", "", "100", 2);
   Modal_Driver modal;
   modal.then([&](QDialog& host) {
-    if (auto* dialog = dialog_in<TP_DS_Choose_program>(host))
+    if (auto* dialog = dialog_in<TP_DS_Choose_program>(host)) {
       EXPECT_FALSE(dialog->findChild<QWidget*>("ACTIVATION_PANEL")->isVisible());
+    }
   });
   Choose_Program_Dialog(kSession, LATIN, kLogicFalse, Decimal::Of_Int(250), candidates, chosen);
   EXPECT_EQ(modal.runs, 1);
