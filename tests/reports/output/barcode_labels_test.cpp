@@ -121,6 +121,35 @@ TEST_F(Barcode_Labels, LabelFileIsFoundUnderTheProgramFolder) {
   EXPECT_EQ(bc.Height, 33);
 }
 
+TEST_F(Barcode_Labels, BarcodePropertiesKeepTheirRules) {
+  O_Custom_Barcode bc;
+  bc.SetModul(3);
+  for (int refused : {0, 50, -1}) {
+    bc.SetModul(refused);
+    EXPECT_EQ(bc.GetModul(), 3) << refused;
+  }
+  bc.SetModul(49);
+  EXPECT_EQ(bc.GetModul(), 49);
+  // Numeric types store their trimmed text back; the width is in modules.
+  bc.SetModul(1);
+  bc.Typ = bcCode_2_5_industrial;
+  bc.Text = " 123 ";
+  // Start 8, three digits of two wide and three narrow bars each followed
+  // by a narrow space (12 each), stop 8.
+  EXPECT_EQ(bc.Width(), 8 + 3 * 12 + 8);
+  EXPECT_EQ(bc.Text, "123");
+  // The label keeps the code text apart: drawing takes it from its line.
+  O_BarCode label;
+  label.Set_Code_Text("42");
+  label.Set_Extra_Text1("one");
+  label.Set_Extra_Text2("two");
+  EXPECT_EQ(label.Get_Code_Text(), "42");
+  EXPECT_EQ(label.Text, "42");
+  EXPECT_EQ(label.BarText.Text1.Text, "one");
+  EXPECT_EQ(label.Extra_Text2, "two");
+  EXPECT_EQ(label.BarText.Text2.Text, "two");
+}
+
 TEST_F(Barcode_Labels, PrintedLinesJoinCaptionAndText) {
   struct Case {
     const char* caption;
