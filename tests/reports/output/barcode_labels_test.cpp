@@ -163,11 +163,21 @@ TEST_F(Barcode_Labels, PrintedLinesJoinCaptionAndText) {
     EXPECT_EQ(line.Line(), c.line) << c.caption << "/" << c.text;
     EXPECT_EQ(line.Id(), "COL1");
   }
-  // The code line as drawn equals "ID 123" written by hand at its place.
-  for (const char* caption : {"ID", ""}) {
+  // The code line as drawn equals its text written by hand at its place;
+  // it shows the digits the bars carry.
+  struct Drawn {
+    TBarcodeType typ;
+    const char* caption;
+    const char* text;
+    const char* shown;
+  } const drawn_cases[] = {{bcCode128B, "ID", "123", "ID 123"},
+                           {bcCode128B, "", "123", "123"},
+                           {bcCode_2_5_interleaved, "", "12345", "012345"}};
+  for (const Drawn& d : drawn_cases) {
+    const char* caption = d.caption;
     O_BarCode bc;
-    bc.Typ = bcCode128B;
-    bc.Set_Code_Text("123");
+    bc.Typ = d.typ;
+    bc.Set_Code_Text(d.text);
     bc.BarText.BarCode.Caption = caption;
     bc.ShowText = bcoCode;
     bc.Height = 30;
@@ -181,10 +191,9 @@ TEST_F(Barcode_Labels, PrintedLinesJoinCaptionAndText) {
     QFont font = p2.font();
     font.setPointSize(bc.BarText.BarCode.Font.pointSize());
     p2.setFont(font);
-    p2.drawText(QRect(5, 35, 100000, 100000), Qt::AlignLeft | Qt::AlignTop,
-                std::string(caption).empty() ? "123" : "ID 123");
+    p2.drawText(QRect(5, 35, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, d.shown);
     p2.end();
-    EXPECT_EQ(drawn, expected) << caption;
+    EXPECT_EQ(drawn, expected) << d.shown;
   }
 }
 

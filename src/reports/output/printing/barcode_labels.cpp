@@ -139,7 +139,10 @@ int O_BarCode::DrawBarcode(QPainter& canvas, int FromX, int FromY) {
 void O_BarCode::DrawText(QPainter& canvas, int FromX, int FromY) {
   Normalise_Ratios();
   canvas.save();
-  Text = BarText.BarCode.Text;
+  // The code line shows the text as the bars carry it (trimmed, padded, with
+  // its check digit); a text the type refuses is shown as it stands.
+  Barcode_Code encoded = Encode_Barcode(Typ, BarText.BarCode.Text, Checksum, CheckSumMethod);
+  Text = encoded.status == 0 ? encoded.text : BarText.BarCode.Text;
   canvas.setPen(QPen(Qt::black));
   canvas.setBrush(QBrush(Qt::white));
   QFont font = canvas.font();

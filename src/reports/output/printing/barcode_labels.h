@@ -100,9 +100,10 @@ class O_BarCode : public O_Custom_Barcode {
   // bars), then the text lines unless ShowText is bcoNone. 0, or
   // kErr_Barcode_Not_Encodable with no bars and no texts.
   int DrawBarcode(QPainter& canvas, int FromX, int FromY);
-  // The text lines only: the code line at the code line's position (the
-  // barcode's Left, and Top + Height, where it is 0), then every printed
-  // line; the type name for bcoTyp and bcoBoth.
+  // The text lines only: the code line (caption, a blank, and the code text
+  // as the bars carry it) at the code line's position (the barcode's Left,
+  // and Top + Height, where it is 0), then every printed line; the type
+  // name for bcoTyp and bcoBoth.
   void DrawText(QPainter& canvas, int FromX, int FromY);
   void DrawText(QPainter& canvas) override { DrawText(canvas, 0, 0); }
 };
