@@ -156,6 +156,12 @@ TEST(Barcode_Encoder, TextsStoredBackAndModuleStrings) {
   Barcode_Code ean8_same = Encode_Barcode(bcCodeEAN8, "34567890", false, csmModulo10);
   EXPECT_EQ(Check_Modulo10("3456789"), 0);
   EXPECT_EQ(ean8.modules, ean8_same.modules);
+  // EAN's readable text is the digits the bars carry; the text stays.
+  EXPECT_EQ(ean8.shown, "34567890");
+  Barcode_Code ean13 = Encode_Barcode(bcCodeEAN13, "400638133393", true, csmModulo10);
+  EXPECT_EQ(ean13.text, "400638133393");
+  EXPECT_EQ(ean13.shown, "4006381333931");
+  EXPECT_EQ(Encode_Barcode(bcCodeUPC_A, "03600029145", true, csmModulo10).shown, "036000291452");
 }
 
 TEST(Barcode_Encoder, TextsTheTypeCannotEncodeAreRefusedWithTheirPosition) {

@@ -172,13 +172,15 @@ TEST_F(Barcode_Labels, PrintedLinesJoinCaptionAndText) {
     const char* shown;
   } const drawn_cases[] = {{bcCode128B, "ID", "123", "ID 123"},
                            {bcCode128B, "", "123", "123"},
-                           {bcCode_2_5_interleaved, "", "12345", "012345"}};
+                           {bcCode_2_5_interleaved, "", "12345", "012345"},
+                           {bcCodeEAN13, "", "400638133393", "4006381333931"}};
   for (const Drawn& d : drawn_cases) {
     const char* caption = d.caption;
     O_BarCode bc;
     bc.Typ = d.typ;
     bc.Set_Code_Text(d.text);
     bc.BarText.BarCode.Caption = caption;
+    bc.Checksum = true;
     bc.ShowText = bcoCode;
     bc.Height = 30;
     bc.Top = 5;

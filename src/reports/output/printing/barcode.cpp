@@ -39,6 +39,8 @@ std::string O_Custom_Barcode::Build_Modules(Barcode_Module_Widths& widths) {
     return "";
   }
   Text = code.text;
+  F_Shown = code.shown;
+  F_Shown_For = Text;
   if (widths.clamped)
     Write_Err_Log("", "Barcode " + Barcode_Type_Name(Typ) + ": module widths above " +
                           std::to_string(kBarcode_Max_Module_Width) + " pixels were cut to " +
@@ -106,7 +108,7 @@ void O_Custom_Barcode::DrawText(QPainter& canvas) {
   canvas.setPen(QPen(Qt::black));
   canvas.setBrush(QBrush(Qt::white));
   if (ShowText == bcoCode || ShowText == bcoBoth) {
-    Write_Text(canvas, _X(Left), _Y(Top + Height), Text);
+    Write_Text(canvas, _X(Left), _Y(Top + Height), F_Shown_For == Text ? F_Shown : Text);
     Write_Text(canvas, _X(Left), _Y(Top + Height + 11), Extra_Text1);
     Write_Text(canvas, _X(Left), _Y(Top + Height + 22), Extra_Text2);
   }

@@ -74,7 +74,8 @@ class O_Custom_Barcode {
   // bcoNone. The painter's font, pen and brush are restored afterwards.
   // 0, or kErr_Barcode_Not_Encodable with nothing drawn.
   int DrawBarcode(QPainter& canvas);
-  // Paints the texts only: for bcoCode and bcoBoth the code text under the
+  // Paints the texts only: for bcoCode and bcoBoth the code text (as the
+  // last drawing's bars carry it, EAN's check digit included) under the
   // bars and the two extra texts 11 and 22 units lower, for bcoTyp and
   // bcoBoth the type name 11 units under the bars (over Extra_Text1).
   virtual void DrawText(QPainter& canvas);
@@ -98,6 +99,9 @@ class O_Custom_Barcode {
   static void Write_Text(QPainter& canvas, int x, int y, const std::string& text);
   void Normalise_Ratios();
 
+  // The readable text of the last encoding and the Text it was made for.
+  std::string F_Shown;
+  std::string F_Shown_For;
   int F_Modul = 1;
   int F_Drawn_Width = 0;
   int F_Status = 0;

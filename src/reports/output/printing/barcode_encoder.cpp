@@ -409,6 +409,7 @@ Barcode_Code Encode_Barcode(TBarcodeType typ, const std::string& text, bool chec
       m += "05050";
       for (int i = 4; i < 8; ++i) m += EAN_Digit(d[static_cast<std::size_t>(i)], 'C');
       m += "505";
+      code.shown = d;
       break;
     }
     case bcCodeEAN13: {
@@ -418,6 +419,7 @@ Barcode_Code Encode_Barcode(TBarcodeType typ, const std::string& text, bool chec
       if (checksum) d += Check_Digit_Text(d, method);
       if (d.size() != 13) return Refused(t, 0);
       m = EAN13_Modules(d);
+      code.shown = d;
       break;
     }
     case bcCodeUPC_A: {
@@ -474,6 +476,7 @@ Barcode_Code Encode_Barcode(TBarcodeType typ, const std::string& text, bool chec
       break;
     }
   }
+  if (code.shown.empty()) code.shown = code.text;
   return code;
 }
 

@@ -108,7 +108,8 @@ int Code128_Value(char c, bool column_a);
 struct Barcode_Code {
   int status = 0;        // 0 or kErr_Barcode_Not_Encodable
   int bad_position = 0;  // 1-based position in the text of the character refused, 0 when none
-  std::string text;      // the text to store back and show
+  std::string text;      // the text to store back
+  std::string shown;     // the readable text: the text, or for EAN-8 and EAN-13 the digits the bars carry
   std::string modules;   // the module string; empty when refused
 };
 

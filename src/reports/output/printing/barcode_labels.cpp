@@ -142,7 +142,7 @@ void O_BarCode::DrawText(QPainter& canvas, int FromX, int FromY) {
   // The code line shows the text as the bars carry it (trimmed, padded, with
   // its check digit); a text the type refuses is shown as it stands.
   Barcode_Code encoded = Encode_Barcode(Typ, BarText.BarCode.Text, Checksum, CheckSumMethod);
-  Text = encoded.status == 0 ? encoded.text : BarText.BarCode.Text;
+  Text = encoded.status == 0 ? encoded.shown : BarText.BarCode.Text;
   canvas.setPen(QPen(Qt::black));
   canvas.setBrush(QBrush(Qt::white));
   QFont font = canvas.font();
