@@ -34,8 +34,8 @@ std::string O_Custom_Barcode::Build_Modules(Barcode_Module_Widths& widths) {
   Barcode_Code code = Encode_Barcode(Typ, Text, Checksum, CheckSumMethod);
   F_Status = code.status;
   if (code.status != 0) {
-    Write_Err_Log("", "Barcode " + Barcode_Type_Name(Typ) + " \"" + Text + "\": character " +
-                          std::to_string(code.bad_position) + " cannot be encoded");
+    std::string what = code.bad_position > 0 ? "character " + std::to_string(code.bad_position) : "its length";
+    Write_Err_Log("", "Barcode " + Barcode_Type_Name(Typ) + " \"" + Text + "\": " + what + " cannot be encoded");
     return "";
   }
   Text = code.text;

@@ -20,8 +20,10 @@
 //     a scanner must read what is printed, so nothing is skipped or
 //     replaced;
 //   - numeric types work on the text trimmed of characters below 33;
-//   - the returned text is the one the caller stores back and shows: padded
-//     to the fixed length, with a check digit the option appended.
+//   - the returned text is the one the caller stores back: trimmed, padded
+//     to the fixed length, with a check digit the option appends; the
+//     readable text adds EAN's check digit, which is never stored back, so
+//     encoding the same text again gives the same bars.
 #pragma once
 
 #include <string>
