@@ -196,6 +196,10 @@ inline constexpr int kErr_Not_Normal_User = -1250;
 // "Report font is not installed": a font a report's output needs cannot be
 // found; its text is written without it.
 inline constexpr int kErr_Report_Font_Missing = -1262;
+// "Barcode text cannot be encoded in its type": a character outside the
+// symbology's set, a numeric type with another character, or a text too
+// long for the type's fixed length; nothing is drawn.
+inline constexpr int kErr_Barcode_Not_Encodable = -1274;
 // "User Security is Heigh": the user's type in the module is not a normal
 // user's.
 inline constexpr int kErr_User_Security_High = -1280;
