@@ -138,11 +138,11 @@ void O_Rep_Rows_Block::Add_Element(O_Element* Element) {
     if (row->Parent_Rows()) {
       row = nullptr;  // filed in another block, which owns it
     } else {
-      Link(row);  // adopted: the block owns it from now on
       if (row->Row_Top() == 0) {
         row->SetRow_Top(e.Top);
         row->SetRow_Height(e.Bottom - e.Top + 1);
       }
+      Link(row);  // adopted: the block owns it from now on
     }
   } else if (row && row->Row_Top() == 0) {
     row->SetRow_Top(e.Top);
