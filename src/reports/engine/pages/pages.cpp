@@ -2,6 +2,7 @@
 #include "reports/engine/pages/pages.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -26,6 +27,7 @@ O_Element* O_Rep_Page::Add_Element(std::unique_ptr<O_Element> Element) {
     Element.release();  // this page already owns it
     return element;
   }
+  assert(!element->F_Filed_Page && "an element is owned by one page only");
   if (element->Element_Type() == etLine || element->Element_Type() == etPicture) {
     F_Graphics_Element_List.push_back(element);
   } else {
@@ -163,7 +165,8 @@ void O_Rep_Page_List::Adjust_Rows() {
 
 void O_Rep_Page_List::sort_table_rows(int page_no, const O_Rep_Control* table_parent, const O_Rep_Control* col,
                                       T_Logic Desc) {
-  Get_Item(page_no)->Blocks_Elemets().sort_block(table_parent, col, Desc);
+  if (page_no < 0 || page_no >= count()) return;
+  F_Pages[page_no]->Blocks_Elemets().sort_block(table_parent, col, Desc);
 }
 
 void O_Rep_Page_List::sort_table_pages(const O_Rep_Control* table_parent, const O_Rep_Control* col, T_Logic Desc) {

@@ -50,7 +50,8 @@ class O_Rep_Page {
   // graphics list; any other element in the block of its band (a new block
   // when the page has none yet, placed over the band) and there in its row.
   // Every element goes to the flat list and takes the page's number. An
-  // element already filed on this page stays filed once. Returns it.
+  // element already filed on this page stays filed once; one filed on
+  // another page is a programming error. Returns it.
   O_Element* Add_Element(std::unique_ptr<O_Element> Element);
   int Element_Count() const { return F_Element_List.count(); }
   O_Element* Get_Element(int Index) const { return F_Element_List.GetElement(Index); }
@@ -118,7 +119,8 @@ class O_Rep_Page_List {
   // Frees every page.
   void Clear() { F_Pages.clear(); }
 
-  // Sorts the first block of the table on one page (`sort_block`).
+  // Sorts the first block of the table on one page (`sort_block`); nothing
+  // for a page the list does not have.
   void sort_table_rows(int page_no, const O_Rep_Control* table_parent, const O_Rep_Control* col, T_Logic Desc);
   // Sorts the table's data rows over every page as one list: every data
   // row keeps its page, block, place and top and receives the elements of
