@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <cstdio>
 
 namespace vdo {
 
@@ -84,6 +85,13 @@ T_RGB Color_To_RGB(T_Color color) {
   const QColor qt = To_QColor(color);
   return {static_cast<std::uint8_t>(qt.red()), static_cast<std::uint8_t>(qt.green()),
           static_cast<std::uint8_t>(qt.blue())};
+}
+
+std::string Color_To_Hex(T_Color color) {
+  const T_RGB rgb = Color_To_RGB(color);
+  char text[8];
+  std::snprintf(text, sizeof text, "%.2x%.2x%.2x", rgb.red, rgb.green, rgb.blue);
+  return text;
 }
 
 }  // namespace vdo

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <cstdint>
+#include <string>
 
 #include "core/enums.h"
 
@@ -31,5 +32,10 @@ T_RGB Color_To_RGB(T_Color color);
 // The Qt colour of a stored colour: transparent for kNoColor, the palette
 // role's colour for a system colour, the bytes otherwise.
 QColor To_QColor(T_Color color);
+
+// The colour's red, green and blue bytes as six lower-case hexadecimal
+// digits ("ff0000" for pure red), as HTML writes colours. A system colour
+// gives its palette colour.
+std::string Color_To_Hex(T_Color color);
 
 }  // namespace vdo

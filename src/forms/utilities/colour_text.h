@@ -1,15 +1,5 @@
-// A stored colour written as text for the HTML export of reports.
+// A stored colour written as text for the HTML export of reports: the
+// routine lives with the controls' colours; screens keep including it here.
 #pragma once
 
-#include <string>
-
-#include "core/enums.h"
-
-namespace vdo {
-
-// The colour's red, green and blue bytes as six lower-case hexadecimal
-// digits ("ff0000" for pure red). A stored colour keeps red in its lowest
-// byte; a system colour gives its palette colour.
-std::string Color_To_Hex(T_Color color);
-
-}  // namespace vdo
+#include "controls/paint/colors.h"

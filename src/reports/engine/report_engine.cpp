@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "reports/engine/paint/locale_numbers.h"
 #include "reports/engine/paint/qt_shaper.h"
 
 namespace vdo {
@@ -11,6 +12,9 @@ bool started = false;
 // The PDF writers' text shaper while the engine runs.
 std::unique_ptr<O_Qt_Pdf_Shaper> shaper;
 O_Pdf_Shaper* shaper_before = nullptr;
+// Number elements' locale format while the engine runs.
+std::unique_ptr<O_Qt_Locale_Number_Format> number_format;
+O_Locale_Number_Format* number_format_before = nullptr;
 
 }  // namespace
 
@@ -19,11 +23,15 @@ int Start_Report_Engine() {
   started = true;
   shaper = std::make_unique<O_Qt_Pdf_Shaper>();
   shaper_before = Register_Pdf_Shaper(shaper.get());
+  number_format = std::make_unique<O_Qt_Locale_Number_Format>();
+  number_format_before = Register_Locale_Number_Format(number_format.get());
   return 0;
 }
 
 void Stop_Report_Engine() {
   if (!started) return;
+  Register_Locale_Number_Format(number_format_before);
+  number_format.reset();
   Register_Pdf_Shaper(shaper_before);
   shaper.reset();
   started = false;

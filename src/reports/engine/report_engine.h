@@ -1,7 +1,8 @@
 // The start and stop of the report engine's library: what it registers for
 // the program while it runs. The program calls them once around its run, as
 // does the engine's test program, after the application object is made:
-// the engine registers the PDF writers' QtGui text shaper.
+// the engine registers the PDF writers' QtGui text shaper and the number
+// elements' locale number format.
 #pragma once
 
 namespace vdo {
