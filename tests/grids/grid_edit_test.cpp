@@ -191,6 +191,50 @@ TEST_F(Edit_Grid, NumberTypedInTheEditorIsRoundedAndMarksTheRowOnlyWhenItsTextCh
   }
 }
 
+// The quantity's editor over its cell, as a clerk meets it: a minus in a
+// number that takes none is refused aloud once and changes nothing; Escape
+// gives a typed-over cell back its last good value (and on an unchanged
+// cell goes on to the screen); a screen clearing or loading closes the
+// editor.
+TEST_F(Edit_Grid, TheQuantityEditorRefusesAMinusAndEscapeUndoesTheCell) {
+  add("CODE");
+  auto* qty = dynamic_cast<O_Num_Column*>(add("QTY", IS_NUM_EDIT));
+  ASSERT_NE(qty, nullptr);
+  qty->SetSigned(kLogicFalse);
+  qty->SetDecimals(0);
+  grid->setGeometry(10, 10, 400, 200);
+  rows(1);
+  qty->Set_AsText(1, "3");
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+  at(1, 1);
+  qty->Set_Col_Focused();
+  EXPECT_EQ(qty->Validate_Cell(1), kLogicTrue);
+  auto* edit = dynamic_cast<O_PreEDIT*>(qty->Edit_Control());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->isVisible());
+
+  edit->EDIT()->selectAll();
+  QTest::keyClick(edit->EDIT(), Qt::Key_Minus);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_NE(messages.boxes[0].text.find("Negative Value Not Allowed"), std::string::npos) << messages.boxes[0].text;
+  EXPECT_EQ(edit->EDIT()->Text(), "3");
+
+  edit->EDIT()->selectAll();
+  QTest::keyClicks(edit->EDIT(), "25");
+  qty->Copy_Value_From_Control2Cell();
+  ASSERT_EQ(qty->Get_AsText(1), "25");
+  EXPECT_TRUE(key(key::kEscape));
+  EXPECT_EQ(qty->Get_AsText(1), "3");
+  EXPECT_EQ(edit->EDIT()->Text(), "3");
+  EXPECT_FALSE(key(key::kEscape)) << "an unchanged cell leaves Escape to the screen";
+  EXPECT_EQ(messages.boxes.size(), 1u);
+
+  grid->Close_Cell_Editor();
+  EXPECT_FALSE(edit->isVisible());
+  EXPECT_EQ(qty->Col_Is_Focused(), kLogicFalse);
+}
+
 // ---------------------------------------------------------------------------
 // Keys
 

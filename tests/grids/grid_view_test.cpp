@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 #include <string>
@@ -206,6 +208,50 @@ TEST_F(View_Grid, ScrollBarStepsMoveButTheThumbDoesNot) {
   EXPECT_EQ(bar->value(), bar->minimum() + 3);
   bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
   EXPECT_GT(grid->Current_Row(), 4);
+}
+
+// Rows filled after a clear, as a document's lines load: every row that
+// falls inside the window asks to be drawn (an X server draws only what was
+// asked for; a grab would draw the whole grid and hide the fault).
+TEST_F(View_Grid, RowsLoadedAfterAClearAreAllDrawn) {
+  struct Paint_Recorder : QObject {
+    QRegion asked;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) asked += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  } recorder;
+  add("A");
+  add("B");
+  grid->SetHeight_In_Rows(6);
+  grid->Adjust_Grid();
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+  for (T_Language language : {LATIN, ARABIC}) {
+    SCOPED_TRACE(language == LATIN ? "English" : "Arabic");
+    grid->SetLanguage(language);
+    grid->Adjust_Grid();
+    grid->Init_Data();
+    QCoreApplication::processEvents();
+    grid->installEventFilter(&recorder);
+    recorder.asked = QRegion();
+    for (int row = 1; row <= 3; ++row) {
+      if (grid->Row_Count() < row) grid->Add_Empty_Row();
+      grid->Set_astext("A", row, "a" + std::to_string(row));
+      grid->Set_astext("B", row, "b" + std::to_string(row));
+    }
+    grid->Flush_Paint();
+    QCoreApplication::processEvents();
+    grid->removeEventFilter(&recorder);
+    EXPECT_EQ(grid->Last_Visible_Row(), 3);
+    const O_Grid_Geometry g = grid->Grid_Geometry();
+    for (int p = 1; p <= 3; ++p)
+      for (int index = 0; index < 2; ++index) {
+        const Grid_Rect r = g.Cell_Rect(index, p);
+        EXPECT_TRUE(recorder.asked.contains(QRect(r.left, r.top, r.width(), r.height())))
+            << "row " << p << ", column " << index;
+      }
+  }
 }
 
 // A check column whose editor is a check box.

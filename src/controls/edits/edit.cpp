@@ -25,11 +25,13 @@
 #include "controls/services/screen.h"
 #include "core/codec.h"
 #include "core/field_list.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "core/trace.h"
 #include "data/dict.h"
 #include "modules/popup_menu.h"
 #include "session/defaults.h"
+#include "session/message_boxes.h"
 #include "session/sys_params.h"
 #include "session/users.h"
 
@@ -147,6 +149,8 @@ void O_CustomEDIT::keyPressEvent(QKeyEvent* event) {
   }
   O_CustomMaskEdit::keyPressEvent(event);
 }
+
+void O_CustomEDIT::Refuse_Negative() { Show_Error_No(f_owner->GetLanguage(), kErr_Negative_Value); }
 
 void O_CustomEDIT::Paint_Focus_Color() {
   const T_Color forced = f_owner->f_edit_color_forced;

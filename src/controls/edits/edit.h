@@ -70,6 +70,8 @@ class O_CustomEDIT : public O_CustomMaskEdit {
   void focusOutEvent(QFocusEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Message -1186 "Negative Value Not Allowed" in the control's language.
+  void Refuse_Negative() override;
 
  private:
   // The edit's own keys; true when the key was one of them.

@@ -494,7 +494,16 @@ void O_CustomMaskEdit::keyPressEvent(QKeyEvent* event) {
   }
   if (vk.shift == kShiftCtrl) {
     if ((key == 'V' || key == 118) && F_Type != tNormal) {
-      SetText(Remove_Non_Printable(From_QString(QGuiApplication::clipboard()->text())));
+      std::string pasted = Remove_Non_Printable(From_QString(QGuiApplication::clipboard()->text()));
+      if (F_Type == tNumeric) pasted = Remove_Commas(Trim_Text(pasted));
+      // A pasted text that is no number of this edit is refused, never
+      // shown as another number.
+      if (F_Type == tNumeric && !F_Signed && pasted.find('-') != std::string::npos)
+        Refuse_Negative();
+      else if (F_Type == tNumeric && !pasted.empty() && Is_Num_Text(pasted) != kLogicTrue)
+        Message_Service().Message_Beep();
+      else
+        SetText(pasted);
       event->accept();
       return;
     }
@@ -616,7 +625,8 @@ void O_CustomMaskEdit::Num_Key_Press(char key) {
   const int t = static_cast<int>(text.size());
   const bool grouped = F_Thousand_Separators;
   if (key == '-') {
-    if (!F_Signed || text.empty()) return;
+    if (!F_Signed) return Refuse_Negative();
+    if (text.empty()) return;
     if (text[0] == '-') {
       c = 1;
     } else {
@@ -660,6 +670,8 @@ void O_CustomMaskEdit::Num_Key_Press(char key) {
   deselect();
   setCursorPosition(c);
 }
+
+void O_CustomMaskEdit::Refuse_Negative() { Message_Service().Message_Beep(); }
 
 // ---- Focus -------------------------------------------------------------------
 

@@ -187,6 +187,9 @@ class O_CustomMaskEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // A minus typed or pasted into an unsigned number: the text stays as it
+  // was and the edit says so (here a beep; the data edit names the rule).
+  virtual void Refuse_Negative();
 
  private:
   // Applies direction, alignment and digits-only from the properties.

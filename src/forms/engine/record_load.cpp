@@ -216,6 +216,11 @@ void O_Form::Do_Clear_Form(QObject* sender) {
 }
 
 void O_Form::Clear_Form() {
+  // An open cell editor goes before the rows it shows: left, it would stay
+  // drawn over the cleared grid with the last row's value.
+  std::vector<O_Custom_Grid*> grids;
+  get_form_grids(grids);
+  for (O_Custom_Grid* grid : grids) grid->Close_Cell_Editor();
   Clear_Sub_Forms();
   Init_Form();
   if (isVisible()) {

@@ -431,6 +431,18 @@ void O_Column::assign_Old_Value_Cell(int row) {
   cell->Old_Value().Assign(&cell->Buffer_Latin());
 }
 
+bool O_Column::Restore_Old_Value_Cell(int row) {
+  O_Cell_Data* cell = Cell(row);
+  if (cell == nullptr || Is_Value_Changed(row) != kLogicTrue) return false;
+  cell->Buffer_Arab().Assign(&cell->Old_Value_Arab());
+  cell->Buffer_Latin().Assign(&cell->Old_Value());
+  Do_Cell_Change(row);
+  Calc_Total();
+  Copy_Value_From_Cell2Control(row);
+  if (FParent_Grid != nullptr) FParent_Grid->Paint_Cell(this, row);
+  return true;
+}
+
 void O_Column::Clear_Old_Value_Cell(int row) {
   O_Cell_Data* cell = Cell(row);
   if (cell == nullptr || !cell->Has_Old_Values()) return;

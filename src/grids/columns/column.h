@@ -180,6 +180,9 @@ class O_Column : public O_CustomControl {
 
   // ---- Old, swap and deleted values
   void assign_Old_Value_Cell(int row);
+  // The cell back to its value when it was last entered or validated, the
+  // open control following; false when it held that value already.
+  bool Restore_Old_Value_Cell(int row);
   void Clear_Old_Value_Cell(int row);
   void set_Old_Value_astext(int row, const std::string& text);
   std::string Get_Old_Value_astext(int row);

@@ -388,6 +388,10 @@ class O_Custom_Grid : public O_Control {
   // The grid's own entry and exit (grid_focus.cpp).
   void Focus_Entry() override;
   bool Focus_Exit() override;
+  // Hides an open cell editor and takes the grid out: a screen clearing,
+  // saving or loading its rows does so first, or the editor would stay
+  // drawn over rows it no longer belongs to.
+  void Close_Cell_Editor();
 
   // ---- Validation
   T_Logic PreValid_Cell(const std::string& col_id, int row);

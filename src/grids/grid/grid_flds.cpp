@@ -181,6 +181,9 @@ int O_Custom_Grid::Retrieve_Grid() {
     answer = Retrieve_Normal();
   }
   Fire(F_After_Retrieve, this);
+  // The rows as loaded and filled, drawn once.
+  FPaint_Data_Flag = kLogicTrue;
+  Flush_Paint();
   return answer;
 }
 

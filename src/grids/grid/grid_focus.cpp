@@ -6,7 +6,8 @@
 // table-bound grid without its focused look, otherwise the other columns
 // lose it, the related screen controls show the current row and the cursor
 // goes to the current cell.
-// Exit: a screen clearing, closing or hiding takes the grid out at once;
+// Exit: a screen clearing, closing or hiding takes the grid out at once and
+// closes its cell editor;
 // otherwise the control's own exit (its validation) runs when the user has
 // left the grid or no key move is under way, and the grid is left when
 // that succeeded or the user left it; else it keeps the focus.
@@ -45,7 +46,7 @@ void O_Custom_Grid::Focus_Entry() {
 
 bool O_Custom_Grid::Focus_Exit() {
   if (screen_leaving(Get_Owner_Abs_Form(this))) {
-    FIn_Grid = kLogicFalse;
+    Close_Cell_Editor();
     return O_Control::Focus_Exit();
   }
   if (Out() == kLogicTrue) {
@@ -65,6 +66,11 @@ bool O_Custom_Grid::Focus_Exit() {
   }
   // The grid takes the focus back.
   return false;
+}
+
+void O_Custom_Grid::Close_Cell_Editor() {
+  for (O_Column* column : FCols) column->Set_Col_Not_Focused();
+  FIn_Grid = kLogicFalse;
 }
 
 }  // namespace vdo

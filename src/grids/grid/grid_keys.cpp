@@ -23,6 +23,7 @@
 //      move puts the cursor back on the old cell;
 //   7. at rest again, "1".
 #include "controls/services/entry_checks.h"
+#include "controls/services/key_table.h"
 #include "controls/services/screen.h"
 #include "core/status.h"
 #include "core/text.h"
@@ -76,6 +77,12 @@ bool O_Custom_Grid::Combo_Dropped() const {
 }
 
 bool O_Custom_Grid::Handle_The_Key(int key, T_Shift_State shift) {
+  // Escape undoes the typing in the current cell (a refused value no longer
+  // holds the person there); on an unchanged cell it goes on to the screen.
+  if (key == key::kEscape && shift == kShiftNone) {
+    O_Column* current = get_column(FCurrent_Col);
+    return current != nullptr && FIn_Grid == kLogicTrue && current->Restore_Old_Value_Cell(FCurrent_Row);
+  }
   const T_Key_Action action = Key_To_Action(key, shift);
   if (action == kaOtherKey) return false;
   struct Moving {

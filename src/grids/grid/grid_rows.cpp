@@ -38,6 +38,10 @@ int O_Custom_Grid::Add_Empty_Row() {
     FRows_Info.append_new(std::move(info));
   }
   const int count = Row_Count();
+  // A row added inside a window that is not full widens it: a document
+  // loaded after a clear starts from a window of one row, and rows outside
+  // the window are never repainted.
+  if (count > FLast_Visible_Row && count <= Calc_Last_Visible_Row()) FLast_Visible_Row = count;
   Paint_Row(count);
   if (F_after_add_Row) {
     T_Logic ok = kLogicTrue;

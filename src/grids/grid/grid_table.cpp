@@ -238,6 +238,8 @@ int O_Grid::Retrieve_Rows(O_Flds* keys, const std::string& filter) {
   }
   if (FAppend == kLogicTrue && n > 0) Add_Empty_Row();
   query.Close();
+  // Every loaded row is drawn, whatever the cells asked for on their own.
+  FPaint_Data_Flag = kLogicTrue;
   Flush_Paint();
   return answer;
 }
