@@ -80,9 +80,16 @@ class C_Distr_Buffer {
   // padding; `fill_flds` keeps the record's own order.
   long double prev_tax = 0;
   long double Max_Bonus_Ratio = 0;
-  // The master row's own maximum ratio as loaded: the master update never
-  // lowers it (nor `Master_Max_Type_Level`).
+  // The master's maximum ratio the run writes at least (and so its level,
+  // `Master_Max_Type_Level`): the master row's own while no month of the
+  // period or a later one is saved, else what the month started from and
+  // what the later months reached.
   long double Master_Max_Bonus_Ratio = 0;
+  // The master's maxima the month starts from: the master's own while no
+  // month of the period or a later one is saved, else what the earliest of
+  // those months started from (kept on its month row), so that the run's
+  // own raise of the master never feeds a re-run.
+  long double Start_Master_Bonus_Ratio = 0;
   long double Programs_BP = 0;
   long double Personal_BP = 0;
   long double Personal_BV = 0;
@@ -148,6 +155,7 @@ class C_Distr_Buffer {
   int Last_Bonus_Ratio = 0;
   int Max_Type_Level = 0;
   int Master_Max_Type_Level = 0;
+  int Start_Master_Type_Level = 0;
   int Current_Month = 0;
   int PD_Level_No = 0;
   int Active_Recruits = 0;

@@ -202,7 +202,9 @@ void bonus_run_tables() {
       Num_Col("DIR_REST_BONUS"),  Num_Col("SONS_PD_BONUS"),      Num_Col("DIR_SONS_BONUS"),
       Num_Col("GOLD_SONS_BONUS"), Num_Col("SAPHIRE_SONS_BONUS"), Num_Col("DIAMOND_SONS_BONUS"),
       Num_Col("BV_LEVEL_01"),     Num_Col("BV_LEVEL_02"),        Num_Col("BV_LEVEL_03"),
-      Num_Col("BV_LEVEL_04"),     Num_Col("MAX_TYPE_LEVEL"),     Num_Col("MAX_BONUS_RATIO")};
+      Num_Col("BV_LEVEL_04"),     Num_Col("MAX_TYPE_LEVEL"),     Num_Col("MAX_BONUS_RATIO"),
+      // The master's maxima the month started from (a re-run starts there).
+      Num_Col("MASTER_TYPE_LEVEL"), Num_Col("MASTER_BONUS_RATIO")};
   Add_Table_Schema_Columns("DS_MONTH_CALC_DISTR_TBL", month, {});
   Add_Table_Schema_Index("DS_MONTH_CALC_DISTR_TBL", {"DISTR_ID", "PERIOD_NO"}, true);
 

@@ -484,15 +484,20 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
     };
   };
 
-  // The maxima reached before this period, whether the period or a later
-  // one was calculated (the master's own maxima may then hold what those
-  // months raised), and the year's earlier bonuses (none in the year's
-  // first period): one reading of the month rows for all three.
+  // The maxima reached before this period and the year's earlier bonuses
+  // (none in the year's first period): one reading of the month rows for
+  // all of them. The master's own maxima count while no month of this
+  // period or a later one is saved; once one is, the master holds what
+  // those months raised, and the month starts from the lowest master's
+  // maxima those months started from (kept on their rows; 0 from rows saved
+  // before they were kept). The master only rises, so that is what the
+  // earliest of them started from.
   {
     Bind bind = {{"PERIOD_NO", p_text}, {"YEAR_FROM", year_from}, {"YEAR_TO", year_to}};
     const std::string in = downline_in("H", group_icode, bind);
     const O_Stream_Column max_level("MAX_LEVEL"), max_ratio("MAX_RATIO"), later_rows("LATER_ROWS"),
-        year_bonus("YEAR_BONUS");
+        year_bonus("YEAR_BONUS"), master_level("MASTER_LEVEL"), master_ratio("MASTER_RATIO"),
+        later_level("LATER_LEVEL"), later_ratio("LATER_RATIO");
     walk.Restart();
     rc = each_row(
         session_id,
@@ -500,6 +505,10 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
          " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_TYPE_LEVEL Else 0 End) As MAX_LEVEL,",
          " MAX(Case When H.PERIOD_NO < :PERIOD_NO Then H.MAX_BONUS_RATIO Else 0 End) As MAX_RATIO,",
          " SUM(Case When H.PERIOD_NO >= :PERIOD_NO Then 1 Else 0 End) As LATER_ROWS,",
+         " MAX(Case When H.PERIOD_NO > :PERIOD_NO Then H.MAX_TYPE_LEVEL Else 0 End) As LATER_LEVEL,",
+         " MAX(Case When H.PERIOD_NO > :PERIOD_NO Then H.MAX_BONUS_RATIO Else 0 End) As LATER_RATIO,",
+         " MIN(Case When H.PERIOD_NO >= :PERIOD_NO Then H.MASTER_TYPE_LEVEL End) As MASTER_LEVEL,",
+         " MIN(Case When H.PERIOD_NO >= :PERIOD_NO Then H.MASTER_BONUS_RATIO End) As MASTER_RATIO,",
          " SUM(Case When H.PERIOD_NO >= :YEAR_FROM And H.PERIOD_NO <= :YEAR_TO",
          "   Then H.PD_BONUS_ACTUAL+H.DIR_BONUS+H.GOLD_BONUS+H.SAPHIRE_BONUS+H.DIAMOND_BONUS+H.FIXED_DIR_BONUS",
          "   Else 0 End) As YEAR_BONUS",
@@ -510,8 +519,16 @@ int c_ds_calc_bonus::load_distr_list(const std::string& session, const std::stri
           const bool master_counts = q.AsInt(later_rows) <= 0;
           const long double bonus = q.AsNum(year_bonus);
           each_buffer(q, [&](C_Distr_Buffer& d) {
-            d.Max_Type_Level = master_counts ? std::max(d.Master_Max_Type_Level, level) : level;
-            d.Max_Bonus_Ratio = master_counts ? std::max(d.Master_Max_Bonus_Ratio, ratio) : ratio;
+            if (!master_counts) {
+              d.Start_Master_Type_Level = std::max(q.AsInt(master_level), 0);
+              d.Start_Master_Bonus_Ratio = std::max(q.AsNum(master_ratio), static_cast<long double>(0));
+              // The master keeps what the later months reached, not what an
+              // earlier run of this month on other figures did.
+              d.Master_Max_Type_Level = std::max(d.Start_Master_Type_Level, q.AsInt(later_level));
+              d.Master_Max_Bonus_Ratio = std::max(d.Start_Master_Bonus_Ratio, q.AsNum(later_ratio));
+            }
+            d.Max_Type_Level = std::max(d.Start_Master_Type_Level, level);
+            d.Max_Bonus_Ratio = std::max(d.Start_Master_Bonus_Ratio, ratio);
             d.Year_Bonus_Amount += bonus;
           });
         });
@@ -580,8 +597,10 @@ void c_ds_calc_bonus::load_one_distr(const O_Stream_Row& row, const T_Distr_Row_
   // month of this period or later was saved.
   d.Master_Max_Type_Level = row.AsInt(c.max_type_level);
   d.Master_Max_Bonus_Ratio = row.AsNum(c.max_bonus_ratio);
-  d.Max_Type_Level = std::max(d.Master_Max_Type_Level, 0);
-  d.Max_Bonus_Ratio = std::max(d.Master_Max_Bonus_Ratio, static_cast<long double>(0));
+  d.Start_Master_Type_Level = std::max(d.Master_Max_Type_Level, 0);
+  d.Start_Master_Bonus_Ratio = std::max(d.Master_Max_Bonus_Ratio, static_cast<long double>(0));
+  d.Max_Type_Level = d.Start_Master_Type_Level;
+  d.Max_Bonus_Ratio = d.Start_Master_Bonus_Ratio;
   d.Sponsor_Id = Trim_View(row.Stored_View(c.sponsor_id));
   d.Personal_BP = row.AsNum(c.bp);
   d.Personal_BV = row.AsNum(c.bv);

@@ -38,10 +38,16 @@
 //   - a month with payments (DS_PAY_FOR_DISTR_TBL rows of its first day) is
 //     refused with kDS_Bonus_Is_Paid before anything is written;
 //   - the types and ratios reached decide with the maximum reached before
-//     the period (kept with each month row; the master's own value counts
-//     only while no month row of the period or a later one exists), and
-//     the master keeps the highest ever reached, so a re-run of a month, or
-//     of an older month, gives the same rows and lowers nothing;
+//     the period: the month rows' of earlier periods (each keeps the maxima
+//     reached up to its month) and the master's as it stood before any
+//     month of the period or a later one was saved (the master's own while
+//     none is; once one is, the master holds what the run raised, and the
+//     month rows keep the master's maxima they started from, MASTER_*);
+//     the master gets the highest of that and of every month's, so a
+//     re-run, however often, writes what one run writes on the same rows
+//     and lowers nothing a month reached;
+//   - the month's place in the type history (YEAR_DISTR_TYPE) is decided
+//     afresh: empty when no type qualifies;
 //   - the master row gets only the columns the run computes (history texts,
 //     types, levels, status, ratio), never the sponsor, level or ICODE.
 //

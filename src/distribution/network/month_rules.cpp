@@ -222,6 +222,10 @@ bool O_Month_Rules::history_matches(const C_Distr_Buffer& d, const T_Plan_Distr_
 
 void O_Month_Rules::DS_Calc_Director_Bonus(C_Distr_Buffer& d) {
   d.Current_Distr_Type.clear();
+  // The month's type is decided afresh: a type left in its place of the
+  // history (a year ago, or by an earlier run of the month on other
+  // figures) is not this month's.
+  if (const int month = month_of(From_Date); month >= 1) d.Year_Distr_Type[static_cast<std::size_t>(month - 1)] = "";
   bool rest_added = false;
   for (const T_Plan_Distr_Type& type : f_plan.types) {
     d.Dir_ratio = 0;

@@ -53,7 +53,8 @@ struct Kept_Net_Row {
 };
 
 // The master columns the run computes of a buffer: the history texts,
-// types, levels, status and ratio, the maxima never below the master's own.
+// types, levels, status and ratio, the maxima never below what the master
+// held before this month and what later months reached.
 void master_computed_flds(const C_Distr_Buffer& d, O_Flds& flds) {
   const int master_level = d.Master_Max_Type_Level;
   const long double master_ratio = d.Master_Max_Bonus_Ratio;
@@ -125,6 +126,9 @@ void Distr_Month_Flds(const std::string& period_no, const C_Distr_Buffer& d, boo
   // The maxima reached up to this month, from which a later month starts.
   flds.Add_Num_Fld("MAX_TYPE_LEVEL", d.Max_Type_Level);
   flds.Add_Num_Fld("MAX_BONUS_RATIO", d.Max_Bonus_Ratio);
+  // The master's maxima the month started from, where a re-run starts.
+  flds.Add_Num_Fld("MASTER_TYPE_LEVEL", d.Start_Master_Type_Level);
+  flds.Add_Num_Fld("MASTER_BONUS_RATIO", d.Start_Master_Bonus_Ratio);
 }
 
 void Distr_Report_Flds(const std::string& period_no, const C_Distr_Buffer& d, O_Flds& flds) {
