@@ -24,6 +24,7 @@
 #include "distribution/core/ds_system.h"
 #include "program_hooks.h"
 #include "reports/engine/report_engine.h"
+#include "reports/output/report_output.h"
 
 int main(int argc, char** argv) {
   using namespace vdo;
@@ -32,7 +33,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   Start_Report_Engine();
+  Start_Report_Output();
   const int status = Run_Program(kDS_Module_Id, arguments, Direct_Sales_Hooks());
+  Stop_Report_Output();
   Stop_Report_Engine();
   return status;
 }

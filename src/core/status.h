@@ -193,9 +193,13 @@ inline constexpr int kErr_Max_Width = -1234;
 inline constexpr int kErr_Data_Empty = -1235;
 // "User is not a normal user".
 inline constexpr int kErr_Not_Normal_User = -1250;
+// "Invalid QR Code": a text that could not be drawn as a QR symbol.
+inline constexpr int kErr_Invalid_QR_Code = -1251;
 // "Report font is not installed": a font a report's output needs cannot be
 // found; its text is written without it.
 inline constexpr int kErr_Report_Font_Missing = -1262;
+// "Amount is too large to write in words": an amount of 10^15 or more.
+inline constexpr int kErr_Amount_Too_Large = -1273;
 // "Barcode text cannot be encoded in its type": a character outside the
 // symbology's set, a numeric type with another character, or a text too
 // long for the type's fixed length; nothing is drawn.

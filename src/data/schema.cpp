@@ -194,6 +194,13 @@ std::vector<Table_Schema> system_declarations() {
                true,
                // The monitor reads the rows of its module still ahead today.
                {{{"MODULE_ID", "PROCESS_DATE", "PROCESS_TIME"}}}});
+  // Pictures of dictionary records, by company, dictionary, record key and
+  // image number ("0001" for the first).
+  d.push_back({"S_DICT_IMAGE_TBL",
+               {Text_Col("COMP_ID", 10), Text_Col("DICT_ID", kName), Text_Col("DICT_VAL", kCode),
+                Text_Col("COUNTER", 4), Blob_Col("DICT_IMAGE"), Text_Col("IMAGE_TYPE", 10)},
+               {"COMP_ID", "DICT_ID", "DICT_VAL", "COUNTER"},
+               true});
   d.push_back({"S_DICT_VAL_TBL",
                {Text_Col("COMP_ID", 10), Text_Col("DICT_TYPE_ID", 20), Text_Col("DICT_VAL_ID", kCode),
                 Text_Col("ANAME", kName), Text_Col("LNAME", kName), Logic_Col("HELD"), Logic_Col("DETAILED"),

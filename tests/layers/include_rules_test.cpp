@@ -71,10 +71,11 @@ const Folder_Rule kRules[] = {
   {"reports/engine/pdf",     nullptr,                            Qt_Use::none,    Qt_Use::none},
   {"reports/engine/paint",   nullptr,                            Qt_Use::gui,     Qt_Use::gui},
   {"reports/engine/view",    nullptr,                            Qt_Use::widgets, Qt_Use::widgets},
-  {"reports/output",         "reports/engine",                   Qt_Use::widgets, Qt_Use::widgets},
+  {"reports/output",         "forms reports/engine",             Qt_Use::widgets, Qt_Use::widgets},
   // Barcodes, QR codes and amounts in words: plain C++ and QtGui drawing.
   {"reports/output/printing", nullptr,                           Qt_Use::gui,     Qt_Use::gui},
-  {"reports",                "forms distribution reports/engine", Qt_Use::widgets, Qt_Use::widgets},
+  {"reports",                "forms distribution reports/engine reports/output",
+                                                                 Qt_Use::widgets, Qt_Use::widgets},
   {"app",                    "shell distribution distribution/screens reports",
                                                                  Qt_Use::widgets, Qt_Use::widgets},
 };

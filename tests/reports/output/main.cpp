@@ -1,12 +1,16 @@
 // The report output test program: one application object for every test,
-// on the offscreen platform.
+// the library started around the run. Tests run on the offscreen platform.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include "controls/base/event_guard.h"
+#include "reports/output/report_output.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  vdo::O_Application app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  vdo::Start_Report_Output();
+  const int status = RUN_ALL_TESTS();
+  vdo::Stop_Report_Output();
+  return status;
 }

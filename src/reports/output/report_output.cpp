@@ -1,0 +1,47 @@
+#include "reports/output/report_output.h"
+
+#include <QImage>
+#include <memory>
+
+#include "controls/paint/pictures.h"
+#include "forms/base/report_services.h"
+#include "reports/output/printing/dict_images.h"
+
+namespace vdo {
+namespace {
+
+// The output services this library answers; the rest keep their defaults.
+class O_Report_Output_Services : public O_Output_Services {
+ public:
+  int Load_Dict_Image(const std::string& session_id, const std::string& dict_id, const std::string& key, int index,
+                      QImage& picture) override {
+    T_Picture loaded;
+    loaded.SetGraphic(picture);
+    const int rc = vdo::Load_Dict_Image(session_id, dict_id, key, index, loaded);
+    picture = loaded.Graphic();
+    return rc;
+  }
+};
+
+bool started = false;
+std::unique_ptr<O_Report_Output_Services> services;
+O_Output_Services* services_before = nullptr;
+
+}  // namespace
+
+int Start_Report_Output() {
+  if (started) return -1;
+  started = true;
+  services = std::make_unique<O_Report_Output_Services>();
+  services_before = Register_Output_Services(services.get());
+  return 0;
+}
+
+void Stop_Report_Output() {
+  if (!started) return;
+  Register_Output_Services(services_before);
+  services.reset();
+  started = false;
+}
+
+}  // namespace vdo
