@@ -981,6 +981,14 @@ Duplicate_Key_Expected::Duplicate_Key_Expected() { ++g_duplicate_key_expected; }
 Duplicate_Key_Expected::~Duplicate_Key_Expected() { --g_duplicate_key_expected; }
 bool Duplicate_Key_Expected::active() { return g_duplicate_key_expected > 0; }
 
+namespace {
+thread_local int g_lock_loss_expected = 0;
+}  // namespace
+
+Lock_Loss_Expected::Lock_Loss_Expected() { ++g_lock_loss_expected; }
+Lock_Loss_Expected::~Lock_Loss_Expected() { --g_lock_loss_expected; }
+bool Lock_Loss_Expected::active() { return g_lock_loss_expected > 0; }
+
 void mark_session_write_failed(const std::string& session_id, int error_no) {
   if (error_no == 0 || Session_In_Transaction(session_id) <= 0) return;
   if (Get_Session_Error_No(session_id) == 0) Set_Session_Error_No(session_id, error_no);
@@ -1023,6 +1031,12 @@ int Run_Prepared_Write(const std::string& session_id, O_DB_Info& db, const Sql_S
     return 0;
   }
   if (Duplicate_Key_Expected::active() && Is_Duplicate_Key_Refusal(connection)) return kErr_Code_Exists;
+  if (Lock_Loss_Expected::active() && Is_Lock_Refusal(connection)) {
+    log_failure(std::to_string(kErr_Rec_Changed) + " (another station holds the rows): " +
+                connection.last_error().message);
+    mark_session_write_failed(session_id, kErr_Rec_Changed);
+    return kErr_Rec_Changed;
+  }
   log_failure(connection.last_error().message);
   mark_session_write_failed(session_id, kErr_Sql_Exec);
   return kErr_Sql_Exec;

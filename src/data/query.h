@@ -385,9 +385,10 @@ void mark_session_write_failed(const std::string& session_id, int error_no);
 // Runs a prepared write (its values bound) on the connection of `db`, the
 // end every write shares: the rows it touched go to `rows_affected` and the
 // connection is marked written to; an expected duplicate key answers
-// kErr_Code_Exists unlogged (`Duplicate_Key_Expected`); any other refusal
-// hands the engine's message to `log_failure` and marks the session's write
-// failed. `db` must have a connection.
+// kErr_Code_Exists unlogged (`Duplicate_Key_Expected`); a lock lost to
+// another station answers kErr_Rec_Changed (`Lock_Loss_Expected`); any
+// other refusal hands the engine's message to `log_failure` and marks the
+// session's write failed. `db` must have a connection.
 int Run_Prepared_Write(const std::string& session_id, O_DB_Info& db, const Sql_Statement& statement,
                        const std::function<void(const std::string& message)>& log_failure,
                        long long& rows_affected);
@@ -403,6 +404,23 @@ class Duplicate_Key_Expected {
   ~Duplicate_Key_Expected();
   Duplicate_Key_Expected(const Duplicate_Key_Expected&) = delete;
   Duplicate_Key_Expected& operator=(const Duplicate_Key_Expected&) = delete;
+  static bool active();
+};
+
+// While one lives (on this thread), a statement the database refuses
+// because another connection holds what it needs (Is_Lock_Refusal: a
+// deadlock, a lock wait given up, a busy file) answers kErr_Rec_Changed
+// (-1176), the answer of a write that found its rows changed by another
+// station, whatever the engine's own code: the error log gets that status
+// beside the engine's text, and the session's transaction is failed with
+// it, so that nothing of the caller's work stays. For the runs that take
+// many rows and answer -1176 when another station won them.
+class Lock_Loss_Expected {
+ public:
+  Lock_Loss_Expected();
+  ~Lock_Loss_Expected();
+  Lock_Loss_Expected(const Lock_Loss_Expected&) = delete;
+  Lock_Loss_Expected& operator=(const Lock_Loss_Expected&) = delete;
   static bool active();
 };
 

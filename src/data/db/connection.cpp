@@ -36,6 +36,22 @@ bool Is_Duplicate_Key_Refusal(const Db_Connection& db) {
   return false;
 }
 
+bool Is_Lock_Refusal(const Db_Connection& db) {
+  const Db_Error& error = db.last_error();
+  if (!error.refused()) return false;
+  // SQLite: SQLITE_BUSY, SQLITE_LOCKED and their extended codes;
+  // MariaDB: ER_LOCK_WAIT_TIMEOUT, ER_LOCK_DEADLOCK.
+  switch (Dialect_Of(db.params().driver).backend) {
+    case Db_Backend::sqlite:
+      return (error.native_code & 0xff) == 5 || (error.native_code & 0xff) == 6;
+    case Db_Backend::mariadb:
+      return error.native_code == 1205 || error.native_code == 1213;
+    case Db_Backend::none:
+      break;
+  }
+  return false;
+}
+
 bool Db_Connection::fail_not_open() {
   return fail(Db_Error_Kind::connection, 0, "the connection is not open");
 }

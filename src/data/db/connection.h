@@ -190,6 +190,10 @@ class Db_Connection : public Db_Cursor_Owner {
 // Whether the connection's last call was refused because it would have
 // stored the values of a unique key a second time.
 bool Is_Duplicate_Key_Refusal(const Db_Connection& db);
+// Whether the connection's last call was refused because another
+// connection holds what it needed: a deadlock the engine broke or a lock
+// wait it gave up (MariaDB), a busy or locked database (SQLite).
+bool Is_Lock_Refusal(const Db_Connection& db);
 
 // A connection for the parameters' driver: SQLITE, MYSQL, or the null one.
 // Not yet open.

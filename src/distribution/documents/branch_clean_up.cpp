@@ -2,8 +2,6 @@
 #include "distribution/documents/branch_clean_up.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <unordered_set>
 #include <utility>
 
@@ -74,18 +72,7 @@ Decimal clean_up_minus(Decimal a, Decimal b) {
 
 std::string Default_To_Date(const std::string& today) {
   if (today.size() < 7) return today;
-  int year = std::atoi(today.substr(0, 4).c_str());
-  int month = std::atoi(today.substr(5, 2).c_str()) - 3;
-  if (month < 1) {
-    month += 12;
-    --year;
-  }
-  // The first day of the month after, less one day.
-  int next_year = month == 12 ? year + 1 : year;
-  int next_month = month == 12 ? 1 : month + 1;
-  char first[32];
-  std::snprintf(first, sizeof first, "%04d-%02d-01", next_year, next_month);
-  return Add_Days_In_Calendar(GREGORIAN, first, -1);
+  return Month_Last_Date(Add_Months_To_Date(Month_First_Date(today), -3));
 }
 
 std::string Clean_Up_Gift_Key(const std::string& text) {
@@ -165,7 +152,7 @@ int T_DS_Branch_Clean_Up::Next_Run_Window(const std::string& after) {
   const std::string first = query.Eof() ? std::string() : query.AsDate("DOC_DATE");
   if (first.empty() || first == kNo_Date) return kErr_No_Data;
   f_from_date = first;
-  f_to_date = Add_Days_In_Calendar(GREGORIAN, f_from_date, f_options.divided_days);
+  f_to_date = Add_Days_To_Date(f_from_date, f_options.divided_days);
   if (f_to_date > f_options.to_date) f_to_date = f_options.to_date;
   text("جاري تشغيل الفترة ", "Op. is in progress");
   return 0;

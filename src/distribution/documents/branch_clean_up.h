@@ -2,8 +2,9 @@
 // window by window, without a screen.
 //
 // The run walks the invoices (AR_INV_TBL, any centre) in windows of
-// `divided_days` days that start at the first invoice after the previous
-// window, so date gaps are skipped. In each window:
+// `divided_days` days (counted in the company's calendar) that start at
+// the first invoice after the previous window, so date gaps are skipped.
+// In each window:
 //   1. when asked, the other centres' invoices of the window are deleted
 //      (the lines of their live invoices, then every header), in a
 //      transaction of their own;
@@ -57,7 +58,8 @@ struct T_Kept_Line {
 bool Classify_Item_Line(const T_Clean_Up_Line& line, T_Kept_Line* kept);
 
 // The default cut-off: the last day of the month three months before
-// `today` ("YYYY-MM-DD"): 2026-12-15 gives 2026-09-30.
+// `today` ("YYYY-MM-DD", in the company's calendar, as the windows'
+// dates): 2026-12-15 gives 2026-09-30.
 std::string Default_To_Date(const std::string& today);
 
 // The gift mark as one text whatever its stored form ("", "0", "7.0" ...).

@@ -10,6 +10,7 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "core/timers.h"
+#include "data/query.h"
 #include "data/query_tables.h"
 #include "data/statements.h"
 #include "data/transactions.h"
@@ -99,6 +100,10 @@ int T_DS_Ship_Post_Run::Run(const std::string& session_id, const std::string& fr
   Removed_Documents = 0;
   const TC_GL_Params* gl = Get_GL_Params(session_id);
   decimals_ = gl != nullptr ? gl->GL_Decimals() : 2;
+  turn_held_ = false;
+  // A lock another station won is a claim already taken, whatever the
+  // engine calls it.
+  const Lock_Loss_Expected lock_loss;
   return in_session_trans(session_id, [&] {
     int rc = remove_existing ? Remove_Postings() : 0;
     for (const T_Ship_Post_Kind& kind : Ship_Post_Kinds())
@@ -162,6 +167,7 @@ int T_DS_Ship_Post_Run::Post_Kind(const T_Ship_Post_Kind& kind) {
   if (const int rc = check_params(); rc != 0) return rc;
   if (const int rc = check_drivers(); rc != 0) return rc;
   After_Load(kind);
+  if (const int rc = take_turn(); rc != 0) return rc;
   if (const int rc = claim_marks(kind); rc != 0) return rc;
   if (const int rc = build_voucher(kind); rc != 0) return rc;
   return write_records(kind);
@@ -196,6 +202,20 @@ int T_DS_Ship_Post_Run::check_drivers() {
     show_box("السائق " + Cp1256_To_Utf8(Empty_Driver) + " له حسابات خالية ", "Driver " + Empty_Driver + "  has empty account");
     return rc;
   }
+  return 0;
+}
+
+int T_DS_Ship_Post_Run::take_turn() {
+  if (turn_held_) return 0;
+  TC_DS_Ship_Params* params = Get_DS_Ship_Params(session_);
+  const std::string type = params != nullptr ? Trim_Text(params->Param_Text("DS_SHIP_JVR_TYPE")) : std::string();
+  long long rows = 0;
+  if (!type.empty())
+    if (const int rc = exec_one(session_, {"update &JVR_TYPE_TBL set JVR_TYPE = JVR_TYPE where JVR_TYPE = :TYPE"},
+                                {{"TYPE", type}}, rows);
+        rc != 0)
+      return rc;
+  turn_held_ = true;
   return 0;
 }
 
@@ -318,6 +338,7 @@ int T_DS_Ship_Post_Run::write_records(const T_Ship_Post_Kind& kind) {
 // Removal by posting record
 
 int T_DS_Ship_Post_Run::Remove_Postings() {
+  if (const int rc = take_turn(); rc != 0) return rc;
   O_Flds range;
   range.Add_Text_Fld("FROM_DATE", from_);
   range.Add_Text_Fld("TO_DATE", to_);
@@ -347,17 +368,7 @@ int T_DS_Ship_Post_Run::Remove_Postings() {
       rc != 0)
     return rc;
 
-  const Bound_Values not_posted = {{"ONE", "1"}};
-  for (int row = 0; row < vouchers.Rows_Count(); ++row) {
-    Bound_Values bind = not_posted;
-    bind.emplace_back("JVR_TYPE", vouchers.Get_Cell_AsText("JVR_TYPE", row));
-    bind.emplace_back("TRANS_NO", vouchers.Get_Cell_AsText("TRANS_NO", row));
-    const std::string where = " where JVR_TYPE = :JVR_TYPE and TRANS_NO = :TRANS_NO and (POSTED is null or POSTED <> :ONE)";
-    long long rows = 0;
-    if (const int rc = exec_one(session_, {"delete from &TRANSACTION_TBL" + where}, bind, rows); rc != 0) return rc;
-    if (const int rc = exec_one(session_, {"delete from &JVR_HEADER_TBL" + where}, bind, rows); rc != 0) return rc;
-  }
-
+  // The tables in the order a posting writes them: marks, vouchers, records.
   std::map<std::string, TStringList> by_kind;
   for (int row = 0; row < docs.Rows_Count(); ++row)
     by_kind[docs.Get_Cell_AsText("TRANS_TYPE", row)].push_back(docs.Get_Cell_AsText("DS_SHIPMENT_TRANS", row));
@@ -368,6 +379,17 @@ int T_DS_Ship_Post_Run::Remove_Postings() {
                                     {{"EMPTY", ""}, {"KIND", kind}, {"POSTED", kPosted_Mark}}, rows);
         rc != 0)
       return rc;
+  }
+
+  const Bound_Values not_posted = {{"ONE", "1"}};
+  for (int row = 0; row < vouchers.Rows_Count(); ++row) {
+    Bound_Values bind = not_posted;
+    bind.emplace_back("JVR_TYPE", vouchers.Get_Cell_AsText("JVR_TYPE", row));
+    bind.emplace_back("TRANS_NO", vouchers.Get_Cell_AsText("TRANS_NO", row));
+    const std::string where = " where JVR_TYPE = :JVR_TYPE and TRANS_NO = :TRANS_NO and (POSTED is null or POSTED <> :ONE)";
+    long long rows = 0;
+    if (const int rc = exec_one(session_, {"delete from &TRANSACTION_TBL" + where}, bind, rows); rc != 0) return rc;
+    if (const int rc = exec_one(session_, {"delete from &JVR_HEADER_TBL" + where}, bind, rows); rc != 0) return rc;
   }
 
   long long removed = 0;

@@ -27,7 +27,8 @@
 //         cashbox or custody account 4; no cashbox or custody number 25; a
 //         driver without an account 4, else without a number 25 (the driver
 //         is named in `Empty_Driver` and in an information box);
-//      c. claim: one UPDATE per group of numbers sets IS_TEMPLATE "X" on the
+//      c. the run's turn, taken once before its first write (below);
+//         claim: one UPDATE per group of numbers sets IS_TEMPLATE "X" on the
 //         loaded documents still unmarked; the rows it touched must equal
 //         the documents loaded, else another station posted some since the
 //         load and the run is refused with -1176. A second station posting
@@ -43,16 +44,31 @@
 //   Any failure sets the session's error number: the whole run rolls back,
 //   the kinds posted before it included.
 //
+// The turn: every run's first write, removing or posting, locks the row of
+// the parameters' voucher type (DS_SHIP_JVR_TYPE) in JVR_TYPE_TBL (a write
+// that changes nothing) until the run's transaction ends. So the rows of
+// documents, vouchers and posting records are always taken after that one
+// row, and two stations' runs cannot hold each other's rows in crossed
+// order: the second waits for the first to end, then its claim finds the
+// documents the first took (-1176). On SQLite the transaction's write lock
+// keeps the other station out already. A type that has no row locks
+// nothing. A station that still loses a lock to another (a deadlock the
+// engine broke, a lock wait it gave up) answers -1176 too, whatever the
+// engine's code, writes nothing, and the error log holds the status
+// beside the server's text (`Lock_Loss_Expected`).
+//
 // Removal of earlier postings (`Remove_Postings`) goes by posting record:
 // the records dated in the range (a record carries its run's To date) name
 // the vouchers and documents. A voucher already posted ("1") refuses the
 // removal with -1125, named in `Posted_Voucher` and in an information box,
-// before anything is removed. Otherwise the vouchers' lines and headers,
-// the marks of exactly those documents and the records go, each statement's
-// rows checked (-1176 when another station changed them meanwhile).
+// before anything is removed. Otherwise, after the turn and in the order a
+// posting writes the tables, the marks of exactly those documents, the
+// vouchers' lines and headers and the records go, the records' count
+// checked (-1176 when another station changed them meanwhile).
 //
-// Statuses: 0; 14, 4, 25 (GL messages); -1176; -1125; -1054 for a voucher
-// its save refuses; a statement's status.
+// Statuses: 0; 14, 4, 25 (GL messages); -1176 (a claim or a lock another
+// station took); -1125; -1054 for a voucher its save refuses; a statement's
+// status.
 #pragma once
 
 #include <string>
@@ -121,6 +137,7 @@ class T_DS_Ship_Post_Run {
  private:
   int check_params();
   int check_drivers();
+  int take_turn();
   int claim_marks(const T_Ship_Post_Kind& kind);
   int build_voucher(const T_Ship_Post_Kind& kind);
   int write_records(const T_Ship_Post_Kind& kind);
@@ -129,6 +146,7 @@ class T_DS_Ship_Post_Run {
   std::string session_, from_, to_;
   T_Language language_ = ARABIC;
   int decimals_ = 2;
+  bool turn_held_ = false;  // the run's turn is taken (`take_turn`)
 };
 
 }  // namespace vdo

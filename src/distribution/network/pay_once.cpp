@@ -113,6 +113,8 @@ int check_input(const std::vector<O_Flds*>& recs, std::vector<Pay_Row>& rows, T_
     const std::string amount = fld_text(*rec, "PAID_AMOUNT");
     if (Read_Pay_Amount(amount, row.amount) != 0 || row.amount.Is_Zero())
       return refuse_invalid(out, row.key, ar("المبلغ غير صحيح: ") + amount, "amount \"" + amount + "\" is not above 0");
+    // The amount checked is the amount stored, not the text as typed.
+    rec->Fld_Is_Exist("PAID_AMOUNT")->SetAsText(Dec2Text(row.amount));
     if (!seen.insert(row.key).second)
       return refuse_invalid(out, row.key, ar("الشهر مكرر في السند"), "the month is listed twice in the voucher");
     rows.push_back(std::move(row));
@@ -278,6 +280,8 @@ int check_under_lock(const std::vector<Pay_Row>& rows, const std::map<Pay_Key, K
     Decimal balance;
     if (Dec_Sub(net.trans_amount, paid.paid_amount, balance) != 0)
       return refuse_invalid(out, key, ar("الرصيد خارج المدى"), "balance out of range");
+    // Compared at the amount's decimals, as the amount was read.
+    balance = Dec_Round(balance, kPay_Amount_Decimals);
     const std::string told = Dec2Text(row.amount) + " / " + Dec2Text(balance);
     if (row.amount > balance)
       return refuse(out, kDS_Paid_Above_Bonus, key, ar("المدفوع أكبر من العمولة"), "Paid amount is more than bonus",

@@ -8,7 +8,9 @@
 // of vouchers, inside the caller's session transaction (its own one when
 // the caller holds none, committed at the end):
 //   1. every row's input is checked: voucher id (DS_PAY_FOR_DISTR) not
-//      blank and PAID_AMOUNT a number above 0 (kErr_Invalid_Data), the
+//      blank and PAID_AMOUNT a number above 0 once rounded to the
+//      amount's decimals (`Read_Pay_Amount`; kErr_Invalid_Data); the field
+//      then holds that decimal, which is what is compared and stored; the
 //      distributor not null-like (kDS_Invalid_Distr_Id), PERIOD_DATE a date
 //      (kErr_Invalid_Date), BONUS_TYPE "1" or "2" (kErr_Invalid_Data), no
 //      key twice in a voucher (kErr_Invalid_Data);
@@ -24,7 +26,8 @@
 //      kDS_Bonus_Is_Held and its reason, a stored payment (or one made by
 //      an earlier voucher of the batch) with kDS_Bonus_Is_Paid naming the
 //      voucher, date and centre that paid it; an amount above the month's
-//      balance (the sum of TRANS_AMOUNT less what is paid, in decimals)
+//      balance (the sum of TRANS_AMOUNT less what is paid, in decimals,
+//      rounded to the amount's decimals)
 //      with kDS_Paid_Above_Bonus, below it with kErr_Invalid_Data; a read
 //      that fails refuses with its status;
 //   4. only when every row of a voucher passed are its rows inserted (with

@@ -68,7 +68,7 @@ int Check_Pay_Bonus_Type(const std::string& bonus_type) {
 int Read_Pay_Amount(const std::string& text, Decimal& out) {
   Decimal value;
   if (Is_Empty_Text(text) || Text2Dec(text, value) != 0 || value.Sign() < 0) return kErr_Invalid_Data;
-  out = value;
+  out = Dec_Round(value, kPay_Amount_Decimals);
   return 0;
 }
 

@@ -69,8 +69,13 @@ int Check_Pay_Distr_Id(const std::string& distr_id);
 int Check_Pay_Date(const std::string& date);
 // kErr_Invalid_Data unless the type is "1" or "2".
 int Check_Pay_Bonus_Type(const std::string& bonus_type);
-// Reads an amount: kErr_Invalid_Data for a text that is no number or is
-// negative; `out` untouched then.
+// The decimals of a paid amount, as the payment screens show it.
+inline constexpr int kPay_Amount_Decimals = 3;
+// Reads an amount once into a decimal rounded half away from zero to
+// kPay_Amount_Decimals: that decimal is what a payment compares and
+// stores ("100.1000001" and "100.099999999" are both 100.1).
+// kErr_Invalid_Data for a text that is no number or is negative; `out`
+// untouched then.
 int Read_Pay_Amount(const std::string& text, Decimal& out);
 
 // ---- The rules

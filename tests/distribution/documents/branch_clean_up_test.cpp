@@ -231,9 +231,9 @@ TEST_P(Branch_Clean_Up_Test, LinesOfOneItemShareItsReturn) {
 }
 
 TEST_P(Branch_Clean_Up_Test, WindowsSkipDateGapsAndStopAtTheCutOff) {
-  // Stored dates are Gregorian whatever calendar the program shows.
+  // A Gregorian company: windows of Gregorian days.
   const T_Date_Type shown = Main_Data().Date_Type;
-  Main_Data().Date_Type = HEJRY;
+  Main_Data().Date_Type = GREGORIAN;
   EXPECT_EQ(Default_To_Date("2026-12-15"), "2026-09-30");
   inv("CA", "A1", "2020-01-01");
   inv("CA", "A2", "2020-03-01");
@@ -254,6 +254,26 @@ TEST_P(Branch_Clean_Up_Test, WindowsSkipDateGapsAndStopAtTheCutOff) {
   };
   EXPECT_EQ(run.Run().windows, 2);
   EXPECT_EQ(shown_windows, (std::vector<std::string>{"1:2020-01-01..2020-03-01", "2:2020-05-10..2020-06-30"}));
+  Main_Data().Date_Type = shown;
+}
+
+// A Hijri company stores Hijri dates: its windows count Hijri days
+// (Jumada I 1441 has 30, Jumada II 29), where Gregorian counting of the
+// same texts would end the second window on 07-09.
+TEST_P(Branch_Clean_Up_Test, AHijriCompanysWindowsCountHijriDays) {
+  const T_Date_Type shown = Main_Data().Date_Type;
+  Main_Data().Date_Type = HEJRY;
+  inv("CA", "A1", "1441-01-01");
+  inv("CA", "A2", "1441-03-01");
+  inv("CA", "A3", "1441-05-10");
+  inv("CA", "A4", "1441-09-01");
+  T_DS_Branch_Clean_Up run = cleaner("1441-08-29", 60);
+  std::vector<std::string> windows;
+  run.On_Window = [&](int n, const std::string& from, const std::string& to) {
+    windows.push_back(std::to_string(n) + ":" + from + ".." + to);
+  };
+  EXPECT_EQ(run.Run().windows, 2);
+  EXPECT_EQ(windows, (std::vector<std::string>{"1:1441-01-01..1441-03-02", "2:1441-05-10..1441-07-11"}));
   Main_Data().Date_Type = shown;
 }
 

@@ -309,6 +309,54 @@ TEST_P(Day_Walk_Test, TwoStationsPostOverlappingRangesOfASeededMonth) {
   EXPECT_EQ(o.Driver_Totals(), month.owed);
 }
 
+// One station removes and posts again the first twenty days of a posted
+// month while another posts from the tenth to the end (both loaded before
+// either claims): the remover takes its turn first and wins; the other
+// posts what it loaded, or, when its load saw the removal, finds the
+// documents taken again (-1176), never a bare SQL error. The month posted
+// afterwards owes what the generator says.
+TEST_P(Day_Walk_Test, OneStationRemovesAndPostsAgainWhileAnotherPostsAnOverlappingRange) {
+  if (GetParam() != Engine::mariadb) GTEST_SKIP() << "two stations at once: the MariaDB server";
+  const std::uint32_t seed = 98;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  testing_ledger::Seeded_Month month;
+  std::string what;
+  ASSERT_EQ(testing_ledger::Seed_Shipment_Month(kSession, seed, {300, 5}, month, what), 0) << what;
+  ASSERT_EQ(post("2024-03-01", "2024-03-20"), 0);
+  Temp_Dir folders("vdo_day_walk_repost");
+  ASSERT_TRUE(folders.ok());
+  const std::string barrier = folders.file("barrier");
+  std::filesystem::create_directories(barrier);
+  const std::vector<std::string> args[2] = {{"2024-03-01", "2024-03-20", "remove"}, {"2024-03-10", "2024-03-31"}};
+  Station_Process stations[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    std::vector<std::string> all = {folders.file("station" + n), record_.Driver_Name, record_.Sql_DB_Name,
+                                    session_.comp, n, barrier};
+    all.insert(all.end(), args[i].begin(), args[i].end());
+    ASSERT_TRUE(stations[i].start(VDO_SHIP_POST_STATION, all));
+  }
+  int answers[2] = {1, 1};
+  std::string outputs;
+  for (int i = 0; i < 2; ++i) {
+    std::string output;
+    EXPECT_EQ(stations[i].finish(output), 0) << output;
+    outputs += output;
+    std::istringstream words(output);
+    std::string word;
+    while (words >> word)
+      if (word == "rc") words >> answers[i];
+  }
+  EXPECT_EQ(answers[0], 0) << outputs;
+  EXPECT_TRUE(answers[1] == 0 || answers[1] == kErr_Rec_Changed) << outputs;
+  const Ledger_Oracle o = oracle();
+  EXPECT_EQ(faults_text(o.Faults()), "");
+  ASSERT_EQ(post("2024-03-01", "2024-03-31"), 0);
+  EXPECT_EQ(faults_text(o.Faults()), "");
+  for (const Ledger_Oracle::Doc& d : o.Documents()) EXPECT_TRUE(d.marked) << d.type << " " << d.no;
+  EXPECT_EQ(o.Driver_Totals(), month.owed);
+}
+
 // The stock side of the day: seeded credit invoices issued from the store
 // by multi-invoice issues, the invariants checked after every document.
 class Stock_Walk_Test : public testing_ship::Ship_Db_Test {

@@ -17,6 +17,7 @@
 #include "core/session_info.h"
 #include "data/statements.h"
 #include "core/timers.h"
+#include "data/db/faults.h"
 #include "kit/station_process.h"
 #include "kit/temp_dir.h"
 #include "ship_post_fixture.h"
@@ -347,6 +348,40 @@ TEST_P(Ship_GL_Post_Test, TwoStationsPostingOneRangePostEachDocumentOnce) {
   ASSERT_EQ(post(again), 0);
   EXPECT_EQ(again.Posted_Documents, 0);
   EXPECT_EQ(written(), "1/21/20/20");
+}
+
+// Another station holds the posting turn (the voucher type's row) and the
+// run gives up waiting for it: posting or removing, the run answers -1176
+// like a claim already taken, writes and removes nothing, and the error
+// log holds the status beside the server's text.
+TEST_P(Ship_GL_Post_Test, ALockLostToAnotherStationAnswersRecChangedAndChangesNothing) {
+  if (GetParam() != Engine::mariadb) GTEST_SKIP() << "row locks of another connection: the MariaDB server";
+  three_kinds();
+  const auto hold_turn = [this] {
+    ASSERT_TRUE(setup_->begin()) << setup_->last_error().message;
+    ASSERT_TRUE(setup_->execute(Sql_Statement("UPDATE " + physical("JVR_TYPE_TBL") +
+                                              " SET JVR_TYPE = JVR_TYPE WHERE JVR_TYPE = '01'")))
+        << setup_->last_error().message;
+  };
+  // Columns: whether the run removes first, what is stored before and after.
+  for (const auto& [remove, stored] : {std::pair{false, "0/0/0/0"}, std::pair{true, "3/6/3/3"}}) {
+    SCOPED_TRACE(remove ? "removing" : "posting");
+    if (remove) ASSERT_EQ(post(), 0);
+    ASSERT_EQ(written(), stored);
+    log_.text.clear();
+    hold_turn();
+    {
+      const Db_Lock_Wait_Limit limit(1000);
+      EXPECT_EQ(post(kFrom, kTo, remove), kErr_Rec_Changed);
+    }
+    ASSERT_TRUE(setup_->rollback());
+    EXPECT_EQ(written(), stored);
+    EXPECT_NE(log_.text.find("-1176 (another station holds the rows): Lock wait timeout"), std::string::npos)
+        << log_.text;
+  }
+  ASSERT_EQ(post(kFrom, kTo, true), 0);
+  EXPECT_EQ(written(), "3/6/3/3");
+  expect_invariants();
 }
 
 // A run that stops the timers and checks them stopped while it works.

@@ -261,6 +261,39 @@ TEST_P(Pay_Late_Voucher_Test, AnAutomaticPaymentPaysTheListInOneBatchAndLeavesTh
   EXPECT_EQ(result.Columns_Count(), 4);
 }
 
+// The automatic payment pays each month's balance through the same
+// writer: stored at the amount's decimals (three), whatever the bonus
+// row's extra digits.
+TEST_P(Pay_Late_Voucher_Test, AnAutomaticPaymentStoresTheAmountItChecked) {
+  make_pay_company("955");
+  // Columns: the month's bonus as the bonus run stored it, PAID_AMOUNT as
+  // the database gives it back.
+  const std::vector<std::pair<long double, std::string>> cases = {
+      {100.10L, "100.1"}, {100.1000001L, "100.1"}, {100.0996L, "100.1"}, {100.1004L, "100.1"}, {50.0005L, "50.001"}};
+  T_Late_Pay_Request request;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string distr = "E" + std::to_string(i + 1);
+    add_net(distr, "2024-05-01", "1", cases[i].first, "0", "2024-06-10");
+    request.distr_ids.push_back(distr);
+  }
+  request.ref_date = request.doc_date = "2024-05-25";
+  request.sl_loc_id = "C1";
+  const T_Voucher_Numbers numbers = [](int count, std::vector<std::string>& out) {
+    for (int i = 0; i < count; ++i) out.push_back("A" + std::to_string(i + 1));
+    return 0;
+  };
+  O_Data_Table result;
+  ASSERT_EQ(Pay_Late_Bonuses(rules(), kSession, request, numbers, result), 0);
+  EXPECT_EQ(result.Rows_Count(), static_cast<int>(cases.size()));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string distr = "E" + std::to_string(i + 1);
+    Db_Result r = select("SELECT PAID_AMOUNT FROM " + physical("DS_PAY_FOR_DISTR_TBL") + " WHERE DISTR_ID = '" +
+                         distr + "'");
+    r.first();
+    EXPECT_EQ(r.eof() ? std::string() : r.value(0).text, cases[i].second) << distr;
+  }
+}
+
 // 2,000 distributors: paid at once, or one voucher at a time as the late
 // screen saves them, the stored rows are the same.
 TEST_P(Pay_Late_Voucher_Test, PaidAtOnceOrOneByOneTheRowsAreTheSame) {

@@ -64,6 +64,41 @@ TEST_P(Pay_Once_Test, AMonthIsPaidInFullOnce) {
   EXPECT_EQ(payments().size(), 1u);
 }
 
+// An amount is read once, rounded to the amount's decimals (three), and
+// that decimal is compared with the bonus and stored: never the text as
+// typed. Each case pays its own distributor a bonus of 100.10.
+TEST_P(Pay_Once_Test, TheAmountCheckedIsTheAmountStored) {
+  make_pay_company("954");
+  // Columns: amount typed, status, PAID_AMOUNT as the database gives it back.
+  struct Case {
+    const char* typed;
+    int status;
+    const char* stored;
+  };
+  const std::vector<Case> cases = {
+      {"100.1000001", 0, "100.1"},
+      {"100.099999999", 0, "100.1"},
+      {"100.0995", 0, "100.1"},  // half away from zero
+      {"100.1004", 0, "100.1"},
+      {" 100.10 ", 0, "100.1"},
+      {"1.001E2", 0, "100.1"},
+      {"100.1005", kDS_Paid_Above_Bonus, ""},
+      {"100.0994", kErr_Invalid_Data, ""},
+      {"0.0004", kErr_Invalid_Data, ""},  // nothing once rounded
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string distr = "R" + std::to_string(++n);
+    add_net(distr, "2024-03-01", "1", 100.10L);
+    T_Pay_Refusal refusal;
+    EXPECT_EQ(pay("V" + distr, distr, "2024-03-01", "1", c.typed, &refusal), c.status) << c.typed;
+    Db_Result r = select("SELECT PAID_AMOUNT FROM " + physical("DS_PAY_FOR_DISTR_TBL") + " WHERE DISTR_ID = '" +
+                         distr + "'");
+    r.first();
+    EXPECT_EQ(r.eof() ? std::string() : r.value(0).text, c.stored) << c.typed;
+  }
+}
+
 TEST_P(Pay_Once_Test, EveryRefusalNamesItsKeyAndWritesNothing) {
   make_pay_company("939");
   add_net("D01", "2024-03-01", "1", 100);

@@ -82,8 +82,9 @@ void TP_DS_REMOVE_INVOICES::O_PFrmProp1StartForm(QObject* Sender) {
 }
 
 void TP_DS_REMOVE_INVOICES::TO_DATEInitData(O_PreControl* Sender) {
-  const std::string today =
-      Is_Null_Value(Main_Data().Today_Date) ? Today_Gregorian_Text() : Main_Data().Today_Date;
+  std::string today = Is_Null_Value(Main_Data().Today_Date) ? Today_Gregorian_Text() : Main_Data().Today_Date;
+  // Today is kept Gregorian; the cut-off is counted in the company's calendar.
+  if (Main_Data().Date_Type == HEJRY) today = Greg2Hijri_Text(today);
   if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsDate(Default_To_Date(today));
 }
 

@@ -190,7 +190,7 @@ void TT_DS_Cash_Inv_multi::DISTR_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   if (date.size() < 7) return;
   // The distributor's BP over the month of the shift's date.
   const std::string first = date.substr(0, 7) + "-01";
-  const std::string last = Adjust_Month_End(GREGORIAN, date.substr(0, 7) + "-31");
+  const std::string last = Month_Last_Date(date);
   const int personal = Get_Distr_Net_BP(Getsession_id(), ctrl_text("DISTR_ID"), first, last, {});
   set_ctrl_dec("PERSONAL_BP", text_dec(std::to_string(personal)));
   T_Net_BP_BV net;

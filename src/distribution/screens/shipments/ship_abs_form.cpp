@@ -456,7 +456,7 @@ void Show_Distr_Month_BP(O_DEForm& form, O_CustomControl* id, T_Logic& OK) {
   const std::string date = doc_date != nullptr ? Trim_Text(doc_date->GetAsDate()) : std::string();
   if (date.size() < 7) return;
   const std::string first = date.substr(0, 7) + "-01";
-  const std::string last = Adjust_Month_End(GREGORIAN, date.substr(0, 7) + "-31");
+  const std::string last = Month_Last_Date(date);
   O_Control* distr = control("DISTR_ID");
   // Whole points: the month's BP truncated.
   const int personal = Get_Distr_Net_BP(form.Getsession_id(), distr != nullptr ? Trim_Text(distr->GetAsText()) : "",

@@ -840,7 +840,7 @@ Decimal TT_DS_Shipment::Get_Prev_Month_Unpaid_Bonus() {
   const std::string date = Doc_Date();
   if (date.size() < 7) return Decimal();
   const std::string first = Add_Months_To_Date(date.substr(0, 7) + "-01", -1);
-  const std::string last = Adjust_Month_End(GREGORIAN, first.substr(0, 7) + "-31");
+  const std::string last = Month_Last_Date(first);
   O_Flds summary;
   if (Get_Month_Bonus_Summary(Getsession_id(), ctrl_text("DISTR_ID"), "1", first, last, summary) != 0)
     return Decimal();

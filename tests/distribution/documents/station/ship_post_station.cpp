@@ -4,7 +4,7 @@
 // waits for the other station's load, so that both claim documents they
 // both saw.
 //
-// Usage: ship_post_station FOLDER ENGINE DATABASE COMPANY STATION BARRIER FROM TO
+// Usage: ship_post_station FOLDER ENGINE DATABASE COMPANY STATION BARRIER FROM TO [remove]
 //   FOLDER    the program folder of this instance (made when missing)
 //   ENGINE    "SQLITE" (DATABASE: the file) or "MYSQL" (the test server of
 //             the VDO_TEST_MYSQL_* variables; DATABASE is not used)
@@ -14,6 +14,7 @@
 //   STATION   1 or 2: the instance marker "T$SA0n", the user "W" + COMPANY + n
 //   BARRIER   a folder both stations share: "loaded_N" says station N loaded
 //   FROM, TO  the range
+//   remove    the range's earlier postings are removed first
 // Prints "rc STATUS posted N" and exits 0; 2 when the station could not
 // start. A station refused otherwise than by a claim already taken prints
 // its error log after that line, so that a failing test shows the
@@ -69,8 +70,9 @@ class Barrier_Run : public vdo::T_DS_Ship_Post_Run {
 
 int main(int argc, char** argv) {
   using namespace vdo;
-  if (argc != 9) {
-    std::cerr << "usage: ship_post_station FOLDER ENGINE DATABASE COMPANY STATION BARRIER FROM TO\n";
+  const bool remove = argc == 10 && std::string(argv[9]) == "remove";
+  if (argc != 9 && !remove) {
+    std::cerr << "usage: ship_post_station FOLDER ENGINE DATABASE COMPANY STATION BARRIER FROM TO [remove]\n";
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
     params->Set_Param_Text(name, value);
 
   Barrier_Run run(argv[6], station, other);
-  const int rc = run.Run(session_id, argv[7], argv[8], false, LATIN);
+  const int rc = run.Run(session_id, argv[7], argv[8], remove, LATIN);
   std::cout << "rc " << rc << " posted " << run.Posted_Documents << std::endl;
   if (rc != 0 && rc != kErr_Rec_Changed)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
