@@ -193,9 +193,18 @@ inline constexpr int kErr_Max_Width = -1234;
 inline constexpr int kErr_Data_Empty = -1235;
 // "User is not a normal user".
 inline constexpr int kErr_Not_Normal_User = -1250;
+// "Report field is not in its query": a report asks a field of its run's
+// query that the query does not return; it prints empty.
+inline constexpr int kErr_Report_Field_Not_In_Query = -1260;
+// "Report group field is not in its rows": a group of a report table is on
+// a field its rows do not carry; the group does not break.
+inline constexpr int kErr_Report_Group_Field_Missing = -1261;
 // "Report font is not installed": a font a report's output needs cannot be
 // found; its text is written without it.
 inline constexpr int kErr_Report_Font_Missing = -1262;
+// "Report page is too small for one row": a page header or row is taller
+// than the whole page; it prints once, clipped at the page.
+inline constexpr int kErr_Report_Page_Too_Small = -1263;
 // "Barcode text cannot be encoded in its type": a character outside the
 // symbology's set, a numeric type with another character, or a text too
 // long for the type's fixed length; nothing is drawn.
