@@ -144,7 +144,7 @@ TEST(Report_Run, Cancel_Stops_After_The_Record_And_Prints_The_Line) {
   const O_Element* line = last->Get_Element(last->Element_Count() - 1);
   EXPECT_EQ(line->Latin_Value().AsText(), "Report canceled by user");
   EXPECT_EQ(line->Arabic_Value().AsText(), Utf8_To_Cp1256("تم إلغاء التقرير بواسطة المستخدم"));
-  EXPECT_EQ(line->ARect().Top, run.report.Current_Top + 20 - 0);
+  EXPECT_EQ(line->ARect().Top, run.report.Current_Top + 20);
 }
 
 TEST(Report_Run, A_Release_Or_A_Run_Inside_A_Run_Changes_Nothing) {
