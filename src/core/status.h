@@ -195,9 +195,18 @@ inline constexpr int kErr_Data_Empty = -1235;
 inline constexpr int kErr_Not_Normal_User = -1250;
 // "Invalid QR Code": a text that could not be drawn as a QR symbol.
 inline constexpr int kErr_Invalid_QR_Code = -1251;
+// "Report field is not in its query": a report asks a field of its run's
+// query that the query does not return; it prints empty.
+inline constexpr int kErr_Report_Field_Not_In_Query = -1260;
+// "Report group field is not in its rows": a group of a report table is on
+// a field its rows do not carry; the group does not break.
+inline constexpr int kErr_Report_Group_Field_Missing = -1261;
 // "Report font is not installed": a font a report's output needs cannot be
 // found; its text is written without it.
 inline constexpr int kErr_Report_Font_Missing = -1262;
+// "Report page is too small for one row": a page header or row is taller
+// than the whole page; it prints once, clipped at the page.
+inline constexpr int kErr_Report_Page_Too_Small = -1263;
 // "Amount is too large to write in words": an amount of 10^15 or more.
 inline constexpr int kErr_Amount_Too_Large = -1273;
 // "Barcode text cannot be encoded in its type": a character outside the

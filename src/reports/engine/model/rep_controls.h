@@ -91,10 +91,35 @@ class O_BLOCK : public O_Rep_Control {
   T_Language F_Language = LANG_NONE;
 };
 
-// Page header and page footer bands.
+class O_CustomReport;
+
+// Page header and page footer bands. What a band prints comes with the
+// bands themselves; at this level it takes its height on the page.
 class O_Page_Block : public O_BLOCK {
  public:
   using O_BLOCK::O_BLOCK;
+
+  // Its before-print event: "0" keeps the band off the page.
+  virtual T_Logic Can_Print() { return kLogicTrue; }
+  // Whether the band prints on that page (a one-time band: the first).
+  virtual T_Logic Can_Print_in_Page(int page_no) const;
+  // Prints the band at the report's `Current_Top` and moves it below the
+  // band; "0" when the band was not printed.
+  virtual T_Logic Fire(O_CustomReport& report);
+  // "0": the tables keep the footer's room even on pages it skips.
+  T_Logic Add_Height2Table = kLogicTrue;
+  // "1": the band prints on the report's first page only.
+  T_Logic One_Time_Only = kLogicFalse;
+};
+
+class O_PageHeader : public O_Page_Block {
+ public:
+  using O_Page_Block::O_Page_Block;
+};
+
+class O_PageFooter : public O_Page_Block {
+ public:
+  using O_Page_Block::O_Page_Block;
 };
 
 // A table band. The values below are what its rows and columns are laid
@@ -120,6 +145,16 @@ class o_rep_table_abs : public O_BLOCK {
   // The horizontal scale of the table's elements; 1.0 here.
   virtual double Get_Columns_Ratio() const { return F_Columns_Ratio; }
   void SetColumns_Ratio(double value) { F_Columns_Ratio = value; }
+
+  // Whether the band prints in this run ("1" for a visible band).
+  virtual T_Logic IS_Visible() const { return kLogicTrue; }
+  // Prints all its rows from `top`, beginning pages as needed, and returns
+  // the position below its last line: `top` at this level.
+  virtual int Print_Table(O_CustomReport& report, int top);
+  // "1" when one of its groups is active; "0" at this level.
+  virtual T_Logic Has_Active_Group() const { return kLogicFalse; }
+  // Sorts its columns and recomputes their width ratios.
+  virtual void Sort_Columns() {}
 
   // Lines a table row may take.
   int Max_Lines() const { return F_Max_Lines; }

@@ -4,19 +4,49 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/paint/fonts.h"
 #include "controls/paint/screen_metrics.h"
+#include "core/field_list.h"
 #include "core/session_info.h"
 #include "reports/engine/model/rep_controls.h"
 #include "session/sys_params.h"
 
 namespace vdo {
 
-bool O_Report_Host::Report_Margins(T_Report_Margins&) { return false; }
 std::string O_Report_Host::Session_Id() { return {}; }
 std::string O_Report_Host::Module_Id() { return {}; }
-double O_Report_Host::Printer_Page_Height_In_Inch() { return 11.0; }
+T_Language O_Report_Host::Screen_Language(T_Language report_language) { return report_language; }
+std::string O_Report_Host::Title_Text(T_Language) { return {}; }
+std::string O_Report_Host::Screen_Name() { return {}; }
+std::string O_Report_Host::selected_columns_id() { return {}; }
+TStringList* O_Report_Host::F_Extra_Where() { return nullptr; }
+TStringList* O_Report_Host::F_Extra_Rep_Filter() { return nullptr; }
+TStringList* O_Report_Host::Obj_Conditions() { return nullptr; }
+void O_Report_Host::Pass_Obj_SQL(O_Query&) {}
+void O_Report_Host::Get_Query_Flds(T_Language, O_Flds&) {}
+void O_Report_Host::Assign_Query_Flds(O_Query&, T_Language) {}
+void O_Report_Host::Selected_Dict_Flds(TStringList& fields) { fields.clear(); }
+O_abs_Control* O_Report_Host::Get_Control(const std::string&) { return nullptr; }
+bool O_Report_Host::IS_CANCEL_NOW() { return false; }
 void O_Report_Host::Process_Messages() {}
+void O_Report_Host::Show_Progress(const std::string&, const std::string&, T_Language) {}
+void O_Report_Host::End_Process() {}
+void O_Report_Host::Set_Pages_Buttons() {}
+void O_Report_Host::Update_Status_Bar() {}
+bool O_Report_Host::Report_Margins(T_Report_Margins&) { return false; }
+int O_Report_Host::ROW_HEIGHT() { return 0; }
+int O_Report_Host::COL_HEAD_HEIGHT() { return 0; }
+T_Logic O_Report_Host::Hor_Lines() { return kLogicTrue; }
+T_Logic O_Report_Host::Ver_Lines() { return kLogicTrue; }
+bool O_Report_Host::Set_Item(O_Rep_Custom_Item&) { return false; }
+bool O_Report_Host::Get_Item_Font(const O_Rep_Custom_Item&, t_font&) { return false; }
+T_Logic O_Report_Host::allow_sort_columns() { return kLogicFalse; }
+T_Logic O_Report_Host::Print_Grp_Rows() { return kLogicFalse; }
+T_Logic O_Report_Host::Count_Rep_Rows() { return kLogicFalse; }
+double O_Report_Host::Printer_Page_Height_In_Inch() { return 11.0; }
+int O_Report_Host::Client_Width() { return 0; }
 void O_Report_Host::Print_Element(O_Element&) {}
+void O_Report_Host::Printer_New_Page() {}
 void O_Report_Host::Element_Added(O_Element&) {}
 void O_Report_Host::Show_Drill_Down_Form(const T_Drill_Down_Request&) {}
 void O_Report_Host::Invalidate_Element(O_Element&) {}
@@ -27,7 +57,19 @@ double round3(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 }  // namespace
 
-O_CustomReport::O_CustomReport() : F_Language(Get_First_Language()), F_Create_Language(Get_First_Language()) {}
+// Stamps print in black, 10 points, bold.
+O_CustomReport::O_CustomReport()
+    : F_Query_Flds(std::make_unique<O_Flds>()),
+      F_System_Font(std::make_unique<t_font>()),
+      F_Customer_Font(std::make_unique<t_font>()),
+      F_Language(Get_First_Language()),
+      F_Create_Language(Get_First_Language()) {
+  for (t_font* font : {F_System_Font.get(), F_Customer_Font.get()}) {
+    font->setPointSize(10);
+    font->setBold(true);
+    font->Setcolor(0);
+  }
+}
 
 // Pages go first: their elements refer to this report.
 O_CustomReport::~O_CustomReport() { F_Pages.Clear(); }
@@ -175,7 +217,7 @@ O_Element* O_CustomReport::GetElementFromPoint(int APage, int x, int y) const {
 
 O_Element* O_CustomReport::Add_Element(std::unique_ptr<O_Element> Element) {
   if (!Element) return nullptr;
-  if (F_Host) F_Host->Process_Messages();
+  Let_Messages_Through();
   T_Rect rect = Element->ARect();
   const int shift = Left_Margin();
   rect.Left += shift;

@@ -18,17 +18,27 @@
 // before a run.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/enums.h"
+#include "core/lines.h"
 #include "core/types.h"
+#include "reports/engine/model/rep_controls.h"
 #include "reports/engine/pages/pages.h"
 
 namespace vdo {
 
+class O_Flds;
+class O_Query;
 class O_Rep_Custom_Item;
+class O_abs_Control;
+class t_font;
 
 enum TProcessStatus : std::uint8_t { NotProcessed, InProcessing, InReleaseProcessing, Processed };
 
@@ -52,6 +62,13 @@ struct T_Drill_Down_Request {
   std::string value_text;
 };
 
+// Something a run met that the screen should know of: a message number
+// and the text it was written to the error log with.
+struct T_Rep_Note {
+  int code = 0;
+  std::string text;
+};
+
 // The screen that holds a report, as the report sees it. Every answer here
 // is that of a report on no output screen.
 class O_Report_Host {
@@ -61,19 +78,74 @@ class O_Report_Host {
   O_Report_Host& operator=(const O_Report_Host&) = delete;
   virtual ~O_Report_Host() = default;
 
-  // The configuration's margins; false when the screen has no
-  // configuration (every margin is then 0).
-  virtual bool Report_Margins(T_Report_Margins& margins);
+  // ---- The screen
   // The screen's session; "" for none (the report then uses the default).
   virtual std::string Session_Id();
   // The screen's module id; "" for none (the report then answers "00").
   virtual std::string Module_Id();
-  // The printer page's printable height in inches; 11 without a printer.
-  virtual double Printer_Page_Height_In_Inch();
+  // The screen's language and its title in a language; the report's own
+  // language and "" without a screen.
+  virtual T_Language Screen_Language(T_Language report_language);
+  virtual std::string Title_Text(T_Language language);
+  // The screen's name and the column set the user chose; "" for none.
+  virtual std::string Screen_Name();
+  virtual std::string selected_columns_id();
+
+  // ---- What the report's query is given
+  // The request's extra conditions and report filter; null for none.
+  virtual TStringList* F_Extra_Where();
+  virtual TStringList* F_Extra_Rep_Filter();
+  // The request's object conditions.
+  virtual TStringList* Obj_Conditions();
+  // Hands the object conditions to a query.
+  virtual void Pass_Obj_SQL(O_Query& query);
+  // The request's values as query fields in a language: none here.
+  virtual void Get_Query_Flds(T_Language language, O_Flds& flds);
+  virtual void Assign_Query_Flds(O_Query& query, T_Language language);
+  // The request screen's selected dictionary fields and one of its controls
+  // by name; none here.
+  virtual void Selected_Dict_Flds(TStringList& fields);
+  virtual O_abs_Control* Get_Control(const std::string& name);
+
+  // ---- The run
+  // The user asked to stop the run.
+  virtual bool IS_CANCEL_NOW();
   // Lets pending window messages through while a run files elements.
   virtual void Process_Messages();
+  // The progress window's captions; closed by End_Process.
+  virtual void Show_Progress(const std::string& a_caption, const std::string& l_caption, T_Language language);
+  virtual void End_Process();
+  virtual void Set_Pages_Buttons();
+  virtual void Update_Status_Bar();
+
+  // ---- The configuration
+  // The configuration's margins; false when the screen has no
+  // configuration (every margin is then 0).
+  virtual bool Report_Margins(T_Report_Margins& margins);
+  // Row and column-header heights of tables; 0 leaves the table's own.
+  virtual int ROW_HEIGHT();
+  virtual int COL_HEAD_HEIGHT();
+  // "1": lines between the rows and around the columns.
+  virtual T_Logic Hor_Lines();
+  virtual T_Logic Ver_Lines();
+  // Sets an item's look from the configuration; false when it has none.
+  virtual bool Set_Item(O_Rep_Custom_Item& item);
+  // The configuration's font of an item; false when it has none.
+  virtual bool Get_Item_Font(const O_Rep_Custom_Item& item, t_font& font);
+  // "1" when the screen allows it; "0" here.
+  virtual T_Logic allow_sort_columns();
+  virtual T_Logic Print_Grp_Rows();
+  virtual T_Logic Count_Rep_Rows();
+
+  // ---- The printer and the panes
+  // The printer page's printable height in inches; 11 without a printer.
+  virtual double Printer_Page_Height_In_Inch();
+  // The client width of the screen's report area; 0 for none.
+  virtual int Client_Width();
   // Prints an element straight on the printer page (device `pdPrinter`).
   virtual void Print_Element(O_Element& element);
+  // The printer starts a new sheet (device `pdPrinter`).
+  virtual void Printer_New_Page();
   // A filed element, for panes that show the report while it is built.
   virtual void Element_Added(O_Element& element);
   // Opens the drill-down screen.
@@ -97,7 +169,8 @@ class O_CustomReport {
   // The current language; the first language of the system parameters at
   // creation.
   T_Language Language() const { return F_Language; }
-  virtual void SetLanguage(T_Language language) { F_Language = language; }
+  // Tells the bands of a new language.
+  virtual void SetLanguage(T_Language language);
   // The language the pages were built in.
   T_Language Create_Language() const { return F_Create_Language; }
   void SetCreate_Language(T_Language language) { F_Create_Language = language; }
@@ -107,6 +180,8 @@ class O_CustomReport {
   // ---- Geometry
   int ReportWidth() const { return F_ReportWidth; }
   void SetReportWidth(int width) { F_ReportWidth = width; }
+  // The host's printer page in screen pixels (11 inches without one).
+  void Set_Run_Height();
   int ReportHeight() const { return F_ReportHeight; }
   // While designing the height is stored; at run time it is the printer
   // page's height (11 inches without a printer) in screen pixels, whatever
@@ -157,6 +232,94 @@ class O_CustomReport {
   // pages begun from another report.
   void Assign_Report(const O_CustomReport& ARep);
 
+  // ---- Bands
+  // The report's panel: its direct children are the bands, in order.
+  O_Rep_Control& Panel() { return F_Panel; }
+  O_PageHeader* PagehCtrl() const;
+  O_PageFooter* PageFCtrl() const;
+  o_rep_table_abs* first_rep_table() const;
+  T_Logic has_active_group() const;
+  void Sort_Columns();
+  T_Logic allow_sort_columns() const;
+  T_Logic Print_Grp_Rows() const;
+  T_Logic Count_Rep_Rows() const;
+
+  // ---- The run
+  // Runs the report to the device: its own query record by record, page
+  // header, tables and footer for each, the stamps on every page. Refused
+  // while a run goes on, before a release and for `pdImage`.
+  virtual void FireReport(T_Printing_Device To_Device);
+  virtual void set_report_device(T_Printing_Device To_Device) { Print_Device = To_Device; }
+  // Back to `NotProcessed`; during a run it only asks the run to stop.
+  virtual void ReleaseReport();
+  virtual T_Logic Begin_Report();
+  virtual T_Logic DoScope();
+  virtual void DoSkip();
+  virtual T_Logic DoFilter();
+  virtual T_Logic Do_Before_Event();
+  virtual void Do_After_Event();
+  virtual T_Logic Do_Before_New_Page();
+  // A page break inside a table: footer, the next page and its header.
+  virtual T_Logic New_Page();
+  void AddPage();
+  T_Logic Start_Record_Page();
+  T_Logic Fire_Page_Header();
+  T_Logic Fire_Page_Footer();
+  T_Logic Can_Fire_Page_Header();
+  int Table_Top();
+  int Table_Bottom();
+  T_Logic Check_New_Page(int Top_Loc);
+  T_Logic Is_Page_Last(int Page_No) const { return Page_No == Last_Page ? kLogicTrue : kLogicFalse; }
+  void CreateCancelElement(int ATop);
+  // Whether the run was asked to stop (the host's flag or a release).
+  bool Cancel_Requested();
+
+  // The report's own query (not owned); null for none.
+  O_Query* Query = nullptr;
+  // The query fields of this run (owned copies).
+  O_Flds& Query_Flds() { return *F_Query_Flds; }
+  void SetQuery_Flds(const O_Flds& flds);
+  int Open_Report_Query();
+  void DoAssign_Query_Flds();
+  void Close_Report_Query();
+
+  // Events. A result starts as "0" for OnScope and "1" for the others.
+  std::function<void(O_Query* query, T_Logic& ok)> OnScope;
+  std::function<void(O_Query* query)> OnSkip;
+  std::function<void(O_Query* query, T_Logic& ok)> OnFilter;
+  std::function<void(T_Logic& result)> Before_Event;
+  std::function<void(O_CustomReport& sender)> After_Event;
+  std::function<void(T_Logic& result)> Before_New_Page;
+  std::function<void(O_Query* query, O_Flds& flds)> OnAssign_Query_Flds;
+
+  // What the run met, each number once; written to the error log.
+  const std::vector<T_Rep_Note>& Notes() const { return F_Notes; }
+  void Add_Note(int code, const std::string& text);
+
+  // ---- Page stamps
+  T_Logic Print_Date = kLogicTrue;
+  T_Logic Print_Time = kLogicTrue;
+  T_Logic Print_User = kLogicTrue;
+  T_Logic Print_PageNo = kLogicTrue;
+  T_Logic Print_System = kLogicTrue;
+  T_Logic Print_Customer = kLogicTrue;
+  T_Logic Print_comp_logo = kLogicFalse;
+  T_Logic ignore_extra_where = kLogicFalse;
+  // Left, top, width, height; a value below 1 is the default.
+  int logo_coordinate[4] = {0, 0, 0, 0};
+  const t_font& System_Font() const { return *F_System_Font; }
+  const t_font& Customer_Font() const { return *F_Customer_Font; }
+  void Print_Page_Top();
+  int Add_Page_Top_Stamps();
+  // (width, height); both 0 when nothing is added.
+  std::pair<int, int> Add_Customer_Name_Element();
+  int Add_Date_Time_PageNo_Element(int Top, int used_width, int page_no);
+  std::pair<std::string, std::string> Build_Stamp_Texts(int page_no, int page_count) const;
+  void Rebuild_Date_Time_PageNo_Element(O_Element& E, int Page_No, int Max_Pages);
+  int Add_System_Name_Element(int top);
+  void Add_Comp_logo(int top);
+  void Add_Customer_Logo() {}
+
   // ---- Run state
   O_Rep_Custom_Item* Report_Title = nullptr;
   T_Color Color = 0xFFFFFF;
@@ -176,6 +339,21 @@ class O_CustomReport {
 
  private:
   T_Report_Margins Margins() const;
+  T_Logic Begin_Record(bool separate);
+  void Run_Records();
+  int Measure_Width(const std::string& text, const t_font& font) const;
+  // The host's message processing, at most every 30 ms.
+  void Let_Messages_Through();
+
+  O_Rep_Control F_Panel;
+  std::unique_ptr<O_Flds> F_Query_Flds;
+  std::unique_ptr<t_font> F_System_Font;
+  std::unique_ptr<t_font> F_Customer_Font;
+  std::vector<T_Rep_Note> F_Notes;
+  bool F_Cancel_Request = false;
+  bool F_Fresh_Page = false;
+  int F_Header_Depth = 0;
+  std::chrono::steady_clock::time_point F_Last_Messages{};
 
   O_Report_Host* F_Host = nullptr;
   T_Language F_Language;
