@@ -216,19 +216,6 @@ TC_SA_Params* Get_SA_Gen_Params() {
   return instance(instances().general, [](TC_SA_Params& p) { p.Load_gen_Parameters(); });
 }
 
-namespace {
-
-int& params_saves() {
-  static int saves = 0;
-  return saves;
-}
-
-}  // namespace
-
-int SA_Params_Saves() { return params_saves(); }
-
-void Note_SA_Params_Saved() { ++params_saves(); }
-
 void Free_SA_Params() {
   Keep_Session_Object(Default_Session_Id(), kKept_Params_Name, nullptr);
   SA_Params_Instances& held = sessionless();

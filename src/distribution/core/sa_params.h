@@ -84,11 +84,4 @@ TC_SA_Params* Get_SA_Gen_Params();
 // Frees the default session's three instances.
 void Free_SA_Params();
 
-// The saves of the system parameters in this run. The parameters screen
-// notes each save once it has reloaded the instances above; a screen that
-// holds a parameter object of its own reloads it when the count has moved,
-// so what was saved takes effect without a restart.
-int SA_Params_Saves();
-void Note_SA_Params_Saved();
-
 }  // namespace vdo

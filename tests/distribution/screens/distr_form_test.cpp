@@ -61,7 +61,6 @@
 #include "session/perms.h"
 #include "session/users.h"
 #include "session/periods.h"
-#include "session/stored_params.h"
 
 namespace vdo {
 namespace {
@@ -614,57 +613,6 @@ TEST_P(Distr_Form_Test, BothPagesInBothLanguages) {
     grab(form, "b_ds_distr_accounts" + suffix);
     EXPECT_EQ(form.Pages()->count(), 2);
   }
-}
-
-// A fresh company's first registration: without a codes prefix the
-// refusal says where the prefix is set, in the screen's language. The
-// parameters saved meanwhile (their rows written and the save noted, as
-// their screen does) take effect on the screen left open: its service
-// centre and the prefix a new number starts with, without a restart.
-TEST_P(Distr_Form_Test, TheFirstRegistrationAfterTheSettingItsRefusalNames) {
-  make_company(comp(9));
-  for (T_Language language : {LATIN, ARABIC}) {
-    SCOPED_TRACE(language == ARABIC ? "ar" : "en");
-    TB_DS_DISTR& form = open(language);
-    type_new(form, "120001", "Nour Adel");
-    DS_Globals().Branch_Prefix = "";
-    messages_.clear();
-    form.Do_Save(&form);
-    EXPECT_EQ(form.Op_error(), kErr_Empty_System_Prefix);
-    const std::string where = language == ARABIC ? Utf8_To_Cp1256("الملفات > ثوابت النظام > بادئة الأكواد")
-                                                 : "Files > System Parameters > Codes Start Prefix";
-    EXPECT_NE(all_boxes().find(where), std::string::npos) << all_boxes();
-  }
-  EXPECT_EQ(place_of("120005"), "<none>");
-
-  // The screen opened before the parameters held a default centre.
-  TB_DS_DISTR& form = open();
-  form.Sa_Params()->Set_Param_Text("DEF_SL_LOC", "");
-  control(form, "SERVICE_CENTER")->SetAsText("");
-  DS_Globals().Branch_Prefix = "";
-  for (const auto& [id, value] : {std::pair<const char*, const char*>{"DS_BRANCH_PREFIX", "12"},
-                                  {"SA_DEF_SL_LOC", "1"},
-                                  {"SA_DEF_ST", "S1"},
-                                  {"DS_REG_FEES", "50"},
-                                  {"DS_INV_TAX_PERCENT", "14"},
-                                  {"DS_NEW_DISTR_FEES_ITEM", "FEE"},
-                                  {"DS_ALLOW_STARTER_KIT", "0"},
-                                  {"ST_Z_QTY", "0"},
-                                  {"DS_NON_STOCK_NO_TAX", "0"}})
-    ASSERT_EQ(Save_Param(kSession, "SA", comp(9), "NO", id, value), 0) << id;
-  form.Refresh_Params();
-  EXPECT_EQ(Trim_Text(control(form, "SERVICE_CENTER")->GetAsText()), "") << "no save noted yet";
-  Note_SA_Params_Saved();
-  form.Refresh_Params();
-  EXPECT_EQ(Trim_Text(control(form, "SERVICE_CENTER")->GetAsText()), "1");
-  EXPECT_EQ(DS_Globals().Branch_Prefix, "12");
-  EXPECT_NE(form.footer_panel_label2_ltext().find("starts with 12"), std::string::npos)
-      << form.footer_panel_label2_ltext();
-  type_new(form, "120001", "Nour Adel");
-  messages_.clear();
-  form.Do_Save(&form);
-  EXPECT_EQ(form.Op_error(), 0) << all_boxes();
-  EXPECT_EQ(distr_value("120005", "SERVICE_CENTER"), "1");
 }
 
 // Another screen of the road, started as the distributor screen is.

@@ -58,14 +58,6 @@ class TB_DS_DISTR : public O_DEForm {
   void Create(QWidget* owner) override;
   const O_Form_Handlers& Form_Handlers() const override;
   void Set_Lang(T_Language ALang) override;
-  // 20056 and 20057 say where the prefix is set (and which it is), and
-  // 20020 for a new distributor without a service centre where the
-  // parameters' default is set; the rest as every screen shows them.
-  T_Logic Execute_Error(int Error_No) override;
-  // The parameters again when they were saved since the screen read them
-  // (another screen saved them in this run): a new distributor's empty
-  // service centre takes the new default, and the prefix hint follows.
-  void Refresh_Params();
 
   // ---- Form-property events
   void O_DEFrmProp1StartForm(QObject* Sender);
@@ -132,13 +124,7 @@ class TB_DS_DISTR : public O_DEForm {
   // place and id are taken, before the row is written.
   static void Set_Before_Save_Seam(std::function<void()> seam);
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
-  // The status line of a new distributor: the prefix a new number starts
-  // with (an empty number takes the next free one), or where to set it.
-  void Show_Prefix_Hint();
   O_Control* ctrl(const char* name) const;
   std::string text(const char* name) const;
   void set_text(const char* name, const std::string& value);
@@ -154,7 +140,6 @@ class TB_DS_DISTR : public O_DEForm {
   bool other_has(const char* column, const std::string& value);
 
   std::unique_ptr<TC_SA_Params> f_Sa_Params;
-  int f_params_saves = 0;
   std::string F_Shift_Date;
   std::string F_Shift_Id;
   std::unique_ptr<TDS_DISTR_EXTRA_Data> f_distr_extra_data;

@@ -30,8 +30,6 @@
 #include <memory>
 
 #include "controls/base/control.h"
-#include "core/codec.h"
-#include "core/decimal.h"
 #include "core/field_list.h"
 #include "core/number.h"
 #include "core/status.h"
@@ -45,7 +43,6 @@
 #include "distribution/screens/stock/item_qty_query.h"
 #include "grids/columns/column.h"
 #include "grids/grid/table_grid.h"
-#include "session/message_boxes.h"
 
 namespace vdo {
 
@@ -570,18 +567,8 @@ void TD_E_ABS_INV::ST_QTY_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
     OK = grid.Valid_Cell("QTY", Row_No);
     return;
   }
-  // 7. A shortage names the item, the store and what the store holds.
-  if (e != kST_Not_Enough_Stock || in_hidden_state()) {
-    OK = Execute_Error(e);
-    return;
-  }
-  const std::string item = Cell_Text("ITEM_ID", Row_No);
-  const std::string store = ctrl_text("STORE_ID");
-  const std::string held = Dec2Text(Get_Item_Qty(Row_No));
-  OK = Show_Error_No_Extra(GetLanguage(), e,
-                           Utf8_To_Cp1256(" - الصنف ") + item + Utf8_To_Cp1256(" - المخزن ") + store +
-                               Utf8_To_Cp1256(" - المتاح ") + held,
-                           " - item " + item + ", store " + store + ", available " + held);
+  // 7.
+  OK = Execute_Error(e);
 }
 
 void TD_E_ABS_INV::Qty_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
