@@ -310,13 +310,24 @@ void add_index(std::vector<Schema_Index>& indexes, const Schema_Index& index) {
   if (!present) indexes.push_back(index);
 }
 
-// The statement that makes a secondary index; made to succeed when another
+// An index of a table by the name it is made under.
+struct Named_Index {
+  std::string name;
+  std::vector<std::string> columns;
+  bool unique = false;
+};
+
+std::string quoted_list(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + quoted(names[i]);
+  return list;
+}
+
+// The statement that makes an index apart; made to succeed when another
 // station made it a moment earlier.
-std::string index_statement(const std::string& physical_name, const Schema_Index& index) {
-  std::string sql = std::string(index.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
-                    quoted(Schema_Index_Name(physical_name, index)) + " ON " + quoted(physical_name) + " (";
-  for (std::size_t i = 0; i < index.columns.size(); ++i) sql += (i ? ", " : "") + quoted(index.columns[i]);
-  return sql + ")";
+std::string index_statement(const std::string& physical_name, const Named_Index& index) {
+  return std::string(index.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " + quoted(index.name) +
+         " ON " + quoted(physical_name) + " (" + quoted_list(index.columns) + ")";
 }
 
 int apply_table_schema(Db_Connection& db, const std::string& physical_name,
@@ -582,28 +593,36 @@ int apply_table_statements(Db_Connection& db, const std::string& driver, const s
   if (!listed) return kErr_Db_Write;
   const std::string table = quoted(physical_name);
 
+  // The key's index and the row id's index (updates and deletes of a saved
+  // row find it by its S_SERIAL), then the secondary indexes.
+  std::vector<Named_Index> wanted;
+  if (!key.empty()) wanted.push_back({physical_name + "_K", key, unique_key});
+  if (has_column(columns, kSerial.name)) wanted.push_back({physical_name + "_S", {kSerial.name}, false});
+  const std::size_t own_indexes = wanted.size();
+  for (const Schema_Index& index : indexes)
+    if (!index.columns.empty()) wanted.push_back({Schema_Index_Name(physical_name, index), index.columns, index.unique});
+
   // Another station may make the same table, index or column at the same
   // moment: every statement is written to succeed when the object exists.
+  // MariaDB builds each index made apart as an ALTER of the table, several
+  // times dearer than the table itself: a new table there carries its indexes
+  // in its CREATE. SQLite makes them in the same transaction at no such cost.
+  const bool inline_indexes = !exists && on_mariadb(driver);
   if (!exists) {
     std::string sql = "CREATE TABLE IF NOT EXISTS " + table + " (";
     for (std::size_t i = 0; i < columns.size(); ++i)
       sql += (i ? ", " : "") + column_definition(columns[i], driver);
+    if (inline_indexes)
+      for (const Named_Index& index : wanted)
+        sql += std::string(index.unique ? ", UNIQUE KEY " : ", KEY ") + quoted(index.name) + " (" +
+               quoted_list(index.columns) + ")";
     sql += ")";
     if (on_mariadb(driver)) sql += std::string(" ENGINE=InnoDB DEFAULT CHARSET=cp1256 COLLATE=") + kMariadb_Collation;
     if (!run(db, sql, ran)) return kErr_Db_Write;
     if (tables != nullptr) tables->push_back(physical_name);
-    if (!key.empty()) {
-      std::string index = std::string(unique_key ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
-                          quoted(physical_name + "_K") + " ON " + table + " (";
-      for (std::size_t i = 0; i < key.size(); ++i) index += (i ? ", " : "") + quoted(key[i]);
-      if (!run(db, index + ")", ran)) return kErr_Db_Write;
-    }
-    // Updates and deletes of a saved row find it by its S_SERIAL.
-    if (has_column(columns, kSerial.name) &&
-        !run(db, "CREATE INDEX IF NOT EXISTS " + quoted(physical_name + "_S") + " ON " + table + " (" +
-                     quoted(kSerial.name) + ")",
-             ran))
-      return kErr_Db_Write;
+    if (!inline_indexes)
+      for (std::size_t i = 0; i < own_indexes; ++i)
+        if (!run(db, index_statement(physical_name, wanted[i]), ran)) return kErr_Db_Write;
     // A table another station made first may lack columns of this
     // declaration (an older or newer program): carry on with the upgrade.
   }
@@ -622,14 +641,17 @@ int apply_table_statements(Db_Connection& db, const std::string& driver, const s
 
   // Secondary indexes: a fresh table lacks them all; an older one may lack
   // some. One that cannot be made (a unique index over rows that repeat its
-  // values) leaves the table as it was and the others are still tried.
-  if (indexes.empty()) return 0;
+  // values) leaves the table as it was and the others are still tried. A
+  // table whose CREATE carried its indexes is looked at too: when another
+  // station made it first, its CREATE did nothing here.
+  const std::size_t first = inline_indexes ? 0 : own_indexes;
+  if (first == wanted.size()) return 0;
   std::vector<std::string> index_names;
-  if (exists && !Table_Index_Names(db, physical_name, index_names)) return kErr_Db_Write;
+  if ((exists || inline_indexes) && !Table_Index_Names(db, physical_name, index_names)) return kErr_Db_Write;
   int status = 0;
-  for (const Schema_Index& index : indexes) {
-    if (index.columns.empty() || has_name(index_names, Schema_Index_Name(physical_name, index))) continue;
-    if (!run(db, index_statement(physical_name, index), ran)) status = kErr_Db_Write;
+  for (std::size_t i = first; i < wanted.size(); ++i) {
+    if (has_name(index_names, wanted[i].name)) continue;
+    if (!run(db, index_statement(physical_name, wanted[i]), ran)) status = kErr_Db_Write;
   }
   return status;
 }

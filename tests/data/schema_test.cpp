@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <barrier>
 #include <cstdlib>
 #include <filesystem>
@@ -126,8 +127,22 @@ TEST_P(Schema_Test, MakesTheDeclaredSystemTablesOnceThenNothing) {
     return std::any_of(t.columns.begin(), t.columns.end(), [](const Schema_Column& c) { return c.name == "S_SERIAL"; });
   });
   EXPECT_EQ(with_serial, tables.size()) << "every declared table has its row id";
-  EXPECT_EQ(ran.size(), tables.size() + with_key + with_serial)
-      << "one CREATE TABLE per table, one CREATE INDEX per key and per row id";
+  // SQLite makes each index apart; a new MariaDB table carries them in its CREATE.
+  const bool apart = GetParam() == Engine::sqlite;
+  EXPECT_EQ(ran.size(), tables.size() + (apart ? with_key + with_serial : 0))
+      << "one CREATE TABLE per table, on SQLite one CREATE INDEX per key and per row id";
+  if (!apart)
+    for (const Physical_Table_Schema& t : tables) {
+      std::vector<std::string> names;
+      ASSERT_TRUE(Table_Index_Names(*db_, prefix_ + t.name, names)) << t.name;
+      EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                              [&](const std::string& n) { return compare_no_case(n, prefix_ + t.name + "_S") == 0; }))
+          << t.name << " lacks its row id's index";
+      if (!t.key.empty())
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                [&](const std::string& n) { return compare_no_case(n, prefix_ + t.name + "_K") == 0; }))
+            << t.name << " lacks its key's index";
+    }
   EXPECT_EQ(own_tables().size(), tables.size());
 
   std::vector<std::string> again;
@@ -236,9 +251,16 @@ TEST_P(Schema_Test, AUniqueKeyRefusesASecondRowOfTheSameKey) {
     const std::string table = prefix_ + (unique ? "UNIQ" : "PLAIN");
     std::vector<std::string> ran;
     ASSERT_EQ(Apply_Table_Schema(*db_, table, Table_Schema_Columns(schema), schema.key, &ran, unique), 0);
-    ASSERT_EQ(ran.size(), 3u);
-    EXPECT_EQ(ran[1].rfind(unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX", 0), 0u) << ran[1];
-    EXPECT_EQ(ran[2].rfind("CREATE INDEX", 0), 0u) << "the row id's index is never unique: " << ran[2];
+    if (GetParam() == Engine::sqlite) {
+      ASSERT_EQ(ran.size(), 3u);
+      EXPECT_EQ(ran[1].rfind(unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX", 0), 0u) << ran[1];
+      EXPECT_EQ(ran[2].rfind("CREATE INDEX", 0), 0u) << "the row id's index is never unique: " << ran[2];
+    } else {
+      ASSERT_EQ(ran.size(), 1u) << "the indexes come with the CREATE";
+      const std::string key = (unique ? ", UNIQUE KEY `" : ", KEY `") + table + "_K`";
+      EXPECT_NE(ran[0].find(key), std::string::npos) << ran[0];
+      EXPECT_NE(ran[0].find(", KEY `" + table + "_S`"), std::string::npos) << "the row id's index is never unique";
+    }
     const std::string insert = "INSERT INTO " + table + " (S_SERIAL, GRP, CODE) VALUES ";
     ASSERT_TRUE(db_->execute(Sql_Statement(insert + "('1', 'G1', 'K1')")));
     ASSERT_TRUE(db_->execute(Sql_Statement(insert + "('2', 'G2', 'K1')"))) << "another group";

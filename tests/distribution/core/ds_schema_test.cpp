@@ -48,7 +48,17 @@ TEST_P(DS_Schema_Test, MadeOnAFreshDatabaseThenNothing) {
   ASSERT_EQ(make_schema(&ran), 0) << setup_->last_error().message;
   EXPECT_EQ(count_starting(ran, "CREATE TABLE"), tables.size());
   EXPECT_EQ(unique_keys, 2u) << "the day and period sales summaries";
-  EXPECT_EQ(count_starting(ran, "CREATE UNIQUE INDEX"), unique + unique_keys);
+  // A new MariaDB table carries its indexes in its CREATE; SQLite makes them apart.
+  if (GetParam() == Engine::sqlite) {
+    EXPECT_EQ(count_starting(ran, "CREATE UNIQUE INDEX"), unique + unique_keys);
+  } else {
+    EXPECT_EQ(ran.size(), tables.size()) << "nothing but the CREATEs";
+    std::size_t carried = 0;
+    for (const std::string& sql : ran)
+      for (std::size_t at = sql.find("UNIQUE KEY"); at != std::string::npos; at = sql.find("UNIQUE KEY", at + 1))
+        ++carried;
+    EXPECT_EQ(carried, unique + unique_keys);
+  }
   for (const Physical_Table_Schema& t : tables) {
     const std::vector<std::string> names = index_names(t.name);
     for (const Schema_Index& index : t.indexes)
