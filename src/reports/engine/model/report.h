@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "core/lines.h"
 #include "core/types.h"
 #include "reports/engine/model/rep_controls.h"
+#include "reports/engine/model/rep_published.h"
 #include "reports/engine/pages/pages.h"
 
 namespace vdo {
@@ -38,6 +40,7 @@ class O_Flds;
 class O_Query;
 class O_Rep_Custom_Item;
 class O_abs_Control;
+class o_Abs_form;
 class t_font;
 
 enum TProcessStatus : std::uint8_t { NotProcessed, InProcessing, InReleaseProcessing, Processed };
@@ -160,6 +163,16 @@ class O_CustomReport {
   O_CustomReport(const O_CustomReport&) = delete;
   O_CustomReport& operator=(const O_CustomReport&) = delete;
   virtual ~O_CustomReport();
+
+  // The component name screens know the report by.
+  const std::string& Name() const { return F_Name; }
+  void SetName(const std::string& name) { F_Name = name; }
+
+  // What the report publishes to its definition (rep_published.h): its
+  // size, colour, page and stamp flags, its events and, last, its title
+  // item by name among the items under its panel.
+  virtual const O_Rep_Published<O_CustomReport>& Published() const { return Class_Published(); }
+  static const O_Rep_Published<O_CustomReport>& Class_Published();
 
   // The screen that holds the report (not owned); null for none.
   O_Report_Host* Host() const { return F_Host; }
@@ -356,6 +369,7 @@ class O_CustomReport {
   std::chrono::steady_clock::time_point F_Last_Messages{};
 
   O_Report_Host* F_Host = nullptr;
+  std::string F_Name;
   T_Language F_Language;
   T_Language F_Create_Language;
   int F_ReportWidth = 0;
@@ -368,5 +382,16 @@ class O_Report : public O_CustomReport {
  public:
   O_Report() = default;
 };
+
+// Reads the report's published properties and events from its object of a
+// definition through its table (`Published`); `screen` holds the handlers
+// its events name (null: none, and a handler name fails the read). Throws
+// the definition's load error on the first fault, as `Read_Rep_Published`.
+void Read_Report(O_CustomReport& report, Def_Object& object, o_Abs_form* screen);
+
+// The report read from a definition text of one object: 0, or
+// kDefinition_Load_Error with "<file>: <key>: <what>" in `error`.
+int Load_Report_Definition(O_CustomReport& report, std::string_view file, std::string_view json_text,
+                           o_Abs_form* screen, std::string& error);
 
 }  // namespace vdo
