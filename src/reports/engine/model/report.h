@@ -18,7 +18,6 @@
 // before a run.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +37,7 @@ namespace vdo {
 
 class O_Flds;
 class O_Query;
+class O_module_Dict_List;
 class O_Rep_Custom_Item;
 class O_abs_Control;
 class o_Abs_form;
@@ -189,6 +189,14 @@ class O_CustomReport {
   void SetCreate_Language(T_Language language) { F_Create_Language = language; }
   std::string session_id() const;
   std::string Module_Id() const;
+
+  // The dictionaries of every loaded module that number with the system
+  // prefix, in the report's session (entries shared with the session's
+  // lists); empty until `load_dict_list_has_prefix` fills it. Tables check
+  // their rows' codes against them.
+  const O_module_Dict_List& Dict_List_has_prefix() const { return *F_Dict_List_has_prefix; }
+  // Refills the list; the status of the dictionaries' lookup (0).
+  int load_dict_list_has_prefix();
 
   // ---- Geometry
   int ReportWidth() const { return F_ReportWidth; }
@@ -355,18 +363,23 @@ class O_CustomReport {
   T_Logic Begin_Record(bool separate);
   void Run_Records();
   int Measure_Width(const std::string& text, const t_font& font) const;
-  // The host's message processing, at most every 30 ms.
+  // The host's message processing, at most every 30 ms of the clock
+  // source; then the host's stop request is read.
   void Let_Messages_Through();
 
   O_Rep_Control F_Panel;
   std::unique_ptr<O_Flds> F_Query_Flds;
+  std::unique_ptr<O_module_Dict_List> F_Dict_List_has_prefix;
   std::unique_ptr<t_font> F_System_Font;
   std::unique_ptr<t_font> F_Customer_Font;
   std::vector<T_Rep_Note> F_Notes;
   bool F_Cancel_Request = false;
   bool F_Fresh_Page = false;
   int F_Header_Depth = 0;
-  std::chrono::steady_clock::time_point F_Last_Messages{};
+  // The clock reading (milliseconds) of the last message processing; none
+  // yet in this run while F_Messages_Started is false.
+  long long F_Last_Messages = 0;
+  bool F_Messages_Started = false;
 
   O_Report_Host* F_Host = nullptr;
   std::string F_Name;
