@@ -8,9 +8,14 @@
 
 #include "core/codec.h"
 #include "core/globals.h"
+#include "core/session_info.h"
 #include "core/status.h"
+#include "core/stream.h"
+#include "data/dict_list.h"
+#include "kit/temp_dir.h"
 #include "reports/engine/model/rep_controls.h"
 #include "reports/engine/model/report.h"
+#include "session/files.h"
 
 namespace vdo {
 namespace {
@@ -218,7 +223,9 @@ TEST(Report_Run, Page_Stamps) {
     }
     ASSERT_NE(stamp, nullptr);
     EXPECT_EQ(stamp->Latin_Value().AsText().substr(0, std::string(c.page2).size()), c.page2);
-    if (c.flags == kLogicFalse) EXPECT_EQ(stamp->Latin_Value().AsText(), "");
+    if (c.flags == kLogicFalse) {
+      EXPECT_EQ(stamp->Latin_Value().AsText(), "");
+    }
     EXPECT_EQ(customer, c.header);
   }
 }
@@ -232,6 +239,163 @@ TEST(Report_Run, Arabic_Stamp_And_Date) {
   EXPECT_EQ(a.substr(0, Utf8_To_Cp1256("صفحة رقم :").size()), Utf8_To_Cp1256("صفحة رقم :"));
   EXPECT_EQ(l.substr(0, 17), "Page No : 12/3 - ");
   EXPECT_NE(l.find("10:30:15"), std::string::npos);
+}
+
+// A session whose data folder is the test's own.
+class Path_Session : public O_Session_Info {
+ public:
+  explicit Path_Session(std::string path) : path_(std::move(path)) { before_ = Register_Session_Info(this); }
+  ~Path_Session() override { Register_Session_Info(before_); }
+  std::string Get_Session_Path(const std::string&) override { return path_; }
+
+ private:
+  std::string path_;
+  O_Session_Info* before_;
+};
+
+TEST(Report_Run, Company_Logo) {
+  struct Case {
+    const char* name;
+    const char* file;  // the logo file written in the data folder; "" none
+    bool header;
+    int coordinate[4];
+    bool logo;
+    T_Rect rect;  // Top -1: right under the system name
+  };
+  const Case cases[] = {
+      {"defaults: 100 x 50 at the left under the system name", "COMP_LOGO.JPG", true, {0, 0, 0, 0}, true,
+       {0, -1, 100, 50}},
+      {"placed by the report", "COMP_LOGO.JPG", true, {40, 300, 80, 60}, true, {40, 300, 120, 360}},
+      {"the file's name in another case", "comp_logo.jpg", true, {0, 0, 0, 0}, true, {0, -1, 100, 50}},
+      {"no file: no logo", "", true, {0, 0, 0, 0}, false, {}},
+      {"no page header: no logo", "COMP_LOGO.JPG", false, {0, 0, 0, 0}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Temp_Dir folder("vdo_rep_logo");
+    ASSERT_TRUE(folder.ok());
+    if (*c.file) {
+      ASSERT_EQ(Replace_File_Text(folder.file(c.file), "logo bytes"), 0);
+    }
+    Path_Session session(folder.folder());
+    O_Report report;
+    report.SetReportWidth(600);
+    std::unique_ptr<O_PageHeader> header;
+    if (c.header) header = std::make_unique<O_PageHeader>(&report.Panel());
+    report.Print_comp_logo = kLogicTrue;
+    for (int i = 0; i < 4; ++i) report.logo_coordinate[i] = c.coordinate[i];
+    report.FireReport(pdScreen);
+    ASSERT_EQ(report.PageCount(), 1);
+    const O_Rep_Page* page = report.Pages().Get_Item(0);
+    const O_Element* logo = nullptr;
+    const O_Element* system_name = nullptr;
+    for (int i = 0; i < page->Element_Count(); ++i) {
+      const O_Element* e = page->Get_Element(i);
+      if (dynamic_cast<const O_Picture_Element*>(e)) logo = e;
+      else if (e->ARect().Right - e->ARect().Left == 300) system_name = e;
+    }
+    EXPECT_TRUE(report.Notes().empty());
+    ASSERT_NE(system_name, nullptr) << "the system name prints with or without a header";
+    ASSERT_EQ(logo != nullptr, c.logo);
+    if (!logo) continue;
+    T_Rect want = c.rect;
+    if (want.Top < 0) {
+      want.Top = system_name->ARect().Bottom + 2;
+      want.Bottom += want.Top;
+    }
+    EXPECT_EQ(logo->ARect().Left, want.Left);
+    EXPECT_EQ(logo->ARect().Top, want.Top);
+    EXPECT_EQ(logo->ARect().Right, want.Right);
+    EXPECT_EQ(logo->ARect().Bottom, want.Bottom);
+    ASSERT_NE(logo->Arabic_Value().Asstream(), nullptr);
+    EXPECT_EQ(logo->Arabic_Value().Asstream()->Bytes(), "logo bytes");
+  }
+}
+
+// A host whose clock moves by `step` ms with every filed element and that
+// counts its message processing; the user presses cancel during the
+// processing numbered `cancel_at`.
+class Stepping_Host : public Run_Host {
+ public:
+  Stepping_Host() {
+    before_ = Set_Clock_Source([this] {
+      T_Clock_Time t;
+      t.Year = 2026, t.Month = 3, t.Day = 9, t.Hour = 10;
+      t.Minute = static_cast<int>(now_ms / 60000);
+      t.Second = static_cast<int>(now_ms / 1000 % 60);
+      t.Millisecond = static_cast<int>(now_ms % 1000);
+      return t;
+    });
+  }
+  ~Stepping_Host() override { Set_Clock_Source(before_); }
+  void Process_Messages() override {
+    if (++processed == cancel_at) cancel = true;
+  }
+  void Element_Added(O_Element&) override { now_ms += step; }
+  long long now_ms = 100000;
+  int step = 0;
+  int processed = 0;
+  int cancel_at = -1;
+
+ private:
+  T_Clock_Source before_;
+};
+
+TEST(Report_Run, Messages_At_Most_Every_30_ms_And_Cancel_Read_At_Every_Element) {
+  struct Case {
+    const char* name;
+    int step;
+    int cancel_at;
+    int processed;  // -1: once per element filed
+    int records;    // records run
+  };
+  // Three records without a header: two stamps a page, six elements.
+  const Case cases[] = {
+      {"a still clock: once", 0, -1, 1, 3},
+      {"10 ms an element: every third", 10, -1, 2, 3},
+      {"30 ms an element: every element", 30, -1, -1, 3},
+      {"a clock set back: every element", -40, -1, -1, 3},
+      {"cancel pressed at the second record's first element", 30, 3, -1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stepping_Host host;
+    host.step = c.step;
+    host.cancel_at = c.cancel_at;
+    Counted_Report run(3);
+    run.report.SetHost(&host);
+    run.report.FireReport(pdScreen);
+    EXPECT_EQ(run.report.PageCount(), c.records);
+    const int elements = run.report.Element_Count();
+    EXPECT_EQ(host.processed, c.processed < 0 ? elements : c.processed);
+    if (c.cancel_at > 0) {
+      const O_Rep_Page* last = run.report.Pages().Get_Item(run.report.PageCount() - 1);
+      EXPECT_EQ(last->Get_Element(last->Element_Count() - 1)->Latin_Value().AsText(), "Report canceled by user");
+    }
+  }
+}
+
+TEST(Report_Run, Prefixed_Dictionaries_Of_The_Session) {
+  auto entry = [](const std::string& id, T_Logic prefixed) {
+    auto d = std::make_shared<O_Dict>();
+    d->SetId(id);
+    d->Module_Id = "RQ";
+    d->Use_System_Prefix = prefixed;
+    return d;
+  };
+  auto prefixed = entry("RQ_BRANCH", kLogicTrue);
+  auto plain = entry("RQ_COLOUR", kLogicFalse);
+  ASSERT_TRUE(Get_Module_Dict_List().Add(prefixed));
+  ASSERT_TRUE(Get_Module_Dict_List().Add(plain));
+  Register_Loaded_Module_Id("RQ");
+  O_Report report;
+  EXPECT_EQ(report.Dict_List_has_prefix().count(), 0);
+  EXPECT_EQ(report.load_dict_list_has_prefix(), 0);
+  EXPECT_EQ(report.load_dict_list_has_prefix(), 0) << "a second load refills";
+  EXPECT_EQ(report.Dict_List_has_prefix().count(), 1);
+  EXPECT_EQ(report.Dict_List_has_prefix().Get_By_Id("RQ_BRANCH"), prefixed.get());
+  Get_Module_Dict_List().Delete_Dict(prefixed.get());
+  Get_Module_Dict_List().Delete_Dict(plain.get());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "controls/paint/screen_metrics.h"
 #include "core/field_list.h"
 #include "core/session_info.h"
+#include "data/dict_list.h"
 #include "reports/engine/model/rep_controls.h"
 #include "session/sys_params.h"
 
@@ -60,6 +61,7 @@ double round3(double value) { return std::round(value * 1000.0) / 1000.0; }
 // Stamps print in black, 10 points, bold.
 O_CustomReport::O_CustomReport()
     : F_Query_Flds(std::make_unique<O_Flds>()),
+      F_Dict_List_has_prefix(std::make_unique<O_module_Dict_List>()),
       F_System_Font(std::make_unique<t_font>()),
       F_Customer_Font(std::make_unique<t_font>()),
       F_Language(Get_First_Language()),
@@ -88,6 +90,11 @@ std::string O_CustomReport::Module_Id() const {
     if (!id.empty()) return id;
   }
   return "00";
+}
+
+int O_CustomReport::load_dict_list_has_prefix() {
+  F_Dict_List_has_prefix->clear_data();
+  return Get_System_Prefix_Dicts(session_id(), *F_Dict_List_has_prefix);
 }
 
 void O_CustomReport::SetReportHeight(int height) {

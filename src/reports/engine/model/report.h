@@ -18,11 +18,11 @@
 // before a run.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,14 +30,17 @@
 #include "core/lines.h"
 #include "core/types.h"
 #include "reports/engine/model/rep_controls.h"
+#include "reports/engine/model/rep_published.h"
 #include "reports/engine/pages/pages.h"
 
 namespace vdo {
 
 class O_Flds;
 class O_Query;
+class O_module_Dict_List;
 class O_Rep_Custom_Item;
 class O_abs_Control;
+class o_Abs_form;
 class t_font;
 
 enum TProcessStatus : std::uint8_t { NotProcessed, InProcessing, InReleaseProcessing, Processed };
@@ -161,6 +164,16 @@ class O_CustomReport {
   O_CustomReport& operator=(const O_CustomReport&) = delete;
   virtual ~O_CustomReport();
 
+  // The component name screens know the report by.
+  const std::string& Name() const { return F_Name; }
+  void SetName(const std::string& name) { F_Name = name; }
+
+  // What the report publishes to its definition (rep_published.h): its
+  // size, colour, page and stamp flags, its events and, last, its title
+  // item by name among the items under its panel.
+  virtual const O_Rep_Published<O_CustomReport>& Published() const { return Class_Published(); }
+  static const O_Rep_Published<O_CustomReport>& Class_Published();
+
   // The screen that holds the report (not owned); null for none.
   O_Report_Host* Host() const { return F_Host; }
   void SetHost(O_Report_Host* host) { F_Host = host; }
@@ -176,6 +189,14 @@ class O_CustomReport {
   void SetCreate_Language(T_Language language) { F_Create_Language = language; }
   std::string session_id() const;
   std::string Module_Id() const;
+
+  // The dictionaries of every loaded module that number with the system
+  // prefix, in the report's session (entries shared with the session's
+  // lists); empty until `load_dict_list_has_prefix` fills it. Tables check
+  // their rows' codes against them.
+  const O_module_Dict_List& Dict_List_has_prefix() const { return *F_Dict_List_has_prefix; }
+  // Refills the list; the status of the dictionaries' lookup (0).
+  int load_dict_list_has_prefix();
 
   // ---- Geometry
   int ReportWidth() const { return F_ReportWidth; }
@@ -346,20 +367,26 @@ class O_CustomReport {
   T_Logic Begin_Record(bool separate);
   void Run_Records();
   int Measure_Width(const std::string& text, const t_font& font) const;
-  // The host's message processing, at most every 30 ms.
+  // The host's message processing, at most every 30 ms of the clock
+  // source; then the host's stop request is read.
   void Let_Messages_Through();
 
   O_Report_Panel F_Panel{this};
   std::unique_ptr<O_Flds> F_Query_Flds;
+  std::unique_ptr<O_module_Dict_List> F_Dict_List_has_prefix;
   std::unique_ptr<t_font> F_System_Font;
   std::unique_ptr<t_font> F_Customer_Font;
   std::vector<T_Rep_Note> F_Notes;
   bool F_Cancel_Request = false;
   bool F_Fresh_Page = false;
   int F_Header_Depth = 0;
-  std::chrono::steady_clock::time_point F_Last_Messages{};
+  // The clock reading (milliseconds) of the last message processing; none
+  // yet in this run while F_Messages_Started is false.
+  long long F_Last_Messages = 0;
+  bool F_Messages_Started = false;
 
   O_Report_Host* F_Host = nullptr;
+  std::string F_Name;
   T_Language F_Language;
   T_Language F_Create_Language;
   int F_ReportWidth = 0;
@@ -372,5 +399,16 @@ class O_Report : public O_CustomReport {
  public:
   O_Report() = default;
 };
+
+// Reads the report's published properties and events from its object of a
+// definition through its table (`Published`); `screen` holds the handlers
+// its events name (null: none, and a handler name fails the read). Throws
+// the definition's load error on the first fault, as `Read_Rep_Published`.
+void Read_Report(O_CustomReport& report, Def_Object& object, o_Abs_form* screen);
+
+// The report read from a definition text of one object: 0, or
+// kDefinition_Load_Error with "<file>: <key>: <what>" in `error`.
+int Load_Report_Definition(O_CustomReport& report, std::string_view file, std::string_view json_text,
+                           o_Abs_form* screen, std::string& error);
 
 }  // namespace vdo

@@ -11,8 +11,10 @@
 #include <string>
 
 #include "core/codec.h"
+#include "core/date.h"
 #include "core/err_log.h"
 #include "core/field_list.h"
+#include "core/globals.h"
 #include "core/status.h"
 #include "data/query.h"
 #include "reports/engine/model/rep_controls.h"
@@ -23,7 +25,14 @@ namespace vdo {
 namespace {
 
 // The host's message processing runs at most this often during a run.
-constexpr auto kMessages_Interval = std::chrono::milliseconds(30);
+constexpr long long kMessages_Interval_Ms = 30;
+
+// The clock source's reading in milliseconds.
+long long clock_ms() {
+  const T_Clock_Time t = Clock_Now();
+  const long long day = Encode_Date_Clamped(t.Year, t.Month, t.Day).value_or(0);
+  return (((day * 24 + t.Hour) * 60 + t.Minute) * 60 + t.Second) * 1000 + t.Millisecond;
+}
 
 const char* const kCancel_AText = "تم إلغاء التقرير بواسطة المستخدم";
 
@@ -312,6 +321,7 @@ void O_CustomReport::FireReport(T_Printing_Device To_Device) {
   F_Pages.Clear();
   F_Notes.clear();
   F_Cancel_Request = false;
+  F_Messages_Started = false;
   Printed_Page = -1;
   Current_Page = -1;
   Last_Page = -1;
@@ -350,14 +360,19 @@ void O_CustomReport::FireReport(T_Printing_Device To_Device) {
   }
 }
 
-// The host's messages at most every 30 ms; the stop request is read at
-// every element by the run's own checks.
+// The host's messages at most every 30 ms of the clock source (a clock
+// set back counts as due), and the host's stop request read at every
+// element: once seen, the run stops at its next check even if the screen
+// clears its flag.
 void O_CustomReport::Let_Messages_Through() {
   if (!F_Host) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - F_Last_Messages < kMessages_Interval) return;
-  F_Last_Messages = now;
-  F_Host->Process_Messages();
+  const long long now = clock_ms();
+  if (!F_Messages_Started || now - F_Last_Messages >= kMessages_Interval_Ms || now < F_Last_Messages) {
+    F_Messages_Started = true;
+    F_Last_Messages = now;
+    F_Host->Process_Messages();
+  }
+  if (Process_Status == InProcessing && F_Host->IS_CANCEL_NOW()) F_Cancel_Request = true;
 }
 
 }  // namespace vdo

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "controls/paint/fonts.h"
@@ -17,11 +16,13 @@
 #include "core/number.h"
 #include "core/predicates.h"
 #include "core/session_info.h"
+#include "core/stream.h"
 #include "modules/module_config.h"
 #include "reports/engine/model/report.h"
 #include "reports/engine/model/text_measurer.h"
 #include "session/basic_session.h"
 #include "session/defaults.h"
+#include "session/files.h"
 #include "session/sys_params.h"
 
 namespace vdo {
@@ -152,11 +153,12 @@ int O_CustomReport::Add_System_Name_Element(int top) {
 
 void O_CustomReport::Add_Comp_logo(int top) {
   if (Print_comp_logo == kLogicFalse || !PagehCtrl()) return;
-  const std::filesystem::path file = std::filesystem::path(Get_Session_Path(session_id())) / "COMP_LOGO.JPG";
+  // Only the session's data folder: a session without one has no logo.
+  const std::string folder = Get_Session_Path(session_id());
+  if (folder.empty()) return;
+  const std::string file = Find_Path_No_Case(Join_Path(folder, "COMP_LOGO.JPG"));
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return;
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const int param_width = Main_Sys_Params().comp_logo_width();
   const int param_height = Main_Sys_Params().comp_logo_height();
   const int width = logo_coordinate[2] >= 1 ? logo_coordinate[2] : param_width >= 1 ? param_width : 100;
@@ -165,7 +167,10 @@ void O_CustomReport::Add_Comp_logo(int top) {
   const int left = logo_coordinate[0] >= 1 ? logo_coordinate[0] : 0;
   auto element = std::make_unique<Stamp_Picture>(left, logo_top, width, height);
   element->SetCap_Width(0);
-  element->Arabic_Value().SetAsText(bytes);
+  // The picture's bytes go to its value's image stream; a file that cannot
+  // be read prints no logo.
+  T_Stream* picture = element->Arabic_Value().Asstream();
+  if (!picture || picture->loadfromfile(file) != 0) return;
   Add_Element(std::move(element));
 }
 
