@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/enums.h"
@@ -317,6 +318,11 @@ class o_rep_table_data_list : public o_rep_table_abs {
 
 // Placement of an item on its band.
 enum T_Report_Items_Align : std::uint8_t { iaNone, iaLeft, iaRight, iaCenter };
+// Its names, as definitions write them.
+template <>
+struct enum_info<T_Report_Items_Align> {
+  static constexpr std::string_view joined_names = "iaNone, iaLeft, iaRight, iaCenter";
+};
 
 // Any report item: id, dictionary, font, mode, placement, caption, value
 // events and the element it generates. Made 100 by 20.
