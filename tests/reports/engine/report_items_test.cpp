@@ -25,6 +25,13 @@
 namespace vdo {
 namespace {
 
+Dict_Spec dict_spec(const char* id, T_Control_Mode mode = CONTROL_IS_UNKNOWN) {
+  Dict_Spec spec;
+  spec.id = id;
+  spec.mode = mode;
+  return spec;
+}
+
 std::string ar(const char* utf8) { return Utf8_To_Cp1256(utf8); }
 
 // A request screen's controls by name.
@@ -100,8 +107,8 @@ TEST(Report_Items, Modes) {
 
 TEST(Report_Items, A_Hidden_Dictionary_Hides_Whatever_Was_Stored) {
   Dict_Session session;
-  session.Add({.id = "HID_D", .mode = CONTROL_IS_HIDDEN});
-  session.Add({.id = "SHOWN_D", .mode = CONTROL_IS_EDITED});
+  session.Add(dict_spec("HID_D", CONTROL_IS_HIDDEN));
+  session.Add(dict_spec("SHOWN_D", CONTROL_IS_EDITED));
   Band_Fixture f;
   O_Line_Item line(&f.band);
   O_Picture_Item picture(&f.band);
@@ -348,7 +355,7 @@ TEST(Report_Items, Masking_And_Foreign_Prefix) {
   EXPECT_EQ(second_text(empty), "");
 
   Dict_Session session;
-  O_Dict* site = session.Add({.id = "SITE_D"});
+  O_Dict* site = session.Add(dict_spec("SITE_D", CONTROL_IS_UNKNOWN));
   site->Use_System_Prefix = kLogicTrue;
   site->System_Prefix = "S1";
   EXPECT_EQ(Check_Foreign_Prefix(Dict_Session::kSession, "SITE_D", "X9-0001"), kErr_Code_Secured);

@@ -26,6 +26,13 @@ namespace {
 constexpr const char* kSec_Session = "RSEC1";
 constexpr const char* kSec_Comp = "01";
 
+Dict_Spec sec_dict_spec(const char* id, T_Control_Mode mode = CONTROL_IS_UNKNOWN) {
+  Dict_Spec spec;
+  spec.id = id;
+  spec.mode = mode;
+  return spec;
+}
+
 class Secured_Session : public Test_Services {
  public:
   std::string Get_Session_Native_Driver(const std::string& id) override {
@@ -69,10 +76,10 @@ class Report_Secured_Test : public Engine_Fixture {
     session_.db = db_.get();
     saved_ = Register_Test_Services(&session_);
     Set_Default_Session_Id(kSec_Session);
-    O_Dict* secured = Add_Comp_Dict(kSec_Session, kSec_Comp, Make_Dict({.id = "SEC_D"}));
+    O_Dict* secured = Add_Comp_Dict(kSec_Session, kSec_Comp, Make_Dict(sec_dict_spec("SEC_D")));
     secured->User_Secured_Access_Type = 0;
     secured->User_Secured_Codes() = {"C2"};
-    O_Dict* site = Add_Comp_Dict(kSec_Session, kSec_Comp, Make_Dict({.id = "SITE_D"}));
+    O_Dict* site = Add_Comp_Dict(kSec_Session, kSec_Comp, Make_Dict(sec_dict_spec("SITE_D")));
     site->Use_System_Prefix = kLogicTrue;
     site->System_Prefix = "S1";
     table_ = prefix_ + "ROWS";

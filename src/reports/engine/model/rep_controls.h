@@ -362,7 +362,8 @@ class O_Rep_Custom_Item : public O_Rep_Control {
   T_Logic IS_Visible() const;
   void Hide_Item() { SetItem_Mode(imHidden); }
   void Show_Item();
-  // Restores the designed mode, alignment and bounds.
+  // Restores the designed mode, alignment and bounds; the dictionary is
+  // looked up again.
   void Init_Item();
   // Records the designed mode, alignment and bounds.
   void Init_Org_Data();

@@ -106,7 +106,10 @@ void O_Rep_Custom_Item::Show_Item() {
   if (Org_Mode != imAlwaysHidden) SetItem_Mode(imVisible);
 }
 
+// The dictionary is looked up again for the next run.
 void O_Rep_Custom_Item::Init_Item() {
+  F_Dict = nullptr;
+  F_Dict_Key.clear();
   Font_Changed = kLogicFalse;
   F_Item_Mode = Org_Mode;
   F_Alignment = Org_ALign;
