@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/edits/check_box.h"
 #include "controls/edits/combo_box.h"
@@ -41,7 +42,10 @@ class Request_Host : public O_Report_Host {
     auto found = controls.find(name);
     return found == controls.end() ? nullptr : found->second;
   }
+  std::string Title_Text(T_Language language) override { return language == ARABIC ? ar("المبيعات") : "Sales"; }
+  void Show_Drill_Down_Form(const T_Drill_Down_Request& request) override { drills.push_back(request); }
   std::map<std::string, O_abs_Control*> controls;
+  std::vector<T_Drill_Down_Request> drills;
 };
 
 // A report with a page header whose items read the current row of a table.
@@ -324,6 +328,40 @@ TEST(Report_Items, Wrong_Parents_And_Creation_By_Kind) {
   std::unique_ptr<O_PageFooter> footer = Create_Page_Footer(report);
   EXPECT_EQ(report.PageFCtrl(), footer.get());
   EXPECT_EQ(footer->Height(), 75);
+}
+
+TEST(Report_Items, Drill_Down_And_Report_Title) {
+  Dict_Session session;
+  session.Add(dict_spec("CUST_D", CONTROL_IS_UNKNOWN))->Form_id = "F_CUST";
+  Band_Fixture f;
+  O_ID_Item code(&f.band);
+  code.SetDict_Id("CUST_D");
+  O_Text_Element e(0, 0, 10, 10);
+  e.Arabic_Value().SetAsText("C-1");
+  e.Setform_param("MODE=VIEW");
+  code.Do_Double_Click(&e);
+  ASSERT_EQ(f.host.drills.size(), 1u);
+  EXPECT_EQ(f.host.drills[0].dict_id, "CUST_D");
+  EXPECT_EQ(f.host.drills[0].form_id, "F_CUST");
+  EXPECT_EQ(f.host.drills[0].value_text, "C-1");
+  EXPECT_EQ(f.host.drills[0].form_param, "MODE=VIEW");
+  EXPECT_EQ(f.host.drills[0].session_id, Dict_Session::kSession);
+  O_Num_Item number(&f.band);
+  number.SetDict_Id("CUST_D");
+  number.Do_Double_Click(&e);
+  EXPECT_EQ(f.host.drills.size(), 1u) << "numbers and dates open nothing";
+  int handled = 0;
+  code.OnDouble_Click = [&](O_Element*) { ++handled; };
+  code.Do_Double_Click(&e);
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(f.host.drills.size(), 1u) << "a handler replaces the drill-down";
+
+  O_Rep_Label_Item title(&f.band);
+  title.Report_Title = true;
+  std::unique_ptr<O_Element> t = title.Generate_Element(0, 0, 100, 20);
+  EXPECT_EQ(first_text(*t), ar("المبيعات"));
+  EXPECT_EQ(second_text(*t), "Sales");
+  EXPECT_EQ(t->Caption().LText(), "Sales");
 }
 
 TEST(Report_Items, Masking_And_Foreign_Prefix) {
