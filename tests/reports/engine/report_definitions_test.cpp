@@ -39,7 +39,7 @@ TEST(Report_Definitions, A_Header_With_Six_Kinds_Of_Items_Loads) {
     "Report_Title": "Title",
     "Bands": [
       {"Class": "O_PageHeader", "Name": "Head", "Height": 90, "One_Time_Only": "1",
-       "Before_Print": "Header_Before", "Cap_Text": {"LText": "Header"},
+       "Before_Print": "Header_Before", "Cap_Text": {"LText": "Header"}, "System_Item": "title",
        "Items": [
          {"Class": "O_Rep_Label_Item", "Name": "Title", "Id": "title", "Caption": {"LText": "Sales"}},
          {"Class": "O_ID_Item", "Name": "Cust", "Id": "cust", "Fld_Name": "CODE", "OnDouble_Click": "Code_Click"},
@@ -68,6 +68,7 @@ TEST(Report_Definitions, A_Header_With_Six_Kinds_Of_Items_Loads) {
   EXPECT_EQ(report.PageFCtrl()->Height(), 75) << "a footer's default height";
   EXPECT_EQ(report.PageFCtrl()->Add_Height2Table, kLogicFalse);
   EXPECT_EQ(report.Report_Title, header->get_rep_item("title"));
+  EXPECT_EQ(header->System_Item, header->get_rep_item("title"));
 
   auto* code = dynamic_cast<O_ID_Item*>(header->get_rep_item("CUST"));
   ASSERT_NE(code, nullptr);
@@ -120,6 +121,8 @@ TEST(Report_Definitions, Wrong_Parents_And_Names_Fail_The_Load) {
       {"unknown class", R"({"Bands": [{"Class": "O_Chart"}]})", "unknown class \"O_Chart\""},
       {"unknown handler", R"({"Bands": [{"Class": "O_PageHeader", "After_Print": "No_Such"}]})",
        "After_Print: unknown handler \"No_Such\""},
+      {"unknown slot item", R"({"Bands": [{"Class": "O_PageHeader", "Date_Item": "Nowhere"}]})",
+       "Date_Item: unknown item \"Nowhere\""},
       {"unknown key", R"({"Bands": [{"Class": "O_PageFooter", "Items": [{"Class": "O_Line_Item", "Colour": 1}]}]})",
        "Colour: unknown key"},
   };

@@ -5,8 +5,10 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "controls/paint/fonts.h"
+#include "core/text.h"
 #include "reports/engine/model/rep_items.h"
 #include "reports/engine/model/report.h"
 
@@ -58,6 +60,23 @@ const Table& Page_Header_Table() {
     t.Logic("Print_PageNo", &O_PageHeader::Print_PageNo);
     t.Logic("Print_System", &O_PageHeader::Print_System);
     t.Logic("Print_Customer", &O_PageHeader::Print_Customer);
+    // Label items of the header by component name; the run does not use
+    // them.
+    for (auto slot : {std::pair{"System_Item", &O_PageHeader::System_Item},
+                      std::pair{"Customer_Item", &O_PageHeader::Customer_Item},
+                      std::pair{"PageNo_Item", &O_PageHeader::PageNo_Item}, std::pair{"Date_Item", &O_PageHeader::Date_Item},
+                      std::pair{"Time_Item", &O_PageHeader::Time_Item}})
+      t.Property(slot.first, [field = slot.second](O_Rep_Control& c, Def_Object& o, std::string_view key) {
+        auto& header = static_cast<O_PageHeader&>(c);
+        std::string name;
+        o.text(key, name);
+        header.*field = nullptr;
+        if (name.empty()) return;
+        for (O_Rep_Control* child : header.Children())
+          if (auto* label = dynamic_cast<O_Rep_Label_Item*>(child); label && Upper_Text(label->Name()) == Upper_Text(name))
+            header.*field = label;
+        if (!(header.*field)) o.fail(key, "unknown item \"" + name + "\"");
+      });
     return t;
   }();
   return table;
@@ -239,9 +258,10 @@ void Read_Control(Def_Object& object, O_Rep_Control& parent, o_Abs_form* screen,
   }
   O_Rep_Control& control = *made;
   owned.push_back(std::move(made));
+  // The items first: a header's slots name them.
   std::vector<Def_Object> items = object.objects("Items");
-  Read_Rep_Published(control, Rep_Control_Published(control), object, screen);
   for (Def_Object& item : items) Read_Control(item, control, screen, owned);
+  Read_Rep_Published(control, Rep_Control_Published(control), object, screen);
   if (auto* item = dynamic_cast<O_Rep_Custom_Item*>(&control)) item->Loaded();
 }
 

@@ -5,7 +5,8 @@
 // "O_ID_Item", "O_Num_Item", "O_Date_Item", "O_Line_Item",
 // "O_Picture_Item"). Every object's other keys are the published
 // properties and events of its class (rep_published.h), read with the
-// defaults of a band or item made in code; an item ends with `Loaded`.
+// defaults of a band or item made in code, after the object's items (a
+// header's label slots name them); an item ends with `Loaded`.
 //
 // A band on anything but the report, or an item on anything but a page
 // band, fails the load at the object's "Class" with "Parent Is Not A
