@@ -3,6 +3,8 @@
 // the masking of values the user may not see.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -12,11 +14,14 @@
 #include "controls/edits/combo_box.h"
 #include "controls/edits/list_box.h"
 #include "controls/edits/radio_group.h"
+#include "controls/paint/pictures.h"
 #include "core/codec.h"
 #include "core/data_table.h"
 #include "core/globals.h"
 #include "core/status.h"
+#include "core/stream.h"
 #include "kit/dict_builders.h"
+#include "kit/temp_dir.h"
 #include "reports/engine/model/rep_items.h"
 #include "reports/engine/model/rep_make.h"
 #include "reports/engine/model/report.h"
@@ -362,6 +367,26 @@ TEST(Report_Items, Drill_Down_And_Report_Title) {
   EXPECT_EQ(first_text(*t), ar("المبيعات"));
   EXPECT_EQ(second_text(*t), "Sales");
   EXPECT_EQ(t->Caption().LText(), "Sales");
+}
+
+TEST(Report_Items, A_Picture_From_Its_File) {
+  Temp_Dir dir("rep_picture");
+  ASSERT_TRUE(dir.ok());
+  QImage image(4, 3, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(dir.file("logo.png"))));
+  Band_Fixture f;
+  O_Picture_Item picture(&f.band);
+  picture.SetFileName(dir.file("logo.png"));
+  EXPECT_EQ(picture.PictureType(), ptFile);
+  EXPECT_EQ(picture.Picture().Graphic().width(), 4);
+  std::unique_ptr<O_Element> e = picture.Generate_Element(0, 0, 40, 30);
+  ASSERT_NE(e, nullptr);
+  ASSERT_NE(e->Arabic_Value().Asstream(), nullptr);
+  EXPECT_GT(e->Arabic_Value().Asstream()->Size(), 0);
+  // A file that is not there keeps the picture held.
+  picture.SetFileName(dir.file("gone.png"));
+  EXPECT_EQ(picture.Picture().Graphic().width(), 4);
 }
 
 TEST(Report_Items, Masking_And_Foreign_Prefix) {
