@@ -10,6 +10,7 @@
 
 #include "controls/paint/fonts.h"
 #include "reports/engine/model/rep_controls.h"
+#include "reports/engine/model/report.h"
 #include "reports/engine/pages/pages.h"
 
 namespace vdo {
@@ -258,9 +259,9 @@ TEST(Pages, Look_Ups) {
   EXPECT_EQ(page->Get_Element_By_Col_Name(5, "Rep_Amount"), nullptr);
   EXPECT_EQ(page->get_element_by_position(0, 0, 230, 95), found);
   EXPECT_EQ(Get_First_Rep_Table(&f.table), nullptr);
-  O_Rep_Control screen;
-  f.table.SetParent(&screen);
-  EXPECT_EQ(Get_First_Rep_Table(&screen), &f.table);
+  O_Report report;
+  f.table.SetParent(&report.Panel());
+  EXPECT_EQ(Get_First_Rep_Table(&report.Panel()), &f.table);
   EXPECT_EQ(Get_Element_Block(found), &f.table);
 }
 

@@ -32,30 +32,11 @@ void O_Rep_Control::SetBounds(int left, int top, int width, int height) {
   F_Height = height;
 }
 
-T_Language O_BLOCK::Language() const { return F_Language == LANG_NONE ? Get_First_Language() : F_Language; }
-
-T_Logic O_Page_Block::Can_Print_in_Page(int page_no) const {
-  return One_Time_Only == kLogicTrue && page_no > 0 ? kLogicFalse : kLogicTrue;
-}
-
-T_Logic O_Page_Block::Fire(O_CustomReport& report) {
-  report.Current_Top += Height();
-  return kLogicTrue;
-}
-
 int o_rep_table_abs::Print_Table(O_CustomReport&, int top) { return top; }
 
 o_rep_table_data_list::o_rep_table_data_list(O_Rep_Control* parent) : o_rep_table_abs(parent) {
   SetWidth(500);
   SetHeight(500);
 }
-
-O_Rep_Custom_Item::O_Rep_Custom_Item(O_Rep_Control* parent) : O_Rep_Control(parent) { SetBounds(0, 0, 100, 20); }
-
-void O_Rep_Custom_Item::SetId(const std::string& id) { F_Id = Upper_Text(id); }
-
-void O_Rep_Custom_Item::Do_Double_Click(O_Element*) {}
-
-O_Rep_Item::O_Rep_Item(O_Rep_Control* parent) : O_Rep_Custom_Item(parent) { SetAlignment(taLeftJustify); }
 
 }  // namespace vdo

@@ -200,7 +200,8 @@ class O_CustomReport {
 
   // ---- Geometry
   int ReportWidth() const { return F_ReportWidth; }
-  void SetReportWidth(int width) { F_ReportWidth = width; }
+  // Items placed by alignment are placed again for the new width.
+  void SetReportWidth(int width);
   // The host's printer page in screen pixels (11 inches without one).
   void Set_Run_Height();
   int ReportHeight() const { return F_ReportHeight; }
@@ -262,6 +263,9 @@ class O_CustomReport {
   T_Logic has_active_group() const;
   void Sort_Columns();
   T_Logic allow_sort_columns() const;
+  // Adds a field per value item of the current page (named after the
+  // item's component name, its first-language value); 0.
+  int assign_Page_Items2Flds(O_Flds& flds) const;
   T_Logic Print_Grp_Rows() const;
   T_Logic Count_Rep_Rows() const;
 
@@ -367,7 +371,7 @@ class O_CustomReport {
   // source; then the host's stop request is read.
   void Let_Messages_Through();
 
-  O_Rep_Control F_Panel;
+  O_Report_Panel F_Panel{this};
   std::unique_ptr<O_Flds> F_Query_Flds;
   std::unique_ptr<O_module_Dict_List> F_Dict_List_has_prefix;
   std::unique_ptr<t_font> F_System_Font;

@@ -17,4 +17,7 @@ namespace vdo {
 // and negative format.
 enum T_Numeric_Format : std::uint8_t { nfWindows, nfDefined };
 
+// Whether a row or an item prints in the run.
+enum T_basic_Printing_status : std::uint8_t { psNone, psPrinted, psCancel };
+
 }  // namespace vdo

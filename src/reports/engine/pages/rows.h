@@ -47,7 +47,6 @@ enum T_basic_Rep_Table_Row_Type : std::uint8_t {
   rtGroupTableFooterLine
 };
 enum T_basic_Rep_Block_Type : std::uint8_t { rbtNone, rbtPage_Header, rbtPage_Footer, rbtTable, rbtTabledatalist };
-enum T_basic_Printing_status : std::uint8_t { psNone, psPrinted, psCancel };
 enum T_basic_Page_No_Position : std::uint8_t { pnpNone, pnpTop, pnpBottom };
 
 // Data a table band keeps with a row; freed with the row.

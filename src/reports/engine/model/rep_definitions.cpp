@@ -1,0 +1,299 @@
+// The published tables of bands and items, and their reading from a
+// report's definition.
+#include "reports/engine/model/rep_definitions.h"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "controls/paint/fonts.h"
+#include "core/text.h"
+#include "reports/engine/model/rep_items.h"
+#include "reports/engine/model/report.h"
+
+namespace vdo {
+namespace {
+
+using Table = O_Rep_Published<O_Rep_Control>;
+
+// ---- Bands
+
+const Table& Block_Table() {
+  static const Table table = [] {
+    Table t;
+    t.Text("Name", &O_Rep_Control::SetName);
+    t.Integer("Left", &O_Rep_Control::SetLeft);
+    t.Integer("Top", &O_Rep_Control::SetTop);
+    t.Integer("Width", &O_Rep_Control::SetWidth);
+    t.Integer("Height", &O_Rep_Control::SetHeight);
+    t.Text("Id", &O_BLOCK::Id);
+    t.Property("Cap_Text", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
+      o.text_pair(key, static_cast<O_BLOCK&>(c).Cap_Text);
+    });
+    t.Integer("Actual_Left", &O_BLOCK::SetActual_Left);
+    t.Integer("Actual_Top", &O_BLOCK::SetActual_Top);
+    t.Enumeration("Item_Mode", &O_BLOCK::Item_Mode);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Page_Block_Table() {
+  static const Table table = [] {
+    Table t(&Block_Table());
+    t.Logic("One_Time_Only", &O_Page_Block::One_Time_Only);
+    t.Logic("Add_Height2Table", &O_Page_Block::Add_Height2Table);
+    t.Event("Before_Print", &O_Page_Block::Before_Print);
+    t.Event("On_Print", &O_Page_Block::On_Print);
+    t.Event("After_Print", &O_Page_Block::After_Print);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Page_Header_Table() {
+  static const Table table = [] {
+    Table t(&Page_Block_Table());
+    t.Logic("Print_Date", &O_PageHeader::Print_Date);
+    t.Logic("Print_Time", &O_PageHeader::Print_Time);
+    t.Logic("Print_PageNo", &O_PageHeader::Print_PageNo);
+    t.Logic("Print_System", &O_PageHeader::Print_System);
+    t.Logic("Print_Customer", &O_PageHeader::Print_Customer);
+    // Label items of the header by component name; the run does not use
+    // them.
+    for (auto slot : {std::pair{"System_Item", &O_PageHeader::System_Item},
+                      std::pair{"Customer_Item", &O_PageHeader::Customer_Item},
+                      std::pair{"PageNo_Item", &O_PageHeader::PageNo_Item}, std::pair{"Date_Item", &O_PageHeader::Date_Item},
+                      std::pair{"Time_Item", &O_PageHeader::Time_Item}})
+      t.Property(slot.first, [field = slot.second](O_Rep_Control& c, Def_Object& o, std::string_view key) {
+        auto& header = static_cast<O_PageHeader&>(c);
+        std::string name;
+        o.text(key, name);
+        header.*field = nullptr;
+        if (name.empty()) return;
+        for (O_Rep_Control* child : header.Children())
+          if (auto* label = dynamic_cast<O_Rep_Label_Item*>(child); label && Upper_Text(label->Name()) == Upper_Text(name))
+            header.*field = label;
+        if (!(header.*field)) o.fail(key, "unknown item \"" + name + "\"");
+      });
+    return t;
+  }();
+  return table;
+}
+
+// ---- Items
+
+const Table& Custom_Item_Table() {
+  static const Table table = [] {
+    Table t;
+    t.Text("Name", &O_Rep_Control::SetName);
+    t.Integer("Left", &O_Rep_Control::SetLeft);
+    t.Integer("Top", &O_Rep_Control::SetTop);
+    t.Integer("Width", &O_Rep_Control::SetWidth);
+    t.Integer("Height", &O_Rep_Control::SetHeight);
+    t.Text("Id", &O_Rep_Custom_Item::SetId);
+    t.Text("Comp_Id", &O_Rep_Custom_Item::Comp_Id);
+    t.Text("Dict_Id", &O_Rep_Custom_Item::SetDict_Id);
+    t.Text("Dict_Master_Id", &O_Rep_Custom_Item::Dict_Master_Id);
+    t.Property("Font", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
+      std::string text;
+      o.text(key, text);
+      Text_To_Font(static_cast<O_Rep_Custom_Item&>(c).Font(), text);
+    });
+    t.Enumeration("Item_Mode", &O_Rep_Custom_Item::Set_Designed_Mode);
+    t.Enumeration("Alignment", &O_Rep_Custom_Item::SetAlignment);
+    t.Boolean("Border", &O_Rep_Custom_Item::Border);
+    t.Property("Caption", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
+      o.text_pair(key, static_cast<O_Rep_Custom_Item&>(c).Caption);
+    });
+    t.Text("Caption_ID", &O_Rep_Custom_Item::Caption_ID);
+    t.Integer("Cap_Width", &O_Rep_Custom_Item::Cap_Width);
+    t.Logic("Caption_Printed", &O_Rep_Custom_Item::Caption_Printed);
+    t.Logic("Clear_On_Empty", &O_Rep_Custom_Item::Clear_On_Empty);
+    t.Integer("order", &O_Rep_Custom_Item::order);
+    t.Text("form_param", &O_Rep_Custom_Item::Setform_param);
+    t.Text("buffer_text", &O_Rep_Custom_Item::buffer_text);
+    // After the bounds: placing reads them.
+    t.Enumeration("Align", &O_Rep_Custom_Item::SetAlign);
+    t.Event("Get_Data_Arab_Event", &O_Rep_Custom_Item::Get_Data_Arab_Event);
+    t.Event("Get_Data_Latin_Event", &O_Rep_Custom_Item::Get_Data_Latin_Event);
+    t.Event("Get_Item_Data_Arab_Event", &O_Rep_Custom_Item::Get_Item_Data_Arab_Event);
+    t.Event("Get_Item_Data_Latin_Event", &O_Rep_Custom_Item::Get_Item_Data_Latin_Event);
+    t.Event("OnDouble_Click", &O_Rep_Custom_Item::OnDouble_Click);
+    t.Event("OnPaint", &O_Rep_Custom_Item::OnPaint);
+    t.Event("OnPaint_Element", &O_Rep_Custom_Item::OnPaint_Element);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Label_Item_Table() {
+  static const Table table = [] {
+    Table t(&Custom_Item_Table());
+    t.Boolean("Report_Title", &O_Rep_Label_Item::Report_Title);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Item_Table() {
+  static const Table table = [] {
+    Table t(&Custom_Item_Table());
+    t.Text("Form_ID", &O_Rep_Item::SetForm_ID);
+    t.Text("Search_ID", &O_Rep_Item::Search_ID);
+    t.Integer("Help_ID", &O_Rep_Item::Help_ID);
+    t.Text("table_alias", &O_Rep_Item::table_alias);
+    t.Logic("Calculated", &O_Rep_Item::Calculated);
+    t.Text("Calc_Exp", &O_Rep_Item::Calc_Exp);
+    t.Logic("Single_Value", &O_Rep_Item::Single_Value);
+    t.Text("Fld_Name", &O_Rep_Item::SetFld_Name);
+    t.Text("Fld_Name_Arab", &O_Rep_Item::Fld_Name_Arab);
+    t.Text("Fld_Name_Latin", &O_Rep_Item::Fld_Name_Latin);
+    t.Text("actual_Fld_Name_Arab", &O_Rep_Item::F_actual_Fld_Name_Arab);
+    t.Text("actual_Fld_Name_Latin", &O_Rep_Item::F_actual_Fld_Name_Latin);
+    t.Event("Get_Comp_Event", &O_Rep_Item::Get_Comp_Event);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Value_Item_Table() {
+  static const Table table = [] {
+    Table t(&Item_Table());
+    t.Text("Control_Id", &O_Rep_Value_Item::Control_Id);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Num_Item_Table() {
+  static const Table table = [] {
+    Table t(&Value_Item_Table());
+    t.Enumeration("Negative_Format", &O_Num_Item::Negative_Format);
+    t.Property("PrintingFormat", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
+      std::string name;
+      o.text(key, name);
+      if (name == "nfWindows")
+        static_cast<O_Num_Item&>(c).SetPrintingFormat(nfWindows);
+      else if (name == "nfDefined")
+        static_cast<O_Num_Item&>(c).SetPrintingFormat(nfDefined);
+      else
+        o.fail(key, "unknown name \"" + name + "\"");
+    });
+    return t;
+  }();
+  return table;
+}
+
+const Table& Date_Item_Table() {
+  static const Table table = [] {
+    Table t(&Value_Item_Table());
+    t.Enumeration("Date_Format", &O_Date_Item::Date_Format);
+    t.Enumeration("Date_Type", &O_Date_Item::Date_Type);
+    // After the date type: "1" takes the application's calendar over it.
+    t.Logic("Date_Type_Original", &O_Date_Item::SetDate_Type_Original);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Line_Item_Table() {
+  static const Table table = [] {
+    Table t(&Item_Table());
+    t.Enumeration("Line_Direction", &O_Line_Item::Line_Direction);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Picture_Item_Table() {
+  static const Table table = [] {
+    Table t(&Item_Table());
+    t.Enumeration("PictureType", &O_Picture_Item::SetPictureType);
+    t.Text("FileName", &O_Picture_Item::SetFileName);
+    t.Text("ResID", &O_Picture_Item::SetResID);
+    return t;
+  }();
+  return table;
+}
+
+// ---- Classes by name
+
+using Maker = std::function<std::unique_ptr<O_Rep_Control>(O_Rep_Control* parent)>;
+
+template <class C>
+Maker make() {
+  return [](O_Rep_Control* parent) { return std::make_unique<C>(parent); };
+}
+
+const std::map<std::string, Maker, std::less<>>& Makers() {
+  static const std::map<std::string, Maker, std::less<>> makers = {
+      {"O_PageHeader", make<O_PageHeader>()},
+      {"O_PageFooter", make<O_PageFooter>()},
+      {"o_rep_table", make<o_rep_table>()},
+      {"O_Rep_Label_Item", make<O_Rep_Label_Item>()},
+      {"O_Rep_Value_Item", make<O_Rep_Value_Item>()},
+      {"O_Text_Item", make<O_Text_Item>()},
+      {"O_Rep_Single_Value_Item", make<O_Rep_Single_Value_Item>()},
+      {"O_ID_Item", make<O_ID_Item>()},
+      {"O_Num_Item", make<O_Num_Item>()},
+      {"O_Date_Item", make<O_Date_Item>()},
+      {"O_Line_Item", make<O_Line_Item>()},
+      {"O_Picture_Item", make<O_Picture_Item>()},
+  };
+  return makers;
+}
+
+void Read_Control(Def_Object& object, O_Rep_Control& parent, o_Abs_form* screen, O_Rep_Controls& owned) {
+  std::string class_name;
+  object.text("Class", class_name);
+  const auto maker = Makers().find(class_name);
+  if (maker == Makers().end()) object.fail("Class", "unknown class \"" + class_name + "\"");
+  std::unique_ptr<O_Rep_Control> made;
+  try {
+    made = maker->second(&parent);
+  } catch (const std::invalid_argument& wrong_parent) {
+    object.fail("Class", wrong_parent.what());
+  }
+  O_Rep_Control& control = *made;
+  owned.push_back(std::move(made));
+  // The items first: a header's slots name them.
+  std::vector<Def_Object> items = object.objects("Items");
+  for (Def_Object& item : items) Read_Control(item, control, screen, owned);
+  Read_Rep_Published(control, Rep_Control_Published(control), object, screen);
+  if (auto* item = dynamic_cast<O_Rep_Custom_Item*>(&control)) item->Loaded();
+}
+
+}  // namespace
+
+const O_Rep_Published<O_Rep_Control>& Rep_Control_Published(const O_Rep_Control& control) {
+  if (dynamic_cast<const O_PageHeader*>(&control)) return Page_Header_Table();
+  if (dynamic_cast<const O_Page_Block*>(&control)) return Page_Block_Table();
+  if (dynamic_cast<const O_BLOCK*>(&control)) return Block_Table();
+  if (dynamic_cast<const O_Num_Item*>(&control)) return Num_Item_Table();
+  if (dynamic_cast<const O_Date_Item*>(&control)) return Date_Item_Table();
+  if (dynamic_cast<const O_Rep_Value_Item*>(&control)) return Value_Item_Table();
+  if (dynamic_cast<const O_Line_Item*>(&control)) return Line_Item_Table();
+  if (dynamic_cast<const O_Picture_Item*>(&control)) return Picture_Item_Table();
+  if (dynamic_cast<const O_Rep_Item*>(&control)) return Item_Table();
+  if (dynamic_cast<const O_Rep_Label_Item*>(&control)) return Label_Item_Table();
+  return Custom_Item_Table();
+}
+
+void Read_Report_Bands(O_CustomReport& report, Def_Object& object, o_Abs_form* screen, O_Rep_Controls& owned) {
+  for (Def_Object& band : object.objects("Bands")) Read_Control(band, report.Panel(), screen, owned);
+}
+
+int Load_Report_With_Bands(O_CustomReport& report, std::string_view file, std::string_view json_text,
+                           o_Abs_form* screen, O_Rep_Controls& owned, std::string& error) {
+  return Read_Definition(
+      file, json_text,
+      [&](Def_Object& object) {
+        Read_Report_Bands(report, object, screen, owned);
+        Read_Report(report, object, screen);
+      },
+      error);
+}
+
+}  // namespace vdo

@@ -1,0 +1,29 @@
+// Page bands and items made in code.
+#include "reports/engine/model/rep_make.h"
+
+#include "core/text.h"
+#include "reports/engine/model/rep_items.h"
+#include "reports/engine/model/report.h"
+
+namespace vdo {
+
+std::unique_ptr<O_PageHeader> Create_Page_Header(O_CustomReport& report) {
+  return std::make_unique<O_PageHeader>(&report.Panel());
+}
+
+std::unique_ptr<O_PageFooter> Create_Page_Footer(O_CustomReport& report) {
+  return std::make_unique<O_PageFooter>(&report.Panel());
+}
+
+std::unique_ptr<O_Rep_Item> Create_Band_Item(O_Page_Block& band, const std::string& kind) {
+  const std::string k = Trim_Upper(kind);
+  if (k == "ID") return std::make_unique<O_ID_Item>(&band);
+  if (k == "TEXT") return std::make_unique<O_Text_Item>(&band);
+  if (k == "NUM") return std::make_unique<O_Num_Item>(&band);
+  if (k == "DATE") return std::make_unique<O_Date_Item>(&band);
+  if (k == "IMAGE") return std::make_unique<O_Picture_Item>(&band);
+  if (k == "LINE") return std::make_unique<O_Line_Item>(&band);
+  return nullptr;
+}
+
+}  // namespace vdo

@@ -1,0 +1,23 @@
+// Page bands and their items made in code, by kind, with the defaults they
+// have when read from a screen definition. The caller owns what is made
+// and sets it up (bounds, field names, captions), then calls the item's
+// `Loaded`.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "reports/engine/model/rep_controls.h"
+
+namespace vdo {
+
+class O_CustomReport;
+
+// A page header or footer on the report.
+std::unique_ptr<O_PageHeader> Create_Page_Header(O_CustomReport& report);
+std::unique_ptr<O_PageFooter> Create_Page_Footer(O_CustomReport& report);
+// An item of a layout kind on the band: "ID", "TEXT", "NUM", "DATE",
+// "IMAGE", "LINE" (any letter case); null for another kind.
+std::unique_ptr<O_Rep_Item> Create_Band_Item(O_Page_Block& band, const std::string& kind);
+
+}  // namespace vdo
