@@ -151,7 +151,9 @@ TEST_F(Printer_Test, Three_Pages_Of_The_Chosen_Paper_And_Orientation) {
     EXPECT_TRUE(Printer_Is_Printing());
     EXPECT_FALSE(fs::exists(target)) << "the file takes its name only when the document ends";
     for (int page = 1; page <= 3; ++page) {
-      if (page > 1) ASSERT_TRUE(GetPrinter().New_Page());
+      if (page > 1) {
+        ASSERT_TRUE(GetPrinter().New_Page());
+      }
       draw(page);
     }
     End_Print_Doc(LATIN);
@@ -278,7 +280,9 @@ TEST_F(Printer_Test, Print_Dialog_Offers_The_Range_From_Two_Pages) {
     EXPECT_EQ(Show_Print_Dialog(c.language, c.pages), c.confirm ? kLogicTrue : kLogicFalse);
     EXPECT_EQ(driver.runs, 1);
     EXPECT_EQ(range_offered, c.range);
-    if (c.range) EXPECT_EQ(max_page, c.pages);
+    if (c.range) {
+      EXPECT_EQ(max_page, c.pages);
+    }
     EXPECT_EQ(GetPrinter().Device().copyCount(), c.confirm ? 2 : 1);
     GetPrinter().Device().setCopyCount(1);
   }
@@ -320,7 +324,9 @@ TEST(Printer_Queue_Child, Two_Pages_On_The_Queue) {
   Message_Recorder messages;
   ASSERT_TRUE(Begin_Print_Doc(LATIN));
   for (int page = 1; page <= 2; ++page) {
-    if (page > 1) ASSERT_TRUE(GetPrinter().New_Page());
+    if (page > 1) {
+      ASSERT_TRUE(GetPrinter().New_Page());
+    }
     GetPrinter().Canvas().drawText(QPoint(200, 200), QString("Queue page %1").arg(page));
   }
   End_Print_Doc(LATIN);
