@@ -73,7 +73,9 @@ void O_Printer::Add_File_Printer(const std::string& name, const std::string& fil
 
 void O_Printer::Remove_File_Printer(const std::string& name) {
   std::erase_if(f_file_printers, [&](const File_Printer& printer) { return printer.name == name; });
-  if (f_selected == name) f_selected.clear();
+  if (f_selected != name) return;
+  f_selected.clear();
+  f_port_file.clear();
 }
 
 bool O_Printer::Get_Device(std::string& device, std::string& driver, std::string& port, std::string& file) const {
