@@ -207,6 +207,12 @@ inline constexpr int kErr_Report_Font_Missing = -1262;
 // "Report page is too small for one row": a page header or row is taller
 // than the whole page; it prints once, clipped at the page.
 inline constexpr int kErr_Report_Page_Too_Small = -1263;
+// "A print is already running": a document was begun while another one
+// prints; the running one goes on.
+inline constexpr int kErr_Print_Running = -1270;
+// "The printer could not start the document": its queue refused it or its
+// file cannot be written; nothing was written.
+inline constexpr int kErr_Print_Not_Started = -1271;
 // "Amount is too large to write in words": an amount of 10^15 or more.
 inline constexpr int kErr_Amount_Too_Large = -1273;
 // "Barcode text cannot be encoded in its type": a character outside the

@@ -72,6 +72,8 @@ const Folder_Rule kRules[] = {
   {"reports/engine/paint",   nullptr,                            Qt_Use::gui,     Qt_Use::gui},
   {"reports/engine/view",    nullptr,                            Qt_Use::widgets, Qt_Use::widgets},
   {"reports/output",         "forms reports/engine",             Qt_Use::widgets, Qt_Use::widgets},
+  // The program's printer and the print dialog (Qt PrintSupport).
+  {"reports/output/printer",  nullptr,                           Qt_Use::widgets, Qt_Use::widgets},
   // Barcodes, QR codes and amounts in words: plain C++ and QtGui drawing.
   {"reports/output/printing", nullptr,                           Qt_Use::gui,     Qt_Use::gui},
   {"reports",                "forms distribution reports/engine reports/output",

@@ -2,9 +2,12 @@
 
 #include <QImage>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "controls/paint/pictures.h"
 #include "forms/base/report_services.h"
+#include "reports/output/printer/printer.h"
 #include "reports/output/printing/dict_images.h"
 
 namespace vdo {
@@ -21,6 +24,11 @@ class O_Report_Output_Services : public O_Output_Services {
     picture = loaded.Graphic();
     return rc;
   }
+  // The printer list and selection are the program printer's, so a printer
+  // a screen selects is the one every print uses.
+  std::vector<std::string> Printer_Names() override { return GetPrinter().Names(); }
+  std::string Current_Printer() override { return GetPrinter().Current(); }
+  bool Select_Printer(const std::string& name) override { return GetPrinter().Select(name); }
 };
 
 bool started = false;
@@ -41,6 +49,7 @@ void Stop_Report_Output() {
   if (!started) return;
   Register_Output_Services(services_before);
   services.reset();
+  Release_Printer();
   started = false;
 }
 

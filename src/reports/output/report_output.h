@@ -1,7 +1,8 @@
 // The start and stop of the report output library: what it registers for
 // the program while it runs. The program calls them once around its run,
 // as does the library's test program: the output services that the forms
-// engine asks for a dictionary record's picture.
+// engine asks for a dictionary record's picture and for the printer list
+// (the program printer's); the stop drops the program printer.
 #pragma once
 
 namespace vdo {
