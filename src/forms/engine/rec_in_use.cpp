@@ -1,8 +1,10 @@
 // The record-in-use registry (see rec_in_use.h).
 #include "forms/engine/rec_in_use.h"
 
+#include <QVariant>
 #include <functional>
 
+#include "controls/base/form_base.h"
 #include "core/err_log.h"
 #include "core/field_list.h"
 #include "core/globals.h"
@@ -110,6 +112,17 @@ int Unlock_Form_Recs(const std::string& session_id, const std::string& form_id) 
     keys.Add_Text_Fld("FORM_ID", Upper_Text(form_id));
     return Delete_Table_Recs(session_id, kTable, &keys, "") == 0 ? 0 : kErr_Database;
   });
+}
+
+std::string Rec_Lock_Name(o_Abs_form& screen) {
+  static long long given = 0;
+  constexpr const char* kProperty = "vdo_rec_lock_no";
+  QVariant number = screen.property(kProperty);
+  if (!number.isValid()) {
+    number = QVariant(++given);
+    screen.setProperty(kProperty, number);
+  }
+  return screen.Id() + "#" + std::to_string(number.toLongLong());
 }
 
 int Remove_Stale_Recs(const std::string& session_id) {
