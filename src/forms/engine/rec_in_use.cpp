@@ -22,6 +22,8 @@ namespace vdo {
 namespace {
 
 constexpr const char* kTable = "S_CONCURENCY_TBL";
+// The screen's property that keeps the number of its lock name.
+constexpr const char* kLock_No_Property = "vdo_rec_lock_no";
 
 // Runs `work` inside a session transaction (nested in the caller's when one
 // is open). A failure becomes the session's error number, so that the
@@ -116,13 +118,17 @@ int Unlock_Form_Recs(const std::string& session_id, const std::string& form_id) 
 
 std::string Rec_Lock_Name(o_Abs_form& screen) {
   static long long given = 0;
-  constexpr const char* kProperty = "vdo_rec_lock_no";
-  QVariant number = screen.property(kProperty);
+  QVariant number = screen.property(kLock_No_Property);
   if (!number.isValid()) {
     number = QVariant(++given);
-    screen.setProperty(kProperty, number);
+    screen.setProperty(kLock_No_Property, number);
   }
   return screen.Id() + "#" + std::to_string(number.toLongLong());
+}
+
+int Release_Screen_Recs(o_Abs_form& screen) {
+  if (!screen.property(kLock_No_Property).isValid()) return 0;
+  return Unlock_Form_Recs(screen.Getsession_id(), Rec_Lock_Name(screen));
 }
 
 int Remove_Stale_Recs(const std::string& session_id) {

@@ -59,6 +59,10 @@ int Unlock_Form_Recs(const std::string& session_id, const std::string& form_id);
 // screen of the run carries (given on the first call and kept by the
 // screen), so that two screens of one id take and let go of their own codes.
 std::string Rec_Lock_Name(o_Abs_form& screen);
+// Lets go of the codes the screen holds under its `Rec_Lock_Name`, if it
+// was ever given one: a data-entry screen that goes calls it, so that what
+// it held (after a failed save, say) holds up no later screen.
+int Release_Screen_Recs(o_Abs_form& screen);
 // Removes the rows of every instance that is not live in the session's data
 // path; with no live instance at all, every row.
 int Remove_Stale_Recs(const std::string& session_id);

@@ -291,7 +291,7 @@ void TD_E_Abs_Ret_Inv::ORG_INV_IDValidate(O_PreControl* Sender, T_Logic& OK) {
     return;
   }
   if (org_id == f_last_org_id) return;
-  vdo::Unlock_Form_Recs(Getsession_id(), Rec_Lock_Name(*this));
+  vdo::Unlock_Form_Recs(Getsession_id(), Id());
   OK = Valid_Foreign_Control(id);
   if (OK != kLogicTrue) return;
   const std::string dict = id->GetDict_ID();
@@ -336,7 +336,7 @@ void TD_E_Abs_Ret_Inv::ORG_INV_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   // 7.
   for (int row = grid->Row_Count(); row >= 1; --row) Set_Row_State(row);
   Calc_BP_Totals();
-  if (registry) vdo::Lock_Rec(Getsession_id(), GetOwner_Module_Id(), dict, Rec_Lock_Name(*this), org_id);
+  if (registry) vdo::Lock_Rec(Getsession_id(), GetOwner_Module_Id(), dict, Id(), org_id);
   // 8.
   if (IS_CHANGE_Inv != kLogicTrue)
     for (int row = 1; row <= grid->Row_Count(); ++row)

@@ -779,7 +779,7 @@ void TT_DS_Shipment::SO_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   if (Count_SO_Invoices() < 1) f_order_stamp_rec = stamp;
   set_text("SO_SERIAL_NO", adelivery);
   if (!Is_Zero_Text(f_order_stamp_rec.order_stamp)) {
-    const int rc = Lock_Rec(session, "SA", kStamp_Dict, Rec_Lock_Name(*this), f_order_stamp_rec.order_stamp);
+    const int rc = Lock_Rec(session, "SA", kStamp_Dict, Id(), f_order_stamp_rec.order_stamp);
     if (rc == kErr_Rec_In_Use) {
       OK = show_message(Utf8_To_Cp1256("مسلسل أمر البيع ") + f_order_stamp_rec.order_stamp +
                             Utf8_To_Cp1256(" مستخدم الأن"),
@@ -793,7 +793,7 @@ void TT_DS_Shipment::SO_IDValidate(O_PreControl* Sender, T_Logic& OK) {
 
 int TT_DS_Shipment::Release_Order_Stamp() {
   if (Is_Zero_Text(f_order_stamp_rec.order_stamp)) return 0;
-  return Unlock_Form_Recs(Getsession_id(), Rec_Lock_Name(*this));
+  return Unlock_Form_Recs(Getsession_id(), Id());
 }
 
 int TT_DS_Shipment::Load_SO_Order_Refs() {
