@@ -47,7 +47,11 @@ int O_Abs_Class::CreateNew() {
 
 int O_Abs_Class::create_session_class(const std::string& s_id, std::string& error) {
   Setsession_id(s_id);
-  return Create(error);
+  const int rc = Create(error);
+  // A creation that falls back to the default session (the basic classes'
+  // does) hands the object back to the session it is made for.
+  if (rc == 0 && !s_id.empty() && session_id() != s_id) Setsession_id(s_id);
+  return rc;
 }
 
 void O_Abs_Class::Before_Create_Class() {

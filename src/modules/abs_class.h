@@ -123,7 +123,8 @@ class O_Abs_Class : public O_Component_Owner, public O_Object {
   // The same without a definition.
   int CreateNew();
   // Sets the session, then `Create`: the session is in force while the
-  // properties are bound.
+  // properties are bound, and the object made belongs to it (a given id
+  // is set again when the creation left another).
   virtual int create_session_class(const std::string& s_id, std::string& error);
   // Use_Distr "0"; the module ids cleared.
   virtual void Before_Create_Class();

@@ -16,7 +16,9 @@ int TVoucher_Class::Create(const std::string& M_ID, std::string& error) {
 
 int TVoucher_Class::create_session_class(const std::string& M_ID, const std::string& s_id, std::string& error) {
   Store_Session_Id(s_id);
-  return Create(M_ID, error);
+  const int rc = Create(M_ID, error);
+  if (rc == 0 && !s_id.empty() && session_id() != s_id) Setsession_id(s_id);
+  return rc;
 }
 
 void TVoucher_Class::Read_Settings(Def_Object& top) {

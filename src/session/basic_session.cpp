@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/text.h"
+#include "session/kept_objects.h"
 
 namespace vdo {
 
@@ -156,6 +157,8 @@ std::unique_ptr<o_basic_session> o_basic_session_list::delete_basic_session(cons
                          [&](const auto& item) { return item->basic_session_id() == basic_session_id; });
   if (it == f_items.end()) return nullptr;
   std::unique_ptr<o_basic_session> taken = std::move(*it);
+  // What the layers above keep for a session stays with its list.
+  Free_Record_Objects(taken.get());
   f_items.erase(it);
   if (f_default == taken.get()) f_default = nullptr;
   return taken;
@@ -165,6 +168,7 @@ void o_basic_session_list::free_record(o_basic_session* record) {
   auto it = std::find_if(f_items.begin(), f_items.end(), [&](const auto& item) { return item.get() == record; });
   if (it == f_items.end()) return;
   if (f_default == record) f_default = nullptr;
+  Free_Record_Objects(record);
   f_items.erase(it);
 }
 

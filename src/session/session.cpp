@@ -13,6 +13,13 @@ namespace {
 
 o_session_list* g_sessions = nullptr;
 
+// Every catalogue entry asks its database again on its next use.
+void forget_tables_existence() {
+  const O_Tables_Info& catalogue = Tables_Info();
+  for (int i = 0; i < catalogue.count(); ++i)
+    if (const O_Table_Info* entry = catalogue.Get_table(i)) entry->SetTable_Is_Exist(ltNon);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -30,6 +37,9 @@ o_session::~o_session() {
   f_sys_db_info.reset();
   f_db_info_list.clear();
   Security_List().Remove(f_security);
+  // What was known of the tables' existence was known of this session's
+  // databases; the next session asks its own.
+  forget_tables_existence();
 }
 
 int o_session::load_security() {
@@ -63,9 +73,7 @@ void o_session::reset_db_infos() {
     info->init_db_data();
   }
   // What was known of the tables' existence was known of the old databases.
-  const O_Tables_Info& catalogue = Tables_Info();
-  for (int i = 0; i < catalogue.count(); ++i)
-    if (const O_Table_Info* entry = catalogue.Get_table(i)) entry->SetTable_Is_Exist(ltNon);
+  forget_tables_existence();
 }
 
 int o_session::load_main_params() {

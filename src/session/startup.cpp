@@ -12,6 +12,7 @@
 #include "session/companies.h"
 #include "session/config_files.h"
 #include "session/files.h"
+#include "session/kept_objects.h"
 #include "session/light_session.h"
 #include "session/messages.h"
 #include "session/periods.h"
@@ -90,6 +91,9 @@ int Start_Session_Subsystem(const std::string& program_folder) {
 
 void Stop_Session_Subsystem() {
   if (!g_subsystem) return;
+  // What the layers above keep per session goes first, while the sessions,
+  // their connections and the services are still there.
+  Free_All_Session_Objects();
   std::unique_ptr<Subsystem> s = std::move(g_subsystem);
   Set_Session_Comp_Id_Writer(std::move(s->previous_comp_id_writer));
   Register_Err_Log_Writer(s->previous_err_log);

@@ -1,6 +1,6 @@
-// Screens by id, the open-forms list beside a main window that is a
-// screen, closing them all, screens on tabs and menu items applied to
-// screens.
+// Screens by id, the session a screen is built in and the name it locks
+// codes under, the open-forms list beside a main window that is a screen,
+// closing them all, screens on tabs and menu items applied to screens.
 #include "forms/base/open_forms.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "forms/base/pre_form.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/definitions/screen_definition.h"
+#include "forms/engine/rec_in_use.h"
 #include "forms/fixture_screen.h"
 #include "forms/forms_test_kit.h"
 #include "forms/toolbars/tool_bars.h"
@@ -29,7 +30,15 @@
 namespace vdo {
 namespace {
 
-class Shipment_Screen : public o_preForm {};
+// Records the session its creation runs in.
+class Shipment_Screen : public o_preForm {
+ public:
+  void Before_Create_Form() override {
+    built_in = Getsession_id();
+    o_preForm::Before_Create_Form();
+  }
+  std::string built_in;
+};
 
 // A screen that may refuse to close.
 class Refusing_Screen : public o_preForm {
@@ -108,6 +117,24 @@ TEST_F(OpenFormsTest, GetFormByIdReusesTheOpenScreenOrMakesOneOfItsClass) {
   EXPECT_NE(Process_Services().Create_Form_By_Id("t_ds_shipment"), nullptr);
   EXPECT_EQ(Process_Services().Create_Form_By_Id("no_such_screen"), nullptr);
   Register_Process_Services(nullptr);
+}
+
+// A screen made for a session is built in it, not in the default session;
+// two screens of one id hold their codes under names of their own.
+TEST_F(OpenFormsTest, AScreenIsBuiltInItsSessionAndLocksUnderItsOwnName) {
+  std::unique_ptr<U_Abs_form> made = Create_Registered_Form("TT_DS_SHIPMENT", nullptr, "S_OTHER");
+  auto* screen = dynamic_cast<Shipment_Screen*>(made.get());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->built_in, "S_OTHER");
+  EXPECT_EQ(screen->Getsession_id(), "S_OTHER");
+  std::unique_ptr<U_Abs_form> plain = Create_Registered_Form("TT_DS_SHIPMENT", nullptr, "");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(dynamic_cast<Shipment_Screen&>(*plain).built_in, Default_Session_Id());
+
+  EXPECT_EQ(made->Id(), plain->Id());
+  EXPECT_NE(Rec_Lock_Name(*made), Rec_Lock_Name(*plain));
+  EXPECT_EQ(Rec_Lock_Name(*made).rfind(made->Id() + "#", 0), 0u) << Rec_Lock_Name(*made);
+  EXPECT_EQ(Rec_Lock_Name(*made), Rec_Lock_Name(*made)) << "kept by the screen";
 }
 
 TEST_F(OpenFormsTest, ModelessShowsGoToTheWorkAreaAndTheButtonsFollowThePointer) {

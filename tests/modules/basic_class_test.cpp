@@ -54,6 +54,10 @@ TEST(Basic_Definition, NamesTheCodePropertyAndTheHandlers) {
   EXPECT_EQ(made.Do_Before_Save(), kLogicFalse);
   EXPECT_EQ(made.Do_After_Save(), kLogicTrue);
   EXPECT_EQ(made.Class_Type, MASTER_CLASS);
+  // Made for a session, the object belongs to it, not to the default one.
+  TC_Checked_Item other(R"({"ID_Prop": "code", "Date_prop": "Day", "Before_Save": "Refuse", )" + components + "}");
+  ASSERT_EQ(other.create_session_class("S_OTHER", error), 0) << error;
+  EXPECT_EQ(other.session_id(), "S_OTHER");
 
   // Properties by id or column; a missing one reads empty and takes nothing.
   made.set_prop_astext("code", "C7");

@@ -34,18 +34,18 @@ class Caption_Store_Test : public ::testing::Test {
 TEST_F(Caption_Store_Test, FirstDefaultWinsWhateverTheCaseOfTheId) {
   const std::string first = Utf8_To_Cp1256("رسالة رقم ");
   const std::string later = Utf8_To_Cp1256("رسالة رقم");
-  EXPECT_EQ(Get_Caption_AText("S_MSG_NO", first), first);
+  EXPECT_EQ(Get_Caption_AText("S_CAPT_NO", first), first);
   const int count = store_count();
-  EXPECT_EQ(Get_Caption_AText("S_MSG_NO", later), first);
-  EXPECT_EQ(Get_Caption_AText("s_msg_no", later), first);
-  EXPECT_EQ(Get_Caption_Lang_Text(ARABIC, "s_Msg_No", later), first);
-  EXPECT_EQ(store_count(), count) << "s_msg_no and S_MSG_NO are one caption";
-  ASSERT_NE(Caption_Store().Captions().Get_caption("s_msg_no"), nullptr);
-  EXPECT_EQ(Caption_Store().Captions().Get_caption("s_msg_no")->caption_ID(), "S_MSG_NO");
+  EXPECT_EQ(Get_Caption_AText("S_CAPT_NO", later), first);
+  EXPECT_EQ(Get_Caption_AText("s_capt_no", later), first);
+  EXPECT_EQ(Get_Caption_Lang_Text(ARABIC, "s_Capt_No", later), first);
+  EXPECT_EQ(store_count(), count) << "s_capt_no and S_CAPT_NO are one caption";
+  ASSERT_NE(Caption_Store().Captions().Get_caption("s_capt_no"), nullptr);
+  EXPECT_EQ(Caption_Store().Captions().Get_caption("s_capt_no")->caption_ID(), "S_CAPT_NO");
 
   // The second language of a caption registered in the first only.
-  EXPECT_EQ(Get_Caption_LText("S_MSG_NO", "Message No "), "Message No ");
-  EXPECT_EQ(Get_Caption_LText("S_MSG_NO", "Msg"), "Message No ");
+  EXPECT_EQ(Get_Caption_LText("S_CAPT_NO", "Message No "), "Message No ");
+  EXPECT_EQ(Get_Caption_LText("S_CAPT_NO", "Msg"), "Message No ");
   EXPECT_EQ(store_count(), count);
 }
 

@@ -36,7 +36,10 @@ QObject* find_below(const QObject* parent, const QString& name) {
 
 void o_Abs_form::Create(QWidget* owner) {
   Set_Start_Time();
-  Setsession_id(Default_Session_Id());
+  // A session set before the creation stays (the screen is built in it);
+  // else the default session.
+  const std::string preset = form_data().session_id;
+  Setsession_id(preset.empty() ? Default_Session_Id() : preset);
   Before_Create_Form();
   if (owner != nullptr) Set_Owner_Window(owner);
   F_no_popup_menu = false;

@@ -5,8 +5,8 @@
 // Construction runs in two phases because the hooks are virtual: the C++
 // constructor only builds the object, `Create_Form<T>` then runs `Create`,
 // which calls, in this order:
-//   Set_Start_Time, Setsession_id (default session id; the form data is
-//   made here), Before_Create_Form, the window's parent and flags,
+//   Set_Start_Time, Setsession_id (the session set before `Create`, else
+//   the default session id; the form data is made here), Before_Create_Form, the window's parent and flags,
 //   no_popup_menu false and Form_Type ftAbs_Form, After_Create_Form.
 // A derived screen presets fields in Before_Create_Form and finishes the
 // window in After_Create_Form; one that has a kind of its own overrides

@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,8 @@
 #include "core/session_info.h"
 #include "core/sql_text.h"
 #include "core/text.h"
+#include "session/basic_session.h"
+#include "session/kept_objects.h"
 #include "session/files.h"
 
 namespace vdo::embedded {
@@ -81,11 +84,26 @@ std::string editable_filter(const std::string& p, const char* highest) {
          "VOID =\"0\") and (" + p + "HELD<\"1\"   OR " + p + "HELD IS NULL)";
 }
 
+// The state as the default session's record keeps it.
+struct Kept_Globals : O_Session_Object {
+  T_DS_Globals globals;
+};
+
+constexpr const char* kKept_Globals_Name = "T_DS_Globals";
+
 }  // namespace
 
 T_DS_Globals& DS_Globals() {
-  static T_DS_Globals globals;
-  return globals;
+  const std::string& session = Default_Session_Id();
+  if (Get_Basic_Session(session) == nullptr) {
+    static T_DS_Globals without_session;
+    return without_session;
+  }
+  auto* kept = dynamic_cast<Kept_Globals*>(Get_Session_Object(session, kKept_Globals_Name));
+  if (kept == nullptr)
+    kept = static_cast<Kept_Globals*>(
+        Keep_Session_Object(session, kKept_Globals_Name, std::make_unique<Kept_Globals>()));
+  return kept->globals;
 }
 
 O_Shipment_Lookups_Loader* Register_Shipment_Lookups_Loader(O_Shipment_Lookups_Loader* loader) {

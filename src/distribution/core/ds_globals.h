@@ -1,6 +1,9 @@
-// The distribution module's process-wide state and its small shared rules.
+// The distribution module's state and its small shared rules.
 //
-// State (one instance, `DS_Globals()`; none of it per session):
+// State (`DS_Globals()`: the default session's, kept for it as
+// session/kept_objects.h says, so it ends with the session and a new
+// session starts from none of it; one process-wide instance serves while
+// there is no session record):
 //   DS_Main_Data         the touch-entry record; created at module start
 //   Branch_Prefix        code prefix of the station's documents (set by each
 //                        load of the parameter object)

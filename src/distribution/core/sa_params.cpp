@@ -13,6 +13,8 @@
 #include "distribution/core/param_loader.h"
 #include "modules/attributes.h"
 #include "modules/detail_class.h"
+#include "session/basic_session.h"
+#include "session/kept_objects.h"
 #include "session/platform.h"
 #include "session/stored_params.h"
 
@@ -23,13 +25,36 @@ extern const std::string_view k_sa_params_json;
 namespace vdo {
 namespace {
 
-struct SA_Params_Instances {
+// The three shared instances of a session, for the company they were made
+// for.
+struct SA_Params_Instances : O_Session_Object {
+  std::string comp_id;
   std::unique_ptr<TC_SA_Params> all, user, general;
 };
 
-SA_Params_Instances& instances() {
+constexpr const char* kKept_Params_Name = "TC_SA_Params";
+
+// The instances kept by a process without a session record (before the
+// session subsystem starts, and in the tests of the lower layers).
+SA_Params_Instances& sessionless() {
   static SA_Params_Instances held;
   return held;
+}
+
+// The default session's instances; those of another company than the
+// session's present one are freed first, so a session that changes company
+// loads its parameters again.
+SA_Params_Instances& instances() {
+  const std::string& session = Default_Session_Id();
+  if (Get_Basic_Session(session) == nullptr) return sessionless();
+  const std::string comp = Get_Session_Comp_Id(session);
+  auto* held = dynamic_cast<SA_Params_Instances*>(Get_Session_Object(session, kKept_Params_Name));
+  if (held == nullptr || held->comp_id != comp) {
+    auto made = std::make_unique<SA_Params_Instances>();
+    made->comp_id = comp;
+    held = static_cast<SA_Params_Instances*>(Keep_Session_Object(session, kKept_Params_Name, std::move(made)));
+  }
+  return *held;
 }
 
 // The instance in `slot`, made and loaded by `load` on first use.
@@ -192,9 +217,11 @@ TC_SA_Params* Get_SA_Gen_Params() {
 }
 
 void Free_SA_Params() {
-  instances().all.reset();
-  instances().user.reset();
-  instances().general.reset();
+  Keep_Session_Object(Default_Session_Id(), kKept_Params_Name, nullptr);
+  SA_Params_Instances& held = sessionless();
+  held.all.reset();
+  held.user.reset();
+  held.general.reset();
 }
 
 }  // namespace vdo

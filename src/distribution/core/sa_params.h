@@ -16,10 +16,11 @@
 // prefix) and, on every call, deletes the SA_DEF_ST rows of every company,
 // user and machine whose value sorts below twenty zeros.
 //
-// Three process-wide instances (all levels, user and machine levels, all
-// users) are made and loaded on first use under the default session and
-// freed by `Free_SA_Params` (the module's end). Screens and the bonus run
-// make and load private ones.
+// Three shared instances (all levels, user and machine levels, all users)
+// belong to the default session and its present company: kept for it
+// (session/kept_objects.h), made and loaded on first use, freed with the
+// session, when its company changes, and by `Free_SA_Params` (the module's
+// end). Screens and the bonus run make and load private ones.
 #pragma once
 
 #include <memory>
@@ -75,11 +76,12 @@ void Register_SA_Params_Class();
 // A new object of the session, not loaded; null when the definition fails.
 std::unique_ptr<TC_SA_Params> Create_SA_Params(const std::string& session_id);
 
-// The process-wide instances, each made and loaded once on first use.
+// The default session's shared instances, each made and loaded once on
+// first use (for the session's present company).
 TC_SA_Params* Get_SA_Params();
 TC_SA_Params* Get_SA_User_Params();
 TC_SA_Params* Get_SA_Gen_Params();
-// Frees the three instances.
+// Frees the default session's three instances.
 void Free_SA_Params();
 
 }  // namespace vdo

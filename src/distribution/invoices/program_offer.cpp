@@ -571,9 +571,6 @@ void TC_DS_PROGRAM_OFFER::add_choice_items(const std::string& choice, const std:
 std::unique_ptr<TC_DS_PROGRAM_OFFER> Create_DS_PROGRAM_OFFER(const std::string& session_id, std::string& error) {
   auto program = std::make_unique<TC_DS_PROGRAM_OFFER>();
   if (program->create_session_class(session_id, error) != 0) return nullptr;
-  // Creation leaves a business object in the default session, which may be
-  // another company's: the program reads in the session it was made for.
-  program->Setsession_id(session_id);
   return program;
 }
 

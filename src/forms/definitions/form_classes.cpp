@@ -56,6 +56,9 @@ std::unique_ptr<U_Abs_form> Create_Registered_Form(const std::string& class_name
   if (found == nullptr) return nullptr;
   std::unique_ptr<U_Abs_form> form = found->factory();
   if (Find_Screen_Definition(class_name) != nullptr) form->Set_Definition_Name(class_name);
+  // Built in its session: `Create` keeps a session set before it, and what
+  // the screen makes while it is built belongs to that session.
+  form->form_data().session_id = session_id;
   form->Create(owner);
   form->Setsession_id(session_id);
   if (form->Load_Status() != 0) {

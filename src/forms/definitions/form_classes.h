@@ -39,8 +39,9 @@ std::vector<std::string> Form_Class_Names();
 // Removes the class (tests register their own screens for a while).
 void Unregister_Form_Class(const std::string& class_name);
 
-// The screen of the class, created and loaded, for the session; null for
-// an unknown class or a definition that does not load (logged).
+// The screen of the class, created and loaded in the session (what it
+// makes while it is built belongs to that session too); null for an
+// unknown class or a definition that does not load (logged).
 std::unique_ptr<U_Abs_form> Create_Registered_Form(const std::string& class_name, QWidget* owner,
                                                    const std::string& session_id);
 

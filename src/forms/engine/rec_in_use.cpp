@@ -1,8 +1,10 @@
 // The record-in-use registry (see rec_in_use.h).
 #include "forms/engine/rec_in_use.h"
 
+#include <QVariant>
 #include <functional>
 
+#include "controls/base/form_base.h"
 #include "core/err_log.h"
 #include "core/field_list.h"
 #include "core/globals.h"
@@ -20,6 +22,8 @@ namespace vdo {
 namespace {
 
 constexpr const char* kTable = "S_CONCURENCY_TBL";
+// The screen's property that keeps the number of its lock name.
+constexpr const char* kLock_No_Property = "vdo_rec_lock_no";
 
 // Runs `work` inside a session transaction (nested in the caller's when one
 // is open). A failure becomes the session's error number, so that the
@@ -110,6 +114,21 @@ int Unlock_Form_Recs(const std::string& session_id, const std::string& form_id) 
     keys.Add_Text_Fld("FORM_ID", Upper_Text(form_id));
     return Delete_Table_Recs(session_id, kTable, &keys, "") == 0 ? 0 : kErr_Database;
   });
+}
+
+std::string Rec_Lock_Name(o_Abs_form& screen) {
+  static long long given = 0;
+  QVariant number = screen.property(kLock_No_Property);
+  if (!number.isValid()) {
+    number = QVariant(++given);
+    screen.setProperty(kLock_No_Property, number);
+  }
+  return screen.Id() + "#" + std::to_string(number.toLongLong());
+}
+
+int Release_Screen_Recs(o_Abs_form& screen) {
+  if (!screen.property(kLock_No_Property).isValid()) return 0;
+  return Unlock_Form_Recs(screen.Getsession_id(), Rec_Lock_Name(screen));
 }
 
 int Remove_Stale_Recs(const std::string& session_id) {

@@ -40,17 +40,29 @@
 
 namespace vdo {
 
+class o_Abs_form;
+
 // kErr_Rec_In_Use when a row of the session's company holds the code under
 // the dictionary (with others only "1": a row of another user); 0 when none
 // does or the dictionary id is empty.
 int Check_Rec_In_Use(const std::string& session_id, const std::string& dict_id, const std::string& code,
                      T_Logic others_only);
 // Registers the code for this instance and screen (one row, however often
-// it is called); 0 for an empty dictionary id.
+// it is called); 0 for an empty dictionary id. A screen passes its
+// `Rec_Lock_Name`, so that its unlock lets go of its codes only, not those
+// of another screen of the same id.
 int Lock_Rec(const std::string& session_id, const std::string& module_id, const std::string& dict_id,
              const std::string& form_id, const std::string& code);
 // Removes this instance's rows of the screen.
 int Unlock_Form_Recs(const std::string& session_id, const std::string& form_id);
+// The name a screen holds codes under: its id, "#" and a number no other
+// screen of the run carries (given on the first call and kept by the
+// screen), so that two screens of one id take and let go of their own codes.
+std::string Rec_Lock_Name(o_Abs_form& screen);
+// Lets go of the codes the screen holds under its `Rec_Lock_Name`, if it
+// was ever given one: a data-entry screen that goes calls it, so that what
+// it held (after a failed save, say) holds up no later screen.
+int Release_Screen_Recs(o_Abs_form& screen);
 // Removes the rows of every instance that is not live in the session's data
 // path; with no live instance at all, every row.
 int Remove_Stale_Recs(const std::string& session_id);

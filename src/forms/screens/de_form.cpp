@@ -36,6 +36,8 @@ bool is_navigation_id(const std::string& id) {
 O_DEForm::O_DEForm() = default;
 
 O_DEForm::~O_DEForm() {
+  // The codes this screen holds are let go with it.
+  Release_Screen_Recs(*this);
   // The sub-form's controls leave this screen before the sub-form goes.
   Remove_Extra_Controls_from_tab_page();
   F_Additional_Data_Form.reset();

@@ -384,10 +384,10 @@ void TT_DS_CHANGE_INV::O_DEFrmProp1StartForm(QObject*) {
 void TT_DS_CHANGE_INV::O_DEFrmProp1Clear(QObject*) {
   Clear_Inv_Forms();
   f_last_org_id.clear();
-  vdo::Unlock_Form_Recs(Getsession_id(), Id());
+  vdo::Unlock_Form_Recs(Getsession_id(), Rec_Lock_Name(*this));
 }
 
-void TT_DS_CHANGE_INV::O_DEFrmProp1CloseForm(QObject*) { vdo::Unlock_Form_Recs(Getsession_id(), Id()); }
+void TT_DS_CHANGE_INV::O_DEFrmProp1CloseForm(QObject*) { vdo::Unlock_Form_Recs(Getsession_id(), Rec_Lock_Name(*this)); }
 
 void TT_DS_CHANGE_INV::STORE_IDInitData(O_PreControl* Sender) {
   if (auto* c = dynamic_cast<O_Control*>(Sender)) c->SetAsText(param("DEF_ST"));
@@ -483,7 +483,7 @@ void TT_DS_CHANGE_INV::ORG_INV_IDValidate(O_PreControl* Sender, T_Logic& OK) {
   const std::string org_id = ctrl_text("ORG_INV_ID");
   if (org_id == f_last_org_id) return;
   // The invoice held so far is let go before another is looked at.
-  vdo::Unlock_Form_Recs(Getsession_id(), Id());
+  vdo::Unlock_Form_Recs(Getsession_id(), Rec_Lock_Name(*this));
   f_last_org_id.clear();
   // The distributor's invoice with the station's prefix (validity filter).
   O_Flds record;
@@ -503,7 +503,8 @@ void TT_DS_CHANGE_INV::ORG_INV_IDValidate(O_PreControl* Sender, T_Logic& OK) {
     OK = Execute_Error(rc);
     return;
   }
-  if (const int rc = vdo::Lock_Rec(Getsession_id(), GetOwner_Module_Id(), dict, Id(), org_id); rc != 0) {
+  if (const int rc = vdo::Lock_Rec(Getsession_id(), GetOwner_Module_Id(), dict, Rec_Lock_Name(*this), org_id);
+      rc != 0) {
     OK = Execute_Error(rc);
     return;
   }

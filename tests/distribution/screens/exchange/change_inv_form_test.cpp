@@ -3,7 +3,8 @@
 // refusals (20052, 20033, -1160 with no lock taken), the returned and new
 // lines read back from the embedded screens on OK, the bag line, a Cancel
 // putting the embedded screen back to what the grids hold, the type and
-// number locked once a row exists, the delete of a stored exchange by its
+// number locked once a row exists, two screens each holding and letting go
+// of its own invoice, the delete of a stored exchange by its
 // shipment's status, the opener's preset; the screen grabbed in English
 // and Arabic with both item grids filled.
 #include "distribution/screens/exchange/change_inv_form.h"
@@ -274,6 +275,32 @@ TEST_P(Change_Inv_Test, ChoosingTheOriginalInvoice) {
   first.ORG_INV_IDPreValidate(ctl(first, "ORG_INV_ID"), ok);
   EXPECT_EQ(ok, kLogicTrue);
   EXPECT_EQ(locks_of("1290000005"), 0) << "released by the clear";
+}
+
+// Two exchange screens of one station: each holds its own invoice, a clear
+// lets go of its screen's invoice only, and a screen that goes takes its
+// own lock along, not the other's.
+TEST_P(Change_Inv_Test, TwoExchangeScreensHoldOnlyTheirOwnInvoices) {
+  company(38);
+  source("CA", "1290000381", {{"A", "0", "2", "2", "10", "30"}});
+  source("CA", "1290000382", {{"A", "0", "2", "2", "10", "30"}});
+  TT_DS_CHANGE_INV& one = exchange();
+  TT_DS_CHANGE_INV& two = exchange();
+  ASSERT_EQ(choose(one, "CA", "1290000381"), kLogicTrue) << last_box();
+  ASSERT_EQ(choose(two, "CA", "1290000382"), kLogicTrue) << last_box();
+  clear(one);
+  EXPECT_EQ(locks_of("1290000381"), 0) << "the cleared screen's invoice";
+  EXPECT_EQ(locks_of("1290000382"), 1) << "the other screen's invoice stays held";
+  messages_.boxes.clear();
+  EXPECT_NE(choose(one, "CA", "1290000382"), kLogicTrue) << "held by the other screen";
+  EXPECT_TRUE(shown(kErr_Rec_In_Use)) << last_box();
+  EXPECT_EQ(locks_of("1290000382"), 1);
+
+  ASSERT_EQ(choose(one, "CA", "1290000381"), kLogicTrue) << last_box();
+  for (auto& made : exchanges_)
+    if (made.get() == &two) made.reset();
+  EXPECT_EQ(locks_of("1290000382"), 0) << "the closed screen's invoice";
+  EXPECT_EQ(locks_of("1290000381"), 1);
 }
 
 // A stored exchange is shown read-only; its delete follows its shipment's

@@ -432,6 +432,9 @@ TEST_P(Change_Save_Test, AFailureAtAnyWriteLeavesNothing) {
     EXPECT_EQ(store(), before);
     EXPECT_EQ(dlv("CA", org), "A=1 B=3");
     EXPECT_TRUE(output_.printed.empty());
+    // The screen holds the invoice while its work is open; cleared, it lets
+    // go for the next attempt's screen.
+    clear(form);
   }
   // The same exchange saves once nothing fails.
   TT_DS_CHANGE_INV& form = prepared("CA", org, {{"A", "3"}});
