@@ -72,10 +72,14 @@ const Folder_Rule kRules[] = {
   {"reports/engine/paint",   nullptr,                            Qt_Use::gui,     Qt_Use::gui},
   {"reports/engine/view",    nullptr,                            Qt_Use::widgets, Qt_Use::widgets},
   {"reports/output",         "forms reports/engine",             Qt_Use::widgets, Qt_Use::widgets},
+  // Report configurations: plain C++ over the business objects.
+  {"reports/output/config",   nullptr,                           Qt_Use::none,    Qt_Use::none},
   // The program's printer and the print dialog (Qt PrintSupport).
   {"reports/output/printer",  nullptr,                           Qt_Use::widgets, Qt_Use::widgets},
   // Barcodes, QR codes and amounts in words: plain C++ and QtGui drawing.
   {"reports/output/printing", nullptr,                           Qt_Use::gui,     Qt_Use::gui},
+  // The configuration dialogs, the page setup and the customisation dialog.
+  {"reports/output/screens",  nullptr,                           Qt_Use::widgets, Qt_Use::widgets},
   {"reports",                "forms distribution reports/engine reports/output",
                                                                  Qt_Use::widgets, Qt_Use::widgets},
   {"app",                    "shell distribution distribution/screens reports",

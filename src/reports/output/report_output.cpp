@@ -7,8 +7,11 @@
 
 #include "controls/paint/pictures.h"
 #include "forms/base/report_services.h"
+#include "forms/utilities/report_config_caption.h"
+#include "reports/output/config/rep_config.h"
 #include "reports/output/printer/printer.h"
 #include "reports/output/printing/dict_images.h"
+#include "reports/output/screens/rep_config_dialogs.h"
 
 namespace vdo {
 namespace {
@@ -42,12 +45,15 @@ int Start_Report_Output() {
   started = true;
   services = std::make_unique<O_Report_Output_Services>();
   services_before = Register_Output_Services(services.get());
+  Register_Rep_Config_Schema();
+  Register_Rep_Config_Dialogs();
   return 0;
 }
 
 void Stop_Report_Output() {
   if (!started) return;
   Register_Output_Services(services_before);
+  Register_Rep_Config_Caption_Dialog({});
   services.reset();
   Release_Printer();
   started = false;

@@ -2,7 +2,8 @@
 // the program while it runs. The program calls them once around its run,
 // as does the library's test program: the output services that the forms
 // engine asks for a dictionary record's picture and for the printer list
-// (the program printer's); the stop drops the program printer.
+// (the program printer's), the report configurations' tables, their dialogs
+// and the caption prompt; the stop drops the program printer.
 #pragma once
 
 namespace vdo {
