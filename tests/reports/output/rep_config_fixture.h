@@ -72,7 +72,7 @@ class Rep_Config_Db_Test : public testing_session::Session_Db_Test {
     EXPECT_EQ(made->Create_Config("DS", id_, error), 0) << error;
     return made;
   }
-  std::string screen(const char* name) const { return prefix_ + name; }
+  std::string form_name(const char* name) const { return prefix_ + name; }
 
   // A header row written with the test's own SQL. Its id begins with "-",
   // below every digit, so that the numbering of new configurations (one

@@ -39,7 +39,7 @@ std::unique_ptr<O_Rep_Label_Item> label(const std::string& name) {
 
 TEST_P(Rep_Config_Test, ItemsAndColumnsComeBackAsWrittenAfterASaveAndALoad) {
   auto written = config();
-  written->SetText("REP_FORM_NAME", screen("S"));
+  written->SetText("REP_FORM_NAME", form_name("S"));
   written->SetText("REP_ACAPTION", "Q'1");
   written->SetText("REP_LCAPTION", "Q\"1");
 
@@ -94,7 +94,7 @@ TEST_P(Rep_Config_Test, ItemsAndColumnsComeBackAsWrittenAfterASaveAndALoad) {
   EXPECT_EQ(rows("SELECT REP_FORM_NAME, REP_ACAPTION, REP_LCAPTION, PRN_DIRECTION, DEFAULT_REP FROM " + header_ +
                      " WHERE REP_ID = :P0",
                  {id}),
-            std::vector<std::string>{screen("S") + "|Q'1|Q\"1|P|0"});
+            std::vector<std::string>{form_name("S") + "|Q'1|Q\"1|P|0"});
 
   // Loaded by key into a new configuration and applied to fresh items.
   auto loaded = config();
@@ -140,7 +140,7 @@ TEST_P(Rep_Config_Test, ItemsAndColumnsComeBackAsWrittenAfterASaveAndALoad) {
 }
 
 TEST_P(Rep_Config_Test, SavingADefaultClearsOnlyThatScreensAndCompanysOtherDefaults) {
-  const std::string s = screen("S"), t = screen("T"), other = comp_ == "02" ? "03" : "02";
+  const std::string s = form_name("S"), t = form_name("T"), other = comp_ == "02" ? "03" : "02";
   add_header(prefix_ + "1", s, comp_, "1");
   add_header(prefix_ + "2", s, other, "1");
   add_header(prefix_ + "3", t, comp_, "1");
@@ -161,7 +161,7 @@ TEST_P(Rep_Config_Test, SavingADefaultClearsOnlyThatScreensAndCompanysOtherDefau
   EXPECT_EQ(found->Load_Default_Config(), kLogicTrue);
   EXPECT_EQ(found->Rep_Id(), id);
   auto none = config();
-  none->SetText("REP_FORM_NAME", screen("NONE"));
+  none->SetText("REP_FORM_NAME", form_name("NONE"));
   EXPECT_EQ(none->Load_Default_Config(), kLogicFalse);
   EXPECT_EQ(none->Text("REP_FONT"), "MS Sans Serif,0,8,0000") << "the system fonts without user report fonts";
 }
@@ -169,7 +169,7 @@ TEST_P(Rep_Config_Test, SavingADefaultClearsOnlyThatScreensAndCompanysOtherDefau
 // Every statement of a default's save refused in turn, then its commit:
 // each refused save fails and leaves the defaults and rows as they were.
 TEST_P(Rep_Config_Test, ARefusedSaveLeavesTheDefaultsAsTheyWere) {
-  const std::string s = screen("S");
+  const std::string s = form_name("S");
   add_header(prefix_ + "1", s, comp_, "1");
   const std::vector<std::string> before = defaults_of(s, comp_);
   auto attempt = [&](Db_Fault_Point point, int nth, bool& hit) {

@@ -90,6 +90,7 @@ std::string TRep_Config::Owner_Module_Id() const {
 
 std::string TRep_Config::Rep_Id() const { return get_prop_astext("Rep_Id"); }
 void TRep_Config::SetRep_Id(const std::string& v) { set_prop_astext("Rep_Id", v); }
+bool TRep_Config::Has_Rep_Id() const { return Empty_Prop("Rep_Id") != kLogicTrue; }
 std::string TRep_Config::Text(const char* prop) const { return get_prop_astext(prop); }
 void TRep_Config::SetText(const char* prop, const std::string& v) { set_prop_astext(prop, v); }
 
@@ -258,7 +259,7 @@ void TRep_Config::Apply_Item_Fonts(O_Rep_Custom_Item& Item, T_Element_Parent Ele
 
 int TRep_Config::Save2Disk() {
   const std::string sid = session_id();
-  if (Trim_Text(Rep_Id()).empty()) Init_Rec_Info();
+  if (!Has_Rep_Id()) Init_Rec_Info();
   f_clear_error = 0;
   int rc = Start_Session_Trans(sid);
   if (rc == 0) {

@@ -85,6 +85,8 @@ class TRep_Config : public TVoucher_Class {
   // ---- Header
   std::string Rep_Id() const;
   void SetRep_Id(const std::string& v);
+  // Whether the configuration has a number (a saved or loaded one).
+  bool Has_Rep_Id() const;
   std::string Text(const char* prop) const;
   void SetText(const char* prop, const std::string& v);
   int Number(const char* prop) const;

@@ -60,7 +60,7 @@ T_Logic Set_Rep_Config_Caption(O_Rep_Config_Screen& screen) {
 
 int Save_Rep_Config(O_Rep_Config_Screen& screen) {
   TRep_Config& config = screen.Rep_Config_Class();
-  if (Trim_Text(config.Rep_Id()).empty() && Set_Rep_Config_Caption(screen) != kLogicTrue) return 0;
+  if (!config.Has_Rep_Id() && Set_Rep_Config_Caption(screen) != kLogicTrue) return 0;
   config.SetText("DEFAULT_REP", "0");
   config.SetText("REP_FORM_NAME", Upper_Text(screen.Screen_Name()));
   return config.Save2Disk();
@@ -76,7 +76,7 @@ int Save_Default_Rep_Config(O_Rep_Config_Screen& screen) {
 
 int Delete_Rep_Config(O_Rep_Config_Screen& screen) {
   TRep_Config& config = screen.Rep_Config_Class();
-  if (Trim_Text(config.Rep_Id()).empty()) return 0;
+  if (!config.Has_Rep_Id()) return 0;
   const std::string sid = config.session_id();
   int rc = Start_Session_Trans(sid);
   if (rc == 0) rc = config.Del_From_Disk();
