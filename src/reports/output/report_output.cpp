@@ -11,6 +11,7 @@
 #include "reports/output/config/rep_config.h"
 #include "reports/output/printer/printer.h"
 #include "reports/output/printing/dict_images.h"
+#include "reports/output/screens/page_setup.h"
 #include "reports/output/screens/rep_config_dialogs.h"
 
 namespace vdo {
@@ -47,6 +48,7 @@ int Start_Report_Output() {
   services_before = Register_Output_Services(services.get());
   Register_Rep_Config_Schema();
   Register_Rep_Config_Dialogs();
+  Register_Page_Setup();
   return 0;
 }
 

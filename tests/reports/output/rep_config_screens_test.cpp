@@ -4,8 +4,10 @@
 // configurations that are no default and loads the chosen one; a
 // configuration applied hides and shows items and columns by their rows
 // (an item hidden once is shown again when its row no longer says "H", an
-// always-hidden one never); a deleted default leaves no default. The
-// caption dialog and the chooser are grabbed in both languages.
+// always-hidden one never); a deleted default leaves no default; the page
+// setup opens on the request's paper and writes margins, heights, lines,
+// orientation and page size back. The caption dialog, the chooser and the
+// page setup are grabbed in both languages.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -14,15 +16,20 @@
 #include <string>
 #include <vector>
 
+#include "controls/base/control.h"
 #include "controls/edits/code_edit.h"
 #include "controls/edits/list_box.h"
 #include "controls/panels/buttons.h"
+#include "controls/paint/screen_metrics.h"
 #include "core/text.h"
+#include "forms/definitions/form_classes.h"
+#include "forms/definitions/screen_definition.h"
 #include "kit/modal_driver.h"
 #include "modules/detail_class.h"
 #include "rep_config_fixture.h"
 #include "reports/engine/model/rep_items.h"
 #include "reports/output/screens/rep_config_actions.h"
+#include "reports/output/screens/page_setup.h"
 #include "reports/output/screens/rep_config_dialogs.h"
 
 namespace vdo {
@@ -222,6 +229,107 @@ TEST_P(Rep_Config_Screens_Test, AppliedRowsHideAndShowItemsAndTheDefaultGoesWith
             std::vector<std::string>{"0"});
   EXPECT_FALSE(other->Rep_Config_Class().Has_Rep_Id());
   EXPECT_EQ(Load_Rep_Defaults(*other), kLogicFalse);
+}
+
+// A request screen of the test for the page setup.
+class Test_Request : public O_Page_Setup_Owner {
+ public:
+  explicit Test_Request(TRep_Config& config) : config_(config) {}
+  TRep_Config& Rep_Config_Class() override { return config_; }
+  std::pair<int, int> PageSize() override { return size; }
+  void SetPageSize(int width, int height) override { size = {width, height}; }
+  T_Logic Count_Rep_Rows() override { return count_rows; }
+  void SetCount_Rep_Rows(T_Logic value) override { count_rows = value; }
+  T_Logic Print_Grp_Rows() override { return group_rows; }
+  void SetPrint_Grp_Rows(T_Logic value) override { group_rows = value; }
+  std::pair<int, int> size;
+  T_Logic count_rows = kLogicFalse, group_rows = kLogicTrue;
+
+ private:
+  TRep_Config& config_;
+};
+
+std::string control_text(U_Abs_form& form, const char* name) {
+  return dynamic_cast<O_Control*>(form.Get_Control(name))->GetAsText();
+}
+void set_control(U_Abs_form& form, const char* name, const std::string& text) {
+  dynamic_cast<O_Control*>(form.Get_Control(name))->SetAsText(text);
+}
+
+TEST_P(Rep_Config_Screens_Test, PageSetupOpensOnTheRequestsPaperAndWritesItBack) {
+  ASSERT_EQ(Screen_PPI_X(), 96);
+  ASSERT_EQ(Screen_PPI_Y(), 96);
+  {
+    TPAGESETUP probe;
+    std::string error;
+    ASSERT_EQ(Load_Registered_Definition(probe, "TPAGESETUP", error), 0) << error;
+  }
+  auto config_ptr = config();
+  TRep_Config& config = *config_ptr;
+  Test_Request request(config);
+  // Page in pixels at 96 per inch, orientation -> paper, width, height.
+  struct Case {
+    int w, h;
+    const char* direction;
+    const char* paper;
+    const char* width;
+    const char* height;
+  };
+  const Case cases[] = {
+      {816, 1056, "P", "0", "204", "264"},   // Letter
+      {816, 1344, "P", "1", "204", "336"},   // Legal
+      {696, 1008, "P", "2", "174", "252"},   // Executive
+      {840, 1188, "P", "3", "210", "297"},   // A4
+      {1056, 816, "L", "0", "264", "204"},   // Letter on its side
+      {800, 600, "P", "4", "200", "150"},    // no listed size
+  };
+  Modal_Driver driver;
+  for (const Case& c : cases) {
+    request.size = {c.w, c.h};
+    config.SetText("PRN_DIRECTION", c.direction);
+    driver.then([&](QDialog& dialog) {
+      auto* page = dialog.findChild<TPAGESETUP*>();
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(control_text(*page, "PAPERSIZE"), c.paper) << c.w << "x" << c.h;
+      EXPECT_EQ(control_text(*page, "PAGEWIDTH"), c.width) << c.w << "x" << c.h;
+      EXPECT_EQ(control_text(*page, "PAGEHEIGHT"), c.height) << c.w << "x" << c.h;
+      EXPECT_EQ(control_text(*page, "PRINT_ORIENTATION_GRP"), std::string(c.direction) == "L" ? "1" : "0");
+    });
+    Show_Page_Setup(request, id_, LATIN);
+  }
+
+  // Landscape A4, margins of an inch, heights and switches; then OK.
+  request.size = {840, 1188};
+  config.SetText("PRN_DIRECTION", "P");
+  for (T_Language language : {LATIN, ARABIC}) {
+    driver.then([language](QDialog& dialog) {
+      auto* page = dialog.findChild<TPAGESETUP*>();
+      set_control(*page, "PRINT_ORIENTATION_GRP", "1");
+      page->PRINT_ORIENTATION_GRPChangeValue(nullptr);
+      EXPECT_EQ(control_text(*page, "PAGEWIDTH"), "297");
+      for (const char* margin : {"LEFT_MARGIN", "RIGHT_MARGIN", "TOP_MARGIN", "BOTTOM_MARGIN"})
+        set_control(*page, margin, "24");
+      set_control(*page, "COL_HEADR_HEIGHT", "30");
+      set_control(*page, "ROWS_HEIGHT", "18");
+      set_control(*page, "HOR_LINES", "1");
+      set_control(*page, "COUNT_REP_ROWS", "1");
+      set_control(*page, "PRINT_GRP_ROWS", "0");
+      grab(*page, std::string("page_setup_") + (language == ARABIC ? "arabic" : "latin"));
+      if (language == ARABIC) page->O_PFrmProp1DoIt(nullptr);
+    });
+    Show_Page_Setup(request, id_, language);
+  }
+  EXPECT_EQ(driver.runs, 8);
+  EXPECT_EQ(config.Page_Orientation(), poLandscape);
+  EXPECT_EQ(request.size, std::make_pair(1188, 840));
+  EXPECT_EQ(config.pxLeft_Margin(), 96) << "24 units are one inch";
+  EXPECT_EQ(config.pxBottom_Margin(), 96);
+  EXPECT_EQ(config.Number("COL_HEAD_HEIGHT"), 30);
+  EXPECT_EQ(config.Number("ROW_HEIGHT"), 18);
+  EXPECT_EQ(config.Text("HOR_LINES"), "1");
+  EXPECT_EQ(config.Text("VER_LINES"), "0");
+  EXPECT_EQ(request.count_rows, kLogicTrue);
+  EXPECT_EQ(request.group_rows, kLogicFalse);
 }
 
 }  // namespace
