@@ -13,6 +13,7 @@
 #include "reports/output/printing/dict_images.h"
 #include "reports/output/screens/page_setup.h"
 #include "reports/output/screens/rep_config_dialogs.h"
+#include "reports/output/screens/report_customize.h"
 
 namespace vdo {
 namespace {
@@ -49,6 +50,7 @@ int Start_Report_Output() {
   Register_Rep_Config_Schema();
   Register_Rep_Config_Dialogs();
   Register_Page_Setup();
+  Register_Report_Customize();
   return 0;
 }
 

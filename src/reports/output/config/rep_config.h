@@ -51,6 +51,7 @@ enum TPrinterOrientation : std::uint8_t { poPortrait, poLandscape };
 // column's header caption texts.
 struct T_Rep_Config_Column {
   std::string Name;  // component name
+  std::string Id;    // the column's id (the customisation dialog lists it)
   T_Rep_Item_Mode Mode = imVisible;
   int Left = 0, Top = 0, Width = 0, Height = 0;
   int order = 0;
