@@ -23,7 +23,7 @@
 #include "controls/paint/screen_metrics.h"
 #include "core/text.h"
 #include "forms/definitions/form_classes.h"
-#include "forms/definitions/screen_definition.h"
+#include "forms/definitions/definition_check.h"
 #include "kit/modal_driver.h"
 #include "modules/detail_class.h"
 #include "rep_config_fixture.h"
@@ -105,6 +105,15 @@ class Rep_Config_Screens_Test : public Rep_Config_Db_Test {
 INSTANTIATE_TEST_SUITE_P(Engines, Rep_Config_Screens_Test,
                          ::testing::Values(test_engines::Engine::sqlite, test_engines::Engine::mariadb),
                          test_engines::engine_name);
+
+// Every screen the library registers is made and names only what exists.
+TEST_P(Rep_Config_Screens_Test, TheScreensLoadAndNameWhatExists) {
+  for (const char* name : {"TREP_CONFIG_CAPTION", "TREP_CONFIG_CHOOSER", "TPAGESETUP", "TREPORT_CUSTOMIZE_FORM"}) {
+    std::unique_ptr<U_Abs_form> form = Create_Registered_Form(name, nullptr, id_);
+    ASSERT_NE(form, nullptr) << name;
+    EXPECT_EQ(Check_Screen_Names(*form), std::vector<std::string>{}) << name;
+  }
+}
 
 TEST_P(Rep_Config_Screens_Test, ANewConfigurationAsksItsCaptionAndASavedOneDoesNot) {
   auto screen = screen_of(form_name("Caption"));
@@ -259,11 +268,6 @@ void set_control(U_Abs_form& form, const char* name, const std::string& text) {
 TEST_P(Rep_Config_Screens_Test, PageSetupOpensOnTheRequestsPaperAndWritesItBack) {
   ASSERT_EQ(Screen_PPI_X(), 96);
   ASSERT_EQ(Screen_PPI_Y(), 96);
-  {
-    TPAGESETUP probe;
-    std::string error;
-    ASSERT_EQ(Load_Registered_Definition(probe, "TPAGESETUP", error), 0) << error;
-  }
   auto config_ptr = config();
   TRep_Config& config = *config_ptr;
   Test_Request request(config);

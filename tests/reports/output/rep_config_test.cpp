@@ -172,8 +172,9 @@ TEST_P(Rep_Config_Test, ARefusedSaveLeavesTheDefaultsAsTheyWere) {
   const std::string s = form_name("S");
   add_header(prefix_ + "1", s, comp_, "1");
   const std::vector<std::string> before = defaults_of(s, comp_);
+  std::unique_ptr<TRep_Config> made;
   auto attempt = [&](Db_Fault_Point point, int nth, bool& hit) {
-    auto made = config();
+    made = config();
     made->SetText("REP_FORM_NAME", s);
     made->SetText("DEFAULT_REP", "1");
     made->Put_Item(*label("ITEM"));
@@ -216,6 +217,13 @@ TEST_P(Rep_Config_Test, ARefusedSaveLeavesTheDefaultsAsTheyWere) {
   EXPECT_TRUE(hit) << rc;
   EXPECT_EQ(defaults_of(s, comp_), after);
   EXPECT_NE(after, before);
+  // The same configuration saved again is stored whole, the one default.
+  ASSERT_EQ(made->Save2Disk(), 0);
+  const std::vector<std::string> last = defaults_of(s, comp_);
+  EXPECT_EQ(last.size(), after.size() + 1);
+  EXPECT_EQ(std::count_if(last.begin(), last.end(), [](const std::string& r) { return r.back() == '1'; }), 1);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM " + detail_ + " WHERE REP_ID = :P0", {made->Rep_Id()}),
+            std::vector<std::string>{"1"});
 }
 
 }  // namespace

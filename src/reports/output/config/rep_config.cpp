@@ -261,13 +261,21 @@ int TRep_Config::Save2Disk() {
   const std::string sid = session_id();
   if (!Has_Rep_Id()) Init_Rec_Info();
   f_clear_error = 0;
+  // A commit that fails rolls back a save that went well: the keys it gave
+  // go with it, so that saving again saves the whole configuration anew.
+  const std::unique_ptr<Save_State> header = Keep_Save_State();
+  const std::unique_ptr<O_Abs_Detail_Class::Save_State> rows = Rows().Keep_Save_State();
   int rc = Start_Session_Trans(sid);
   if (rc == 0) {
     rc = TVoucher_Class::Save2Disk();
     if (rc != 0 && f_clear_error != 0) rc = f_clear_error;
   }
   const int ended = End_Session_Trans(sid);
-  if (rc == 0) rc = ended;
+  if (rc == 0 && ended != 0) {
+    Restore_Save_State(*header);
+    Rows().Restore_Save_State(*rows);
+    rc = ended;
+  }
   if (rc != 0) return rc;
   Disk2Class_By_Key();
   return 0;
