@@ -26,9 +26,10 @@
 namespace vdo {
 namespace {
 
-// A report on the screen: header items TITLE, LOGO (always visible) and
-// SECRET (always hidden), footer item PAGE_NO (unless left out), columns
-// QTY and PRICE (always visible).
+// A report on the screen: header items TITLE, LOGO (always visible), SECRET
+// (always hidden) and FROM_DATE (the value of the request's control
+// FROM_CTRL), footer item PAGE_NO (unless left out), columns QTY and PRICE
+// (always visible).
 class Band_Screen : public O_Rep_Config_Screen {
  public:
   Band_Screen(std::string sid, std::unique_ptr<TRep_Config> config, bool footer_items)
@@ -36,6 +37,11 @@ class Band_Screen : public O_Rep_Config_Screen {
     add(header_, "TITLE", imVisible);
     add(header_, "LOGO", imAlwaysVisible);
     add(header_, "SECRET", imAlwaysHidden);
+    auto from = std::make_unique<O_Rep_Value_Item>(&header_);
+    from->SetName("FROM_DATE");
+    from->SetId("FROM_DATE");
+    from->Control_Id = "FROM_CTRL";
+    items_.push_back(std::move(from));
     if (footer_items) add(footer_, "PAGE_NO", imVisible);
     T_Rep_Config_Column qty;
     qty.Name = qty.Id = "QTY";
@@ -59,6 +65,12 @@ class Band_Screen : public O_Rep_Config_Screen {
     return out;
   }
   std::vector<T_Rep_Config_Column> Config_Columns() override { return columns; }
+  // The request's control FROM_CTRL.
+  bool Query_Control_Caption(const std::string& control_id, O_Text& caption) override {
+    if (control_id != "FROM_CTRL") return false;
+    caption.Assign("a-From", "From");
+    return true;
+  }
   void Set_Config_Column(const T_Rep_Config_Column& column) override {
     for (T_Rep_Config_Column& c : columns)
       if (c.Name == column.Name) c = column;
@@ -86,7 +98,7 @@ class Band_Screen : public O_Rep_Config_Screen {
   O_Report report_;
   O_PageHeader header_{&report_.Panel()};
   O_PageFooter footer_{&report_.Panel()};
-  std::vector<std::unique_ptr<O_Rep_Label_Item>> items_;
+  std::vector<std::unique_ptr<O_Rep_Custom_Item>> items_;
 };
 
 class Report_Customize_Test : public Rep_Config_Db_Test {};
@@ -117,7 +129,9 @@ TEST_P(Report_Customize_Test, ApplyChangesAndRecordsWhatTheUserChangedAndClosing
     driver.then([language](QDialog& dialog) {
       auto* form = dialog.findChild<TReport_Customize_Form*>();
       ASSERT_NE(form, nullptr);
-      EXPECT_EQ(listed(*form->Grid("HEADER_GRID"), "HEADER_ID_COL"), (std::vector<std::string>{"TITLE", "!LOGO"}));
+      EXPECT_EQ(listed(*form->Grid("HEADER_GRID"), "HEADER_ID_COL"),
+                (std::vector<std::string>{"TITLE", "!LOGO", "FROM_DATE"}));
+      EXPECT_EQ(form->Grid("HEADER_GRID")->Get_ltext("HEADER_TEXT_COL", 3), "From") << "named as its control";
       EXPECT_EQ(listed(*form->Grid("FOOTER_GRID"), "FOOTER_ID_COL"), std::vector<std::string>{"PAGE_NO"});
       EXPECT_EQ(listed(*form->Grid("COLUMNS_GRID"), "COLUMNS_ID_COL"), (std::vector<std::string>{"QTY", "!PRICE"}));
       O_Grid& header = *form->Grid("HEADER_GRID");
