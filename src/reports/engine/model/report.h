@@ -31,6 +31,7 @@
 #include "core/types.h"
 #include "reports/engine/model/rep_controls.h"
 #include "reports/engine/model/rep_published.h"
+#include "reports/engine/model/rep_table.h"
 #include "reports/engine/pages/pages.h"
 
 namespace vdo {

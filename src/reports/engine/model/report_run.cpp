@@ -18,6 +18,7 @@
 #include "core/status.h"
 #include "data/query.h"
 #include "reports/engine/model/rep_controls.h"
+#include "reports/engine/model/rep_table.h"
 #include "reports/engine/model/report.h"
 #include "session/messages.h"
 
