@@ -417,7 +417,13 @@ T_Logic o_rep_table_abs::Print_Row(T_basic_Rep_Table_Row_Type row_type, O_Rep_Co
   }
   const bool ver = F_Ver_Lines == kLogicTrue;
   std::vector<std::unique_ptr<O_Element>> elements;
-  if (ver) elements.push_back(Vertical_Line(x0 - 3, F_Current_Top - 1, h + 1, ltTableLeft));
+  // The table's edges are placed by the table's geometry once they have a
+  // column (reports/engine/pages).
+  O_Rep_Column* first_column = F_Columns.empty() ? nullptr : F_Columns.front();
+  if (ver) {
+    elements.push_back(Vertical_Line(x0 - 3, F_Current_Top - 1, h + 1, ltTableLeft));
+    elements.back()->SetParent_Item(first_column);
+  }
   bool secured = false, visible = false;
   int line = 1;
   O_Rep_Column* last_visible = nullptr;
@@ -431,7 +437,10 @@ T_Logic o_rep_table_abs::Print_Row(T_basic_Rep_Table_Row_Type row_type, O_Rep_Co
     if (shown && column->Line_No > line) {
       Set_Current_Top(F_Current_Top + h);
       line = column->Line_No;
-      if (ver) elements.push_back(Vertical_Line(x0 - 3, F_Current_Top - 1, h, ltTableLeft));
+      if (ver) {
+        elements.push_back(Vertical_Line(x0 - 3, F_Current_Top - 1, h, ltTableLeft));
+        elements.back()->SetParent_Item(first_column);
+      }
     }
     std::unique_ptr<O_Element> element =
         Column_Element(*column, type, F_Current_Top, h, F_User_AFlds, F_User_LFlds, group);
@@ -454,8 +463,10 @@ T_Logic o_rep_table_abs::Print_Row(T_basic_Rep_Table_Row_Type row_type, O_Rep_Co
   }
   Current_Column = nullptr;
   if (ver)
-    if (O_Rep_Column* edge = last_visible ? last_visible : last_walked)
+    if (O_Rep_Column* edge = last_visible ? last_visible : last_walked) {
       elements.push_back(Vertical_Line(edge->Left() + edge->Width() - 3, F_Current_Top - 1, h + 2, ltTableRight));
+      elements.back()->SetParent_Item(edge);
+    }
   if (row_type == rtTableData && after_prepare_Row) {
     T_Logic result = Is_Row_Printed;
     after_prepare_Row(result);

@@ -318,7 +318,8 @@ class O_CustomReport {
   std::function<void(T_Logic& result)> Before_New_Page;
   std::function<void(O_Query* query, O_Flds& flds)> OnAssign_Query_Flds;
 
-  // What the run met, each number once; written to the error log.
+  // What the run met, each number with each text once (a table notes
+  // every column it cannot fill); written to the error log.
   const std::vector<T_Rep_Note>& Notes() const { return F_Notes; }
   void Add_Note(int code, const std::string& text);
 

@@ -92,11 +92,11 @@ void O_CustomReport::Set_Run_Height() {
 // ---- Notes -----------------------------------------------------------------
 
 void O_CustomReport::Add_Note(int code, const std::string& text) {
-  for (const T_Rep_Note& note : F_Notes)
-    if (note.code == code) return;
   std::string a_text, l_text;
   Get_Message_Texts(code, a_text, l_text);
   const std::string line = (l_text.empty() ? std::to_string(code) : l_text) + (text.empty() ? "" : ": " + text);
+  for (const T_Rep_Note& note : F_Notes)
+    if (note.code == code && note.text == line) return;
   F_Notes.push_back({code, line});
   Write_Err_Log(session_id(), line);
 }
