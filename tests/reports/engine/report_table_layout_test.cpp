@@ -254,6 +254,26 @@ TEST(Report_Table_Rows, Refused_Limited_User_And_Coloured_Rows) {
   }
 }
 
+TEST(Report_Table_Rows, Data_Order_Numbers_Go_On_Over_Records_And_Restart_With_A_Run) {
+  Table_Run run;
+  run.rows = make_rows({{"A", IS_TEXT}}, {{"r1"}, {"r2"}});
+  run.table->Data_table = run.rows.get();
+  run.column<O_Rep_Text_Column>("A", 80);
+  int records = 0;
+  run.report.OnScope = [&](O_Query*, T_Logic& ok) { ok = ++records < 3 ? kLogicTrue : kLogicFalse; };
+  std::vector<int> row_numbers;
+  run.table->After_Print_Row = [&] { row_numbers.push_back(run.table->Row_No); };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    records = 0;
+    row_numbers.clear();
+    run.report.ReleaseReport();
+    run.report.FireReport(pdScreen);
+    EXPECT_EQ(run.table->Data_order_Row_No, 6) << "three records of two rows";
+    EXPECT_EQ(row_numbers, (std::vector<int>{1, 2, 1, 2, 1, 2})) << "Row_No restarts with every record";
+  }
+}
+
 // ---- Totals --------------------------------------------------------------------------
 
 TEST(Report_Table_Totals, Accumulating_Column_And_Footers_By_Page_Count) {

@@ -10,8 +10,9 @@
 // the user may not see.
 //
 // Choices made here:
-// - `Data_order_Row_No` starts at 0 with every print of the table and goes
-//   on across the records of the report's query.
+// - `Data_order_Row_No` starts at 0 with every run of the report and goes
+//   on across the records of the report's query (the table prints once per
+//   record).
 // - Every table starts at the top it is given and breaks pages (the plain
 //   table as the grouped one): before a row that with the footers would
 //   pass the table bottom, the page's footer row prints, a new page begins
@@ -284,6 +285,7 @@ class o_rep_table_abs : public O_BLOCK {
   bool F_Printing_New_Page = false;
   bool F_Rows_Refused = false;  // the fresh-page check failed this print
   int F_Start_Page = -1;        // the page the table began on
+  int F_Run_Serial = -1;        // the report's run Data_order_Row_No counts in
 };
 
 // The grouped table band.

@@ -67,7 +67,10 @@ int o_rep_table_abs::Print_Table(O_CustomReport& report, int Start_Top) {
   if (Can_Print_Table() == kLogicFalse) return Start_Top;
   F_Page_Rows.clear();
   F_Rows_Page = -1;
-  Data_order_Row_No = 0;
+  if (F_Run_Serial != report.Run_Serial()) {
+    F_Run_Serial = report.Run_Serial();
+    Data_order_Row_No = 0;
+  }
   Row_No = 0;
   if (!Page_Holds_One_Row()) return Start_Top;
   if (Needs_New_Page() == kLogicTrue) {

@@ -319,6 +319,7 @@ void O_CustomReport::Run_Records() {
 void O_CustomReport::FireReport(T_Printing_Device To_Device) {
   if (Process_Status != NotProcessed || To_Device == pdImage) return;
   set_report_device(To_Device);
+  ++F_Run_Serial;
   F_Pages.Clear();
   F_Notes.clear();
   F_Cancel_Request = false;
