@@ -15,6 +15,9 @@
 #include "data/db_info.h"
 #include "data/dict_list.h"
 #include "data/query.h"
+#include "data/table_info.h"
+#include "data/table_info_entry.h"
+#include "data/table_names.h"
 #include "kit/dict_builders.h"
 #include "kit/engine_fixture.h"
 #include "kit/temp_dir.h"
@@ -358,6 +361,48 @@ TEST_P(Report_Table_Test, Hostile_Texts_Print_Byte_For_Byte) {
   EXPECT_TRUE(run->report.Notes().empty());
   EXPECT_EQ(cell_texts(column_cells(run->report, 0, run->name.get(), epColumnData)), names);
   EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + table_), 5);
+}
+
+TEST_P(Report_Table_Test, A_Column_Reads_Its_Text_From_The_Master_Columns_Record) {
+  O_Table_Info* entry = Create_Table_Info(prefix_ + "CUST");
+  struct Free {
+    O_Table_Info* entry;
+    ~Free() { Free_Table_Info(entry); }
+  } free_entry{entry};
+  entry->SetModule_Id("DS");
+  entry->SetTable_Id(prefix_ + "CUST");
+  entry->SetDB_Type(DATA_DB_TYPE);
+  entry->Master_Keys_Event = [](O_Flds& keys) { keys.Add_Text_Fld("CODE", ""); };
+  const std::string physical = Build_Absolute_Table_Name(kTbl_Session, entry);
+  drop_later(physical);
+  run_setup("CREATE TABLE " + physical + " (CODE VARCHAR(20), A_NAME VARCHAR(60), L_NAME VARCHAR(60))");
+  // Codes that would break a statement they were written into.
+  const std::vector<std::string> codes = {"O'K", "x' OR '1'='1", "a;--"};
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    Sql_Statement put("INSERT INTO " + physical + " (CODE, A_NAME, L_NAME) VALUES (:C, :A, :L)");
+    put.bind_text("C", codes[i]);
+    put.bind_text("A", Utf8_To_Cp1256("عميل ") + std::to_string(i));
+    put.bind_text("L", "customer " + std::to_string(i));
+    ASSERT_TRUE(setup_->execute(put)) << setup_->last_error().message;
+  }
+  if (db_->Connected()) db_->force_Read_Db_Tables();
+  for (std::size_t i = 0; i < codes.size(); ++i) insert(static_cast<int>(i) + 1, codes[i], "", "", "1", "1");
+  insert(9, "NO SUCH", "plain", "", "1", "1");
+  std::unique_ptr<Run> run = make_run(11);
+  run->code->Master_table_Info = entry;
+  run->name->Master_Column_Id = "code";
+  run->name->Fld_Name_Arab = "A_NAME";
+  run->name->Fld_Name_Latin = "L_NAME";
+  run->report.FireReport(pdScreen);
+  EXPECT_TRUE(run->report.Notes().empty()) << run->report.Notes().front().text;
+  const std::vector<O_Element*> names = column_cells(run->report, 0, run->name.get(), epColumnData);
+  ASSERT_EQ(names.size(), 4u);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    EXPECT_EQ(names[i]->Arabic_Value().AsText(), Utf8_To_Cp1256("عميل ") + std::to_string(i)) << codes[i];
+    EXPECT_EQ(names[i]->Latin_Value().AsText(), "customer " + std::to_string(i)) << codes[i];
+  }
+  EXPECT_EQ(names[3]->Arabic_Value().AsText(), "") << "no record: the query has no such field";
+  EXPECT_EQ(count_of("SELECT COUNT(*) FROM " + physical), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Report_Table_Test,
