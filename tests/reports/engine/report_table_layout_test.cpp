@@ -173,6 +173,47 @@ TEST(Report_Table_Layout, A_Second_Line_Makes_The_Row_Two_Rows_High_With_Two_Lef
   EXPECT_EQ(footer[0]->ARect().Top, top + 2 * h + 2);
 }
 
+TEST(Report_Table_Layout, Heights_Of_The_Configuration_And_Summed_Columns_Of_A_Data_Table) {
+  struct Configured_Host : Page_Host {
+    Configured_Host() : Page_Host(11) {}
+    int ROW_HEIGHT() override { return 22; }
+    int COL_HEAD_HEIGHT() override { return 0; }
+  } host;
+  Table_Run run;
+  run.report.SetHost(&host);
+  EXPECT_EQ(run.table->Row_Height(), 22) << "the configuration's row height";
+  EXPECT_EQ(run.table->Header_Height(), 15) << "none configured: the table's own";
+  EXPECT_EQ(run.table->Footer_Height(), 22);
+  run.report.Designing = true;
+  EXPECT_EQ(run.table->Row_Height(), 15) << "designing: the table's own";
+  run.report.Designing = false;
+
+  // Every data-table column after the first three becomes a summed number
+  // column; "SUM" columns go after the others.
+  O_Data_Table data;
+  for (const char* id : {"CODE", "NAME", "KIND", "sum_total", "JAN", "FEB"}) data.Add_Column(id, IS_NUMBER, id);
+  data.Get_Column_Item(4)->Caption().Assign(Utf8_To_Cp1256("يناير"), "January");
+  EXPECT_EQ(Add_Sum_Columns_From_Data_Table(*run.table, data, "SALES_D"), 3);
+  ASSERT_EQ(run.table->Column_Count(), 3);
+  EXPECT_EQ(run.table->Get_Column(0)->Id(), "JAN");
+  EXPECT_EQ(run.table->Get_Column(1)->Id(), "FEB");
+  EXPECT_EQ(run.table->Get_Column(2)->Id(), "SUM_TOTAL");
+  const O_Rep_Column* jan = run.table->Get_Column(0);
+  EXPECT_NE(dynamic_cast<const O_Rep_Num_Column*>(jan), nullptr);
+  EXPECT_EQ(jan->Summed, kLogicTrue);
+  EXPECT_EQ(jan->Prn_Rep_Sum, kLogicTrue);
+  EXPECT_EQ(jan->Width(), 60);
+  EXPECT_EQ(jan->Dict_Id(), "SALES_D");
+  EXPECT_EQ(jan->Caption.LText(), "January");
+  EXPECT_EQ(jan->Fld_Name_Arab, "JAN");
+  O_Data_Table narrow;
+  for (const char* id : {"A", "B"}) narrow.Add_Column(id, IS_TEXT, id);
+  EXPECT_EQ(Add_Sum_Columns_From_Data_Table(*run.table, narrow, ""), 0);
+  run.table->remove_Column_by_index(0);
+  EXPECT_EQ(run.table->Column_Count(), 2) << "an owned column is freed";
+  EXPECT_EQ(run.table->Column("JAN"), nullptr);
+}
+
 // ---- Rows -------------------------------------------------------------------------
 
 TEST(Report_Table_Rows, Refused_Limited_User_And_Coloured_Rows) {
@@ -422,6 +463,20 @@ TEST(Report_Table_Faults, Missing_Fields_Names_And_Pages_Too_Small_Are_Noted) {
     EXPECT_EQ(run.report.Process_Status, Processed);
     EXPECT_EQ(run.notes(kErr_Report_Page_Too_Small), 1);
     EXPECT_LE(run.report.PageCount(), 1);
+    EXPECT_TRUE(column_cells(run.report, 0, &a, epColumnData).empty());
+  }
+  // A page header taller than the page leaves no room either: the run ends.
+  {
+    Table_Run run;
+    O_PageHeader header(&run.report.Panel());
+    header.SetBounds(0, 0, 600, 5000);
+    run.rows = make_rows({{"A", IS_TEXT}}, {{"a1"}, {"a2"}});
+    run.table->Data_table = run.rows.get();
+    O_Rep_Column& a = run.column<O_Rep_Text_Column>("A", 50);
+    run.report.FireReport(pdScreen);
+    EXPECT_EQ(run.report.Process_Status, Processed);
+    EXPECT_EQ(run.notes(kErr_Report_Page_Too_Small), 2) << "the header's and the table's";
+    EXPECT_EQ(run.report.PageCount(), 1);
     EXPECT_TRUE(column_cells(run.report, 0, &a, epColumnData).empty());
   }
 }
