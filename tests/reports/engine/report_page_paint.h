@@ -39,6 +39,15 @@ inline std::vector<std::string> cell_texts(const std::vector<O_Element*>& cells)
   return texts;
 }
 
+// A line element's stroke: down its left edge, or along its top.
+template <class Draw>
+void draw_line_element(const O_Line_Element& line, const T_Rect& r, Draw draw) {
+  if (line.Line_Align() == ldVertical)
+    draw(r.Left, r.Top, r.Left, r.Bottom);
+  else
+    draw(r.Left, r.Top, r.Right, r.Top);
+}
+
 // The page as the elements place themselves: lines, fills of real colours
 // and texts in the elements' fonts and alignments, right to left for a
 // right-to-left language.
@@ -54,10 +63,7 @@ inline QImage paint_report_page(const O_CustomReport& report, int page) {
     const T_Rect r = e->AdjustedRect(0, 0);
     if (const auto* line = dynamic_cast<const O_Line_Element*>(e)) {
       painter.setPen(QColor(0, 0, 0));
-      if (line->Line_Align() == ldVertical)
-        painter.drawLine(r.Left, r.Top, r.Left, r.Bottom);
-      else
-        painter.drawLine(r.Left, r.Top, r.Right, r.Top);
+      draw_line_element(*line, r, [&](int x1, int y1, int x2, int y2) { painter.drawLine(x1, y1, x2, y2); });
       continue;
     }
     const QRect box(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
@@ -96,10 +102,7 @@ inline int write_report_pdf(const O_CustomReport& report, const std::string& fil
       if (e->Is_Visible() != kLogicTrue) continue;
       const T_Rect r = e->AdjustedRect(0, 0);
       if (const auto* line = dynamic_cast<const O_Line_Element*>(e)) {
-        if (line->Line_Align() == ldVertical)
-          pdf.DrawLine(r.Left, r.Top, r.Left, r.Bottom);
-        else
-          pdf.DrawLine(r.Left, r.Top, r.Right, r.Top);
+        draw_line_element(*line, r, [&](int x1, int y1, int x2, int y2) { pdf.DrawLine(x1, y1, x2, y2); });
         continue;
       }
       const std::string text = e->Get_Value_Text();

@@ -127,14 +127,7 @@ void O_Rep_Column::SetItem_Mode(T_Rep_Item_Mode mode) {
 
 void O_Rep_Column::Load_From_Dict() {
   O_Rep_Item::Load_From_Dict();
-  if (const O_Dict* dict = Dict()) {
-    if (dict->Force_Text == kLogicTrue) {
-      Caption.Assign(dict->Caption().AText(), dict->Caption().LText());
-    } else {
-      if (Trim_Text(Caption.AText()).empty()) Caption.SetAText(dict->Caption().AText());
-      if (Trim_Text(Caption.LText()).empty()) Caption.SetLText(dict->Caption().LText());
-    }
-  }
+  Take_Dict_Caption();
   Set_Caption_Text();
 }
 

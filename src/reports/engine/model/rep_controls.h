@@ -474,6 +474,9 @@ class O_Rep_Item : public O_Rep_Custom_Item {
   std::unique_ptr<O_Element> Generate_Element(int L, int T, int W, int H) override;
 
  protected:
+  // The dictionary's caption: all of it when the dictionary forces its
+  // text, else the texts the item leaves blank.
+  void Take_Dict_Caption();
   // The band's query field (else its table field) of that name; null.
   std::unique_ptr<O_Fld> Band_Field(const std::string& name) const;
   // Data event, current value, item value event, calculation and CR LF:

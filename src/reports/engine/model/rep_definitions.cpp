@@ -18,6 +18,28 @@ namespace {
 
 using Table = O_Rep_Published<O_Rep_Control>;
 
+// "nfWindows" or "nfDefined" of a number item or column.
+void Read_Printing_Format(O_Rep_Control& c, Def_Object& o, std::string_view key) {
+  std::string name;
+  o.text(key, name);
+  if (name == "nfWindows")
+    static_cast<O_Rep_Item&>(c).SetPrintingFormat(nfWindows);
+  else if (name == "nfDefined")
+    static_cast<O_Rep_Item&>(c).SetPrintingFormat(nfDefined);
+  else
+    o.fail(key, "unknown name \"" + name + "\"");
+}
+
+// A font text given to the control's font writer.
+template <class C, void (C::*Set)(const t_font&)>
+void Read_Font(O_Rep_Control& c, Def_Object& o, std::string_view key) {
+  std::string text;
+  o.text(key, text);
+  t_font font;
+  Text_To_Font(font, text);
+  (static_cast<C&>(c).*Set)(font);
+}
+
 // ---- Bands
 
 const Table& Block_Table() {
@@ -90,20 +112,8 @@ const Table& Table_Band_Table() {
     using T = o_rep_table_abs;
     Table t(&Block_Table());
     t.Enumeration("Language_Mode", &T::Language_Mode);
-    t.Property("Font", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
-      std::string text;
-      o.text(key, text);
-      t_font font;
-      Text_To_Font(font, text);
-      static_cast<T&>(c).SetFont(font);
-    });
-    t.Property("Header_Font", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
-      std::string text;
-      o.text(key, text);
-      t_font font;
-      Text_To_Font(font, text);
-      static_cast<T&>(c).SetHeader_Font(font);
-    });
+    t.Property("Font", Read_Font<T, &T::SetFont>);
+    t.Property("Header_Font", Read_Font<T, &T::SetHeader_Font>);
     t.Logic("Ver_Lines", &T::SetVer_Lines);
     t.Logic("Hor_Lines", &T::SetHor_Lines);
     t.Integer("Col_Separator", &T::SetCol_Separator);
@@ -232,16 +242,7 @@ const Table& Num_Item_Table() {
   static const Table table = [] {
     Table t(&Value_Item_Table());
     t.Enumeration("Negative_Format", &O_Num_Item::Negative_Format);
-    t.Property("PrintingFormat", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
-      std::string name;
-      o.text(key, name);
-      if (name == "nfWindows")
-        static_cast<O_Num_Item&>(c).SetPrintingFormat(nfWindows);
-      else if (name == "nfDefined")
-        static_cast<O_Num_Item&>(c).SetPrintingFormat(nfDefined);
-      else
-        o.fail(key, "unknown name \"" + name + "\"");
-    });
+    t.Property("PrintingFormat", Read_Printing_Format);
     return t;
   }();
   return table;
@@ -364,16 +365,7 @@ const Table& Num_Column_Table() {
   static const Table table = [] {
     Table t(&Single_Value_Column_Table());
     t.Enumeration("Negative_Format", &O_Rep_Num_Column::Negative_Format);
-    t.Property("PrintingFormat", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
-      std::string name;
-      o.text(key, name);
-      if (name == "nfWindows")
-        static_cast<O_Rep_Num_Column&>(c).SetPrintingFormat(nfWindows);
-      else if (name == "nfDefined")
-        static_cast<O_Rep_Num_Column&>(c).SetPrintingFormat(nfDefined);
-      else
-        o.fail(key, "unknown name \"" + name + "\"");
-    });
+    t.Property("PrintingFormat", Read_Printing_Format);
     t.Logic("Accumlated", &O_Rep_Column::Accumlated);
     return t;
   }();
