@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/paint/fonts.h"
 #include "core/codec.h"
 #include "reports/engine/model/report.h"
 #include "reports/engine/pages/elements.h"

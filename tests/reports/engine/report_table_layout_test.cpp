@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/base/form_base.h"
+#include "core/code_format.h"
 #include "core/codec.h"
 #include "core/data_table.h"
 #include "core/field_list.h"

@@ -178,6 +178,7 @@ class Report_Table_Test : public Engine_Fixture {
       column->SetFld_Name(id);
       column->Format().SetDec(dec);
       column->SetWidth(90);
+      column->Caption.Assign(id, id);
       return column;
     };
     run->no = number("NO", 0);
@@ -191,6 +192,8 @@ class Report_Table_Test : public Engine_Fixture {
     run->name->SetName("NAME");
     run->name->SetFld_Name("NAME");
     run->name->SetWidth(200);
+    run->code->Caption.Assign("CODE", "CODE");
+    run->name->Caption.Assign("NAME", "NAME");
     run->amount = number("AMOUNT", 2);
     run->amount->make_column_summed();
     run->qty = number("QTY", 3);
@@ -255,6 +258,8 @@ TEST_P(Report_Table_Test, Page_And_Report_Totals_Are_The_Database_Sums_And_Read_
   ASSERT_TRUE(dir.ok());
   const std::string file = dir.file("table.pdf");
   ASSERT_EQ(write_report_pdf(run->report, file), 0);
+  if (const char* folder = std::getenv("VDO_REPORT_GRAB_DIR"))
+    write_report_pdf(run->report, std::string(folder) + "/table_" + (mariadb() ? "mariadb" : "sqlite") + ".pdf");
   expect_valid(file);
   EXPECT_EQ(pdfinfo_value(file, "Pages"), std::to_string(pages));
   for (int p = 0; p < pages; ++p) {

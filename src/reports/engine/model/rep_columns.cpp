@@ -10,6 +10,7 @@
 #include "core/field_list.h"
 #include "core/globals.h"
 #include "core/param_list.h"
+#include "core/session_info.h"
 #include "core/text.h"
 #include "data/dict.h"
 #include "data/query.h"
