@@ -204,7 +204,6 @@ class O_Rep_Column : public O_Rep_Item {
   std::unique_ptr<O_Element> Footer_Cell(int L, int T, int W, int H, Decimal total);
   Decimal Page_Total_Dec() const { return F_Page_Total; }
   Decimal Rep_Total_Dec() const { return F_Rep_Total; }
-  T_Logic Is_Single_Value_Column() const { return Single_Value; }
 
  private:
   std::unique_ptr<t_font> F_Header_Font;

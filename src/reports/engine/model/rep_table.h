@@ -124,11 +124,11 @@ class o_rep_table_abs : public O_BLOCK {
   O_Value* Get_Col_Value(T_Language L, const std::string& Col_Id) const;
   // Makes the table the column's parent and lists it (see rep_table.cpp).
   virtual void Add_Column(O_Rep_Column* Col);
-  // Takes the column out of the list and frees it: the column is the
-  // caller's `unique_ptr`'s no more when `owned` hands it over.
+  // Takes the column out of the list and off the table; a column the
+  // table owns is freed, any other stays its owner's.
   void remove_Column(O_Rep_Column* Col);
   void remove_Column_by_index(int index);
-  // Columns the table owns (made by it or handed to it).
+  // Hands the column to the table, which owns it from then on, and adds it.
   void Own_Column(std::unique_ptr<O_Rep_Column> Col);
 
   // ---- Run-time state
@@ -250,7 +250,6 @@ class o_rep_table_abs : public O_BLOCK {
   // A line element of the table at the current top, moving it down.
   void Add_Line_Element(std::unique_ptr<O_Line_Element> line, O_Rep_Control* parent_item);
   int Column_Gap() const { return Col_Separator() + (F_Ver_Lines == kLogicTrue ? 1 : 0); }
-  bool Printing_New_Page() const { return F_Printing_New_Page; }
 
   int F_Current_Top = 0;
 
@@ -283,7 +282,6 @@ class o_rep_table_abs : public O_BLOCK {
   std::map<int, std::vector<O_Element*>> F_Page_Rows;
   int F_Rows_Page = -1;
   bool F_Printing_New_Page = false;
-  bool F_Rows_Refused = false;  // the fresh-page check failed this print
   int F_Start_Page = -1;        // the page the table began on
   int F_Run_Serial = -1;        // the report's run Data_order_Row_No counts in
 };
