@@ -333,7 +333,7 @@ TEST(Element_Geometry, Column_Parts_Take_The_Column_And_Table_Heights) {
     }
     const T_Rect r = element.Get_Element_Rect();
     EXPECT_EQ(r.Left, 200) << int(c.part);
-    EXPECT_EQ(r.Right, 279) << int(c.part);
+    EXPECT_EQ(r.Right, 281) << int(c.part) << " the column's adjusted rectangle: left + width + 1";
     EXPECT_EQ(r.Top, 100) << int(c.part);
     EXPECT_EQ(r.Bottom, c.bottom) << int(c.part);
   }
@@ -395,7 +395,8 @@ TEST(Element_Geometry, Lines_By_Type) {
       {"table right", ltTableRight, ldVertical, {530, 50, 531, 51}},
       {"full width", ltHorizontalFullWidth, ldHorizontal, {30, 50, 530, 51}},
       {"beside the column", ltNone, ldVertical, {161, 50, 162, 51}},
-      {"along the column", ltNone, ldHorizontal, {5, 50, 25, 51}},
+      // The column's adjusted rectangle: its left to left + width + 1.
+      {"along the column", ltNone, ldHorizontal, {100, 50, 161, 51}},
   };
   for (const Case& c : cases) {
     O_Line_Element line(c.direction, 5, 50, 20, 1);
@@ -427,8 +428,10 @@ TEST(Element_Geometry, Excel_Column) {
   O_Text_Element first(10, 0, 10, 10);
   EXPECT_EQ(first.Get_Excel_Cell_X(), 1) << "0 becomes 1";
   o_rep_table table;
+  std::vector<std::unique_ptr<O_Rep_Column>> before;
+  for (int i = 0; i < 4; ++i) before.push_back(std::make_unique<O_Rep_Column>(&table));
   O_Rep_Column column(&table);
-  column.SetOrder_Visible(4);
+  table.Loaded();  // the fifth visible column: place 4
   element.SetParent_Item(&column);
   EXPECT_EQ(element.Get_Excel_Cell_X(), 4);
 }

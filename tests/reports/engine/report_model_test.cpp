@@ -158,7 +158,7 @@ TEST(Report_Model, Finding_Column_And_Item_Elements_And_The_Widest) {
   EXPECT_EQ(report.Get_Item_Element(0, "AMOUNT"), nullptr);
   EXPECT_EQ(report.Max_Element_Repot_Width(), 500) << "the title spans 0..500";
   item.SetItem_Mode(imHidden);
-  EXPECT_EQ(report.Max_Element_Repot_Width(), 399) << "hidden elements do not count";
+  EXPECT_EQ(report.Max_Element_Repot_Width(), 401) << "hidden elements do not count; a column cell ends at its left + width + 1";
 }
 
 TEST(Report_Model, Assign_Report_Copies_Size_Languages_And_Paging) {

@@ -32,11 +32,4 @@ void O_Rep_Control::SetBounds(int left, int top, int width, int height) {
   F_Height = height;
 }
 
-int o_rep_table_abs::Print_Table(O_CustomReport&, int top) { return top; }
-
-o_rep_table_data_list::o_rep_table_data_list(O_Rep_Control* parent) : o_rep_table_abs(parent) {
-  SetWidth(500);
-  SetHeight(500);
-}
-
 }  // namespace vdo

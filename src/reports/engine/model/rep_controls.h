@@ -12,11 +12,11 @@
 //   O_Rep_Control                 any control: parent, children, bounds, name
 //     O_Rep_Custom_Item           report item: id, mode, alignment, colour
 //       O_Rep_Item                item bound to data: drill-down form, format
-//         O_Rep_Column            table column
+//         O_Rep_Column            table column (rep_columns.h)
 //         O_Rep_Group             table group
 //     O_BLOCK                     band: its page position and language
 //       O_Page_Block              page header and footer bands
-//       o_rep_table_abs           table band: heights, margins, width, ratio
+//       o_rep_table_abs           table band (rep_table.h)
 //         o_rep_table             grouped table band
 //         o_rep_table_data_list   table band of an in-memory list
 #pragma once
@@ -167,7 +167,7 @@ class O_BLOCK : public O_Rep_Control {
   // Computes a calculated item's expression into Val from the band's
   // fields, rows, the page's value items and the elements being
   // generated (see rep_bands.cpp); always -1.
-  int Get_Col_exp_Value(O_Rep_Custom_Item& rep_item, O_Value& Val);
+  virtual int Get_Col_exp_Value(O_Rep_Custom_Item& rep_item, O_Value& Val);
 
   // The elements of the band's `Fire` while they are generated. Handed to
   // the report they are the report's, and the list forgets them.
@@ -256,63 +256,11 @@ class O_PageFooter : public O_Page_Block {
   T_Logic Can_Print_in_Page(int page_no) const override;
 };
 
-// A table band. The values below are what its rows and columns are laid
-// out with; the table's own layout sets them.
-class o_rep_table_abs : public O_BLOCK {
- public:
-  using O_BLOCK::O_BLOCK;
-
-  int Row_Height() const { return F_Row_Height; }
-  int Header_Height() const { return F_Header_Height; }
-  int Footer_Height() const { return F_Footer_Height; }
-  void SetRow_Height(int value) { F_Row_Height = value; }
-  void SetHeader_Height(int value) { F_Header_Height = value; }
-  void SetFooter_Height(int value) { F_Footer_Height = value; }
-
-  int Left_Margin() const { return F_Left_Margin; }
-  void SetLeft_Margin(int value) { F_Left_Margin = value; }
-  // The report's left margin the columns are shifted by; 0 here.
-  virtual int Report_Left_Margin() const { return 0; }
-  // The width its visible columns span.
-  virtual int Table_Width() const { return F_Table_Width; }
-  void SetTable_Width(int value) { F_Table_Width = value; }
-  // The horizontal scale of the table's elements; 1.0 here.
-  virtual double Get_Columns_Ratio() const { return F_Columns_Ratio; }
-  void SetColumns_Ratio(double value) { F_Columns_Ratio = value; }
-
-  // Prints all its rows from `top`, beginning pages as needed, and returns
-  // the position below its last line: `top` at this level.
-  virtual int Print_Table(O_CustomReport& report, int top);
-  // "1" when one of its groups is active; "0" at this level.
-  virtual T_Logic Has_Active_Group() const { return kLogicFalse; }
-  // Sorts its columns and recomputes their width ratios.
-  virtual void Sort_Columns() {}
-
-  // Lines a table row may take.
-  int Max_Lines() const { return F_Max_Lines; }
-  void SetMax_Lines(int value) { F_Max_Lines = value; }
-  // "1": horizontal lines are drawn between the rows.
-  T_Logic Hor_Lines() const { return F_Hor_Lines; }
-  void SetHor_Lines(T_Logic value) { F_Hor_Lines = value; }
-
- private:
-  int F_Row_Height = 20, F_Header_Height = 20, F_Footer_Height = 20;
-  int F_Left_Margin = 0, F_Table_Width = 0, F_Max_Lines = 1;
-  double F_Columns_Ratio = 1.0;
-  T_Logic F_Hor_Lines = kLogicTrue;
-};
-
-// The grouped table band.
-class o_rep_table : public o_rep_table_abs {
- public:
-  using o_rep_table_abs::o_rep_table_abs;
-};
-
-// A table band over an in-memory list; 500 by 500 when made.
-class o_rep_table_data_list : public o_rep_table_abs {
- public:
-  explicit o_rep_table_data_list(O_Rep_Control* parent = nullptr);
-};
+// The table bands (o_rep_table_abs, o_rep_table, o_rep_table_data_list)
+// are declared in reports/engine/model/rep_table.h.
+class o_rep_table_abs;
+class o_rep_table;
+class o_rep_table_data_list;
 
 // ---- Items -------------------------------------------------------------
 
@@ -526,6 +474,9 @@ class O_Rep_Item : public O_Rep_Custom_Item {
   std::unique_ptr<O_Element> Generate_Element(int L, int T, int W, int H) override;
 
  protected:
+  // The dictionary's caption: all of it when the dictionary forces its
+  // text, else the texts the item leaves blank.
+  void Take_Dict_Caption();
   // The band's query field (else its table field) of that name; null.
   std::unique_ptr<O_Fld> Band_Field(const std::string& name) const;
   // Data event, current value, item value event, calculation and CR LF:
@@ -540,21 +491,9 @@ class O_Rep_Item : public O_Rep_Custom_Item {
   bool F_Has_Printing_Format = false;
 };
 
-// A column of a table band.
-class O_Rep_Column : public O_Rep_Item {
- public:
-  using O_Rep_Item::O_Rep_Item;
-
-  T_Alignment Header_Alignment() const { return F_Header_Alignment; }
-  void SetHeader_Alignment(T_Alignment value) { F_Header_Alignment = value; }
-  // The column's place among the visible columns (Excel export).
-  int Order_Visible() const { return F_Order_Visible; }
-  void SetOrder_Visible(int value) { F_Order_Visible = value; }
-
- private:
-  T_Alignment F_Header_Alignment = taCenter;
-  int F_Order_Visible = 0;
-};
+// The table columns (O_Rep_Column and its kinds) are declared in
+// reports/engine/model/rep_columns.h.
+class O_Rep_Column;
 
 // A group of a table band.
 class O_Rep_Group : public O_Rep_Item {

@@ -10,12 +10,35 @@
 #include "controls/paint/fonts.h"
 #include "core/text.h"
 #include "reports/engine/model/rep_items.h"
+#include "reports/engine/model/rep_table.h"
 #include "reports/engine/model/report.h"
 
 namespace vdo {
 namespace {
 
 using Table = O_Rep_Published<O_Rep_Control>;
+
+// "nfWindows" or "nfDefined" of a number item or column.
+void Read_Printing_Format(O_Rep_Control& c, Def_Object& o, std::string_view key) {
+  std::string name;
+  o.text(key, name);
+  if (name == "nfWindows")
+    static_cast<O_Rep_Item&>(c).SetPrintingFormat(nfWindows);
+  else if (name == "nfDefined")
+    static_cast<O_Rep_Item&>(c).SetPrintingFormat(nfDefined);
+  else
+    o.fail(key, "unknown name \"" + name + "\"");
+}
+
+// A font text given to the control's font writer.
+template <class C, void (C::*Set)(const t_font&)>
+void Read_Font(O_Rep_Control& c, Def_Object& o, std::string_view key) {
+  std::string text;
+  o.text(key, text);
+  t_font font;
+  Text_To_Font(font, text);
+  (static_cast<C&>(c).*Set)(font);
+}
 
 // ---- Bands
 
@@ -77,6 +100,54 @@ const Table& Page_Header_Table() {
             header.*field = label;
         if (!(header.*field)) o.fail(key, "unknown item \"" + name + "\"");
       });
+    return t;
+  }();
+  return table;
+}
+
+// ---- Tables
+
+const Table& Table_Band_Table() {
+  static const Table table = [] {
+    using T = o_rep_table_abs;
+    Table t(&Block_Table());
+    t.Enumeration("Language_Mode", &T::Language_Mode);
+    t.Property("Font", Read_Font<T, &T::SetFont>);
+    t.Property("Header_Font", Read_Font<T, &T::SetHeader_Font>);
+    t.Logic("Ver_Lines", &T::SetVer_Lines);
+    t.Logic("Hor_Lines", &T::SetHor_Lines);
+    t.Integer("Col_Separator", &T::SetCol_Separator);
+    t.Integer("Left_Margin", &T::SetLeft_Margin);
+    t.Logic("Header_Draw", &T::Header_Draw);
+    t.Logic("Header_Has_Top_Line", &T::Header_Has_Top_Line);
+    t.Logic("Header_Has_Under_Line", &T::Header_Has_Under_Line);
+    t.Logic("Footer_Draw", &T::Footer_Draw);
+    t.Logic("Group_Footer_Draw", &T::Group_Footer_Draw);
+    t.Logic("Rep_Footer_Draw", &T::Rep_Footer_Draw);
+    t.Logic("disable_prefix", &T::disable_prefix);
+    t.Integer("Header_Height", &T::SetHeader_Height);
+    t.Integer("Row_Height", &T::SetRow_Height);
+    t.Logic("Draw_Rows_Count", &T::SetDraw_Rows_Count);
+    t.Integer("max_rows", &T::max_rows);
+    t.Logic("ignore_extra_where", &T::ignore_extra_where);
+    t.Event("After_Print_Header", &T::After_Print_Header);
+    t.Event("Before_Print_Footer", &T::Before_Print_Footer);
+    t.Event("Before_Print_Rep_Footer", &T::Before_Print_Rep_Footer);
+    t.Event("After_Print_Rep_Footer", &T::After_Print_Rep_Footer);
+    t.Event("After_Print_Table_Data", &T::After_Print_Table_Data);
+    t.Event("AfterOpenQuery", &T::AfterOpenQuery);
+    t.Event("OnSkip", &T::OnSkip);
+    t.Event("OnPrintTable", &T::OnPrintTable);
+    t.Event("OnScope", &T::OnScope);
+    t.Event("OnFilter", &T::OnFilter);
+    t.Event("OnPrintHeader", &T::OnPrintHeader);
+    t.Event("OnPrintFooter", &T::OnPrintFooter);
+    t.Event("Before_Print_Row", &T::Before_Print_Row);
+    t.Event("after_prepare_Row", &T::after_prepare_Row);
+    t.Event("After_Print_Row", &T::After_Print_Row);
+    t.Event("User_Before_Print_Event", &T::User_Before_Print_Event);
+    t.Event("User_After_Print_Event", &T::User_After_Print_Event);
+    t.Event("On_open_Query_Flds", &T::On_open_Query_Flds);
     return t;
   }();
   return table;
@@ -171,16 +242,7 @@ const Table& Num_Item_Table() {
   static const Table table = [] {
     Table t(&Value_Item_Table());
     t.Enumeration("Negative_Format", &O_Num_Item::Negative_Format);
-    t.Property("PrintingFormat", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
-      std::string name;
-      o.text(key, name);
-      if (name == "nfWindows")
-        static_cast<O_Num_Item&>(c).SetPrintingFormat(nfWindows);
-      else if (name == "nfDefined")
-        static_cast<O_Num_Item&>(c).SetPrintingFormat(nfDefined);
-      else
-        o.fail(key, "unknown name \"" + name + "\"");
-    });
+    t.Property("PrintingFormat", Read_Printing_Format);
     return t;
   }();
   return table;
@@ -218,6 +280,98 @@ const Table& Picture_Item_Table() {
   return table;
 }
 
+// ---- Columns
+
+const Table& Column_Table() {
+  static const Table table = [] {
+    using C = O_Rep_Column;
+    Table t(&Item_Table());
+    t.Integer("Line_No", &C::Line_No);
+    t.Text("Parent_Title_Item", &C::Parent_Title_Item);
+    t.Logic("Width_Affect_Rep_Width", &C::Width_Affect_Rep_Width);
+    t.Text("Master_Column_Id", &C::Master_Column_Id);
+    t.Logic("Summed", &C::Summed);
+    t.Logic("Prn_Page_Sum", &C::Prn_Page_Sum);
+    t.Logic("Prn_Rep_Sum", &C::Prn_Rep_Sum);
+    t.Property("Header_Caption", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
+      o.text_pair(key, static_cast<C&>(c).Header_Caption());
+    });
+    t.Text("Header_Caption_ID", &C::SetHeader_Caption_ID);
+    t.Enumeration("Header_Alignment", &C::SetHeader_Alignment);
+    t.Logic("Header_Draw", &C::Header_Draw);
+    t.Property("Footer_Caption", [](O_Rep_Control& c, Def_Object& o, std::string_view key) {
+      o.text_pair(key, static_cast<C&>(c).Footer_Caption());
+    });
+    t.Text("Footer_Caption_ID", &C::Footer_Caption_ID);
+    t.Enumeration("Footer_Alignment", &C::SetFooter_Alignment);
+    t.Logic("Footer_Draw", &C::Footer_Draw);
+    t.Logic("Group_Footer_Draw", &C::Group_Footer_Draw);
+    t.Event("HeadCaption_Event", &C::HeadCaption_Event);
+    t.Event("FootCaption_Event", &C::FootCaption_Event);
+    t.Event("OnPrint_Group_Footer", &C::OnPrint_Group_Footer);
+    t.Event("OnPrint_col_Group_Footer", &C::OnPrint_col_Group_Footer);
+    t.Event("Print_Group", &C::Print_Group);
+    t.Event("OnPrint_Group_Footer_Line", &C::OnPrint_Group_Footer_Line);
+    t.Event("After_Print_data", &C::After_Print_data);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Text_Column_Table() {
+  static const Table table = [] {
+    using C = O_Rep_Column;
+    Table t(&Column_Table());
+    t.Event("Rep_Footer_Arabic_Data_Event", &C::Rep_Footer_Arabic_Data_Event);
+    t.Event("Rep_Footer_Latin_Data_Event", &C::Rep_Footer_Latin_Data_Event);
+    t.Event("Col_Value_Arabic_Event", &C::Col_Value_Arabic_Event);
+    t.Event("Col_Value_Latin_Event", &C::Col_Value_Latin_Event);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Single_Value_Column_Table() {
+  static const Table table = [] {
+    Table t(&Column_Table());
+    t.Event("Col_Value_Event", &O_Rep_Single_Value_Column::SetCol_Value_Event);
+    t.Event("Rep_Footer_Data_Event", &O_Rep_Column::Rep_Footer_Arabic_Data_Event);
+    return t;
+  }();
+  return table;
+}
+
+const Table& ID_Column_Table() {
+  static const Table table = [] {
+    Table t(&Single_Value_Column_Table());
+    t.Logic("disable_prefix", &O_Rep_Column::disable_prefix);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Date_Column_Table() {
+  static const Table table = [] {
+    Table t(&Single_Value_Column_Table());
+    t.Enumeration("Date_Format", &O_Rep_Date_Column::Date_Format);
+    t.Enumeration("Date_Type", &O_Rep_Date_Column::Date_Type);
+    t.Logic("Date_Type_Original", &O_Rep_Date_Column::SetDate_Type_Original);
+    return t;
+  }();
+  return table;
+}
+
+const Table& Num_Column_Table() {
+  static const Table table = [] {
+    Table t(&Single_Value_Column_Table());
+    t.Enumeration("Negative_Format", &O_Rep_Num_Column::Negative_Format);
+    t.Property("PrintingFormat", Read_Printing_Format);
+    t.Logic("Accumlated", &O_Rep_Column::Accumlated);
+    return t;
+  }();
+  return table;
+}
+
 // ---- Classes by name
 
 using Maker = std::function<std::unique_ptr<O_Rep_Control>(O_Rep_Control* parent)>;
@@ -232,6 +386,14 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
       {"O_PageHeader", make<O_PageHeader>()},
       {"O_PageFooter", make<O_PageFooter>()},
       {"o_rep_table", make<o_rep_table>()},
+      {"o_rep_table_data_list", make<o_rep_table_data_list>()},
+      {"O_Rep_Text_Column", make<O_Rep_Text_Column>()},
+      {"O_Rep_Single_Value_Column", make<O_Rep_Single_Value_Column>()},
+      {"O_Rep_ID_Column", make<O_Rep_ID_Column>()},
+      {"O_Rep_Date_Column", make<O_Rep_Date_Column>()},
+      {"O_Rep_Num_Column", make<O_Rep_Num_Column>()},
+      {"O_Rep_Logic_Column", make<O_Rep_Logic_Column>()},
+      {"O_Rep_Picture_Column", make<O_Rep_Picture_Column>()},
       {"O_Rep_Label_Item", make<O_Rep_Label_Item>()},
       {"O_Rep_Value_Item", make<O_Rep_Value_Item>()},
       {"O_Text_Item", make<O_Text_Item>()},
@@ -258,11 +420,15 @@ void Read_Control(Def_Object& object, O_Rep_Control& parent, o_Abs_form* screen,
   }
   O_Rep_Control& control = *made;
   owned.push_back(std::move(made));
-  // The items first: a header's slots name them.
-  std::vector<Def_Object> items = object.objects("Items");
-  for (Def_Object& item : items) Read_Control(item, control, screen, owned);
+  // The children first: a header's slots name its items, a table collects
+  // its columns and labels when it is loaded.
+  for (const char* children : {"Items", "Columns", "Labels"}) {
+    std::vector<Def_Object> items = object.objects(children);
+    for (Def_Object& item : items) Read_Control(item, control, screen, owned);
+  }
   Read_Rep_Published(control, Rep_Control_Published(control), object, screen);
   if (auto* item = dynamic_cast<O_Rep_Custom_Item*>(&control)) item->Loaded();
+  if (auto* table = dynamic_cast<o_rep_table_abs*>(&control)) table->Loaded();
 }
 
 }  // namespace
@@ -270,7 +436,14 @@ void Read_Control(Def_Object& object, O_Rep_Control& parent, o_Abs_form* screen,
 const O_Rep_Published<O_Rep_Control>& Rep_Control_Published(const O_Rep_Control& control) {
   if (dynamic_cast<const O_PageHeader*>(&control)) return Page_Header_Table();
   if (dynamic_cast<const O_Page_Block*>(&control)) return Page_Block_Table();
+  if (dynamic_cast<const o_rep_table_abs*>(&control)) return Table_Band_Table();
   if (dynamic_cast<const O_BLOCK*>(&control)) return Block_Table();
+  if (dynamic_cast<const O_Rep_Num_Column*>(&control)) return Num_Column_Table();
+  if (dynamic_cast<const O_Rep_Date_Column*>(&control)) return Date_Column_Table();
+  if (dynamic_cast<const O_Rep_ID_Column*>(&control)) return ID_Column_Table();
+  if (dynamic_cast<const O_Rep_Single_Value_Column*>(&control)) return Single_Value_Column_Table();
+  if (dynamic_cast<const O_Rep_Text_Column*>(&control)) return Text_Column_Table();
+  if (dynamic_cast<const O_Rep_Column*>(&control)) return Column_Table();
   if (dynamic_cast<const O_Num_Item*>(&control)) return Num_Item_Table();
   if (dynamic_cast<const O_Date_Item*>(&control)) return Date_Item_Table();
   if (dynamic_cast<const O_Rep_Value_Item*>(&control)) return Value_Item_Table();

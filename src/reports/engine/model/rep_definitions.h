@@ -1,16 +1,23 @@
-// Page bands and their items read from a report's definition: the report's
+// Bands and their items read from a report's definition: the report's
 // "Bands" array holds band objects ("Class" "O_PageHeader", "O_PageFooter",
-// or "o_rep_table" with the properties of any band), each holding its items in an "Items" array ("Class" an
-// item class: "O_Rep_Label_Item", "O_Rep_Value_Item", "O_Text_Item",
-// "O_ID_Item", "O_Num_Item", "O_Date_Item", "O_Line_Item",
-// "O_Picture_Item"). Every object's other keys are the published
-// properties and events of its class (rep_published.h), read with the
-// defaults of a band or item made in code, after the object's items (a
-// header's label slots name them); an item ends with `Loaded`.
+// "o_rep_table" or "o_rep_table_data_list"). A page band holds its items in
+// an "Items" array ("Class" an item class: "O_Rep_Label_Item",
+// "O_Rep_Value_Item", "O_Text_Item", "O_ID_Item", "O_Num_Item",
+// "O_Date_Item", "O_Line_Item", "O_Picture_Item"); a table holds its
+// columns in a "Columns" array ("Class" "O_Rep_Text_Column",
+// "O_Rep_Single_Value_Column", "O_Rep_ID_Column", "O_Rep_Date_Column",
+// "O_Rep_Num_Column", "O_Rep_Logic_Column", "O_Rep_Picture_Column") and its
+// header labels in a "Labels" array ("O_Rep_Label_Item"). Every object's
+// other keys are the published properties and events of its class
+// (rep_published.h), read with the defaults of a band, item or column made
+// in code, after the object's children (a header's label slots name them);
+// an item or column ends with `Loaded`, and so does a table, collecting
+// its columns and labels.
 //
-// A band on anything but the report, or an item on anything but a page
-// band, fails the load at the object's "Class" with "Parent Is Not A
-// Report", "Parent Is Not A BLOCK" or "Item Must Be Created On Page Block".
+// A band on anything but the report, an item on anything but a page band,
+// or a column on anything but a table fails the load at the object's
+// "Class" with "Parent Is Not A Report", "Parent Is Not A BLOCK", "Item
+// Must Be Created On Page Block" or "Item Must Be Created On Report Table ".
 #pragma once
 
 #include <memory>

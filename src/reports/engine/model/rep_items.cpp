@@ -418,15 +418,19 @@ void O_Rep_Item::Finish_Value(T_Language L, O_Value& Value) {
   if (Value.Data_Type() == IS_TEXT) Replace_CRLF(Value);
 }
 
-void O_Rep_Item::Set_Element_Caption(O_Element& Element) {
-  if (const O_Dict* dict = Dict()) {
-    if (dict->Force_Text == kLogicTrue) {
-      Caption.Assign(dict->Caption().AText(), dict->Caption().LText());
-    } else {
-      if (Trim_Text(Caption.AText()).empty()) Caption.SetAText(dict->Caption().AText());
-      if (Trim_Text(Caption.LText()).empty()) Caption.SetLText(dict->Caption().LText());
-    }
+void O_Rep_Item::Take_Dict_Caption() {
+  const O_Dict* dict = Dict();
+  if (!dict) return;
+  if (dict->Force_Text == kLogicTrue) {
+    Caption.Assign(dict->Caption().AText(), dict->Caption().LText());
+  } else {
+    if (Trim_Text(Caption.AText()).empty()) Caption.SetAText(dict->Caption().AText());
+    if (Trim_Text(Caption.LText()).empty()) Caption.SetLText(dict->Caption().LText());
   }
+}
+
+void O_Rep_Item::Set_Element_Caption(O_Element& Element) {
+  Take_Dict_Caption();
   Element.Caption().Assign(Caption.AText(), Caption.LText());
   Element.SetCap_Width(Cap_Width);
 }

@@ -31,6 +31,7 @@
 #include "core/types.h"
 #include "reports/engine/model/rep_controls.h"
 #include "reports/engine/model/rep_published.h"
+#include "reports/engine/model/rep_table.h"
 #include "reports/engine/pages/pages.h"
 
 namespace vdo {
@@ -317,7 +318,12 @@ class O_CustomReport {
   std::function<void(T_Logic& result)> Before_New_Page;
   std::function<void(O_Query* query, O_Flds& flds)> OnAssign_Query_Flds;
 
-  // What the run met, each number once; written to the error log.
+  // The runs begun so far (1 in the first run); tables restart what they
+  // count over a run when it changes.
+  int Run_Serial() const { return F_Run_Serial; }
+
+  // What the run met, each number with each text once (a table notes
+  // every column it cannot fill); written to the error log.
   const std::vector<T_Rep_Note>& Notes() const { return F_Notes; }
   void Add_Note(int code, const std::string& text);
 
@@ -378,6 +384,7 @@ class O_CustomReport {
   std::unique_ptr<t_font> F_Customer_Font;
   std::vector<T_Rep_Note> F_Notes;
   bool F_Cancel_Request = false;
+  int F_Run_Serial = 0;
   bool F_Fresh_Page = false;
   int F_Header_Depth = 0;
   // The clock reading (milliseconds) of the last message processing; none

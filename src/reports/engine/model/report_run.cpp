@@ -18,6 +18,7 @@
 #include "core/status.h"
 #include "data/query.h"
 #include "reports/engine/model/rep_controls.h"
+#include "reports/engine/model/rep_table.h"
 #include "reports/engine/model/report.h"
 #include "session/messages.h"
 
@@ -91,11 +92,11 @@ void O_CustomReport::Set_Run_Height() {
 // ---- Notes -----------------------------------------------------------------
 
 void O_CustomReport::Add_Note(int code, const std::string& text) {
-  for (const T_Rep_Note& note : F_Notes)
-    if (note.code == code) return;
   std::string a_text, l_text;
   Get_Message_Texts(code, a_text, l_text);
   const std::string line = (l_text.empty() ? std::to_string(code) : l_text) + (text.empty() ? "" : ": " + text);
+  for (const T_Rep_Note& note : F_Notes)
+    if (note.code == code && note.text == line) return;
   F_Notes.push_back({code, line});
   Write_Err_Log(session_id(), line);
 }
@@ -318,6 +319,7 @@ void O_CustomReport::Run_Records() {
 void O_CustomReport::FireReport(T_Printing_Device To_Device) {
   if (Process_Status != NotProcessed || To_Device == pdImage) return;
   set_report_device(To_Device);
+  ++F_Run_Serial;
   F_Pages.Clear();
   F_Notes.clear();
   F_Cancel_Request = false;

@@ -8,6 +8,7 @@
 
 #include "core/text.h"
 #include "reports/engine/model/rep_controls.h"
+#include "reports/engine/model/rep_table.h"
 
 namespace vdo {
 

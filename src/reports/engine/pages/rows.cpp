@@ -8,6 +8,7 @@
 #include "controls/paint/fonts.h"
 #include "core/text.h"
 #include "reports/engine/model/rep_controls.h"
+#include "reports/engine/model/rep_table.h"
 #include "reports/engine/pages/elements.h"
 
 namespace vdo {
