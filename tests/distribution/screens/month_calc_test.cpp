@@ -25,7 +25,6 @@
 #include "core/status.h"
 #include "data/session_trans.h"
 #include "distribution/network/month_bonus_fixture.h"
-#include "distribution/network/month_lock.h"
 #include "distribution/screens/distr_screens.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
@@ -215,11 +214,8 @@ TEST_P(Month_Calc_Test, AFailedRunRollsBackShowsItsMessageAndKeepsTheScreen) {
 
   // Another station holds July: -1160 naming its user, nothing written.
   messages_.clear();
-  {
-    O_Month_Run_Lock other;
-    ASSERT_EQ(other.Acquire(kSession, "007"), 0);
-    EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
-  }
+  pid_t other = hold_claim_elsewhere("007", "U1");
+  EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
   EXPECT_EQ(month_rows(), before);
   ASSERT_EQ(messages_.boxes.size(), 1u);
   EXPECT_NE(messages_.boxes[0].text.find("1160"), std::string::npos) << messages_.boxes[0].text;
@@ -228,15 +224,13 @@ TEST_P(Month_Calc_Test, AFailedRunRollsBackShowsItsMessageAndKeepsTheScreen) {
   // In Arabic the run's message is shown in Arabic.
   messages_.clear();
   form.Set_Lang(ARABIC);
-  {
-    O_Month_Run_Lock other;
-    ASSERT_EQ(other.Acquire(kSession, "007"), 0);
-    EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
-  }
+  EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
+  end_claim_elsewhere(other, "007");
   ASSERT_EQ(messages_.boxes.size(), 1u);
   EXPECT_EQ(messages_.boxes[0].language, ARABIC);
 
-  // Free again: the same screen runs the month.
+  // Free again once the holder is gone (its row left behind): the same
+  // screen runs the month.
   messages_.clear();
   EXPECT_EQ(form.Calc_Month(), 0);
   EXPECT_TRUE(messages_.boxes.empty());
