@@ -335,6 +335,10 @@ class c_ds_calc_bonus : public O_Month_Rules {
 // Runs in one session transaction: its own when the caller holds none
 // (committed when the run succeeds, rolled back otherwise), else the
 // caller's, whose error number the run sets when it fails.
+// Before it, the run claims the company's period (month_claim.h; under the
+// session's own claim when it holds one): another run of the period is
+// refused with kErr_Rec_In_Use, its holder named in the result's messages,
+// and nothing is read or written. The claim is let go when the run ends.
 int Run_Month_Bonus(const std::string& session_id, const std::string& start_distr_id, const std::string& period_no,
                     TStringList* progress_list, T_Month_Bonus_Result* result = nullptr);
 
