@@ -14,8 +14,19 @@
 // (nothing of the run is then kept); 2 for wrong arguments or a data folder
 // without a database. --help prints the usage and exits 0.
 //
+// The company's period is claimed before the log-in, which writes to the
+// database: a run that starts while another run of the period works is
+// refused at once with -1160 naming the holder, and writes nothing, rather
+// than wait for the other's writes to end (see month_claim.h).
+//
+// For tests, VDO_MONTH_CALC_HOLD_AT names a step ("claim", once the period
+// is claimed before the log-in, or a step of the run's seam, month_bonus.h)
+// at which the program prints "held at STEP" on its own line and waits for
+// a line (or the end) of its standard input before it goes on.
+//
 // It starts as the desktop program does (suite_start.h), so that it names
 // every table as the program named it when it made the data folder.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -27,11 +38,14 @@
 #include "core/status.h"
 #include "data/db_info.h"
 #include "distribution/core/ds_module.h"
+#include "distribution/core/period_points.h"
 #include "distribution/network/month_bonus.h"
+#include "distribution/network/month_claim.h"
 #include "modules/startup.h"
 #include "modules/user_maintenance.h"
 #include "session/companies.h"
 #include "session/config_files.h"
+#include "session/basic_session.h"
 #include "session/messages.h"
 #include "session/session.h"
 #include "session/startup.h"
@@ -55,10 +69,38 @@ int fail(int status, const std::string& text) {
   return 1;
 }
 
+// Holds the program at the step VDO_MONTH_CALC_HOLD_AT names (see above).
+void hold_at(const std::string& step) {
+  const char* named = std::getenv("VDO_MONTH_CALC_HOLD_AT");
+  if (named == nullptr || step != named) return;
+  std::cout << "held at " << step << std::endl;
+  std::string line;
+  std::getline(std::cin, line);
+}
+
+// A period number in digits: the run claims it (any other text the run
+// refuses before it reads or writes anything).
+bool digits_only(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 std::string seconds(double value) {
   const long long ms = static_cast<long long>(value * 1000 + 0.5);
   return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + std::to_string(ms % 100 / 10) +
          std::to_string(ms % 10);
+}
+
+// Claims the company's period for the run, before the log-in: 0, or the
+// claim's status (kErr_Rec_In_Use with the holder in `claim`).
+int claim_period(const std::string& session_id, const std::string& comp, const std::string& user,
+                 const std::string& period, vdo::O_Month_Run_Claim& claim) {
+  if (!digits_only(period)) return 0;
+  // The log-in sets them again once it has checked them.
+  vdo::Set_Session_Comp_Id(session_id, comp);
+  vdo::Set_Session_User_Id(session_id, user);
+  const int rc = claim.Take(session_id, vdo::Period_No_Text(period));
+  if (rc == 0) hold_at("claim");
+  return rc;
 }
 
 }  // namespace
@@ -102,10 +144,17 @@ int main(int argc, char** argv) {
       Set_Command_Line({folder, comp, user, argc == 6 ? "-" : ""});
       std::string error;
       O_Company* company = nullptr;
+      // Let go before the session subsystem stops.
+      O_Month_Run_Claim claim;
       if (const int rc = Create_Suite_Definitions(error); rc != 0) {
         exit_code = fail(rc, error);
       } else if (const int registered = Register_Suite_Modules(error); registered != 0) {
         exit_code = fail(registered, error);
+      } else if (const int claimed = claim_period(session_id, comp, user, period, claim); claimed != 0) {
+        exit_code = claimed == kErr_Rec_In_Use
+                        ? fail(claimed, "Object ID is used by another user" +
+                                            (claim.Holder.empty() ? std::string() : ": " + claim.Holder))
+                        : fail(claimed, "The period could not be claimed for the run: no bonus was calculated");
       } else if (const int logged = Login_From_Command_Line(session_id); logged != 0) {
         exit_code = fail(logged, "");
       } else if (company = New_Company(session_id, "SA", Get_Session_Comp_Id(session_id));
@@ -115,7 +164,9 @@ int main(int argc, char** argv) {
       } else {
         DS_Module_Start();
         T_Month_Bonus_Result result;
+        Set_Month_Run_Seam(hold_at);
         const int rc2 = Run_Month_Bonus(session_id, "", period, nullptr, &result);
+        Set_Month_Run_Seam(nullptr);
         if (rc2 != 0) {
           exit_code = fail(rc2, result.lmessage);
         } else {

@@ -7,6 +7,7 @@
 // The run's figures are tested in process (tests/distribution/network).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,6 +196,20 @@ class Month_Calc_Run : public ::testing::TestWithParam<Engine> {
 
   void TearDown() override { db_.reset(); }
 
+  // Monthly periods of module "SA" from 2024-01-01, open up to 12, and a
+  // plan with a dozen distributors and their July purchases.
+  void write_run_data() {
+    ASSERT_TRUE(db_->execute(Sql_Statement("DELETE FROM A000032C WHERE MODULE_ID = 'SA' AND COMP_ID = '01'")))
+        << db_->last_error().message;
+    ASSERT_TRUE(db_->execute(Sql_Statement(
+        "INSERT INTO A000032C (MODULE_ID, COMP_ID, YEAR_START, START_OPEN, FIRST_OPEN, LAST_OPEN, PER_LEN, DATE_TYPE)"
+        " VALUES ('SA', '01', '2024-01-01', 1, 1, 12, 12, 1)")))
+        << db_->last_error().message;
+    bonus_network::T_Made made;
+    std::string error;
+    ASSERT_TRUE(bonus_network::Write_Bonus_Network(*db_, names(), 12, 7, &made, &error)) << error;
+  }
+
   // A database of its own on the test server, named by the folder's
   // connection file.
   void make_mariadb_folder() {
@@ -235,15 +250,9 @@ INSTANTIATE_TEST_SUITE_P(Engines, Month_Calc_Run, ::testing::Values(Engine::sqli
 // a month row per distributor whose points the recursive SQL confirms and
 // the net bonuses it prints the total of; a second run replaces them.
 TEST_P(Month_Calc_Run, CalculatesAPeriodOnTheProgramsTablesAndASecondRunReplacesIt) {
-  ASSERT_TRUE(db_->execute(Sql_Statement("DELETE FROM A000032C WHERE MODULE_ID = 'SA' AND COMP_ID = '01'")))
-      << db_->last_error().message;
-  ASSERT_TRUE(db_->execute(Sql_Statement(
-      "INSERT INTO A000032C (MODULE_ID, COMP_ID, YEAR_START, START_OPEN, FIRST_OPEN, LAST_OPEN, PER_LEN, DATE_TYPE)"
-      " VALUES ('SA', '01', '2024-01-01', 1, 1, 12, 12, 1)")))
-      << db_->last_error().message;
-  bonus_network::T_Made made;
+  write_run_data();
+  if (HasFatalFailure()) return;
   std::string error;
-  ASSERT_TRUE(bonus_network::Write_Bonus_Network(*db_, names(), 12, 7, &made, &error)) << error;
 
   const std::string month_rows = "SELECT COUNT(*) FROM " + physical_["DS_MONTH_CALC_DISTR_TBL"] +
                                  " WHERE PERIOD_NO = '007'";
@@ -272,6 +281,154 @@ TEST_P(Month_Calc_Run, CalculatesAPeriodOnTheProgramsTablesAndASecondRunReplaces
     EXPECT_NEAR(static_cast<double>(net), static_cast<double>(printed), 0.01) << outcome.output;
     if (run == 1) first_net = net;
     else EXPECT_NEAR(static_cast<double>(net), static_cast<double>(first_net), 0.001) << "replaced, not added";
+  }
+}
+
+// A run of the program as a child process whose standard input and output
+// the test holds: started with VDO_MONTH_CALC_HOLD_AT, it says "held at
+// STEP" and waits there for a line.
+class Held_Run {
+ public:
+  Held_Run(const std::vector<std::string>& arguments, const std::string& step, const std::string& password) {
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      dup2(out[1], 2);
+      close(in[1]);
+      close(out[0]);
+      unsetenv("VDO_FIRST_ADMIN_PASSWORD");
+      setenv("VDO_LOGIN_PASSWORD", password.c_str(), 1);
+      setenv("VDO_MONTH_CALC_HOLD_AT", step.c_str(), 1);
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      std::vector<char*> argv;
+      std::string program = VDO_MONTH_CALC_PROGRAM;
+      argv.push_back(program.data());
+      std::vector<std::string> copies = arguments;
+      for (std::string& a : copies) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~Held_Run() {
+    if (to_ >= 0) close(to_);
+    if (from_ >= 0) close(from_);
+    if (pid_ > 0 && status_ < 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // Reads its output until the line that says it holds; false when it
+  // ended first.
+  bool held() {
+    std::string line;
+    while (read_line(line))
+      if (line.rfind("held at ", 0) == 0) return true;
+    return false;
+  }
+  // Lets it go on and waits for its end: its exit status (-1 when it did
+  // not exit).
+  int finish() {
+    if (to_ >= 0) {
+      if (write(to_, "\n", 1) != 1) {
+      }
+      close(to_);
+      to_ = -1;
+    }
+    std::string line;
+    while (read_line(line)) {
+    }
+    int raw = 0;
+    if (waitpid(pid_, &raw, 0) != pid_) return -1;
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return status_;
+  }
+  const std::string& output() const { return output_; }
+
+ private:
+  bool read_line(std::string& line) {
+    line.clear();
+    char c = 0;
+    while (from_ >= 0 && read(from_, &c, 1) == 1) {
+      output_ += c;
+      if (c == '\n') return true;
+      line += c;
+    }
+    return !line.empty();
+  }
+
+  pid_t pid_ = -1;
+  int to_ = -1;
+  int from_ = -1;
+  int status_ = -1;
+  std::string output_;
+};
+
+// Two runs of one period started together: while the first holds (at its
+// claim before its log-in, or inside its transaction between calculating
+// and saving), the second is refused at once with -1160 naming the first,
+// and writes nothing; the first then completes, and the rows are one run's
+// (a run alone afterwards writes the same).
+class Month_Calc_Two_Runs : public Month_Calc_Run {
+ protected:
+  // The run's rows, audit columns aside.
+  std::vector<std::string> rows() {
+    std::vector<std::string> all;
+    const auto add = [&](const std::string& sql) {
+      Db_Result result;
+      EXPECT_TRUE(db_->select(Sql_Statement(sql), result)) << sql << ": " << db_->last_error().message;
+      for (result.first(); !result.eof(); result.next()) {
+        std::string row;
+        for (int i = 0; i < static_cast<int>(result.columns().size()); ++i)
+          row += (i == 0 ? "" : "|") + (result.value(i).is_null ? std::string("<null>") : result.value(i).text);
+        all.push_back(row);
+      }
+    };
+    add("SELECT DISTR_ID, PERIOD_NO, TOTAL_BP, TOTAL_BV, GRP_BV, PD_BONUS, PD_BONUS_ACTUAL, BONUS_STATUS,"
+        " DISTR_STATUS, TAX_AMOUNT, MAX_TYPE_LEVEL FROM " +
+        physical_["DS_MONTH_CALC_DISTR_TBL"] + " ORDER BY PERIOD_NO, DISTR_ID");
+    add("SELECT DISTR_ID, PERIOD_DATE, BONUS_TYPE, TRANS_STATUS, TRANS_AMOUNT, BONUS_AMOUNT FROM " +
+        physical_["DS_MONTH_DISTR_NET_BONUS_TBL"] + " ORDER BY DISTR_ID, PERIOD_DATE, BONUS_TYPE");
+    add("SELECT DISTR_ID, PERIOD_NO, BP, BV FROM " + physical_["DS_DISTR_PERIOD_TBL"] + " ORDER BY DISTR_ID, PERIOD_NO");
+    add("SELECT DISTR_ID, YEAR_STATUS, YEAR_DISTR_TYPE, MAX_TYPE_LEVEL, DISTR_STATUS FROM " +
+        physical_["DS_DISTR_TBL"] + " ORDER BY DISTR_ID");
+    return all;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, Month_Calc_Two_Runs, ::testing::Values(Engine::sqlite, Engine::mariadb),
+                         test_engines::engine_name);
+
+TEST_P(Month_Calc_Two_Runs, TheSecondIsRefusedAtOnceAndTheFirstWritesOneRunsRows) {
+  write_run_data();
+  if (HasFatalFailure()) return;
+  const std::vector<std::string> arguments = {data_, "01", "001", "7"};
+  for (const char* step : {"claim", "calculate"}) {
+    SCOPED_TRACE(step);
+    const std::vector<std::string> before = rows();
+    Held_Run first(arguments, step, "Start-123");
+    ASSERT_TRUE(first.held()) << first.output();
+    const Outcome second = run_entry(arguments, kPassword);
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("error -1160: Object ID is used by another user: user 001, station "),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(rows(), before) << "the refused run wrote nothing";
+    ASSERT_EQ(first.finish(), 0) << first.output();
+    EXPECT_NE(first.output().find("Month bonus run: status 0"), std::string::npos) << first.output();
+    const std::vector<std::string> after = rows();
+    EXPECT_EQ(number("SELECT COUNT(*) FROM " + physical_["DS_MONTH_CALC_DISTR_TBL"] + " WHERE PERIOD_NO = '007'"), 12);
+    const Outcome alone = run_entry(arguments, kPassword);
+    ASSERT_EQ(alone.status, 0) << alone.output;
+    EXPECT_EQ(rows(), after) << "one run's rows";
   }
 }
 

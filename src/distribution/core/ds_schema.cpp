@@ -208,6 +208,16 @@ void bonus_run_tables() {
   Add_Table_Schema_Columns("DS_MONTH_CALC_DISTR_TBL", month, {});
   Add_Table_Schema_Index("DS_MONTH_CALC_DISTR_TBL", {"DISTR_ID", "PERIOD_NO"}, true);
 
+  // The claim of a running bonus run on its company's period
+  // (network/month_claim.h): one row per period at most, naming the holder
+  // and how to tell whether it still runs.
+  Register_Table_Schema({"DS_MONTH_RUN_CLAIM_TBL",
+                         {Text_Col("COMP_ID", kType), Period_Col("PERIOD_NO"), Text_Col("HOLDER", kNote),
+                          Name_Col("STATION"), Text_Col("PROCESS_ID", 20), Text_Col("PROCESS_START", kName),
+                          Text_Col("CLAIM_NO", 20)},
+                         {"COMP_ID", "PERIOD_NO"},
+                         true});
+
   Add_Table_Schema_Columns("DS_MONTH_DISTR_BONUS_TBL", {Id_Col("DISTR_ID"), Period_Col("PERIOD_NO")},
                            {"PERIOD_NO", "DISTR_ID"});
 

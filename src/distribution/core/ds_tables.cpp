@@ -147,6 +147,7 @@ constexpr DS_Table_Def kDS_Tables[] = {
       {"DS_INV_HEADER_TAX_TBL", "DSTX87", kNo_Name},
       {"DS_INV_DETAIL_ITEM_TAX_TBL", "DSTXAR", kNo_Name},
       {"DS_MONTH_DISTR_NET_BONUS_TEMP_TBL", "AZA11T", kNo_Name},
+      {"DS_MONTH_RUN_CLAIM_TBL", "DSMRC", kNo_Name},
 };
 
 std::vector<Module_Table_Def> ds_table_defs() {

@@ -25,7 +25,7 @@
 
 namespace vdo {
 
-// The distribution schema (component name "DS_TABLES"): 125 definitions.
+// The distribution schema (component name "DS_TABLES"): 126 definitions.
 class TDS_TABLES : public O_Tables_Data_Module {
  public:
   TDS_TABLES();

@@ -30,7 +30,7 @@
 #include "distribution/core/shift_totals.h"
 #include "distribution/network/id_walk.h"
 #include "distribution/network/load_order.h"
-#include "distribution/network/month_lock.h"
+#include "distribution/network/month_claim.h"
 #include "distribution/network/network_progress.h"
 #include "distribution/network/network_queries.h"
 #include "distribution/network/row_stream.h"
@@ -239,6 +239,7 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
   phase = std::chrono::steady_clock::now();
   if (rc == 0) rc = Rebuild_Distr_Period_BP(session_id, start, Period_No_Text(period));
   Result.points_seconds = seconds_since(phase);
+  if (rc == 0) step_done("points");
   phase = std::chrono::steady_clock::now();
   // 7, 8.
   if (rc == 0) rc = load_distr_list(session_id, start, period);
@@ -261,6 +262,7 @@ int c_ds_calc_bonus::calc_bonus(const std::string& start_distr_id) {
   if (rc == 0 && Save_List == kLogicTrue) rc = DS_Save_Distr_Month_Data();
   if (rc == 0 && Save_List == kLogicTrue) step_done("month rows");
   if (rc == 0 && Save_List == kLogicTrue) rc = DS_Save_Distr_activation_deduction_Data2Disk();
+  if (rc == 0 && Save_List == kLogicTrue) step_done("activation rows");
   if (rc == 0 && Save_List == kLogicTrue) rc = DS_Save_Distr_bonus_summary2disk();
   Result.save_seconds = seconds_since(phase);
   if (rc == 0) step_done("save");
@@ -737,19 +739,29 @@ void Set_Month_Run_Seam(T_Month_Run_Seam seam) { run_seam() = std::move(seam); }
 int Run_Month_Bonus(const std::string& session_id, const std::string& start_distr_id, const std::string& period_no,
                     TStringList* progress_list, T_Month_Bonus_Result* result) {
   // One run of the period at a time: a second station is refused before
-  // anything is read or written.
-  O_Month_Run_Lock lock;
-  if (const int rc = lock.Acquire(session_id, whole_number_text(period_no) ? Period_No_Text(period_no) : "X");
-      rc != 0) {
-    if (result != nullptr) {
-      *result = T_Month_Bonus_Result{};
-      result->status = rc;
-      result->amessage = cp1256("رقم عنصر مستخدم من مستخدم آخر") + (lock.Holder.empty() ? "" : ": " + lock.Holder);
-      result->lmessage = "Object ID is used by another user" + (lock.Holder.empty() ? "" : ": " + lock.Holder);
+  // anything is read or written. A period that is no number is refused by
+  // the run itself, before it reads or writes anything, so it claims none.
+  O_Month_Run_Claim claim;
+  if (whole_number_text(period_no)) {
+    if (const int rc = claim.Take(session_id, Period_No_Text(period_no)); rc != 0) {
+      if (result != nullptr) {
+        *result = T_Month_Bonus_Result{};
+        result->status = rc;
+        if (rc == kErr_Rec_In_Use) {
+          const std::string holder = claim.Holder.empty() ? "" : ": " + claim.Holder;
+          result->amessage = cp1256("رقم عنصر مستخدم من مستخدم آخر") + holder;
+          result->lmessage = "Object ID is used by another user" + holder;
+        } else {
+          result->amessage = cp1256("تعذر حجز الفترة لحساب المكافآت");
+          result->lmessage = "The period could not be claimed for the run (status " + std::to_string(rc) +
+                             "): no bonus was calculated";
+        }
+      }
+      if (Session_In_Transaction(session_id) > 0 && Get_Session_Error_No(session_id) == 0)
+        Set_Session_Error_No(session_id, rc);
+      return rc;
     }
-    if (Session_In_Transaction(session_id) > 0 && Get_Session_Error_No(session_id) == 0)
-      Set_Session_Error_No(session_id, rc);
-    return rc;
+    if (!claim.Nested()) step_done("claim");
   }
   // Its own transaction when the caller holds none; else a nested level of
   // the caller's, which then ends with the caller's save.
@@ -769,6 +781,8 @@ int Run_Month_Bonus(const std::string& session_id, const std::string& start_dist
   int rc = calc->calc_bonus(start_distr_id);
   const int ended = End_Session_Trans(session_id);
   if (rc == 0 && own) rc = ended;
+  // The run's rows are kept; the claim still stands until it is released.
+  if (rc == 0 && own) step_done("committed");
   calc->Result.status = rc;
   if (result != nullptr) *result = calc->Result;
   return rc;

@@ -335,6 +335,10 @@ class c_ds_calc_bonus : public O_Month_Rules {
 // Runs in one session transaction: its own when the caller holds none
 // (committed when the run succeeds, rolled back otherwise), else the
 // caller's, whose error number the run sets when it fails.
+// Before it, the run claims the company's period (month_claim.h; under the
+// session's own claim when it holds one): another run of the period is
+// refused with kErr_Rec_In_Use, its holder named in the result's messages,
+// and nothing is read or written. The claim is let go when the run ends.
 int Run_Month_Bonus(const std::string& session_id, const std::string& start_distr_id, const std::string& period_no,
                     TStringList* progress_list, T_Month_Bonus_Result* result = nullptr);
 
@@ -366,13 +370,19 @@ std::string Distr_Deserve_Note(long double min_personal_bp, long double personal
 // Logs the text as one entry of the session's error log; -1057.
 int Log_Calc_Error(const std::string& session_id, const std::string& text);
 
-// The test seam between the run's steps: called on the user-interface
-// thread with "load", "link" and "calculate" as each of those phases ends,
-// with "month rows" once the saving has written the master and month rows
-// (before the activation and net-bonus rows), and with "save" when the
-// saving ends; all inside the run's transaction while it holds its period.
-// A test holds a run there, or ends its process there. Null switches it
-// off.
+// The test seam between the run's steps, called on the user-interface
+// thread with each step as it ends:
+//   "claim"            the run claimed its period (not when it runs under
+//                      its session's earlier claim), before its transaction;
+//   "points"           the period's points were rebuilt (the first write);
+//   "load", "link", "calculate"  those phases;
+//   "month rows"       the saving wrote the master and month rows;
+//   "activation rows"  then the activation rows;
+//   "save"             the saving ended (the net-bonus rows written);
+//   "committed"        the run's own transaction committed, its claim still
+//                      held.
+// From "points" to "save" the run is inside its transaction. A test holds a
+// run there, or ends its process there. Null switches it off.
 using T_Month_Run_Seam = std::function<void(const std::string& step)>;
 void Set_Month_Run_Seam(T_Month_Run_Seam seam);
 

@@ -47,7 +47,7 @@ TEST_P(DS_Schema_Test, MadeOnAFreshDatabaseThenNothing) {
   std::vector<std::string> ran;
   ASSERT_EQ(make_schema(&ran), 0) << setup_->last_error().message;
   EXPECT_EQ(count_starting(ran, "CREATE TABLE"), tables.size());
-  EXPECT_EQ(unique_keys, 2u) << "the day and period sales summaries";
+  EXPECT_EQ(unique_keys, 3u) << "the day and period sales summaries and the bonus run's period claims";
   // A new MariaDB table carries its indexes in its CREATE; SQLite makes them apart.
   if (GetParam() == Engine::sqlite) {
     EXPECT_EQ(count_starting(ran, "CREATE UNIQUE INDEX"), unique + unique_keys);

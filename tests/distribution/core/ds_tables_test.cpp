@@ -87,7 +87,7 @@ TEST_F(DS_Tables_Test, PhysicalNamesForTwoCompanies) {
 }
 
 TEST_F(DS_Tables_Test, DefinitionsAndCounts) {
-  EXPECT_EQ(DS_Tables().Tables().size(), 125u);
+  EXPECT_EQ(DS_Tables().Tables().size(), 126u);
   EXPECT_EQ(DS_Tables_Rep().Tables().size(), 6u);
   std::size_t suite = 0;
   for (const O_Tables_Data_Module* module : Suite_Table_Catalogues()) suite += module->Tables().size();
@@ -107,10 +107,10 @@ TEST_F(DS_Tables_Test, DefinitionsAndCounts) {
   COMP_0Get_Comp_Event(company);
   EXPECT_EQ(company, "000");
 
-  // Seven ids serve two definitions each: 118 physical tables.
+  // Seven ids serve two definitions each: 119 physical tables.
   std::set<std::string> names;
   for (const O_Table_Info* info : DS_Tables().Tables()) names.insert(name_for("001", info));
-  EXPECT_EQ(names.size(), 118u);
+  EXPECT_EQ(names.size(), 119u);
   const char* const shared[][2] = {
       {"DS_MERSH_GRP_TBL", "DS_QUAL_UNIT_TBL"},
       {"DS_MERSH_GRP_DETAIL_TBL", "DS_QUAL_GRP_TBL"},

@@ -33,6 +33,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -45,6 +48,8 @@
 #include "data/statements.h"
 #include "distribution/core/ds_globals.h"
 #include "distribution/core/ds_module.h"
+#include "distribution/network/month_claim.h"
+#include "session/platform.h"
 #include "distribution/network/network_db_fixture.h"
 #include "distribution/core/params_db_fixture.h"
 #include "session/periods.h"
@@ -369,6 +374,49 @@ class Month_Bonus_Db_Test : public Params_Db_Test {
 
   int count_rows(const std::string& table, const std::string& where = "") {
     return count_of("SELECT COUNT(*) FROM " + physical(table) + (where.empty() ? "" : " WHERE " + where));
+  }
+
+  // Another station's run holding the company's period, as its claim
+  // stands (distribution/network/month_claim.h): a row naming a live
+  // process of this computer (a child that only waits) and, on a server,
+  // the period's named lock on the test's own connection. The child's id;
+  // `end_claim_elsewhere` ends it.
+  pid_t hold_claim_elsewhere(const std::string& period, const std::string& user) {
+    const pid_t child = fork();
+    if (child == 0)
+      for (;;) pause();
+    EXPECT_GT(child, 0);
+    Sql_Statement insert("INSERT INTO " + physical("DS_MONTH_RUN_CLAIM_TBL") +
+                         " (COMP_ID, PERIOD_NO, HOLDER, STATION, PROCESS_ID, PROCESS_START, CLAIM_NO)"
+                         " VALUES (:C, :P, :H, :S, :I, :T, '1')");
+    insert.bind_text("C", session_.comp);
+    insert.bind_text("P", period);
+    insert.bind_text("H", "user " + user + ", station " + Get_Computer_Name() + ", since 2024-08-01 09:30:00");
+    insert.bind_text("S", Get_Computer_Name());
+    insert.bind_text("I", std::to_string(child));
+    insert.bind_text("T", Month_Claim_Process_Start(child));
+    EXPECT_TRUE(setup_->execute(insert)) << setup_->last_error().message;
+    if (setup_->params().driver == "MYSQL") {
+      Sql_Statement get("SELECT GET_LOCK(" + Month_Claim_Lock_Sql() + ", 0)");
+      get.bind_text("CLAIM_KEY", Month_Claim_Key(session_.comp, period));
+      Db_Result got;
+      EXPECT_TRUE(setup_->select(get, got)) << setup_->last_error().message;
+      EXPECT_EQ(got.value(0).text, "1");
+    }
+    return child;
+  }
+  // The holding station's process ends (its row stays, stale) and, on a
+  // server, its lock goes.
+  void end_claim_elsewhere(pid_t child, const std::string& period) {
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (setup_->params().driver == "MYSQL") {
+      Sql_Statement release("SELECT RELEASE_LOCK(" + Month_Claim_Lock_Sql() + ")");
+      release.bind_text("CLAIM_KEY", Month_Claim_Key(session_.comp, period));
+      Db_Result released;
+      EXPECT_TRUE(setup_->select(release, released)) << setup_->last_error().message;
+    }
   }
 
   Progress_Recorder progress_;

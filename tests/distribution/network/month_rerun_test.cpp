@@ -18,15 +18,12 @@
 #include "bonus_network.h"
 #include "core/codec.h"
 #include "distribution/network/month_bonus.h"
-#include "kit/temp_dir.h"
-#include "month_bonus_fixture.h"
+#include "month_trans_fixture.h"
 
 namespace vdo {
 namespace {
 
 using testing_distr::Engine;
-using testing_distr::Month_Bonus_Db_Test;
-using testing_distr::One_Connection_Trans;
 
 // The tables the run writes (or deletes from).
 const char* const kRun_Tables[] = {"DS_DISTR_TBL",
@@ -36,23 +33,9 @@ const char* const kRun_Tables[] = {"DS_DISTR_TBL",
                                    "DS_MONTH_CALC_ACTIVATION_DEDUCTION_TBL",
                                    "DS_MONTH_DISTR_NET_BONUS_TBL"};
 
-class Month_Rerun_Test : public Month_Bonus_Db_Test {
+class Month_Rerun_Test : public testing_distr::Month_Trans_Db_Test {
  protected:
-  void SetUp() override {
-    Month_Bonus_Db_Test::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    trans_.db = db_.get();
-    session_.keep_error_no = true;
-    ASSERT_TRUE(folder_.ok());
-    session_.path = folder_.path().string() + "/";
-    previous_trans_ = Register_Session_Trans_State(&trans_);
-    registered_trans_ = true;
-  }
-  void TearDown() override {
-    if (registered_trans_) Register_Session_Trans_State(previous_trans_);
-    Month_Bonus_Db_Test::TearDown();
-  }
-
+  using Month_Trans_Db_Test::exec;
   void exec(Sql_Statement statement) {
     ASSERT_TRUE(setup_->execute(statement)) << statement.sql() << ": " << setup_->last_error().message;
   }
@@ -175,10 +158,6 @@ class Month_Rerun_Test : public Month_Bonus_Db_Test {
            "\nagainst: " + (only_b.empty() ? "-" : only_b[0]);
   }
 
-  Temp_Dir folder_{"vdo_month_rerun"};
-  One_Connection_Trans trans_;
-  O_Session_Trans_State* previous_trans_ = nullptr;
-  bool registered_trans_ = false;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Month_Rerun_Test, testing::Values(Engine::sqlite, Engine::mariadb),

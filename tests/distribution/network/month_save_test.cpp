@@ -3,12 +3,12 @@
 // net-bonus rows and master columns worked out by hand), a re-run that
 // gives the same rows and keeps what was set by hand, a paid month refused,
 // a write failing at the first, a middle and the last row rolling the
-// whole run back, and two processes running the same period.
+// whole run back, one run of a period at a time (another station's claim,
+// a killed holder's, a program's own claim around its run), two processes
+// running the same period, and a run killed at each of its steps.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,63 +24,28 @@
 #include "data/transactions.h"
 #include "data/session_trans.h"
 #include "distribution/network/month_bonus.h"
-#include "distribution/network/month_lock.h"
-#include "kit/temp_dir.h"
+#include "distribution/network/month_claim.h"
 #include "session/platform.h"
-#include "month_bonus_fixture.h"
+#include "month_trans_fixture.h"
 
 namespace vdo {
 namespace {
 
 using testing_distr::Engine;
-using testing_distr::Month_Bonus_Db_Test;
-using testing_distr::One_Connection_Trans;
 
-class Month_Save_Test : public Month_Bonus_Db_Test {
+class Month_Save_Test : public testing_distr::Month_Trans_Db_Test {
  protected:
-  void SetUp() override {
-    Month_Bonus_Db_Test::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    trans_.db = db_.get();
-    session_.keep_error_no = true;
-    ASSERT_TRUE(folder_.ok());
-    session_.path = folder_.path().string() + "/";
-    previous_trans_ = Register_Session_Trans_State(&trans_);
-    registered_trans_ = true;
-  }
   void TearDown() override {
     Set_Month_Save_Fault(0);
     Set_Month_Run_Seam(nullptr);
-    if (registered_trans_) Register_Session_Trans_State(previous_trans_);
-    Month_Bonus_Db_Test::TearDown();
+    Month_Trans_Db_Test::TearDown();
   }
 
-  // The fixture with its plan, and the deserving minima: step 2 asks 100
-  // personal BP; step 3 asks 200, or one recruit of the month with 100 BP.
-  // The catalogue step of ratio 5 is removed, so that the small bonuses
-  // leave a net.
-  void make_saved_fixture(const std::string& comp) {
-    make_month_company(comp);
-    write_month_fixture();
-    write_month_plan(comp);
-    exec("UPDATE " + physical("DS_BP_BONUS_TBL") + " SET MIN_PERSONAL_BP = 100 WHERE LEVEL_ID = 2");
-    exec("UPDATE " + physical("DS_BP_BONUS_TBL") +
-         " SET MIN_PERSONAL_BP = 200, MIN_NEW_DISTR = 1, MIN_NEW_DISTR_BP = 100 WHERE LEVEL_ID = 3");
-    exec("DELETE FROM " + physical("DS_CATALOG_DISCOUNT_TBL") + " WHERE BONUS_RATIO = 5");
-  }
-  Db_Result select_bound(const std::string& sql, const std::string& value) {
-    Sql_Statement statement(sql);
-    statement.bind_text("V", value);
-    Db_Result result;
-    EXPECT_TRUE(setup_->select(statement, result)) << sql << ": " << setup_->last_error().message;
-    return result;
-  }
   std::string distr_value(const std::string& id, const std::string& column) {
     Db_Result r = select_bound("SELECT " + column + " FROM " + physical("DS_DISTR_TBL") + " WHERE DISTR_ID = :V", id);
     if (r.is_empty()) return "<none>";
     return r.value(0).is_null ? "<null>" : r.value(0).text;
   }
-  void exec(const std::string& sql) { ASSERT_TRUE(setup_->execute(Sql_Statement(sql))) << sql << ": " << setup_->last_error().message; }
 
   // The rows of a table as texts (the columns joined by "|"), in order.
   std::vector<std::string> rows_of(const std::string& table, const std::string& columns, const std::string& order,
@@ -132,50 +97,27 @@ class Month_Save_Test : public Month_Bonus_Db_Test {
     return all;
   }
 
-  // A run of July in a child process, on a connection of its own, as user
-  // U7. When the run's seam reaches `step` the child writes a byte to
-  // `ready` and waits for one on `go` (the parent may kill it there). The
-  // child's exit status: 0 when its run went through, else 1 (2 or 3 when
-  // a pipe failed).
-  pid_t start_child_run(const std::string& step, int ready[2], int go[2]) {
-    const pid_t child = fork();
-    if (child != 0) {
-      close(ready[1]);
-      close(go[0]);
-      return child;
-    }
-    close(ready[0]);
-    close(go[1]);
-    // The parent's connections stay untouched: the child never uses,
-    // closes or frees them (it ends by _exit). Its own connection object
-    // counts as another session's (the pool shares a driver connection
-    // within a session, and in a single-session program every object counts
-    // as the default session's), so that it gets a driver connection of its
-    // own rather than the parent's inherited one.
-    Main_Data().single_session = false;
-    auto own = std::make_unique<O_DB_Info>();
-    own->Setsession_id(std::string(kSession) + "-CHILD");
-    own->assign_from_db_data(record_);
-    session_.db = own.get();
-    trans_.db = own.get();
-    session_.user = "U7";
-    Set_Month_Run_Seam([&](const std::string& done) {
-      if (done != step) return;
-      char byte = 'r';
-      if (write(ready[1], &byte, 1) != 1) _exit(2);
-      if (read(go[0], &byte, 1) != 1) _exit(3);
-    });
-    T_Month_Bonus_Result result;
-    const int rc = Run_Month_Bonus(kSession, "", "7", nullptr, &result);
-    own->Close_DB();
-    _exit(rc == 0 ? 0 : 1);
+  // Marks that a run going through puts right: D09's points and D01's
+  // month row.
+  void mark() {
+    exec("UPDATE " + physical("DS_DISTR_PERIOD_TBL") + " SET BP = 1 WHERE DISTR_ID = 'D09'");
+    exec("UPDATE " + physical("DS_MONTH_CALC_DISTR_TBL") +
+         " SET PD_BONUS = 555 WHERE DISTR_ID = 'D01' AND PERIOD_NO = '007'");
   }
-  // Waits for the child's byte on `ready`; false when it ended first.
-  static bool child_reached(int ready[2]) {
-    char byte = 0;
-    const bool reached = read(ready[0], &byte, 1) == 1;
-    close(ready[0]);
-    return reached;
+
+  // The server ends a killed run when it sees its connections go: its
+  // claim's lock is dropped and its transaction rolled back. Waited for
+  // without a clock: a claim of the period (which waits for the lock of a
+  // holder of this computer that is gone), then a write of the rows the
+  // run had changed, which waits for the rollback to let them go.
+  void wait_for_the_server_to_end_a_killed_run() {
+    {
+      O_Month_Run_Claim claim;
+      ASSERT_EQ(claim.Take(kSession, "007"), 0);
+    }
+    exec("UPDATE " + physical("DS_MONTH_CALC_DISTR_TBL") +
+         " SET PD_BONUS = PD_BONUS WHERE DISTR_ID = 'D01' AND PERIOD_NO = '007'");
+    exec("UPDATE " + physical("DS_DISTR_PERIOD_TBL") + " SET BP = BP WHERE DISTR_ID = 'D09'");
   }
 
   int run(T_Month_Bonus_Result* result = nullptr, const std::string& period = "7") {
@@ -185,10 +127,6 @@ class Month_Save_Test : public Month_Bonus_Db_Test {
     return rc;
   }
 
-  Temp_Dir folder_{"vdo_month_save"};
-  One_Connection_Trans trans_;
-  O_Session_Trans_State* previous_trans_ = nullptr;
-  bool registered_trans_ = false;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Month_Save_Test, testing::Values(Engine::sqlite, Engine::mariadb),
@@ -450,57 +388,59 @@ TEST_P(Month_Save_Test, OneRunOfAPeriodAtATime) {
 
   // Another station's run holds July: this one is refused at once, naming
   // it, and changes nothing; June is free.
-  {
-    O_Month_Run_Lock other;
-    ASSERT_EQ(other.Acquire(kSession, "007"), 0);
-    T_Month_Bonus_Result refused;
-    EXPECT_EQ(run(&refused), kErr_Rec_In_Use);
-    EXPECT_EQ(refused.lmessage.rfind("Object ID is used by another user: user U1, station ", 0), 0u) << refused.lmessage;
-    EXPECT_NE(refused.lmessage.find(", since 2024-08-01 10:00:00"), std::string::npos) << refused.lmessage;
-    EXPECT_EQ(snapshot(), marked);
-    O_Month_Run_Lock june;
-    EXPECT_EQ(june.Acquire(kSession, "006"), 0);
-  }
-  ASSERT_EQ(run(), 0) << "free again once the holder is done";
-  EXPECT_EQ(snapshot(), before);
-
-  // A holder that is killed: its hold ends with its process.
-  exec("UPDATE " + physical("DS_DISTR_PERIOD_TBL") + " SET BP = 1 WHERE DISTR_ID = 'D09'");
-  const std::string file = session_.path + "MONTH_CALC_796_007.LCK";
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int fd = open(file.c_str(), O_RDWR | O_CREAT, 0644);
-    const char details[] = "user U2, station ST2, since 2024-08-01 09:30:00";
-    if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(fd, details, sizeof details - 1) < 0) _exit(1);
-    if (write(ready[1], "x", 1) != 1) _exit(1);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  close(ready[0]);
+  const pid_t other = hold_claim_elsewhere("007", "U2");
   T_Month_Bonus_Result refused;
   EXPECT_EQ(run(&refused), kErr_Rec_In_Use);
-  EXPECT_EQ(refused.lmessage, "Object ID is used by another user: user U2, station ST2, since 2024-08-01 09:30:00");
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_EQ(run(), 0) << "the killed holder left nothing locked";
+  EXPECT_EQ(refused.lmessage,
+            "Object ID is used by another user: user U2, station " + Get_Computer_Name() + ", since 2024-08-01 09:30:00");
+  EXPECT_EQ(snapshot(), marked);
+  {
+    O_Month_Run_Claim june;
+    EXPECT_EQ(june.Take(kSession, "006"), 0);
+  }
+  // The holder is killed: its row stays behind, stale, and the next run
+  // takes the period over.
+  end_claim_elsewhere(other, "007");
+  EXPECT_EQ(count_rows("DS_MONTH_RUN_CLAIM_TBL", "PERIOD_NO = '007'"), 1);
+  ASSERT_EQ(run(), 0) << "the killed holder left nothing claimed";
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(count_rows("DS_MONTH_RUN_CLAIM_TBL"), 0) << "a run lets its period go";
+
+  // A row of a station that is not this computer holds nothing on its own:
+  // on the embedded database only this computer's processes share the
+  // file; on a server only the server's lock holds.
+  exec("INSERT INTO " + physical("DS_MONTH_RUN_CLAIM_TBL") +
+       " (COMP_ID, PERIOD_NO, HOLDER, STATION, PROCESS_ID, PROCESS_START, CLAIM_NO)"
+       " VALUES ('796', '007', 'user U3, station ST3, since 2024-07-31 08:00:00', 'ST3', '1', 'x/1', '1')");
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(count_rows("DS_MONTH_RUN_CLAIM_TBL"), 0);
+
+  // A program that claims the period before its log-in (the command-line
+  // run): its run goes on under that claim, which stands until it is let go.
+  {
+    O_Month_Run_Claim claim;
+    ASSERT_EQ(claim.Take(kSession, "007"), 0);
+    EXPECT_EQ(count_rows("DS_MONTH_RUN_CLAIM_TBL", "PERIOD_NO = '007' AND HOLDER LIKE 'user U1, station %'"), 1);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(count_rows("DS_MONTH_RUN_CLAIM_TBL", "PERIOD_NO = '007'"), 1) << "the outer claim stands";
+  }
+  EXPECT_EQ(count_rows("DS_MONTH_RUN_CLAIM_TBL"), 0);
   EXPECT_EQ(snapshot(), before);
 
   // On the server, a station of another computer holds July by the
   // server's lock alone (its own connection).
   if (GetParam() == Engine::mariadb) {
+    Sql_Statement get("SELECT GET_LOCK(" + Month_Claim_Lock_Sql() + ", 0)");
+    get.bind_text("CLAIM_KEY", Month_Claim_Key("796", "007"));
     Db_Result got;
-    ASSERT_TRUE(setup_->select(Sql_Statement("SELECT GET_LOCK('vdo_month_calc_796_007', 0)"), got));
+    ASSERT_TRUE(setup_->select(get, got));
     ASSERT_EQ(got.value(0).text, "1");
     T_Month_Bonus_Result held;
     EXPECT_EQ(run(&held), kErr_Rec_In_Use);
-    EXPECT_EQ(held.lmessage.rfind("Object ID is used by another user", 0), 0u) << held.lmessage;
-    ASSERT_TRUE(setup_->select(Sql_Statement("SELECT RELEASE_LOCK('vdo_month_calc_796_007')"), got));
+    EXPECT_EQ(held.lmessage, "Object ID is used by another user") << "no row names the holder";
+    Sql_Statement release("SELECT RELEASE_LOCK(" + Month_Claim_Lock_Sql() + ")");
+    release.bind_text("CLAIM_KEY", Month_Claim_Key("796", "007"));
+    ASSERT_TRUE(setup_->select(release, got));
     EXPECT_EQ(run(), 0);
   }
 }
@@ -509,25 +449,17 @@ TEST_P(Month_Save_Test, TwoProcessesOnOneDatabase) {
   make_saved_fixture("798");
   ASSERT_EQ(run(), 0);
   const std::vector<std::string> before = snapshot();
-  // Marks that a run going through puts right: D09's points and D01's
-  // month row.
-  const auto mark = [&] {
-    exec("UPDATE " + physical("DS_DISTR_PERIOD_TBL") + " SET BP = 1 WHERE DISTR_ID = 'D09'");
-    exec("UPDATE " + physical("DS_MONTH_CALC_DISTR_TBL") +
-         " SET PD_BONUS = 555 WHERE DISTR_ID = 'D01' AND PERIOD_NO = '007'");
-  };
+  mark();
 
   // Another station's real run is held between its calculation and its
   // saving (its earlier rows already deleted in its transaction): this run
   // is refused at once, naming it, and changes nothing; the held run then
   // completes.
-  mark();
-  const std::vector<std::string> marked = snapshot();
   int ready[2];
   int go[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(go), 0);
-  pid_t child = start_child_run("calculate", ready, go);
+  const pid_t child = start_child_run("calculate", ready, go);
   ASSERT_GT(child, 0);
   ASSERT_TRUE(child_reached(ready));
   // What the test's connection reads while the run is held (on MariaDB it
@@ -546,35 +478,41 @@ TEST_P(Month_Save_Test, TwoProcessesOnOneDatabase) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the held run completes";
   EXPECT_EQ(snapshot(), before);
+}
 
-  // A run killed in its saving, once its master and month rows are
-  // written: the earlier results stand, and the next run proceeds.
-  mark();
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(go), 0);
-  child = start_child_run("month rows", ready, go);
-  ASSERT_GT(child, 0);
-  ASSERT_TRUE(child_reached(ready));
-  kill(child, SIGKILL);
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  close(go[1]);
-  EXPECT_TRUE(WIFSIGNALED(status));
-  if (GetParam() == Engine::mariadb) {
-    // The server ends the killed run when it sees its connection go: its
-    // lock is dropped and its transaction rolled back. Wait for both (no
-    // clock involved): take and give back the lock, then write a row the
-    // run had deleted, which waits for the rollback to let it go.
-    Db_Result got;
-    ASSERT_TRUE(setup_->select(Sql_Statement("SELECT GET_LOCK('vdo_month_calc_798_007', 60)"), got));
-    ASSERT_EQ(got.value(0).text, "1");
-    ASSERT_TRUE(setup_->select(Sql_Statement("SELECT RELEASE_LOCK('vdo_month_calc_798_007')"), got));
-    exec("UPDATE " + physical("DS_MONTH_CALC_DISTR_TBL") +
-         " SET PD_BONUS = PD_BONUS WHERE DISTR_ID = 'D01' AND PERIOD_NO = '007'");
+// A run killed at any step: the rows are the earlier ones (killed before
+// its commit) or the complete new result (killed after it, its claim
+// still standing), and the next run completes with one run's rows.
+TEST_P(Month_Save_Test, ARunKilledAtAnyStepLeavesTheEarlierRowsOrTheNewOnes) {
+  make_saved_fixture("799");
+  ASSERT_EQ(run(), 0);
+  const std::vector<std::string> before = snapshot();
+  for (const char* step :
+       {"claim", "points", "load", "link", "calculate", "month rows", "activation rows", "save", "committed"}) {
+    SCOPED_TRACE(step);
+    mark();
+    const std::vector<std::string> marked = snapshot();
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = start_child_run(step, ready, go);
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(child_reached(ready));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(go[1]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    if (GetParam() == Engine::mariadb) wait_for_the_server_to_end_a_killed_run();
+    const bool committed = std::string(step) == "committed";
+    EXPECT_EQ(snapshot(), committed ? before : marked)
+        << (committed ? "the complete new result" : "nothing of the killed run was kept");
+    T_Month_Bonus_Result result;
+    ASSERT_EQ(run(&result), 0) << result.lmessage;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(count_rows("DS_MONTH_RUN_CLAIM_TBL"), 0);
   }
-  EXPECT_EQ(snapshot(), marked) << "nothing of the killed run was kept";
-  T_Month_Bonus_Result result;
-  ASSERT_EQ(run(&result), 0) << result.lmessage;
-  EXPECT_EQ(snapshot(), before);
 }
 
 TEST_P(Month_Save_Test, ASponsorChangeBetweenMonthsLeavesTheEarlierMonthAlone) {

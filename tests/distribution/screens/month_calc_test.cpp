@@ -10,6 +10,8 @@
 #include "distribution/screens/bonus/month_calc.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTest>
@@ -24,8 +26,7 @@
 #include "core/number.h"
 #include "core/status.h"
 #include "data/session_trans.h"
-#include "distribution/network/month_bonus_fixture.h"
-#include "distribution/network/month_lock.h"
+#include "distribution/network/month_trans_fixture.h"
 #include "distribution/screens/distr_screens.h"
 #include "forms/definitions/form_classes.h"
 #include "forms/search/search_form.h"
@@ -37,27 +38,15 @@
 
 namespace vdo {
 
-// The run's fault seam (distribution/network/month_bonus.h, whose classes
-// this screen's code keeps away from the forms' headers).
-void Set_Month_Save_Fault(int nth_write);
-
 namespace {
 
 using testing_distr::Engine;
-using testing_distr::Month_Bonus_Db_Test;
-using testing_distr::One_Connection_Trans;
 
-class Month_Calc_Test : public Month_Bonus_Db_Test {
+class Month_Calc_Test : public testing_distr::Month_Trans_Db_Test {
  protected:
   void SetUp() override {
-    Month_Bonus_Db_Test::SetUp();
+    Month_Trans_Db_Test::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
-    trans_.db = db_.get();
-    session_.keep_error_no = true;
-    ASSERT_TRUE(folder_.ok());
-    session_.path = folder_.path().string() + "/";
-    previous_trans_ = Register_Session_Trans_State(&trans_);
-    registered_trans_ = true;
     Register_Edit_Columns();
     Register_Search_Forms();
     Register_Distr_Screens();
@@ -65,8 +54,8 @@ class Month_Calc_Test : public Month_Bonus_Db_Test {
   void TearDown() override {
     forms_.clear();
     Set_Month_Save_Fault(0);
-    if (registered_trans_) Register_Session_Trans_State(previous_trans_);
-    Month_Bonus_Db_Test::TearDown();
+    Set_Month_Run_Seam(nullptr);
+    Month_Trans_Db_Test::TearDown();
   }
   std::string comp(int n) const { return std::to_string(GetParam() == Engine::sqlite ? 810 + n : 820 + n); }
 
@@ -133,10 +122,6 @@ class Month_Calc_Test : public Month_Bonus_Db_Test {
     form.grab().toImage().save(QString::fromStdString(std::string(VDO_DISTR_SCREENS_GRAB_DIR) + "/" + name + ".png"));
   }
 
-  One_Connection_Trans trans_;
-  O_Session_Trans_State* previous_trans_ = nullptr;
-  bool registered_trans_ = false;
-  Temp_Dir folder_{"vdo_month_calc"};
   std::vector<std::unique_ptr<TP_DS_MONTH_CALC>> forms_;
   Message_Recorder messages_;
 };
@@ -215,11 +200,8 @@ TEST_P(Month_Calc_Test, AFailedRunRollsBackShowsItsMessageAndKeepsTheScreen) {
 
   // Another station holds July: -1160 naming its user, nothing written.
   messages_.clear();
-  {
-    O_Month_Run_Lock other;
-    ASSERT_EQ(other.Acquire(kSession, "007"), 0);
-    EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
-  }
+  pid_t other = hold_claim_elsewhere("007", "U1");
+  EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
   EXPECT_EQ(month_rows(), before);
   ASSERT_EQ(messages_.boxes.size(), 1u);
   EXPECT_NE(messages_.boxes[0].text.find("1160"), std::string::npos) << messages_.boxes[0].text;
@@ -228,15 +210,36 @@ TEST_P(Month_Calc_Test, AFailedRunRollsBackShowsItsMessageAndKeepsTheScreen) {
   // In Arabic the run's message is shown in Arabic.
   messages_.clear();
   form.Set_Lang(ARABIC);
-  {
-    O_Month_Run_Lock other;
-    ASSERT_EQ(other.Acquire(kSession, "007"), 0);
-    EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
-  }
+  EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
+  end_claim_elsewhere(other, "007");
   ASSERT_EQ(messages_.boxes.size(), 1u);
   EXPECT_EQ(messages_.boxes[0].language, ARABIC);
 
-  // Free again: the same screen runs the month.
+  // Another station's real run held inside its transaction (on the
+  // embedded database it holds the write lock the save would wait for): F2
+  // is refused by the claim before the save begins, naming it, and the held
+  // run then completes.
+  messages_.clear();
+  int ready[2];
+  int go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = start_child_run("calculate", ready, go);
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(child_reached(ready));
+  EXPECT_EQ(form.Calc_Month(), kErr_Rec_In_Use);
+  char byte = 'g';
+  ASSERT_EQ(write(go[1], &byte, 1), 1);
+  close(go[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the held run completes";
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_NE(messages_.boxes[0].text.find("1160"), std::string::npos) << messages_.boxes[0].text;
+  EXPECT_NE(messages_.boxes[0].text.find("user U7"), std::string::npos) << messages_.boxes[0].text;
+
+  // Free again once the holder is gone (its row left behind): the same
+  // screen runs the month.
   messages_.clear();
   EXPECT_EQ(form.Calc_Month(), 0);
   EXPECT_TRUE(messages_.boxes.empty());

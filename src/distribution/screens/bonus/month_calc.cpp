@@ -129,8 +129,23 @@ void TP_DS_MONTH_CALC::PERIOD_NOChange(O_PreControl* Sender) {
   show_period_end_date();
 }
 
+std::string TP_DS_MONTH_CALC::chosen_period() {
+  O_Period_Combo* period = Period_Combo();
+  if (period == nullptr || period->Items_Count() <= 0 || period->GetSelected_Item() < 0) return "";
+  period->DoScreen2Buffer();
+  return Period_No_Text(period->GetAsText());
+}
+
 int TP_DS_MONTH_CALC::Calc_Month() {
   f_run = T_Month_Run_Outcome{};
+  // The period is claimed before the save begins its transaction, which
+  // on the embedded database waits for any other station's writes: a run
+  // of another station is refused at once.
+  O_Month_Screen_Claim claim;
+  if (const int claimed = claim.Take(Getsession_id(), chosen_period(), f_run); claimed != 0) {
+    Execute_Error(claimed);
+    return claimed;
+  }
   const int rc = do_Save_Form_Data();
   SetOp_error(0);
   return rc;
@@ -138,12 +153,7 @@ int TP_DS_MONTH_CALC::Calc_Month() {
 
 void TP_DS_MONTH_CALC::O_PFrmProp1Save(QObject* Sender) {
   (void)Sender;
-  O_Period_Combo* period = Period_Combo();
-  std::string period_no;
-  if (period != nullptr && period->Items_Count() > 0 && period->GetSelected_Item() >= 0) {
-    period->DoScreen2Buffer();
-    period_no = Period_No_Text(period->GetAsText());
-  }
+  const std::string period_no = chosen_period();
   TStringList lines = Progress_Lines();
   int rc = 0;
   {

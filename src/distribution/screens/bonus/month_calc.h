@@ -10,7 +10,9 @@
 // every change. F2 (the process button) runs the engine's save cycle, whose
 // header step is `O_PFrmProp1Save`: `Run_Month_Bonus` for the whole
 // network and the chosen period (its number through `Period_No_Text`)
-// inside the save's transaction, which the run joins. No DS_MONTH_CALC_TBL
+// inside the save's transaction, which the run joins. F2 claims the period
+// before the save begins (month_run.h `O_Month_Screen_Claim`), so that a
+// period another station's run holds is refused at once, nothing saved. No DS_MONTH_CALC_TBL
 // row is written here; CALC_FROM_LEVEL_2 is hidden and read by nothing.
 //
 // While the run works, its progress captions are added to
@@ -77,6 +79,8 @@ class TP_DS_MONTH_CALC : public O_PForm {
  private:
   // VOU_DATE := the end date of the selected period.
   void show_period_end_date();
+  // The selected period as the run binds it ("007"); "" when none is.
+  std::string chosen_period();
   void select_last_period();
 
   T_Month_Run_Outcome f_run;
