@@ -91,7 +91,7 @@ struct Screen_Session {
       record.Sql_DB_Name = (std::filesystem::temp_directory_path() /
                             ("vdo_month_calc_screen_" + std::to_string(n) + "_" + std::to_string(seed) + ".db"))
                                .string();
-      // The run's lock file beside the network's own file.
+      // The session's data folder beside the network's own file.
       services.path = record.Sql_DB_Name + ".d/";
       std::filesystem::create_directories(services.path);
     } else {

@@ -63,7 +63,7 @@ struct Network_Session {
     if (engine == "sqlite") {
       record.Driver_Name = "SQLITE";
       record.Sql_DB_Name = sqlite_file(n, seed);
-      // The run's lock file beside the network's own file.
+      // The session's data folder beside the network's own file.
       services.path = record.Sql_DB_Name + ".d/";
       std::filesystem::create_directories(services.path);
     } else {
