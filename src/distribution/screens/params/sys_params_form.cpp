@@ -88,7 +88,7 @@ struct Shower_Row {
   std::string start_date;
 };
 
-// The reload of the process-wide parameter objects for the session.
+// The session's shared parameter objects read again.
 void reload_params(const std::string& session_id) {
   if (TC_SA_Params* params = Get_SA_Params()) {
     params->Setsession_id(session_id);
