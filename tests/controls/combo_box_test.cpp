@@ -62,6 +62,37 @@ TEST(Combo_Box, KeysReachTheBuffersByTheSingleValueRule) {
   }
 }
 
+// A screen sets a combo by its key text: the item of that key is chosen
+// in either language, not the first one.
+TEST(Combo_Box, SetAsTextChoosesTheItemOfTheKeyInBothLanguages) {
+  struct Case {
+    const char* name;
+    const char* afld;
+    const char* lfld;
+    const char* key;  // as the screen sets it in its language
+  };
+  const Case cases[] = {
+      {"one field name", "TYPE", "TYPE", "O"},
+      {"two field names: the key of the shown language", "TYPE_A", "TYPE_L", nullptr},
+      {"no field name: the key of the shown language", "", "", nullptr},
+  };
+  for (T_Language language : {LATIN, ARABIC}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (language == ARABIC ? " (ar)" : " (en)"));
+      O_ComboBox box;
+      box.SetFld_Name_Arab(c.afld);
+      box.SetFld_Name_Latin(c.lfld);
+      box.SetLanguage(language);
+      fill(box, {{"ea", "E", "ta", "East"}, {"oa", "O", "to", "Other"}, {"wa", "W", "tw", "West"}});
+      const std::string key = c.key != nullptr ? c.key : language == ARABIC ? "oa" : "O";
+      box.SetAsText(key);
+      EXPECT_EQ(box.GetSelected_Item(), 1);
+      EXPECT_EQ(box.GetAsText(), key);
+      EXPECT_EQ(box.GetLValue()->AsText(), "O");
+    }
+  }
+}
+
 TEST(Combo_Box, AValueThatIsNoKeyTakesTheSelectedKey) {
   O_ComboBox box;
   box.SetFld_Name("KIND");

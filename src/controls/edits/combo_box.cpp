@@ -355,6 +355,15 @@ T_Logic O_PreComboBox::GetSingle_Value() {
   return F_Single_Value;
 }
 
+std::string O_PreComboBox::GetAsText() {
+  return GetSingle_Value() != kLogicFalse ? GetLValue()->AsText() : O_Control::GetAsText();
+}
+
+void O_PreComboBox::SetAsText(const std::string& text) {
+  if (GetSingle_Value() == kLogicFalse) return O_Control::SetAsText(text);
+  GetLValue()->SetAsText(text);
+}
+
 void O_PreComboBox::Screen2Buffer() {
   const int index = GetSelected_Item();
   if (!In_Range(index)) return;

@@ -162,6 +162,11 @@ class O_PreComboBox : public O_Basic_caption_Control {
   // "1" when the Arabic field name is set and equals the Latin one; else
   // the control's own setting.
   T_Logic GetSingle_Value();
+  // The key text goes to and comes from the buffer `Buffer2Screen` reads:
+  // the Latin one for a single-value combo, whatever the language shown,
+  // so the key's item is chosen on an Arabic screen too.
+  std::string GetAsText() override;
+  void SetAsText(const std::string& text) override;
   void Screen2Buffer() override;
   void Buffer2Screen(T_Language L) override;
   // Item 0 when there are items.

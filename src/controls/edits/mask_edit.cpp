@@ -5,12 +5,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/base/qt_text.h"
 #include "controls/services/key_table.h"
 #include "core/number.h"
 #include "core/predicates.h"
+#include "core/status.h"
 #include "core/text.h"
 #include "session/message_service.h"
 #include "session/platform.h"
@@ -497,10 +499,11 @@ void O_CustomMaskEdit::keyPressEvent(QKeyEvent* event) {
       std::string pasted = Remove_Non_Printable(From_QString(QGuiApplication::clipboard()->text()));
       if (F_Type == tNumeric) pasted = Remove_Commas(Trim_Text(pasted));
       // A pasted text that is no number of this edit is refused, never
-      // shown as another number.
-      if (F_Type == tNumeric && !F_Signed && pasted.find('-') != std::string::npos)
+      // shown as another number (rounded, cut or without its sign).
+      const int fits = F_Type == tNumeric ? Pasted_Number_Fits(pasted) : 0;
+      if (fits == kErr_Negative_Value)
         Refuse_Negative();
-      else if (F_Type == tNumeric && !pasted.empty() && Is_Num_Text(pasted) != kLogicTrue)
+      else if (fits != 0)
         Message_Service().Message_Beep();
       else
         SetText(pasted);
@@ -672,6 +675,26 @@ void O_CustomMaskEdit::Num_Key_Press(char key) {
 }
 
 void O_CustomMaskEdit::Refuse_Negative() { Message_Service().Message_Beep(); }
+
+int O_CustomMaskEdit::Pasted_Number_Fits(const std::string& text) const {
+  if (text.empty()) return 0;
+  if (Is_Num_Text(text) != kLogicTrue) return kErr_Invalid_Data;
+  std::string digits = text;
+  const bool negative = digits[0] == '-';
+  if (digits[0] == '-' || digits[0] == '+') digits.erase(0, 1);
+  if (digits.find_first_not_of("0123456789.") != std::string::npos) return kErr_Invalid_Data;
+  const std::size_t point = digits.find('.');
+  std::string whole = digits.substr(0, point);
+  std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  const bool zero = whole.empty() && fraction.empty();
+  if (negative && !zero && !F_Signed) return kErr_Negative_Value;
+  const int places = F_Decimals == 0 ? F_Width : F_Width - F_Decimals - 1;
+  if (static_cast<int>(fraction.size()) > F_Decimals || static_cast<int>(whole.size()) + (negative ? 1 : 0) > places)
+    return kErr_Value_Out_Of_Range;
+  return 0;
+}
 
 // ---- Focus -------------------------------------------------------------------
 

@@ -190,6 +190,12 @@ class O_CustomMaskEdit : public QLineEdit {
   // A minus typed or pasted into an unsigned number: the text stays as it
   // was and the edit says so (here a beep; the data edit names the rule).
   virtual void Refuse_Negative();
+  // 0 when the pasted text (commas gone) shows as itself in this number
+  // edit; else kErr_Negative_Value for a negative number where no sign is
+  // taken, kErr_Value_Out_Of_Range for more digits or decimals than the
+  // edit holds (it would be cut or rounded), kErr_Invalid_Data for a text
+  // that is no number.
+  int Pasted_Number_Fits(const std::string& text) const;
 
  private:
   // Applies direction, alignment and digits-only from the properties.

@@ -182,6 +182,18 @@ int Check_ICode_Prefix(const std::string& code) {
   return code.compare(0, prefix.size(), prefix) == 0 ? 0 : kErr_Doc_Prefix_Wrong;
 }
 
+std::string Prefix_Setting_AText() {
+  const std::string& prefix = DS_Globals().Branch_Prefix;
+  const std::string where = Utf8_To_Cp1256(" - تضبط في شاشة الملفات > ثوابت النظام، حقل بادئة الأكواد");
+  return prefix.empty() ? where : Utf8_To_Cp1256(" - يبدأ الرقم الجديد بـ ") + prefix + where;
+}
+
+std::string Prefix_Setting_LText() {
+  const std::string& prefix = DS_Globals().Branch_Prefix;
+  const std::string where = " - set on the screen Files > System Parameters, field Codes Start Prefix";
+  return prefix.empty() ? where : " - a new number starts with " + prefix + where;
+}
+
 std::string ICode_Prefix_Filter(const std::string& field_name) {
   const std::string& prefix = DS_Globals().Branch_Prefix;
   if (Is_Null_Value(prefix)) return "";

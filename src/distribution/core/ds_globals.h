@@ -128,6 +128,11 @@ int Offer_Gift_Type(int for_programs);
 // 20056 when `Branch_Prefix` is empty; else 0 when the code begins with it,
 // 20057 when not.
 int Check_ICode_Prefix(const std::string& code);
+// Where a person sets that prefix, said beside 20056 and 20057: the screen
+// and its field, after the prefix a new number must start with when there
+// is one (the Arabic in cp1256).
+std::string Prefix_Setting_AText();
+std::string Prefix_Setting_LText();
 // "" when `Branch_Prefix` holds no real value; else the neutral condition
 // `F Like "P%"` matching the codes that begin with the prefix literally: its
 // "!", "%" and "_" are escaped by "!" (with ' ESCAPE "!"' after) and a double

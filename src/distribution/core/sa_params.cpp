@@ -30,6 +30,8 @@ namespace {
 struct SA_Params_Instances : O_Session_Object {
   std::string comp_id;
   std::unique_ptr<TC_SA_Params> all, user, general;
+  // The mark of the last save of the parameters (0: none this run).
+  int saved = 0;
 };
 
 constexpr const char* kKept_Params_Name = "TC_SA_Params";
@@ -214,6 +216,15 @@ TC_SA_Params* Get_SA_User_Params() {
 
 TC_SA_Params* Get_SA_Gen_Params() {
   return instance(instances().general, [](TC_SA_Params& p) { p.Load_gen_Parameters(); });
+}
+
+int SA_Params_Saves() { return instances().saved; }
+
+void Note_SA_Params_Saved() {
+  // Marks are drawn from one count of the process, so a mark read for
+  // another company or session never equals a later one.
+  static int marks = 0;
+  instances().saved = ++marks;
 }
 
 void Free_SA_Params() {

@@ -84,4 +84,12 @@ TC_SA_Params* Get_SA_Gen_Params();
 // Frees the default session's three instances.
 void Free_SA_Params();
 
+// The mark of the default session's last save of the system parameters
+// (0 before any). The parameters screen notes each save once it has
+// reloaded the instances above; a screen that holds a parameter object of
+// its own reloads it when the mark has moved, so what was saved takes
+// effect in the same run.
+int SA_Params_Saves();
+void Note_SA_Params_Saved();
+
 }  // namespace vdo

@@ -290,6 +290,12 @@ T_Logic o_preForm::execute_text_Error(int error_no, const std::string& atext, co
   return Show_Error_No_Caption(GetLanguage(), error_no, atext, ltext, ltext);
 }
 
+T_Logic o_preForm::execute_extra_Error(int error_no, const std::string& aextra, const std::string& lextra) {
+  Key_Preview_Off no_keys(*this);
+  if (in_hidden_state()) return error_no == 0 ? kLogicTrue : kLogicFalse;
+  return Show_Error_No_Extra(GetLanguage(), error_no, aextra, lextra);
+}
+
 T_Logic o_preForm::confirm_err(int Error_No) {
   if (in_hidden_state()) return kLogicTrue;
   return Confirm_Error_No(GetLanguage(), Error_No);

@@ -119,6 +119,9 @@ class o_preForm : public O_Init_Form, public O_Bar_Screen {
   // ---- Messages, in the screen's language
   T_Logic Execute_Error(int Error_No) override;
   T_Logic execute_text_Error(int error_no, const std::string& atext, const std::string& ltext);
+  // The numbered message with a text of the case beside its own in each
+  // language (the Arabic in cp1256): what was refused, where to mend it.
+  T_Logic execute_extra_Error(int error_no, const std::string& aextra, const std::string& lextra);
   T_Logic confirm_err(int Error_No);
   T_Logic confirm_msg(const std::string& atext, const std::string& ltext);
   // Always "0".

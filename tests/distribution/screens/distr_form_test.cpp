@@ -39,6 +39,7 @@
 #include "distribution/network/distr_register.h"
 #include "distribution/network/icode.h"
 #include "distribution/network/pay_db_fixture.h"
+#include "distribution/network/pay_voucher.h"
 #include "distribution/network/starter_kit.h"
 #include "distribution/screens/distr_screens.h"
 #include "distribution/screens/distributors/distr_extra_form.h"
@@ -61,6 +62,9 @@
 #include "session/perms.h"
 #include "session/users.h"
 #include "session/periods.h"
+#include "session/stored_params.h"
+#include "data/table_info.h"
+#include "data/table_names.h"
 
 namespace vdo {
 namespace {
@@ -124,6 +128,10 @@ class Distr_Form_Test : public Pay_Db_Test {
   void TearDown() override {
     forms_.clear();
     TB_DS_DISTR::Set_Before_Save_Seam(nullptr);
+    if (params_info_ != nullptr) {
+      params_info_->SetTable_Id(previous_params_id_);
+      params_info_->SetTable_Is_Exist(ltNon);
+    }
     if (ready_) {
       Register_Fee_Invoice_Service(previous_fee_);
       Register_Starter_Kit_Service(nullptr);
@@ -168,6 +176,24 @@ class Distr_Form_Test : public Pay_Db_Test {
     run_setup("INSERT INTO " + physical("DS_PACKAGE_UNIT_ITEMS_TBL") +
               " (S_SERIAL, PACKAGE_UNIT_ID, ITEM_ID, COUNTER, QTY) VALUES ('1', 'PK', 'KIT1', '1', 2)");
     session_.error_no = 0;
+  }
+
+  // A parameter table of the test's own, which the screens then read and
+  // the parameters' rows are written to.
+  void own_params_table() {
+    Register_Params_Schema();
+    params_info_ = Find_Table_Info_By_Name("S_PARAM_TBL");
+    ASSERT_NE(params_info_, nullptr);
+    previous_params_id_ = params_info_->Table_Id();
+    params_info_->SetTable_Id(prefix_);
+    params_info_->SetTable_Is_Exist(ltNon);
+    const std::string table = Build_Absolute_Table_Name(kSession, params_info_);
+    drop_later(table);
+    const Table_Schema* schema = Find_Table_Schema("S_PARAM_TBL");
+    ASSERT_NE(schema, nullptr);
+    ASSERT_EQ(Apply_Table_Schema(*setup_, table, Table_Schema_Columns(*schema), schema->key), 0)
+        << setup_->last_error().message;
+    db_->force_Read_Db_Tables();
   }
 
   TB_DS_DISTR& open(T_Language language = LATIN) {
@@ -256,6 +282,8 @@ class Distr_Form_Test : public Pay_Db_Test {
   std::string saved_today_, saved_prefix_, saved_country_;
   T_User_Type saved_user_type_ = utNORMAL_USER;
   bool ready_ = false;
+  O_Table_Info* params_info_ = nullptr;
+  std::string previous_params_id_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, Distr_Form_Test, testing::Values(Engine::sqlite, Engine::mariadb),
@@ -613,6 +641,70 @@ TEST_P(Distr_Form_Test, BothPagesInBothLanguages) {
     grab(form, "b_ds_distr_accounts" + suffix);
     EXPECT_EQ(form.Pages()->count(), 2);
   }
+}
+
+// A fresh company's first registration. Without a codes prefix the
+// refusal says where the prefix is set, in the screen's language; without a
+// default service centre the new distributor is refused, never stored with
+// none. The parameters saved meanwhile (their rows written and the save
+// noted, as their screen does) take effect on the screen left open: its
+// service centre and the prefix a new number starts with, shown on it.
+TEST_P(Distr_Form_Test, TheFirstRegistrationAfterTheSettingItsRefusalNames) {
+  make_company(comp(9));
+  own_params_table();
+  for (T_Language language : {LATIN, ARABIC}) {
+    SCOPED_TRACE(language == ARABIC ? "ar" : "en");
+    TB_DS_DISTR& form = open(language);
+    type_new(form, "120001", "Nour Adel");
+    DS_Globals().Branch_Prefix = "";
+    messages_.clear();
+    form.Do_Save(&form);
+    EXPECT_EQ(form.Op_error(), kErr_Empty_System_Prefix);
+    const std::string where = language == ARABIC
+                                  ? Utf8_To_Cp1256("الملفات > ثوابت النظام، حقل بادئة الأكواد")
+                                  : "Files > System Parameters, field Codes Start Prefix";
+    EXPECT_NE(all_boxes().find(where), std::string::npos) << all_boxes();
+    EXPECT_NE(all_boxes().find("20056"), std::string::npos) << all_boxes();
+  }
+  EXPECT_EQ(place_of("120005"), "<none>");
+
+  // The screen opened before the parameters held a default centre.
+  TB_DS_DISTR& form = open();
+  form.Sa_Params()->Set_Param_Text("DEF_SL_LOC", "");
+  control(form, "SERVICE_CENTER")->SetAsText("");
+  DS_Globals().Branch_Prefix = "12";
+  type_new(form, "120001", "Nour Adel");
+  messages_.clear();
+  form.Do_Save(&form);
+  EXPECT_EQ(form.Op_error(), kDS_Wrong_Service_Center);
+  EXPECT_NE(all_boxes().find("Files > System Parameters, field Default Service Center"), std::string::npos)
+      << all_boxes();
+  EXPECT_EQ(place_of("120005"), "<none>");
+
+  DS_Globals().Branch_Prefix = "";
+  for (const auto& [id, value] : {std::pair<const char*, const char*>{"DS_BRANCH_PREFIX", "12"},
+                                  {"SA_DEF_SL_LOC", "1"},
+                                  {"SA_DEF_ST", "S1"},
+                                  {"DS_REG_FEES", "50"},
+                                  {"DS_INV_TAX_PERCENT", "14"},
+                                  {"DS_NEW_DISTR_FEES_ITEM", "FEE"},
+                                  {"DS_ALLOW_STARTER_KIT", "0"},
+                                  {"ST_Z_QTY", "0"},
+                                  {"DS_NON_STOCK_NO_TAX", "0"}})
+    ASSERT_EQ(Save_Param(kSession, "SA", comp(9), "NO", id, value), 0) << id;
+  session_.error_no = 0;
+  form.Refresh_Params();
+  EXPECT_EQ(Trim_Text(control(form, "SERVICE_CENTER")->GetAsText()), "") << "no save noted yet";
+  Note_SA_Params_Saved();
+  form.Refresh_Params();
+  EXPECT_EQ(Trim_Text(control(form, "SERVICE_CENTER")->GetAsText()), "1");
+  EXPECT_EQ(DS_Globals().Branch_Prefix, "12");
+  EXPECT_NE(form.footer_panel_label2_ltext().find("starts with 12"), std::string::npos)
+      << form.footer_panel_label2_ltext();
+  messages_.clear();
+  form.Do_Save(&form);
+  EXPECT_EQ(form.Op_error(), 0) << all_boxes();
+  EXPECT_EQ(distr_value("120005", "SERVICE_CENTER"), "1");
 }
 
 // Another screen of the road, started as the distributor screen is.

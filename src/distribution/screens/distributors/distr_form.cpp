@@ -1,6 +1,7 @@
 // The distributor screen (see distr_form.h).
 #include "distribution/screens/distributors/distr_form.h"
 
+#include <QEvent>
 #include <QTabBar>
 #include <QWidget>
 #include <string_view>
@@ -34,6 +35,7 @@
 #include "distribution/network/distr_register.h"
 #include "distribution/network/fee_invoice.h"
 #include "distribution/network/network_queries.h"
+#include "distribution/network/pay_voucher.h"
 #include "distribution/network/starter_kit.h"
 #include "distribution/screens/distributors/distr_extra_form.h"
 #include "forms/base/open_forms.h"
@@ -114,6 +116,7 @@ void TB_DS_DISTR::Create(QWidget* owner) {
   const std::string session = Getsession_id();
   Register_SA_Params_Class();
   f_Sa_Params = Create_SA_Params(session);
+  f_params_saves = SA_Params_Saves();
   if (f_Sa_Params) f_Sa_Params->Load_Parameters();
   // The parameters' load reports a missing parameter table on the session;
   // the screen works with the empty values then.
@@ -283,8 +286,47 @@ void TB_DS_DISTR::O_DEFrmProp1StartForm(QObject* Sender) {
   Calc_Fee_Tax();
 }
 
+void TB_DS_DISTR::Refresh_Params() {
+  if (!f_Sa_Params || f_params_saves == SA_Params_Saves()) return;
+  f_params_saves = SA_Params_Saves();
+  const std::string session = Getsession_id();
+  f_Sa_Params->Load_Parameters();
+  Set_Session_Error_No(session, 0);
+  if (is_new() && text("SERVICE_CENTER").empty() && !param("DEF_SL_LOC").empty())
+    set_text("SERVICE_CENTER", param("DEF_SL_LOC"));
+  if (is_new()) Show_Prefix_Hint();
+}
+
+void TB_DS_DISTR::changeEvent(QEvent* event) {
+  O_DEForm::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Refresh_Params();
+}
+
+void TB_DS_DISTR::Show_Prefix_Hint() {
+  const std::string& prefix = DS_Globals().Branch_Prefix;
+  if (prefix.empty()) {
+    set_footer_panel_label2_text(Utf8_To_Cp1256("لا توجد بادئة للأكواد") + Prefix_Setting_AText(),
+                                 "No codes start prefix" + Prefix_Setting_LText());
+    return;
+  }
+  set_footer_panel_label2_text(
+      Utf8_To_Cp1256("رقم الموزع الجديد يبدأ بـ ") + prefix + Utf8_To_Cp1256(" (الرقم الفارغ يأخذ التالي)"),
+      "A new distributor's number starts with " + prefix + " (left empty: the next free one)");
+}
+
+T_Logic TB_DS_DISTR::Execute_Error(int Error_No) {
+  if (Error_No == kErr_Empty_System_Prefix || Error_No == kErr_Doc_Prefix_Wrong)
+    return execute_extra_Error(Error_No, Prefix_Setting_AText(), Prefix_Setting_LText());
+  if (Error_No == kDS_Wrong_Service_Center && is_new() && text("SERVICE_CENTER").empty())
+    return execute_extra_Error(
+        Error_No, Utf8_To_Cp1256(" - لا يوجد مركز خدمة: يضبط في شاشة الملفات > ثوابت النظام، حقل مركز الخدمة الافتراضي"),
+        " - no service center: set on the screen Files > System Parameters, field Default Service Center");
+  return O_DEForm::Execute_Error(Error_No);
+}
+
 void TB_DS_DISTR::O_DEFrmProp1Clear(QObject* Sender) {
   (void)Sender;
+  Show_Prefix_Hint();
   // The shown fields are painted as shown again: the clear leaves them in
   // the edit colour, so that they look open to typing.
   for (O_CustomControl* control : std::vector<O_CustomControl*>(Get_Controls())) {
@@ -511,6 +553,12 @@ void TB_DS_DISTR::O_DEFrmProp1Before_Save(T_Logic& OK) {
   f_id_drawn = false;
   f_pending_type.clear();
   f_pending_id.clear();
+  Refresh_Params();
+  // A new distributor's centre comes from the parameters' default alone
+  // (the field takes no typing): without one the save is refused, never
+  // stored empty.
+  if (f_saving_new && text("SERVICE_CENTER").empty()) set_text("SERVICE_CENTER", param("DEF_SL_LOC"));
+  if (f_saving_new && text("SERVICE_CENTER").empty()) return refuse(kDS_Wrong_Service_Center);
   if (f_saving_new) {
     const std::string sponsor = Is_No_Distr_Id(text("SPONSOR_ID")) ? std::string() : text("SPONSOR_ID");
     if (const int rc = Lock_Sponsor_Row(session, sponsor); rc != 0) return refuse(rc);

@@ -4,7 +4,9 @@
 // maintained. Two pages: "Basic Information" and "A/R - A/P Information".
 //
 // A new distributor, in the save's one transaction:
-//   Before_Save  the sponsor's row locked (distribution/network/
+//   Before_Save  the parameters read again when they were saved since;
+//                the service centre (the default one; 20020 without it,
+//                never stored empty); the sponsor's row locked (distribution/network/
 //                distr_register.h), then the order (the lowest free one
 //                among the sponsor's sons at the service centre), code and
 //                level; the paid fee (cash: the fee); the year status "N"
@@ -26,6 +28,10 @@
 // DISTR_LEVEL, DISTR_ORDER or SPONSOR_ID (the maintenance runs own them).
 // It is deleted only without sons, checked inside the delete's
 // transaction (20087); its extra data goes with it.
+//
+// The status line of a new distributor shows the prefix a new number
+// starts with, or where that prefix is set; 20056 and 20057 say the same
+// beside their own text.
 //
 // DISTR_STATUS holds the bonus run's letters N, C, R, A, I, T, shown as
 // "New Recruit" ... "Terminated"; a new distributor holds "N".
@@ -58,6 +64,14 @@ class TB_DS_DISTR : public O_DEForm {
   void Create(QWidget* owner) override;
   const O_Form_Handlers& Form_Handlers() const override;
   void Set_Lang(T_Language ALang) override;
+  // 20056 and 20057 say where the prefix is set (and which it is), and
+  // 20020 for a new distributor without a service centre where the
+  // default centre is set; the rest as every screen shows them.
+  T_Logic Execute_Error(int Error_No) override;
+  // The parameters again when they were saved since the screen read them
+  // (another screen saved them in this run): a new distributor's empty
+  // service centre takes the new default, and the prefix hint follows.
+  void Refresh_Params();
 
   // ---- Form-property events
   void O_DEFrmProp1StartForm(QObject* Sender);
@@ -124,7 +138,13 @@ class TB_DS_DISTR : public O_DEForm {
   // place and id are taken, before the row is written.
   static void Set_Before_Save_Seam(std::function<void()> seam);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The status line of a new distributor: the prefix a new number starts
+  // with (an empty number takes the next free one), or where to set it.
+  void Show_Prefix_Hint();
   O_Control* ctrl(const char* name) const;
   std::string text(const char* name) const;
   void set_text(const char* name, const std::string& value);
@@ -140,6 +160,7 @@ class TB_DS_DISTR : public O_DEForm {
   bool other_has(const char* column, const std::string& value);
 
   std::unique_ptr<TC_SA_Params> f_Sa_Params;
+  int f_params_saves = 0;
   std::string F_Shift_Date;
   std::string F_Shift_Id;
   std::unique_ptr<TDS_DISTR_EXTRA_Data> f_distr_extra_data;

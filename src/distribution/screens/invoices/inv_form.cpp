@@ -41,6 +41,7 @@
 #include "forms/editors/editor_kit.h"
 #include "forms/screens/screen_class.h"
 #include "grids/columns/column.h"
+#include "grids/columns/edit_columns.h"
 #include "grids/grid/table_grid.h"
 #include "session/periods.h"
 #include "session/users.h"
@@ -235,6 +236,10 @@ void TD_E_ABS_INV::Make_Grid() {
     grid->get_column_by_id(id)->SetFooter_Draw(kLogicTrue);
   }
   grid->SetFooter_Draw(kLogicTrue);
+  // A quantity takes no sign: a minus typed or pasted into its cell is
+  // refused aloud, not dropped from "-2" leaving 2.
+  for (const char* id : {"ST_QTY", "QTY"})
+    if (auto* quantity = dynamic_cast<O_Num_Column*>(grid->get_column_by_id(id))) quantity->SetSigned(kLogicFalse);
 
   O_Column* item = grid->get_column_by_id("ITEM_ID");
   item->SetDict_ID("ST_ITEM");

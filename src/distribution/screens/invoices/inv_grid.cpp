@@ -30,6 +30,8 @@
 #include <memory>
 
 #include "controls/base/control.h"
+#include "core/codec.h"
+#include "core/decimal.h"
 #include "core/field_list.h"
 #include "core/number.h"
 #include "core/status.h"
@@ -567,8 +569,18 @@ void TD_E_ABS_INV::ST_QTY_Valid(O_Column* Col, int Row_No, T_Logic& OK) {
     OK = grid.Valid_Cell("QTY", Row_No);
     return;
   }
-  // 7.
-  OK = Execute_Error(e);
+  // 7. A shortage names the item, the store and what the store holds.
+  if (e != kST_Not_Enough_Stock) {
+    OK = Execute_Error(e);
+    return;
+  }
+  const std::string item = Cell_Text("ITEM_ID", Row_No);
+  const std::string store = ctrl_text("STORE_ID");
+  const std::string held = Dec2Text(Get_Item_Qty(Row_No));
+  OK = execute_extra_Error(e,
+                           Utf8_To_Cp1256(" - الصنف ") + item + Utf8_To_Cp1256("، المخزن ") + store +
+                               Utf8_To_Cp1256("، المتاح ") + held,
+                           " - item " + item + ", store " + store + ", available " + held);
 }
 
 void TD_E_ABS_INV::Qty_Valid(O_Column* Col, int Row_No, T_Logic& OK) {

@@ -88,11 +88,19 @@ struct Shower_Row {
   std::string start_date;
 };
 
-// The reload of the process-wide parameter object for the session.
+// The session's shared parameter objects read again.
 void reload_params(const std::string& session_id) {
   if (TC_SA_Params* params = Get_SA_Params()) {
     params->Setsession_id(session_id);
     params->Load_Parameters();
+  }
+  if (TC_SA_Params* params = Get_SA_User_Params()) {
+    params->Setsession_id(session_id);
+    params->Load_user_Parameters();
+  }
+  if (TC_SA_Params* params = Get_SA_Gen_Params()) {
+    params->Setsession_id(session_id);
+    params->Load_gen_Parameters();
   }
 }
 
@@ -400,6 +408,7 @@ void TDS_SYS_PARAMS::O_DEFrmProp1After_Commit(QObject*) {
   Show_Message_No(GetLanguage(), kMsg_Data_Saved);
   if (file != 0) Execute_Error(file);
   reload_params(session);
+  Note_SA_Params_Saved();
 }
 
 void TDS_SYS_PARAMS::O_DEFrmProp1After_Rollback(QObject*) { reload_params(Getsession_id()); }

@@ -13,6 +13,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 #include <fstream>
 #include <functional>
@@ -537,6 +541,136 @@ TEST_P(Cash_Credit_Inv_Test, TheCreditInvoiceDateCheckReturnsAndDisplayOnly) {
     for (T_Perm_Type kind : {ptADD_PERM, ptUPD_PERM, ptDEL_PERM}) EXPECT_NE(form.Perm().Get_Logic(kind), kLogicTrue);
     for (const char* button : {"SYS_BTN_SAVE", "SYS_BTN_MODIFY", "SYS_BTN_DELETE"})
       EXPECT_FALSE(form.Panel()->btn_enable(button)) << button;
+  }
+}
+
+// The counter's invoice by keys: two lines saved with F2 from inside a
+// cell editor leave no editor over the cleared grid; reopened by its
+// number, both lines are there and asked to be drawn (an X server draws
+// only what was asked for), in both languages.
+TEST_P(Cash_Credit_Inv_Test, ASavedInvoiceClosesItsEditorAndReopensWhole) {
+  struct Paint_Recorder : QObject {
+    QRegion asked;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) asked += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  };
+  make_bonus_company(17, "0", "0");
+  std::vector<std::string> saved;
+  for (T_Language language : {LATIN, ARABIC}) {
+    const std::string suffix = language == ARABIC ? "ar" : "en";
+    SCOPED_TRACE(suffix);
+    TD_E_CA_INV& form = cash(language);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    key_in(form, "DISTR_ID", "120001");
+    O_Grid& grid = *form.Voucher_Grid();
+    ASSERT_EQ(type_cell(form, "ITEM_ID", 1, "A"), kLogicTrue) << last_box();
+    ASSERT_EQ(type_qty(form, 1, "3"), kLogicTrue) << last_box();
+    const int second = grid.Row_Count() + (grid.Empty_Row(grid.Row_Count()) == kLogicTrue ? 0 : 1);
+    while (grid.Row_Count() < second) grid.Add_Empty_Row();
+    ASSERT_EQ(type_cell(form, "ITEM_ID", second, "B"), kLogicTrue) << last_box();
+    ASSERT_EQ(type_qty(form, second, "2"), kLogicTrue) << last_box();
+    // The offers run (a save asks for them once lines changed), then the
+    // clerk is back in the quantity's cell when pressing F2.
+    press(form, "Offer_BP_Btn");
+    grid.Go_To("ST_QTY", second);
+    grid.get_column_by_id("ST_QTY")->Set_Col_Focused();
+    QWidget* editor = grid.get_column_by_id("ST_QTY")->Edit_Control();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible()) << "the quantity's editor is open";
+    messages_.boxes.clear();
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form, Qt::Key_F2);
+    std::vector<std::string> ids = rows("SELECT DOC_ID FROM " + physical("AR_INV_TBL") + " ORDER BY DOC_ID");
+    ASSERT_EQ(ids.size(), saved.size() + 1) << last_box();
+    const std::string id = ids.back();
+    saved.push_back(id);
+    for (O_Column* column : grid.Cols())
+      EXPECT_TRUE(column->Edit_Control() == nullptr || !column->Edit_Control()->isVisible())
+          << column->ID() << "'s editor left over the cleared grid";
+
+    Paint_Recorder recorder;
+    grid.installEventFilter(&recorder);
+    ASSERT_EQ(type(form, "DOC_ID", id), kLogicTrue) << last_box();
+    QCoreApplication::processEvents();
+    grid.removeEventFilter(&recorder);
+    ASSERT_GE(grid.Row_Count(), 2);
+    EXPECT_EQ(Trim_Text(grid.Get_astext("ITEM_ID", 1)), "A");
+    EXPECT_EQ(Trim_Text(grid.Get_astext("ITEM_ID", 2)), "B");
+    EXPECT_EQ(Num2Text(grid.Get_asnum("ST_QTY", 2)), "2");
+    EXPECT_GE(grid.Last_Visible_Row(), 2);
+    const O_Grid_Geometry g = grid.Grid_Geometry();
+    const int item_col = grid.Col_Index_By_Id("ITEM_ID");
+    for (int p = 1; p <= 2; ++p) {
+      const Grid_Rect r = g.Cell_Rect(item_col, p);
+      EXPECT_TRUE(recorder.asked.contains(QRect(r.left, r.top, r.width(), r.height()))) << "line " << p;
+    }
+    grab(form, "cash_invoice_reopened_" + suffix);
+    form.hide();
+  }
+}
+
+// A minus typed into the quantity, which takes none, is refused aloud with
+// the rule's message in the screen's language, once, and the cell keeps its
+// number; a pasted negative or a text that is no number changes nothing. A
+// quantity the store lacks is refused naming item, store and balance, and
+// Escape undoes it.
+TEST_P(Cash_Credit_Inv_Test, AMinusInTheQuantityIsRefusedAloud) {
+  make_bonus_company(18, "0", "0");
+  for (T_Language language : {LATIN, ARABIC}) {
+    SCOPED_TRACE(language == ARABIC ? "ar" : "en");
+    TD_E_CA_INV& form = cash(language);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    key_in(form, "DISTR_ID", "120001");
+    O_Grid& grid = *form.Voucher_Grid();
+    ASSERT_EQ(type_cell(form, "ITEM_ID", 1, "A"), kLogicTrue) << last_box();
+    ASSERT_EQ(type_qty(form, 1, "3"), kLogicTrue) << last_box();
+    auto* edit = dynamic_cast<O_PreEDIT*>(grid.get_column_by_id("ST_QTY")->Edit_Control());
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isVisible());
+    edit->EDIT()->selectAll();
+    messages_.boxes.clear();
+    QTest::keyClick(edit->EDIT(), Qt::Key_Minus);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_NE(messages_.boxes[0].text.find(language == ARABIC ? Utf8_To_Cp1256("لا يسمح بالقيمة السالبة")
+                                                              : std::string("Negative Value Not Allowed")),
+              std::string::npos)
+        << messages_.boxes[0].text;
+    EXPECT_EQ(Num2Text(edit->EDIT()->AsNum()), "3");
+    // A negative, no number, and numbers the cell would round or cut.
+    const std::string too_long(static_cast<std::size_t>(edit->EDIT()->DigitWidth()) + 1, '7');
+    for (const std::string& pasted : {std::string("-2"), std::string("abc"), std::string("2-"),
+                                      std::string("1.23456789"), too_long}) {
+      SCOPED_TRACE(pasted);
+      QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+      edit->EDIT()->selectAll();
+      QTest::keyClick(edit->EDIT(), Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(Num2Text(edit->EDIT()->AsNum()), "3");
+    }
+    EXPECT_EQ(messages_.boxes.size(), 2u) << "the pasted negative told once";
+    grid.get_column_by_id("ST_QTY")->Copy_Value_From_Control2Cell();
+    EXPECT_EQ(Num2Text(grid.Get_asnum("ST_QTY", 1)), "3");
+    // More than the store holds: the refusal names the item, the store and
+    // what it holds.
+    EXPECT_EQ(type_qty(form, 1, "25"), kLogicFalse);
+    EXPECT_NE(last_box().find(language == ARABIC ? Utf8_To_Cp1256(" - الصنف A، المخزن S001، المتاح 20")
+                                                  : std::string(" - item A, store S001, available 20")),
+              std::string::npos)
+        << last_box();
+    // Escape gives the cell back its last good quantity, asks nothing, and
+    // the clerk moves on.
+    const std::size_t boxes = messages_.boxes.size();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(Num2Text(grid.Get_asnum("ST_QTY", 1)), "3");
+    EXPECT_EQ(Num2Text(edit->EDIT()->AsNum()), "3");
+    EXPECT_EQ(messages_.boxes.size(), boxes) << last_box();
+    EXPECT_TRUE(form.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(grid.Current_Col(), grid.Col_Index_By_Id("ST_QTY")) << last_box();
+    form.hide();
   }
 }
 

@@ -81,26 +81,37 @@ TEST_P(Inv_Form_Test, RefusedInputKeepsTheCellAndASaveWritesNothing) {
   ASSERT_EQ(enter(form, 1, "A", "2"), kLogicTrue) << last_box();
   ASSERT_EQ(enter(form, 2, "N", "1"), kLogicTrue) << last_box();
   ASSERT_EQ(num(form, "TOTAL_VAL"), "27");
-  // The issued quantity is what the user types. The number edit takes
-  // digits, a point and a sign put before what is there: a negative is
-  // typed "3-".
+  // A quantity takes no sign: the minus is refused at its key (-1186) and
+  // the cell keeps the digits typed.
+  messages_.boxes.clear();
+  EXPECT_EQ(type_qty(form, 1, "3-"), kLogicTrue) << last_box();
+  EXPECT_TRUE(shown(kErr_Negative_Value)) << last_box();
+  EXPECT_EQ(Trim_Text(form.Voucher_Grid()->Get_astext("ST_QTY", 1)), "3");
+  form.Voucher_Grid()->Set_astext("ST_QTY", 1, "2");
+  ASSERT_EQ(form.Voucher_Grid()->Valid_Cell("ST_QTY", 1), kLogicTrue) << last_box();
+  ASSERT_EQ(num(form, "TOTAL_VAL"), "27");
+  // The issued quantity as it reaches the cell: a negative one put there
+  // (not typed: the edit takes no minus) and one out of range typed.
   struct Case {
     int row;
     const char* item;
-    const char* keys;
+    const char* keys;  // typed; null for the cell's value put there
     const char* cell;  // what the cell then holds
     int message;
   };
-  const Case cases[] = {{1, "A", "3-", "-3", kErr_Negative_Value},
+  const Case cases[] = {{1, "A", nullptr, "-3", kErr_Negative_Value},
                         {2, "N", "5000000000000", "5000000000000", kErr_Value_Out_Of_Range}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
     messages_.boxes.clear();
-    EXPECT_EQ(type_qty(form, c.row, c.keys), kLogicFalse) << c.keys;
-    EXPECT_TRUE(shown(c.message)) << c.keys << ": " << last_box();
+    if (c.keys == nullptr) form.Voucher_Grid()->Set_astext("ST_QTY", c.row, c.cell);
+    EXPECT_EQ(c.keys != nullptr ? type_qty(form, c.row, c.keys) : form.Voucher_Grid()->Valid_Cell("ST_QTY", c.row),
+              kLogicFalse);
+    EXPECT_TRUE(shown(c.message)) << c.cell << ": " << last_box();
     EXPECT_NE(last_box().find(c.item), std::string::npos) << "names the item: " << last_box();
     EXPECT_EQ(Trim_Text(form.Voucher_Grid()->Get_astext("ST_QTY", c.row)), c.cell) << "the cell keeps what was typed";
     EXPECT_EQ(num(form, "TOTAL_VAL"), "27") << "the totals keep the last accepted quantity";
-    EXPECT_NE(form.do_Save_Form_Data(), 0) << c.keys;
+    EXPECT_NE(form.do_Save_Form_Data(), 0) << c.cell;
     EXPECT_EQ(rows_of("AR_INV_TBL"), 0);
     EXPECT_EQ(rows_of("SA_INVOICES_ITEMS_TBL"), 0);
     form.Voucher_Grid()->Set_astext("ST_QTY", c.row, c.row == 1 ? "2" : "1");

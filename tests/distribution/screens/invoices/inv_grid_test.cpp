@@ -189,6 +189,100 @@ TEST_P(Inv_Grid_Test, DownHomeAndTabKeepToTheGrid) {
   form.hide();
 }
 
+// A clerk's invoice of three lines without the mouse, every key sent to
+// the widget that holds the focus as the window system sends it: Tab from
+// the header's last field into the first cell, Return along a line and
+// at its end onto the next line's first cell, Tab the same, Down from a
+// quantity onto the next line. A quantity the store lacks is refused
+// naming the item, the store and what it holds; Escape gives the cell its
+// earlier value back and the clerk moves on.
+TEST_P(Inv_Grid_Test, AnInvoiceOfThreeLinesByKeys) {
+  make_grid_company(40);
+  TD_E_ABS_INV& form = open_sale();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  O_Grid& grid = *form.Voucher_Grid();
+  // Where the clerk is: the current cell, its text, and whether the focus
+  // is inside the grid.
+  const auto at = [&grid] {
+    QWidget* focus = QApplication::focusWidget();
+    const bool in = focus != nullptr && (focus == &grid || grid.isAncestorOf(focus));
+    O_Column* column = grid.get_column(grid.Current_Col());
+    const std::string id = column != nullptr ? column->ID() : "?";
+    return id + " " + std::to_string(grid.Current_Row()) + (in ? "" : " (focus outside the grid)");
+  };
+  const auto press = [](Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+  };
+  const auto keys = [](const char* text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, QString::fromLatin1(text));
+  };
+  auto* remarks = dynamic_cast<O_PreEDIT*>(control(form, "REMARKS"));
+  ASSERT_NE(remarks, nullptr);
+  remarks->EDIT()->setFocus();
+  // Each step: the keys typed (none for ""), the key pressed after them.
+  struct Step {
+    const char* typed;
+    Qt::Key key;
+  };
+  const Step steps[] = {
+      // Line 1 by Return (the name is a stop to read; on a sale the
+      // invoiced quantity follows the issued one and is passed over), then
+      // Down onto the next line's first cell.
+      {"", Qt::Key_Tab},
+      {"A", Qt::Key_Return},
+      {"", Qt::Key_Return},
+      {"2", Qt::Key_Return},
+      {"", Qt::Key_Down},
+      // Line 2 by Tab, then Return over the shown cells to the row's end
+      // and onto line 3.
+      {"B", Qt::Key_Tab},
+      {"", Qt::Key_Tab},
+      {"3", Qt::Key_Tab},
+      {"", Qt::Key_Return},
+      {"", Qt::Key_Return},
+      {"", Qt::Key_Return},
+      {"", Qt::Key_Return},
+      {"", Qt::Key_Return},
+      {"W", Qt::Key_Return},
+      {"", Qt::Key_Return},
+  };
+  std::vector<std::string> walk;
+  for (const Step& step : steps) {
+    if (*step.typed != '\0') keys(step.typed);
+    press(step.key);
+    walk.push_back(at());
+  }
+  EXPECT_EQ(walk, (std::vector<std::string>{"ITEM_ID 1", "ITEM_NAME 1", "ST_QTY 1", "NET_PRICE 1", "ITEM_ID 2",
+                                            "ITEM_NAME 2", "ST_QTY 2", "NET_PRICE 2", "TOTAL_PRICE 2",
+                                            "TOTAL_ITEM_BP 2", "IS_GIFT 2", "TOTAL_UNITS 2", "ITEM_ID 3",
+                                            "ITEM_NAME 3", "ST_QTY 3"}));
+  // More than the store holds: refused once, naming what it holds; the
+  // clerk stays on the cell until Escape gives it back, then moves on.
+  messages_.boxes.clear();
+  keys("50");
+  press(Qt::Key_Return);
+  EXPECT_EQ(at(), "ST_QTY 3");
+  EXPECT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_NE(last_box().find(" - item W, store S001, available 10"), std::string::npos) << last_box();
+  press(Qt::Key_Escape);
+  EXPECT_EQ(at(), "ST_QTY 3");
+  EXPECT_EQ(cell(form, "ST_QTY", 3), "0");
+  keys("1");
+  press(Qt::Key_Return);
+  EXPECT_EQ(at(), "NET_PRICE 3");
+  EXPECT_EQ(messages_.boxes.size(), 1u) << last_box();
+  EXPECT_EQ(items_of(form), (std::vector<std::string>{"A", "B", "W"}));
+  EXPECT_EQ(cell(form, "ST_QTY", 1) + " " + cell(form, "ST_QTY", 2) + " " + cell(form, "ST_QTY", 3), "2 3 1");
+  // 2 x 10 + 3 x 4.5 + 1 x 8.
+  EXPECT_EQ(num(form, "TOTAL_VAL"), "41.5");
+  form.hide();
+}
+
 TEST_P(Inv_Grid_Test, ChangingASoldItemTakesWhatItBrought) {
   make_grid_company(32);
   TD_E_ABS_INV& form = open_sale();
@@ -246,7 +340,9 @@ TEST_P(Inv_Grid_Test, IssuedAndInvoicedQuantities) {
     int message;  // 0 none
   };
   const Case cases[] = {
-      {"negative", "1-", kLogicFalse, kErr_Negative_Value},
+      // A quantity takes no sign: the minus is refused at its key, the 1
+      // stays.
+      {"negative", "1-", kLogicTrue, kErr_Negative_Value},
       {"6 alone fits, with the gift's 15 not", "6", kLogicFalse, kST_Not_Enough_Stock},
       {"the rest of the stock", "5", kLogicTrue, 0},
       {"some", "4", kLogicTrue, 0},
