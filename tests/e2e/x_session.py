@@ -196,8 +196,9 @@ class X_Session:
 
     def type(self, text):
         """Types the text key by key (letters of another layout through a
-        key the keyboard map is given for the moment)."""
-        self.xdotool("type", "--delay", 40, text)
+        key the keyboard map is given for the moment). "--" ends the options,
+        so a text that starts with "-" is typed, not read as one."""
+        self.xdotool("type", "--delay", 40, "--", text)
 
     def click(self, x, y, button=1):
         self.xdotool("mousemove", "--sync", x, y, "click", button)
