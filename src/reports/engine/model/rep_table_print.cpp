@@ -88,7 +88,7 @@ int o_rep_table_abs::Print_Table(O_CustomReport& report, int Start_Top) {
     report.load_dict_list_has_prefix();
   Print_Header();
   Row_No = 0;
-  Print_Rows();
+  Print_Table_Rows();
   if (After_Print_Table_Data) After_Print_Table_Data();
   Fill_Page();
   // Page totals end every page but the only one of a table with a report
@@ -318,7 +318,7 @@ void o_rep_table_abs::Print_Columns_Data(O_Flds& AFlds, O_Flds& LFlds) {
 
 std::unique_ptr<O_Element> o_rep_table_abs::Column_Element(O_Rep_Column& column, T_basic_Rep_Table_Row_Type type,
                                                            int top, int h, O_Flds* AFlds, O_Flds* LFlds,
-                                                           O_Rep_Control*) {
+                                                           O_Rep_Control* group) {
   const int left = column.Left(), width = column.Width();
   switch (type) {
     case rtEmpty:
@@ -348,9 +348,9 @@ std::unique_ptr<O_Element> o_rep_table_abs::Column_Element(O_Rep_Column& column,
     case rtReportTableFooter:
       return column.Generate_Report_Footer_Element(left, top, width, h);
     case rtGroupTableFooter:
-      return column.Generate_Group_Footer_Element(left, top, width, h, Row_No, -1);
+      return column.Generate_Group_Footer_Element(left, top, width, h, Row_No, Group_Index(group));
     case rtGroupTableFooterLine:
-      return column.Generate_Group_Footer_Line_Element(left, top, width, -1);
+      return column.Generate_Group_Footer_Line_Element(left, top, width, Group_Index(group));
   }
   return nullptr;
 }
@@ -409,6 +409,11 @@ T_Logic o_rep_table_abs::Print_Row(T_basic_Rep_Table_Row_Type row_type, O_Rep_Co
   const int x0 = Left_Margin() + Actual_Left();
   if (Check_Cancel_Rep() == kLogicFalse || !report) {
     Current_Row_Info = nullptr;
+    return kLogicFalse;
+  }
+  if (!Prepare_Row(row_type)) {
+    Current_Row_Info = nullptr;
+    for (O_Rep_Column* column : F_Columns) column->Init_Printing_Status();
     return kLogicFalse;
   }
   const int row_top = F_Current_Top;
