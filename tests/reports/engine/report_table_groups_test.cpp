@@ -154,6 +154,94 @@ TEST_P(Report_Groups_Test, Footers_Print_Inner_Then_Outer_And_Their_Totals_Are_T
   EXPECT_EQ(dec_of(totals.back()->Arabic_Value().AsNum()), sql_sum("AMOUNT"));
 }
 
+// Tops of the visible elements of an item's part on a page, top first.
+// Empty cells (a page's filling) are left out.
+std::vector<int> tops_of(const O_CustomReport& report, int page, const O_Rep_Control* item, T_Element_Parent part) {
+  std::vector<int> tops;
+  for (const O_Element* e : column_cells(report, page, item, part))
+    if (!e->Get_Value_Text().empty()) tops.push_back(e->ARect().Top);
+  return tops;
+}
+
+TEST_P(Report_Groups_Test, Page_Breaks_Repeat_The_Titles_And_Follow_The_Groups_Page_Choices) {
+  fill_rows();
+  struct Case {
+    const char* name;
+    T_Logic group_new_page, continues, fill_page;
+  };
+  const Case cases[] = {
+      {"plain breaks", kLogicFalse, kLogicFalse, kLogicFalse},
+      {"a page per branch", kLogicTrue, kLogicFalse, kLogicFalse},
+      {"a page per branch, filled to the footer", kLogicTrue, kLogicFalse, kLogicTrue},
+      {"continued pages", kLogicFalse, kLogicTrue, kLogicFalse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Grouped g = make_grouped(11);
+    g.outer->New_Page = c.group_new_page;
+    g.run->table->Continues = c.continues;
+    g.run->table->SetFooter_At_EndOfPage(c.fill_page);
+    g.run->report.FireReport(pdScreen);
+    ASSERT_TRUE(g.run->report.Notes().empty()) << g.run->report.Notes().front().text;
+    const O_CustomReport& report = g.run->report;
+    const int pages = report.PageCount();
+    ASSERT_GE(pages, 3);
+    int rows = 0;
+    std::vector<int> branch_pages;
+    for (int p = 0; p < pages; ++p) {
+      SCOPED_TRACE(p);
+      const std::vector<int> titles = tops_of(report, p, g.run->name.get(), epColumnHeader);
+      const std::vector<int> data = tops_of(report, p, g.run->no.get(), epColumnData);
+      rows += static_cast<int>(data.size());
+      ASSERT_EQ(titles.size(), 1u) << "the titles head every page";
+      ASSERT_FALSE(data.empty());
+      EXPECT_LT(titles[0], data.front());
+      if (p > 0 && c.continues == kLogicTrue) {
+        int top = 1 << 20;
+        const O_Rep_Page* page = report.Pages().Get_Item(p);
+        for (int i = 0; i < page->Element_Count(); ++i)
+          if (page->Get_Element(i)->Parent_Table() == g.run->table.get())
+            top = std::min(top, page->Get_Element(i)->ARect().Top);
+        EXPECT_EQ(top, 10) << "a continued page goes on at top 10";
+      }
+      const std::vector<int> heads = tops_of(report, p, g.outer.get(), epGroupHeader);
+      for (int top : heads) {
+        branch_pages.push_back(p);
+        if (c.group_new_page == kLogicTrue) EXPECT_LT(top, data.front()) << "a branch begins its page";
+      }
+      const std::vector<int> footers = tops_of(report, p, g.run->amount.get(), epColumnFooter);
+      ASSERT_FALSE(footers.empty());
+      if (c.fill_page == kLogicTrue && p + 1 < pages)
+        EXPECT_GT(footers[0] + 2 * g.run->table->Row_Height(), g.run->table->Table_Data_Bottom())
+            << "empty rows carry the footer down to the bottom";
+    }
+    EXPECT_EQ(rows, 300);
+    ASSERT_EQ(branch_pages.size(), 3u);
+    if (c.group_new_page == kLogicTrue)
+      EXPECT_TRUE(branch_pages[1] > branch_pages[0] && branch_pages[2] > branch_pages[1]);
+  }
+}
+
+TEST_P(Report_Groups_Test, Columns_Scale_To_The_Report_Width_And_The_Last_Can_Fill_It) {
+  insert(1, "K1", "one", "B1", "1.00", "1.000");
+  {
+    Grouped g = make_grouped(11);
+    g.run->report.SetReportWidth(810);
+    g.run->table->SetTable_Width(400);
+    g.run->report.FireReport(pdScreen);
+    EXPECT_DOUBLE_EQ(g.run->table->Get_Columns_Ratio(), 2.0);
+  }
+  {
+    Grouped g = make_grouped(11);
+    g.run->report.SetReportWidth(900);
+    g.run->table->fill_rep_width = kLogicTrue;
+    const int qty_width = g.run->qty->Width();
+    g.run->report.FireReport(pdScreen);
+    EXPECT_EQ(g.run->table->Table_Width(), 900);
+    EXPECT_GT(g.run->qty->Width(), qty_width) << "the last first-line column took the room";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Report_Groups_Test,
                          ::testing::Values(test_engines::Engine::sqlite, test_engines::Engine::mariadb),
                          test_engines::engine_name);

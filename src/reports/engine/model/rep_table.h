@@ -216,6 +216,11 @@ class o_rep_table_abs : public O_BLOCK {
  protected:
   // The rows of the table between its header and its footers.
   virtual void Print_Table_Rows() { Print_Rows(); }
+  // After a page break's footer: the next page and the top the table goes
+  // on at.
+  virtual void Begin_Next_Page();
+  // After the columns are laid out for a print; nothing here.
+  virtual void adjust_last_col_width() {}
   // The index of a group among the table's groups (a group footer's
   // level); -1 here.
   virtual int Group_Index(const O_Rep_Control*) const { return -1; }
@@ -254,7 +259,8 @@ class o_rep_table_abs : public O_BLOCK {
   void Print_Header();
   void Print_Footer();
   void Print_Rep_Footer();
-  void Fill_Page();
+  // Empty rows down to the page's footer, `reserve` above it kept free.
+  void Fill_Page(int reserve = 0);
   // The fresh-page check before the first row; false (noted) when a page
   // cannot hold the header, one row and the footers.
   bool Page_Holds_One_Row();
@@ -314,6 +320,9 @@ class o_rep_table : public o_rep_table_abs {
 
   // ---- Published
   T_Logic Print_Empty_Groups = kLogicFalse;
+  // "1": a page break adds a plain page and goes on at top 10.
+  T_Logic Continues = kLogicFalse;
+  T_Logic fill_rep_width = kLogicFalse;
   T_Logic Line_After_Group = kLogicTrue;
   T_Rep_Grp_Event On_Change_Group_Event;
   T_Logic In_New_Page = kLogicFalse;
@@ -343,6 +352,18 @@ class o_rep_table : public o_rep_table_abs {
   void Skip_Row() override;
   // "0" when the output screen asks to cancel the run.
   T_Logic Check_Cancel_Rep() override;
+  // "1" also when `In_New_Page` asks for a fresh page and the table is
+  // below the table top.
+  T_Logic Needs_New_Page() override;
+  // Columns span the report width less 10, shrinking or stretching.
+  void Calculate_Ratio_Of_Columns() override;
+  // A report narrower than the table and the screen widens to the table.
+  int adjust_rep_width() override;
+  // With `fill_rep_width`, the last visible first-line column takes the
+  // width the table lacks of the report's.
+  void adjust_last_col_width() override;
+  // The report's left margin (0 while designing).
+  int Report_Left_Margin() const override;
 
   // ---- Printing
   void Print_Group_Level(int i);
@@ -356,6 +377,7 @@ class o_rep_table : public o_rep_table_abs {
   void Print_Table_Rows() override;
   int Group_Index(const O_Rep_Control* group) const override { return Get_Group_Order(dynamic_cast<const O_Rep_Group*>(group)); }
   bool Prepare_Row(T_basic_Rep_Table_Row_Type row_type) override;
+  void Begin_Next_Page() override;
 
  private:
   std::vector<O_Rep_Group*> F_Group_List;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "controls/paint/screen_metrics.h"
 #include "core/field_list.h"
 #include "core/status.h"
 #include "core/text.h"
@@ -102,6 +103,56 @@ T_Logic o_rep_table::Check_Cancel_Rep() {
   const O_CustomReport* report = Report();
   if (!report || report->Designing || !report->Host()) return kLogicTrue;
   return report->Host()->IS_CANCEL_NOW() ? kLogicFalse : kLogicTrue;
+}
+
+T_Logic o_rep_table::Needs_New_Page() {
+  if (In_New_Page == kLogicTrue && F_Current_Top > Table_Top()) return kLogicTrue;
+  return o_rep_table_abs::Needs_New_Page();
+}
+
+void o_rep_table::Begin_Next_Page() {
+  O_CustomReport* report = Report();
+  if (Continues != kLogicTrue || !report) {
+    o_rep_table_abs::Begin_Next_Page();
+    return;
+  }
+  report->AddPage();
+  Set_Current_Top(10);
+}
+
+int o_rep_table::Report_Left_Margin() const {
+  const O_CustomReport* report = Report();
+  return !report || report->Designing ? 0 : report->Left_Margin();
+}
+
+void o_rep_table::Calculate_Ratio_Of_Columns() {
+  SetColumns_Ratio(1.0);
+  const O_CustomReport* report = Report();
+  if (!report || report->Designing) return;
+  const int width = Table_Width();
+  if (width > 0) SetColumns_Ratio(static_cast<double>(report->ReportWidth() - 10) / width);
+}
+
+int o_rep_table::adjust_rep_width() {
+  O_CustomReport* report = Report();
+  if (!report || report->Designing) return 0;
+  const int width = Table_Width();
+  if (report->ReportWidth() < width && report->ReportWidth() < Screen_Width()) report->SetReportWidth(width);
+  return report->ReportWidth();
+}
+
+void o_rep_table::adjust_last_col_width() {
+  const O_CustomReport* report = Report();
+  if (!report || report->Designing || fill_rep_width != kLogicTrue) return;
+  const int width = Table_Width();
+  if (width >= report->ReportWidth()) return;
+  for (int i = Column_Count() - 1; i >= 0; --i) {
+    O_Rep_Column* column = Get_Column(i);
+    if (column->Line_No != 1 || column->IS_Visible() != kLogicTrue) continue;
+    column->SetWidth(report->ReportWidth() + column->Width() - width);
+    Calc_Columns_left();
+    return;
+  }
 }
 
 // ---- Printing ----------------------------------------------------------------------------------------
