@@ -100,13 +100,10 @@ T_Logic O_Rep_Group::Draw_Grp_Row_Count() const {
   return report->Print_Grp_Rows();
 }
 
-std::string O_Rep_Group::Missing_Field() const {
-  const o_rep_table* table = Table();
-  if (!table || F_Skip_Names.empty() || Group_change_Event || Group_Print_Event) return "";
-  O_Flds current;
-  table->fill_query_flds(current);
+std::string O_Rep_Group::Missing_Field(const O_Flds& known) const {
+  if (F_Skip_Names.empty() || Group_change_Event || Group_Print_Event) return "";
   for (const std::string& name : F_Skip_Names)
-    if (!current.Fld_Is_Exist(name)) return name;
+    if (!known.Fld_Is_Exist(name)) return name;
   return "";
 }
 

@@ -86,9 +86,9 @@ class O_Rep_Group : public O_Rep_Item {
   // The grouped table the group is on; null.
   o_rep_table* Table() const;
   bool Is_Hidden_Group() const { return IS_Hidden() == kLogicTrue; }
-  // The first break field the table's current fields lack; "" when all are
-  // there (or the group has none).
-  std::string Missing_Field() const;
+  // The first break field not among the known fields; "" when all are
+  // there, or the break values come from an event.
+  std::string Missing_Field(const O_Flds& known) const;
 
   // ---- The group's own loop
   virtual void DoSkip();

@@ -349,6 +349,9 @@ class o_rep_table : public o_rep_table_abs {
   void Sort_Columns() override;
   T_Logic Draw_Rows_Count() const override;
   void Add_Data_Order_Row_No(int n) override;
+  // The rows in scope; with `Print_Empty_Groups` the pending headers
+  // print before every row that passes the filter. No `max_rows` here.
+  void Print_Rows() override;
   void Skip_Row() override;
   // "0" when the output screen asks to cancel the run.
   T_Logic Check_Cancel_Rep() override;

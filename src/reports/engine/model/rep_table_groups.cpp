@@ -7,6 +7,7 @@
 #include "core/field_list.h"
 #include "core/status.h"
 #include "core/text.h"
+#include "data/query.h"
 #include "reports/engine/model/rep_group.h"
 #include "reports/engine/model/rep_table.h"
 #include "reports/engine/model/report.h"
@@ -164,6 +165,19 @@ void o_rep_table::Print_Table_Rows() {
     return;
   }
   // A break field the rows lack never changes: the group never breaks.
+  // The fields the rows hold: the query's (else the data table's), the
+  // columns' and the page's items.
+  O_Flds known;
+  if (Query && Query->Active())
+    for (const Column_Info& info : Query->FieldDefs()) known.Add_empty_Fld(info.name, IS_TEXT);
+  else if (std::unique_ptr<O_Flds> row = Current_Query_Flds())
+    known.Add_Flds(*row);
+  for (int c = 0; c < Column_Count(); ++c) {
+    const O_Rep_Column* column = Get_Column(c);
+    known.Add_empty_Fld(column->Name().empty() ? column->Id() : column->Name(), IS_TEXT);
+  }
+  if (const O_CustomReport* report = Report()) report->assign_Page_Items2Flds(known);
+  const bool rows_known = (Query && Query->Active()) || (!Query && Data_table);
   if (O_CustomReport* report = Report())
     for (O_Rep_Group* group : F_Group_List) {
       group->Header_Printed = kLogicFalse;
@@ -171,7 +185,7 @@ void o_rep_table::Print_Table_Rows() {
       group->Last_Element = nullptr;
       group->Grp_Row_Count = 0;
       if (group->IS_Hidden() == kLogicTrue) continue;
-      const std::string missing = group->Missing_Field();
+      const std::string missing = rows_known ? group->Missing_Field(known) : std::string();
       if (!missing.empty())
         report->Add_Note(kErr_Report_Group_Field_Missing, "report " + report->Name() + ", table " + Name() +
                                                               ", group " + group->Name() + ", field " + missing);
@@ -208,6 +222,18 @@ void o_rep_table::Print_Group_Level(int i) {
   if (visible) Push_Group(group);
   inner();
   if (visible) F_Group_Stack.erase(std::remove(F_Group_Stack.begin(), F_Group_Stack.end(), group), F_Group_Stack.end());
+}
+
+void o_rep_table::Print_Rows() {
+  while (Row_In_Scope() == kLogicTrue) {
+    if (Row_Passes_Filter() == kLogicTrue) {
+      if (Print_Empty_Groups == kLogicTrue) Print_Pending_Group_Headers();
+      Print_User_Before_Rows();
+      Print_Row(rtTableData);
+      Print_User_After_Rows();
+    }
+    Skip_Row();
+  }
 }
 
 void o_rep_table::Skip_Row() {
