@@ -174,6 +174,20 @@ TEST_P(Report_Groups_Test, Footers_Print_Inner_Then_Outer_And_Their_Totals_Are_T
             " - " + inner_amount[0].key.substr(inner_amount[0].key.find('|') + 1) + " (" +
                 std::to_string(inner_amount[0].count) + Utf8_To_Cp1256(" صف)"));
 
+  // Pictures of a page in each language, to look at.
+  if (const char* folder = std::getenv("VDO_REPORT_GRAB_DIR"))
+    for (const T_Language language : {ARABIC, LATIN}) {
+      Grouped shot = make_grouped(11);
+      shot.inner->SetDraw_Grp_Row_Count(kLogicTrue);
+      shot.outer->Caption.Assign(Utf8_To_Cp1256("الفرع"), "Branch");
+      shot.inner->Caption.Assign(Utf8_To_Cp1256("الصنف"), "Item");
+      shot.run->report.SetLanguage(language);
+      shot.run->report.SetCreate_Language(language);
+      shot.run->report.FireReport(pdScreen);
+      paint_report_page(shot.run->report, 0)
+          .save(QString::fromStdString(std::string(folder) + (language == ARABIC ? "/groups_ar.png" : "/groups_en.png")));
+    }
+
   // The report footer: the whole sum, after every group footer.
   const int last = g.run->report.PageCount() - 1;
   const std::vector<O_Element*> totals = column_cells(g.run->report, last, g.run->amount.get(), epColumnFooter);
@@ -325,7 +339,12 @@ TEST_P(Report_Groups_Test, Headers_Show_Code_And_Name_Completed_From_The_Master_
     group.Level_Margin = c.level_margin;
     if (c.master) group.SetMaster_Table_Info(entry);
     g.run->report.FireReport(pdScreen);
-    ASSERT_TRUE(g.run->report.Notes().empty()) << g.run->report.Notes().front().text;
+    if (c.latin[0].size() > 5 || c.master) {
+      ASSERT_TRUE(g.run->report.Notes().empty()) << g.run->report.Notes().front().text;
+    } else {
+      ASSERT_EQ(g.run->report.Notes().size(), 1u) << "a value field nothing fills is noted once";
+      EXPECT_NE(g.run->report.Notes().front().text.find("field DISTR_ANAME"), std::string::npos);
+    }
     const std::vector<const O_Element*> heads = printed(g.run->report, &group, epGroupHeader);
     EXPECT_EQ(latin_texts(heads), c.latin);
     ASSERT_EQ(heads.size(), 3u);

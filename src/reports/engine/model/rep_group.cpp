@@ -100,10 +100,19 @@ T_Logic O_Rep_Group::Draw_Grp_Row_Count() const {
   return report->Print_Grp_Rows();
 }
 
-std::string O_Rep_Group::Missing_Field(const O_Flds& known) const {
-  if (F_Skip_Names.empty() || Group_change_Event || Group_Print_Event) return "";
-  for (const std::string& name : F_Skip_Names)
-    if (!known.Fld_Is_Exist(name)) return name;
+std::string O_Rep_Group::Missing_Field(const O_Flds& known) {
+  if (!Group_change_Event && !Group_Print_Event)
+    for (const std::string& name : F_Skip_Names)
+      if (!known.Fld_Is_Exist(name)) return name;
+  // Value fields: a master table may complete them, a query of the
+  // group's own may hold them.
+  if (Query || Master_Table_Info() || Get_Item_Data_Arab_Event || Get_Item_Data_Latin_Event || Get_Data_Arab_Event ||
+      Get_Data_Latin_Event)
+    return "";
+  for (const std::string* list :
+       {&Fld_Name_Arab, &Fld_Name_Arab2, &Fld_Name_Arab3, &Fld_Name_Latin, &Fld_Name_Latin2, &Fld_Name_Latin3})
+    for (const std::string& name : Split_Names(*list))
+      if (!known.Fld_Is_Exist(name)) return name;
   return "";
 }
 

@@ -8,7 +8,8 @@
 // events) differ before and after the table's move to its next row. A
 // break field its table's rows lack is read as empty for ever, so the
 // group never breaks; the table notes kErr_Report_Group_Field_Missing
-// once before the first row (`Missing_Field`).
+// once before the first row (`Missing_Field`), as it does for a value
+// field nothing can fill.
 #pragma once
 
 #include <functional>
@@ -86,9 +87,10 @@ class O_Rep_Group : public O_Rep_Item {
   // The grouped table the group is on; null.
   o_rep_table* Table() const;
   bool Is_Hidden_Group() const { return IS_Hidden() == kLogicTrue; }
-  // The first break field not among the known fields; "" when all are
-  // there, or the break values come from an event.
-  std::string Missing_Field(const O_Flds& known) const;
+  // The first break field (unless events give the break values), else the
+  // first value field (unless a master table, an own query or an event
+  // gives the value), not among the known fields; "" when none.
+  std::string Missing_Field(const O_Flds& known);
 
   // ---- The group's own loop
   virtual void DoSkip();

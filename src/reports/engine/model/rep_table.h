@@ -345,6 +345,8 @@ class o_rep_table : public o_rep_table_abs {
   void Forget_Group(O_Rep_Group* Grp);
 
   // ---- Overrides
+  // The table, then the report's page count of the table restarts.
+  int Print_Table(O_CustomReport& report, int Start_Top) override;
   void Loaded() override;
   void Sort_Columns() override;
   T_Logic Draw_Rows_Count() const override;

@@ -74,6 +74,12 @@ void o_rep_table::Forget_Group(O_Rep_Group* Grp) {
 
 // ---- Overrides -------------------------------------------------------------------------------------
 
+int o_rep_table::Print_Table(O_CustomReport& report, int Start_Top) {
+  const int next_top = o_rep_table_abs::Print_Table(report, Start_Top);
+  if (next_top != Start_Top) report.Init_Local_PageCount();
+  return next_top;
+}
+
 void o_rep_table::Loaded() {
   F_Group_List.clear();
   for (O_Rep_Control* child : Children())
