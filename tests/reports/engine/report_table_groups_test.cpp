@@ -209,17 +209,21 @@ TEST_P(Report_Groups_Test, Page_Breaks_Repeat_The_Titles_And_Follow_The_Groups_P
   struct Case {
     const char* name;
     T_Logic group_new_page, continues, fill_page;
+    int header_height;
   };
   const Case cases[] = {
-      {"plain breaks", kLogicFalse, kLogicFalse, kLogicFalse},
-      {"a page per branch", kLogicTrue, kLogicFalse, kLogicFalse},
-      {"a page per branch, filled to the footer", kLogicTrue, kLogicFalse, kLogicTrue},
-      {"continued pages", kLogicFalse, kLogicTrue, kLogicFalse},
+      {"plain breaks", kLogicFalse, kLogicFalse, kLogicFalse, 0},
+      {"a page per branch", kLogicTrue, kLogicFalse, kLogicFalse, 0},
+      {"a page per branch, filled to the footer", kLogicTrue, kLogicFalse, kLogicTrue, 0},
+      {"continued pages", kLogicFalse, kLogicTrue, kLogicFalse, 0},
+      {"tall headers", kLogicFalse, kLogicFalse, kLogicFalse, 90},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Grouped g = make_grouped(11);
     g.outer->New_Page = c.group_new_page;
+    if (c.header_height > 0)
+      for (O_Rep_Group* group : {g.outer.get(), g.inner.get()}) group->SetHeight(c.header_height);
     g.run->table->Continues = c.continues;
     g.run->table->SetFooter_At_EndOfPage(c.fill_page);
     g.run->report.FireReport(pdScreen);
@@ -237,6 +241,8 @@ TEST_P(Report_Groups_Test, Page_Breaks_Repeat_The_Titles_And_Follow_The_Groups_P
       ASSERT_EQ(titles.size(), 1u) << "the titles head every page";
       ASSERT_FALSE(data.empty());
       EXPECT_LT(titles[0], data.front());
+      EXPECT_LE(data.back() + g.run->table->Row_Height(), g.run->table->Table_Data_Bottom())
+          << "no row runs into the page's footer";
       if (p > 0 && c.continues == kLogicTrue) {
         int top = 1 << 20;
         const O_Rep_Page* page = report.Pages().Get_Item(p);
