@@ -602,6 +602,58 @@ TEST(Report_Group_Definitions, Groups_Load_On_A_Grouped_Table_Only_With_The_Defa
   }
 }
 
+TEST_P(Report_Groups_Test, In_New_Page_Starts_A_Table_Below_Another_On_A_Fresh_Page) {
+  insert(1, "K1", "a", "B1", "1", "1");
+  insert(2, "K2", "b", "B1", "2", "1");
+  for (const T_Logic in_new_page : {kLogicFalse, kLogicTrue}) {
+    SCOPED_TRACE(int(in_new_page));
+    Grouped g = make_grouped(11);
+    O_Query second_rows;
+    second_rows.set_db_info(db_.get());
+    second_rows.SetSQL({"SELECT NO FROM " + table_ + " ORDER BY NO"});
+    o_rep_table second(&g.run->report.Panel());
+    second.SetName("Second");
+    second.Query = &second_rows;
+    second.In_New_Page = in_new_page;
+    O_Rep_Num_Column no(&second);
+    no.SetId("NO2");
+    no.SetName("NO2");
+    no.SetFld_Name("NO");
+    no.SetWidth(90);
+    g.run->report.FireReport(pdScreen);
+    ASSERT_TRUE(g.run->report.Notes().empty()) << g.run->report.Notes().front().text;
+    const int page = in_new_page == kLogicTrue ? 1 : 0;
+    EXPECT_EQ(g.run->report.PageCount(), page + 1);
+    EXPECT_EQ(column_cells(g.run->report, page, &no, epColumnData).size(), 2u);
+    EXPECT_EQ(column_cells(g.run->report, 0, g.run->no.get(), epColumnData).size(), 2u);
+  }
+}
+
+TEST(Report_Group_Lines, Column_Lines_Of_A_Group_Go_Under_The_Named_Columns) {
+  Test_Scope scope;
+  O_Report report;
+  report.SetReportWidth(600);
+  o_rep_table table(&report.Panel());
+  O_Rep_Num_Column amount(&table), qty(&table), other(&table);
+  for (auto [column, id] : {std::pair{&amount, "AMOUNT"}, std::pair{&qty, "QTY"}, std::pair{&other, "OTHER"}}) {
+    column->SetId(id);
+    column->SetName(id);
+    column->SetWidth(80);
+    column->make_column_summed();
+  }
+  O_Rep_Group outer(&table), inner(&table);
+  table.Loaded();
+  report.New_Page();
+  table.Set_Current_Top(100);
+  table.Print_Columns_Lines("amount;NO_SUCH;qty", &inner);
+  EXPECT_EQ(table.Current_Top(), 102);
+  const O_Rep_Page* page = report.Pages().Get_Item(report.PageCount() - 1);
+  std::vector<const O_Rep_Control*> under;
+  for (int i = 0; i < page->Element_Count(); ++i)
+    if (page->Get_Element(i)->Parent_Table() == &table) under.push_back(page->Get_Element(i)->Parent_Item());
+  EXPECT_EQ(under, (std::vector<const O_Rep_Control*>{&amount, &qty}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Report_Groups_Test,
                          ::testing::Values(test_engines::Engine::sqlite, test_engines::Engine::mariadb),
                          test_engines::engine_name);
