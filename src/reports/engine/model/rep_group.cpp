@@ -215,10 +215,11 @@ void O_Rep_Group::Fill_Item_Value(const O_Value* Source, T_Language L, O_Value& 
     Value.Assign(Source);
   } else {
     const bool first = L == Get_First_Language();
+    const std::vector<const std::string*> lists =
+        first ? std::vector<const std::string*>{&Fld_Name_Arab, &Fld_Name_Arab2, &Fld_Name_Arab3}
+              : std::vector<const std::string*>{&Fld_Name_Latin, &Fld_Name_Latin2, &Fld_Name_Latin3};
     std::vector<std::string> names;
-    for (const std::string* list : first ? std::vector<const std::string*>{&Fld_Name_Arab, &Fld_Name_Arab2, &Fld_Name_Arab3}
-                                         : std::vector<const std::string*>{&Fld_Name_Latin, &Fld_Name_Latin2,
-                                                                           &Fld_Name_Latin3})
+    for (const std::string* list : lists)
       for (const std::string& name : Split_Names(*list)) names.push_back(name);
     O_Flds source;
     if (!names.empty()) {

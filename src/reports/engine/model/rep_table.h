@@ -319,18 +319,21 @@ class o_rep_table : public o_rep_table_abs {
   ~o_rep_table() override;
 
   // ---- Published
+  // "1": pending group headers print before every row that passes the
+  // filter, even one `Before_Print_Row` then refuses.
   T_Logic Print_Empty_Groups = kLogicFalse;
-  // "1": a page break adds a plain page and goes on at top 10.
-  T_Logic Continues = kLogicFalse;
-  T_Logic fill_rep_width = kLogicFalse;
   T_Logic Line_After_Group = kLogicTrue;
   T_Rep_Grp_Event On_Change_Group_Event;
   T_Logic In_New_Page = kLogicFalse;
   T_Logic Footer_At_EndOfPage() const override { return F_Footer_At_EndOfPage; }
   void SetFooter_At_EndOfPage(T_Logic value) { F_Footer_At_EndOfPage = value; }
+  T_Logic fill_rep_width = kLogicFalse;
 
   // ---- Run-time state
-  // ---- Groups
+  // "1": a page break adds a plain page and goes on at top 10.
+  T_Logic Continues = kLogicFalse;
+
+  // ---- Groups (ordered by `Group_Level`; the table does not own them)
   O_Rep_Group* Get_Group(int Index) const;
   int Group_Count() const { return static_cast<int>(F_Group_List.size()); }
   O_Rep_Group* Get_Group_By_Id(const std::string& Grp_Id) const;
@@ -371,16 +374,25 @@ class o_rep_table : public o_rep_table_abs {
   int Report_Left_Margin() const override;
 
   // ---- Printing
+  // The group at level i: its own query's values each with the levels
+  // inside it (or the rows), else the levels inside it once.
   void Print_Group_Level(int i);
+  // The headers of the stacked groups, outermost first.
   void Print_Pending_Group_Headers();
   void Print_Group_Header(O_Rep_Group& G);
+  // The footers of the groups from the last level down to level i whose
+  // headers printed.
   void Print_Groups_Footers(int i);
+  // The group's totals row (or a rule), its totals restarted.
   void Print_Group_Footer(O_Rep_Group& G);
+  // The group-footer rule of each named column (";"-separated ids).
   void Print_Columns_Lines(const std::string& Col_Names, O_Rep_Group* Grp);
 
  protected:
   void Print_Table_Rows() override;
-  int Group_Index(const O_Rep_Control* group) const override { return Get_Group_Order(dynamic_cast<const O_Rep_Group*>(group)); }
+  int Group_Index(const O_Rep_Control* group) const override {
+    return Get_Group_Order(dynamic_cast<const O_Rep_Group*>(group));
+  }
   bool Prepare_Row(T_basic_Rep_Table_Row_Type row_type) override;
   void Begin_Next_Page() override;
 

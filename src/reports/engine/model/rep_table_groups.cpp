@@ -303,7 +303,8 @@ void o_rep_table::Print_Group_Header(O_Rep_Group& G) {
   bool secured = false;
   if (drawn) {
     if (Hor_Lines() == kLogicFalse && G.Header_Has_Top_Line == kLogicTrue) Add_Hor_Line(x, G.Width(), &G);
-    std::unique_ptr<O_Element> element = G.Generate_Element(x, F_Current_Top, Table_Width() - (x - Left_Margin() - Actual_Left()), h);
+    const int indent = x - Left_Margin() - Actual_Left();
+    std::unique_ptr<O_Element> element = G.Generate_Element(x, F_Current_Top, Table_Width() - indent, h);
     secured = G.Secured_data == kLogicTrue;
     if (secured) {
       G.Last_Element = nullptr;
@@ -317,7 +318,8 @@ void o_rep_table::Print_Group_Header(O_Rep_Group& G) {
   G.Header_Printed = secured ? kLogicFalse : kLogicTrue;
   if (!secured && drawn) {
     if (ver && report) {
-      auto line = O_Line_Element::Create_Vertical(Left_Margin() + Actual_Left() + Table_Width(), F_Current_Top - 1, h + 1);
+      const int right = Left_Margin() + Actual_Left() + Table_Width();
+      auto line = O_Line_Element::Create_Vertical(right, F_Current_Top - 1, h + 1);
       line->SetLine_Type(ltTableRight);
       line->SetParent_Table(this);
       line->SetParent_Item(&G);
