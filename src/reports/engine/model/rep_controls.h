@@ -495,10 +495,7 @@ class O_Rep_Item : public O_Rep_Custom_Item {
 // reports/engine/model/rep_columns.h.
 class O_Rep_Column;
 
-// A group of a table band.
-class O_Rep_Group : public O_Rep_Item {
- public:
-  using O_Rep_Item::O_Rep_Item;
-};
+// A group of a grouped table band (reports/engine/model/rep_group.h).
+class O_Rep_Group;
 
 }  // namespace vdo

@@ -153,6 +153,21 @@ const Table& Table_Band_Table() {
   return table;
 }
 
+const Table& Grouped_Table_Table() {
+  static const Table table = [] {
+    using T = o_rep_table;
+    Table t(&Table_Band_Table());
+    t.Logic("Print_Empty_Groups", &T::Print_Empty_Groups);
+    t.Logic("Line_After_Group", &T::Line_After_Group);
+    t.Event("On_Change_Group_Event", &T::On_Change_Group_Event);
+    t.Logic("In_New_Page", &T::In_New_Page);
+    t.Logic("Footer_At_EndOfPage", &T::SetFooter_At_EndOfPage);
+    t.Logic("fill_rep_width", &T::fill_rep_width);
+    return t;
+  }();
+  return table;
+}
+
 // ---- Items
 
 const Table& Custom_Item_Table() {
@@ -280,6 +295,44 @@ const Table& Picture_Item_Table() {
   return table;
 }
 
+// ---- Groups
+
+const Table& Group_Table() {
+  static const Table table = [] {
+    using G = O_Rep_Group;
+    Table t(&Item_Table());
+    t.Integer("Group_Level", &G::SetGroup_Level);
+    t.Text("Fld_Name_Arab2", &G::Fld_Name_Arab2);
+    t.Text("Fld_Name_Latin2", &G::Fld_Name_Latin2);
+    t.Text("Fld_Name_Arab3", &G::Fld_Name_Arab3);
+    t.Text("Fld_Name_Latin3", &G::Fld_Name_Latin3);
+    t.Text("skip_fld_names", &G::Setskip_fld_names);
+    t.Logic("Header_Draw", &G::Header_Draw);
+    t.Logic("Footer_Draw", &G::Footer_Draw);
+    t.Logic("Header_Has_Top_Line", &G::Header_Has_Top_Line);
+    t.Logic("Header_Has_Under_Line", &G::Header_Has_Under_Line);
+    t.Logic("Footer_Has_Top_Line", &G::Footer_Has_Top_Line);
+    t.Integer("Left_Margin", &G::Left_Margin);
+    t.Logic("Level_Margin", &G::Level_Margin);
+    t.Logic("New_Page", &G::New_Page);
+    t.Logic("Print_Empty_Data", &G::Print_Empty_Data);
+    t.Logic("Draw_Grp_Row_Count", &G::SetDraw_Grp_Row_Count);
+    t.Event("Group_Print_Event", &G::Group_Print_Event);
+    t.Event("Before_Skip_Event", &G::Before_Skip_Event);
+    t.Event("Group_change_Event", &G::Group_change_Event);
+    t.Event("OnScope", &G::OnScope);
+    t.Event("OnFilter", &G::OnFilter);
+    t.Event("OnSkip", &G::OnSkip);
+    t.Event("OnAssign_Query_Flds", &G::OnAssign_Query_Flds);
+    t.Event("Before_Print_Header", &G::Before_Print_Header);
+    t.Event("After_Print_Header", &G::After_Print_Header);
+    t.Event("After_Print_group", &G::After_Print_group);
+    t.Event("Before_Print_Footer", &G::Before_Print_Footer);
+    return t;
+  }();
+  return table;
+}
+
 // ---- Columns
 
 const Table& Column_Table() {
@@ -387,6 +440,7 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
       {"O_PageFooter", make<O_PageFooter>()},
       {"o_rep_table", make<o_rep_table>()},
       {"o_rep_table_data_list", make<o_rep_table_data_list>()},
+      {"O_Rep_Group", make<O_Rep_Group>()},
       {"O_Rep_Text_Column", make<O_Rep_Text_Column>()},
       {"O_Rep_Single_Value_Column", make<O_Rep_Single_Value_Column>()},
       {"O_Rep_ID_Column", make<O_Rep_ID_Column>()},
@@ -422,7 +476,7 @@ void Read_Control(Def_Object& object, O_Rep_Control& parent, o_Abs_form* screen,
   owned.push_back(std::move(made));
   // The children first: a header's slots name its items, a table collects
   // its columns and labels when it is loaded.
-  for (const char* children : {"Items", "Columns", "Labels"}) {
+  for (const char* children : {"Items", "Columns", "Labels", "Groups"}) {
     std::vector<Def_Object> items = object.objects(children);
     for (Def_Object& item : items) Read_Control(item, control, screen, owned);
   }
@@ -436,7 +490,9 @@ void Read_Control(Def_Object& object, O_Rep_Control& parent, o_Abs_form* screen,
 const O_Rep_Published<O_Rep_Control>& Rep_Control_Published(const O_Rep_Control& control) {
   if (dynamic_cast<const O_PageHeader*>(&control)) return Page_Header_Table();
   if (dynamic_cast<const O_Page_Block*>(&control)) return Page_Block_Table();
+  if (dynamic_cast<const o_rep_table*>(&control)) return Grouped_Table_Table();
   if (dynamic_cast<const o_rep_table_abs*>(&control)) return Table_Band_Table();
+  if (dynamic_cast<const O_Rep_Group*>(&control)) return Group_Table();
   if (dynamic_cast<const O_BLOCK*>(&control)) return Block_Table();
   if (dynamic_cast<const O_Rep_Num_Column*>(&control)) return Num_Column_Table();
   if (dynamic_cast<const O_Rep_Date_Column*>(&control)) return Date_Column_Table();

@@ -2,6 +2,7 @@
 #include "reports/engine/model/rep_make.h"
 
 #include "core/text.h"
+#include "reports/engine/model/rep_group.h"
 #include "reports/engine/model/rep_items.h"
 #include "reports/engine/model/rep_table.h"
 #include "reports/engine/model/report.h"
@@ -43,6 +44,12 @@ std::unique_ptr<O_Rep_Column> Create_Table_Column(o_rep_table_abs& table, const 
   if (k == "LOGIC") return std::make_unique<O_Rep_Logic_Column>(&table);
   if (k == "IMAGE") return std::make_unique<O_Rep_Picture_Column>(&table);
   return nullptr;
+}
+
+std::unique_ptr<O_Rep_Group> Create_Table_Group(o_rep_table& table, const std::string& skip_fld_names) {
+  auto group = std::make_unique<O_Rep_Group>(&table);
+  group->Setskip_fld_names(skip_fld_names);
+  return group;
 }
 
 }  // namespace vdo

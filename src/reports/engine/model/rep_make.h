@@ -25,5 +25,7 @@ std::unique_ptr<o_rep_table> Create_Table_Band(O_CustomReport& report, const std
 // A column of a layout kind on the table: "ID", "TEXT", "NUM", "DATE",
 // "LOGIC", "IMAGE" (any letter case); null for another kind.
 std::unique_ptr<O_Rep_Column> Create_Table_Column(o_rep_table_abs& table, const std::string& kind);
+// A group on the grouped table breaking on those ";"-separated fields.
+std::unique_ptr<O_Rep_Group> Create_Table_Group(o_rep_table& table, const std::string& skip_fld_names);
 
 }  // namespace vdo

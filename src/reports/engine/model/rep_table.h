@@ -37,6 +37,7 @@
 
 #include "reports/engine/model/rep_columns.h"
 #include "reports/engine/model/rep_controls.h"
+#include "reports/engine/model/rep_group.h"
 #include "reports/engine/pages/rows.h"
 
 namespace vdo {
@@ -212,6 +213,23 @@ class o_rep_table_abs : public O_BLOCK {
   // "1": the page is filled with empty rows before its footer; "0" here.
   virtual T_Logic Footer_At_EndOfPage() const { return kLogicFalse; }
 
+ protected:
+  // The rows of the table between its header and its footers.
+  virtual void Print_Table_Rows() { Print_Rows(); }
+  // After a page break's footer: the next page and the top the table goes
+  // on at.
+  virtual void Begin_Next_Page();
+  // After the columns are laid out for a print; nothing here.
+  virtual void adjust_last_col_width() {}
+  // The index of a group among the table's groups (a group footer's
+  // level); -1 here.
+  virtual int Group_Index(const O_Rep_Control*) const { return -1; }
+  // Before a row's elements are made (after the page and cancel tests);
+  // false drops the row.
+  virtual bool Prepare_Row(T_basic_Rep_Table_Row_Type) { return true; }
+
+ public:
+
   // ---- Layout
   virtual void Loaded();
   void Calc_Columns_left();
@@ -241,7 +259,8 @@ class o_rep_table_abs : public O_BLOCK {
   void Print_Header();
   void Print_Footer();
   void Print_Rep_Footer();
-  void Fill_Page();
+  // Empty rows down to the page's footer, `reserve` above it kept free.
+  void Fill_Page(int reserve = 0);
   // The fresh-page check before the first row; false (noted) when a page
   // cannot hold the header, one row and the footers.
   bool Page_Holds_One_Row();
@@ -286,10 +305,101 @@ class o_rep_table_abs : public O_BLOCK {
   int F_Run_Serial = -1;        // the report's run Data_order_Row_No counts in
 };
 
-// The grouped table band.
+// The grouped table band: rows print under the headers of its groups
+// (rep_group.h, ordered by `Group_Level`); when a group's break values
+// change between two rows, the footers of that group and of every group
+// inside it print with their group totals before the next headers.
+//
+// A page break started inside a page break is ignored, and a row taller
+// than a page prints after one break without asking again, so no row
+// loops.
 class o_rep_table : public o_rep_table_abs {
  public:
-  using o_rep_table_abs::o_rep_table_abs;
+  explicit o_rep_table(O_Rep_Control* parent = nullptr);
+  ~o_rep_table() override;
+
+  // ---- Published
+  // "1": pending group headers print before every row that passes the
+  // filter, even one `Before_Print_Row` then refuses.
+  T_Logic Print_Empty_Groups = kLogicFalse;
+  T_Logic Line_After_Group = kLogicTrue;
+  T_Rep_Grp_Event On_Change_Group_Event;
+  T_Logic In_New_Page = kLogicFalse;
+  T_Logic Footer_At_EndOfPage() const override { return F_Footer_At_EndOfPage; }
+  void SetFooter_At_EndOfPage(T_Logic value) { F_Footer_At_EndOfPage = value; }
+  T_Logic fill_rep_width = kLogicFalse;
+
+  // ---- Run-time state
+  // "1": a page break adds a plain page and goes on at top 10.
+  T_Logic Continues = kLogicFalse;
+
+  // ---- Groups (ordered by `Group_Level`; the table does not own them)
+  O_Rep_Group* Get_Group(int Index) const;
+  int Group_Count() const { return static_cast<int>(F_Group_List.size()); }
+  O_Rep_Group* Get_Group_By_Id(const std::string& Grp_Id) const;
+  int Get_Group_Order_By_Id(const std::string& Grp_Id) const;
+  int Get_Group_Order(const O_Rep_Group* Grp) const;
+  void Push_Group(O_Rep_Group* Grp);
+  // By `Group_Level`, a later group with a smaller level swapped forward.
+  void Sort_Groups();
+  T_Logic has_active_group() const override;
+  // Called by the groups as they attach and leave.
+  void Add_Group(O_Rep_Group* Grp);
+  void Forget_Group(O_Rep_Group* Grp);
+
+  // ---- Overrides
+  // The table, then the report's page count of the table restarts.
+  int Print_Table(O_CustomReport& report, int Start_Top) override;
+  void Loaded() override;
+  void Sort_Columns() override;
+  T_Logic Draw_Rows_Count() const override;
+  void Add_Data_Order_Row_No(int n) override;
+  // The rows in scope; with `Print_Empty_Groups` the pending headers
+  // print before every row that passes the filter. No `max_rows` here.
+  void Print_Rows() override;
+  void Skip_Row() override;
+  // "0" when the output screen asks to cancel the run.
+  T_Logic Check_Cancel_Rep() override;
+  // "1" also when `In_New_Page` asks for a fresh page and the table is
+  // below the table top.
+  T_Logic Needs_New_Page() override;
+  // Columns span the report width less 10, shrinking or stretching.
+  void Calculate_Ratio_Of_Columns() override;
+  // A report narrower than the table and the screen widens to the table.
+  int adjust_rep_width() override;
+  // With `fill_rep_width`, the last visible first-line column takes the
+  // width the table lacks of the report's.
+  void adjust_last_col_width() override;
+  // The report's left margin (0 while designing).
+  int Report_Left_Margin() const override;
+
+  // ---- Printing
+  // The group at level i: its own query's values each with the levels
+  // inside it (or the rows), else the levels inside it once.
+  void Print_Group_Level(int i);
+  // The headers of the stacked groups, outermost first.
+  void Print_Pending_Group_Headers();
+  void Print_Group_Header(O_Rep_Group& G);
+  // The footers of the groups from the last level down to level i whose
+  // headers printed.
+  void Print_Groups_Footers(int i);
+  // The group's totals row (or a rule), its totals restarted.
+  void Print_Group_Footer(O_Rep_Group& G);
+  // The group-footer rule of each named column (";"-separated ids).
+  void Print_Columns_Lines(const std::string& Col_Names, O_Rep_Group* Grp);
+
+ protected:
+  void Print_Table_Rows() override;
+  int Group_Index(const O_Rep_Control* group) const override {
+    return Get_Group_Order(dynamic_cast<const O_Rep_Group*>(group));
+  }
+  bool Prepare_Row(T_basic_Rep_Table_Row_Type row_type) override;
+  void Begin_Next_Page() override;
+
+ private:
+  std::vector<O_Rep_Group*> F_Group_List;
+  std::vector<O_Rep_Group*> F_Group_Stack;
+  T_Logic F_Footer_At_EndOfPage = kLogicFalse;
 };
 
 // A table band over an in-memory list; 500 by 500 when made.

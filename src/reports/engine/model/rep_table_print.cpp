@@ -80,6 +80,7 @@ int o_rep_table_abs::Print_Table(O_CustomReport& report, int Start_Top) {
   F_Start_Page = report.Current_Page;
   Init_Columns();
   Calc_Columns_left();
+  adjust_last_col_width();
   Close_Query();
   Open_Query();
   if (AfterOpenQuery) AfterOpenQuery(Query);
@@ -88,9 +89,10 @@ int o_rep_table_abs::Print_Table(O_CustomReport& report, int Start_Top) {
     report.load_dict_list_has_prefix();
   Print_Header();
   Row_No = 0;
-  Print_Rows();
+  Print_Table_Rows();
   if (After_Print_Table_Data) After_Print_Table_Data();
-  Fill_Page();
+  // The last page keeps room for the report footer under its filling.
+  Fill_Page(Rep_Footer_Draw == kLogicTrue ? Footer_Height() + 4 : 0);
   // Page totals end every page but the only one of a table with a report
   // footer.
   if (Rep_Footer_Draw == kLogicFalse || report.Current_Page != F_Start_Page) Print_Footer();
@@ -212,9 +214,9 @@ void o_rep_table_abs::Print_Rep_Footer() {
   if (After_Print_Rep_Footer) After_Print_Rep_Footer();
 }
 
-void o_rep_table_abs::Fill_Page() {
+void o_rep_table_abs::Fill_Page(int reserve) {
   if (Footer_At_EndOfPage() != kLogicTrue) return;
-  const int bottom = Table_Data_Bottom() - Footer_Space();
+  const int bottom = Table_Data_Bottom() - Footer_Space() - reserve;
   while (F_Current_Top + Row_Height() <= bottom && Check_Cancel_Rep() != kLogicFalse) {
     const int before = F_Current_Top;
     Print_Row(rtEmpty);
@@ -238,6 +240,11 @@ T_Logic o_rep_table_abs::Check_Page_Full(T_basic_Rep_Table_Row_Type row_type, in
   return kLogicTrue;
 }
 
+void o_rep_table_abs::Begin_Next_Page() {
+  if (O_CustomReport* report = Report()) report->New_Page();
+  Set_Current_Top(Table_Top());
+}
+
 void o_rep_table_abs::New_Page() {
   O_CustomReport* report = Report();
   if (F_Printing_New_Page || !report || report->Designing) return;
@@ -248,8 +255,7 @@ void o_rep_table_abs::New_Page() {
   Print_Footer();
   Add_Table_Line();
   Init_Page_Totals();
-  report->New_Page();
-  Set_Current_Top(Table_Top());
+  Begin_Next_Page();
   Print_Header();
   Current_Row_Info = saved;
   F_Printing_New_Page = false;
@@ -318,7 +324,7 @@ void o_rep_table_abs::Print_Columns_Data(O_Flds& AFlds, O_Flds& LFlds) {
 
 std::unique_ptr<O_Element> o_rep_table_abs::Column_Element(O_Rep_Column& column, T_basic_Rep_Table_Row_Type type,
                                                            int top, int h, O_Flds* AFlds, O_Flds* LFlds,
-                                                           O_Rep_Control*) {
+                                                           O_Rep_Control* group) {
   const int left = column.Left(), width = column.Width();
   switch (type) {
     case rtEmpty:
@@ -348,9 +354,9 @@ std::unique_ptr<O_Element> o_rep_table_abs::Column_Element(O_Rep_Column& column,
     case rtReportTableFooter:
       return column.Generate_Report_Footer_Element(left, top, width, h);
     case rtGroupTableFooter:
-      return column.Generate_Group_Footer_Element(left, top, width, h, Row_No, -1);
+      return column.Generate_Group_Footer_Element(left, top, width, h, Row_No, Group_Index(group));
     case rtGroupTableFooterLine:
-      return column.Generate_Group_Footer_Line_Element(left, top, width, -1);
+      return column.Generate_Group_Footer_Line_Element(left, top, width, Group_Index(group));
   }
   return nullptr;
 }
@@ -409,6 +415,11 @@ T_Logic o_rep_table_abs::Print_Row(T_basic_Rep_Table_Row_Type row_type, O_Rep_Co
   const int x0 = Left_Margin() + Actual_Left();
   if (Check_Cancel_Rep() == kLogicFalse || !report) {
     Current_Row_Info = nullptr;
+    return kLogicFalse;
+  }
+  if (!Prepare_Row(row_type)) {
+    Current_Row_Info = nullptr;
+    for (O_Rep_Column* column : F_Columns) column->Init_Printing_Status();
     return kLogicFalse;
   }
   const int row_top = F_Current_Top;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "reports/engine/model/rep_controls.h"
+#include "reports/engine/model/rep_group.h"
 #include "reports/engine/model/report.h"
 #include "reports/engine/pages/elements.h"
 #include "reports/engine/pages/rows.h"
