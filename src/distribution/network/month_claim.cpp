@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/dialect.h"
 #include "core/globals.h"
 #include "core/session_info.h"
 #include "core/status.h"
@@ -201,8 +202,9 @@ bool delete_claim(Db_Connection& db, const std::string& table, const std::string
 
 // The server's named lock: 1 taken, 0 held elsewhere, -1 not asked.
 int server_lock(Db_Connection& db, const std::string& key, int wait_seconds) {
-  Sql_Statement get("SELECT GET_LOCK(" + Month_Claim_Lock_Sql() + ", " + std::to_string(wait_seconds) + ") AS GOT");
+  Sql_Statement get("SELECT GET_LOCK(" + Month_Claim_Lock_Sql() + ", :WAIT) AS GOT");
   get.bind_text("CLAIM_KEY", key);
+  get.bind_text("WAIT", std::to_string(wait_seconds));
   Db_Result result;
   if (!db.select(get, result) || result.is_empty()) return -1;
   result.first();
@@ -258,7 +260,7 @@ int O_Month_Run_Claim::Take(const std::string& session_id, const std::string& pe
   T_Claim_Row row;
   bool found = false;
 
-  if (session_db.params().driver == "MYSQL") {
+  if (Dialect_Of(session_db.params().driver).named_locks) {
     // A connection of the claim's own: the session's is renewed at every
     // commit, which would drop the server's lock with it.
     auto own = make_db_connection(session_db.params());
