@@ -6,16 +6,17 @@
 
 #include "controls/paint/fonts.h"
 #include "core/codec.h"
+#include "core/data_table.h"
 #include "core/field.h"
 #include "core/text.h"
 #include "data/dict.h"
 #include "data/query.h"
 #include "data/record_reads.h"
-#include "core/data_table.h"
 #include "reports/engine/model/rep_items.h"
 #include "reports/engine/model/rep_table.h"
 #include "reports/engine/model/report.h"
 #include "reports/engine/pages/elements.h"
+#include "session/sys_params.h"
 
 namespace vdo {
 
