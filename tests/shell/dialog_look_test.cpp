@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QAbstractButton>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,16 @@ class Dialog_Look_Test : public ::testing::TestWithParam<Look> {
   Forms_Session session_;
   Message_Recorder messages_;
 };
+
+// Whether a mnemonic "&" sits inside an Arabic word. The underlined letter
+// is shaped apart from its neighbours, so inside a word it cuts the joined
+// run in two ("إ&لغاء" drew an isolated lam); mnemonics go at a word's start.
+bool Mnemonic_Inside_Arabic_Word(const QString& text) {
+  const auto arabic_letter = [](QChar c) { return c.unicode() >= 0x0620 && c.unicode() <= 0x064A; };
+  for (qsizetype i = 1; i + 1 < text.size(); ++i)
+    if (text[i] == u'&' && arabic_letter(text[i - 1]) && arabic_letter(text[i + 1])) return true;
+  return false;
+}
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, Dialog_Look_Test,
                          ::testing::Values(Look{"TPASSWORD_USER_FORM", "USER_ID", "OK_BTN"},
@@ -82,6 +93,8 @@ TEST_P(Dialog_Look_Test, MirroredInArabic) {
     EXPECT_EQ(field->x(), form->width() - latin_left - field->width());
     EXPECT_EQ(ok->x(), form->width() - latin_button - ok->width());
     EXPECT_TRUE(form->isRightToLeft());
+    for (const QAbstractButton* button : form->findChildren<QAbstractButton*>())
+      EXPECT_FALSE(Mnemonic_Inside_Arabic_Word(button->text())) << button->text().toStdString();
   }
   form->hide();
 }

@@ -201,7 +201,7 @@ void TABOUT_FORM::Create(QWidget* owner) {
   f_close = new O_UserBtn(f_inner);
   f_close->SetName("Close_Btn");
   f_close->SetBtn_Id("Close_Btn");
-  f_close->Caption().Assign(Utf8_To_Cp1256("غل&ق"), "Cl&ose");
+  f_close->Caption().Assign(Utf8_To_Cp1256("&غلق"), "Cl&ose");
   f_close->setGeometry(16, 200, 100, 28);
   f_close->SetFlat(false);
   f_close->SetOnClick([this](QObject*) { close(); });

@@ -55,7 +55,7 @@ void To_choose_image_Form::Create(QWidget* owner) {
   f_image->SetCenter(true);
   f_image->setGeometry(12, 104, 436, 260);
   f_clear = Add_Dialog_Button(this, "CLEAR_BTN", Utf8_To_Cp1256("&مسح"), "Clear&", 12, 376, [this] { Clear_BtnClick(); });
-  f_ok = Add_Dialog_Button(this, "OK_BTN", Utf8_To_Cp1256("م&وافق"), "&OK", 338, 376, [this] { OK_BtnClick(); });
+  f_ok = Add_Dialog_Button(this, "OK_BTN", Utf8_To_Cp1256("&موافق"), "&OK", 338, 376, [this] { OK_BtnClick(); });
   O_UserBtn* load = Add_Dialog_Button(this, "LOAD_BTN", Utf8_To_Cp1256("تحميل من القرص"), "Lo&ad From Disk", 130, 376,
                                       [this] { FULL_FILE_NAMEButtonClick(); });
   load->SetVisible(false);

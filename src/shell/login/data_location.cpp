@@ -106,7 +106,7 @@ int Init_Data_Location(const std::string& session_id) {
 void TChoose_Location_Form::After_Create_Form() {
   O_Shell_Dialog::After_Create_Form();
   Add_Button("OK_Btn", Utf8_To_Cp1256("&موافق"), "&OK", 170, 214, [this] { OK_BtnClick(); });
-  Add_Button("O_UserBtn1", Utf8_To_Cp1256("إ&لغاء"), "&Cancel", 290, 214, [this] { Cancel_Click(); });
+  Add_Button("O_UserBtn1", Utf8_To_Cp1256("&إلغاء"), "&Cancel", 290, 214, [this] { Cancel_Click(); });
 }
 
 void TChoose_Location_Form::Load_Loc_List() {
@@ -198,7 +198,7 @@ const O_Form_Handlers& TLoc_Password_Form::Form_Handlers() const {
 void TLoc_Password_Form::After_Create_Form() {
   O_Shell_Dialog::After_Create_Form();
   Add_Button("OK_BTN", Utf8_To_Cp1256("&موافق (F2)"), "&Accept (F2)", 190, 116, [this] { OK_BTNClick(); });
-  Add_Button("Canel_Btn", Utf8_To_Cp1256("إ&لغاء"), "C&ancel", 310, 116, [this] { Canel_BtnClick(); });
+  Add_Button("Canel_Btn", Utf8_To_Cp1256("&إلغاء"), "C&ancel", 310, 116, [this] { Canel_BtnClick(); });
 }
 
 int TLoc_Password_Form::Valid_Customer_Id() {

@@ -29,7 +29,7 @@ const O_Form_Handlers& TCHANGE_Loc_Password_Form::Form_Handlers() const {
 void TCHANGE_Loc_Password_Form::After_Create_Form() {
   O_Shell_Dialog::After_Create_Form();
   Add_Button("OK_BTN", Utf8_To_Cp1256("&موافق (F2)"), "&Accept (F2)", 170, 116, [this] { OK_BTNClick(); });
-  Add_Button("Canel_Btn", Utf8_To_Cp1256("إ&لغاء"), "C&ancel", 290, 116, [this] { Canel_BtnClick(); });
+  Add_Button("Canel_Btn", Utf8_To_Cp1256("&إلغاء"), "C&ancel", 290, 116, [this] { Canel_BtnClick(); });
 }
 
 void TCHANGE_Loc_Password_Form::Start_Form(QObject* O) {

@@ -37,7 +37,7 @@ const O_Form_Handlers& TPassword_User_Form::Form_Handlers() const {
 void TPassword_User_Form::After_Create_Form() {
   O_Shell_Dialog::After_Create_Form();
   Add_Button("OK_BTN", Utf8_To_Cp1256("&موافق (F2)"), "&Accept (F2)", 190, 146, [this] { OK_BTNClick(); });
-  Add_Button("Canel_Btn", Utf8_To_Cp1256("إ&لغاء"), "C&ancel", 310, 146, [this] { Canel_BtnClick(); });
+  Add_Button("Canel_Btn", Utf8_To_Cp1256("&إلغاء"), "C&ancel", 310, 146, [this] { Canel_BtnClick(); });
   if (auto* combo = dynamic_cast<O_PreComboBox*>(Field("Comp_List")))
     combo->SetOn_Change_Value([this](O_PreControl*) { Set_Running_Comp(); });
 }

@@ -59,7 +59,7 @@ void Log_Password_Change(const std::string& session_id, const std::string& modul
 void TCHANGE_Password_Form::After_Create_Form() {
   O_Shell_Dialog::After_Create_Form();
   Add_Button("OK_BTN", Utf8_To_Cp1256("&موافق (F2)"), "&Accept (F2)", 170, 120, [this] { OK_BTNClick(); });
-  Add_Button("Canel_Btn", Utf8_To_Cp1256("إ&لغاء"), "C&ancel", 290, 120, [this] { Canel_BtnClick(); });
+  Add_Button("Canel_Btn", Utf8_To_Cp1256("&إلغاء"), "C&ancel", 290, 120, [this] { Canel_BtnClick(); });
 }
 
 const O_Form_Handlers& TCHANGE_Password_Form::Form_Handlers() const {

@@ -51,7 +51,7 @@ void TUser_Close_Level::Create(QWidget* owner) {
   auto* close_btn = new O_UserBtn(this);
   close_btn->SetName("Close_Btn");
   close_btn->SetBtn_Id("Close_Btn");
-  close_btn->Caption().Assign(Utf8_To_Cp1256("إ&غلاق"), "&Close");
+  close_btn->Caption().Assign(Utf8_To_Cp1256("&إغلاق"), "&Close");
   close_btn->setGeometry(348, 310, 100, 28);
   close_btn->SetOnClick([this](QObject* sender) { Close_BtnClick(sender); });
   close_btn->SetLanguage(GetLanguage());

@@ -33,7 +33,7 @@ constexpr const char* kChooser_Class = "TREP_CONFIG_CHOOSER";
 void TRep_Config_Caption::After_Create_Form() {
   O_Form::After_Create_Form();
   Accepted = kLogicFalse;
-  Add_Dialog_Button(this, "Accept_Btn", Utf8_To_Cp1256("م&وافق"), "&Accept", 60, 84, [this] { Accept_BtnClick(); });
+  Add_Dialog_Button(this, "Accept_Btn", Utf8_To_Cp1256("&موافق"), "&Accept", 60, 84, [this] { Accept_BtnClick(); });
   Add_Dialog_Button(this, "Cancel_Btn", Utf8_To_Cp1256("&إلغاء"), "&Cancel", 210, 84, [this] { Cancel_BtnClick(); });
 }
 
