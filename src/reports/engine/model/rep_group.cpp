@@ -311,9 +311,7 @@ T_Logic O_Rep_Group::DoScope() {
     OnScope(Query, ok);
     return ok;
   }
-  if (Query) return Query->Active() && !Query->Eof() ? kLogicTrue : kLogicFalse;
-  if (Data_table) return Data_table->Eof() == kLogicTrue ? kLogicFalse : kLogicTrue;
-  return kLogicFalse;
+  return Rows_Left(Query, Data_table);
 }
 
 T_Logic O_Rep_Group::DoFilter() {

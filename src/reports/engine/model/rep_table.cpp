@@ -278,6 +278,12 @@ void o_rep_table_abs::Set_Current_Top(int top) {
 
 T_Logic o_rep_table_abs::Check_Cancel_Rep() { return kLogicTrue; }
 
+T_Logic Rows_Left(const O_Query* query, const O_Data_Table* data_table) {
+  if (query) return query->Active() && !query->Eof() ? kLogicTrue : kLogicFalse;
+  if (data_table) return data_table->Eof() == kLogicTrue ? kLogicFalse : kLogicTrue;
+  return kLogicFalse;
+}
+
 // ---- The query ----------------------------------------------------------------------------
 
 std::unique_ptr<O_Flds> o_rep_table_abs::Current_Query_Flds() const {

@@ -59,6 +59,10 @@ using T_Rep_Table_User_Print_Event =
     std::function<void(T_basic_rep_table_Print_type& Print_Status, O_Flds& APrinted_Flds, O_Flds& LPrinted_Flds)>;
 using t_Flds_Event = std::function<void(O_Flds& Flds)>;
 
+// Whether rows are left to print: the query's current row, else the data
+// table's; neither gives none. Tables and groups without a scope event ask it.
+T_Logic Rows_Left(const O_Query* query, const O_Data_Table* data_table);
+
 class o_rep_table_abs : public O_BLOCK {
  public:
   explicit o_rep_table_abs(O_Rep_Control* parent = nullptr);

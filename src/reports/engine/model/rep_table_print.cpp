@@ -270,9 +270,7 @@ T_Logic o_rep_table_abs::Row_In_Scope() {
     OnScope(Query, ok);
     return ok;
   }
-  if (Query) return Query->Active() && !Query->Eof() ? kLogicTrue : kLogicFalse;
-  if (Data_table) return Data_table->Eof() == kLogicTrue ? kLogicFalse : kLogicTrue;
-  return kLogicFalse;
+  return Rows_Left(Query, Data_table);
 }
 
 T_Logic o_rep_table_abs::Row_Passes_Filter() {
